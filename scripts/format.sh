@@ -1,0 +1,4 @@
+# ./dev format
+
+install_packages
+format -i

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstring>
+#include <functional>
+#include <type_traits>
+
+#include "platform/base/Ref.h"
+
+namespace atrium::inline base {
+
+/// A callback that lapses with its owner: calling an empty or lapsed one does nothing.
+///
+///     {this, &Door::_open}                   a method; two of these compare equal
+///     {this, [this](bool on) { ... }}        a lambda that needs its owner
+///     [](bool on) { ... }                    a lambda that needs nobody
+///
+/// The callee may leave out all the arguments, and may be a coroutine method.
+template <class... Args>
+class Action {
+public:
+    Action() = default;
+    Action(std::nullptr_t) {}
+
+    template <class F>
+        requires(!std::is_same_v<F, Action> && (std::is_invocable_v<F&, Args...> || std::is_invocable_v<F&>))
+    Action(F function) : _call(_adapt(std::move(function))) {}
+
+    template <class Owner, class F>
+    Action(Owner* owner, F function) : _owner(detail::ObjectOf(owner)->Lifeline()) {
+        if constexpr (std::is_member_function_pointer_v<F>) {
+            std::memcpy(_method, &function, sizeof function);
+            _call = [owner, function](Args... args) {
+                if constexpr (std::is_invocable_v<F, Owner*, Args...>) {
+                    (owner->*function)(std::forward<Args>(args)...);
+                } else {
+                    (owner->*function)();
+                }
+            };
+        } else {
+            _call = _adapt(std::move(function));
+        }
+    }
+    template <class Owner, class F>
+    Action(const Ref<Owner>& owner, F function) : Action(&*owner, std::move(function)) {}
+
+    void operator()(Args... args) const {
+        if (*this) _call(std::forward<Args>(args)...);
+    }
+    explicit operator bool() const { return _call && (!_owner.WasStarted() || _owner.IsAlive()); }
+
+    bool IsOwnedBy(const Object& object) const { return _owner == object.Lifeline(); }
+    bool operator==(const Action& other) const {
+        return _method[0] && _owner == other._owner && _method[0] == other._method[0] && _method[1] == other._method[1];
+    }
+
+private:
+    template <class F>
+    static std::function<void(Args...)> _adapt(F function) {
+        if constexpr (std::is_invocable_v<F&, Args...>) {
+            return function;
+        } else {
+            return [function = std::move(function)](Args...) mutable { function(); };
+        }
+    }
+
+    std::function<void(Args...)> _call;
+    detail::Lifeline _owner;
+    uintptr_t _method[2] = {};
+};
+
+}  // namespace atrium::inline base

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "platform/base/Task.h"
+
+// Ways to combine tasks.
+namespace atrium::inline base {
+
+/// Ends when all have; then throws the first error among them.
+Task<> WhenAll(std::vector<AnyTask> tasks);
+/// The index of the first to end, in whatever way. The others go on.
+Task<int> WhenAny(std::vector<AnyTask> tasks);
+/// False when the task is still running after that much real time; it is left running. Throws the task's error.
+Task<bool> WithTimeout(AnyTask task, double seconds);
+/// False, instead of a throw, when the task or wait was cancelled.
+Task<bool> Quietly(AnyTask task);
+
+/// Lets a number of tasks in at a time, first come first served.
+class Semaphore {
+public:
+    /// A place inside. It is given back when its last copy goes, so also when its task is cancelled.
+    using Permit = std::shared_ptr<void>;
+
+    explicit Semaphore(int places);
+    /// `auto permit = co_await semaphore.Enter();`
+    Task<Permit> Enter(CancelToken token = {});
+    int FreePlaces() const;
+
+private:
+    struct State;
+    static Task<Permit> _enter(std::shared_ptr<State> state, CancelToken token);
+
+    std::shared_ptr<State> _state;
+};
+
+}  // namespace atrium::inline base

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+#include "platform/base/Object.h"
+
+namespace atrium::inline base::detail {
+
+/// What a task's handles, its coroutine and its waiters share.
+class TaskState {
+public:
+    enum class Status { Pending, Succeeded, Failed, Cancelled };
+
+    /// Someone who wants to know when a task is over.
+    struct Waiter {
+        virtual void Wake() = 0;
+        Link<Waiter> link{this};
+
+    protected:
+        ~Waiter() = default;
+    };
+
+    TaskState() = default;
+    ~TaskState();
+
+    /// Ties a starting coroutine to its owner, if any, and to the current app.
+    void Begin(std::coroutine_handle<> coroutine, const Object* owner, std::shared_ptr<TaskState> self);
+    /// Called at each wait. When false, the task was cancelled while it ran, and its frame is now gone.
+    bool Suspend();
+    void Resume();
+    /// Destroys the coroutine, if any, and wakes the waiters.
+    void Finish(Status outcome);
+    void Cancel();
+    void Detach();
+    /// Throws what the task failed with, or `Cancelled`.
+    void Rethrow();
+    /// Keeps the exception being handled as the task's outcome.
+    void Catch();
+
+    Status status = Status::Pending;
+    Status ending = Status::Succeeded;
+    std::exception_ptr error;
+    bool errorSeen = false;
+    bool isRoutine = false;
+    const Object* owner = nullptr;
+    Link<Waiter> waiters;
+
+private:
+    std::coroutine_handle<> _coroutine;
+    std::shared_ptr<TaskState> _self;
+    bool _running = false;
+    bool _cancelAtNextWait = false;
+    Link<TaskState> _ownerLink{this};
+    Link<TaskState> _appLink{this};
+};
+
+template <class T>
+struct TaskResult : TaskState {
+    std::optional<T> value;
+};
+
+template <class T>
+using StateOf = std::conditional_t<std::is_void_v<T>, TaskState, TaskResult<T>>;
+
+/// Suspends a coroutine until another task is over.
+class TaskAwaiter : TaskState::Waiter {
+public:
+    explicit TaskAwaiter(std::shared_ptr<TaskState> awaited) : _awaited(std::move(awaited)) {}
+    ~TaskAwaiter();
+
+    bool await_ready() const { return !_awaited || _awaited->status != TaskState::Status::Pending; }
+    template <class Promise>
+    void await_suspend(std::coroutine_handle<Promise> coroutine) {
+        _park(*coroutine.promise().state);
+    }
+    void await_resume() const {
+        if (_awaited) _awaited->Rethrow();
+    }
+
+protected:
+    std::shared_ptr<TaskState> _awaited;
+
+private:
+    void _park(TaskState& waiting);
+    void Wake() override { _waiting->Resume(); }
+
+    TaskState* _waiting = nullptr;
+};
+
+struct PromiseBase {
+    struct End {
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<>) const noexcept { state->Finish(state->ending); }
+        void await_resume() const noexcept {}
+        TaskState* state;
+    };
+
+    std::suspend_never initial_suspend() const noexcept { return {}; }
+    End final_suspend() const noexcept { return {state}; }
+    void unhandled_exception() const { state->Catch(); }
+
+    TaskState* state = nullptr;
+};
+
+template <class T>
+struct Returning : PromiseBase {
+    void return_value(T value) { static_cast<TaskResult<T>*>(state)->value = std::move(value); }
+};
+template <>
+struct Returning<void> : PromiseBase {
+    void return_void() const {}
+};
+
+}  // namespace atrium::inline base::detail

@@ -1,0 +1,218 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/Math.h"
+#include "platform/base/Ref.h"
+#include "platform/scene/Layers.h"
+
+namespace atrium::scene {
+
+class Component;
+class Scene;
+class World;
+
+/// Whether a search also looks at nodes that are not active in the hierarchy.
+enum class Search { Active, All };
+/// What stays as it is when a node changes its parent.
+enum class Keep { World, Local };
+
+namespace detail {
+using ComponentMaker = Component* (*)();
+/// Returns true to end a search.
+using ComponentVisitor = bool (*)(Component& component, void* result);
+
+template <class T>
+bool TakeFirst(Component& component, void* result) {
+    T* found = dynamic_cast<T*>(&component);
+    if (found) *static_cast<Ref<T>*>(result) = found;
+    return found;
+}
+template <class T>
+bool TakeEach(Component& component, void* result) {
+    if (T* found = dynamic_cast<T*>(&component)) static_cast<std::vector<Ref<T>>*>(result)->push_back(found);
+    return false;
+}
+}  // namespace detail
+
+/// A named place in a scene's tree, which carries components. The world owns it; keep it by `Ref`.
+class Node final : public Object {
+public:
+    /// A new root in the active scene.
+    static Node& Create(std::string name);
+    /// A new last child at this node's origin, on its layer.
+    Node& AddChild(std::string name, Vec3 localPosition = {}, Quat localRotation = {});
+
+    /// Destroys the node and all below it when the frame ends, or after a delay.
+    void Destroy(float afterSeconds = 0);
+    void DestroyNow();
+
+    std::string name;
+    std::string tag = "Untagged";
+    int Layer() const { return _layer; }
+    void SetLayer(int layer);
+    void SetLayerOfTree(int layer);
+    /// Positive, and above all view ids. Random, except that a scene's own nodes have the same on every client.
+    int32_t Id() const { return _id; }
+    Scene& GetScene() const;
+
+    // Activity.
+    void SetActive(bool active);
+    bool IsActiveSelf() const { return _activeSelf; }
+    /// Whether it and all its ancestors are active.
+    bool IsActive() const { return _active; }
+
+    // The tree.
+    Ref<Node> Parent() const { return _parent; }
+    Node& Root();
+    /// Copy the list before changing the tree while going through it.
+    const std::vector<Ref<Node>>& Children() const { return _children; }
+    /// An empty parent makes it a root. A parent below this node is refused with an error.
+    void SetParent(Ref<Node> parent, Keep keep = Keep::World);
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    /// True for the node itself too.
+    bool IsWithin(const Node& ancestor) const;
+    /// A descendant by its path, "Panel/Close", active or not.
+    Ref<Node> Find(std::string_view path) const;
+    /// The first descendant of that name, depth first, active or not.
+    Ref<Node> FindDeep(std::string_view name) const;
+    /// This node and all below it, depth first.
+    std::vector<Ref<Node>> Tree(Search search = Search::All);
+    /// "Root/Child/This".
+    std::string Path() const;
+
+    // Components. `T` may be an interface in all searches.
+    /// On an active node, the component is created and enabled inside the call.
+    template <class T>
+    T& Add() {
+        return Add<T>([](T&) {});
+    }
+    /// `setUp` runs before any of the component's hooks.
+    template <class T, class SetUp>
+    T& Add(SetUp setUp) {
+        T& component = static_cast<T&>(_attach([]() -> Component* { return new T(); }));
+        setUp(component);
+        _wake(component);
+        return component;
+    }
+    template <class T>
+    T& GetOrAdd() {
+        Ref<T> found = Get<T>();
+        return found ? *found : Add<T>();
+    }
+    const std::vector<Component*>& Components() const { return _components; }
+
+    template <class T>
+    Ref<T> Get() const {
+        return _search<Ref<T>>(Scope::Self, Search::All, detail::TakeFirst<T>);
+    }
+    template <class T>
+    std::vector<Ref<T>> GetAll() const {
+        return _search<std::vector<Ref<T>>>(Scope::Self, Search::All, detail::TakeEach<T>);
+    }
+    /// Depth first, this node first. The node itself is always searched.
+    template <class T>
+    Ref<T> GetInChildren(Search search = Search::Active) const {
+        return _search<Ref<T>>(Scope::Children, search, detail::TakeFirst<T>);
+    }
+    template <class T>
+    std::vector<Ref<T>> GetAllInChildren(Search search = Search::Active) const {
+        return _search<std::vector<Ref<T>>>(Scope::Children, search, detail::TakeEach<T>);
+    }
+    /// Upwards, this node first.
+    template <class T>
+    Ref<T> GetInParents(Search search = Search::Active) const {
+        return _search<Ref<T>>(Scope::Parents, search, detail::TakeFirst<T>);
+    }
+    template <class T>
+    std::vector<Ref<T>> GetAllInParents(Search search = Search::Active) const {
+        return _search<std::vector<Ref<T>>>(Scope::Parents, search, detail::TakeEach<T>);
+    }
+
+    // The transform. Zero and negative scales are legal; a value that is not finite is refused with an error.
+    Vec3 LocalPosition() const { return _localPosition; }
+    Quat LocalRotation() const { return _localRotation; }
+    Vec3 LocalScale() const { return _localScale; }
+    Pose LocalPose() const { return {_localPosition, _localRotation}; }
+    void SetLocalPosition(Vec3 position);
+    void SetLocalRotation(Quat rotation);
+    void SetLocalScale(Vec3 scale);
+    void SetLocalPose(const Pose& pose);
+
+    Vec3 Position() const;
+    Quat Rotation() const;
+    Pose WorldPose() const { return {Position(), Rotation()}; }
+    /// The world scale, as nearly as one vector can give it under rotated, unevenly scaled parents.
+    Vec3 LossyScale() const;
+    void SetPosition(Vec3 position);
+    void SetRotation(Quat rotation);
+    void SetWorldPose(const Pose& pose);
+
+    Vec3 Forward() const { return Rotation() * kForward; }
+    Vec3 Up() const { return Rotation() * kUp; }
+    Vec3 Right() const { return Rotation() * kRight; }
+    void LookAt(Vec3 target, Vec3 up = kUp);
+    void RotateAround(Vec3 point, Vec3 axis, float degrees);
+
+    const Mat4& WorldMatrix() const;
+    Vec3 PointToWorld(Vec3 local) const;
+    Vec3 PointToLocal(Vec3 world) const;
+    /// Rotates only.
+    Vec3 DirectionToWorld(Vec3 local) const { return Rotation() * local; }
+    Vec3 DirectionToLocal(Vec3 world) const { return Inverse(Rotation()) * world; }
+
+    /// Set whenever this node or an ancestor moves; whoever watches it clears it.
+    bool hasChanged = true;
+    /// Counts those moves, for watchers that share a node.
+    uint32_t MoveCount() const { return _moveCount; }
+
+private:
+    friend class Component;
+    friend class World;
+    enum class Scope { Self, Children, Parents };
+
+    explicit Node(std::string name);
+    ~Node() override;
+
+    Component& _attach(detail::ComponentMaker make);
+    void _wake(Component& component);
+    template <class Result>
+    Result _search(Scope scope, Search search, detail::ComponentVisitor visit) const {
+        Result result;
+        _visit(scope, search, visit, &result);
+        return result;
+    }
+    bool _visit(Scope scope, Search search, detail::ComponentVisitor visit, void* result) const;
+    std::vector<Ref<Node>>& _siblings() const;
+    void _link(Node* parent, Scene* scene);
+    void _unlink();
+    void _refreshActivity();
+    void _spreadActivity(std::vector<Ref<Component>>& changed);
+    bool _accept(bool finite, const char* what) const;
+    void _moved();
+    void _refreshWorld() const;
+
+    Node* _parent = nullptr;
+    Scene* _scene = nullptr;  // of a root
+    std::vector<Ref<Node>> _children;
+    std::vector<Component*> _components;
+    Vec3 _localPosition;
+    Quat _localRotation;
+    Vec3 _localScale{1};
+    mutable Mat4 _worldMatrix;
+    mutable Quat _worldRotation;
+    uint32_t _moveCount = 0;
+    int32_t _id;
+    int _layer = layer::kDefault;
+    mutable bool _worldIsStale = true;
+    bool _activeSelf = true;
+    bool _active = false;
+    bool _underConstruction = false;
+    bool _dying = false;
+    bool _hasMoveWatcher = false;
+};
+
+}  // namespace atrium::scene

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+// What every benchmark program shares. Each file of tests/bench has its own `main`.
+namespace atrium::bench {
+
+/// Prints "name value unit".
+void Report(std::string_view name, double value, std::string_view unit);
+
+/// This thread's processor time for one call, in seconds: the median of several.
+double MedianSeconds(int repeats, const std::function<void()>& work);
+
+/// How often `work` calls `operator new` on this thread.
+int64_t CountAllocations(const std::function<void()>& work);
+
+/// The bytes that the process has allocated and not freed.
+int64_t LiveHeapBytes();
+
+}  // namespace atrium::bench
