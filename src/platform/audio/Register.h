@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::audio {
+
+void Register();
+
+}  // namespace atrium::audio

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::physics {
+
+void Register();
+
+}  // namespace atrium::physics
