@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::graphics {
+
+void Register();
+
+}  // namespace atrium::graphics

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/base/Color.h"
+
+namespace atrium::graphics {
+
+/// What the current app's user looks at. A window keeps the size up to date.
+struct Screen {
+    int width = 1280;
+    int height = 720;
+    /// Covers the view of every camera without a target, by its alpha. The overlay layer is drawn above it.
+    Color fade = kClear;
+
+    Vec2 Size() const { return {width, height}; }
+    static Screen& Current();
+};
+
+struct RenderQuality {
+    /// Samples for each pixel; 1 is none.
+    int msaa = 4;
+    /// Of the window's and the headset's pictures.
+    float renderScale = 1;
+    bool shadows = true;
+    float shadowDistance = 16;
+    int shadowResolution = 2048;
+    /// Above 1, finer levels of detail are kept for longer.
+    float lodBias = 1;
+    int finestLodLevel = 0;
+
+    static RenderQuality& Current();
+};
+
+/// Of the last view that was drawn, its shadows included.
+struct RenderStatistics {
+    int drawCalls = 0;
+    int triangles = 0;
+    int visibleRenderers = 0;
+
+    static RenderStatistics& Current();
+};
+
+}  // namespace atrium::graphics

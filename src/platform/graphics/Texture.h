@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/base/Asset.h"
+#include "platform/base/Task.h"
+#include "platform/graphics/GpuCopy.h"
+#include "platform/graphics/Image.h"
+
+namespace atrium::graphics {
+
+/// `Srgb` is for colours; the others hold linear data. In memory, a half takes a whole float.
+enum class PixelFormat { Srgb, Linear, Red, RgbaHalf, RgbaFloat, RedFloat };
+enum class TextureShape { Flat, Cube, Array };
+enum class Filter { Point, Bilinear, Trilinear };
+enum class Wrap { Repeat, Clamp, Mirror };
+
+struct TextureLayout {
+    int width = 1;
+    int height = 1;
+    PixelFormat format = PixelFormat::Srgb;
+    bool mipmaps = false;
+    TextureShape shape = TextureShape::Flat;
+    /// Of an array. A cube has six: +x, -x, +y, -y, +z, -z.
+    int layers = 1;
+
+    bool operator==(const TextureLayout&) const = default;
+};
+
+/// A picture for materials: plain memory until it is drawn. Row 0 is the bottom row.
+class Texture : public Asset {
+public:
+    /// All zero.
+    explicit Texture(TextureLayout layout);
+    explicit Texture(Image image, bool mipmaps = true, PixelFormat format = PixelFormat::Srgb);
+
+    /// Decodes a file on a worker. Throws `ImageError`.
+    static Task<std::shared_ptr<Texture>> Load(Bytes file, bool mipmaps = true);
+
+    // Shared by all apps: don't change them.
+    static const std::shared_ptr<Texture>& White();
+    static const std::shared_ptr<Texture>& Black();
+    static const std::shared_ptr<Texture>& Grey();
+    static const std::shared_ptr<Texture>& FlatNormal();
+
+    Filter filter = Filter::Trilinear;
+    Wrap wrap = Wrap::Repeat;
+
+    const TextureLayout& Layout() const { return _layout; }
+    int Width() const { return _layout.width; }
+    int Height() const { return _layout.height; }
+    int MipCount() const;
+    size_t BytesPerPixel() const;
+
+    /// The largest level, layer after layer. Empty for what only the GPU has written.
+    ByteView Pixels() const { return _pixels; }
+    /// The change shows at the next draw.
+    std::span<uint8_t> EditPixels();
+    /// Takes the image's size too.
+    void SetImage(Image image);
+    Color GetPixel(int x, int y, int layer = 0) const;
+    void SetPixel(int x, int y, Color color, int layer = 0);
+    /// The first layer as it is in memory; `ReadBack` gives what the GPU has drawn.
+    Image ToImage() const;
+
+    mutable GpuCopy gpu;
+
+private:
+    TextureLayout _layout;
+    Bytes _pixels;
+};
+
+/// A texture that cameras, blits and compute shaders draw into.
+class RenderTexture : public Texture {
+public:
+    explicit RenderTexture(TextureLayout layout);
+    RenderTexture(int width, int height, PixelFormat format = PixelFormat::Srgb);
+
+    /// From the app's pool, to which it returns with its last holder. It may hold an old picture.
+    static std::shared_ptr<RenderTexture> Temporary(int width, int height, PixelFormat format = PixelFormat::Srgb);
+};
+
+}  // namespace atrium::graphics
