@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/base/Fields.h"
+
+namespace atrium::core {
+
+/// What identifies this device to the back end.
+struct DeviceCookie {
+    /// 64 lower-case hex digits that stay the same for a device.
+    static std::string GetDeviceHash();
+    /// Throws `ValueError`.
+    static std::string DecryptDeviceCookie(std::string_view encryptedCookie);
+};
+
+struct DeviceCookieObject {
+    std::string model, type, oid, serial, dui;
+    ATRIUM_RECORD(model, type, oid, serial, dui)
+
+    /// As JSON.
+    std::string GetString() const;
+};
+
+}  // namespace atrium::core
