@@ -83,7 +83,8 @@ HandState PosedHand(Side side, const Pose& palm, const std::array<float, kFinger
 bool Gesture::Matches(const HandState& hand, const Pose& head) const {
     auto holds = [&](const Condition& condition) {
         if (int(condition.finger) < 0 || int(condition.finger) >= kFingerCount) return false;
-        float value = condition.measure == Measure::Curl ? CurlOf(hand, condition.finger) : hand.Pinch(condition.finger);
+        float value =
+            condition.measure == Measure::Curl ? CurlOf(hand, condition.finger) : hand.Pinch(condition.finger);
         return value >= condition.min && value <= condition.max;
     };
     if (!hand.isTracked || !std::ranges::all_of(conditions, holds)) return false;

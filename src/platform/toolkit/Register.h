@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::toolkit {
+
+void Register();
+
+}  // namespace atrium::toolkit
