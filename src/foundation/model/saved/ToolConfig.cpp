@@ -1,0 +1,33 @@
+#include "foundation/model/saved/ToolConfig.h"
+
+#include "foundation/model/TextOrNull.h"
+#include "platform/base/Fields.h"
+
+namespace atrium::model {
+
+void ToolConfigItem::Clear() {
+    toolIndex = -1;
+    config = nullptr;
+    mediaList.reset();
+    media.reset();
+    mediaContainerId = instanceConfig = spaceGridConfig = "";
+}
+
+void ToolConfigItem::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(id, toolIndex, config, mediaList, media, mediaContainerId, instanceConfig, spaceGridConfig);
+}
+
+void BrowserConfig::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(browserSlideshowEnabled);
+    fields.Add("browserSlideshowUrl", &browserSlideshowUrl, kTextOrNull);
+}
+
+void AlignmentConfig::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(providerId, providerJson);
+}
+
+void ToolConfig::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(toolLocations, browserConfig, alignmentConfigs, musicStationConfig);
+}
+
+}  // namespace atrium::model

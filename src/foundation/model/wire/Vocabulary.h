@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+
+// What the clients of a room say to each other. Every code and key stands here, so that none is used twice.
+namespace atrium::model {
+
+/// Codes of room events. Those from 200 up are the room service's own.
+namespace PhotonEvents {
+/// {actor number, view id of the avatar}: to the others on joining, and to each newcomer.
+inline constexpr uint8_t InstantiateVrAvatarEventCode = 1;
+/// {`SystemCommandEnum`, its arguments...}, always reliable.
+inline constexpr uint8_t AppSystemCommands = 5;
+inline constexpr uint8_t photonParentUpdate = 151;
+inline constexpr uint8_t photonArrayParentUpdate = 152;
+inline constexpr uint8_t photonPaintStrokeUpdate = 161;
+inline constexpr uint8_t photonMultipleLinesUpdate = 162;
+inline constexpr uint8_t photonArrayLineUpdate = 163;
+inline constexpr uint8_t photonNetworkLineUpdate = 164;
+/// A `SpawnInfo` in its event form, to the master.
+inline constexpr uint8_t DynamicToolInstantiate = 181;
+inline constexpr uint8_t StaticToolInstantiate = 182;
+inline constexpr uint8_t DeleteObject = 183;
+inline constexpr uint8_t ReservePhotonId = 184;
+inline constexpr uint8_t AlignmentUpdate = 185;
+inline constexpr uint8_t SpacegridConfigUpdate = 186;
+/// A synced number from its owner, and the request for it.
+inline constexpr uint8_t SendUpdate = 187;
+inline constexpr uint8_t RequestUpdate = 188;
+/// To the master, and from it.
+inline constexpr uint8_t TimerCommand = 189;
+inline constexpr uint8_t TimerState = 190;
+inline constexpr uint8_t DissonancePlayerMuteState = 197;
+/// Reserved.
+inline constexpr uint8_t DissonanceSetPlayerName = 198;
+inline constexpr uint8_t VRTK_SummonPlayersEvent = 199;
+}  // namespace PhotonEvents
+
+namespace PhotonCustomTypeCodes {
+inline constexpr uint8_t NetworkVRLineTypeCode = 65;
+inline constexpr uint8_t AlignmentCoordinateTypeCode = 66;
+}  // namespace PhotonCustomTypeCodes
+
+/// The first element of a system command. A receiver ignores those it does not handle.
+enum class SystemCommandEnum {
+    ForceDisconnectAll = 3,      ///< to all
+    ForceReconnectAll = 4,       ///< reserved
+    SetMasterClient = 8,         ///< {8, actor number}, to the master
+    MasterClientHeartbeat = 12,  ///< reserved
+    JoinNewWorkspace = 21,       ///< {21, workspace id, true, actor numbers, position or null, Euler angles or null}
+    JoinWormhole = 31,           ///< to the travellers
+};
+
+namespace room_key {
+inline constexpr const char* kSessionId = "SID";         ///< double: UTC milliseconds at creation
+inline constexpr const char* kSessionStart = "STM";      ///< double: UTC milliseconds
+inline constexpr const char* kSecondaryMaster = "SMCL";  ///< byte: an actor number, or 0
+inline constexpr const char* kEnvironment = "env";       ///< text: the branch; the only key listed in the lobby
+inline constexpr const char* kTimeout = "TMOUT";         ///< double: the session's end, if it has one
+inline constexpr const char* kSlideshow = "sldshw";      ///< bool
+inline constexpr const char* kSlideshowActor = "sldshwId";  ///< int: who wrote the change
+inline constexpr const char* kSlideshowUrl = "sldshwUrl";   ///< text
+inline constexpr const char* kSongIndex = "SINDX";       ///< int
+/// A web stream has a bool under its id, and an int under its id and this.
+inline constexpr const char* kStreamSenderSuffix = "Send";
+}  // namespace room_key
+
+namespace player_key {
+inline constexpr const char* kUserId = "uuuid";    ///< text
+inline constexpr const char* kRole = "role";       ///< text
+inline constexpr const char* kServer = "SRV";      ///< bool, always false
+inline constexpr const char* kDesktop = "PC";      ///< bool
+inline constexpr const char* kHeartbeat = "UPD";   ///< int: server time in milliseconds
+inline constexpr const char* kPing = "PNG";        ///< int: milliseconds
+inline constexpr const char* kStatistics = "PST";  ///< array
+inline constexpr const char* kAvatarLook = "cfg";  ///< text: JSON
+inline constexpr const char* kVoiceId = "UID";     ///< text
+inline constexpr const char* kSpeakTime = "SPKT";  ///< int: seconds
+inline constexpr const char* kOwnerName = "ONA";   ///< text; only read
+inline constexpr const char* kOwnerId = "OID";     ///< text; only read
+inline constexpr const char* kPlayerColor = "PlayerColor";  ///< float; for join tests
+}  // namespace player_key
+
+}  // namespace atrium::model
