@@ -12,7 +12,14 @@ enum class DevelopmentBranchEnum { Experimental, Development, Staging, Productio
 ATRIUM_ENUM_NAMES(DevelopmentBranchEnum, Experimental, Development, Staging, Production, Localhost)
 
 /// A set of branches: the bit of a branch is 1 shifted by its value.
-enum class DevelopmentBranchFlags { Any = -1, Experimental = 1, Development = 2, Staging = 4, Production = 8, Localhost = 16 };
+enum class DevelopmentBranchFlags {
+    Any = -1,
+    Experimental = 1,
+    Development = 2,
+    Staging = 4,
+    Production = 8,
+    Localhost = 16
+};
 
 /// The build's configuration: the resource "AppConfig", with the operator's settings laid over it.
 struct AppConfig {
@@ -51,9 +58,11 @@ struct AppConfig {
     int pinLength = 4, invitePinLength = 11, pairPinLength = 11;
     /// Typed in front of a PIN, it switches the pad to its override mode. The setting "testPinPrefix".
     std::string TestPinPrefix = "0000";
-    std::vector<TestAccount> testAccountsExperimental, testAccountsDevelopment, testAccountsStaging, testAccountsProduction;
+    std::vector<TestAccount> testAccountsExperimental, testAccountsDevelopment, testAccountsStaging,
+        testAccountsProduction;
     /// The production hosts: the settings "apiHostV1", "apiHostV2" and "storageHost".
-    std::string APIUrlV1 = "api-v1.atrium.example", APIUrlV2 = "api.atrium.example", storageHost = "storage.atrium.example";
+    std::string APIUrlV1 = "api-v1.atrium.example", APIUrlV2 = "api.atrium.example",
+                storageHost = "storage.atrium.example";
 };
 
 /// Deletes the files directly in a folder that are older than the limit or hold at most one byte. Never throws.

@@ -5,7 +5,8 @@
 namespace atrium::model {
 
 void BillboardItem::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(id, enabled, date, url, imageUrl, heading, description, startDate, expiryDate, textColor, lastModified);
+    ATRIUM_FIELDS(id, enabled, date, url, imageUrl, heading, description, startDate, expiryDate, textColor,
+                  lastModified);
 }
 
 void BillboardSet::ListFields(Fields& fields) {

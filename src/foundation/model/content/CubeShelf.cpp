@@ -13,7 +13,8 @@ void CubeGroup::ListFields(Fields& fields) {
 }
 
 void CubeShelf::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(uid, active, description, version, createdByUser, created, lastModified, Title, color, textColor, MainTextColor, MainCubeColor, Position, Rotatopm, Scale, CubeGroups);
+    ATRIUM_FIELDS(uid, active, description, version, createdByUser, created, lastModified, Title, color, textColor,
+                  MainTextColor, MainCubeColor, Position, Rotatopm, Scale, CubeGroups);
 }
 
 void BloxTemplatesResponse::ListFields(Fields& fields) {

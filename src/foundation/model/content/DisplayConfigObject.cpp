@@ -5,7 +5,8 @@
 namespace atrium::model {
 
 void DisplayConfigObject::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(presetId, name, uid, scaleX, scaleY, offsetX, offsetY, offsetZ, toolOffsetY, showFrame, showShadow, showTools, showLaser);
+    ATRIUM_FIELDS(presetId, name, uid, scaleX, scaleY, offsetX, offsetY, offsetZ, toolOffsetY, showFrame, showShadow,
+                  showTools, showLaser);
 }
 
 }  // namespace atrium::model

@@ -13,7 +13,8 @@ void Slideshow::OriginalFile::ListFields(Fields& fields) {
 }
 
 void Slideshow::Page::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(type, uid, uploadedBy, originalName, name, path, fullPath, fileSize, mime, lastModified, originalUploadedFile, source, source_id);
+    ATRIUM_FIELDS(type, uid, uploadedBy, originalName, name, path, fullPath, fileSize, mime, lastModified,
+                  originalUploadedFile, source, source_id);
 }
 
 void Slideshow::ListFields(Fields& fields) {

@@ -2,7 +2,8 @@
 
 namespace atrium::model {
 
-TilingRatioContainer MediaDisplayHelper::CalculateTiling(float textureWidth, float textureHeight, float planeWidth, float planeHeight, FillModeEnum fillMode) {
+TilingRatioContainer MediaDisplayHelper::CalculateTiling(float textureWidth, float textureHeight, float planeWidth,
+                                                         float planeHeight, FillModeEnum fillMode) {
     const float plane = planeWidth / planeHeight;
     const float texture = textureWidth / textureHeight;
     const bool planeIsWider = plane > texture;

@@ -15,7 +15,8 @@ struct AspectRatioContainer {
 /// The numbers with which content is fitted onto a quad of other proportions.
 struct MediaDisplayHelper {
     /// Callers scale the texture by 1 / `TilingRatioX` across and by `TilingRatioY` upwards.
-    static TilingRatioContainer CalculateTiling(float textureWidth, float textureHeight, float planeWidth, float planeHeight, FillModeEnum fillMode);
+    static TilingRatioContainer CalculateTiling(float textureWidth, float textureHeight, float planeWidth,
+                                                float planeHeight, FillModeEnum fillMode);
     /// All ones unless the image is wider than high.
     static AspectRatioContainer CalculateAspectRatio(float imageWidth, float imageHeight);
 };

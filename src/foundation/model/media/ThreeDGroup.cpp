@@ -8,7 +8,12 @@ namespace atrium::model {
 ThreeDGroup::SourceEnum ThreeDGroup::GetSource() const {
     using enum SourceEnum;
     constexpr std::pair<std::string_view, SourceEnum> kNames[] = {
-        {"GlobalResources", GlobalResources}, {"SampleContent", SampleContent}, {"Team", Team}, {"Template", Template}, {"Workspace", Workspace}, {"All", All},
+        {"GlobalResources", GlobalResources},
+        {"SampleContent", SampleContent},
+        {"Team", Team},
+        {"Template", Template},
+        {"Workspace", Workspace},
+        {"All", All},
     };
     for (const auto& [name, value] : kNames) {
         if (EqualsIgnoringCase(source, name)) return value;
@@ -17,11 +22,13 @@ ThreeDGroup::SourceEnum ThreeDGroup::GetSource() const {
 }
 
 void ThreeDGroup::Images::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(coverFront, coverFrontFullPath, coverFrontSmall, coverFrontSmallFullPath, coverBack, coverBackFullPath, coverBackSmall, coverBackSmallFullPath);
+    ATRIUM_FIELDS(coverFront, coverFrontFullPath, coverFrontSmall, coverFrontSmallFullPath, coverBack,
+                  coverBackFullPath, coverBackSmall, coverBackSmallFullPath);
 }
 
 void ThreeDGroup::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(uid, type, created, createdByUser, title, description, version, active, source, numItems, lastModified, images, items);
+    ATRIUM_FIELDS(uid, type, created, createdByUser, title, description, version, active, source, numItems,
+                  lastModified, images, items);
 }
 
 }  // namespace atrium::model

@@ -11,7 +11,15 @@ namespace atrium::model {
 /// A book of the 3D catalogue.
 struct ThreeDGroup {
     /// Flags.
-    enum class SourceEnum { All = -1, None = 0, GlobalResources = 2, SampleContent = 4, Team = 16, Template = 32, Workspace = 64 };
+    enum class SourceEnum {
+        All = -1,
+        None = 0,
+        GlobalResources = 2,
+        SampleContent = 4,
+        Team = 16,
+        Template = 32,
+        Workspace = 64
+    };
     struct Images {
         std::string coverFront, coverFrontFullPath, coverFrontSmall, coverFrontSmallFullPath;
         std::string coverBack, coverBackFullPath, coverBackSmall, coverBackSmallFullPath;

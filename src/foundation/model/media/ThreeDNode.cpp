@@ -68,7 +68,9 @@ std::string ThreeDNode::GetUrl(std::string_view platform) const {
     const Build build = FindBuild(*this, platform);
     if (!build.exists || build.entry->path.empty()) return FullFilePath.empty() ? FilePath : FullFilePath;
     if (!build.entry->fullPath.empty()) return build.entry->fullPath;
-    const char* root = source == "globalResources" ? "/GlobalResources/Tools" : source == "team" ? "/Teams" : "/Workspaces";
+    const char* root = source == "globalResources" ? "/GlobalResources/Tools"
+                       : source == "team"          ? "/Teams"
+                                                   : "/Workspaces";
     return fmt::format("{}/{}", root, build.entry->path);
 }
 
@@ -117,7 +119,8 @@ void ThreeDDetails::Meta::ListFields(Fields& fields) {
 
 void ThreeDDetails::ListFields(Fields& fields) {
     fields.Add("extension", &extension, kTextOrNull);
-    ATRIUM_FIELDS(isBundle, hasWindows, hasAndroid, hasIOS, hasMacOS, hasVisionOS, windows64, android, iOS, macOS, visionOS, info, meta, textures);
+    ATRIUM_FIELDS(isBundle, hasWindows, hasAndroid, hasIOS, hasMacOS, hasVisionOS, windows64, android, iOS, macOS,
+                  visionOS, info, meta, textures);
     fields.Add("source", &source, kTextOrNull);
 }
 

@@ -19,7 +19,8 @@ struct Utils {
 /// A file of the 3D catalogue, and its place in the asset cache. A new stamp gives a new place.
 class UrlObject {
 public:
-    UrlObject(std::string url, int lastModified, int64_t size) : url(std::move(url)), size(size), _lastModified(lastModified) {}
+    UrlObject(std::string url, int lastModified, int64_t size)
+        : url(std::move(url)), size(size), _lastModified(lastModified) {}
 
     Path CacheFile() const;
     /// Only a copy of the announced size counts.

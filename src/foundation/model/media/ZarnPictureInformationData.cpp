@@ -13,7 +13,8 @@ using FileRecord = ZarnPictureInformationDataObject;
 std::string FullPathOf(const FileRecord& file) {
     if (file.source == "globalResources") return "/GlobalResources/Tools/" + file.path;
     const bool ofTeam = file.source == "team";
-    const std::string& owner = ofTeam ? LoggedInIds::Current().LoggedInTeamId : LoggedInIds::Current().LoggedInWorkspaceId;
+    const std::string& owner =
+        ofTeam ? LoggedInIds::Current().LoggedInTeamId : LoggedInIds::Current().LoggedInWorkspaceId;
     return owner.empty() ? "" : fmt::format("/{}/{}/{}", ofTeam ? "Teams" : "Workspaces", owner, file.path);
 }
 
@@ -55,7 +56,8 @@ std::shared_ptr<MediaNode> ZarnPictureInformationDataObject::ToMediaNode() {
 
 void ZarnPictureInformationDataObject::ListFields(Fields& fields) {
     ThreeDDetails::ListFields(fields);
-    ATRIUM_FIELDS(uid, type, uploadedBy, originalName, name, path, fullpath, fullPath, mime, filesize, lastModified, index, uri, thumbUri, posterPath, fullPosterPath, autoLoad, autoLoadScene);
+    ATRIUM_FIELDS(uid, type, uploadedBy, originalName, name, path, fullpath, fullPath, mime, filesize, lastModified,
+                  index, uri, thumbUri, posterPath, fullPosterPath, autoLoad, autoLoadScene);
 }
 
 void ZarnPictureInformationData::ListFields(Fields& fields) {

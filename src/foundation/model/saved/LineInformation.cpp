@@ -5,7 +5,10 @@
 namespace atrium::model {
 
 void LineInformation::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(linePlayerId, lineId, groupRootLineId, linePosition, lineRendererStartWidth, lineRendererEndWidth, lineRendererColor, linePositions, parentContainerParentViewId, parentContainerParentName, parentContainerHasParent, parentContainerLocalPosition, parentContainerLocalEuler, parentContainerLocalScale, parentContainerChildType, parentContainerParentType);
+    ATRIUM_FIELDS(linePlayerId, lineId, groupRootLineId, linePosition, lineRendererStartWidth, lineRendererEndWidth,
+                  lineRendererColor, linePositions, parentContainerParentViewId, parentContainerParentName,
+                  parentContainerHasParent, parentContainerLocalPosition, parentContainerLocalEuler,
+                  parentContainerLocalScale, parentContainerChildType, parentContainerParentType);
 }
 
 void LineInformationList::ListFields(Fields& fields) {

@@ -27,7 +27,11 @@ void SpawnInfo::SetPose(const Pose& pose) {
 
 Value::Array SpawnInfo::GetData() const {
     const Pose pose = GetPose();
-    return {tool, pose.position, pose.rotation, senderId, autoGrab, isLeft, config, TextOrNullValue(instanceConfig), sourceViewId, TextOrNullValue(saveItemsData)};
+    return {tool,          pose.position,
+            pose.rotation, senderId,
+            autoGrab,      isLeft,
+            config,        TextOrNullValue(instanceConfig),
+            sourceViewId,  TextOrNullValue(saveItemsData)};
 }
 
 SpawnInfo SpawnInfo::FromData(const Value::Array& data) {

@@ -5,7 +5,10 @@
 namespace atrium::model {
 
 bool ToolSelectorConfig::Allows(ToolEnum tool) const {
-    const std::array flags{canvas, blox, whiteboard, poster, display, tablesmall, tablemedium, tablelarge, taskdesk, worldmap, shelf, deskremote, musicstation, stage3d, persona, learnPod, plateauFull, plateauHalf, plateauThird, plateauQuad, plateauSix, plateauThree, viewingPlatform};
+    const std::array flags{canvas,       blox,        whiteboard, poster,       display,        tablesmall,
+                           tablemedium,  tablelarge,  taskdesk,   worldmap,     shelf,          deskremote,
+                           musicstation, stage3d,     persona,    learnPod,     plateauFull,    plateauHalf,
+                           plateauThird, plateauQuad, plateauSix, plateauThree, viewingPlatform};
     return size_t(tool) < flags.size() && flags[size_t(tool)];
 }
 
@@ -14,7 +17,9 @@ void ToolOffsetInfo::ListFields(Fields& fields) {
 }
 
 void ToolSelectorConfig::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(id, canvas, blox, whiteboard, poster, display, tablesmall, tablemedium, tablelarge, taskdesk, worldmap, shelf, deskremote, musicstation, stage3d, persona, learnPod, plateauFull, plateauHalf, plateauThird, plateauQuad, plateauSix, plateauThree, viewingPlatform, offsets);
+    ATRIUM_FIELDS(id, canvas, blox, whiteboard, poster, display, tablesmall, tablemedium, tablelarge, taskdesk,
+                  worldmap, shelf, deskremote, musicstation, stage3d, persona, learnPod, plateauFull, plateauHalf,
+                  plateauThird, plateauQuad, plateauSix, plateauThree, viewingPlatform, offsets);
 }
 
 }  // namespace atrium::model

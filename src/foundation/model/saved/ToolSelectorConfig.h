@@ -10,8 +10,35 @@
 namespace atrium::model {
 
 /// What can stand at a selector's slot.
-enum class ToolEnum { Canvas, Blox, Whiteboard, Poster, Display, Tablesmall, Tablemedium, Tablelarge, Taskdesk, Worldmap, Shelf, Deskremote, Musicstation, Stage3d, Persona, LearnPod, PlateauFull, PlateauHalf, PlateauThird, PlateauQuad, PlateauSix, PlateauThree, ViewingPlatform, None = 999 };
-ATRIUM_ENUM_NAMES(ToolEnum, Canvas, Blox, Whiteboard, Poster, Display, Tablesmall, Tablemedium, Tablelarge, Taskdesk, Worldmap, Shelf, Deskremote, Musicstation, Stage3d, Persona, LearnPod, PlateauFull, PlateauHalf, PlateauThird, PlateauQuad, PlateauSix, PlateauThree, ViewingPlatform, None)
+enum class ToolEnum {
+    Canvas,
+    Blox,
+    Whiteboard,
+    Poster,
+    Display,
+    Tablesmall,
+    Tablemedium,
+    Tablelarge,
+    Taskdesk,
+    Worldmap,
+    Shelf,
+    Deskremote,
+    Musicstation,
+    Stage3d,
+    Persona,
+    LearnPod,
+    PlateauFull,
+    PlateauHalf,
+    PlateauThird,
+    PlateauQuad,
+    PlateauSix,
+    PlateauThree,
+    ViewingPlatform,
+    None = 999
+};
+ATRIUM_ENUM_NAMES(ToolEnum, Canvas, Blox, Whiteboard, Poster, Display, Tablesmall, Tablemedium, Tablelarge, Taskdesk,
+                  Worldmap, Shelf, Deskremote, Musicstation, Stage3d, Persona, LearnPod, PlateauFull, PlateauHalf,
+                  PlateauThird, PlateauQuad, PlateauSix, PlateauThree, ViewingPlatform, None)
 
 struct ToolOffsetInfo {
     /// A name of `ToolEnum`.

@@ -6,7 +6,8 @@
 namespace atrium::model {
 
 void LegalObject::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(id, version, name, type, created, modified, timestamp, title, subtitle, description, contents, storeResult);
+    ATRIUM_FIELDS(id, version, name, type, created, modified, timestamp, title, subtitle, description, contents,
+                  storeResult);
 }
 
 void LegalStoreObject::ListFields(Fields& fields) {

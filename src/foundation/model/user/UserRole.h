@@ -9,7 +9,18 @@
 namespace atrium::model {
 
 /// Flags, in rising order of rank.
-enum class UserRoleEnum { all = -1, none = 0, guest = 2, user = 4, host = 8, admin = 16, owner = 32, billinguser = 64, support = 128, superadmin = 256 };
+enum class UserRoleEnum {
+    all = -1,
+    none = 0,
+    guest = 2,
+    user = 4,
+    host = 8,
+    admin = 16,
+    owner = 32,
+    billinguser = 64,
+    support = 128,
+    superadmin = 256
+};
 ATRIUM_ENUM_NAMES(UserRoleEnum, none, guest, user, host, admin, owner, billinguser, support, superadmin, all)
 
 constexpr UserRoleEnum operator|(UserRoleEnum a, UserRoleEnum b) {

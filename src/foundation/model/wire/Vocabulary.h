@@ -52,32 +52,32 @@ enum class SystemCommandEnum {
 };
 
 namespace room_key {
-inline constexpr const char* kSessionId = "SID";         ///< double: UTC milliseconds at creation
-inline constexpr const char* kSessionStart = "STM";      ///< double: UTC milliseconds
-inline constexpr const char* kSecondaryMaster = "SMCL";  ///< byte: an actor number, or 0
-inline constexpr const char* kEnvironment = "env";       ///< text: the branch; the only key listed in the lobby
-inline constexpr const char* kTimeout = "TMOUT";         ///< double: the session's end, if it has one
-inline constexpr const char* kSlideshow = "sldshw";      ///< bool
+inline constexpr const char* kSessionId = "SID";            ///< double: UTC milliseconds at creation
+inline constexpr const char* kSessionStart = "STM";         ///< double: UTC milliseconds
+inline constexpr const char* kSecondaryMaster = "SMCL";     ///< byte: an actor number, or 0
+inline constexpr const char* kEnvironment = "env";          ///< text: the branch; the only key listed in the lobby
+inline constexpr const char* kTimeout = "TMOUT";            ///< double: the session's end, if it has one
+inline constexpr const char* kSlideshow = "sldshw";         ///< bool
 inline constexpr const char* kSlideshowActor = "sldshwId";  ///< int: who wrote the change
 inline constexpr const char* kSlideshowUrl = "sldshwUrl";   ///< text
-inline constexpr const char* kSongIndex = "SINDX";       ///< int
+inline constexpr const char* kSongIndex = "SINDX";          ///< int
 /// A web stream has a bool under its id, and an int under its id and this.
 inline constexpr const char* kStreamSenderSuffix = "Send";
 }  // namespace room_key
 
 namespace player_key {
-inline constexpr const char* kUserId = "uuuid";    ///< text
-inline constexpr const char* kRole = "role";       ///< text
-inline constexpr const char* kServer = "SRV";      ///< bool, always false
-inline constexpr const char* kDesktop = "PC";      ///< bool
-inline constexpr const char* kHeartbeat = "UPD";   ///< int: server time in milliseconds
-inline constexpr const char* kPing = "PNG";        ///< int: milliseconds
-inline constexpr const char* kStatistics = "PST";  ///< array
-inline constexpr const char* kAvatarLook = "cfg";  ///< text: JSON
-inline constexpr const char* kVoiceId = "UID";     ///< text
-inline constexpr const char* kSpeakTime = "SPKT";  ///< int: seconds
-inline constexpr const char* kOwnerName = "ONA";   ///< text; only read
-inline constexpr const char* kOwnerId = "OID";     ///< text; only read
+inline constexpr const char* kUserId = "uuuid";             ///< text
+inline constexpr const char* kRole = "role";                ///< text
+inline constexpr const char* kServer = "SRV";               ///< bool, always false
+inline constexpr const char* kDesktop = "PC";               ///< bool
+inline constexpr const char* kHeartbeat = "UPD";            ///< int: server time in milliseconds
+inline constexpr const char* kPing = "PNG";                 ///< int: milliseconds
+inline constexpr const char* kStatistics = "PST";           ///< array
+inline constexpr const char* kAvatarLook = "cfg";           ///< text: JSON
+inline constexpr const char* kVoiceId = "UID";              ///< text
+inline constexpr const char* kSpeakTime = "SPKT";           ///< int: seconds
+inline constexpr const char* kOwnerName = "ONA";            ///< text; only read
+inline constexpr const char* kOwnerId = "OID";              ///< text; only read
 inline constexpr const char* kPlayerColor = "PlayerColor";  ///< float; for join tests
 }  // namespace player_key
 

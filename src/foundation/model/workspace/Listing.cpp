@@ -13,7 +13,8 @@ void Team::Slot::ListFields(Fields& fields) {
 }
 
 void Team::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(uuid, license, name, description, company, logo, color, numMembers, isUserMember, userEntry, slots, images);
+    ATRIUM_FIELDS(uuid, license, name, description, company, logo, color, numMembers, isUserMember, userEntry, slots,
+                  images);
 }
 
 void Whitelist::ListFields(Fields& fields) {
@@ -33,7 +34,8 @@ void Invitation::TeamData::ListFields(Fields& fields) {
 }
 
 void Invitation::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(iat, exp, inviteCode, nickname, workspace, team, invitedByUser, inviteToTeam, user, userNickname, workspaceData, teamData);
+    ATRIUM_FIELDS(iat, exp, inviteCode, nickname, workspace, team, invitedByUser, inviteToTeam, user, userNickname,
+                  workspaceData, teamData);
 }
 
 void SlotLicences::ListFields(Fields& fields) {
@@ -51,7 +53,8 @@ void ApiAutostartWorkspaceObject::ListFields(Fields& fields) {
 }
 
 void ApiWorkspaceDataResponseData::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(teamSlotsWithWorkspaceList, teams, whitelist, whitelistedTeamSlotsWithWorkspaceList, invitations, autostartWorkspace, luts);
+    ATRIUM_FIELDS(teamSlotsWithWorkspaceList, teams, whitelist, whitelistedTeamSlotsWithWorkspaceList, invitations,
+                  autostartWorkspace, luts);
 }
 
 }  // namespace atrium::model

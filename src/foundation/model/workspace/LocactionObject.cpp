@@ -9,7 +9,8 @@ void RoomObject::ListFields(Fields& fields) {
 }
 
 void LocactionObject::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(id, Title, Description, Version, AgeRatings, PolyCount, Capacity, SquareMeter, NumberOfRooms, Warnings, Purpose, Rooms);
+    ATRIUM_FIELDS(id, Title, Description, Version, AgeRatings, PolyCount, Capacity, SquareMeter, NumberOfRooms,
+                  Warnings, Purpose, Rooms);
 }
 
 void LocationVariantObject::ListFields(Fields& fields) {

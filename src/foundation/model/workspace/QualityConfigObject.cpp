@@ -29,11 +29,15 @@ uint8_t QualityConfigObject::RoomLimit(int numMaxUsers) const {
 }
 
 void QualityObject::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(id, title, description, clientLimit, avatarLevel, avatarStyle, avatarLodOffset, avatarBase, voiceQuality, voiceZoneLevel, strokeLimit, stickyLimit, mediaSpawnLimit, primitivesLimit, iconsLimit, geoSymbolsLimit, geoModelsLimit, specialAssetLimit, glassSurfaces);
+    ATRIUM_FIELDS(id, title, description, clientLimit, avatarLevel, avatarStyle, avatarLodOffset, avatarBase,
+                  voiceQuality, voiceZoneLevel, strokeLimit, stickyLimit, mediaSpawnLimit, primitivesLimit, iconsLimit,
+                  geoSymbolsLimit, geoModelsLimit, specialAssetLimit, glassSurfaces);
 }
 
 void QualityConfigObject::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(clientLimit, avatarLodOffset, voiceQuality, voiceZoneLevel, strokeLimit, stickyLimit, specialAssetLimit, primitivesLimit, iconsLimit, geoSymbolsLimit, geoModelsLimit, mediaSpawnLimit, glassSurfaces, textureLevel);
+    ATRIUM_FIELDS(clientLimit, avatarLodOffset, voiceQuality, voiceZoneLevel, strokeLimit, stickyLimit,
+                  specialAssetLimit, primitivesLimit, iconsLimit, geoSymbolsLimit, geoModelsLimit, mediaSpawnLimit,
+                  glassSurfaces, textureLevel);
 }
 
 }  // namespace atrium::model

@@ -29,7 +29,8 @@ std::string SessionConfig::DefaultStartUrl() {
     return Setting("startPageUrl", AppConfig::StorageUrl() + "/startscreen.html");
 }
 
-SessionConfig SessionConfig::GetSessionConfig(const WorkspaceConfigObject& config, const DemoContentObject* demoContent) {
+SessionConfig SessionConfig::GetSessionConfig(const WorkspaceConfigObject& config,
+                                              const DemoContentObject* demoContent) {
     const DemoContentObject demo = demoContent ? *demoContent : StandardContent(config.demoContent);
     return {
         .SpeechLanguage = config.speechToTextLocale,
@@ -69,7 +70,8 @@ SessionConfig SessionConfig::GetSessionConfig(const WorkspaceConfigObject& confi
         .joinSolo = config.joinSolo,
         .browserStartUrl = config.browserStartUrl.empty() ? DefaultStartUrl() : config.browserStartUrl,
         .Games = {{config.games}, {demo.gameA}, {demo.gameB}, {demo.gameC}, {demo.gameD}},
-        .DemoContents = {{demo.platoes}, {demo.flowgraph}, {demo.dashboard}, {demo.archive}, {demo.socialSphere}, {demo.persona}},
+        .DemoContents =
+            {{demo.platoes}, {demo.flowgraph}, {demo.dashboard}, {demo.archive}, {demo.socialSphere}, {demo.persona}},
         .privateDistanceEnabled = true,
         .workSpacePlayerDistance = kPersonalSpace,
     };
@@ -92,7 +94,13 @@ void DemoContents::ListFields(Fields& fields) {
 }
 
 void SessionConfig::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(SpeechLanguage, Environment, MinimumVersion, RequireMinimumVersion, MuteOnStart, HideEmptyToolSpawner, ToolEditMode, IconSets, Primitives, Archive, Debug, DebugAudio, MusicStationMinimumVolume, DebugUi, AutoSaveState, SaveStateKeepHistory, AddButtons, RemoteDesks, TaskDesks, Whiteboards, WeatherStation, MusicStation, Spread3D, WorldMap, Canvases, Blox, WoolKnot, ConferenceBrowser, GarbageBins, Ladders, Chairs, ToolSpawner, WorkspacePoster, publicAccess, restrictToMaxUsers, numMaxUsers, sessionTimeout, sessionTimeoutAfterMinutes, disconnectUsers, disconnectAfterMinutes, waitForHost, joinSolo, browserStartUrl, Displays, Games, DemoContents, privateDistanceEnabled, workSpacePlayerDistance);
+    ATRIUM_FIELDS(SpeechLanguage, Environment, MinimumVersion, RequireMinimumVersion, MuteOnStart, HideEmptyToolSpawner,
+                  ToolEditMode, IconSets, Primitives, Archive, Debug, DebugAudio, MusicStationMinimumVolume, DebugUi,
+                  AutoSaveState, SaveStateKeepHistory, AddButtons, RemoteDesks, TaskDesks, Whiteboards, WeatherStation,
+                  MusicStation, Spread3D, WorldMap, Canvases, Blox, WoolKnot, ConferenceBrowser, GarbageBins, Ladders,
+                  Chairs, ToolSpawner, WorkspacePoster, publicAccess, restrictToMaxUsers, numMaxUsers, sessionTimeout,
+                  sessionTimeoutAfterMinutes, disconnectUsers, disconnectAfterMinutes, waitForHost, joinSolo,
+                  browserStartUrl, Displays, Games, DemoContents, privateDistanceEnabled, workSpacePlayerDistance);
 }
 
 }  // namespace atrium::model

@@ -39,7 +39,8 @@ struct DemoContents {
 /// What a room offers and how it behaves: fixed when the workspace is joined.
 struct SessionConfig {
     /// A demo workspace's `demoContent`, when given, picks the showpieces.
-    static SessionConfig GetSessionConfig(const WorkspaceConfigObject& config, const DemoContentObject* demoContent = nullptr);
+    static SessionConfig GetSessionConfig(const WorkspaceConfigObject& config,
+                                          const DemoContentObject* demoContent = nullptr);
     /// The browsers' own first page: the setting "startPageUrl".
     static std::string DefaultStartUrl();
 

@@ -17,7 +17,10 @@ void UserEntry::ListFields(Fields& fields) {
 }
 
 void Workspace::Config::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(templateTeam, templateCreator, isPublicTemplate, isPublishedTemplate, isTemplate, title, description, location, quality, browser, speechToTextLocale, startDate, endDate, startTime, endTime, days, waitForHost, publicAccess, restrictToMaxUsers, numMaxUsers, ageRestriction, requireMinimumVersion, _updated, lastModified);
+    ATRIUM_FIELDS(templateTeam, templateCreator, isPublicTemplate, isPublishedTemplate, isTemplate, title, description,
+                  location, quality, browser, speechToTextLocale, startDate, endDate, startTime, endTime, days,
+                  waitForHost, publicAccess, restrictToMaxUsers, numMaxUsers, ageRestriction, requireMinimumVersion,
+                  _updated, lastModified);
 }
 
 void Workspace::ListFields(Fields& fields) {

@@ -12,7 +12,8 @@ constexpr float kSpawnDistance = 0.5f;
 
 std::optional<WormholePortalConfig::GeoLocation> WormholePortalConfig::SpawnLocation() const {
     if (!geoLocation) return std::nullopt;
-    return GeoLocation{geoLocation->position + Euler(geoLocation->rotation) * kForward * kSpawnDistance, geoLocation->rotation};
+    return GeoLocation{geoLocation->position + Euler(geoLocation->rotation) * kForward * kSpawnDistance,
+                       geoLocation->rotation};
 }
 
 TravelDirectionEnum WormholeConfig::Direction() const {
@@ -33,7 +34,7 @@ void WormholePortalConfig::GeoLocation::ListFields(Fields& fields) {
 }
 
 void WormholePortalConfig::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(visibility, portLock, area, travelModes);
+    ATRIUM_FIELDS(visibility, portLock, area, travelModes, geoLocation);
 }
 
 void PortImages::ImageGroup::ListFields(Fields& fields) {
@@ -49,7 +50,9 @@ void WormholeConfig::WorkspaceConfig::ListFields(Fields& fields) {
 }
 
 void WormholeConfig::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(id, workspace_a_id, workspace_b_id, active, direction, name, description, note, expires_at, port_a_images, port_b_images, created_by, updated_at, created_at, port_a_settings, port_b_settings, workspace_a_config, workspace_b_config);
+    ATRIUM_FIELDS(id, workspace_a_id, workspace_b_id, active, direction, name, description, note, expires_at,
+                  port_a_images, port_b_images, created_by, updated_at, created_at, port_a_settings, port_b_settings,
+                  workspace_a_config, workspace_b_config);
 }
 
 }  // namespace atrium::model
