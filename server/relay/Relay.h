@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "platform/relay/transport/Transport.h"
+#include "server/relay/Admission.h"
+#include "server/relay/RelayLimits.h"
+
+namespace atrium::relay::wire {
+struct Join;
+struct Login;
+}  // namespace atrium::relay::wire
+
+namespace atrium::server {
+
+class Peer;
+class RelayRoom;
+
+/// The room service, without sockets or a clock of its own: `RelayServer` runs it on real ones, and the tests'
+/// network in memory. `now` is in seconds from any start. Not thread-safe.
+class Relay {
+public:
+    using PeerId = uint64_t;
+
+    explicit Relay(IAdmission& admission, RelayLimits limits = {});
+    ~Relay();
+
+    PeerId Accept(std::shared_ptr<relay::Connection> connection, double now);
+    void Receive(PeerId id, ByteView packet, relay::Delivery delivery, double now);
+    /// The connection has ended, for whatever reason.
+    void Disconnect(PeerId id, double now);
+    /// Ends what has run out of time, and sends what has gathered for each peer.
+    void Update(double now);
+
+private:
+    using RoomKey = std::pair<std::string, std::string>;  // realm and name
+
+    void _handle(Peer& peer, ByteView message, relay::Delivery delivery, bool sealed);
+    void _logIn(Peer& peer, const relay::wire::Login& login);
+    void _join(Peer& peer, relay::wire::Join join);
+    void _drop(Peer& peer, relay::DisconnectCause cause, const std::string& reason);
+    void _limitStrangers();
+    void _sendRoomList(Peer& peer);
+    void _tendRooms();
+    double _serverTime() const;
+
+    IAdmission& _admission;
+    RelayLimits _limits;
+    double _now = 0;
+    PeerId _lastId = 0;
+    std::map<PeerId, std::unique_ptr<Peer>> _peers;
+    std::map<RoomKey, std::unique_ptr<RelayRoom>> _rooms;
+    bool _listIsStale = false;
+    double _nextListing = 0;
+};
+
+}  // namespace atrium::server

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::relay {
+
+void Register();
+
+}  // namespace atrium::relay

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/relay/Player.h"
+#include "platform/relay/WireValue.h"
+
+namespace atrium::relay {
+
+class StreamWriter {
+public:
+    template <class... T>
+    void Write(const T&... items) {
+        (values.push_back(ToWire(items)), ...);
+    }
+
+    Value::Array values;
+};
+
+class StreamReader {
+public:
+    explicit StreamReader(Value values) : _values(std::move(values)) {}
+
+    /// Throws `ValueError` on another type and past the end; the update is then dropped with a warning.
+    template <class T>
+    T Read() {
+        return FromWire<T>(_values.At(_next++));
+    }
+    size_t Remaining() const { return _next < _values.Size() ? _values.Size() - _next : 0; }
+
+private:
+    Value _values;
+    size_t _next = 0;
+};
+
+/// A component whose state flows from the client that controls its view to all others: see `View::Observe`.
+/// Both are called while the component is disabled too.
+class IObserved {
+public:
+    virtual ~IObserved() = default;
+    /// Writing nothing sends nothing.
+    virtual void WriteStream(StreamWriter& stream) = 0;
+    virtual void ReadStream(StreamReader& stream, const MessageInfo& info) = 0;
+};
+
+/// The "on change" modes are silent at rest; they send once more for a newcomer, and when the controller changes.
+enum class StreamMode : uint8_t { Off, Reliable, ReliableOnChange, Unreliable, UnreliableOnChange };
+
+}  // namespace atrium::relay

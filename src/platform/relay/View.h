@@ -1,0 +1,144 @@
+#pragma once
+
+#include "platform/relay/CallHandler.h"
+#include "platform/relay/Stream.h"
+#include "platform/scene/Component.h"
+
+namespace atrium::relay {
+
+/// Who gets a remote call. Where the sender is among them, its own copy runs inside the call, except in the
+/// `ViaServer` forms, which give everyone the same order. Newcomers get buffered calls while their sender is listed.
+enum class Target { All, Others, Master, Owner, AllViaServer, AllBuffered, OthersBuffered, AllBufferedViaServer };
+
+/// One player, by actor number: `view->Call(Actor{3}, "Receive_State", state)`.
+struct Actor {
+    int number;
+};
+
+/// Where a call goes: a `Target`, a `Player` or an `Actor`.
+struct Address {
+    Address(Target target) : target(target) {}
+    Address(Actor actor) : actor(actor.number) {}
+    Address(const Player& player) : actor(player.ActorNumber()) {}
+
+    Target target = Target::All;
+    std::optional<int> actor;
+};
+
+/// Gives a node and what is below it one identity on all clients: an owner, remote calls and a stream.
+/// With id 0, or outside a room, a view is local: it is mine, and calls reach only this client.
+class View final : public scene::Component {
+public:
+    Ownership ownership = Ownership::Fixed;
+    StreamMode streamMode = StreamMode::UnreliableOnChange;
+    /// The interest group of its calls and its stream.
+    uint8_t group = 0;
+    /// For a view that stands in a scene: its id, from 1 to `kLastSceneViewId`.
+    int sceneId = 0;
+    /// The `IObserved` components, in the same order on every client.
+    std::vector<Ref<scene::Component>> observed;
+
+    /// The view on the component's node, or else the nearest above it; empty when there is none.
+    static Ref<View> Of(const scene::Component& component);
+    static Ref<View> Find(int id);
+
+    int Id() const { return _id; }
+    /// 0 gives the id up. False, with an error in the log, when another view has it.
+    bool SetId(int id);
+    /// Takes a free id of the local player's; the other clients must be told it. False when it has one already, and
+    /// outside a room.
+    bool AllocateId();
+    /// The same with an id of the room's. Only the master may.
+    bool AllocateRoomId();
+    /// Whether it has an id and the client is in a room.
+    bool IsNetworked() const;
+    /// What its object was spawned with. It is there before any hook runs.
+    const Value::Array& SpawnData() const { return _spawnData.AsArray(); }
+
+    int CreatorActor() const { return CreatorOf(_id); }
+    bool IsRoomView() const { return CreatorActor() == kRoomActor; }
+    /// `kRoomActor` when the room owns it.
+    int OwnerActor() const;
+    /// Empty when the room owns it.
+    Ref<Player> Owner() const;
+    bool AmOwner() const;
+    /// The owner, or the master in place of the room and of an owner who is away.
+    int ControllerActor() const;
+    Ref<Player> Controller() const;
+    /// Whether this client is the controller.
+    bool IsMine() const;
+
+    /// Takes a `TakeOver` view, and raises `OnOwnershipRequested` everywhere for a `Request` view.
+    void RequestOwnership();
+    /// Changes the owner here at once, and changes it back if the server refuses. See `Ownership`.
+    void TransferOwnership(int actor);
+    void TransferOwnership(const Player& player) { TransferOwnership(player.ActorNumber()); }
+
+    /// Has calls of that name run a method (or a lambda) for as long as its owner lives, enabled or not. A call whose
+    /// arguments don't fit the parameters is dropped with a warning. A last parameter may be a `MessageInfo`.
+    template <class Owner, class F>
+    void Bind(std::string name, Owner* owner, F function) {
+        _bindings.push_back({std::move(name), owner, detail::Signature<F>::Handler(owner, std::move(function))});
+    }
+    void Unbind(const Object* owner);
+
+    template <class... Args>
+    void Call(Address to, std::string_view name, const Args&... arguments) {
+        _call(to, name, Pack(arguments...), false);
+    }
+    /// The same, enciphered between each client and the server.
+    template <class... Args>
+    void CallSealed(Address to, std::string_view name, const Args&... arguments) {
+        _call(to, name, Pack(arguments...), true);
+    }
+    /// Whoever made them: all of this view's, or those of one name.
+    void RemoveBufferedCalls(std::string_view name = {});
+
+    /// Adds a component to `observed`, unless it is there.
+    void Observe(scene::Component& component);
+
+    /// "View 10001 on Lamp".
+    std::string ToString() const;
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(ownership, streamMode, group, sceneId, observed); }
+
+private:
+    friend class Views;
+
+    struct Binding {
+        std::string name;
+        Ref<Object> owner;
+        detail::CallHandler handler;
+    };
+    struct HeldCall {
+        std::string name;
+        Value arguments;
+        MessageInfo info;
+    };
+
+    void OnCreate() override;
+    void OnDestroy() override;
+    int Order() const override { return -16000; }
+
+    void _takeSceneId();
+    bool _allocate(int creator);
+    void _call(Address to, std::string_view name, Value arguments, bool sealed);
+    bool _isReadyForCalls() const;
+    std::vector<Binding> _findBindings(std::string_view name) const;
+    void _run(const HeldCall& call);
+    void _hold(HeldCall call);
+    void _releaseHeldCalls();
+    std::optional<Delivery> _writeStream(Value& state);
+    void _readStream(const Value& state, const MessageInfo& info);
+
+    int _id = 0;
+    /// The id of the first view of the object that it was spawned with.
+    int _objectId = 0;
+    bool _wasSpawnedHere = false;
+    Value _spawnData = Value::Array();
+    std::vector<Binding> _bindings;
+    std::vector<HeldCall> _heldCalls;
+    Value _lastSent;
+    bool _isAtRest = false;
+};
+
+}  // namespace atrium::relay
