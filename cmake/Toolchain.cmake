@@ -7,7 +7,8 @@ set(CMAKE_CXX_ARCHIVE_FINISH "")
 
 # No fast-math and no fused multiply-add: every client must compute the same numbers.
 set(ATRIUM_FLAGS -std=c++20 -pthread -g1 -ffp-contract=off -DGLM_FORCE_CTOR_INIT
-    -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers -Wno-c23-extensions)
+    -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers -Wno-c23-extensions
+    -Wno-deprecated-declarations)  # the standard library of Debian 12 trips this itself, in stable_sort
 set(sanitizers -fsanitize=address,undefined -fno-sanitize=vptr,function -fno-sanitize-recover=all)
 if(ATRIUM_FLAVOUR STREQUAL "release")
     set(ATRIUM_PLAIN_FLAGS -O2)
@@ -23,7 +24,7 @@ if(ATRIUM_FLAVOUR STREQUAL "fuzz")
     list(APPEND ATRIUM_FLAGS -fsanitize=fuzzer-no-link)
     add_link_options(-fsanitize=fuzzer-no-link)
 endif()
-set(ATRIUM_TEST_FLAGS -O0 -DATRIUM_TESTS)
+set(ATRIUM_TEST_FLAGS -O0 -DATRIUM_TESTS -DGTEST_HAS_PTHREAD=1)
 
 add_compile_options(${ATRIUM_FLAGS} -fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.)
 add_link_options(-pthread -fuse-ld=mold)

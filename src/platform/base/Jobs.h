@@ -25,6 +25,8 @@ public:
 
 private:
     struct State;
+    static Job _schedule(std::function<void()> work, std::vector<Job> after);
+
     std::shared_ptr<State> _state;
 };
 

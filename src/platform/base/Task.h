@@ -55,7 +55,8 @@ public:
         return Awaiter(_state).await_resume();
     }
 
-    auto operator co_await() const { return Awaiter(_state); }
+    auto operator co_await() const& { return Awaiter(_state); }
+    auto operator co_await() && { return Awaiter(_state, true); }
 
 private:
     struct Awaiter : detail::TaskAwaiter {

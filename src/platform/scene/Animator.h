@@ -108,6 +108,7 @@ private:
     std::vector<Playhead> _playheads;
     OrderedMap<std::string, Parameter> _parameters;
     OrderedMap<std::string, AnimationClip> _overrides;
+    OrderedMap<std::string, Vec3> _angles;
 };
 
 }  // namespace atrium::scene

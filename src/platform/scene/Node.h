@@ -189,9 +189,13 @@ private:
     std::vector<Ref<Node>>& _siblings() const;
     void _link(Node* parent, Scene* scene);
     void _unlink();
+    void _tell(void (Component::*news)());
     void _refreshActivity();
     void _spreadActivity(std::vector<Ref<Component>>& changed);
     bool _accept(bool finite, const char* what) const;
+    bool _countsAsActive() const;
+    Pose _toLocal(const Pose& world) const;
+    void _keepWorld(const Pose& pose, Vec3 scale);
     void _moved();
     void _refreshWorld() const;
 

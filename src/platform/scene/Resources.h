@@ -37,7 +37,7 @@ std::vector<std::shared_ptr<T>> LoadResources(std::string_view folder) {
     return all;
 }
 
-/// The template is named after the last part of its path.
+/// Its instances are named after the last part of the path.
 void RegisterTemplate(std::string path, Builder build);
 /// Empty when there is none.
 Template FindTemplate(std::string_view path);

@@ -81,6 +81,8 @@ public:
     base::detail::TaskAwaiter operator co_await() const;
 
 private:
+    Tweening& _insert(float start, const Tweening& step);
+
     std::shared_ptr<detail::TweenState> _state;
 };
 

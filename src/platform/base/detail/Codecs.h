@@ -18,6 +18,11 @@ template <class T, class... Any>
 concept OneOf = (std::is_same_v<T, Any> || ...);
 
 template <class T>
+concept Plain =
+    OneOf<T, bool, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t, float, double, std::string, Bytes,
+          Vec2, Vec3, Vec4, Quat, Color, Pose, Bounds, Rect, DateTime, Value, Value::Custom>;
+
+template <class T>
 concept HasOwnForm = requires(T object, Value value) { object.FromValue(value); };
 
 /// An array that is typed when its items are plain and all of one kind.
@@ -78,16 +83,12 @@ Value WriteMissing(const Coding& coding) {
 }  // namespace detail
 
 template <class T>
-    requires detail::OneOf<T, bool, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t, float, double,
-                           std::string, Bytes, Vec2, Vec3, Vec4, Quat, Color, Pose, Bounds, Rect, DateTime, Value,
-                           Value::Custom>
 struct PlainCoder {
     static Value Write(const T& field, const Coding& coding);
     static void Read(T& field, const Value& value, const Coding& coding);
 };
 
-template <class T>
-    requires requires { typename PlainCoder<T>; }
+template <detail::Plain T>
 struct Coder<T> : PlainCoder<T> {};
 
 template <>

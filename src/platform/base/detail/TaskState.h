@@ -35,7 +35,10 @@ public:
     /// Destroys the coroutine, if any, and wakes the waiters.
     void Finish(Status outcome);
     void Cancel();
+    /// Cancels the tasks of a ring, or only its routines. None of them runs again, not even to see another's end.
+    static void CancelAll(Link<TaskState>& ring, bool onlyRoutines = false);
     void Detach();
+    void MakeRoutineOf(const Object& newOwner);
     /// Throws what the task failed with, or `Cancelled`.
     void Rethrow();
     /// Keeps the exception being handled as the task's outcome.
@@ -69,7 +72,8 @@ using StateOf = std::conditional_t<std::is_void_v<T>, TaskState, TaskResult<T>>;
 /// Suspends a coroutine until another task is over.
 class TaskAwaiter : TaskState::Waiter {
 public:
-    explicit TaskAwaiter(std::shared_ptr<TaskState> awaited) : _awaited(std::move(awaited)) {}
+    explicit TaskAwaiter(std::shared_ptr<TaskState> awaited, bool ownsHandle = false)
+        : _awaited(std::move(awaited)), _ownsHandle(ownsHandle) {}
     ~TaskAwaiter();
 
     bool await_ready() const { return !_awaited || _awaited->status != TaskState::Status::Pending; }
@@ -89,6 +93,7 @@ private:
     void Wake() override { _waiting->Resume(); }
 
     TaskState* _waiting = nullptr;
+    bool _ownsHandle;  // the awaited handle is a temporary
 };
 
 struct PromiseBase {

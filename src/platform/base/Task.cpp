@@ -1,0 +1,129 @@
+#include "platform/base/Task.h"
+
+#include "platform/base/App.h"
+#include "platform/base/Log.h"
+
+namespace atrium::inline base {
+namespace detail {
+
+TaskState::~TaskState() {
+    if (error && !errorSeen) Guarded([&] { std::rethrow_exception(error); });
+}
+
+void TaskState::Begin(std::coroutine_handle<> coroutine, const Object* newOwner, std::shared_ptr<TaskState> self) {
+    _coroutine = coroutine;
+    _self = std::move(self);
+    _running = true;
+    if (App* app = App::Find()) app->_tasks.Append(_appLink);
+    if (newOwner && newOwner->IsAlive()) {
+        owner = newOwner;
+        owner->_tasks.Append(_ownerLink);
+    } else if (newOwner) {
+        _cancelAtNextWait = true;
+    }
+}
+
+bool TaskState::Suspend() {
+    _running = false;
+    if (!_cancelAtNextWait) return true;
+    Finish(Status::Cancelled);
+    return false;
+}
+
+void TaskState::Resume() {
+    if (_cancelAtNextWait) return Finish(Status::Cancelled);
+    _running = true;
+    _coroutine.resume();
+}
+
+void TaskState::Finish(Status outcome) {
+    if (status != Status::Pending) return;
+    std::shared_ptr<TaskState> keepAlive = std::move(_self);
+    status = outcome;
+    _ownerLink.Leave();
+    _appLink.Leave();
+    if (auto coroutine = std::exchange(_coroutine, nullptr)) coroutine.destroy();
+    owner = nullptr;
+    while (Waiter* waiter = waiters.First()) {
+        waiter->link.Leave();
+        waiter->Wake();
+    }
+}
+
+void TaskState::Cancel() {
+    if (!_running) return Finish(Status::Cancelled);
+    _cancelAtNextWait = true;
+    Detach();
+}
+
+void TaskState::CancelAll(Link<TaskState>& ring, bool onlyRoutines) {
+    ring.ForEach([&](TaskState& task) { task._cancelAtNextWait |= task.isRoutine || !onlyRoutines; });
+    ring.ForEach([](TaskState& task) {
+        if (task._cancelAtNextWait) task.Cancel();
+    });
+}
+
+void TaskState::Detach() {
+    _ownerLink.Leave();
+    owner = nullptr;
+}
+
+void TaskState::MakeRoutineOf(const Object& newOwner) {
+    isRoutine = true;
+    if (owner || !_coroutine) return;
+    owner = &newOwner;
+    owner->_tasks.Append(_ownerLink);
+}
+
+void TaskState::Rethrow() {
+    errorSeen = true;
+    if (status == Status::Cancelled) throw Cancelled();
+    if (error) std::rethrow_exception(error);
+}
+
+void TaskState::Catch() {
+    try {
+        throw;
+    } catch (const Cancelled&) {
+        ending = Status::Cancelled;
+    } catch (...) {
+        ending = Status::Failed;
+        error = std::current_exception();
+    }
+}
+
+TaskAwaiter::~TaskAwaiter() {
+    if (!link.IsLinked()) return;
+    link.Leave();
+    // A step of the same object that nobody else holds stops with the task that waited for it. Such a step has three
+    // holders: itself, this awaiter, and the handle that was awaited.
+    if (_waiting->owner && _waiting->owner == _awaited->owner && _awaited.use_count() <= 3 && _ownsHandle) {
+        _awaited->Cancel();
+    }
+}
+
+void TaskAwaiter::_park(TaskState& waiting) {
+    _waiting = &waiting;
+    _awaited->waiters.Append(link);
+    waiting.Suspend();
+}
+
+}  // namespace detail
+
+namespace {
+Task<> Await(Wait wait) {
+    co_await wait;
+}
+}  // namespace
+
+AnyTask::AnyTask(Wait wait) : AnyTask(Await(std::move(wait))) {}
+
+void AnyTask::Cancel() const {
+    if (IsRunning()) std::shared_ptr(_state)->Cancel();
+}
+
+void AnyTask::Detach() const {
+    if (_state) _state->Detach();
+}
+
+}  // namespace atrium::inline base

@@ -1,0 +1,77 @@
+#include "platform/base/Tasks.h"
+
+namespace atrium::inline base {
+namespace {
+
+/// Waits for a task to end without looking at its outcome.
+struct Ending : detail::TaskAwaiter {
+    explicit Ending(const AnyTask& task) : TaskAwaiter(task.State()) {}
+    void await_resume() const {}
+};
+
+/// Tells a completion which task ended, for as long as the watch lives.
+struct Watch final : detail::TaskState::Waiter {
+    Watch(Completion<int> first, int index) : first(std::move(first)), index(index) {}
+    void Wake() override { Completion(first).Complete(index); }
+
+    Completion<int> first;
+    int index;
+};
+
+}  // namespace
+
+Task<> WhenAll(std::vector<AnyTask> tasks) {
+    for (const AnyTask& task : tasks) co_await Ending(task);
+    for (const AnyTask& task : tasks) co_await task;
+}
+
+Task<int> WhenAny(std::vector<AnyTask> tasks) {
+    if (tasks.empty()) throw std::invalid_argument("WhenAny needs a task");
+    Completion<int> first;
+    std::deque<Watch> watches;
+    for (int index = 0; const AnyTask& task : tasks) {
+        if (task.IsDone()) co_return index;
+        task.State()->waiters.Append(watches.emplace_back(first, index++).link);
+    }
+    co_return co_await first.GetTask();
+}
+
+Task<bool> WithTimeout(AnyTask task, double seconds) {
+    AnyTask timer = RealSeconds(seconds);
+    bool inTime = co_await WhenAny({task, timer}) == 0;
+    timer.Cancel();
+    if (inTime) co_await task;
+    co_return inTime;
+}
+
+Task<bool> Quietly(AnyTask task) {
+    co_await Ending(task);
+    if (task.WasCancelled()) co_return false;
+    co_await task;
+    co_return true;
+}
+
+struct Semaphore::State {
+    int free;
+    std::deque<CancelToken*> queue;
+};
+
+Semaphore::Semaphore(int places) : _state(std::make_shared<State>(places)) {}
+
+int Semaphore::FreePlaces() const {
+    return _state->free;
+}
+
+Task<Semaphore::Permit> Semaphore::Enter(CancelToken token) {
+    return _enter(_state, std::move(token));
+}
+
+Task<Semaphore::Permit> Semaphore::_enter(std::shared_ptr<State> state, CancelToken token) {
+    state->queue.push_back(&token);
+    Permit inQueue(&token, [state](CancelToken* mine) { std::erase(state->queue, mine); });
+    co_await Until([&] { return state->free > 0 && state->queue.front() == &token; }, token);
+    --state->free;
+    co_return Permit(state.get(), [state](State*) { ++state->free; });
+}
+
+}  // namespace atrium::inline base

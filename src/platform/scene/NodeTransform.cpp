@@ -1,0 +1,140 @@
+#include "platform/scene/Component.h"
+#include "platform/scene/Node.h"
+
+namespace atrium::scene {
+namespace {
+
+/// Under a scale of zero nothing can be recovered, and the result is zero.
+Vec3 Unscaled(Vec3 v, Vec3 scale) {
+    for (int axis = 0; axis < 3; ++axis) v[axis] = std::abs(scale[axis]) < 1e-12f ? 0 : v[axis] / scale[axis];
+    return v;
+}
+
+/// A rotation as it appears in a parent whose scale mirrors some axes.
+Quat Mirrored(Quat q, Vec3 scale) {
+    if (scale.x >= 0 && scale.y >= 0 && scale.z >= 0) return q;
+    Vec3 sign(scale.x < 0 ? -1 : 1, scale.y < 0 ? -1 : 1, scale.z < 0 ? -1 : 1);
+    return {q.w, q.x * sign.y * sign.z, q.y * sign.x * sign.z, q.z * sign.x * sign.y};
+}
+
+/// Leaves a rotation that is as good as normal untouched, so that it reads back as it was set.
+Quat Tidied(Quat q) {
+    return std::abs(glm::dot(q, q) - 1) < 1e-6f ? q : Normalized(q);
+}
+
+}  // namespace
+
+bool Node::_accept(bool finite, const char* what) const {
+    if (!finite) Log::Error("{} was given a {} that is not finite", Path(), what);
+    return finite;
+}
+
+void Node::SetLocalPosition(Vec3 position) {
+    if (position == _localPosition || !_accept(IsFinite(position), "position")) return;
+    _localPosition = position;
+    _moved();
+}
+
+void Node::SetLocalRotation(Quat rotation) {
+    SetLocalPose({_localPosition, rotation});
+}
+
+void Node::SetLocalScale(Vec3 scale) {
+    if (scale == _localScale || !_accept(IsFinite(scale), "scale")) return;
+    _localScale = scale;
+    _moved();
+}
+
+void Node::SetLocalPose(const Pose& pose) {
+    if (pose.position == _localPosition && pose.rotation == _localRotation) return;
+    if (!_accept(IsFinite(pose.position) && IsFinite(pose.rotation), "pose")) return;
+    _localPosition = pose.position;
+    _localRotation = Tidied(pose.rotation);
+    _moved();
+}
+
+Vec3 Node::Position() const {
+    return _parent ? Vec3(WorldMatrix()[3]) : _localPosition;
+}
+
+Quat Node::Rotation() const {
+    _refreshWorld();
+    return _worldRotation;
+}
+
+Vec3 Node::LossyScale() const {
+    if (!_parent) return _localScale;
+    const Mat4& m = WorldMatrix();
+    return {Dot(m[0], Right()), Dot(m[1], Up()), Dot(m[2], Forward())};
+}
+
+void Node::SetPosition(Vec3 position) {
+    SetLocalPosition(_parent ? _parent->PointToLocal(position) : position);
+}
+void Node::SetRotation(Quat rotation) {
+    SetLocalRotation(_toLocal({{}, rotation}).rotation);
+}
+void Node::SetWorldPose(const Pose& pose) {
+    SetLocalPose(_toLocal(pose));
+}
+
+Pose Node::_toLocal(const Pose& world) const {
+    if (!_parent) return world;
+    return {_parent->PointToLocal(world.position),
+            Mirrored(Inverse(_parent->Rotation()) * world.rotation, _parent->_localScale)};
+}
+
+void Node::_keepWorld(const Pose& pose, Vec3 scale) {
+    Pose local = _toLocal(pose);
+    if (IsFinite(local.position)) _localPosition = local.position;
+    _localRotation = Tidied(local.rotation);
+    _localScale = Vec3(1);
+    _worldIsStale = true;
+    // Rounding must not creep into the scale of something that is picked up and put down all day.
+    Vec3 inherited = LossyScale();
+    _localScale = Near(inherited, Vec3(1)) ? scale : Unscaled(scale, inherited);
+}
+
+void Node::LookAt(Vec3 target, Vec3 up) {
+    if (!Near(target, Position())) SetRotation(LookRotation(target - Position(), up));
+}
+
+void Node::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+    Quat turn = AngleAxis(degrees, axis);
+    SetWorldPose({point + turn * (Position() - point), turn * Rotation()});
+}
+
+const Mat4& Node::WorldMatrix() const {
+    _refreshWorld();
+    return _worldMatrix;
+}
+
+Vec3 Node::PointToWorld(Vec3 local) const {
+    return WorldMatrix() * Vec4(local, 1);
+}
+
+Vec3 Node::PointToLocal(Vec3 world) const {
+    Vec3 inParent = _parent ? _parent->PointToLocal(world) : world;
+    return Unscaled(Inverse(_localRotation) * (inParent - _localPosition), _localScale);
+}
+
+void Node::_moved() {
+    _worldIsStale = true;
+    hasChanged = true;
+    ++_moveCount;
+    for (size_t i = 0; _hasMoveWatcher && i < _components.size(); ++i) {
+        if (_components[i]->_watchesMoves && _components[i]->_created) _components[i]->OnMoved();
+    }
+    for (const Ref<Node>& child : _children) child->_moved();
+}
+
+void Node::_refreshWorld() const {
+    if (!std::exchange(_worldIsStale, false)) return;
+    _worldMatrix = Compose(_localPosition, _localRotation, _localScale);
+    _worldRotation = _localRotation;
+    if (!_parent) return;
+    _worldMatrix = _parent->WorldMatrix() * _worldMatrix;
+    _worldRotation = _parent->_worldRotation * Mirrored(_localRotation, _parent->_localScale);
+}
+
+}  // namespace atrium::scene

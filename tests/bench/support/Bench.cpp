@@ -1,0 +1,67 @@
+#include "tests/bench/support/Bench.h"
+
+#include <fmt/core.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <new>
+#include <vector>
+
+namespace {
+thread_local int64_t allocations = 0;  // NOLINT(*-non-const-global-variables)
+}
+
+void* operator new(size_t size) {
+    ++allocations;
+    if (void* memory = std::malloc(size)) return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, size_t) noexcept {
+    std::free(memory);
+}
+
+namespace atrium::bench {
+namespace {
+
+double ThreadSeconds() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+void Report(std::string_view name, double value, std::string_view unit) {
+    fmt::print("{} {:.6g} {}\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+double MedianSeconds(int repeats, const std::function<void()>& work) {
+    std::vector<double> times(repeats);
+    for (double& time : times) {
+        double start = ThreadSeconds();
+        work();
+        time = ThreadSeconds() - start;
+    }
+    std::ranges::sort(times);
+    return times[times.size() / 2];
+}
+
+int64_t CountAllocations(const std::function<void()>& work) {
+    int64_t before = allocations;
+    work();
+    return allocations - before;
+}
+
+int64_t LiveHeapBytes() {
+    struct mallinfo2 heap = mallinfo2();
+    return int64_t(heap.uordblks + heap.hblkhd);
+}
+
+}  // namespace atrium::bench

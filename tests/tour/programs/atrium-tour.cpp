@@ -1,0 +1,37 @@
+// Walks through the app and takes the pictures: atrium-tour FOLDER [PREFIX]
+
+#include <fmt/core.h>
+
+#include <vector>
+
+#include "tests/tour/Tour.h"
+
+namespace atrium::tour {
+
+// Each is in the file of its name.
+
+namespace {
+
+struct Stop {
+    std::string name;
+    void (*visit)(Album&);
+};
+
+const std::vector<Stop> kStops = {
+    // The meeting, step by step, and then each module's showpiece.
+};
+
+}  // namespace
+}  // namespace atrium::tour
+
+int main(int count, char** arguments) {
+    using namespace atrium::tour;
+    if (count < 2) {
+        fmt::print(stderr, "usage: atrium-tour FOLDER [PREFIX]\n");
+        return 2;
+    }
+    for (int number = 1; const Stop& stop : kStops) {
+        Album album(arguments[1], number++, stop.name);
+        if (count < 3 || stop.name.starts_with(arguments[2])) stop.visit(album);
+    }
+}
