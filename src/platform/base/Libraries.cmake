@@ -1,2 +1,2 @@
-atrium_uses(atrium_base openssl zlib tbb)
+atrium_uses(atrium_base openssl zlib tbb pugixml)
 target_link_libraries(atrium_base PUBLIC fmt)

@@ -1,0 +1,53 @@
+#include "foundation/core/diagnostics/DebugInfo.h"
+
+#include "foundation/core/device/DeviceInfo.h"
+#include "foundation/core/diagnostics/CrashReport.h"
+
+namespace atrium::core {
+
+namespace {
+
+constexpr double kMetadataInterval = 2.5;
+constexpr float kFirstPrint = 5, kPrintInterval = 30;
+
+int ReservedMegabytes(DeviceModelEnum model) {
+    using enum DeviceModelEnum;
+    switch (model) {
+        case None:
+        case Rift:
+        case Oculus_Link_Quest:
+        case Oculus_Link_Quest_2:
+        case Meta_Link_Quest_3: return 8000;
+        case Oculus_Quest: return 1600;
+        case Oculus_Quest_2:
+        case Oculus_Quest_2_Business: return 2500;
+        case Meta_Quest_Pro:
+        case Meta_Quest_3: return 3800;
+        default: return 512;
+    }
+}
+
+}  // namespace
+
+int DebugInfo::FreeMemory() {
+    CrashReport::Current().metadata[CrashReport::kMemory] = std::to_string(UsedMemory());
+    return SystemMemory() - ReservedMegabytes(DeviceInfo::DeviceModel()) - UsedMemory();
+}
+
+void DebugInfo::OnCreate() {
+    Instance() = this;
+    CrashReport::Current().metadata.clear();
+}
+
+void DebugInfo::OnEnable() {
+    CancelCalls("printInfo");
+    CallEvery("printInfo", kFirstPrint, kPrintInterval, [] { Log::Info("{}", SystemProfiler::InfoString()); });
+}
+
+void DebugInfo::OnUpdate() {
+    if (Time::Real() <= _lastInterval + kMetadataInterval) return;
+    _lastInterval = Time::Real();
+    CrashReport::Current().metadata[CrashReport::kFps] = std::to_string(FpsInt());
+}
+
+}  // namespace atrium::core

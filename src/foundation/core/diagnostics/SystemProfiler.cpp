@@ -1,0 +1,83 @@
+#include "foundation/core/diagnostics/SystemProfiler.h"
+
+#include "foundation/core/device/SystemInfo.h"
+#include "platform/base/Memory.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Screen.h"
+
+namespace atrium::core {
+
+namespace {
+
+constexpr double kProfilerInterval = 1;
+
+int Megabytes(int64_t bytes) {
+    return int(bytes >> 20);
+}
+
+struct Figures {
+    xr::DeviceFacts device = SystemInfo::Facts();
+    MemoryUse memory;
+    double lastInterval = Time::Real();
+    int frames = 0;
+    int samples = 0;
+    float fps = 0, fpsSum = 0;
+
+    void Refresh() {
+        memory = MemoryUse::Read();
+        if (frames == 0 || Time::Real() <= lastInterval) return;  // nothing new to measure
+        fps = float(frames / (Time::Real() - lastInterval));
+        fpsSum += fps;
+        ++samples;
+    }
+};
+
+}  // namespace
+
+void SystemProfiler::OnStart() {
+    Slot<Figures>() = {};
+}
+
+void SystemProfiler::OnUpdate() {
+    Figures& figures = Slot<Figures>();
+    ++figures.frames;
+    if (Time::Real() <= figures.lastInterval + kProfilerInterval) return;
+    figures.Refresh();
+    figures.frames = 0;
+    figures.lastInterval = Time::Real();
+}
+
+float SystemProfiler::Fps() {
+    return Slot<Figures>().fps;
+}
+
+int SystemProfiler::SystemMemory() {
+    return Slot<Figures>().device.systemMemoryMb;
+}
+
+int SystemProfiler::GraphicsMemory() {
+    return Slot<Figures>().device.graphicsMemoryMb;
+}
+
+int SystemProfiler::UsedMemory() {
+    return Megabytes(Slot<Figures>().memory.resident);
+}
+
+std::string SystemProfiler::InfoString() {
+    Figures& figures = Slot<Figures>();
+    figures.Refresh();
+    const MemoryUse& memory = figures.memory;
+    const auto& screen = graphics::Screen::Current();
+    const auto& quality = graphics::RenderQuality::Current();
+    Ref<graphics::Camera> camera = graphics::Camera::Main();
+    return fmt::format(
+        "Current FPS: {:.1f}\t\tAvgFPS: {:.1f}\nSystem Memory: {}\tGraphics Memory: {}\nScreen size: {}x{}\n"
+        "Dynamic Resolution: {:.2f}\nCamera FOV: {}\tLODbias:{:.2f}\n\nTotalAllocatedMemory : {}mb\n"
+        "TotalReservedMemory : {}mb\nTotalUnusedReservedMemory : {}mb\nUsedHeapSize : {}mb\n",
+        figures.fps, figures.fpsSum / float(std::max(figures.samples, 1)), SystemMemory(), GraphicsMemory(),
+        screen.width, screen.height, quality.renderScale, camera ? camera->fieldOfView : 0, quality.lodBias,
+        Megabytes(memory.resident - memory.shared), UsedMemory(), Megabytes(memory.heapFree),
+        Megabytes(memory.heapUsed));
+}
+
+}  // namespace atrium::core

@@ -1,0 +1,84 @@
+#include "foundation/core/flow_list/FlowListViewAbstract.h"
+
+#include "platform/graphics/Renderer.h"
+
+namespace atrium::core {
+
+namespace {
+/// Zones that start closer together than this have closed over the list, as a book does.
+constexpr float kCollapsedWidth = 0.1f;
+}  // namespace
+
+void FlowListViewAbstract::OnCreate() {
+    _flowList = Require<FlowList>();
+}
+
+void FlowListViewAbstract::OnStart() {
+    _initCoverFlowElements();
+    _flowList->OnInit.Add(this, &FlowListViewAbstract::_onInit);
+    _flowList->OnValueChanged.Add(this, &FlowListViewAbstract::_onValueChanged);
+    _flowList->Init(_elements, _sizes);
+}
+
+void FlowListViewAbstract::SetInteractable(bool interactable) {
+    _interactable = interactable;
+    _setInteractable(interactable);
+}
+
+void FlowListViewAbstract::_initCoverFlowElements() {
+    for (const scene::Template& source : templates) {
+        scene::Node& element = scene::Instantiate(source, {container});
+        auto renderer = element.GetInChildren<graphics::MeshRenderer>();
+        if (!renderer) continue;
+        // Measured in the container's space, so that it does not matter how the list stands in the room.
+        Mat4 toContainer = container ? glm::inverse(container->WorldMatrix()) : Mat4(1);
+        _elements.push_back(element);
+        _sizes.push_back(renderer->LocalBounds().Transformed(toContainer * renderer->GetNode().WorldMatrix()).size);
+    }
+}
+
+void FlowListViewAbstract::_onInit() {
+    _interactable = true;
+    for (int i = 0; i < _flowList->Count() && i < int(_elements.size()); ++i) {
+        if (!_elements[i]) continue;
+        _elements[i]->SetLocalPosition(_flowList->Positions()[i]);
+        _showOrHide(i);
+    }
+}
+
+void FlowListViewAbstract::_onValueChanged(float value) {
+    const FlowList& list = *_flowList;
+    for (int i = list.IndexRangeMin(); i <= list.IndexRangeMax(); ++i) {
+        if (i >= int(_elements.size()) || i >= list.Count()) return;
+        scene::Node* element = _elements[i].Get();
+        if (!element) continue;
+        if (!_isHidden(i)) {
+            element->SetLocalPosition(list.Positions()[i]);
+            if (doRotate) element->SetLocalRotation(Euler(list.Rotations()[i]));
+            if (doScale) element->SetLocalScale(list.Scales()[i]);
+        }
+        _showOrHide(i);
+    }
+    lastInteractionTime = Time::Now();
+}
+
+bool FlowListViewAbstract::_isHidden(int index) const {
+    return index < _flowList->IndexMin() || index > _flowList->IndexMax() ||
+           std::abs(_flowList->OutLeft()) + std::abs(_flowList->OutRight()) < kCollapsedWidth;
+}
+
+void FlowListViewAbstract::_showOrHide(int index) {
+    scene::Node& element = *_elements[index];
+    if (!_isHidden(index)) {
+        _activateElement(element, index);
+    } else if (element.IsActiveSelf()) {
+        _deactivateElement(element, index);
+    }
+}
+
+void GrabbableFlowList::OnDestroy() {
+    if (flowListView) flowListView->GetNode().Destroy();
+    if (grab) grab->Destroy();
+}
+
+}  // namespace atrium::core

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/base/Action.h"
+#include "platform/xr/Key.h"
+
+namespace atrium::core {
+
+/// Watches one combination of keys, and calls back once each time all of them are held. Control, shift and space
+/// block a combination that they are not part of.
+class HotKeyObject {
+public:
+    HotKeyObject(std::vector<xr::Key> hotKey, Action<> onPressed)
+        : _hotKey(std::move(hotKey)), _onPressed(std::move(onPressed)) {}
+
+    /// The owner calls it once a frame.
+    void Update();
+    bool AnyOtherKeyPressed() const;
+
+private:
+    std::vector<xr::Key> _hotKey;
+    Action<> _onPressed;
+    bool _isPressed = false;
+};
+
+}  // namespace atrium::core
