@@ -1,5 +1,6 @@
 #include "foundation/model/config/AppConfig.h"
 
+#include "foundation/core/DebugFlag.h"
 #include "platform/base/App.h"
 #include "platform/base/FileTimes.h"
 #include "platform/base/Log.h"
@@ -53,6 +54,7 @@ struct LoadedConfig {
     LoadedConfig() {
         if (auto shipped = scene::LoadResource<AppConfig>("AppConfig")) config = *shipped;
         ApplyBranchSetting(config);
+        core::DebugFlag::Current().developmentBranch = config.developmentBranch == Branch::Development;
         config.appToken = Setting("appToken", config.appToken);
         config.TestPinPrefix = Setting("testPinPrefix", config.TestPinPrefix);
         config.APIUrlV1 = Setting("apiHostV1", config.APIUrlV1);
@@ -73,6 +75,11 @@ struct LoadedConfig {
 
 AppConfig& AppConfig::Instance() {
     return Slot<LoadedConfig>().config;
+}
+
+void AppConfig::SetDevelopmentBranch(Branch branch) {
+    Instance().developmentBranch = branch;
+    core::DebugFlag::Current().developmentBranch = branch == Branch::Development;
 }
 
 std::string AppConfig::ApiBaseUrlV2() {

@@ -39,6 +39,8 @@ struct AppConfig {
     static const std::string& AppTokenIdentifier() { return Instance().appTokenIdentifier; }
     static const std::string& AppToken() { return Instance().appToken; }
     static DevelopmentBranchEnum DevelopmentBranch() { return Instance().developmentBranch; }
+    /// For development tools. The addresses and the debug flag follow at once.
+    static void SetDevelopmentBranch(DevelopmentBranchEnum branch);
 
     // Despite their names, these give the lifetimes in whole seconds.
     int AssetDependencyDays() const;

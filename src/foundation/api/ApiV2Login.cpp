@@ -1,0 +1,233 @@
+#include "foundation/api/TypedRead.h"
+#include "foundation/core/DebugFlag.h"
+#include "foundation/core/encryption/AES.h"
+#include "foundation/model/config/AppConfig.h"
+#include "platform/base/Log.h"
+#include "platform/base/Preferences.h"
+#include "platform/base/Time.h"
+
+// Logging in and out, the stored login, invitations and the user's avatar record.
+namespace atrium::api {
+namespace {
+
+constexpr const char* kAuthorization = "Authorization";
+constexpr const char* kTokenKey = "APIV2Token";
+constexpr const char* kExpiryKey = "APIV2TokenExpireDate";
+constexpr const char* kUserIdKey = "LoggedInUserUuid";
+constexpr const char* kNickKey = "LoggedInUserNick";
+
+struct Login {
+    static Login& Current() { return Slot<Login>(); }
+
+    std::string token;
+    int tokenExpireTime = 0;
+    std::string userUuid, userName;
+};
+
+std::string BearerValue() {
+    return "Bearer " + Login::Current().token;
+}
+
+/// Each branch has a back end of its own, and so a login of its own.
+std::string StoreKey(const char* base) {
+    return fmt::format("{}_{}", base, EnumName(model::AppConfig::DevelopmentBranch()));
+}
+
+bool HasStoredToken() {
+    return Preferences::Current().Has(StoreKey(kTokenKey)) && Preferences::Current().Has(StoreKey(kUserIdKey));
+}
+
+void SaveToken(const Login& login) {
+    Preferences& store = Preferences::Current();
+    store.Set(StoreKey(kTokenKey), core::AES().EncryptString(login.token));
+    store.Set(StoreKey(kExpiryKey), login.tokenExpireTime);
+    store.Set(StoreKey(kUserIdKey), login.userUuid);
+    store.Set(StoreKey(kNickKey), login.userName);
+}
+
+Login LoadToken() {
+    const Preferences& store = Preferences::Current();
+    Login login{store.GetText(StoreKey(kTokenKey)), store.GetInt(StoreKey(kExpiryKey), -1), store.GetText(StoreKey(kUserIdKey)), store.GetText(StoreKey(kNickKey))};
+    try {
+        login.token = core::AES().DecryptString(login.token);
+    } catch (const ValueError&) {
+        // A token that was stored in the clear still counts.
+    }
+    return login;
+}
+
+std::optional<ApiTokenData> Decipher(const ApiTokenResponseData& issued) {
+    if (issued.token.empty() || issued.tokenData.empty()) return std::nullopt;
+    return FromJson<std::optional<ApiTokenData>>(core::AES().DecryptString(issued.tokenData), Dialect::Plain);
+}
+
+}  // namespace
+
+const std::string& ApiV2::Token() {
+    return Login::Current().token;
+}
+
+std::optional<model::UserObject> ApiV2::GetUserData() {
+    const Login& login = Login::Current();
+    if (login.userUuid.empty()) return std::nullopt;
+    return model::UserObject{login.userUuid, login.userName};
+}
+
+std::string ApiV2::GetLoggedInUserName() {
+    return Preferences::Current().GetText(StoreKey(kNickKey));
+}
+
+net::Headers ApiV2::GetBrowserAuthToken(net::Headers headers) {
+    if (headers.Has(kAuthorization)) throw std::invalid_argument("The headers hold an authorization already");
+    headers.Set(kAuthorization, BearerValue());
+    return headers;
+}
+
+void ApiV2::Dispose() {
+    Login::Current() = {};
+}
+
+void ApiV2::LogOutUser() {
+    Login::Current().token.clear();
+    _client.defaultHeaders.Remove(kAuthorization);
+    if (core::IsDebug()) Log::Info("API V2 - Clear stored data");
+    for (const char* key : {kTokenKey, kExpiryKey, kUserIdKey, kNickKey}) Preferences::Current().Remove(StoreKey(key));
+}
+
+void ApiV2::_setDefaultAuthHeader() {
+    _client.defaultHeaders.Set(kAuthorization, BearerValue());
+}
+
+// Restoring.
+
+Task<> ApiV2::_validateTokenOnLoad(Action<> onIsInitialized) {
+    Login::Current().token.clear();
+    try {
+        if (_isConnected()) {
+            _serverTime = co_await _getServerTime();
+            _restoreLogin();
+        } else {
+            co_await NextFrame();  // whoever makes the gateway gets to keep it first
+        }
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const std::exception& failure) {
+        Log::Warning("API V2 - Starting logged out: {}", failure.what());
+    }
+    onIsInitialized();
+}
+
+void ApiV2::_restoreLogin() {
+    if (!HasStoredToken()) return Log::Info("Has no stored token");
+    Login::Current() = LoadToken();
+    _isValidToken(Login::Current().tokenExpireTime) ? _setDefaultAuthHeader() : LogOutUser();
+}
+
+bool ApiV2::_isValidToken(int tokenExpireTime) const {
+    const int64_t now = _serverTime == kNoServerTime ? Time::UtcNow().UnixSeconds() : _serverTime;
+    if (core::IsDebug()) {
+        Log::Info("tokenExpireTime:{}  _serverTime:{}  expires in:{}", tokenExpireTime, _serverTime, FormatTimeSpan(double(tokenExpireTime - now), R"(dd\:hh\:mm\:ss\:fff)"));
+    }
+    return now < tokenExpireTime;
+}
+
+// Logging in.
+
+Task<> ApiV2::AuthUser(std::string deviceCookie, std::string userPin, std::string deviceType, bool storeLogin, Action<> onSuccess, OnError onError) {
+    if (!co_await _beginGuarded()) co_return;
+    if (HasStoredToken()) LogOutUser();
+    if (deviceType.empty()) Log::Error("Empty device type during auth");
+    const ApiTokenRequestContent content{deviceCookie, userPin, deviceType};
+    co_await _requestToken({ApiRoutes::AuthToken, Serialize(content)}, storeLogin, onSuccess, onError);
+}
+
+Task<> ApiV2::AuthUserToken(std::string token, std::string tokenData, bool storeLogin, Action<> onSuccess, OnError onError) {
+    if (!co_await _beginGuarded()) co_return;
+    LogOutUser();
+    _parseTokenData({token, tokenData}, storeLogin, onSuccess, onError);
+}
+
+Task<bool> ApiV2::AuthValidate(std::string deviceCookie) {
+    const std::string body = WriteJson(Value::Map{{"devicecookie", deviceCookie}});
+    const auto [issued, error] = co_await _getConfig<ApiTokenResponseData>({ApiRoutes::AuthValidate, body});
+    if (issued) co_return _parseTokenData(*issued, true);
+    LogOutUser();
+    Log::Info("Invalid token: {}", error);
+    co_return false;
+}
+
+Task<> ApiV2::_requestToken(Call call, bool storeLogin, Action<> onSuccess, OnError onError) {
+    const auto answer = ReadResponse<ApiTokenResponse>(co_await _sendGuarded(std::move(call)));
+    if (answer.isSuccessStatusCode) {
+        _parseTokenData(answer.data.value_or(ApiTokenResponseData()), storeLogin, onSuccess, onError);
+    } else {
+        _handleErrorCodes(answer.statusCode, answer.error, onError);
+    }
+}
+
+bool ApiV2::_parseTokenData(const ApiTokenResponseData& issued, bool storeLogin, const Action<>& onSuccess, const OnError& onError) {
+    std::string refusal = "Received invalid token";
+    try {
+        if (const std::optional<ApiTokenData> data = Decipher(issued); data && _isValidToken(data->exp)) {
+            Login::Current() = {issued.token, data->exp, data->uuuid, data->unick};
+            _setDefaultAuthHeader();
+            if (storeLogin) SaveToken(Login::Current());
+            onSuccess();
+            return true;
+        }
+        Log::Error("{}", refusal);
+    } catch (const std::exception& failure) {
+        refusal = "Login error";
+        Log::Error("{}: {}", refusal, failure.what());
+    }
+    onError(refusal);
+    return false;
+}
+
+// Invitations.
+
+Task<> ApiV2::InviteJoin(std::string deviceCookie, std::string inviteCode, std::string deviceType, bool storeLogin, Action<> onSuccess, OnError onError) {
+    if (!co_await _beginGuarded()) co_return;
+    LogOutUser();
+    const ApiInviteAcceptRequestContent content{deviceCookie, inviteCode, deviceType};
+    co_await _requestToken({ApiRoutes::AuthInviteAccept, Serialize(content)}, storeLogin, onSuccess, onError);
+}
+
+Task<> ApiV2::InviteAccept(Id deviceCookie, Id inviteCode, Id deviceType, Action<> onSuccess, OnError onError) {
+    const ApiInviteAcceptRequestContent content{deviceCookie, inviteCode};
+    return _answerInvitation({ApiRoutes::AuthInviteAccept, Serialize(content)}, onSuccess, onError);
+}
+
+Task<> ApiV2::InviteReject(Id inviteCode, Action<> onSuccess, OnError onError) {
+    const ApiInviteRejectRequestContent content{inviteCode};
+    return _answerInvitation({ApiRoutes::AuthInviteReject, Serialize(content)}, onSuccess, onError);
+}
+
+Task<> ApiV2::_answerInvitation(Call call, Action<> onSuccess, OnError onError) {
+    if (!co_await _beginGuarded()) co_return;
+    const auto answer = ReadResponse(co_await _sendGuarded(std::move(call)));
+    answer.isSuccessStatusCode ? onSuccess() : _handleErrorCodes(answer.statusCode, answer.error, onError);
+}
+
+// The avatar record.
+
+Task<std::optional<ApiUserAvatarResponseData>> ApiV2::UserAvatarGet() {
+    const Answer response = co_await _tryGuarded({ApiRoutes::UserAvatar});
+    try {
+        if (response) co_return DataOf<ApiUserAvatarResponseData>(*response);
+    } catch (const ValueError&) {
+        // Logged; a login must not fail over an old record.
+    }
+    co_return std::nullopt;
+}
+
+Task<bool> ApiV2::UserAvatarSet(model::ApiUserAvatarObject avatar, Action<> onSuccess, OnError onError) {
+    const ApiUserAvatarRequestContent content{Serialize(avatar)};
+    const Answer response = co_await _tryGuarded({ApiRoutes::UserAvatar, Serialize(content)});
+    if (!response) co_return false;
+    const bool accepted = ReadResponse(*response).isSuccessStatusCode;
+    accepted ? onSuccess() : onError(ReportRefusal(*response));
+    co_return accepted;
+}
+
+}  // namespace atrium::api

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::api {
+
+void Register();
+
+}  // namespace atrium::api

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/base/Action.h"
+#include "platform/base/Task.h"
+
+namespace atrium::api {
+
+/// What a typed read gives. An empty `error` means success, even without a value.
+template <class T>
+struct Result {
+    std::optional<T> value;
+    std::string error;
+};
+
+/// The request got no response at all.
+class RequestFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The back end answered an upload with an error.
+class UploadRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The value is absent when the answer carried no data.
+template <class T>
+using OnResult = Action<const std::optional<T>&>;
+/// Gets a text for the user.
+using OnError = Action<const std::string&>;
+/// Gets the back end's type, description and code.
+using OnDetailedError = Action<const std::string&, const std::string&, int>;
+
+/// Hands the outcome of a read to one of two callbacks; true on success.
+template <class T>
+Task<bool> Deliver(Task<Result<T>> read, OnResult<T> onResult, OnError onError) {
+    const auto [value, error] = co_await read;
+    error.empty() ? onResult(value) : onError(error);
+    co_return error.empty();
+}
+
+}  // namespace atrium::api
