@@ -61,7 +61,8 @@ struct ApiThreeDItemsQueryContent {
 struct ApiServerTimeResponseData {
     /// In seconds, on the clock that tokens expire by.
     int time = 0;
-    std::string date, dayShort, day, month, isLeapYear, timezone;
+    /// Only carried, so whatever their types they must not fail a login.
+    Value date, dayShort, day, month, isLeapYear, timezone;
     void ListFields(Fields& fields);
 };
 

@@ -81,7 +81,8 @@ Task<net::Response> ApiV2::_sendRequest(const Call& call) const {
     return Exchange(_client, ApiUri, call.route, std::move(request));
 }
 
-Task<> ApiV2::_uploadSaveState(const Route& route, std::string json, Id sessionTimeStamp, Id currentTimeStamp, bool isEditMode) {
+Task<> ApiV2::_uploadSaveState(const Route& route, std::string json, Id sessionTimeStamp, Id currentTimeStamp,
+                               bool isEditMode) {
     const Route slot = route / (isEditMode ? "edit" : "session");
     return AwaitUpload(_sendRequest({slot / sessionTimeStamp / currentTimeStamp, std::move(json)}));
 }
@@ -103,7 +104,8 @@ Task<Result<Value>> ApiV2::_getResponse(Call call, OnDetailedError onError) {
         error = ErrorOf(body);
         if (!error) co_return body["data"].IsNull() ? Result<Value>() : Result<Value>{body["data"]};
     } catch (const ValueError& fault) {
-        const std::string details = AnswerHoldsSecrets(call.route) ? "" : fmt::format("\n{}\n{}", response.body, fault.what());
+        const std::string details =
+            AnswerHoldsSecrets(call.route) ? "" : fmt::format("\n{}\n{}", response.body, fault.what());
         Log::Error("Error while parsing json from: {}{}", call.route.Text(), details);
         error = ParseError();
     }
@@ -174,7 +176,8 @@ void ApiV2::_handleErrorCodes(int status, const ApiErrorResponseData& error, con
             break;
         case kUnauthorized:
             LogOutUser();
-            onError(error.description.empty() || error.description == "Unable to handle request" ? "Unauthorized" : error.description);
+            onError(error.description.empty() || error.description == "Unable to handle request" ? "Unauthorized"
+                                                                                                 : error.description);
             LogInvalidStatusCode(status, error);
             break;
         case kInternalServerError:

@@ -67,15 +67,18 @@ public:
     static void Dispose();
     void LogOutUser();
     /// Guarded. `userPin` is enciphered by the caller.
-    Task<> AuthUser(std::string deviceCookie, std::string userPin, std::string deviceType, bool storeLogin, Action<> onSuccess, OnError onError);
+    Task<> AuthUser(std::string deviceCookie, std::string userPin, std::string deviceType, bool storeLogin,
+                    Action<> onSuccess, OnError onError);
     /// Guarded. Takes over a token that was issued elsewhere.
-    Task<> AuthUserToken(std::string token, std::string tokenData, bool storeLogin, Action<> onSuccess, OnError onError);
+    Task<> AuthUserToken(std::string token, std::string tokenData, bool storeLogin, Action<> onSuccess,
+                         OnError onError);
     /// Renews and stores the device's login. When the back end refuses, the user is logged out.
     Task<bool> AuthValidate(std::string deviceCookie);
 
     // Invitations and the user's avatar record; all guarded.
     /// Logs out, and in again as the invited user.
-    Task<> InviteJoin(std::string deviceCookie, std::string inviteCode, std::string deviceType, bool storeLogin, Action<> onSuccess, OnError onError);
+    Task<> InviteJoin(std::string deviceCookie, std::string inviteCode, std::string deviceType, bool storeLogin,
+                      Action<> onSuccess, OnError onError);
     /// For the user who is logged in. The device type is not sent.
     Task<> InviteAccept(Id deviceCookie, Id inviteCode, Id deviceType, Action<> onSuccess, OnError onError);
     Task<> InviteReject(Id inviteCode, Action<> onSuccess, OnError onError);
@@ -117,10 +120,14 @@ public:
     /// The value is always there, and empty unless lines were read.
     Read<model::LineInformationList> GetSaveStateLines(std::string workspaceId);
     ReadList<model::CameraBookmark> GetSaveStateBookmarks(Id workspaceId);
-    Task<> UploadSaveStateStaticTools(Id workspaceId, std::string json, Id sessionTimeStamp, Id currentTimeStamp, bool isEditMode);
-    Task<> UploadSaveStateSpawnedTools(Id workspaceId, std::string json, Id sessionTimeStamp, Id currentTimeStamp, bool isEditMode);
-    Task<> UploadSaveStateLines(Id workspaceId, std::string json, Id sessionTimeStamp, Id currentTimeStamp, bool isEditMode);
-    Task<> UploadSaveStateBookmarks(Id workspaceId, std::string json, Id sessionTimeStamp, Id currentTimeStamp, bool isEditMode);
+    Task<> UploadSaveStateStaticTools(Id workspaceId, std::string json, Id sessionTimeStamp, Id currentTimeStamp,
+                                      bool isEditMode);
+    Task<> UploadSaveStateSpawnedTools(Id workspaceId, std::string json, Id sessionTimeStamp, Id currentTimeStamp,
+                                       bool isEditMode);
+    Task<> UploadSaveStateLines(Id workspaceId, std::string json, Id sessionTimeStamp, Id currentTimeStamp,
+                                bool isEditMode);
+    Task<> UploadSaveStateBookmarks(Id workspaceId, std::string json, Id sessionTimeStamp, Id currentTimeStamp,
+                                    bool isEditMode);
 
     // Wormholes. Creating and updating give no value, only an error text.
     Read<model::WormholeConfig> WormholeGet(Id portalId);
@@ -128,12 +135,15 @@ public:
     /// For a record, pass `ToValue(record)`.
     Read<model::WormholeConfig> WormholeUpdate(Id portalId, Id parameterName, const Value& parameterValue);
     Task<> WormholePortImageUpload(Id portalId, Id workspaceId, ByteView imageData);
-    Task<AccessResult> ValidateWormholeAccess(Id portalId, Id destinationWorkspaceId, Id userId, bool isWhiteList, OnDetailedError onError = {});
+    Task<AccessResult> ValidateWormholeAccess(Id portalId, Id destinationWorkspaceId, Id userId, bool isWhiteList,
+                                              OnDetailedError onError = {});
 
     // What tools show. An empty workspace id asks for the global playlist, presets or billboards.
     Task<> GetAllBloxSets(std::string workspaceId, Action<const model::BloxTemplatesResponse&> onResponse);
-    Task<std::optional<model::CubeShelf>> GetBloxSet(std::string workspaceId, std::string id, OnResult<model::CubeShelf> onResponse = {});
-    Task<std::optional<std::vector<model::CubeShelf>>> GetBloxSets(std::string workspaceId, std::vector<std::string> ids, OnResult<std::vector<model::CubeShelf>> onResponse = {});
+    Task<std::optional<model::CubeShelf>> GetBloxSet(std::string workspaceId, std::string id,
+                                                     OnResult<model::CubeShelf> onResponse = {});
+    Task<std::optional<std::vector<model::CubeShelf>>> GetBloxSets(
+        std::string workspaceId, std::vector<std::string> ids, OnResult<std::vector<model::CubeShelf>> onResponse = {});
     ReadList<model::PlaylistItem> GetMusicStation(Id workspaceId);
     ReadList<model::DisplayConfigObject> GetDisplayPresets(Id workspaceId);
     ReadList<model::BillboardSet> GetBillboards(Id workspaceId);
@@ -146,10 +156,13 @@ public:
     Read<model::MediaContainer> GetWorkspaceVideos(Id workspaceId, MediaSourceFilterEnum filter);
     Read<model::MediaContainer> GetWorkspacePhotos(Id workspaceId, MediaSourceFilterEnum filter);
     Task<MediaNodeResult> SearchMediaNode(std::string workspaceId, std::string mediaNodeId);
-    ReadList<std::shared_ptr<model::MediaNode>> SearchMediaNodes(Id workspaceId, const std::vector<std::string>& mediaNodeIds);
+    ReadList<std::shared_ptr<model::MediaNode>> SearchMediaNodes(Id workspaceId,
+                                                                 const std::vector<std::string>& mediaNodeIds);
     /// Needs neither a gateway nor a login. A width of 0 or less is the full size; `timeStamp` keys the cached copy.
     /// Null when it cannot be had.
-    static Task<std::shared_ptr<graphics::Texture>> GetStorageImage(std::string storagePath, int maxWidth, ImageCompressionEnum compression, std::string timeStamp);
+    static Task<std::shared_ptr<graphics::Texture>> GetStorageImage(std::string storagePath, int maxWidth,
+                                                                    ImageCompressionEnum compression,
+                                                                    std::string timeStamp);
     Task<> UploadPhoto(Id workspaceId, ByteView jpegBytes);
     Task<> UploadBrowserStream(Id workspaceId, ByteView jpegBytes, Id fileName);
 
@@ -162,7 +175,8 @@ public:
     ReadGroups GetThreeDScenes(Id workspaceId);
     ReadGroups GetThreeDLocations(Id workspaceId);
     ReadGroups GetThreeDLocationAddons(Id workspaceId);
-    Task<std::vector<model::ZarnPictureInformationDataObject>> GetThreeDQueryItems(std::string workspaceId, std::vector<std::string> items);
+    Task<std::vector<model::ZarnPictureInformationDataObject>> GetThreeDQueryItems(std::string workspaceId,
+                                                                                   std::vector<std::string> items);
     Task<std::optional<std::vector<std::string>>> GetThreedDependencies();
 
 private:
@@ -175,7 +189,8 @@ private:
 
     static bool _isConnected();
     Task<net::Response> _sendRequest(const Call& call) const;
-    Task<> _uploadSaveState(const Route& route, std::string json, Id sessionTimeStamp, Id currentTimeStamp, bool isEditMode);
+    Task<> _uploadSaveState(const Route& route, std::string json, Id sessionTimeStamp, Id currentTimeStamp,
+                            bool isEditMode);
     Task<> _uploadImage(const Route& route, ByteView jpegBytes, Id overrideFileName = {});
 
     Task<Result<Value>> _getResponse(Call call, OnDetailedError onError = {});
@@ -192,7 +207,8 @@ private:
     void _restoreLogin();
     Task<> _requestToken(Call call, bool storeLogin, Action<> onSuccess, OnError onError);
     Task<> _answerInvitation(Call call, Action<> onSuccess, OnError onError);
-    bool _parseTokenData(const ApiTokenResponseData& issued, bool storeLogin, const Action<>& onSuccess = {}, const OnError& onError = {});
+    bool _parseTokenData(const ApiTokenResponseData& issued, bool storeLogin, const Action<>& onSuccess = {},
+                         const OnError& onError = {});
     bool _isValidToken(int tokenExpireTime) const;
     void _setDefaultAuthHeader();
 

@@ -25,7 +25,8 @@ Task<> ApiV2::GetAllBloxSets(std::string workspaceId, Action<const BloxTemplates
     onResponse({.templates = answer ? answer->groups : std::nullopt});
 }
 
-Task<std::optional<std::vector<CubeShelf>>> ApiV2::GetBloxSets(std::string workspaceId, std::vector<std::string> ids, OnResult<std::vector<CubeShelf>> onResponse) {
+Task<std::optional<std::vector<CubeShelf>>> ApiV2::GetBloxSets(std::string workspaceId, std::vector<std::string> ids,
+                                                               OnResult<std::vector<CubeShelf>> onResponse) {
     const std::string body = WriteJson(Value::Map{{"id", workspaceId}, {"groups", ToValue(ids)}}, JsonLayout::Indented);
     const auto [answer, error] = co_await _getConfig<BloxResponse>({ApiRoutes::WorkspaceToolsBloxAll, body});
     const auto shelves = answer ? answer->groups : std::nullopt;
@@ -33,7 +34,8 @@ Task<std::optional<std::vector<CubeShelf>>> ApiV2::GetBloxSets(std::string works
     co_return shelves;
 }
 
-Task<std::optional<CubeShelf>> ApiV2::GetBloxSet(std::string workspaceId, std::string id, OnResult<CubeShelf> onResponse) {
+Task<std::optional<CubeShelf>> ApiV2::GetBloxSet(std::string workspaceId, std::string id,
+                                                 OnResult<CubeShelf> onResponse) {
     const auto shelves = co_await GetBloxSets(workspaceId, {id});
     const auto shelf = shelves && !shelves->empty() ? std::optional(shelves->front()) : std::nullopt;
     onResponse(shelf);
@@ -41,15 +43,18 @@ Task<std::optional<CubeShelf>> ApiV2::GetBloxSet(std::string workspaceId, std::s
 }
 
 ApiV2::ReadList<PlaylistItem> ApiV2::GetMusicStation(Id workspaceId) {
-    return _getConfig<std::vector<PlaylistItem>>({GlobalOrOfWorkspace(ApiRoutes::WorkspaceToolsMusicStationPlaylist, workspaceId)});
+    return _getConfig<std::vector<PlaylistItem>>(
+        {GlobalOrOfWorkspace(ApiRoutes::WorkspaceToolsMusicStationPlaylist, workspaceId)});
 }
 
 ApiV2::ReadList<DisplayConfigObject> ApiV2::GetDisplayPresets(Id workspaceId) {
-    return _getConfig<std::vector<DisplayConfigObject>>({GlobalOrOfWorkspace(ApiRoutes::WorkspaceToolsDisplayPresets, workspaceId)});
+    return _getConfig<std::vector<DisplayConfigObject>>(
+        {GlobalOrOfWorkspace(ApiRoutes::WorkspaceToolsDisplayPresets, workspaceId)});
 }
 
 ApiV2::ReadList<BillboardSet> ApiV2::GetBillboards(Id workspaceId) {
-    return _getConfig<std::vector<BillboardSet>>({GlobalOrOfWorkspace(ApiRoutes::WorkspaceToolsBillboards, workspaceId)});
+    return _getConfig<std::vector<BillboardSet>>(
+        {GlobalOrOfWorkspace(ApiRoutes::WorkspaceToolsBillboards, workspaceId)});
 }
 
 ApiV2::Read<Slideshow> ApiV2::GetSlideShow(Id workspaceId, Id slideshowId) {
@@ -68,15 +73,18 @@ std::string ApiV2::GetSlideShowUrl(Id workspaceId) {
 // Media.
 
 ApiV2::Read<MediaContainer> ApiV2::GetWorkspaceImages(Id workspaceId, MediaSourceFilterEnum filter) {
-    return _getWorkspaceMedias(Route::OfWorkspace(workspaceId) + ApiRoutes::WorkspaceImagesGet, filter, MediaType::Image);
+    return _getWorkspaceMedias(Route::OfWorkspace(workspaceId) + ApiRoutes::WorkspaceImagesGet, filter,
+                               MediaType::Image);
 }
 
 ApiV2::Read<MediaContainer> ApiV2::GetWorkspaceVideos(Id workspaceId, MediaSourceFilterEnum filter) {
-    return _getWorkspaceMedias(Route::OfWorkspace(workspaceId) + ApiRoutes::WorkspaceVideosGet, filter, MediaType::Video);
+    return _getWorkspaceMedias(Route::OfWorkspace(workspaceId) + ApiRoutes::WorkspaceVideosGet, filter,
+                               MediaType::Video);
 }
 
 ApiV2::Read<MediaContainer> ApiV2::GetWorkspacePhotos(Id workspaceId, MediaSourceFilterEnum filter) {
-    return _getWorkspaceMedias(Route::OfWorkspace(workspaceId) + ApiRoutes::WorkspacePhotosGet, filter, MediaType::Image);
+    return _getWorkspaceMedias(Route::OfWorkspace(workspaceId) + ApiRoutes::WorkspacePhotosGet, filter,
+                               MediaType::Image);
 }
 
 ApiV2::Read<MediaContainer> ApiV2::_getWorkspaceMedias(Route route, MediaSourceFilterEnum filter, MediaType kind) {
@@ -95,12 +103,15 @@ Task<MediaNodeResult> ApiV2::SearchMediaNode(std::string workspaceId, std::strin
     co_return MediaNodeResult{file ? file->ToMediaNode() : nullptr, error};
 }
 
-ApiV2::ReadList<std::shared_ptr<MediaNode>> ApiV2::SearchMediaNodes(Id workspaceId, const std::vector<std::string>& mediaNodeIds) {
+ApiV2::ReadList<std::shared_ptr<MediaNode>> ApiV2::SearchMediaNodes(Id workspaceId,
+                                                                    const std::vector<std::string>& mediaNodeIds) {
     const std::string body = WriteJson(Value::Map{{"id", workspaceId}, {"uids", ToValue(mediaNodeIds)}});
     return _getConfig<std::vector<std::shared_ptr<MediaNode>>>({ApiRoutes::MediaNodeSearch, body});
 }
 
-Task<std::shared_ptr<graphics::Texture>> ApiV2::GetStorageImage(std::string storagePath, int maxWidth, ImageCompressionEnum compression, std::string timeStamp) {
+Task<std::shared_ptr<graphics::Texture>> ApiV2::GetStorageImage(std::string storagePath, int maxWidth,
+                                                                ImageCompressionEnum compression,
+                                                                std::string timeStamp) {
     if (storagePath.empty()) {
         Log::Error("Empty storage path provided");
         co_return nullptr;
@@ -126,7 +137,8 @@ Task<> ApiV2::UploadBrowserStream(Id workspaceId, ByteView jpegBytes, Id fileNam
 // The 3D catalogue.
 
 Task<std::vector<ThreeDGroup>> ApiV2::GetThreeDCatalog(std::string workspaceId) {
-    static constexpr std::array kKinds{&ApiV2::GetThreeDSymbols, &ApiV2::GetThreeDModels, &ApiV2::GetThreeDScenes, &ApiV2::GetThreeDLocations, &ApiV2::GetThreeDLocationAddons};
+    static constexpr std::array kKinds{&ApiV2::GetThreeDSymbols, &ApiV2::GetThreeDModels, &ApiV2::GetThreeDScenes,
+                                       &ApiV2::GetThreeDLocations, &ApiV2::GetThreeDLocationAddons};
     std::vector<ThreeDGroup> catalogue;
     for (const auto getKind : kKinds) {
         auto kind = co_await (this->*getKind)(workspaceId);
@@ -160,7 +172,8 @@ ApiV2::ReadGroups ApiV2::_getThreeD(std::string workspaceId, Route route) {
     co_return response ? DataOf<ApiThreeDApiResponseData>(*response) : std::nullopt;
 }
 
-Task<std::vector<ZarnPictureInformationDataObject>> ApiV2::GetThreeDQueryItems(std::string workspaceId, std::vector<std::string> items) {
+Task<std::vector<ZarnPictureInformationDataObject>> ApiV2::GetThreeDQueryItems(std::string workspaceId,
+                                                                               std::vector<std::string> items) {
     const ApiThreeDItemsQueryContent content{workspaceId, items};
     const Answer response = co_await _tryGuarded({ApiRoutes::ThreeDQueryItems, Serialize(content)});
     auto found = response ? DataOf<ApiThreeDItemsQueryApiResponseData>(*response) : std::nullopt;

@@ -47,7 +47,8 @@ void SaveToken(const Login& login) {
 
 Login LoadToken() {
     const Preferences& store = Preferences::Current();
-    Login login{store.GetText(StoreKey(kTokenKey)), store.GetInt(StoreKey(kExpiryKey), -1), store.GetText(StoreKey(kUserIdKey)), store.GetText(StoreKey(kNickKey))};
+    Login login{store.GetText(StoreKey(kTokenKey)), store.GetInt(StoreKey(kExpiryKey), -1),
+                store.GetText(StoreKey(kUserIdKey)), store.GetText(StoreKey(kNickKey))};
     try {
         login.token = core::AES().DecryptString(login.token);
     } catch (const ValueError&) {
@@ -126,14 +127,16 @@ void ApiV2::_restoreLogin() {
 bool ApiV2::_isValidToken(int tokenExpireTime) const {
     const int64_t now = _serverTime == kNoServerTime ? Time::UtcNow().UnixSeconds() : _serverTime;
     if (core::IsDebug()) {
-        Log::Info("tokenExpireTime:{}  _serverTime:{}  expires in:{}", tokenExpireTime, _serverTime, FormatTimeSpan(double(tokenExpireTime - now), R"(dd\:hh\:mm\:ss\:fff)"));
+        Log::Info("tokenExpireTime:{}  _serverTime:{}  expires in:{}", tokenExpireTime, _serverTime,
+                  FormatTimeSpan(double(tokenExpireTime - now), R"(dd\:hh\:mm\:ss\:fff)"));
     }
     return now < tokenExpireTime;
 }
 
 // Logging in.
 
-Task<> ApiV2::AuthUser(std::string deviceCookie, std::string userPin, std::string deviceType, bool storeLogin, Action<> onSuccess, OnError onError) {
+Task<> ApiV2::AuthUser(std::string deviceCookie, std::string userPin, std::string deviceType, bool storeLogin,
+                       Action<> onSuccess, OnError onError) {
     if (!co_await _beginGuarded()) co_return;
     if (HasStoredToken()) LogOutUser();
     if (deviceType.empty()) Log::Error("Empty device type during auth");
@@ -141,7 +144,8 @@ Task<> ApiV2::AuthUser(std::string deviceCookie, std::string userPin, std::strin
     co_await _requestToken({ApiRoutes::AuthToken, Serialize(content)}, storeLogin, onSuccess, onError);
 }
 
-Task<> ApiV2::AuthUserToken(std::string token, std::string tokenData, bool storeLogin, Action<> onSuccess, OnError onError) {
+Task<> ApiV2::AuthUserToken(std::string token, std::string tokenData, bool storeLogin, Action<> onSuccess,
+                            OnError onError) {
     if (!co_await _beginGuarded()) co_return;
     LogOutUser();
     _parseTokenData({token, tokenData}, storeLogin, onSuccess, onError);
@@ -165,7 +169,8 @@ Task<> ApiV2::_requestToken(Call call, bool storeLogin, Action<> onSuccess, OnEr
     }
 }
 
-bool ApiV2::_parseTokenData(const ApiTokenResponseData& issued, bool storeLogin, const Action<>& onSuccess, const OnError& onError) {
+bool ApiV2::_parseTokenData(const ApiTokenResponseData& issued, bool storeLogin, const Action<>& onSuccess,
+                            const OnError& onError) {
     std::string refusal = "Received invalid token";
     try {
         if (const std::optional<ApiTokenData> data = Decipher(issued); data && _isValidToken(data->exp)) {
@@ -186,7 +191,8 @@ bool ApiV2::_parseTokenData(const ApiTokenResponseData& issued, bool storeLogin,
 
 // Invitations.
 
-Task<> ApiV2::InviteJoin(std::string deviceCookie, std::string inviteCode, std::string deviceType, bool storeLogin, Action<> onSuccess, OnError onError) {
+Task<> ApiV2::InviteJoin(std::string deviceCookie, std::string inviteCode, std::string deviceType, bool storeLogin,
+                         Action<> onSuccess, OnError onError) {
     if (!co_await _beginGuarded()) co_return;
     LogOutUser();
     const ApiInviteAcceptRequestContent content{deviceCookie, inviteCode, deviceType};

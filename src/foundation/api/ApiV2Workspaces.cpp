@@ -53,10 +53,12 @@ Task<std::optional<std::string>> ApiV2::GetWorkspaceTeam(std::string uid) {
 // Access.
 
 Task<AccessResult> ApiV2::ValidateWorkspaceAccess(Id workspaceId, Id userId, bool isWhiteList) {
-    return _checkAccess(Route::OfWorkspace(workspaceId) + ApiRoutes::WorkspaceAccessValidation, userId, isWhiteList, {});
+    return _checkAccess(Route::OfWorkspace(workspaceId) + ApiRoutes::WorkspaceAccessValidation, userId, isWhiteList,
+                        {});
 }
 
-Task<AccessResult> ApiV2::ValidateWormholeAccess(Id portalId, Id destinationWorkspaceId, Id userId, bool isWhiteList, OnDetailedError onError) {
+Task<AccessResult> ApiV2::ValidateWormholeAccess(Id portalId, Id destinationWorkspaceId, Id userId, bool isWhiteList,
+                                                 OnDetailedError onError) {
     const Route check = Route::OfWorkspace(destinationWorkspaceId) + ApiRoutes::WormholeAccessValidation;
     return _checkAccess(check / portalId, userId, isWhiteList, std::move(onError));
 }
@@ -83,7 +85,8 @@ ApiV2::ReadList<SpawnInfo> ApiV2::GetSaveStateSpawnedTools(Id workspaceId) {
 }
 
 ApiV2::ReadList<CameraBookmark> ApiV2::GetSaveStateBookmarks(Id workspaceId) {
-    return _getConfig<std::vector<CameraBookmark>>({Route::OfWorkspace(workspaceId) + ApiRoutes::WorkspaceSaveStateBookmarks});
+    return _getConfig<std::vector<CameraBookmark>>(
+        {Route::OfWorkspace(workspaceId) + ApiRoutes::WorkspaceSaveStateBookmarks});
 }
 
 ApiV2::Read<LineInformationList> ApiV2::GetSaveStateLines(std::string workspaceId) {
@@ -99,22 +102,26 @@ ApiV2::Read<LineInformationList> ApiV2::GetSaveStateLines(std::string workspaceI
     co_return Result<LineInformationList>{std::move(lines), error};
 }
 
-Task<> ApiV2::UploadSaveStateStaticTools(Id workspaceId, std::string json, Id sessionTimeStamp, Id currentTimeStamp, bool isEditMode) {
+Task<> ApiV2::UploadSaveStateStaticTools(Id workspaceId, std::string json, Id sessionTimeStamp, Id currentTimeStamp,
+                                         bool isEditMode) {
     const Route route = Route::OfWorkspace(workspaceId) + ApiRoutes::WorkspaceSaveStateToolConfig;
     return _uploadSaveState(route, std::move(json), sessionTimeStamp, currentTimeStamp, isEditMode);
 }
 
-Task<> ApiV2::UploadSaveStateSpawnedTools(Id workspaceId, std::string json, Id sessionTimeStamp, Id currentTimeStamp, bool isEditMode) {
+Task<> ApiV2::UploadSaveStateSpawnedTools(Id workspaceId, std::string json, Id sessionTimeStamp, Id currentTimeStamp,
+                                          bool isEditMode) {
     const Route route = Route::OfWorkspace(workspaceId) + ApiRoutes::WorkspaceSaveStateTools;
     return _uploadSaveState(route, std::move(json), sessionTimeStamp, currentTimeStamp, isEditMode);
 }
 
-Task<> ApiV2::UploadSaveStateLines(Id workspaceId, std::string json, Id sessionTimeStamp, Id currentTimeStamp, bool isEditMode) {
+Task<> ApiV2::UploadSaveStateLines(Id workspaceId, std::string json, Id sessionTimeStamp, Id currentTimeStamp,
+                                   bool isEditMode) {
     const Route route = Route::OfWorkspace(workspaceId) + ApiRoutes::WorkspaceSaveStateLines;
     return _uploadSaveState(route, std::move(json), sessionTimeStamp, currentTimeStamp, isEditMode);
 }
 
-Task<> ApiV2::UploadSaveStateBookmarks(Id workspaceId, std::string json, Id sessionTimeStamp, Id currentTimeStamp, bool isEditMode) {
+Task<> ApiV2::UploadSaveStateBookmarks(Id workspaceId, std::string json, Id sessionTimeStamp, Id currentTimeStamp,
+                                       bool isEditMode) {
     const Route route = Route::OfWorkspace(workspaceId) + ApiRoutes::WorkspaceSaveStateBookmarks;
     return _uploadSaveState(route, std::move(json), sessionTimeStamp, currentTimeStamp, isEditMode);
 }

@@ -10,7 +10,8 @@ Task<bool> Core::GetVersionConfig(OnResult<VersionControl> onResult, OnError onE
     co_return co_await Deliver(Gateway().GetMinimumAppVersion(), onResult, onError);
 }
 
-Task<bool> Core::GetStatusMessages(std::string appVersion, std::string os, OnResult<std::vector<StatusMessageObject>> onResult, OnError onError) {
+Task<bool> Core::GetStatusMessages(std::string appVersion, std::string os,
+                                   OnResult<std::vector<StatusMessageObject>> onResult, OnError onError) {
     co_return co_await Deliver(Gateway().GetStatusMessages(appVersion, os), onResult, onError);
 }
 

@@ -28,7 +28,8 @@ Task<bool> Legal::GetLegal(Action<const std::vector<LegalObject>&> onResult, OnE
     co_return error.empty();
 }
 
-Task<std::optional<LegalObject>> Legal::GetLegalWorkspace(std::string workspaceId, std::string userId, OnResult<LegalObject> onResult, OnError onError) {
+Task<std::optional<LegalObject>> Legal::GetLegalWorkspace(std::string workspaceId, std::string userId,
+                                                          OnResult<LegalObject> onResult, OnError onError) {
     const auto read = Gateway().GetLegalWorkspace(workspaceId, userId);
     co_await Deliver(read, onResult, onError);
     co_return read.Result().value;

@@ -13,7 +13,9 @@ namespace atrium::api {
 struct Legal {
     /// The app's own documents. An answer without data fails the task: it must not read as "nothing to accept".
     static Task<bool> GetLegal(Action<const std::vector<model::LegalObject>&> onResult, OnError onError = {});
-    static Task<std::optional<model::LegalObject>> GetLegalWorkspace(std::string workspaceId, std::string userId, OnResult<model::LegalObject> onResult = {}, OnError onError = {});
+    static Task<std::optional<model::LegalObject>> GetLegalWorkspace(std::string workspaceId, std::string userId,
+                                                                     OnResult<model::LegalObject> onResult = {},
+                                                                     OnError onError = {});
     static Task<> SaveAppLegalState(model::LegalStoreObject legal, Action<> onResult = {}, OnError onError = {});
     /// Sends the workspace's id in place of the document's.
     static Task<> SaveWorkspaceLegalState(model::LegalStoreObject legal, Action<> onResult = {}, OnError onError = {});

@@ -29,7 +29,8 @@ void MergeUserLimit(WorkspaceConfigObject& held, const WorkspaceConfigObject& fr
     if (held.restrictToMaxUsers != fresh.restrictToMaxUsers) {
         const int wanted = fresh.restrictToMaxUsers ? fresh.numMaxUsers : quality.clientLimit;
         if (App::Current().Options().isDebugBuild) {
-            Log::Info("Changing Workspace override max players from {} to {}", FormatBool(held.restrictToMaxUsers), FormatBool(fresh.restrictToMaxUsers));
+            Log::Info("Changing Workspace override max players from {} to {}", FormatBool(held.restrictToMaxUsers),
+                      FormatBool(fresh.restrictToMaxUsers));
             Log::Info("Changing Room max players from {} to {}", room.MaxPlayers(), quality.RoomLimit(wanted));
         }
         held.restrictToMaxUsers = fresh.restrictToMaxUsers;
@@ -138,7 +139,8 @@ Task<bool> Workspace::GetSlideShows(OnResult<SlideshowsResult> onResult, OnError
     co_return co_await Deliver(NotFoundAsNone(Gateway().GetSlideShows(_workspaceId)), onResult, onError);
 }
 
-Task<std::shared_ptr<MediaNode>> Workspace::SearchMediaNode(std::string mediaNodeId, Action<std::shared_ptr<MediaNode>> onResult) {
+Task<std::shared_ptr<MediaNode>> Workspace::SearchMediaNode(std::string mediaNodeId,
+                                                            Action<std::shared_ptr<MediaNode>> onResult) {
     const auto [node, error] = co_await Gateway().SearchMediaNode(_workspaceId, mediaNodeId);
     onResult(node);
     co_return node;

@@ -47,13 +47,16 @@ public:
     Task<bool> GetWorkspace(bool isWhiteList, Action<> onResult = {}, api::OnError onError = {});
     /// Takes the title and the debug flags into `Loaded().Config`; on the room's master also tool editing, saving and
     /// the user limit, which it passes on to the room. `onResult` is called before that.
-    Task<bool> GetWorkspaceConfigUpdate(api::OnResult<model::WorkspaceUpdateResponseObject> onResult = {}, api::OnError onError = {});
+    Task<bool> GetWorkspaceConfigUpdate(api::OnResult<model::WorkspaceUpdateResponseObject> onResult = {},
+                                        api::OnError onError = {});
 
     // The saved room.
     Task<bool> GetToolConfig(api::OnResult<model::ToolConfig> onResult, api::OnError onError = {});
-    Task<bool> GetSaveStateSpawnedTools(api::OnResult<std::vector<model::SpawnInfo>> onResult, api::OnError onError = {});
+    Task<bool> GetSaveStateSpawnedTools(api::OnResult<std::vector<model::SpawnInfo>> onResult,
+                                        api::OnError onError = {});
     Task<bool> GetSaveStateLines(api::OnResult<model::LineInformationList> onResult, api::OnError onError = {});
-    Task<bool> GetSaveStateBookmarks(api::OnResult<std::vector<model::CameraBookmark>> onResult, api::OnError onError = {});
+    Task<bool> GetSaveStateBookmarks(api::OnResult<std::vector<model::CameraBookmark>> onResult,
+                                     api::OnError onError = {});
 
     // The tools' content.
     void GetBloxAllData(Action<const model::BloxTemplatesResponse&> onResult);
@@ -61,10 +64,12 @@ public:
     Task<std::optional<model::CubeShelf>> GetBloxSet(std::string bloxId, api::OnResult<model::CubeShelf> onResult = {});
     Task<bool> GetMusicStation(api::OnResult<std::vector<model::PlaylistItem>> onResult, api::OnError onError = {});
     /// For these two, "not found" is a success without a value.
-    Task<bool> GetSlideShow(std::string slideshowId, api::OnResult<model::Slideshow> onResult, api::OnError onError = {});
+    Task<bool> GetSlideShow(std::string slideshowId, api::OnResult<model::Slideshow> onResult,
+                            api::OnError onError = {});
     Task<bool> GetSlideShows(api::OnResult<model::SlideshowsResult> onResult, api::OnError onError = {});
     /// Always calls back; with null when the back end reports an error.
-    Task<std::shared_ptr<model::MediaNode>> SearchMediaNode(std::string mediaNodeId, Action<std::shared_ptr<model::MediaNode>> onResult = {});
+    Task<std::shared_ptr<model::MediaNode>> SearchMediaNode(std::string mediaNodeId,
+                                                            Action<std::shared_ptr<model::MediaNode>> onResult = {});
 
 private:
     std::string _workspaceId;

@@ -24,7 +24,8 @@ Task<> APIV2Test::_runTest() {
     if (token.data) token.data->token = ApiRequest::kMaskedToken;
     if (!LogResponse(token)) co_return;
 
-    const ApiStorageScreenshotsResponse screenshots = co_await request.GetScreenshots("", ApiRequest::DefaultFileFilter);
+    const ApiStorageScreenshotsResponse screenshots =
+        co_await request.GetScreenshots("", ApiRequest::DefaultFileFilter);
     if (!LogResponse(screenshots)) co_return;
 
     if (screenshots.data && !screenshots.data->files.empty()) {

@@ -30,17 +30,23 @@ Task<net::Response> Send(const char* route, net::Request request) {
 }
 
 Task<net::Response> Post(const char* route, const Value::Map& content) {
-    return Send(route, {.method = "POST", .headers = {{"Content-Type", "application/json; charset=utf-8"}}, .body = WriteJson(content)});
+    return Send(route, {.method = "POST",
+                        .headers = {{"Content-Type", "application/json; charset=utf-8"}},
+                        .body = WriteJson(content)});
 }
 
 }  // namespace
 
 std::string ApiTokenResponseData::Print() const {
-    return fmt::format("ApiTokenResponseData\n<b>token</b>: {}\n<b>iss</b>: {}\n<b>iat:</b> {}\n<b>exp</b>: {}\n<b>name</b>: {}", ApiRequest::kMaskedToken, iss, iat, exp, name);
+    return fmt::format(
+        "ApiTokenResponseData\n<b>token</b>: {}\n<b>iss</b>: {}\n<b>iat:</b> {}\n<b>exp</b>: {}\n<b>name</b>: {}",
+        ApiRequest::kMaskedToken, iss, iat, exp, name);
 }
 
 std::string ApiMediaNode::Print() const {
-    return fmt::format("ApiMediaNode\n<b>name</b>: {}\n<b>path</b>: {}\n<b>fileSize:</b> {}\n<b>mime</b>: {}\n<b>lastModified</b>: {}", name, path, fileSize, mime, lastModified);
+    return fmt::format(
+        "ApiMediaNode\n<b>name</b>: {}\n<b>path</b>: {}\n<b>fileSize:</b> {}\n<b>mime</b>: {}\n<b>lastModified</b>: {}",
+        name, path, fileSize, mime, lastModified);
 }
 
 ApiRequest::ApiRequest(std::string baseUrl) {
@@ -87,7 +93,8 @@ Task<ApiStorageImageResponse> ApiRequest::GetImage(ApiMediaNode mediaNode) {
 Task<> ApiRequest::UploadScreenshot(Bytes jpegBytes) {
     const Value::Map content{{"id", _roomId}, {"username", _username}, {"path", "screenshot"}};
     net::Request request;
-    net::SetMultipartBody(request, {{"data", "", "application/json", WriteJson(content)}, {"ufile", "screenshot.jpg", "image/jpeg", std::string(AsText(jpegBytes))}});
+    net::SetMultipartBody(request, {{"data", "", "application/json", WriteJson(content)},
+                                    {"ufile", "screenshot.jpg", "image/jpeg", std::string(AsText(jpegBytes))}});
     const std::string refusal = ReportRefusal(co_await Send(ApiRoutes::StorageUpload, std::move(request)));
     if (!refusal.empty()) throw UploadRefused(refusal);
 }

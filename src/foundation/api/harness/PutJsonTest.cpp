@@ -36,19 +36,24 @@ struct PutResponseObj {
 TestObj MakeDocument() {
     TestObj document{"TestObj", StringUtil::GetUid(kNameLength, "test_", "_object")};
     for (int id = 0; id < kElementCount; ++id) {
-        document.elements.push_back({id, "TestObjElement", StringUtil::RandomString(kNameLength), StringUtil::GetGuid()});
+        document.elements.push_back(
+            {id, "TestObjElement", StringUtil::RandomString(kNameLength), StringUtil::GetGuid()});
     }
     return document;
 }
 
 std::string PutUrl() {
-    return Setting("putJsonUrl", fmt::format("{}/storage?action=put/json&id={}&path=test&name=mytestjson2", AppConfig::ApiBaseUrlV1(), kFolder));
+    return Setting("putJsonUrl", fmt::format("{}/storage?action=put/json&id={}&path=test&name=mytestjson2",
+                                             AppConfig::ApiBaseUrlV1(), kFolder));
 }
 
 }  // namespace
 
 Task<> PutJsonTest::_put() {
-    const net::Request request{.method = "POST", .url = PutUrl(), .headers = {{"Content-Type", "application/json; charset=utf-8"}}, .body = ToJson(MakeDocument(), Dialect::Plain)};
+    const net::Request request{.method = "POST",
+                               .url = PutUrl(),
+                               .headers = {{"Content-Type", "application/json; charset=utf-8"}},
+                               .body = ToJson(MakeDocument(), Dialect::Plain)};
     const net::Response response = co_await net::Send(request);
     if (!response.IsSuccess()) co_return Log::Error("PutJsonTest: {}", response.Error());
     const auto answer = FromJson<PutResponseObj>(response.body, Dialect::Plain);

@@ -25,7 +25,8 @@ struct Downloads {
 };
 
 Path CacheFileOf(const std::string& uri, const std::string& timeStamp) {
-    return AppConfig::Instance().imageCacheDirectory / (model::Utils::GetFilePathHash(uri) + "__" + PercentEncode(timeStamp));
+    return AppConfig::Instance().imageCacheDirectory /
+           (model::Utils::GetFilePathHash(uri) + "__" + PercentEncode(timeStamp));
 }
 
 Task<> WriteCacheFile(Path file, std::string body) {
@@ -56,13 +57,15 @@ Task<std::shared_ptr<Texture>> LoadCached(std::string uri, Path file, bool compr
 /// The app token is for the back end alone: plain pictures may come from any host.
 Task<net::Response> Download(const std::string& uri) {
     net::Request request{.url = uri};
-    if (uri.starts_with(AppConfig::ApiBaseUrlV2() + "/")) request.headers.Set(AppConfig::AppTokenIdentifier(), AppConfig::AppToken());
+    if (uri.starts_with(AppConfig::ApiBaseUrlV2() + "/"))
+        request.headers.Set(AppConfig::AppTokenIdentifier(), AppConfig::AppToken());
     return net::Send(std::move(request));
 }
 
 Task<std::shared_ptr<Texture>> DownloadCompressed(std::string uri) {
     const net::Response response = co_await Download(uri);
-    if (response.IsSuccess() && response.body.size() > Astc::kHeaderSize) co_return co_await Astc::Decode(ToBytes(response.body));
+    if (response.IsSuccess() && response.body.size() > Astc::kHeaderSize)
+        co_return co_await Astc::Decode(ToBytes(response.body));
     Log::Error("{}", response.IsSuccess() ? "The picture is empty" : response.Error());
     co_return nullptr;
 }
@@ -81,7 +84,8 @@ Task<std::shared_ptr<Texture>> DownloadPlain(std::string uri, Path cacheFile) {
 
 }  // namespace
 
-Task<std::shared_ptr<Texture>> ZarnPictureInformationProvider::GetTexture(std::string uri, bool compressed, std::string timeStamp) {
+Task<std::shared_ptr<Texture>> ZarnPictureInformationProvider::GetTexture(std::string uri, bool compressed,
+                                                                          std::string timeStamp) {
     const Semaphore::Permit permit = co_await Slot<Downloads>().places.Enter();
     const Path cacheFile = CacheFileOf(uri, timeStamp);
     std::shared_ptr<Texture> texture = co_await LoadCached(uri, cacheFile, compressed);

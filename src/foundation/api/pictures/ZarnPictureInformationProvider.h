@@ -25,6 +25,7 @@ struct Astc {
 
 /// Loads a node's picture or thumbnail, past the cache. A remote one that fails ends without calling back; a missing
 /// local file fails the task. A local picture's size is noted in the node.
-Task<> ToTexture(std::shared_ptr<model::ImageNode> node, Action<std::shared_ptr<graphics::Texture>> callback, bool isThumb = false);
+Task<> ToTexture(std::shared_ptr<model::ImageNode> node, Action<std::shared_ptr<graphics::Texture>> callback,
+                 bool isThumb = false);
 
 }  // namespace atrium::api
