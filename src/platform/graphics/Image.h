@@ -31,6 +31,7 @@ struct Image {
 
     Bytes EncodePng() const;
     Bytes EncodeJpeg(int quality = 75) const;
+    Bytes EncodeAstc(int blockSize = 6) const;
 
     /// Coordinates outside the picture read its edge, and write nothing.
     Color At(int x, int y) const;

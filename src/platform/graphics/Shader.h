@@ -63,6 +63,8 @@ struct Shader {
     /// -1 for the one that suits it.
     int queue = -1;
     std::map<std::string, std::string> tags;
+    /// Set by registering. Shaders with the same one share their compiled programs.
+    uint64_t fingerprint = 0;
 };
 
 /// For the current app. Registering a name again replaces it.

@@ -1,0 +1,2 @@
+atrium_uses(atrium_graphics sdl2 epoxy freetype2 harfbuzz libpng libturbojpeg)
+target_link_libraries(atrium_graphics PRIVATE astcenc)

@@ -1,0 +1,19 @@
+#include "platform/graphics/Screen.h"
+
+#include "platform/base/Slot.h"
+
+namespace atrium::graphics {
+
+Screen& Screen::Current() {
+    return Slot<Screen>();
+}
+
+RenderQuality& RenderQuality::Current() {
+    return Slot<RenderQuality>();
+}
+
+RenderStatistics& RenderStatistics::Current() {
+    return Slot<RenderStatistics>();
+}
+
+}  // namespace atrium::graphics
