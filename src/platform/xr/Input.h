@@ -57,7 +57,6 @@ public:
     /// Lets go of everything, as when the window loses the focus.
     void ReleaseAll();
 
-    Vec2 screenSize{1280, 720};
     /// Set while a text field takes the keys, so that typing does not walk.
     bool isTyping = false;
     /// Asks the window to hide the cursor and keep it in place.

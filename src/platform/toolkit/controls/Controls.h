@@ -53,6 +53,8 @@ private:
     /// The change of value for a hand that moves between two world poses.
     virtual float Travel(const Pose& from, const Pose& to) const = 0;
 
+    void _moveTo(float value);
+
     float _value = 0;
     /// Local; known from the first move on.
     std::optional<Pose> _origin;

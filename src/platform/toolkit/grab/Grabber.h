@@ -42,7 +42,7 @@ private:
     void _keepUpWithPlayArea();
 
     Ref<Interactable> _grabbed;
-    ButtonAlias _subscribed = ButtonAlias::None;
+    ButtonBindings _bindings;
     Pose _playArea;
 };
 

@@ -35,6 +35,8 @@ public:
 protected:
     /// Where the thing belongs now, in the world.
     Pose TargetPose() const;
+    /// Ends the whole grab, events and all.
+    void LoseGrip();
 
     // Set from `Begin` to `End`.
     Ref<Node> _hand;

@@ -13,6 +13,12 @@ class Grabber;
 class Hold;
 class SecondGrip;
 
+/// Marks a component that reacts to a hand's grip by itself, so that the desktop's hand reaches for it too.
+class IGraspable {
+public:
+    virtual ~IGraspable() = default;
+};
+
 /// A thing that hands can touch, grab and use, by any collider at or below its node.
 /// A hand touches it before it grabs it; each hand's grab and release raises its own event.
 class Interactable : public scene::Component {
@@ -85,10 +91,9 @@ private:
     friend class Toucher;
 
     Interaction _by(Ref<Node> hand) const;
-    Ref<SecondGrip> _findSecondGrip() const;
     void _touch(Node& hand);
     void _untouch(Node& hand);
-    bool _makeRoomFor(const Grabber& grabber);
+    bool _makeRoomForHand();
     bool _grab(Grabber& grabber);
     void _release(Grabber& grabber, bool withVelocity);
     void _restore();

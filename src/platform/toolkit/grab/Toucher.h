@@ -24,12 +24,11 @@ private:
     void OnUpdate() override;
     void OnDisable() override { ForceStopTouching(); }
     int Order() const override { return -900; }
-    Ref<Interactable> _findNearest() const;
+    Ref<Interactable> _findNearest();
     void _touch(Ref<Interactable> next);
 
     Ref<Interactable> _touched;
-    /// Still true when what was touched has been destroyed.
-    bool _isTouching = false;
+    std::vector<Ref<physics::Collider>> _found;
 };
 
 }  // namespace atrium::toolkit

@@ -24,7 +24,7 @@ private:
     void _letGo();
 
     Ref<Interactable> _used;
-    ButtonAlias _subscribed = ButtonAlias::None;
+    ButtonBindings _bindings;
 };
 
 }  // namespace atrium::toolkit

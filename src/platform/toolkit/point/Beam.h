@@ -66,7 +66,7 @@ protected:
 
     Ref<Pointer> _pointer;
     physics::Hit _destination;
-    /// These two stand at the root of the scene.
+    /// Children of its node.
     Ref<Node> _tracer;
     Ref<Node> _cursor;
 

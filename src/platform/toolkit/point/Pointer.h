@@ -15,7 +15,7 @@ public:
     /// Where the beam starts; when empty, at the pointer's node.
     Ref<Node> customOrigin;
 
-    // The buttons, and `selectOnPress`, are read when it is enabled or at its first frame, whichever is later.
+    // The buttons are read when it is enabled or at its first frame, whichever is later.
     ButtonAlias activationButton = ButtonAlias::PrimaryPress;
     /// False: one press switches it on and the next off.
     bool holdToActivate = true;
@@ -44,18 +44,13 @@ protected:
     void OnUpdate() override;
 
 private:
-    struct Binding {
-        ButtonAlias alias;
-        Edge edge;
-        ButtonAction action;
-    };
-
     void _bind();
     void _press() { SetActive(holdToActivate || !_isActive); }
-    void _letGo();
+    void _letGo() { SetActive(_isActive && !holdToActivate); }
+    void _pressSelection();
+    void _letGoOfSelection();
 
-    Ref<ControllerButtons> _buttons;
-    std::vector<Binding> _bindings;
+    ButtonBindings _bindings;
     double _nextSelection = 0;
     bool _isActive = false;
 };

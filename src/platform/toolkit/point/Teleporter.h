@@ -10,8 +10,6 @@ struct TeleportEvents {
     Event<Pose> OnPlayerTeleportEnded;
     /// Once the view is clear again.
     Event<> OnTeleportFadeEnded;
-    /// How dark the view should be, from 0 to 1, in each frame of a blink.
-    Event<float> OnBlink;
 
     static TeleportEvents& Current() { return Slot<TeleportEvents>(); }
 };
@@ -40,10 +38,12 @@ private:
     void OnUpdate() override;
     void _follow(DestinationSource& source, const Destination& destination);
     Vec3 _landing(const Destination& destination) const;
+    void _darken(float alpha);
     void _endBlink();
 
     /// Set during a blink.
     std::optional<float> _blinkLeft;
+    float _darkness = 0;
 };
 
 }  // namespace atrium::toolkit

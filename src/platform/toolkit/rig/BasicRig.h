@@ -23,6 +23,7 @@ struct RigOptions {
 ///     LeftHand, RightHand     buttons, touch, grab, use and a teleport pointer (hold A or X, and let go)
 ///         Model
 ///         AttachPoint         the body that held things are joined to
+///         Palm                a trigger the size of the hand
 ///         Fingertip           a small trigger, tagged `kFingertipTag`
 void BuildRig(Node& root, const RigOptions& options);
 void BuildBasicRig(Node& root);

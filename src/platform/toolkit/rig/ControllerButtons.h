@@ -71,4 +71,21 @@ private:
     std::array<Alias, kButtonAliasCount> _aliases;
 };
 
+/// Subscriptions that are dropped together. Their actions are methods.
+class ButtonBindings {
+public:
+    void Add(ControllerButtons& buttons, ButtonAlias alias, Edge edge, ButtonAction action);
+    void Clear();
+
+private:
+    struct Binding {
+        Ref<ControllerButtons> buttons;
+        ButtonAlias alias;
+        Edge edge;
+        ButtonAction action;
+    };
+
+    std::vector<Binding> _bindings;
+};
+
 }  // namespace atrium::toolkit
