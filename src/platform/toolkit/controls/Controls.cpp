@@ -74,8 +74,8 @@ Pose LinearControl::PoseAt(float value) const {
 
 float LinearControl::Travel(const Pose& from, const Pose& to) const {
     Ref<Node> parent = GetNode().Parent();
-    Vec3 move = parent ? parent->PointToLocal(to.position) - parent->PointToLocal(from.position)
-                       : to.position - from.position;
+    Vec3 move =
+        parent ? parent->PointToLocal(to.position) - parent->PointToLocal(from.position) : to.position - from.position;
     return Dot(move, GetNode().LocalRotation() * Normalized(axis));
 }
 

@@ -56,7 +56,8 @@ void Beam::Refresh() {
 }
 
 void Beam::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(ignoredLayers, triggers, validColor, invalidColor, tracerVisibility, cursorVisibility, tracerMaterial);
+    ATRIUM_FIELDS(ignoredLayers, triggers, validColor, invalidColor, tracerVisibility, cursorVisibility,
+                  tracerMaterial);
 }
 
 bool Beam::ValidDestination() {
@@ -136,7 +137,8 @@ void Beam::OnDisable() {
 }
 
 bool Beam::_shows(Visibility visibility) const {
-    return visibility == Visibility::Always || (visibility == Visibility::WhenActive && _pointer && _pointer->IsActive());
+    return visibility == Visibility::Always ||
+           (visibility == Visibility::WhenActive && _pointer && _pointer->IsActive());
 }
 
 }  // namespace atrium::toolkit

@@ -63,7 +63,8 @@ void TeleportSpot::ResetSpot() {
 
 void TeleportSpot::ListFields(Fields& fields) {
     DestinationSource::ListFields(fields);
-    ATRIUM_FIELDS(defaultCursor, hoverCursor, lockedCursor, landing, snapsToPoint, hidesPointerCursor, isMagnetic, facing);
+    ATRIUM_FIELDS(defaultCursor, hoverCursor, lockedCursor, landing, snapsToPoint, hidesPointerCursor, isMagnetic,
+                  facing);
 }
 
 void TeleportSpot::ShowHovered() {

@@ -1,0 +1,178 @@
+#include "platform/toolkit/desktop/CursorHand.h"
+
+#include "platform/physics/Colliders.h"
+#include "platform/physics/Queries.h"
+#include "platform/toolkit/controls/Controls.h"
+#include "platform/toolkit/grab/Grabber.h"
+#include "platform/xr/Input.h"
+#include "platform/xr/SimulatedHeadset.h"
+
+namespace atrium::toolkit {
+namespace {
+
+using xr::MouseButton;
+
+constexpr float kSightDistance = 30;
+/// How far the hand reaches when it is empty, and with a tool in it.
+constexpr float kMaxReach = 8, kToolReach = 1.5f;
+constexpr float kMinDistance = 0.25f;
+constexpr float kReachSeconds = 0.08f;
+/// Long enough for a few physics steps to see the touch.
+constexpr float kDwellSeconds = 0.08f;
+constexpr float kPokeDepth = 0.002f, kTakeDepth = 0.03f;
+/// A hovering fingertip, and a carried one, keep this far from what is under the cursor.
+constexpr float kClearance = 0.1f;
+/// The hovering hand keeps out of the cursor's way: right and down, per metre from the eye.
+constexpr Vec2 kAside{0.17f, -0.2f};
+/// Nearer than this to its target, the hand lines up with the cursor, so as not to graze the target's neighbours.
+constexpr float kLineUpGap = 0.5f;
+/// A trigger that is thicker than this all round is a zone to stand in, and no button.
+constexpr float kZoneThickness = 0.45f;
+constexpr float kZoomPerNotch = 1.12f, kDegreesPerNotch = 15;
+constexpr float kCarryEasing = 18;
+/// A press of the right button that moves less than this many pixels is a click.
+constexpr float kClickPixels = 6;
+constexpr physics::Filter kPickable{physics::kDefaultRayLayers & ~scene::MaskOf(scene::layer::kPlayer) &
+                                    ~scene::MaskOf(scene::layer::kLocalAvatar)};
+
+bool CanBeTaken(const physics::Collider& collider) {
+    return Interactable::Of(collider) || collider.GetNode().GetInParents<IGraspable>();
+}
+
+bool IsZone(const physics::Collider& collider) {
+    if (!collider.IsTrigger()) return false;
+    auto* box = dynamic_cast<const physics::BoxCollider*>(&collider);
+    Vec3 size = box ? glm::abs(box->Size() * box->GetNode().LossyScale()) : collider.WorldBounds().size;
+    return std::min({size.x, size.y, size.z}) > kZoneThickness && !CanBeTaken(collider);
+}
+
+Pose WithFingertipAt(Vec3 point, Quat rotation) {
+    return {point - rotation * Controller::kFingertip, rotation};
+}
+
+}  // namespace
+
+void CursorHand::Drive(xr::SimulatedHeadset& headset, const Rig& rig, const xr::Input& input, const Ray& cursor) {
+    const Node& playArea = rig.GetNode();
+    Ref<Grabber> grabber = Rig::OnHand<Grabber>(side);
+    _held = grabber ? grabber->Grabbed() : nullptr;
+    _drag += glm::length(input.MouseDelta());
+    _pick(cursor);
+    _grips = _triggers = false;
+    _choose(input);
+    _advance(input);
+
+    bool carries = _state == State::Carrying;
+    Pose world = carries ? _carry(cursor, playArea, input) : _aim(cursor, *rig.head, input.Wheel());
+    Pose local = playArea.WorldPose().Inverted() * world;
+    if (!carries) _rotation = local.rotation;
+    if (!carries) _carryDistance = _shownDistance = Distance(cursor.origin, world * Controller::kFingertip);
+
+    headset.PlaceController(side, local);
+    headset.SetButton(side, xr::Button::Grip, _grips);
+    headset.SetButton(side, xr::Button::Trigger, _triggers);
+}
+
+void CursorHand::_enter(State state) {
+    _state = state;
+    _dwell = _drag = 0;
+}
+
+void CursorHand::_choose(const xr::Input& input) {
+    if (_state != State::Hovering) return;
+    if (input.WasPressed(MouseButton::Left)) {
+        _enter(State::Poking);
+    } else if (input.WasPressed(MouseButton::Right)) {
+        bool takes = !_held && _target && _target->distance < kMaxReach && CanBeTaken(*_target->collider);
+        _enter(takes ? State::Taking : State::Looking);
+    } else {
+        return;
+    }
+    // Whatever the last reach still touches is left first.
+    _reach = 0;
+    if (_state == State::Taking) _goal = _target->point;
+    _depth = _state == State::Taking ? kTakeDepth : kPokeDepth;
+}
+
+void CursorHand::_advance(const xr::Input& input) {
+    bool left = input.IsHeld(MouseButton::Left), right = input.IsHeld(MouseButton::Right);
+    bool reaches = _state == State::Poking || _state == State::Taking || _state == State::Carrying;
+    if (_reach == 1) _dwell += Time::UnscaledDelta();
+    _reach = MoveTowards(_reach, reaches, Time::UnscaledDelta() / kReachSeconds);
+    bool hasDwelt = _dwell >= kDwellSeconds;
+
+    switch (_state) {
+        case State::Hovering: break;
+        case State::Poking:
+            _triggers = _reach == 1;
+            if (hasDwelt && !left) _enter(State::Hovering);
+            break;
+        case State::Taking:
+            _grips = hasDwelt;
+            if (hasDwelt) _enter(State::Carrying);
+            break;
+        case State::Carrying:
+            _grips = right;
+            _triggers = left;
+            // The hand stays put for the frame in which it opens, or it would throw the thing at the user.
+            if (!right && !(_held && _held->holdToGrab)) {
+                _enter(State::Hovering);
+                _reach = 0;
+            }
+            break;
+        case State::Looking:
+            _grips = !right && _held && _drag < kClickPixels;  // puts down a tool that stays in the hand
+            if (!right) _enter(State::Hovering);
+            break;
+    }
+}
+
+void CursorHand::_pick(const Ray& cursor) {
+    std::array<physics::Hit, 16> hits;
+    size_t count = physics::RaycastAll(cursor, hits, kSightDistance, kPickable);
+    _target.reset();
+    for (const physics::Hit& hit : std::span(hits).first(count)) {
+        const Node& node = hit.collider->GetNode();
+        bool isOwn = (_held && node.IsWithin(_held->GetNode())) || node.Get<PlayerPart>() ||
+                     Rig::SideOf(hit.collider->GetNode()) == side;
+        bool isPassed = _state == State::Carrying ? hit.collider->IsTrigger() : IsZone(*hit.collider);
+        if (isOwn || isPassed) continue;
+        _target = hit;
+        return;
+    }
+}
+
+Pose CursorHand::_aim(const Ray& cursor, const Node& head, float wheel) {
+    if (_held) _hoverDistance = Clamp(_hoverDistance * std::pow(kZoomPerNotch, wheel), kMinDistance, kToolReach);
+    float distance = _target ? _target->distance : kSightDistance;
+    if (_state != State::Taking) _goal = cursor.At(distance);
+
+    float hover = Clamp(distance - kClearance, 0, _hoverDistance);
+    Vec2 aside = kAside * hover * Clamp01((distance - hover) / kLineUpGap);
+    Vec3 rest = cursor.At(hover) + head.DirectionToWorld({side == Side::Left ? -aside.x : aside.x, aside.y, 0});
+    Quat rotation = LookRotation(_goal - rest, head.Up());
+
+    bool isInReach = _state == State::Taking || distance <= (_held ? kToolReach : kMaxReach);
+    Vec3 end = _goal + rotation * kForward * _depth;
+    return WithFingertipAt(isInReach ? Lerp(rest, end, SmoothStep(0, 1, _reach)) : rest, rotation);
+}
+
+Pose CursorHand::_carry(const Ray& cursor, const Node& playArea, const xr::Input& input) {
+    Ref<Control> control = _held ? _held->Get<Control>() : nullptr;
+    Ref<RotaryControl> dial = control.As<RotaryControl>();
+    bool isDial = dial && dial->turnsWithWrist;
+    if (isDial || input.IsHeld(xr::Key::LeftShift)) {
+        Vec3 axis = isDial ? playArea.DirectionToLocal(dial->GetNode().DirectionToWorld(dial->axis)) : kUp;
+        _rotation = AngleAxis(input.Wheel() * kDegreesPerNotch, axis) * _rotation;
+    } else {
+        _carryDistance = Clamp(_carryDistance * std::pow(kZoomPerNotch, input.Wheel()), kMinDistance, kMaxReach);
+    }
+
+    // Once it is under way, a thing glides over what is in its path, rather than through it.
+    float distance = _carryDistance;
+    if (_target && !control && _drag > kClickPixels) distance = std::min(distance, _target->distance - kClearance);
+    _shownDistance = Lerp(_shownDistance, distance, 1 - std::exp(-kCarryEasing * Time::UnscaledDelta()));
+    return WithFingertipAt(cursor.At(_shownDistance), playArea.Rotation() * _rotation);
+}
+
+}  // namespace atrium::toolkit

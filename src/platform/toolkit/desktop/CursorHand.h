@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/physics/Collider.h"
+#include "platform/toolkit/grab/Interactable.h"
+
+namespace atrium::xr {
+class Input;
+class SimulatedHeadset;
+}  // namespace atrium::xr
+
+namespace atrium::toolkit {
+
+/// The desktop's working hand. It floats beside the cursor and aims at what is under it; the left button reaches out
+/// and pokes that, and the right button reaches out and takes it.
+class CursorHand {
+public:
+    Side side = Side::Right;
+
+    /// `cursor` is the ray through the cursor, in the world.
+    void Drive(xr::SimulatedHeadset& headset, const Rig& rig, const xr::Input& input, const Ray& cursor);
+    /// Whether the right button is down with nothing to take.
+    bool IsLooking() const { return _state == State::Looking; }
+    bool IsIdle() const { return _state == State::Hovering && _reach == 0; }
+
+private:
+    enum class State { Hovering, Poking, Taking, Carrying, Looking };
+
+    void _enter(State state);
+    void _choose(const xr::Input& input);
+    void _advance(const xr::Input& input);
+    void _pick(const Ray& cursor);
+    Pose _aim(const Ray& cursor, const Node& head, float wheel);
+    Pose _carry(const Ray& cursor, const Node& playArea, const xr::Input& input);
+
+    State _state = State::Hovering;
+    Ref<Interactable> _held;
+    std::optional<physics::Hit> _target;
+    /// What the hand is reaching for, and how far into it the fingertip goes.
+    Vec3 _goal;
+    float _depth = 0;
+    /// From 0 beside the cursor to 1 at the goal, and the time it has spent there.
+    float _reach = 0;
+    float _dwell = 0;
+    /// Pixels that the mouse has moved in this state.
+    float _drag = 0;
+    float _hoverDistance = 0.55f;
+    float _carryDistance = 0;
+    float _shownDistance = 0;
+    /// In the play area's space.
+    Quat _rotation;
+    bool _grips = false;
+    bool _triggers = false;
+};
+
+}  // namespace atrium::toolkit
