@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+namespace atrium::core {
+
+class QVXDoozyNavigationPage;
+
+/// One visit of a page, with the parameters it was given: "a=1&b=two".
+class QVXDoozyNavigationObject {
+public:
+    Ref<QVXDoozyNavigationPage> page;
+
+    const std::string& Parameters() const { return _parameters; }
+    void SetParameters(std::string parameters);
+    bool HasParameters() const { return !_values.empty(); }
+    /// "NULL" when there is none.
+    std::string GetParameterValue(std::string_view key) const;
+
+private:
+    std::string _parameters;
+    OrderedMap<std::string, std::string> _values;
+};
+
+/// What pages, menus and modals share: their node is active while they are shown.
+class QVXDoozyNavigationView : public scene::Component {
+public:
+    /// With whether it was asked to be instant.
+    Event<bool> OnShow;
+    Event<> OnHidden;
+
+    bool IsHidden() const { return !GetNode().IsActiveSelf(); }
+    void Show(bool instantAction = false);
+    virtual void Hide(bool instantAction = false);
+};
+
+/// A menu belongs to the nearest page above it, unless it is the main one.
+class QVXDoozyNavigationMenu : public QVXDoozyNavigationView {
+public:
+    bool isMainMenu = false;
+
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(isMainMenu); }
+};
+
+class QVXDoozyNavigationModal : public QVXDoozyNavigationView {
+public:
+    std::string modalName;
+    bool hideOnNavigation = true;
+
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(modalName, hideOnNavigation); }
+};
+
+/// Pages nest as their nodes do, and are found by their node's name.
+class QVXDoozyNavigationPage : public QVXDoozyNavigationView {
+public:
+    bool hideMainMenu = false, hideParentMenu = false;
+    /// `Back` does not return to it.
+    bool ignoreHistoryStack = false;
+    /// The visit that it is shown for.
+    std::optional<QVXDoozyNavigationObject> navObject;
+
+    /// Its child pages go first.
+    void Hide(bool instantAction = false) override;
+    Ref<QVXDoozyNavigationPage> ParentPage() const;
+
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(hideMainMenu, hideParentMenu, ignoreHistoryStack); }
+};
+
+}  // namespace atrium::core

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/graphics/Renderer.h"
+
+namespace atrium::core {
+
+/// Changes the depth test of the image on its node, in the next frame after `apply` is set.
+class CustomRenderQueue : public scene::Component {
+public:
+    graphics::DepthTest comparison = graphics::DepthTest::Always;
+    bool apply = false;
+
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(comparison, apply); }
+
+private:
+    void OnUpdate() override {
+        if (!std::exchange(apply, false)) return;
+        Log::Info("Updated material val");
+        Require<graphics::Renderer>()->OwnMaterial().SetDepthTest(comparison);
+    }
+};
+
+}  // namespace atrium::core

@@ -1,0 +1,11 @@
+#include "world/widgets/Register.h"
+
+#include "world/widgets/carousel/Carousel.h"
+
+namespace atrium::widgets {
+
+void Register() {
+    RegisterCarousel();
+}
+
+}  // namespace atrium::widgets

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::widgets {
+
+void Register();
+
+}  // namespace atrium::widgets
