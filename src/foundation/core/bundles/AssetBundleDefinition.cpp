@@ -1,6 +1,7 @@
 #include "foundation/core/bundles/AssetBundleDefinition.h"
 
 #include <fmt/format.h>
+
 #include "platform/base/Files.h"
 
 namespace atrium::core {

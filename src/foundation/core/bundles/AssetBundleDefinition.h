@@ -17,7 +17,8 @@ struct AssetBundleDefinition {
     std::string relativeOutputPath = "[BUNDLE]/AssetBundles/[PLATFORM]";
     CompressOptionsEnum compression = CompressOptionsEnum::ChunkBasedCompression;
     std::string assetBundleFile;
-    ATRIUM_RECORD(bundleName, versionNumber, buildNumber, includeInBuild, includeBuildNumber, includeVersionNumber, folderAsset, sceneAsset, assetPath, templateAssets, relativeOutputPath, compression, assetBundleFile)
+    ATRIUM_RECORD(bundleName, versionNumber, buildNumber, includeInBuild, includeBuildNumber, includeVersionNumber,
+                  folderAsset, sceneAsset, assetPath, templateAssets, relativeOutputPath, compression, assetBundleFile)
 
     /// "rooms_v03_b12".
     std::string BundleName() const;
@@ -30,7 +31,9 @@ struct AssetBundleBuildSettings {
     bool buildWindows = true, buildAndroid = true, buildOSX = false, buildIOS = false, buildVisionOS = false;
     std::optional<std::string> overrideTargetDirectory;
     bool addPlatformToFilename = false, useAssetBundleExtension = false;
-    ATRIUM_RECORD(sharedBundlesDirectory, sharedBundles, assetBundles, keepSharedBundles, clearDestinationFolder, forceRebuild, copySharedBundles, buildWindows, buildAndroid, buildOSX, buildIOS, buildVisionOS, overrideTargetDirectory, addPlatformToFilename, useAssetBundleExtension)
+    ATRIUM_RECORD(sharedBundlesDirectory, sharedBundles, assetBundles, keepSharedBundles, clearDestinationFolder,
+                  forceRebuild, copySharedBundles, buildWindows, buildAndroid, buildOSX, buildIOS, buildVisionOS,
+                  overrideTargetDirectory, addPlatformToFilename, useAssetBundleExtension)
 };
 
 struct AssetBundleBuildResult {

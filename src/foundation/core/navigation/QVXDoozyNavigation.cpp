@@ -1,6 +1,7 @@
 #include "foundation/core/navigation/QVXDoozyNavigation.h"
 
 #include <algorithm>
+
 #include "foundation/core/signals/Signals.h"
 #include "platform/base/Files.h"
 
@@ -26,7 +27,8 @@ void QVXDoozyNavigation::NavigateByTextLinkID(const std::string& textlinkID) {
 }
 
 void QVXDoozyNavigation::NavigateToPageByName(std::string_view name) {
-    auto found = std::ranges::find_if(_pages, [&](const Ref<Page>& page) { return page && page->GetNode().name == name; });
+    auto found =
+        std::ranges::find_if(_pages, [&](const Ref<Page>& page) { return page && page->GetNode().name == name; });
     if (found != _pages.end()) NavigateToPage(**found);
 }
 
@@ -46,7 +48,8 @@ void QVXDoozyNavigation::Back() {
 void QVXDoozyNavigation::_step(int by, bool loop) {
     if (!_current.page) return;
     std::vector<Ref<Page>> siblings = _pages;
-    std::erase_if(siblings, [&](const Ref<Page>& page) { return !page || page->ParentPage() != _current.page->ParentPage(); });
+    std::erase_if(siblings,
+                  [&](const Ref<Page>& page) { return !page || page->ParentPage() != _current.page->ParentPage(); });
     int count = int(siblings.size());
     int index = int(std::ranges::find(siblings, _current.page) - siblings.begin()) + by;
     if (loop && count > 0) index = (index + count) % count;
@@ -100,7 +103,8 @@ void QVXDoozyNavigation::ToggleModal(std::string_view name) {
 }
 
 Ref<QVXDoozyNavigationModal> QVXDoozyNavigation::_findModal(std::string_view name) const {
-    auto found = std::ranges::find_if(_modals, [&](const Ref<Modal>& modal) { return modal && modal->modalName == name; });
+    auto found =
+        std::ranges::find_if(_modals, [&](const Ref<Modal>& modal) { return modal && modal->modalName == name; });
     return found == _modals.end() ? nullptr : *found;
 }
 

@@ -8,7 +8,8 @@ void QVXDoozyNavigationObject::SetParameters(std::string parameters) {
     _parameters = std::move(parameters);
     _values.clear();
     for (const std::string& part : Split(_parameters, "&")) {
-        if (size_t sign = part.find('='); sign != std::string::npos) _values[part.substr(0, sign)] = part.substr(sign + 1);
+        if (size_t sign = part.find('='); sign != std::string::npos)
+            _values[part.substr(0, sign)] = part.substr(sign + 1);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/core/scene_tools/LightmapManager.h"
 
 #include <algorithm>
+
 #include "platform/graphics/Lighting.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/scene/Scenes.h"
@@ -38,7 +39,8 @@ Task<> LightmapManager::_collect() {
 
 bool LightmapManager::_takesPart(const graphics::Material& material) const {
     return std::ranges::count(shaderNames, material.GetShader().name) > 0 &&
-           std::ranges::none_of(shaderSkipNames, [&](const std::string& skip) { return material.name.starts_with(skip); });
+           std::ranges::none_of(shaderSkipNames,
+                                [&](const std::string& skip) { return material.name.starts_with(skip); });
 }
 
 void LightmapManager::OnUpdate() {

@@ -30,8 +30,10 @@ void ToggleAlpha::_apply(float alpha) {
         SetAlphaOf(renderer, "_Color", alpha);
         SetAlphaOf(renderer, "_Color2", alpha);
     });
-    ForEachLive(whichFMV, [&](graphics::Renderer& renderer) { renderer.EditPropertyBlock().SetFloat("_Alpha", alpha); });
-    ForEachLive(whichParticles, [&](graphics::Renderer& each) { SetAlphaOf(each, "_TintColor", alpha * kParticleAlpha); });
+    ForEachLive(whichFMV,
+                [&](graphics::Renderer& renderer) { renderer.EditPropertyBlock().SetFloat("_Alpha", alpha); });
+    ForEachLive(whichParticles,
+                [&](graphics::Renderer& each) { SetAlphaOf(each, "_TintColor", alpha * kParticleAlpha); });
     ForEachLive(whichText, [&](graphics::Renderer& renderer) { renderer.alpha = alpha; });
 }
 
@@ -56,7 +58,9 @@ void ToggleAlpha::ChangeRenderMode(graphics::Material& material, BlendMode mode)
     material.SetKeyword("_ALPHATEST_ON", mode == BlendMode::Cutout);
     material.SetKeyword("_ALPHABLEND_ON", mode == BlendMode::Fade);
     material.SetKeyword("_ALPHAPREMULTIPLY_ON", mode == BlendMode::Transparent);
-    material.SetQueue(blends ? graphics::queue::kTransparent : mode == BlendMode::Cutout ? graphics::queue::kCutout : -1);
+    material.SetQueue(blends                      ? graphics::queue::kTransparent
+                      : mode == BlendMode::Cutout ? graphics::queue::kCutout
+                                                  : -1);
 }
 
 }  // namespace atrium::core

@@ -3,7 +3,8 @@
 namespace atrium::core {
 
 void TriggerEvent::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(triggerOnce, triggerImmediate, wasTriggered, delay, triggerName, triggerTagName, enterTrigger, exitTrigger);
+    ATRIUM_FIELDS(triggerOnce, triggerImmediate, wasTriggered, delay, triggerName, triggerTagName, enterTrigger,
+                  exitTrigger);
 }
 
 void TriggerEvent::OnEnable() {

@@ -5,7 +5,7 @@ namespace atrium::widgets {
 namespace {
 /// This near its aim, a glide ends.
 constexpr float kUpdateTolerance = 0.00005f;
-}
+}  // namespace
 
 void FlowListUiTouchBar::ListFields(Fields& fields) {
     FlowListUiScrollAbstract::ListFields(fields);

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::core {
+
+void Register();
+
+}  // namespace atrium::core
