@@ -17,7 +17,8 @@ TEST_F(GatewayTest, OnlyASuccessHasAnEmptyErrorText) {
         {R"({"data":{}})", "Error while parsing data"},
         {"[]", "Error while parsing data"},
         {"<html>", "Error while parsing data"},
-        {R"({"statusCode":200,"data":{"MinimumVersion":[]}})", "Exception while parsing json from: /app/system/version"},
+        {R"({"statusCode":200,"data":{"MinimumVersion":[]}})",
+         "Exception while parsing json from: /app/system/version"},
     };
     for (const auto& [body, expected] : cases) {
         backEnd->Answer("", 200, body);
@@ -48,10 +49,14 @@ TEST_F(GatewayTest, CallsGoToTheirRoutes) {
     ApiV2& api = Gateway();
     EXPECT_EQ(CallsOf(api.GetWorkspaceConfigPortal("w", true)), "GET /app/workspace/w/portal-data/true");
     EXPECT_EQ(CallsOf(api.ValidateWorkspaceAccess("w", "", true)), "GET /app/workspace/w/access/check");
-    EXPECT_EQ(CallsOf(api.ValidateWormholeAccess("p", "w", "u", true)), "GET /app/workspace/w/access/check/portal/p/u/true");
-    EXPECT_EQ(CallsOf(api.UploadSaveStateLines("w", "{}", "1", "2", true)), "POST /app/workspace/w/savestate/lines/edit/1/2 {}");
-    EXPECT_EQ(CallsOf(api.UploadSaveStateSpawnedTools("w", "[]", "", "2", false)), "POST /app/workspace/w/savestate/tools/session//2 []");
-    EXPECT_EQ(CallsOf(api.GetWorkspacePhotos("w", MediaSourceFilterEnum::All_Except_User)), "GET /app/workspace/w/screenshots/get/all-except-user");
+    EXPECT_EQ(CallsOf(api.ValidateWormholeAccess("p", "w", "u", true)),
+              "GET /app/workspace/w/access/check/portal/p/u/true");
+    EXPECT_EQ(CallsOf(api.UploadSaveStateLines("w", "{}", "1", "2", true)),
+              "POST /app/workspace/w/savestate/lines/edit/1/2 {}");
+    EXPECT_EQ(CallsOf(api.UploadSaveStateSpawnedTools("w", "[]", "", "2", false)),
+              "POST /app/workspace/w/savestate/tools/session//2 []");
+    EXPECT_EQ(CallsOf(api.GetWorkspacePhotos("w", MediaSourceFilterEnum::All_Except_User)),
+              "GET /app/workspace/w/screenshots/get/all-except-user");
     EXPECT_EQ(CallsOf(api.GetSlideShow("w", "s")), "GET /app/workspace/w/slideshow/get/s/true");
     EXPECT_EQ(CallsOf(api.GetBillboards("")), "GET /app/tools/billboards");
     EXPECT_EQ(CallsOf(api.GetAllBloxSets("a\"b", {})), R"(POST /app/blox/groups {"id": "a\"b","includeItems": true})");
@@ -60,7 +65,8 @@ TEST_F(GatewayTest, CallsGoToTheirRoutes) {
               R"({"uid":"u","id":"w","version":"1","timestamp":5,"state":true,"workspace":"w"})");
 
     stage.Await(api.WormholeUpdate("p", "position", Vec3(1.23456f, 0, 0)));
-    EXPECT_EQ(WriteJson(ParseJson(backEnd->requests.back().body)), R"({"id":"p","position":{"x":1.2345,"y":0.0,"z":0.0}})");
+    EXPECT_EQ(WriteJson(ParseJson(backEnd->requests.back().body)),
+              R"({"id":"p","position":{"x":1.2345,"y":0.0,"z":0.0}})");
 }
 
 TEST_F(GatewayTest, AnIdCannotRedirectARequest) {
@@ -81,7 +87,8 @@ TEST_F(GatewayTest, AccessNeedsAnAnswerThatDoesNotSayNo) {
     const OnDetailedError tell = [&](auto type, const std::string& text, int) { told += text + ";"; };
     for (const auto& [data, expected] : cases) {
         backEnd->Succeed("", data);
-        for (const auto& check : {Gateway().ValidateWorkspaceAccess("w", "u"), Gateway().ValidateWormholeAccess("p", "w", "u", false, tell)}) {
+        for (const auto& check : {Gateway().ValidateWorkspaceAccess("w", "u"),
+                                  Gateway().ValidateWormholeAccess("p", "w", "u", false, tell)}) {
             const AccessResult result = stage.Await(check);
             EXPECT_EQ(result.error, expected) << data;
             EXPECT_EQ(result.granted, result.error.empty()) << data;
@@ -111,7 +118,8 @@ TEST_F(GatewayTest, AnUploadOutlivesItsGateway) {
     ApiV2::Current().reset();
     stage.Await(upload);
     const net::FormPart part = net::ParseMultipartBody(backEnd->requests.back()).value().at(0);
-    EXPECT_EQ(std::tie(part.name, part.fileName, part.contentType, part.content), std::tuple("ufile", "image.jpg", "image/jpeg", "jpeg"));
+    EXPECT_EQ(std::tie(part.name, part.fileName, part.contentType, part.content),
+              std::tuple("ufile", "image.jpg", "image/jpeg", "jpeg"));
 }
 
 TEST_F(GatewayTest, LinesComeBareOrWrapped) {

@@ -36,7 +36,9 @@ protected:
 
 TEST_F(Login, IsStoredEncipheredAndRestoredForItsBranchOnly) {
     EXPECT_EQ(LogIn(), "ok;");
-    EXPECT_EQ(backEnd->TakeCalls(), "GET /datetime\n" R"(POST /app/auth {"devicecookie":"cookie","pin":"pin","deviceType":"PC"})");
+    EXPECT_EQ(backEnd->TakeCalls(),
+              "GET /datetime\n"
+              R"(POST /app/auth {"devicecookie":"cookie","pin":"pin","deviceType":"PC"})");
     EXPECT_EQ(backEnd->requests.back().headers.Get("AppAuthorization"), "app-token");
     EXPECT_EQ(Bearer(), "Bearer secret-token");
     EXPECT_EQ(StoredKeys(), 4u);
@@ -155,7 +157,8 @@ TEST_F(Login, JoiningByInvitationLogsOutFirstAndAcceptingDoesNot) {
     LogIn();
     backEnd->TakeCalls();
     EXPECT_EQ(CallsOf(Gateway().InviteAccept("c", "123", "PC", onSuccess, onError)),
-              "GET /datetime\n" R"(POST /app/invitation/accept {"devicecookie":"c","code":"123","deviceType":""})");
+              "GET /datetime\n"
+              R"(POST /app/invitation/accept {"devicecookie":"c","code":"123","deviceType":""})");
     EXPECT_TRUE(ApiV2::IsAuthorized());
 
     backEnd->Refuse("/app/invitation/accept", 400, "used");

@@ -20,7 +20,9 @@ std::string Png(int width, int height) {
 
 /// One block of 6 x 6 texels in a single colour.
 std::string RedAstc() {
-    return std::string(AsText(*FromHex("13aba15c060601060000060000010000" "fcfdffffffffffffffff00000000ffff")));
+    return std::string(
+        AsText(*FromHex("13aba15c060601060000060000010000"
+                        "fcfdffffffffffffffff00000000ffff")));
 }
 
 class Pictures : public GatewayTest {
@@ -33,7 +35,8 @@ protected:
 TEST_F(Pictures, StoragePathsStayOneParameter) {
     backEnd->Answer("", 200, RedAstc());
     EXPECT_EQ(Load("Workspaces/w/a&b #1+%.jpg", astc, "1", 240)->GetPixel(3, 3), kRed);
-    EXPECT_EQ(backEnd->TakeCalls(), "GET /app/storage/image?path=/Workspaces/w/a%26b%20%231%2B%25.jpg&compression=astc&width=240");
+    EXPECT_EQ(backEnd->TakeCalls(),
+              "GET /app/storage/image?path=/Workspaces/w/a%26b%20%231%2B%25.jpg&compression=astc&width=240");
     EXPECT_EQ(backEnd->requests.back().headers.Get("AppAuthorization"), "app-token");
 
     Load("http://files.test/Teams/t/a.png");
@@ -45,7 +48,9 @@ TEST_F(Pictures, StoragePathsStayOneParameter) {
 }
 
 TEST_F(Pictures, AreCachedByAddressAndStampAndADamagedCopyIsReplaced) {
-    const auto cached = [&] { return std::vector<Path>(std::filesystem::directory_iterator(stage.folder / "ImageCache"), {}); };
+    const auto cached = [&] {
+        return std::vector<Path>(std::filesystem::directory_iterator(stage.folder / "ImageCache"), {});
+    };
     const auto downloads = [&](const char* stamp) {
         EXPECT_EQ(Load("/a.png", none, stamp)->Width(), 30);
         stage.Step(3);
@@ -65,7 +70,11 @@ TEST_F(Pictures, AreCachedByAddressAndStampAndADamagedCopyIsReplaced) {
 
 TEST_F(Pictures, BadAnswersGiveNothingAndLeaveNothing) {
     const net::Response answers[] = {
-        {404, Png(30, 20)}, {200, ""}, {200, std::string(3000, 'x')}, {200, RedAstc().substr(0, 20)}, {.failure = net::Failure::Interrupted},
+        {404, Png(30, 20)},
+        {200, ""},
+        {200, std::string(3000, 'x')},
+        {200, RedAstc().substr(0, 20)},
+        {.failure = net::Failure::Interrupted},
     };
     for (const net::Response& answer : answers) {
         backEnd->answers[""] = answer;
@@ -108,7 +117,8 @@ TEST_F(Pictures, TheHarnessShowsAndUploadsAScreenshotWithoutLoggingItsToken) {
     EXPECT_FALSE(stage.log.Has("s3cret"));
     const net::Request& upload = backEnd->requests.back();
     EXPECT_EQ(upload.headers.Get("Authorization"), "Bearer s3cret");
-    EXPECT_EQ(ToBytes(net::ParseMultipartBody(upload).value().at(1).content), Image::Decode(AsBytes(Png(8, 4))).EncodeJpeg(75));
+    EXPECT_EQ(ToBytes(net::ParseMultipartBody(upload).value().at(1).content),
+              Image::Decode(AsBytes(Png(8, 4))).EncodeJpeg(75));
 }
 
 }  // namespace

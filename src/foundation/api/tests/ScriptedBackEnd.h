@@ -26,7 +26,9 @@ public:
         Answer(route, 200, fmt::format(R"({{"statusCode":200,"data":{}}})", data));
     }
     void Refuse(const std::string& route, int status, std::string_view description) {
-        Answer(route, status, fmt::format(R"({{"statusCode":{},"error":{{"type":"T","description":"{}","code":7}}}})", status, description));
+        Answer(route, status,
+               fmt::format(R"({{"statusCode":{},"error":{{"type":"T","description":"{}","code":7}}}})", status,
+                           description));
     }
     void Drop(const std::string& route) { answers[route] = {.failure = net::Failure::Unreachable}; }
 

@@ -1,8 +1,7 @@
-#include "foundation/model/config/AppConfig.h"
-
 #include <gtest/gtest.h>
 
 #include "foundation/core/DebugFlag.h"
+#include "foundation/model/config/AppConfig.h"
 #include "foundation/model/media/UrlObject.h"
 #include "platform/base/FileTimes.h"
 #include "tests/stage/Stage.h"
@@ -15,7 +14,8 @@ using std::filesystem::exists;
 
 TEST(AppConfig, AddressesFollowTheBranch) {
     using enum DevelopmentBranchEnum;
-    Stage stage({.environment = {{"ATRIUM_API_HOST_V2", "two"}, {"ATRIUM_API_HOST_V1", "one"}, {"ATRIUM_STORAGE_HOST", "files"}}});
+    Stage stage({.environment = {
+                     {"ATRIUM_API_HOST_V2", "two"}, {"ATRIUM_API_HOST_V1", "one"}, {"ATRIUM_STORAGE_HOST", "files"}}});
     const std::pair<DevelopmentBranchEnum, const char*> cases[] = {
         {Development, "https://development.two https://development.one https://development.files"},
         {Staging, "https://staging.two https://staging.one https://staging.files"},
@@ -24,7 +24,8 @@ TEST(AppConfig, AddressesFollowTheBranch) {
     };
     for (const auto& [branch, expected] : cases) {
         AppConfig::SetDevelopmentBranch(branch);
-        EXPECT_EQ(AppConfig::ApiBaseUrlV2() + " " + AppConfig::ApiBaseUrlV1() + " " + AppConfig::StorageUrl(), expected);
+        EXPECT_EQ(AppConfig::ApiBaseUrlV2() + " " + AppConfig::ApiBaseUrlV1() + " " + AppConfig::StorageUrl(),
+                  expected);
         EXPECT_EQ(core::IsDebug(), branch == Development);
     }
     AppConfig::SetDevelopmentBranch(DevelopmentBranchEnum(9));

@@ -49,7 +49,8 @@ TEST(FileRecord, BecomesTheKindAndPlaceThatItDescribes) {
     };
     for (const auto& [json, kind, fullPath] : cases) {
         const auto node = Converted(json);
-        EXPECT_EQ(std::tuple(node->MediaType, node->FilePath, node->FullFilePath), std::tuple(kind, "p", fullPath)) << json;
+        EXPECT_EQ(std::tuple(node->MediaType, node->FilePath, node->FullFilePath), std::tuple(kind, "p", fullPath))
+            << json;
     }
     EXPECT_EQ(Converted(R"({"thumbUri":"t","posterPath":"p","fullPosterPath":"/f"})")->ThumbPath, "/f");
 }
@@ -64,7 +65,8 @@ TEST(ThreeDNode, PicksThePlatformsBuildAndSurvivesJson) {
 
     const auto node = FromJson<ThreeDNode>(WriteJson(written));
     const auto facts = [&](const char* platform) {
-        return fmt::format("{} {} {}", node.GetUrl(platform), node.GetFileSize(platform), node.GetLastModified(platform));
+        return fmt::format("{} {} {}", node.GetUrl(platform), node.GetFileSize(platform),
+                           node.GetLastModified(platform));
     };
     EXPECT_EQ(facts("Android"), "/Teams/t/a.bundle 10 20");
     EXPECT_EQ(facts("iOS"), "/plain 1 2");
@@ -73,7 +75,8 @@ TEST(ThreeDNode, PicksThePlatformsBuildAndSurvivesJson) {
 
 TEST(MediaDisplayHelper, FitsAndFills) {
     const auto tiling = [](Vec2 texture, Vec2 plane, FillModeEnum mode) {
-        const auto [x, y, left, bottom] = MediaDisplayHelper::CalculateTiling(texture.x, texture.y, plane.x, plane.y, mode);
+        const auto [x, y, left, bottom] =
+            MediaDisplayHelper::CalculateTiling(texture.x, texture.y, plane.x, plane.y, mode);
         return fmt::format("{:.4} {:.4} {:.4} {:.4}", x, y, left, bottom);
     };
     EXPECT_EQ(tiling({1920, 1080}, {1, 1}, FillModeEnum::Fill), "1.778 1 0 0");

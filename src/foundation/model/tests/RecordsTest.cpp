@@ -58,7 +58,8 @@ TEST(Records, AWorkspaceBecomesAnEntryOfTheListing) {
     auto response = FromJson<WorkspaceResponseObject>(R"({"id":"w","quality":{"clientLimit":12},
         "config":{"title":"Studio","numMaxUsers":5,"_updated":99},"images":{"tile":{"path":"/t"},"poster":{}}})");
     const Workspace entry = response.GetWorkspaceObject(nullptr);
-    EXPECT_EQ(std::tuple(entry.config.numMaxUsers, entry.config.LastModified(), entry.userEntry->role), std::tuple(12, 99, "guest"));
+    EXPECT_EQ(std::tuple(entry.config.numMaxUsers, entry.config.LastModified(), entry.userEntry->role),
+              std::tuple(12, 99, "guest"));
 
     const UserObject ada{.name = "Ada", .role = {"host"}};
     response.config->restrictToMaxUsers = true;
