@@ -81,4 +81,17 @@ inline constexpr const char* kOwnerId = "OID";              ///< text; only read
 inline constexpr const char* kPlayerColor = "PlayerColor";  ///< float; for join tests
 }  // namespace player_key
 
+/// The remote calls of the room's own mechanics. Each tool names its own.
+namespace remote_call {
+inline constexpr const char* kToolIdentity = "_syncToolInstanceData";  ///< the identity as JSON
+inline constexpr const char* kPlayerName = "UpdatePlayerName";  ///< view id, name
+inline constexpr const char* kTransformInit = "_syncInit";
+inline constexpr const char* kRigidBodyInit = "_syncRigidInit";
+inline constexpr const char* kAssetToggleState = "_updateAssetToggleState";
+inline constexpr const char* kRequestAssetToggleState = "_requestAssetToggleState";
+inline constexpr const char* kParent = "Receive_Parent";
+/// Followed by the name of a debug action.
+inline constexpr const char* kDebugPrefix = "_rpc_";
+}  // namespace remote_call
+
 }  // namespace atrium::model
