@@ -3,6 +3,7 @@
 #include "foundation/core/android/AndroidNativeVolumeService.h"
 #include "foundation/core/device/SystemInfo.h"
 #include "platform/base/Log.h"
+#include "platform/base/Slot.h"
 #include "platform/base/Text.h"
 
 namespace atrium::core {

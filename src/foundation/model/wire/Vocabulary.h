@@ -84,7 +84,7 @@ inline constexpr const char* kPlayerColor = "PlayerColor";  ///< float; for join
 /// The remote calls of the room's own mechanics. Each tool names its own.
 namespace remote_call {
 inline constexpr const char* kToolIdentity = "_syncToolInstanceData";  ///< the identity as JSON
-inline constexpr const char* kPlayerName = "UpdatePlayerName";  ///< view id, name
+inline constexpr const char* kPlayerName = "UpdatePlayerName";         ///< view id, name
 inline constexpr const char* kTransformInit = "_syncInit";
 inline constexpr const char* kRigidBodyInit = "_syncRigidInit";
 inline constexpr const char* kAssetToggleState = "_updateAssetToggleState";

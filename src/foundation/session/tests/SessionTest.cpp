@@ -13,7 +13,9 @@ namespace {
 using namespace test;
 
 struct OpenDoor : server::IAdmission {
-    std::optional<server::RelayLogin> FindLogin(const std::string&) override { return {{"u1", relay::LoginKey("token")}}; }
+    std::optional<server::RelayLogin> FindLogin(const std::string&) override {
+        return {{"u1", relay::LoginKey("token")}};
+    }
     server::Access Admit(const std::string&, const std::string&) override { return server::Access::Host; }
     void OnRoomsChanged(const std::vector<server::RoomReport>&) override {}
 };
@@ -71,7 +73,8 @@ TEST_F(Session, TheWorkspaceTakesTheBackEndsIdAndAFailureStoresNothing) {
 }
 
 TEST_F(Session, OnlyTheMasterTakesMoreThanTitleAndDebugFlagsFromARefresh) {
-    constexpr const char* kChanged = R"("title":"New","debugUi":true,"saveState":true,"toolEditMode":true,"chairs":true)";
+    constexpr const char* kChanged =
+        R"("title":"New","debugUi":true,"saveState":true,"toolEditMode":true,"chairs":true)";
     const model::WorkspaceConfigObject& config = Refresh(kChanged);
     EXPECT_TRUE(config.title == "New" && config.debugUi && config.restrictToMaxUsers);
     EXPECT_FALSE(config.saveState || config.toolEditMode);
