@@ -41,7 +41,7 @@ TEST_F(GatewayTest, AnswersThatHoldSecretsAreNeverLogged) {
         stage.Await(Gateway().GetCityWorkspaces());
         EXPECT_THROW(stage.Await(Gateway().AuthUser("c", "p", "PC", false, {}, {})), ValueError);
     }
-    EXPECT_EQ(stage.log.Count("while parsing json from: "), 6);
+    EXPECT_EQ(stage.log.Errors().size(), 8u);
     EXPECT_FALSE(stage.log.Has("s3cret"));
 }
 
