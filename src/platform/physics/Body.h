@@ -90,7 +90,9 @@ public:
 private:
     friend class detail::Rigid;
 
+    void OnCreate() override { WatchMoves(); }
     void OnEnable() override;
+    void OnUpdate() override;
     void OnDisable() override;
     void OnMoved() noexcept override;
     int Order() const override { return -10000; }

@@ -54,6 +54,7 @@ private:
     /// Its shape in its node's space.
     virtual detail::Form GetForm() const = 0;
 
+    void OnCreate() final;
     void OnEnable() final;
     void OnDisable() final;
     void OnDestroy() final;

@@ -15,7 +15,7 @@ public:
     ~FixedJoint() override;
 
     /// In newtons. A joint that has to pull harder raises `OnBroken` and destroys itself.
-    float breakForce = kEndless;
+    float breakForce = std::numeric_limits<float>::max();
     Event<> OnBroken;
 
     Ref<Body> ConnectedBody() const { return _connectedBody; }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <LinearMath/btTransform.h>
+
+#include "platform/base/Math.h"
+
+// Bullet does not care about handedness, so values cross this border as they are.
+namespace atrium::physics::detail {
+
+inline const btVector3 kZero{0, 0, 0};
+
+inline btVector3 ToBullet(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBullet(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline btTransform ToBullet(const Pose& pose) {
+    return btTransform(ToBullet(pose.rotation), ToBullet(pose.position));
+}
+inline Vec3 FromBullet(const btVector3& v) {
+    return {float(v.x()), float(v.y()), float(v.z())};
+}
+inline Pose FromBullet(const btTransform& transform) {
+    btQuaternion q = transform.getRotation();
+    return {FromBullet(transform.getOrigin()), Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z()))};
+}
+inline btVector3 Splat(double value) {
+    return {value, value, value};
+}
+
+/// Logs an error for a value that is not finite.
+bool Accept(bool finite, const char* what);
+
+/// A box along the axes.
+struct Extent {
+    btVector3 min = kZero, max = kZero;
+
+    btVector3 Center() const { return (min + max) / 2; }
+    btVector3 Half() const { return (max - min) / 2; }
+    Extent Grown(const btVector3& by) const { return {min - by, max + by}; }
+    Extent Transformed(const btTransform& transform) const;
+    Extent Scaled(const btVector3& scale) const;
+    bool Meets(const Extent& other) const;
+    /// Whether a ray is inside at some distance up to `reach`.
+    bool IsCrossedBy(const btVector3& origin, const btVector3& direction, double reach) const;
+};
+
+}  // namespace atrium::physics::detail

@@ -1,0 +1,45 @@
+#include "platform/physics/detail/Index.h"
+
+namespace atrium::physics::detail {
+namespace {
+
+/// Leaves are this much larger than their colliders, so that small moves leave the tree alone.
+constexpr double kSlack = 0.03;
+constexpr int kFewestLeavesToBalance = 64;
+constexpr int kBottomUpLeaves = 4;
+
+}  // namespace
+
+void Index::Refresh() {
+    if (changed.empty()) return;
+    changed.Drain([this](Solid& solid) {
+        solid.Refresh();
+        if (solid.IsOn()) _place(solid);
+    });
+    // Colliders that arrive in rows would leave a tree as deep as they are many.
+    if (_newLeaves > std::max(kFewestLeavesToBalance, (_trees[0].m_leaves + _trees[1].m_leaves) / 4)) {
+        for (btDbvt& tree : _trees) tree.optimizeTopDown(kBottomUpLeaves);
+        _newLeaves = 0;
+    }
+}
+
+void Index::_place(Solid& solid) {
+    if (solid.leafIsTrigger != solid.IsTrigger()) Remove(solid);
+    solid.leafIsTrigger = solid.IsTrigger();
+    btDbvt& tree = _trees[solid.leafIsTrigger];
+    btDbvtVolume volume = btDbvtVolume::FromMM(solid.extent.min, solid.extent.max);
+    if (solid.leaf) {
+        tree.update(solid.leaf, volume, kSlack);
+    } else {
+        volume.Expand(Splat(kSlack));
+        solid.leaf = tree.insert(volume, &solid);
+        ++_newLeaves;
+    }
+}
+
+void Index::Remove(Solid& solid) {
+    changed.Remove(solid);
+    if (solid.leaf) _trees[solid.leafIsTrigger].remove(std::exchange(solid.leaf, nullptr));
+}
+
+}  // namespace atrium::physics::detail

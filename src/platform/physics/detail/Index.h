@@ -1,0 +1,58 @@
+#pragma once
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
+#include "platform/physics/detail/Solid.h"
+#include "platform/physics/detail/WorkList.h"
+
+namespace atrium::physics::detail {
+
+/// Finds colliders by place, for queries and triggers. A disabled collider keeps its leaf, so switching costs nothing.
+class Index {
+public:
+    WorkList<Solid, &Solid::indexPlace> changed;
+
+    void Refresh();
+    void Remove(Solid& solid);
+
+    /// Visits the colliders that are on and whose extent passes `reaches`. It changes nothing, so workers may call it.
+    void Search(bool triggers, auto reaches, auto visit) const { _search(_trees[triggers].m_root, reaches, visit); }
+    void Search(const Filter& filter, auto reaches, auto visit) const {
+        auto filtered = [&](Solid& solid) {
+            if (filter.layers & scene::MaskOf(solid.layer)) visit(solid);
+        };
+        Search(false, reaches, filtered);
+        if (filter.triggers == Triggers::Include) Search(true, reaches, filtered);
+    }
+    /// Visits each collider that a convex shape would run into, with the touch.
+    void Sweep(const Shape& mover, const btVector3& direction, double reach, const Filter& filter, auto wanted,
+               auto visit) const {
+        Extent start = mover.WorldExtent();
+        Search(
+            filter,
+            [&](const Extent& extent) {
+                return extent.Grown(start.Half()).IsCrossedBy(start.Center(), direction, reach);
+            },
+            [&](Solid& solid) {
+                if (!wanted(solid)) return;
+                if (auto touch = solid.shape.Sweep(mover, direction, reach)) visit(solid, *touch);
+            });
+    }
+
+private:
+    static void _search(const btDbvtNode* node, auto& reaches, auto& visit) {
+        if (!node || !reaches(Extent{node->volume.Mins(), node->volume.Maxs()})) return;
+        if (node->isinternal()) {
+            _search(node->childs[0], reaches, visit);
+            _search(node->childs[1], reaches, visit);
+        } else if (Solid& solid = *static_cast<Solid*>(node->data); solid.IsOn()) {
+            visit(solid);
+        }
+    }
+    void _place(Solid& solid);
+
+    btDbvt _trees[2];  // solid colliders, and triggers
+    int _newLeaves = 0;
+};
+
+}  // namespace atrium::physics::detail

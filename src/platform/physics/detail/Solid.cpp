@@ -1,0 +1,121 @@
+#include "platform/physics/detail/Solid.h"
+
+#include "platform/physics/detail/World.h"
+
+namespace atrium::physics::detail {
+
+Solid::Solid(Collider& collider) : collider(collider), world(World::Shared()), id(++world->lastSolidId) {
+    world->solids[id] = this;
+}
+
+Solid::~Solid() {
+    Retire();
+}
+
+void Solid::Retire() {
+    if (std::exchange(_retired, true)) return;
+    SetEnabled(false);
+    world->index.Remove(*this);
+    world->triggers.changed.Remove(*this);
+    world->simulation.Remove(*this);
+    world->solids.erase(id);
+    for (int other : ignored) {
+        if (Solid* solid = world->Find(other)) solid->ignored.erase(id);
+    }
+}
+
+void Solid::SetEnabled(bool enabled) {
+    if (!enabled) {
+        _enlist();
+        ++life;
+    }
+    _enabled = enabled && !_retired;
+    _enlist();
+}
+
+void Solid::_enlist() {
+    if (!_enabled) return;
+    world->index.changed.Add(*this);
+    world->triggers.changed.Add(*this);
+    // The simulation needs no news of the moves that it makes itself.
+    if (!partOf || !partOf->isWritingNode) world->simulation.changed.Add(*this);
+}
+
+void Solid::Moved() {
+    _placeIsStale = true;
+    _enlist();
+}
+
+void Solid::Reshaped() {
+    _formIsStale = true;
+    Moved();
+}
+
+void Solid::RulesChanged() {
+    rulesAreNew = true;
+    _enlist();
+}
+
+void Solid::BodyChanged() {
+    _bodyIsStale = true;
+    RulesChanged();
+}
+
+void Solid::Refresh() {
+    if (!_enabled) return;
+    layer = collider.GetNode().Layer();
+    if (std::exchange(_bodyIsStale, false)) _findBody();
+    if (!std::exchange(_placeIsStale, false)) return;
+    shape = ShapeAt(collider.GetNode().WorldPose());
+    extent = shape.WorldExtent();
+}
+
+void Solid::_findBody() {
+    body = nullptr;
+    for (Ref<scene::Node> node = collider.GetNode(); node && !body; node = node->Parent()) {
+        Ref<Body> found = node->Get<Body>();
+        if (found && Rigid::Of(*found).IsEnabled()) body = found;
+    }
+}
+
+Shape Solid::ShapeAt(const Pose& pose) {
+    if (std::exchange(_formIsStale, false)) _form = collider.GetForm();
+    Vec3 scale = collider.GetNode().LossyScale();
+    if (!Accept(IsFinite(scale) && IsFinite(pose.position) && IsFinite(pose.rotation), "pose")) return shape;
+    return Shape::Place(_form, pose, scale);
+}
+
+bool Solid::IsOn() const {
+    return _enabled && !shape.IsVoid() && (!body || body->DetectsCollisions());
+}
+
+bool Solid::MayTouch(const Solid& other) const {
+    if (world->ignoredLayers[layer] & scene::MaskOf(other.layer) || ignored.contains(other.id)) return false;
+    const Body *own = body.Get(), *others = other.body.Get();
+    if (own && own->ExcludedLayers() & scene::MaskOf(other.layer)) return false;
+    if (others && others->ExcludedLayers() & scene::MaskOf(layer)) return false;
+    return own != others;
+}
+
+std::array<Ref<scene::Node>, 2> Solid::Audience() const {
+    scene::Node& node = collider.GetNode();
+    return {node, body && &body->GetNode() != &node ? &body->GetNode() : nullptr};
+}
+
+size_t Solid::AudienceStamp() const {
+    auto stampOf = [](const scene::Component& component) {
+        const auto& all = component.GetNode().Components();
+        return all.size() + reinterpret_cast<size_t>(all.back());
+    };
+    return stampOf(collider) + (body ? stampOf(*body) : 0);
+}
+
+bool Solid::HasContactListener() {
+    if (size_t stamp = AudienceStamp(); stamp != std::exchange(_listenerStamp, stamp)) {
+        _hasContactListener = std::ranges::any_of(
+            Audience(), [](const Ref<scene::Node>& node) { return node && node->Get<IContactListener>(); });
+    }
+    return _hasContactListener;
+}
+
+}  // namespace atrium::physics::detail

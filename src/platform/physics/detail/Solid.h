@@ -1,0 +1,111 @@
+#pragma once
+
+#include <set>
+
+#include "platform/physics/Listeners.h"
+#include "platform/physics/detail/Shape.h"
+
+struct btDbvtNode;
+
+namespace atrium::physics::detail {
+
+class Rigid;
+struct Fixture;
+struct World;
+
+/// A collider as the world knows it. Changes only put it on lists, and are worked off when somebody needs to know.
+class Solid {
+public:
+    explicit Solid(Collider& collider);
+    ~Solid();
+    static Solid& Of(const Collider& collider) { return *collider._solid; }
+
+    void SetEnabled(bool enabled);
+    void Moved();
+    void Reshaped();
+    /// Its layer, its surface, or whom it ignores.
+    void RulesChanged();
+    void BodyChanged();
+    /// Takes it out of the world for good.
+    void Retire();
+
+    /// Brings `shape`, `extent`, `layer` and `body` up to date.
+    void Refresh();
+    Shape ShapeAt(const Pose& pose);
+
+    // These go by the last refresh.
+    bool IsOn() const;
+    bool IsTrigger() const { return collider.IsTrigger(); }
+    bool MayTouch(const Solid& other) const;
+    /// The nodes that hear of its touches: its own and, if that is another, its body's.
+    std::array<Ref<scene::Node>, 2> Audience() const;
+    /// Changes when a component joins or leaves the audience.
+    size_t AudienceStamp() const;
+    bool HasContactListener();
+
+    Collider& collider;
+    const std::shared_ptr<World> world;
+    const int id;
+
+    Shape shape;
+    Extent extent;
+    int layer = 0;
+    Ref<Body> body;
+    std::set<int> ignored;
+    /// Counts how often it was disabled, since that ends its touches.
+    int life = 0;
+
+    // Kept by the index, the triggers and the simulation.
+    int indexPlace = -1, triggerPlace = -1, simulationPlace = -1;
+    btDbvtNode* leaf = nullptr;
+    bool leafIsTrigger = false;
+    int64_t testedInStep = -1;
+    bool rulesAreNew = false;
+    /// In the simulation it is either a fixture of its own, or a part of a dynamic body.
+    std::unique_ptr<Fixture> fixture;
+    Rigid* partOf = nullptr;
+    /// As simulated: in the world for a fixture, in its body's space for a part.
+    Shape simulated;
+
+private:
+    void _enlist();
+    void _findBody();
+
+    Form _form;
+    size_t _listenerStamp = 0;
+    bool _hasContactListener = false;
+    bool _enabled = false;
+    bool _retired = false;
+    bool _formIsStale = true;
+    bool _placeIsStale = true;
+    bool _bodyIsStale = true;
+};
+
+/// Calls `tell` for each component of a collider's audience that is a `Listener`.
+template <class Listener>
+void TellAudience(const Solid& solid, auto tell) {
+    for (const Ref<scene::Node>& node : solid.Audience()) {
+        for (size_t i = 0; node && node->IsActive() && i < node->Components().size(); ++i) {
+            if (auto* listener = dynamic_cast<Listener*>(node->Components()[i])) Guarded([&] { tell(*listener); });
+        }
+    }
+}
+
+/// Two colliders that touch, as long as neither is disabled or destroyed.
+struct Pair {
+    using Key = std::pair<int, int>;
+
+    Pair(Solid& a, Solid& b) : colliders{a.collider, b.collider}, lives{a.life, b.life} {}
+    static Key KeyOf(const Solid& a, const Solid& b) { return std::minmax(a.id, b.id); }
+
+    Solid& operator[](int side) const { return Solid::Of(*colliders[side]); }
+    bool Stands() const { return _stands(0) && _stands(1); }
+
+    Ref<Collider> colliders[2];
+    int lives[2];
+
+private:
+    bool _stands(int side) const { return colliders[side] && (*this)[side].life == lives[side]; }
+};
+
+}  // namespace atrium::physics::detail

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+
+#include "platform/physics/detail/Index.h"
+
+namespace atrium::physics::detail {
+
+/// Tracks which colliders overlap triggers. Only those that changed since the last step are tested.
+class TriggerWatch {
+public:
+    WorkList<Solid, &Solid::triggerPlace> changed;
+    /// Set by a listener that does not override `OnTriggerStay`.
+    bool stayWasIgnored = false;
+
+    void Step(Index& index);
+
+private:
+    struct Overlap {
+        Pair pair;
+        int64_t firstStep = 0;
+        int64_t lastStep = 0;
+        /// The audiences of which nobody listened for the last stay.
+        size_t deafStamp = 0;
+    };
+    enum class News { Exit, Enter, Stay };
+
+    void _test(Solid& solid, const Index& index);
+    void _collectNews();
+    bool _tell(News news, const Pair& pair);
+
+    std::map<Pair::Key, Overlap> _overlaps;
+    std::vector<std::pair<News, Pair>> _news;
+    int64_t _step = 0;
+};
+
+}  // namespace atrium::physics::detail
