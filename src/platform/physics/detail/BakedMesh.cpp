@@ -17,12 +17,17 @@ constexpr size_t kMaxQuantizedTriangles = 1 << 21;
 
 struct Bakery {
     struct Entry {
-        uint64_t version = 0;
+        size_t fingerprint = 0;
         std::shared_ptr<BakedMesh> baked;
     };
     std::map<std::weak_ptr<graphics::Mesh>, Entry, std::owner_less<>> entries;
     size_t sweepAt = 0;
 };
+
+template <class T>
+size_t HashOf(const std::vector<T>& list) {
+    return std::hash<std::string_view>()({reinterpret_cast<const char*>(list.data()), list.size() * sizeof(T)});
+}
 
 /// The outermost points in directions that are spread evenly over a sphere.
 std::vector<Vec3> Outermost(const std::vector<Vec3>& points) {
@@ -72,14 +77,15 @@ std::shared_ptr<BakedMesh> BakedMesh::Of(const std::shared_ptr<graphics::Mesh>& 
         bakery.sweepAt = bakery.entries.size() * 5 / 4 + 1;
     }
     Bakery::Entry& entry = bakery.entries[mesh];
-    if (!entry.baked || entry.version != mesh->Version()) {
-        entry = {mesh->Version(), std::shared_ptr<BakedMesh>(new BakedMesh(*mesh))};
+    size_t fingerprint = HashOf(mesh->positions) ^ HashOf(mesh->indices);
+    if (!entry.baked || entry.fingerprint != fingerprint) {
+        entry = {fingerprint, std::shared_ptr<BakedMesh>(new BakedMesh(*mesh))};
     }
     return entry.baked->_concave.corners.empty() ? nullptr : entry.baked;
 }
 
 BakedMesh::BakedMesh(const graphics::Mesh& mesh) {
-    const std::vector<Vec3>& points = mesh.Positions();
+    const std::vector<Vec3>& points = mesh.positions;
     if (points.empty() || !Accept(std::ranges::all_of(points, [](Vec3 p) { return IsFinite(p); }), "mesh")) return;
     _concave.points = points;
     _extent = {ToBullet(points[0]), ToBullet(points[0])};
@@ -87,7 +93,7 @@ BakedMesh::BakedMesh(const graphics::Mesh& mesh) {
         _extent.min.setMin(ToBullet(point));
         _extent.max.setMax(ToBullet(point));
     }
-    const auto& indices = mesh.Indices();
+    const auto& indices = mesh.indices;
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         if (std::max({indices[i], indices[i + 1], indices[i + 2]}) >= points.size()) continue;
         _concave.corners.insert(_concave.corners.end(), &indices[i], &indices[i] + 3);

@@ -1,0 +1,120 @@
+#include "platform/physics/tests/Support.h"
+
+namespace atrium::physics {
+namespace {
+
+TEST(Queries, RaysAndCastsFindEachKindWithItsExactNormal) {
+    struct Case {
+        std::function<void(Node&)> add;
+        float x, height;
+        Vec3 normal;
+    };
+    const Vec3 slope = Normalized(Vec3(-1, 1, 0));
+    const Case cases[] = {
+        {[](Node& n) { AddBoxCollider(n, {100, 1, 100}); }, 49.999f, 0.5f, kUp},
+        {[](Node& n) { AddBoxCollider(n, {1, 0, 1}, {0, 0.25f, 0}); }, 0.2f, 0.25f, kUp},
+        {[](Node& n) { AddSphereCollider(n, 0.5f); }, -0.3f, 0.4f, {-0.6f, 0.8f, 0}},
+        {[](Node& n) { AddCapsuleCollider(n, 0.004f, 1, Axis::X); }, 0.4f, 0.004f, kUp},
+        {[](Node& n) { AddCapsuleCollider(n, 0.1f, 1); }, 0, 0.5f, kUp},
+        {[](Node& n) { AddMeshCollider(n, Groove()); }, 0.5f, 0.5f, slope},
+        {[](Node& n) { AddMeshCollider(n, Groove(), true); }, 0.5f, 1, kUp},
+        {[](Node& n) { AddMeshCollider(n, Groove()).GetNode().SetLocalScale({-2, 2, 1}); }, 1, 1, slope},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        Stage stage;
+        Node& node = NodeAt({});
+        c.add(node);
+        Pose pose{{1, 2, 3}, Euler(20, 30, 40)};
+        node.SetWorldPose(pose);
+        Vec3 point = pose * Vec3(c.x, c.height, 0), normal = pose.rotation * c.normal;
+
+        auto hit = Raycast({point + node.Up() * 3.f, -node.Up()});
+        ASSERT_TRUE(hit);
+        EXPECT_CLOSE(hit->point, point, 1e-4f);
+        EXPECT_CLOSE(hit->normal, normal, 1e-3f);
+        EXPECT_FALSE(Raycast({point + node.Up() * 3.f, -node.Up()}, 2.99f));
+        EXPECT_FALSE(Raycast({point - normal * 0.001f, normal * (c.height == 0.25f ? -1.f : 1.f)})) << "from inside";
+
+        auto cast = SphereCast({point + normal * 0.3f, -normal}, 0.1f);
+        ASSERT_TRUE(cast);
+        EXPECT_NEAR(cast->distance, 0.2f, 1e-4f);
+        EXPECT_CLOSE(cast->normal, normal, 1e-3f);
+
+        EXPECT_CLOSE(node.Get<Collider>()->ClosestPoint(point + normal * 0.1f), point, 1e-4f);
+        EXPECT_EQ(Overlap(Sphere{point + normal * 0.1f, 0.101f}).size(), 1u);
+        EXPECT_EQ(Overlap(Sphere{point + normal * 0.1f, 0.099f}).size(), 0u);
+        EXPECT_EQ(Overlap(Box{point, Vec3(0.01f)}).size(), 1u);
+        EXPECT_EQ(Overlap(Capsule{point + normal * 0.2f, point + normal * 0.005f, 0.008f}).size(), 1u);
+    }
+}
+
+TEST(Queries, SeeChangesOfTheSameFrameAndObeyTheirFilter) {
+    Stage stage;
+    std::vector<Ref<BoxCollider>> row;
+    for (int i = 1; i <= 300; ++i) row.push_back(AddBoxCollider(NodeAt({0, 0, i}), Vec3(0.5f)));
+    auto first = [](Filter filter = {}) { return Raycast({}, kEndless, filter)->collider; };
+    EXPECT_EQ(first(), row[0].Get());
+
+    row[0]->SetEnabled(false);
+    row[1]->GetNode().SetPosition({5, 0, 0});
+    row[2]->GetNode().SetLayer(scene::layer::kIgnoreRaycast);
+    row[3]->SetTrigger();
+    row[4]->GetNode().DestroyNow();
+    row[5]->SetCenter(kUp);
+    EXPECT_EQ(first(kEverything), row[2].Get());
+    EXPECT_EQ(first(), row[3].Get());
+    EXPECT_EQ(first({.triggers = Triggers::Ignore}), row[6].Get());
+
+    row[0]->GetNode().SetLocalScale(Vec3(2));
+    row[0]->SetEnabled(true);
+    std::array<Hit, 3> hits;
+    ASSERT_EQ(RaycastAll({}, hits), 3u);
+    EXPECT_EQ(hits[0].distance, 0.5f);
+    EXPECT_EQ(hits[2].collider, row[6].Get());
+
+    std::vector<RayQuery> rays{{{{}, kRight}}, {{{}, -kUp}}, {{{}, Vec3(NAN)}}};
+    RaycastBatch(rays, hits);
+    EXPECT_EQ(hits[0].collider, row[1].Get());
+    EXPECT_FALSE(hits[1].collider || hits[2].collider);
+}
+
+TEST(Queries, MeshColliderFollowsItsMeshAndMayBeEmpty) {
+    Stage stage;
+    auto mesh = Groove();
+    stage.Await(BakeMeshes({mesh, nullptr}));
+    auto& collider = AddMeshCollider(NodeAt({}), mesh);
+    const Ray down{{0, 5, 0}, -kUp};
+    EXPECT_FLOAT_EQ(Raycast(down)->distance, 5);
+    collider.SetConvex(true);
+    EXPECT_FLOAT_EQ(Raycast(down)->distance, 4);
+
+    for (Vec3& position : mesh->positions) position.y = 2;
+    collider.SetMesh(mesh);
+    EXPECT_FLOAT_EQ(Raycast(down)->distance, 3) << "a flat hull";
+    collider.SetMesh(std::make_shared<graphics::Mesh>());
+    EXPECT_FALSE(Raycast(down));
+}
+
+TEST(Queries, PenetrationAndBodySweep) {
+    Stage stage;
+    auto& ground = AddGround();
+    Body& body = AddKinematicBody(NodeAt({0, 2, 0}));
+    auto& sphere = AddSphereCollider(body.GetNode(), 0.2f);
+    AddBoxCollider(body.GetNode().AddChild("Foot", {1, -1, 0}), Vec3(0.2f));
+
+    auto hit = body.Sweep(-kUp, 5);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 0.9f, 1e-4f);
+    EXPECT_CLOSE(hit->normal, kUp, 1e-4f);
+
+    for (float height : {0.15f, -0.1f}) {
+        auto way = ComputePenetration(sphere, {{3, height, 0}}, ground, ground.GetNode().WorldPose());
+        ASSERT_TRUE(way);
+        EXPECT_CLOSE(way->direction * way->distance, Vec3(0, 0.2f - height, 0), 1e-4f);
+    }
+    EXPECT_FALSE(ComputePenetration(sphere, {{3, 0.21f, 0}}, ground, ground.GetNode().WorldPose()));
+}
+
+}  // namespace
+}  // namespace atrium::physics

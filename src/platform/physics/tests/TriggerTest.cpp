@@ -1,0 +1,81 @@
+#include "platform/physics/tests/Support.h"
+
+namespace atrium::physics {
+namespace {
+
+struct TriggerEvents : testing::Test {
+    std::string Heard() {
+        stage.Step(2);
+        return inZone.Take();
+    }
+
+    Stage stage;
+    Collider& zone = AddBoxCollider(NodeAt({}, "Zone"), Vec3(1)).SetTrigger();
+    Witness& inZone = zone.GetNode().Add<Witness>();
+    Body& hand = AddKinematicBody(NodeAt({2, 0, 0}, "Hand"));
+    Collider& tip = AddSphereCollider(hand.GetNode().AddChild("Tip"), 0.004f);
+};
+
+TEST_F(TriggerEvents, ReachTheColliderAndItsBodyEvenWhenDisabled) {
+    auto &onHand = hand.GetNode().Add<Witness>(), &onTip = tip.GetNode().Add<Witness>();
+    onHand.SetEnabled(false);
+    AddBoxCollider(NodeAt({}, "Table"), Vec3(1));
+    EXPECT_EQ(Heard(), "");
+
+    hand.GetNode().SetPosition({0.5f, 0, 0});
+    EXPECT_EQ(Heard(), "+Tip");
+    EXPECT_EQ(onHand.Take() + onTip.Take(), "+Zone+Zone");
+    int stays = inZone.stays;
+    stage.Run(1s);
+    EXPECT_NEAR(inZone.stays - stays, 1 / Time::FixedDelta(), 1);
+
+    zone.GetNode().SetPosition({-0.01f, 0, 0});
+    EXPECT_EQ(Heard(), "-Tip");
+    EXPECT_EQ(onHand.Take(), "-Zone");
+}
+
+TEST_F(TriggerEvents, DisablingRaisesNoExitAndEnablingEntersAnew) {
+    hand.MovePosition({});
+    EXPECT_EQ(Heard(), "+Tip");
+    tip.SetEnabled(false);
+    EXPECT_EQ(Heard(), "");
+    tip.SetEnabled(true);
+    EXPECT_EQ(Heard(), "+Tip");
+    zone.SetEnabled(false);
+    zone.SetEnabled(true);
+    EXPECT_EQ(Heard(), "+Tip");
+    hand.GetNode().Destroy();
+    EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(TriggerEvents, IgnoredPairsStayIgnoredThroughDisabling) {
+    IgnoreCollision(tip, zone);
+    hand.GetNode().SetActive(false);
+    hand.GetNode().SetPosition({});
+    hand.GetNode().SetActive(true);
+    EXPECT_EQ(Heard(), "");
+    EXPECT_TRUE(IsCollisionIgnored(zone, tip));
+    IgnoreCollision(zone, tip, false);
+    EXPECT_EQ(Heard(), "+Tip");
+}
+
+TEST_F(TriggerEvents, ListenerMayDestroyWhatItTouchesAndLateListenersHearStays) {
+    struct Shredder : scene::Component, ITriggerListener {
+        void OnTriggerEnter(Collider& other) override {
+            if (other.GetNode().name == "Ball") other.GetNode().DestroyNow();
+        }
+    };
+    inZone.DestroyNow();
+    zone.GetNode().Add<Shredder>();
+    hand.GetNode().SetPosition({});
+    Ref<Body> ball = AddBall({0, 1, 0});
+    stage.Run(1s);
+    EXPECT_FALSE(ball);
+
+    auto& late = zone.GetNode().Add<Witness>();
+    stage.Step(2);
+    EXPECT_GT(late.stays, 0);
+}
+
+}  // namespace
+}  // namespace atrium::physics
