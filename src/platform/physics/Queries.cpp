@@ -81,8 +81,9 @@ Shape ShapeOf(const Box& box) {
 
 Shape ShapeOf(const Capsule& capsule) {
     Vec3 segment = capsule.to - capsule.from;
-    return Shape::Place({.kind = Kind::Capsule, .radius = capsule.radius, .height = Length(segment) + 2 * capsule.radius},
-                        {capsule.from + segment / 2.f, FromToRotation(kUp, segment)}, Vec3(1));
+    return Shape::Place(
+        {.kind = Kind::Capsule, .radius = capsule.radius, .height = Length(segment) + 2 * capsule.radius},
+        {capsule.from + segment / 2.f, FromToRotation(kUp, segment)}, Vec3(1));
 }
 
 template <class Collector>

@@ -21,7 +21,8 @@ btDefaultCollisionConstructionInfo SmallPools() {
 
 /// A compound has no `Solid` of its own, and passes: its children are asked one by one.
 bool ShapesCollide(const btCollisionShape* a, const btCollisionShape* b) {
-    auto *first = static_cast<const Solid*>(a->getUserPointer()), *second = static_cast<const Solid*>(b->getUserPointer());
+    auto *first = static_cast<const Solid*>(a->getUserPointer()),
+         *second = static_cast<const Solid*>(b->getUserPointer());
     return !first || !second || Collide(*first, *second);
 }
 

@@ -80,7 +80,8 @@ TEST_F(Bodies, RestOnWhatTheyShouldAndFallThroughTheRest) {
         {[](Body& b) { b.GetNode().SetLocalScale(Vec3(3)); }, 0.3f},
         {[](Body& b) { b.Get<SphereCollider>()->SetRadius(0.008f), b.mass = 0.000125f; }, 0.008f},
         {[](Body& b) { AddBoxCollider(b.GetNode(), {}); }, 0.1f},
-        {[](Body& b) { AddMeshCollider(b.GetNode().AddChild("Roof", {0, 0.5f, 0}, Euler(180, 0, 0)), Groove()); }, 0.5f},
+        {[](Body& b) { AddMeshCollider(b.GetNode().AddChild("Roof", {0, 0.5f, 0}, Euler(180, 0, 0)), Groove()); },
+         0.5f},
         {[](Body& b) { b.SetExcludedLayers(scene::MaskOf(scene::layer::kDefault)); }, -1},
         {[](Body& b) { b.SetDetectsCollisions(false); }, -1},
         {[](Body& b) { b.Get<Collider>()->SetTrigger(); }, -1},
@@ -98,9 +99,8 @@ TEST_F(Bodies, RestOnWhatTheyShouldAndFallThroughTheRest) {
 
 TEST_F(Bodies, SurfacesCombine) {
     AddGround().SetSurface(std::make_shared<Surface>(Surface{"Ice", 0, 0}));
-    for (auto [mode, bounce, friction] : {std::tuple{Combine::Average, 0.4f, 0.1f},
-                                          {Combine::Maximum, 0.8f, 0.2f},
-                                          {Combine::Multiply, 0.f, 0.f}}) {
+    for (auto [mode, bounce, friction] :
+         {std::tuple{Combine::Average, 0.4f, 0.1f}, {Combine::Maximum, 0.8f, 0.2f}, {Combine::Multiply, 0.f, 0.f}}) {
         auto surface = std::make_shared<Surface>(Surface{"Rubber", 1, 0.2f, 0.8f, mode, mode});
         Body &ball = AddBall({5, 0.2f, 0}), &puck = NodeAt({0, 0.05f, 0}).Add<Body>();
         ball.Get<Collider>()->SetSurface(surface);
@@ -118,7 +118,8 @@ TEST_F(Bodies, SurfacesCombine) {
 TEST_F(Bodies, ContinuousDetectionBouncesOffAThinMesh) {
     AddMeshCollider(NodeAt({}), Groove());
     Body& ball = AddBall({0.5f, 3, 0}, 0.02f);
-    ball.Get<Collider>()->SetSurface(std::make_shared<Surface>(Surface{"", 0, 0, 1, Combine::Minimum, Combine::Maximum}));
+    ball.Get<Collider>()->SetSurface(
+        std::make_shared<Surface>(Surface{"", 0, 0, 1, Combine::Minimum, Combine::Maximum}));
     ball.detection = Detection::Continuous;
     ball.SetVelocity({0, -40, 0});
     Steps(12);

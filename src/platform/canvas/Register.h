@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::canvas {
+
+void Register();
+
+}  // namespace atrium::canvas
