@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 
@@ -10,6 +11,8 @@
 namespace atrium::relay::wire {
 struct Join;
 struct Login;
+class Reader;
+enum class Op : uint8_t;
 }  // namespace atrium::relay::wire
 
 namespace atrium::server {
@@ -34,16 +37,16 @@ public:
     void Update(double now);
 
 private:
-    using RoomKey = std::pair<std::string, std::string>;  // realm and name
+    using RoomKey = std::array<std::string, 3>;  // app id, app version and name
 
     void _handle(Peer& peer, ByteView message, relay::Delivery delivery, bool sealed);
     void _logIn(Peer& peer, const relay::wire::Login& login);
-    void _join(Peer& peer, relay::wire::Join join);
-    void _drop(Peer& peer, relay::DisconnectCause cause, const std::string& reason);
+    void _join(Peer& peer, const relay::wire::Join& join);
+    void _handleLoggedIn(Peer& peer, relay::wire::Op op, relay::wire::Reader& reader, relay::Delivery delivery, bool sealed);
+    void _removeDismissed();
     void _limitStrangers();
     void _sendRoomList(Peer& peer);
     void _tendRooms();
-    double _serverTime() const;
 
     IAdmission& _admission;
     RelayLimits _limits;

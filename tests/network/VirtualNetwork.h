@@ -48,8 +48,8 @@ struct WebSocketPeer {
     std::function<void()> close;
 };
 
-/// A network in memory, on a virtual clock, for any number of apps and servers. It moves on by itself in the network
-/// phase of each app. It must outlive its apps, and the servers must outlive the last step.
+/// A network in memory, on a virtual clock, for any number of apps and servers. It moves on by itself at the start of
+/// each frame of each app. It must outlive its apps, and the servers must outlive the last step.
 ///
 /// Hosts are named without a port, and exist once they serve something.
 class VirtualNetwork {
@@ -80,10 +80,10 @@ public:
 
 private:
     friend class VirtualHttp;
-    friend class VirtualUdp;
-    friend class VirtualWebSockets;
+    friend class VirtualUdpSocket;
+    friend class VirtualWebSocket;
     friend class VirtualLookups;
-    friend class VirtualTransport;
+    friend class VirtualWire;
 
     struct Host {
         std::string address;

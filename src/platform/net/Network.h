@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Files.h"
 #include "platform/base/Task.h"
 
 namespace atrium::net {
@@ -26,7 +27,8 @@ public:
 /// Whether a text is a literal IPv4 or IPv6 address.
 bool IsIpAddress(std::string_view text);
 
-/// Provides the real `IHttp`, `IUdp`, `IWebSockets` and `INetwork` to the current app.
-void ProvideSystemNetwork();
+/// Provides the real `IHttp`, `IUdp`, `IWebSockets` and `INetwork` to the current app. The PEM file adds to the
+/// system's trusted certificates.
+void ProvideSystemNetwork(const Path& trustedCertificates = {});
 
 }  // namespace atrium::net

@@ -120,14 +120,16 @@ private:
     bool _send(const Message& message, Delivery delivery = Delivery::Reliable, bool sealed = false);
     template <class Message>
     bool _request(ClientState next, const Message& message);
-    void _queue(ByteView message, Delivery delivery, bool sealed);
+    bool _queue(ByteView message, Delivery delivery, bool sealed);
     MessageInfo _info(int sender, int32_t timestamp) const;
 
     bool _open(bool logIn);
     void _logIn();
+    void _ping(Delivery delivery);
     bool _join(std::string name, std::optional<RoomOptions> creation);
     void _endRoom();
-    void _end(DisconnectCause cause);
+    void _close(DisconnectCause cause);
+    void _end();
     void _sendWhatIsDue();
 
     void _receive();
@@ -135,14 +137,15 @@ private:
     void _dispatch();
     void _handle(ByteView message);
     bool _handleSession(wire::Op op, wire::Reader& reader);
+    void _handleRoom(wire::Op op, wire::Reader& reader);
     void _onChallenge(wire::Reader& reader);
     void _onJoined(const wire::Joined& joined);
     void _onLeft();
-    void _dropInbox();
 
     ClientState _state = ClientState::PeerCreated;
     ClientState _stateBeforeJoin = ClientState::PeerCreated;
     DisconnectCause _cause = DisconnectCause::None;
+    DisconnectCause _closingCause = DisconnectCause::None;
     std::shared_ptr<Link> _link;
     Bytes _nonce;
     Bytes _sessionKey;

@@ -62,6 +62,7 @@ public:
 
 private:
     friend class Client;
+    friend class View;
 
     Room(Client& client, const wire::Joined& joined);
     bool _handle(wire::Op op, wire::Reader& reader);
@@ -75,6 +76,8 @@ private:
     RoomOptions _options;
     int _master;
     std::map<int, std::unique_ptr<Player>> _others;
+    /// A removed player, while `OnPlayerLeft` is raised.
+    std::unique_ptr<Player> _leaver;
     std::bitset<256> _mutedGroups;
 };
 

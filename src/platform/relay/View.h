@@ -116,7 +116,6 @@ private:
     };
 
     void OnCreate() override;
-    void OnDestroy() override;
     int Order() const override { return -16000; }
 
     void _takeSceneId();
@@ -134,6 +133,7 @@ private:
     /// The id of the first view of the object that it was spawned with.
     int _objectId = 0;
     bool _wasSpawnedHere = false;
+    bool _triedSceneId = false;
     Value _spawnData = Value::Array();
     std::vector<Binding> _bindings;
     std::vector<HeldCall> _heldCalls;

@@ -86,6 +86,7 @@ private:
     Ref<scene::Node> _build(const wire::Spawn& spawn, const std::function<bool(std::vector<Ref<View>>&)>& identify);
     std::vector<int> _idsWhere(const std::function<bool(const View&)>& condition) const;
     void _destroyHere(const std::vector<int>& ids);
+    void _destroyObjectHere(const View& part);
 
     int _ownerOf(int id) const;
     Title& _title(int id);

@@ -1,0 +1,13 @@
+#include "platform/relay/Register.h"
+
+#include "platform/relay/Views.h"
+#include "platform/scene/Resources.h"
+
+namespace atrium::relay {
+
+void Register() {
+    scene::RegisterComponent<View>("View");
+    Views::Current();  // from now on it hears of every scene that loads
+}
+
+}  // namespace atrium::relay

@@ -1,0 +1,44 @@
+#include "platform/relay/ServerClock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace atrium::relay {
+namespace {
+
+constexpr size_t kSamplesKept = 20;
+/// How much faster or slower than real time the clock may run while it drifts.
+constexpr double kDriftRate = 0.05;
+/// Drifting further than this would take too long.
+constexpr double kMaxDrift = 1;
+constexpr double kSmoothing = 0.125;
+
+}  // namespace
+
+void ServerClock::AddSample(double sent, double received, double serverTime) {
+    double roundTrip = std::max(0.0, received - sent);
+    if (_samples.empty()) _roundTrip = roundTrip;
+    _variance += (std::abs(roundTrip - _roundTrip) - _variance) * kSmoothing;
+    _roundTrip += (roundTrip - _roundTrip) * kSmoothing;
+
+    _samples.push_back({roundTrip, serverTime - (sent + received) / 2});
+    if (_samples.size() > kSamplesKept) _samples.pop_front();
+    _offset = At(received) - received;
+    _driftingSince = received;
+    // The quickest trip was held up least, so its two halves differ least.
+    _target = std::ranges::min(_samples, {}, &Sample::roundTrip).offset;
+    if (std::abs(_target - _offset) > kMaxDrift) Snap();
+}
+
+double ServerClock::At(double localTime) const {
+    double reach = kDriftRate * std::max(0.0, localTime - _driftingSince);
+    return localTime + _offset + std::clamp(_target - _offset, -reach, reach);
+}
+
+bool ServerClock::IsSettled() const { return _samples.size() >= kSamplesKept / 2; }
+int ServerClock::RoundTripMilliseconds() const { return int(std::lround(_roundTrip * 1000)); }
+int ServerClock::VarianceMilliseconds() const { return int(std::lround(_variance * 1000)); }
+
+int32_t ToTimestamp(double seconds) { return int32_t(std::llround(seconds * 1000)); }
+
+}  // namespace atrium::relay

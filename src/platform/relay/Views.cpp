@@ -1,0 +1,201 @@
+// The table of views, and the messages that concern them. Spawning and destroying are in ViewsSpawning.cpp.
+
+#include "platform/relay/Views.h"
+
+#include "platform/base/App.h"
+#include "platform/relay/Sending.h"
+#include "platform/scene/Scenes.h"
+
+namespace atrium::relay {
+
+Views& Views::Current() { return Slot<Views>(); }
+
+Views::Views() : _client(Client::Current()) {
+    scene::SceneEvents::Current().OnLoaded.Add(this, [this](scene::Scene& scene, scene::LoadMode) { _adoptScene(scene); });
+    App::Current().On(Phase::Update).Add(this, [this] {
+        if (!_client.InRoom() || _client.IsDispatching()) _releaseHeldCalls();
+    });
+}
+
+Ref<View> Views::Find(int id) const {
+    auto found = _views.find(id);
+    return found == _views.end() ? nullptr : found->second;
+}
+
+std::vector<Ref<View>> Views::All() const {
+    std::vector<Ref<View>> all;
+    for (const auto& [id, view] : _views) {
+        if (view) all.push_back(view);
+    }
+    return all;
+}
+
+bool Views::_register(View& view, int id) {
+    Ref<View> holder = Find(id);
+    if (id < 0 || (holder && holder != &view)) {
+        Log::Error("{} cannot take the view id {}: {}", view.GetNode().name, id, holder ? "it is " + holder->ToString() : "it is negative");
+        return false;
+    }
+    if (Find(view._id) == &view) _views.erase(view._id);
+    view._id = id;
+    if (id == 0) return true;
+    _views[id] = view;
+    int& lastSerial = _lastSerials[CreatorOf(id)];
+    lastSerial = std::max(lastSerial, id % kViewsPerActor);
+    return true;
+}
+
+/// Goes round, so that an id is used again as late as can be. 0 when all are taken.
+int Views::_freeId(int creator) {
+    int first = creator == kRoomActor ? kLastSceneViewId + 1 : 1;
+    int& serial = _lastSerials[creator];
+    for (int tries = first; tries < kViewsPerActor; ++tries) {
+        serial = std::max(first, (serial + 1) % kViewsPerActor);
+        if (int id = creator * kViewsPerActor + serial; !Find(id)) return id;
+    }
+    Log::Error("Actor {} has no view id left", creator);
+    return 0;
+}
+
+/// Views on inactive nodes are not created yet, and must be found all the same.
+void Views::_adoptScene(scene::Scene& scene) {
+    for (const Ref<scene::Node>& root : scene.Roots()) {
+        for (const Ref<View>& view : root->GetAllInChildren<View>(scene::Search::All)) view->_takeSceneId();
+    }
+}
+
+void Views::_enterRoom(const wire::Joined& joined) {
+    for (const wire::ViewOwner& each : joined.owners) _title(each.view).confirmed = each.owner;
+    _resendStreams();
+}
+
+void Views::_leaveRoom(int localActor) {
+    _destroyHere(_idsWhere([&](const View& view) {
+        return view._objectId != 0 || (!view.IsRoomView() && view.CreatorActor() != localActor);
+    }));
+    for (const Ref<View>& view : All()) {
+        if (!view->IsRoomView()) view->SetId(0);
+    }
+    _titles.clear();
+    _lastSerials.clear();
+}
+
+void Views::_removePlayer(int actor, bool withObjects) {
+    if (withObjects) _destroyHere(_idsWhere([&](const View& view) { return view.CreatorActor() == actor; }));
+    for (auto& [id, title] : _titles) {
+        if (title.confirmed == actor) title.confirmed = kRoomActor;
+    }
+}
+
+bool Views::_handle(wire::Op op, wire::Reader& reader) {
+    switch (op) {
+        case wire::Op::Call: _onCall(reader.Rest<wire::Call>()); return true;
+        case wire::Op::Stream: _onStream(reader.Rest<wire::Stream>()); return true;
+        case wire::Op::Spawn: _onSpawn(reader.Rest<wire::Spawn>()); return true;
+        case wire::Op::Destroy: _destroyHere(reader.Rest<wire::Destroy>().views); return true;
+        case wire::Op::OwnerChanged: _onOwnerChanged(reader.Rest<wire::OwnerChanged>()); return true;
+        case wire::Op::SpawnRefused: {
+            Ref<View> view = Find(reader.Rest<wire::SpawnRefused>().view);
+            if (view && view->_wasSpawnedHere) _destroyObjectHere(*view);
+            return true;
+        }
+        case wire::Op::OwnerRequest: {
+            auto request = reader.Rest<wire::OwnerRequest>();
+            Ref<View> view = Find(request.view);
+            Ref<Player> player = _client.CurrentRoom()->FindPlayer(request.actor);
+            if (view && player) RelayEvents::Current().OnOwnershipRequested(*view, *player);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+// Ownership. It is kept by id, since the server may speak of a view before this client has made it.
+
+int Views::_ownerOf(int id) const {
+    auto found = _titles.find(id);
+    if (found == _titles.end()) return CreatorOf(id);
+    return found->second.unanswered > 0 ? found->second.wanted : found->second.confirmed;
+}
+
+Views::Title& Views::_title(int id) { return _titles.try_emplace(id, Title{.confirmed = CreatorOf(id)}).first->second; }
+
+void Views::_onOwnerChanged(const wire::OwnerChanged& change) {
+    Title& title = _title(change.view);
+    title.confirmed = change.owner;
+    if (change.askedBy == _client.Me().ActorNumber() && title.unanswered > 0) --title.unanswered;
+
+    Ref<View> view = Find(change.view);
+    if (!view) return;
+    view->_lastSent = {};
+    Ref<Room> room = _client.CurrentRoom();
+    if (change.granted) {
+        RelayEvents::Current().OnOwnershipTransferred(*view, room->FindPlayer(change.previous));
+    } else if (Ref<Player> asker = room->FindPlayer(change.askedBy)) {
+        RelayEvents::Current().OnOwnershipFailed(*view, *asker);
+    }
+}
+
+// Calls.
+
+void Views::_onCall(const wire::Call& call) {
+    Ref<View> view = Find(call.view);
+    if (!view) return Log::Warning("Dropped the call {:.80} to view {}, which does not exist", call.name, call.view);
+    // Starting new objects now, ahead of their phase, lets the call keep its place among its sender's messages.
+    if (!view->_isReadyForCalls() && view->GetNode().IsActive()) App::Current().On(Phase::Start)();
+    if (!view) return;
+
+    view->_hold({call.name, call.arguments, _client._info(call.stamp.sender, call.stamp.time)});
+    if (view->_isReadyForCalls()) view->_releaseHeldCalls();
+}
+
+void Views::_releaseHeldCalls() {
+    for (const Ref<View>& view : std::exchange(_holding, {})) {
+        if (!view || view->_heldCalls.empty()) continue;
+        if (view->_isReadyForCalls()) {
+            view->_releaseHeldCalls();
+        } else {
+            _holding.push_back(view);
+        }
+    }
+}
+
+// Streams.
+
+void Views::_writeStreams() {
+    std::erase_if(_views, [](const auto& entry) { return !entry.second; });
+    std::map<std::pair<uint8_t, Delivery>, std::vector<wire::ViewState>> batches;
+    auto send = [&](const auto& key, std::vector<wire::ViewState>& views) {
+        if (views.empty()) return;
+        _client._send(wire::Stream{{.time = _client.ServerTimestamp()}, key.first, std::exchange(views, {})}, key.second);
+    };
+
+    for (const Ref<View>& view : All()) {
+        if (!view || view->observed.empty() || view->streamMode == StreamMode::Off) continue;
+        if (!view->IsMine() || !view->HasStarted() || !view->IsActiveAndEnabled() || !_client.CurrentRoom()->IsSending(view->group)) {
+            view->_lastSent = {};
+            continue;
+        }
+        wire::ViewState update{view->_id};
+        std::optional<Delivery> delivery = view->_writeStream(update.state);
+        if (!delivery) continue;
+        std::pair key(view->group, *delivery);
+        batches[key].push_back(std::move(update));
+        if (int(batches[key].size()) >= _client.settings.viewsPerUpdate) send(key, batches[key]);
+    }
+    for (auto& [key, views] : batches) send(key, views);
+}
+
+void Views::_onStream(const wire::Stream& stream) {
+    MessageInfo info = _client._info(stream.stamp.sender, stream.stamp.time);
+    for (const wire::ViewState& update : stream.views) {
+        Ref<View> view = Find(update.view);
+        if (view && view->IsActiveAndEnabled() && view->ControllerActor() == info.senderActor) view->_readStream(update.state, info);
+    }
+}
+
+void Views::_resendStreams() {
+    for (const Ref<View>& view : All()) view->_lastSent = {};
+}
+
+}  // namespace atrium::relay
