@@ -16,8 +16,12 @@ bool Draw(double& left, RelayLimits::Allowance allowance, double elapsed, size_t
 }  // namespace
 
 Peer::Peer(std::shared_ptr<relay::Connection> connection, const RelayLimits& limits, double now)
-    : nonce(SecureRandomBytes(kNonceBytes)), _connection(std::move(connection)), _limits(limits),
-      _messagesLeft(limits.messages.burst), _bytesLeft(limits.bytes.burst), _chargedAt(now) {}
+    : nonce(SecureRandomBytes(kNonceBytes)),
+      _connection(std::move(connection)),
+      _limits(limits),
+      _messagesLeft(limits.messages.burst),
+      _bytesLeft(limits.bytes.burst),
+      _chargedAt(now) {}
 
 void Peer::Queue(ByteView message, relay::Delivery delivery, bool sealed) {
     if (_isDismissed) return;

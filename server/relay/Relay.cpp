@@ -102,7 +102,8 @@ void Relay::_logIn(Peer& peer, const wire::Login& login) {
     if (!known || !SecretsEqual(login.proof, relay::LoginProof(known->key, peer.nonce))) {
         return peer.Dismiss(DisconnectCause::InvalidAuthentication, "its login is not valid");
     }
-    peer.identity = {login.tokenId, known->userId, login.appId, login.appVersion, relay::SessionKey(known->key, peer.nonce)};
+    peer.identity = {login.tokenId, known->userId, login.appId, login.appVersion,
+                     relay::SessionKey(known->key, peer.nonce)};
     peer.Send(wire::Welcome{known->userId});
 }
 

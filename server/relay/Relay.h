@@ -42,7 +42,8 @@ private:
     void _handle(Peer& peer, ByteView message, relay::Delivery delivery, bool sealed);
     void _logIn(Peer& peer, const relay::wire::Login& login);
     void _join(Peer& peer, const relay::wire::Join& join);
-    void _handleLoggedIn(Peer& peer, relay::wire::Op op, relay::wire::Reader& reader, relay::Delivery delivery, bool sealed);
+    void _handleLoggedIn(Peer& peer, relay::wire::Op op, relay::wire::Reader& reader, relay::Delivery delivery,
+                         bool sealed);
     void _removeDismissed();
     void _limitStrangers();
     void _sendRoomList(Peer& peer);

@@ -24,10 +24,16 @@ const std::string& CheckName(const std::string& name) {
     return name;
 }
 
-double Lifetime(int milliseconds) { return std::clamp(milliseconds, 0, kMaxTtlMilliseconds) / 1000.0; }
+double Lifetime(int milliseconds) {
+    return std::clamp(milliseconds, 0, kMaxTtlMilliseconds) / 1000.0;
+}
 
-RoomCache::Entry EntryFor(const wire::Event& event) { return {.op = Op::Event, .subject = event.code}; }
-RoomCache::Entry EntryFor(const wire::Call& call) { return {.op = Op::Call, .subject = call.view, .name = CheckName(call.name)}; }
+RoomCache::Entry EntryFor(const wire::Event& event) {
+    return {.op = Op::Event, .subject = event.code};
+}
+RoomCache::Entry EntryFor(const wire::Call& call) {
+    return {.op = Op::Call, .subject = call.view, .name = CheckName(call.name)};
+}
 
 }  // namespace
 
@@ -41,7 +47,8 @@ RelayRoom::RelayRoom(std::string name, relay::RoomOptions options, const RelayLi
 
 bool RelayRoom::HasPlaceFor(const std::string& userId) const {
     size_t taken = _members.size() - _inactiveActorOf(userId).has_value();
-    return taken < _limits.playersPerRoom && (_options.maxPlayers <= 0 || int(taken) < _options.maxPlayers) && _lastActor < kLastActor;
+    return taken < _limits.playersPerRoom && (_options.maxPlayers <= 0 || int(taken) < _options.maxPlayers) &&
+           _lastActor < kLastActor;
 }
 
 relay::RoomListing RelayRoom::Listing() const {
@@ -141,7 +148,8 @@ void RelayRoom::Handle(Peer& peer, Op op, wire::Reader& reader, Carriage carriag
         case Op::ForgetEvents: return _forgetEvents(reader.Rest<wire::ForgetEvents>());
         case Op::ForgetCalls:
             return _cache.Remove([forget = reader.Rest<wire::ForgetCalls>()](const RoomCache::Entry& entry) {
-                return entry.op == Op::Call && entry.subject == forget.view && (forget.name.empty() || entry.name == forget.name);
+                return entry.op == Op::Call && entry.subject == forget.view &&
+                       (forget.name.empty() || entry.name == forget.name);
             });
         case Op::Listen: {
             auto listen = reader.Rest<wire::Listen>();
@@ -174,7 +182,8 @@ void RelayRoom::Handle(Peer& peer, Op op, wire::Reader& reader, Carriage carriag
         case Op::Spawn: return _spawn(peer, reader.Rest<wire::Spawn>());
         case Op::Destroy: return _destroy(peer, reader.Rest<wire::Destroy>().views);
         case Op::Transfer: return _transfer(peer, reader.Rest<wire::Transfer>());
-        case Op::OwnerRequest: return _tellAll(wire::Encode(wire::OwnerRequest{reader.Rest<wire::OwnerRequest>().view, peer.actor}));
+        case Op::OwnerRequest:
+            return _tellAll(wire::Encode(wire::OwnerRequest{reader.Rest<wire::OwnerRequest>().view, peer.actor}));
         default: throw ValueError("a message is unknown or out of place");
     }
 }
@@ -192,13 +201,16 @@ void RelayRoom::_merge(relay::Properties& properties, const relay::Properties& c
     if (changes.size() > _limits.propertyCount) throw ValueError("it sets too many properties");
     relay::Properties merged = properties;
     wire::Merge(merged, changes);
-    if (merged.size() > _limits.propertyCount || wire::Encode(wire::RoomProperties{merged}).size() > _limits.propertyBytes) {
+    if (merged.size() > _limits.propertyCount ||
+        wire::Encode(wire::RoomProperties{merged}).size() > _limits.propertyBytes) {
         throw ValueError("it sets too many properties");
     }
     properties = std::move(merged);
 }
 
-void RelayRoom::_tellAll(ByteView message) { _route(kRoomActor, {}, message, {}); }
+void RelayRoom::_tellAll(ByteView message) {
+    _route(kRoomActor, {}, message, {});
+}
 
 void RelayRoom::_route(int sender, const wire::Route& route, ByteView message, Carriage carriage) {
     auto isAddressed = [&](int actor) {
@@ -237,7 +249,8 @@ void RelayRoom::_passOn(Peer& peer, Message message, Carriage carriage) {
 void RelayRoom::_forgetEvents(const wire::ForgetEvents& forget) {
     _cache.Remove([&](const RoomCache::Entry& entry) {
         if (entry.op != Op::Event || entry.subject != forget.code) return false;
-        return !forget.data || wire::Reader(ByteView(entry.message).subspan(1)).Rest<wire::Event>().data == *forget.data;
+        return !forget.data ||
+               wire::Reader(ByteView(entry.message).subspan(1)).Rest<wire::Event>().data == *forget.data;
     });
 }
 

@@ -9,7 +9,9 @@ using relay::CreatorOf;
 using relay::kRoomActor;
 using wire::Op;
 
-bool IsSceneView(int view) { return view > 0 && view <= relay::kLastSceneViewId; }
+bool IsSceneView(int view) {
+    return view > 0 && view <= relay::kLastSceneViewId;
+}
 
 }  // namespace
 
@@ -17,7 +19,8 @@ void RelayRoom::_spawn(Peer& peer, wire::Spawn spawn) {
     int first = spawn.views.empty() ? 0 : spawn.views.front();
     int creator = CreatorOf(first) == kRoomActor ? kRoomActor : peer.actor;
     auto isProper = [&](int view) { return view > relay::kLastSceneViewId && CreatorOf(view) == creator; };
-    if (!isProper(first) || !std::ranges::all_of(spawn.views, isProper)) throw ValueError("it spawns with ids that are not its own");
+    if (!isProper(first) || !std::ranges::all_of(spawn.views, isProper))
+        throw ValueError("it spawns with ids that are not its own");
 
     // Both happen to an honest client that has only just ceased to be the master.
     bool isTaken = std::ranges::any_of(spawn.views, [&](int view) { return _objects.contains(view); });
@@ -48,7 +51,11 @@ void RelayRoom::_destroy(Peer& peer, const std::vector<int>& views) {
     }
     _forgetViews(gone);
     for (int view : traces) {
-        _cache.Add({.op = Op::Destroy, .keeper = CreatorOf(view), .sender = peer.actor, .subject = view, .message = wire::Encode(wire::Destroy{{view}})});
+        _cache.Add({.op = Op::Destroy,
+                    .keeper = CreatorOf(view),
+                    .sender = peer.actor,
+                    .subject = view,
+                    .message = wire::Encode(wire::Destroy{{view}})});
     }
     if (!gone.empty()) _route(peer.actor, {}, wire::Encode(wire::Destroy{{gone.begin(), gone.end()}}), {});
 
@@ -56,12 +63,14 @@ void RelayRoom::_destroy(Peer& peer, const std::vector<int>& views) {
     std::set<int> refused(views.begin(), views.end());
     std::erase_if(refused, [&](int view) { return gone.contains(view) || !_objects.contains(view); });
     if (refused.empty()) return;
-    _cache.Replay(peer, [&](const RoomCache::Entry& entry) { return entry.op != Op::Event && refused.contains(entry.subject); });
+    _cache.Replay(
+        peer, [&](const RoomCache::Entry& entry) { return entry.op != Op::Event && refused.contains(entry.subject); });
     for (int view : refused) peer.Send(wire::OwnerChanged{view, _ownerOf(view), peer.actor, relay::kNoActor, true});
 }
 
 void RelayRoom::_forgetViews(const std::set<int>& views) {
-    _cache.Remove([&](const RoomCache::Entry& entry) { return entry.op != Op::Event && views.contains(entry.subject); });
+    _cache.Remove(
+        [&](const RoomCache::Entry& entry) { return entry.op != Op::Event && views.contains(entry.subject); });
     // A part keeps its id for as long as its object lives, since newcomers build the whole.
     std::erase_if(_objects, [&](const auto& entry) { return views.contains(entry.second); });
     for (int view : views) _owners.erase(view);
@@ -92,7 +101,8 @@ void RelayRoom::_transfer(Peer& peer, const wire::Transfer& transfer) {
                      (transfer.rule == relay::Ownership::Request && isFreeToGive);
     bool granted = isAllowed && (transfer.owner == kRoomActor || _activePeer(transfer.owner));
     if (granted) {
-        if (_owners.size() >= _limits.ownedViews && !_owners.contains(transfer.view)) throw ValueError("it owns too many views");
+        if (_owners.size() >= _limits.ownedViews && !_owners.contains(transfer.view))
+            throw ValueError("it owns too many views");
         _owners[transfer.view] = transfer.owner;
     }
     _tellAll(wire::Encode(wire::OwnerChanged{transfer.view, _ownerOf(transfer.view), previous, peer.actor, granted}));

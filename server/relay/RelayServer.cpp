@@ -83,7 +83,8 @@ private:
         }
         std::erase_if(_webSockets, [this](const auto& entry) {
             const auto& [id, link] = entry;
-            while (std::optional<relay::Packet> packet = link->Poll()) _relay.Receive(id, packet->data, packet->delivery, _now());
+            while (std::optional<relay::Packet> packet = link->Poll())
+                _relay.Receive(id, packet->data, packet->delivery, _now());
             bool hasEnded = link->GetEnding().has_value();
             if (hasEnded) _relay.Disconnect(id, _now());
             return hasEnded;
@@ -100,9 +101,12 @@ private:
     std::jthread _thread;
 };
 
-RelayServer::RelayServer(IAdmission& admission, RelayServerOptions options) : _loop(std::make_unique<Loop>(admission, options)) {}
+RelayServer::RelayServer(IAdmission& admission, RelayServerOptions options)
+    : _loop(std::make_unique<Loop>(admission, options)) {}
 RelayServer::~RelayServer() = default;
 
-uint16_t RelayServer::Port() const { return _loop->Port(); }
+uint16_t RelayServer::Port() const {
+    return _loop->Port();
+}
 
 }  // namespace atrium::server

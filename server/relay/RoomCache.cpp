@@ -4,7 +4,9 @@ namespace atrium::server {
 
 void RoomCache::Add(Entry entry) {
     if (_entries.size() >= _limits.cacheEntries || _bytes + entry.message.size() > _limits.cacheBytes) {
-        Remove([&](const Entry& each) { return each.sender == entry.sender && (each.op == wire::Op::Event || each.op == wire::Op::Call); });
+        Remove([&](const Entry& each) {
+            return each.sender == entry.sender && (each.op == wire::Op::Event || each.op == wire::Op::Call);
+        });
         throw ValueError("it overfills the room's cache");
     }
     _bytes += entry.message.size();

@@ -20,10 +20,12 @@ private:
     Task<Response> Exchange(Url url, Request request) override {
         _device.requests.push_back(request);
         auto answer = std::make_shared<std::optional<Response>>();
-        _network._at(_network._now() + _network._reliableTrip(_device), [&network = _network, &device = _device, url, request, answer] {
+        _network._at(_network._now() + _network._reliableTrip(_device), [&network = _network, &device = _device, url,
+                                                                         request, answer] {
             Response response = _serve(network, device, url, request);
             network._at(network._now() + network._reliableTrip(device), [&device, answer, response] {
-                *answer = device.cutOff && response.WasAnswered() ? Response{.failure = Failure::Interrupted} : response;
+                *answer =
+                    device.cutOff && response.WasAnswered() ? Response{.failure = Failure::Interrupted} : response;
             });
         });
 
@@ -81,7 +83,8 @@ public:
         Datagram datagram{{device.address, _mailbox->port}, Bytes(data.begin(), data.end())};
         device.datagrams.push_back({to, datagram.data});
         if (_network._loses(device)) return;
-        _network._at(_network._now() + _network._trip(device), [&network = _network, to, datagram] { _forward(network, to, datagram); });
+        _network._at(_network._now() + _network._trip(device),
+                     [&network = _network, to, datagram] { _forward(network, to, datagram); });
     }
 
     std::optional<Datagram> Poll() override {
@@ -102,7 +105,8 @@ private:
         Mailboxes found;
         for (const auto& each : network._mailboxes) {
             auto mailbox = each.lock();
-            if (mailbox && mailbox->port == to.port && (_isBroadcast(to) || mailbox->device->address == to.address)) found.push_back(mailbox);
+            if (mailbox && mailbox->port == to.port && (_isBroadcast(to) || mailbox->device->address == to.address))
+                found.push_back(mailbox);
         }
         return found;
     }
@@ -116,7 +120,8 @@ private:
         }
         VirtualNetwork::Host* host = network._findHost(to.address);
         if (!host || host->isDown || !host->udp.contains(to.port)) return;
-        if (std::optional<Bytes> answer = host->udp[to.port](datagram)) _forward(network, datagram.sender, {to, *answer});
+        if (std::optional<Bytes> answer = host->udp[to.port](datagram))
+            _forward(network, datagram.sender, {to, *answer});
     }
 
     VirtualNetwork& _network;
@@ -127,7 +132,8 @@ private:
 /// What the server does is raised in the app's next frame; what the app sends takes the device's delay.
 class VirtualWebSocket final : public WebSocket, public Object, public std::enable_shared_from_this<VirtualWebSocket> {
 public:
-    VirtualWebSocket(VirtualNetwork& network, Device& device, const std::string& url) : _network(network), _device(device) {
+    VirtualWebSocket(VirtualNetwork& network, Device& device, const std::string& url)
+        : _network(network), _device(device) {
         _peer->url = url;
         _peer->send = [inbox = _inbox](Message message) { inbox->push_back(std::move(message)); };
         _peer->close = [peer = _peer.get()] { peer->isOpen = false; };
@@ -190,8 +196,12 @@ public:
     VirtualLookups(VirtualNetwork& network, Device& device) : _network(network), _device(device) {}
 
 private:
-    std::shared_ptr<UdpSocket> Open(UdpOptions options) override { return std::make_shared<VirtualUdpSocket>(_network, _device, options); }
-    std::shared_ptr<WebSocket> Open(const std::string& url) override { return std::make_shared<VirtualWebSocket>(_network, _device, url); }
+    std::shared_ptr<UdpSocket> Open(UdpOptions options) override {
+        return std::make_shared<VirtualUdpSocket>(_network, _device, options);
+    }
+    std::shared_ptr<WebSocket> Open(const std::string& url) override {
+        return std::make_shared<VirtualWebSocket>(_network, _device, url);
+    }
 
     bool IsReachable() override { return !_device.cutOff; }
 

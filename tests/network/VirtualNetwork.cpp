@@ -12,11 +12,14 @@ namespace {
 constexpr double kRepeatSeconds = 0.03;
 constexpr int kMaxRepeats = 20;
 
-std::string AddressIn(int block, size_t number) { return fmt::format("10.{}.{}.{}", block, number / 256, number % 256); }
+std::string AddressIn(int block, size_t number) {
+    return fmt::format("10.{}.{}.{}", block, number / 256, number % 256);
+}
 
 }  // namespace
 
-VirtualNetwork::VirtualNetwork(std::shared_ptr<const IClock> clock, uint64_t seed) : _clock(std::move(clock)), _random(seed) {}
+VirtualNetwork::VirtualNetwork(std::shared_ptr<const IClock> clock, uint64_t seed)
+    : _clock(std::move(clock)), _random(seed) {}
 VirtualNetwork::~VirtualNetwork() = default;
 
 Device& VirtualNetwork::Attach() {
@@ -28,12 +31,24 @@ Device& VirtualNetwork::Attach() {
     return device;
 }
 
-void VirtualNetwork::ServeHttp(const std::string& host, HttpHandler handler) { _host(host).http = std::move(handler); }
-void VirtualNetwork::ServeUdp(const std::string& host, uint16_t port, UdpHandler handler) { _host(host).udp[port] = std::move(handler); }
-void VirtualNetwork::ServeWebSocket(const std::string& host, WebSocketHandler handler) { _host(host).webSocket = std::move(handler); }
-void VirtualNetwork::ServeRelay(const std::string& host, server::Relay& relay) { _host(host).relay = &relay; }
-std::string VirtualNetwork::AddHost(const std::string& host) { return _host(host).address; }
-void VirtualNetwork::SetDown(const std::string& host, bool down) { _host(host).isDown = down; }
+void VirtualNetwork::ServeHttp(const std::string& host, HttpHandler handler) {
+    _host(host).http = std::move(handler);
+}
+void VirtualNetwork::ServeUdp(const std::string& host, uint16_t port, UdpHandler handler) {
+    _host(host).udp[port] = std::move(handler);
+}
+void VirtualNetwork::ServeWebSocket(const std::string& host, WebSocketHandler handler) {
+    _host(host).webSocket = std::move(handler);
+}
+void VirtualNetwork::ServeRelay(const std::string& host, server::Relay& relay) {
+    _host(host).relay = &relay;
+}
+std::string VirtualNetwork::AddHost(const std::string& host) {
+    return _host(host).address;
+}
+void VirtualNetwork::SetDown(const std::string& host, bool down) {
+    _host(host).isDown = down;
+}
 
 void VirtualNetwork::Pump() {
     if (_deliveryTime) return;
@@ -62,14 +77,21 @@ VirtualNetwork::Host* VirtualNetwork::_findHost(const std::string& nameOrAddress
     return nullptr;
 }
 
-void VirtualNetwork::_at(double time, std::function<void()> action) { _due.emplace(time, std::move(action)); }
+void VirtualNetwork::_at(double time, std::function<void()> action) {
+    _due.emplace(time, std::move(action));
+}
 
-double VirtualNetwork::_trip(const Device& device) { return device.delay + device.jitter * _random.Unit(); }
-bool VirtualNetwork::_loses(const Device& device) { return device.cutOff || _random.Unit() < device.loss; }
+double VirtualNetwork::_trip(const Device& device) {
+    return device.delay + device.jitter * _random.Unit();
+}
+bool VirtualNetwork::_loses(const Device& device) {
+    return device.cutOff || _random.Unit() < device.loss;
+}
 
 double VirtualNetwork::_reliableTrip(const Device& device) {
     double time = _trip(device);
-    for (int repeats = 0; repeats < kMaxRepeats && _random.Unit() < device.loss; ++repeats) time += 2 * device.delay + kRepeatSeconds;
+    for (int repeats = 0; repeats < kMaxRepeats && _random.Unit() < device.loss; ++repeats)
+        time += 2 * device.delay + kRepeatSeconds;
     return time;
 }
 

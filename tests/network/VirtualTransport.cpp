@@ -25,7 +25,8 @@ public:
             ending = Ending::Lost;
             return;
         }
-        _carry(kToServer, Delivery::Reliable, 0, [this, serverEnd] { _peer = _host->relay->Accept(serverEnd, _network._now()); });
+        _carry(kToServer, Delivery::Reliable, 0,
+               [this, serverEnd] { _peer = _host->relay->Accept(serverEnd, _network._now()); });
         _tend();
     }
 
@@ -111,7 +112,8 @@ private:
         if (!_isBlocked()) _lastContact = now;
         for (Lane& lane : _lanes) _drain(lane);
         if (now - _lastPoll > _keepAliveSeconds) _end(Ending::Unattended);
-        if (now - _lastContact > (_peer ? relay::kLinkTimeoutSeconds : relay::kConnectTimeoutSeconds)) _end(Ending::Lost);
+        if (now - _lastContact > (_peer ? relay::kLinkTimeoutSeconds : relay::kConnectTimeoutSeconds))
+            _end(Ending::Lost);
         if (!_isOver) _network._at(now + kTendingSeconds, [self = shared_from_this()] { self->_tend(); });
     }
 
@@ -159,7 +161,9 @@ public:
     explicit ClientEnd(std::shared_ptr<VirtualWire> wire) : _wire(std::move(wire)) {}
     ~ClientEnd() override { Close(); }
 
-    void Send(Bytes packet, Delivery delivery) override { _wire->Send(VirtualWire::kToServer, std::move(packet), delivery); }
+    void Send(Bytes packet, Delivery delivery) override {
+        _wire->Send(VirtualWire::kToServer, std::move(packet), delivery);
+    }
     void Close() override { _wire->Close(VirtualWire::kToServer); }
     size_t Backlog() const override { return _wire->Backlog(VirtualWire::kToServer); }
     std::optional<relay::Packet> Poll() override { return _wire->Poll(); }

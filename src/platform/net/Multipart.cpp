@@ -31,7 +31,8 @@ std::optional<FormPart> ParsePart(std::string_view text) {
     if (gap == text.npos) return {};
     Headers headers;
     for (const std::string& line : Split(text.substr(0, gap), "\r\n")) {
-        if (size_t colon = line.find(':'); colon != line.npos) headers.Set(line.substr(0, colon), Trim(line.substr(colon + 1)));
+        if (size_t colon = line.find(':'); colon != line.npos)
+            headers.Set(line.substr(0, colon), Trim(line.substr(colon + 1)));
     }
     std::string disposition = headers.Get("Content-Disposition");
     return FormPart{Parameter(disposition, "name"), Parameter(disposition, "filename"), headers.Get("Content-Type"),

@@ -10,7 +10,8 @@ namespace atrium::net {
 bool IsIpAddress(std::string_view text) {
     std::string terminated(text);
     in6_addr address;
-    return inet_pton(AF_INET, terminated.c_str(), &address) == 1 || inet_pton(AF_INET6, terminated.c_str(), &address) == 1;
+    return inet_pton(AF_INET, terminated.c_str(), &address) == 1 ||
+           inet_pton(AF_INET6, terminated.c_str(), &address) == 1;
 }
 
 void ProvideSystemNetwork(const Path& trustedCertificates) {

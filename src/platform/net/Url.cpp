@@ -52,7 +52,9 @@ std::optional<Url> Url::Parse(std::string_view text) {
     return url;
 }
 
-std::string Url::Target() const { return query.empty() ? path : path + "?" + query; }
+std::string Url::Target() const {
+    return query.empty() ? path : path + "?" + query;
+}
 
 std::string Url::Origin() const {
     std::string origin = scheme + "://" + (Contains(host, ":") ? "[" + host + "]" : host);

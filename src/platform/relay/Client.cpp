@@ -36,26 +36,34 @@ size_t SendPing(Link& link, Delivery delivery) {
 /// Keeps a closing link until it has delivered the last words.
 Task<> Linger(std::shared_ptr<Link> link) {
     for (link->Close(); !link->GetEnding(); co_await NextFrame()) {
-        while (link->Poll()) {}
+        while (link->Poll()) {
+        }
     }
 }
 
 }  // namespace
 
-Client& Client::Current() { return Slot<Client>(); }
+Client& Client::Current() {
+    return Slot<Client>();
+}
 
 Client::Client() {
     App::Current().On(Phase::Network).Add(this, &Client::_receive);
     App::Current().On(Phase::BeforeRender).Add(this, &Client::_sendWhatIsDue);
 }
 
-Client::~Client() { Flush(); }
-
-bool Client::IsConnected() const {
-    return _state != ClientState::PeerCreated && _state != ClientState::Disconnecting && _state != ClientState::Disconnected;
+Client::~Client() {
+    Flush();
 }
 
-bool Client::IsReady() const { return _state == ClientState::ConnectedToMasterServer || InLobby() || InRoom(); }
+bool Client::IsConnected() const {
+    return _state != ClientState::PeerCreated && _state != ClientState::Disconnecting &&
+           _state != ClientState::Disconnected;
+}
+
+bool Client::IsReady() const {
+    return _state == ClientState::ConnectedToMasterServer || InLobby() || InRoom();
+}
 
 bool Client::Connect() {
     if (_state == ClientState::ConnectedToNameServer) {
@@ -69,8 +77,12 @@ bool Client::Connect() {
     return true;
 }
 
-bool Client::Reconnect() { return _wasLoggedIn && _state == ClientState::Disconnected && Connect(); }
-bool Client::Probe() { return _open(false); }
+bool Client::Reconnect() {
+    return _wasLoggedIn && _state == ClientState::Disconnected && Connect();
+}
+bool Client::Probe() {
+    return _open(false);
+}
 
 bool Client::_open(bool logIn) {
     if (_state != ClientState::PeerCreated && _state != ClientState::Disconnected) return false;
@@ -85,8 +97,10 @@ bool Client::_open(bool logIn) {
 void Client::_logIn() {
     Bytes key = LoginKey(settings.token);
     _sessionKey = SessionKey(key, _nonce);
-    _request(ClientState::Authenticating, wire::Login{.appId = settings.appId, .appVersion = settings.appVersion,
-                                                     .tokenId = TokenId(key), .proof = LoginProof(key, _nonce)});
+    _request(ClientState::Authenticating, wire::Login{.appId = settings.appId,
+                                                      .appVersion = settings.appVersion,
+                                                      .tokenId = TokenId(key),
+                                                      .proof = LoginProof(key, _nonce)});
 }
 
 Task<std::optional<int>> Client::MeasurePing() {
@@ -132,17 +146,26 @@ bool Client::JoinLobby() {
     return _state == ClientState::ConnectedToMasterServer && _request(ClientState::JoiningLobby, wire::Lobby{true});
 }
 
-bool Client::LeaveLobby() { return InLobby() && _request(ClientState::ConnectedToMasterServer, wire::Lobby{false}); }
-bool Client::JoinRoom(std::string name) { return _join(std::move(name), {}); }
-bool Client::CreateRoom(std::string name, RoomOptions options) { return _join(std::move(name), std::move(options)); }
+bool Client::LeaveLobby() {
+    return InLobby() && _request(ClientState::ConnectedToMasterServer, wire::Lobby{false});
+}
+bool Client::JoinRoom(std::string name) {
+    return _join(std::move(name), {});
+}
+bool Client::CreateRoom(std::string name, RoomOptions options) {
+    return _join(std::move(name), std::move(options));
+}
 
 bool Client::_join(std::string name, std::optional<RoomOptions> creation) {
     if (!IsReady() || InRoom()) return false;
     _stateBeforeJoin = _state;
-    return _request(ClientState::Joining, wire::Join{std::move(name), std::move(creation), _me.Name(), _me.GetProperties()});
+    return _request(ClientState::Joining,
+                    wire::Join{std::move(name), std::move(creation), _me.Name(), _me.GetProperties()});
 }
 
-bool Client::LeaveRoom(bool becomeInactive) { return InRoom() && _request(ClientState::Leaving, wire::Leave{becomeInactive}); }
+bool Client::LeaveRoom(bool becomeInactive) {
+    return InRoom() && _request(ClientState::Leaving, wire::Leave{becomeInactive});
+}
 
 bool Client::Raise(uint8_t code, Value data, EventOptions options) {
     if (!InRoom() || !_room->IsSending(options.group)) return false;
@@ -182,8 +205,12 @@ void Client::_sendWhatIsDue() {
     if (Tick(_nextSend, now, settings.sendsPerSecond)) Flush();
 }
 
-double Client::ServerTime() const { return _clock.At(Time::Real()); }
-int32_t Client::ServerTimestamp() const { return ToTimestamp(ServerTime()); }
+double Client::ServerTime() const {
+    return _clock.At(Time::Real());
+}
+int32_t Client::ServerTimestamp() const {
+    return ToTimestamp(ServerTime());
+}
 
 MessageInfo Client::_info(int sender, int32_t timestamp) const {
     double now = ServerTime();

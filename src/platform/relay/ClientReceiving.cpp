@@ -8,7 +8,8 @@
 namespace atrium::relay {
 namespace {
 
-// What may pile up while dispatch is paused. Past the first, unreliable messages are dropped; past the second, the link.
+// What may pile up while dispatch is paused. Past the first, unreliable messages are dropped; past the second, the
+// link.
 constexpr size_t kMaxUnreliableInboxBytes = 32 << 20;
 constexpr size_t kMaxInboxBytes = 256 << 20;
 
@@ -33,7 +34,8 @@ void Client::_receive() {
     try {
         while (std::optional<Packet> packet = _link ? _link->Poll() : std::nullopt) {
             traffic.bytesIn += int64_t(packet->data.size());
-            for (ByteView message : wire::SplitPacket(packet->data)) _sort(message, packet->delivery, Time::Real() - packet->age);
+            for (ByteView message : wire::SplitPacket(packet->data))
+                _sort(message, packet->delivery, Time::Real() - packet->age);
         }
         _dispatch();
     } catch (const ValueError& error) {
@@ -120,7 +122,8 @@ bool Client::_handleSession(wire::Op op, wire::Reader& reader) {
 void Client::_handleRoom(wire::Op op, wire::Reader& reader) {
     if (op == wire::Op::Event) {
         auto event = reader.Rest<wire::Event>();
-        RelayEvents::Current().OnEvent({event.code, std::move(event.data), _info(event.stamp.sender, event.stamp.time)});
+        RelayEvents::Current().OnEvent(
+            {event.code, std::move(event.data), _info(event.stamp.sender, event.stamp.time)});
     } else if (!_room->_handle(op, reader) && !Views::Current()._handle(op, reader)) {
         throw ValueError("the server sent an unknown message");
     }

@@ -12,9 +12,17 @@ Bytes Derive(ByteView loginKey, std::string purpose, ByteView nonce) {
 
 }  // namespace
 
-Bytes LoginKey(std::string_view bearerToken) { return Sha256(AsBytes(bearerToken)); }
-std::string TokenId(ByteView loginKey) { return ToHex(Sha256(loginKey)); }
-Bytes LoginProof(ByteView loginKey, ByteView nonce) { return Derive(loginKey, "proof", nonce); }
-Bytes SessionKey(ByteView loginKey, ByteView nonce) { return Derive(loginKey, "session", nonce); }
+Bytes LoginKey(std::string_view bearerToken) {
+    return Sha256(AsBytes(bearerToken));
+}
+std::string TokenId(ByteView loginKey) {
+    return ToHex(Sha256(loginKey));
+}
+Bytes LoginProof(ByteView loginKey, ByteView nonce) {
+    return Derive(loginKey, "proof", nonce);
+}
+Bytes SessionKey(ByteView loginKey, ByteView nonce) {
+    return Derive(loginKey, "session", nonce);
+}
 
 }  // namespace atrium::relay

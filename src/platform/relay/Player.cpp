@@ -6,11 +6,15 @@ namespace atrium::relay {
 namespace {
 
 /// While joining, what is set comes too late for the join itself, and follows it.
-bool ReachesRoom(const Client& client) { return client.InRoom() || client.State() == ClientState::Joining; }
+bool ReachesRoom(const Client& client) {
+    return client.InRoom() || client.State() == ClientState::Joining;
+}
 
 }  // namespace
 
-bool Player::IsLocal() const { return this == &Client::Current().Me(); }
+bool Player::IsLocal() const {
+    return this == &Client::Current().Me();
+}
 
 bool Player::IsMaster() const {
     Ref<Room> room = Client::Current().CurrentRoom();
@@ -22,7 +26,9 @@ Value Player::Property(std::string_view key) const {
     return value ? *value : Value();
 }
 
-std::string Player::ToString() const { return fmt::format("#{} '{}'", _actor, _name); }
+std::string Player::ToString() const {
+    return fmt::format("#{} '{}'", _actor, _name);
+}
 
 void Player::_adopt(const wire::PlayerState& state) {
     _actor = state.actor;

@@ -4,7 +4,9 @@
 
 namespace atrium::relay {
 
-RelayEvents& RelayEvents::Current() { return Slot<RelayEvents>(); }
+RelayEvents& RelayEvents::Current() {
+    return Slot<RelayEvents>();
+}
 
 void RelayEvents::RemoveAll(const Object* owner) {
     auto removeFrom = [&](auto&... events) { (events.RemoveAll(owner), ...); };

@@ -19,9 +19,15 @@ Room::Room(Client& client, const wire::Joined& joined)
     }
 }
 
-void Room::SetOpen(bool open) { _change({.open = open}); }
-void Room::SetVisible(bool visible) { _change({.visible = visible}); }
-void Room::SetMaxPlayers(int count) { _change({.maxPlayers = count}); }
+void Room::SetOpen(bool open) {
+    _change({.open = open});
+}
+void Room::SetVisible(bool visible) {
+    _change({.visible = visible});
+}
+void Room::SetMaxPlayers(int count) {
+    _change({.maxPlayers = count});
+}
 
 void Room::_change(const wire::RoomSettings& settings) {
     if (_client._send(settings)) settings.ApplyTo(_options);
@@ -32,7 +38,9 @@ Value Room::Property(std::string_view key) const {
     return value ? *value : Value();
 }
 
-void Room::SetProperties(const Properties& changes) { _client._send(wire::RoomProperties{changes}); }
+void Room::SetProperties(const Properties& changes) {
+    _client._send(wire::RoomProperties{changes});
+}
 
 std::vector<Ref<Player>> Room::Players() const {
     std::vector<Ref<Player>> players = OtherPlayers();
@@ -53,10 +61,18 @@ Ref<Player> Room::FindPlayer(int actor) const {
     return found == _others.end() ? nullptr : found->second.get();
 }
 
-void Room::SetMaster(const Player& player) { _client._send(wire::Master{player.ActorNumber()}); }
-void Room::Kick(const Player& player) { _client._send(wire::Kick{player.ActorNumber()}); }
-void Room::SetListening(uint8_t group, bool listening) { _client._send(wire::Listen{group, listening}); }
-void Room::SetSending(uint8_t group, bool sending) { _mutedGroups[group] = !sending && group != 0; }
+void Room::SetMaster(const Player& player) {
+    _client._send(wire::Master{player.ActorNumber()});
+}
+void Room::Kick(const Player& player) {
+    _client._send(wire::Kick{player.ActorNumber()});
+}
+void Room::SetListening(uint8_t group, bool listening) {
+    _client._send(wire::Listen{group, listening});
+}
+void Room::SetSending(uint8_t group, bool sending) {
+    _mutedGroups[group] = !sending && group != 0;
+}
 
 std::string Room::ToString() const {
     return fmt::format("Room '{}', {}, {}, {}/{} players, {}", _name, IsVisible() ? "visible" : "hidden",

@@ -35,10 +35,18 @@ double ServerClock::At(double localTime) const {
     return localTime + _offset + std::clamp(_target - _offset, -reach, reach);
 }
 
-bool ServerClock::IsSettled() const { return _samples.size() >= kSamplesKept / 2; }
-int ServerClock::RoundTripMilliseconds() const { return int(std::lround(_roundTrip * 1000)); }
-int ServerClock::VarianceMilliseconds() const { return int(std::lround(_variance * 1000)); }
+bool ServerClock::IsSettled() const {
+    return _samples.size() >= kSamplesKept / 2;
+}
+int ServerClock::RoundTripMilliseconds() const {
+    return int(std::lround(_roundTrip * 1000));
+}
+int ServerClock::VarianceMilliseconds() const {
+    return int(std::lround(_variance * 1000));
+}
 
-int32_t ToTimestamp(double seconds) { return int32_t(std::llround(seconds * 1000)); }
+int32_t ToTimestamp(double seconds) {
+    return int32_t(std::llround(seconds * 1000));
+}
 
 }  // namespace atrium::relay

@@ -52,32 +52,54 @@ void detail::CheckArgumentCount(size_t given, size_t expected) {
 
 // Identity.
 
-Ref<View> View::Of(const scene::Component& component) { return component.GetNode().GetInParents<View>(scene::Search::All); }
-Ref<View> View::Find(int id) { return Views::Current().Find(id); }
+Ref<View> View::Of(const scene::Component& component) {
+    return component.GetNode().GetInParents<View>(scene::Search::All);
+}
+Ref<View> View::Find(int id) {
+    return Views::Current().Find(id);
+}
 
-void View::OnCreate() { _takeSceneId(); }
+void View::OnCreate() {
+    _takeSceneId();
+}
 
 void View::_takeSceneId() {
     if (_id == 0 && sceneId != 0 && !std::exchange(_triedSceneId, true)) SetId(sceneId);
 }
 
-bool View::SetId(int id) { return Views::Current()._register(*this, id); }
-bool View::AllocateId() { return Client::Current().InRoom() && _allocate(Client::Current().Me().ActorNumber()); }
-bool View::AllocateRoomId() { return Client::Current().IsMaster() && _allocate(kRoomActor); }
+bool View::SetId(int id) {
+    return Views::Current()._register(*this, id);
+}
+bool View::AllocateId() {
+    return Client::Current().InRoom() && _allocate(Client::Current().Me().ActorNumber());
+}
+bool View::AllocateRoomId() {
+    return Client::Current().IsMaster() && _allocate(kRoomActor);
+}
 
 bool View::_allocate(int creator) {
     int id = _id == 0 ? Views::Current()._freeId(creator) : 0;
     return id != 0 && SetId(id);
 }
 
-bool View::IsNetworked() const { return Client::Current().InRoom() && Find(_id) == this; }
-std::string View::ToString() const { return fmt::format("View {} on {}", _id, GetNode().name); }
+bool View::IsNetworked() const {
+    return Client::Current().InRoom() && Find(_id) == this;
+}
+std::string View::ToString() const {
+    return fmt::format("View {} on {}", _id, GetNode().name);
+}
 
 // Ownership.
 
-int View::OwnerActor() const { return Views::Current()._ownerOf(_id); }
-bool View::AmOwner() const { return OwnerActor() == Client::Current().Me().ActorNumber(); }
-bool View::IsMine() const { return ControllerActor() == Client::Current().Me().ActorNumber(); }
+int View::OwnerActor() const {
+    return Views::Current()._ownerOf(_id);
+}
+bool View::AmOwner() const {
+    return OwnerActor() == Client::Current().Me().ActorNumber();
+}
+bool View::IsMine() const {
+    return ControllerActor() == Client::Current().Me().ActorNumber();
+}
 
 Ref<Player> View::Owner() const {
     Ref<Room> room = Client::Current().CurrentRoom();
@@ -132,7 +154,8 @@ void View::_call(Address to, std::string_view name, Value arguments, bool sealed
     int32_t now = client.ServerTimestamp();
     if (plan.route && client.CurrentRoom()->IsSending(group)) {
         plan.route->group = group;
-        client._send(wire::Call{{.time = now}, *plan.route, _id, std::string(name), arguments}, Delivery::Reliable, sealed);
+        client._send(wire::Call{{.time = now}, *plan.route, _id, std::string(name), arguments}, Delivery::Reliable,
+                     sealed);
     }
     if (!plan.runsHere) return;
 
@@ -142,7 +165,9 @@ void View::_call(Address to, std::string_view name, Value arguments, bool sealed
 }
 
 /// Once ready, always ready: an object that was put away again still has its handlers.
-bool View::_isReadyForCalls() const { return HasStarted() || (!IsEnabled() && GetNode().IsActive()); }
+bool View::_isReadyForCalls() const {
+    return HasStarted() || (!IsEnabled() && GetNode().IsActive());
+}
 
 std::vector<View::Binding> View::_findBindings(std::string_view name) const {
     std::vector<Binding> found;
@@ -176,7 +201,8 @@ void View::_run(const HeldCall& call) {
         if (binding.owner) Guarded(ready);
     }
     if (!wasHandled && self) {
-        Log::Warning("Dropped the call {:.80} from actor {} to {}: {}", call.name, call.info.senderActor, ToString(), fault);
+        Log::Warning("Dropped the call {:.80} from actor {} to {}: {}", call.name, call.info.senderActor, ToString(),
+                     fault);
     }
 }
 
@@ -196,7 +222,8 @@ void View::_releaseHeldCalls() {
 // The stream.
 
 void View::Observe(scene::Component& component) {
-    if (std::ranges::find(observed, Ref<scene::Component>(component)) == observed.end()) observed.emplace_back(component);
+    if (std::ranges::find(observed, Ref<scene::Component>(component)) == observed.end())
+        observed.emplace_back(component);
 }
 
 /// Gives how the state should travel, if it should.

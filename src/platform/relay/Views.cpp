@@ -8,10 +8,13 @@
 
 namespace atrium::relay {
 
-Views& Views::Current() { return Slot<Views>(); }
+Views& Views::Current() {
+    return Slot<Views>();
+}
 
 Views::Views() : _client(Client::Current()) {
-    scene::SceneEvents::Current().OnLoaded.Add(this, [this](scene::Scene& scene, scene::LoadMode) { _adoptScene(scene); });
+    scene::SceneEvents::Current().OnLoaded.Add(this,
+                                               [this](scene::Scene& scene, scene::LoadMode) { _adoptScene(scene); });
     App::Current().On(Phase::Update).Add(this, [this] {
         if (!_client.InRoom() || _client.IsDispatching()) _releaseHeldCalls();
     });
@@ -33,7 +36,8 @@ std::vector<Ref<View>> Views::All() const {
 bool Views::_register(View& view, int id) {
     Ref<View> holder = Find(id);
     if (id < 0 || (holder && holder != &view)) {
-        Log::Error("{} cannot take the view id {}: {}", view.GetNode().name, id, holder ? "it is " + holder->ToString() : "it is negative");
+        Log::Error("{} cannot take the view id {}: {}", view.GetNode().name, id,
+                   holder ? "it is " + holder->ToString() : "it is negative");
         return false;
     }
     if (Find(view._id) == &view) _views.erase(view._id);
@@ -118,7 +122,9 @@ int Views::_ownerOf(int id) const {
     return found->second.unanswered > 0 ? found->second.wanted : found->second.confirmed;
 }
 
-Views::Title& Views::_title(int id) { return _titles.try_emplace(id, Title{.confirmed = CreatorOf(id)}).first->second; }
+Views::Title& Views::_title(int id) {
+    return _titles.try_emplace(id, Title{.confirmed = CreatorOf(id)}).first->second;
+}
 
 void Views::_onOwnerChanged(const wire::OwnerChanged& change) {
     Title& title = _title(change.view);
@@ -167,12 +173,14 @@ void Views::_writeStreams() {
     std::map<std::pair<uint8_t, Delivery>, std::vector<wire::ViewState>> batches;
     auto send = [&](const auto& key, std::vector<wire::ViewState>& views) {
         if (views.empty()) return;
-        _client._send(wire::Stream{{.time = _client.ServerTimestamp()}, key.first, std::exchange(views, {})}, key.second);
+        _client._send(wire::Stream{{.time = _client.ServerTimestamp()}, key.first, std::exchange(views, {})},
+                      key.second);
     };
 
     for (const Ref<View>& view : All()) {
         if (!view || view->observed.empty() || view->streamMode == StreamMode::Off) continue;
-        if (!view->IsMine() || !view->HasStarted() || !view->IsActiveAndEnabled() || !_client.CurrentRoom()->IsSending(view->group)) {
+        if (!view->IsMine() || !view->HasStarted() || !view->IsActiveAndEnabled() ||
+            !_client.CurrentRoom()->IsSending(view->group)) {
             view->_lastSent = {};
             continue;
         }
@@ -190,7 +198,8 @@ void Views::_onStream(const wire::Stream& stream) {
     MessageInfo info = _client._info(stream.stamp.sender, stream.stamp.time);
     for (const wire::ViewState& update : stream.views) {
         Ref<View> view = Find(update.view);
-        if (view && view->IsActiveAndEnabled() && view->ControllerActor() == info.senderActor) view->_readStream(update.state, info);
+        if (view && view->IsActiveAndEnabled() && view->ControllerActor() == info.senderActor)
+            view->_readStream(update.state, info);
     }
 }
 

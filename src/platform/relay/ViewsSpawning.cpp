@@ -8,7 +8,9 @@
 namespace atrium::relay {
 namespace {
 
-std::vector<Ref<View>> ViewsIn(const scene::Node& root) { return root.GetAllInChildren<View>(scene::Search::All); }
+std::vector<Ref<View>> ViewsIn(const scene::Node& root) {
+    return root.GetAllInChildren<View>(scene::Search::All);
+}
 
 }  // namespace
 
@@ -64,7 +66,8 @@ void Views::_onSpawn(const wire::Spawn& spawn) {
 Ref<scene::Node> Views::_build(const wire::Spawn& spawn, const std::function<bool(std::vector<Ref<View>>&)>& identify) {
     scene::Template source = templates->Find(spawn.name);
     if (!source || !IsFinite(spawn.position) || !IsFinite(spawn.rotation)) {
-        Log::Error("{:.200} cannot be spawned: {}", spawn.name, source ? "its pose is not finite" : "there is no such template");
+        Log::Error("{:.200} cannot be spawned: {}", spawn.name,
+                   source ? "its pose is not finite" : "there is no such template");
         return {};
     }
 
@@ -80,7 +83,8 @@ Ref<scene::Node> Views::_build(const wire::Spawn& spawn, const std::function<boo
             view->group = spawn.group;
         }
     };
-    Ref<scene::Node> root = scene::Instantiate(source, {.pose = Pose{spawn.position, spawn.rotation}, .prepare = prepare});
+    Ref<scene::Node> root =
+        scene::Instantiate(source, {.pose = Pose{spawn.position, spawn.rotation}, .prepare = prepare});
     if (!isIdentified) {
         Log::Error("{:.200} cannot be spawned: its views could not be given their ids", spawn.name);
         root->DestroyNow();
@@ -110,7 +114,8 @@ bool Views::Destroy(View& view) {
         if (each->IsNetworked() && mayDestroy(*each)) chosen.insert(each->_id);
     }
     // An object's first view takes the rest of that object with it, wherever they hang by now.
-    std::vector<int> ids = _idsWhere([&](const View& each) { return chosen.contains(each._id) || chosen.contains(each._objectId); });
+    std::vector<int> ids =
+        _idsWhere([&](const View& each) { return chosen.contains(each._id) || chosen.contains(each._objectId); });
     _client._send(wire::Destroy{ids});
     _destroyHere(ids);
     return true;
@@ -125,7 +130,8 @@ std::vector<int> Views::_idsWhere(const std::function<bool(const View&)>& condit
 }
 
 void Views::_destroyObjectHere(const View& part) {
-    _destroyHere(_idsWhere([&](const View& each) { return &each == &part || (part._objectId != 0 && each._objectId == part._objectId); }));
+    _destroyHere(_idsWhere(
+        [&](const View& each) { return &each == &part || (part._objectId != 0 && each._objectId == part._objectId); }));
 }
 
 /// The views keep their ids for their last hooks, and can no longer be found by them.

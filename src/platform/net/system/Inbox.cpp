@@ -5,7 +5,9 @@ namespace {
 
 constexpr size_t kMaxBytes = 256 << 20;
 
-size_t Weight(const Inbox::Item& item) { return sizeof item + item.data.size(); }
+size_t Weight(const Inbox::Item& item) {
+    return sizeof item + item.data.size();
+}
 
 }  // namespace
 

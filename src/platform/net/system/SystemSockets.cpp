@@ -20,7 +20,9 @@ namespace {
 constexpr size_t kMaxDatagram = 65536;
 constexpr uint16_t kProbePort = 443;
 
-[[noreturn]] void ThrowSystemError() { throw SocketError(std::system_category().message(errno)); }
+[[noreturn]] void ThrowSystemError() {
+    throw SocketError(std::system_category().message(errno));
+}
 
 std::optional<sockaddr_in> ToAddress(const Endpoint& endpoint) {
     sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(endpoint.port)};
@@ -33,7 +35,9 @@ Endpoint ToEndpoint(const sockaddr_in& address) {
     return {inet_ntop(AF_INET, &address.sin_addr, text, sizeof text), ntohs(address.sin_port)};
 }
 
-sockaddr* Generic(sockaddr_in& address) { return reinterpret_cast<sockaddr*>(&address); }
+sockaddr* Generic(sockaddr_in& address) {
+    return reinterpret_cast<sockaddr*>(&address);
+}
 
 /// An IPv4 socket that never blocks.
 struct Socket {
@@ -156,7 +160,11 @@ class SystemLookups final : public INetwork {
 
 }  // namespace
 
-std::shared_ptr<IUdp> MakeSystemUdp() { return std::make_shared<SystemUdp>(); }
-std::shared_ptr<INetwork> MakeSystemLookups() { return std::make_shared<SystemLookups>(); }
+std::shared_ptr<IUdp> MakeSystemUdp() {
+    return std::make_shared<SystemUdp>();
+}
+std::shared_ptr<INetwork> MakeSystemLookups() {
+    return std::make_shared<SystemLookups>();
+}
 
 }  // namespace atrium::net

@@ -34,7 +34,11 @@ auto Span(double seconds) {
 class Session : public WebSocketChannel, public std::enable_shared_from_this<Session> {
 public:
     Session(asio::io_context& io, const WebSocketOptions& options, std::optional<double> patience)
-        : WebSocketChannel(patience), _io(io), _resolver(io), _timer(io), _deadline(Inbox::Clock::now() + Span(options.connectTimeoutSeconds)) {}
+        : WebSocketChannel(patience),
+          _io(io),
+          _resolver(io),
+          _timer(io),
+          _deadline(Inbox::Clock::now() + Span(options.connectTimeoutSeconds)) {}
 
     void Send(Bytes data, Kind kind) override {
         if (inbox.HasEnded()) return;
@@ -55,7 +59,8 @@ public:
 
     void Connect(const Url& url) {
         _tend();
-        auto onResolved = [this, self = shared_from_this(), url](Error error, const Tcp::resolver::results_type& addresses) {
+        auto onResolved = [this, self = shared_from_this(), url](Error error,
+                                                                 const Tcp::resolver::results_type& addresses) {
             if (error || inbox.HasEnded()) return _end("Cannot resolve destination host");
             Socket().async_connect(addresses, [this, self, url](Error error, const Tcp::endpoint&) {
                 if (error) return _end("Cannot connect to destination host");
@@ -68,9 +73,9 @@ public:
     void Accept(std::function<void(std::shared_ptr<WebSocketChannel>)> onOpened) {
         _tend();
         Handshake({}, Then([this, onOpened] {
-            _open();
-            onOpened(shared_from_this());
-        }));
+                      _open();
+                      onOpened(shared_from_this());
+                  }));
     }
 
 protected:
@@ -104,11 +109,11 @@ private:
 
     void _readNext() {
         Read(_buffer, Then([this] {
-            auto* data = static_cast<const uint8_t*>(_buffer.data().data());
-            inbox.Add({Bytes(data, data + _buffer.size()), KindRead()});
-            _buffer.clear();
-            inbox.EndIfUnattended() ? _end("") : _readNext();
-        }));
+                 auto* data = static_cast<const uint8_t*>(_buffer.data().data());
+                 inbox.Add({Bytes(data, data + _buffer.size()), KindRead()});
+                 _buffer.clear();
+                 inbox.EndIfUnattended() ? _end("") : _readNext();
+             }));
     }
 
     void _writeNext() {
@@ -116,11 +121,11 @@ private:
         _canWrite = false;
         if (_queue.empty()) return WriteClose(Then([this] { _end(""); }));
         Write(_queue.front(), Then([this] {
-            backlog -= _queue.front().data.size();
-            _queue.pop_front();
-            _canWrite = true;
-            _writeNext();
-        }));
+                  backlog -= _queue.front().data.size();
+                  _queue.pop_front();
+                  _canWrite = true;
+                  _writeNext();
+              }));
     }
 
     void _tend() {
@@ -152,7 +157,8 @@ class SessionOver final : public Session {
 public:
     SessionOver(asio::io_context& io, const WebSocketOptions& options, std::optional<double> patience, Stream stream)
         : Session(io, options, patience), _stream(std::move(stream)) {
-        _stream.set_option(websocket::stream_base::timeout{websocket::stream_base::none(), Span(options.silenceTimeoutSeconds), true});
+        _stream.set_option(
+            websocket::stream_base::timeout{websocket::stream_base::none(), Span(options.silenceTimeoutSeconds), true});
         _stream.read_message_max(options.maxMessageBytes);
     }
 

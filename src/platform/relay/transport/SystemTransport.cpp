@@ -75,7 +75,9 @@ private:
                     _connection = news->connection;
                     _deadline = Clock::time_point::max();
                     break;
-                case UdpHost::News::kPacket: _inbox.Add({std::move(news->packet.data), int(news->packet.delivery)}); break;
+                case UdpHost::News::kPacket:
+                    _inbox.Add({std::move(news->packet.data), int(news->packet.delivery)});
+                    break;
                 case UdpHost::News::kClosed: _inbox.End({}); break;
                 case UdpHost::News::kLost: _inbox.End({"The server fell silent"}); break;
             }
@@ -93,7 +95,9 @@ private:
 
 class SystemTransport final : public ITransport {
 public:
-    explicit SystemTransport(Path trustedCertificates) { _options.trustedCertificates = std::move(trustedCertificates); }
+    explicit SystemTransport(Path trustedCertificates) {
+        _options.trustedCertificates = std::move(trustedCertificates);
+    }
 
     std::shared_ptr<Link> Connect(const std::string& server, Protocol protocol, double keepAliveSeconds) override {
         if (protocol == Protocol::Udp) return std::make_shared<UdpLink>(server, keepAliveSeconds);

@@ -41,7 +41,9 @@ public:
         if (!packet) throw std::bad_alloc();
         _backlog += data.size();
         packet->userData = this;
-        packet->freeCallback = [](ENetPacket* gone) { static_cast<Peer*>(gone->userData)->_backlog -= gone->dataLength; };
+        packet->freeCallback = [](ENetPacket* gone) {
+            static_cast<Peer*>(gone->userData)->_backlog -= gone->dataLength;
+        };
         if (enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
     }
 
@@ -62,24 +64,29 @@ UdpHost::UdpHost() : _host(CreateHost(nullptr, 1)) {}
 
 UdpHost::UdpHost(const std::string& address, uint16_t port) {
     ENetAddress local{.port = port};
-    if (enet_address_set_host_ip(&local, address.c_str()) != 0) throw net::SocketError("Not an IPv4 address: " + address);
+    if (enet_address_set_host_ip(&local, address.c_str()) != 0)
+        throw net::SocketError("Not an IPv4 address: " + address);
     _host = CreateHost(&local, kServerPeers);
 }
 
 UdpHost::~UdpHost() {
     Flush();
-    for (auto& [peer, connection] : _peers) enet_peer_disconnect_now(std::exchange(connection->peer, nullptr), kOnPurpose);
+    for (auto& [peer, connection] : _peers)
+        enet_peer_disconnect_now(std::exchange(connection->peer, nullptr), kOnPurpose);
     enet_host_destroy(_host);
     enet_deinitialize();
 }
 
 std::shared_ptr<Connection> UdpHost::Connect(const std::string& host, uint16_t port) {
     ENetAddress remote{.port = port};
-    ENetPeer* peer = enet_address_set_host(&remote, host.c_str()) == 0 ? enet_host_connect(_host, &remote, 1, 0) : nullptr;
+    ENetPeer* peer =
+        enet_address_set_host(&remote, host.c_str()) == 0 ? enet_host_connect(_host, &remote, 1, 0) : nullptr;
     return peer ? _connectionOf(peer) : nullptr;
 }
 
-uint16_t UdpHost::Port() const { return _host->address.port; }
+uint16_t UdpHost::Port() const {
+    return _host->address.port;
+}
 
 void UdpHost::Wait(int milliseconds) const {
     enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
@@ -94,7 +101,8 @@ std::optional<UdpHost::News> UdpHost::Poll() {
     if (event.type == ENET_EVENT_TYPE_CONNECT) {
         SetTimeout(event.peer, kLinkTimeoutSeconds);
         // Left to itself, ENet throws unreliable packets away whenever the round trip wavers.
-        enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+        enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE,
+                                     0);
         return News{News::kOpened, connection};
     }
     if (event.type == ENET_EVENT_TYPE_RECEIVE) {
@@ -107,7 +115,9 @@ std::optional<UdpHost::News> UdpHost::Poll() {
     return News{event.data == kOnPurpose || connection->isClosing ? News::kClosed : News::kLost, connection};
 }
 
-void UdpHost::Flush() { enet_host_flush(_host); }
+void UdpHost::Flush() {
+    enet_host_flush(_host);
+}
 
 std::shared_ptr<UdpHost::Peer> UdpHost::_connectionOf(ENetPeer* peer) {
     std::shared_ptr<Peer>& connection = _peers[peer];

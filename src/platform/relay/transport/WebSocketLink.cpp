@@ -24,7 +24,9 @@ std::optional<Packet> WebSocketLink::Poll() {
     return {};
 }
 
-std::optional<Link::Ending> WebSocketLink::GetEnding() const { return EndingOf(_channel->inbox); }
+std::optional<Link::Ending> WebSocketLink::GetEnding() const {
+    return EndingOf(_channel->inbox);
+}
 
 std::optional<Link::Ending> EndingOf(const net::Inbox& inbox) {
     std::optional<net::Inbox::Ending> ending = inbox.GetEnding();

@@ -15,7 +15,9 @@ auto MembersOfOptions(auto& o) {
                     o.cleanUpAfterPlayers, o.properties, o.listedProperties);
 }
 
-auto MembersOfListing(auto& l) { return std::tie(l.name, l.open, l.playerCount, l.maxPlayers, l.properties); }
+auto MembersOfListing(auto& l) {
+    return std::tie(l.name, l.open, l.playerCount, l.maxPlayers, l.properties);
+}
 
 void AppendRaw(Bytes& bytes, auto number) {
     auto* first = reinterpret_cast<const uint8_t*>(&number);
@@ -39,13 +41,27 @@ void Writer::WriteBlock(ByteView block) {
     bytes.insert(bytes.end(), block.begin(), block.end());
 }
 
-void Writer::Write(int64_t number) { WriteSize(uint64_t(number) << 1 ^ uint64_t(number >> 63)); }
-void Writer::Write(float number) { AppendRaw(bytes, number); }
-void Writer::Write(double number) { AppendRaw(bytes, number); }
-void Writer::Write(Vec3 v) { _writeAll(std::tie(v.x, v.y, v.z)); }
-void Writer::Write(Quat q) { _writeAll(std::tie(q.x, q.y, q.z, q.w)); }
-void Writer::Write(const RoomOptions& options) { _writeAll(MembersOfOptions(options)); }
-void Writer::Write(const RoomListing& listing) { _writeAll(MembersOfListing(listing)); }
+void Writer::Write(int64_t number) {
+    WriteSize(uint64_t(number) << 1 ^ uint64_t(number >> 63));
+}
+void Writer::Write(float number) {
+    AppendRaw(bytes, number);
+}
+void Writer::Write(double number) {
+    AppendRaw(bytes, number);
+}
+void Writer::Write(Vec3 v) {
+    _writeAll(std::tie(v.x, v.y, v.z));
+}
+void Writer::Write(Quat q) {
+    _writeAll(std::tie(q.x, q.y, q.z, q.w));
+}
+void Writer::Write(const RoomOptions& options) {
+    _writeAll(MembersOfOptions(options));
+}
+void Writer::Write(const RoomListing& listing) {
+    _writeAll(MembersOfListing(listing));
+}
 
 void Writer::Write(const Value& value) {
     Write(value.GetKind());
@@ -112,13 +128,27 @@ void Reader::Read(int32_t& number) {
     if (number != wide) throw ValueError("a number is too large");
 }
 
-void Reader::Read(float& number) { std::memcpy(&number, _take(sizeof number).data(), sizeof number); }
-void Reader::Read(double& number) { std::memcpy(&number, _take(sizeof number).data(), sizeof number); }
-void Reader::Read(Vec3& v) { _readAll(std::tie(v.x, v.y, v.z)); }
-void Reader::Read(Quat& q) { _readAll(std::tie(q.x, q.y, q.z, q.w)); }
-void Reader::Read(RoomOptions& options) { _readAll(MembersOfOptions(options)); }
-void Reader::Read(RoomListing& listing) { _readAll(MembersOfListing(listing)); }
-void Reader::Read(Value& value) { value = _readBody(_readKind()); }
+void Reader::Read(float& number) {
+    std::memcpy(&number, _take(sizeof number).data(), sizeof number);
+}
+void Reader::Read(double& number) {
+    std::memcpy(&number, _take(sizeof number).data(), sizeof number);
+}
+void Reader::Read(Vec3& v) {
+    _readAll(std::tie(v.x, v.y, v.z));
+}
+void Reader::Read(Quat& q) {
+    _readAll(std::tie(q.x, q.y, q.z, q.w));
+}
+void Reader::Read(RoomOptions& options) {
+    _readAll(MembersOfOptions(options));
+}
+void Reader::Read(RoomListing& listing) {
+    _readAll(MembersOfListing(listing));
+}
+void Reader::Read(Value& value) {
+    value = _readBody(_readKind());
+}
 
 void Reader::Read(Bytes& block) {
     ByteView view = ReadBlock();
@@ -149,7 +179,9 @@ size_t Reader::_readCount() {
     return count;
 }
 
-Kind Reader::_readKind() { return Kind(_readChoice(uint8_t(Kind::Custom))); }
+Kind Reader::_readKind() {
+    return Kind(_readChoice(uint8_t(Kind::Custom)));
+}
 
 Value Reader::_readBody(Kind kind) {
     Value nested;

@@ -6,8 +6,10 @@
 #include "platform/relay/Vocabulary.h"
 
 /// Lists what a record puts on the wire, in order.
-#define ATRIUM_WIRE(...) \
-    auto Members() { return std::tie(__VA_ARGS__); }
+#define ATRIUM_WIRE(...)              \
+    auto Members() {                  \
+        return std::tie(__VA_ARGS__); \
+    }
 
 // The bytes of docs/relay-protocol.md. Whatever is malformed or beyond a limit throws `ValueError`.
 namespace atrium::relay::wire {

@@ -7,7 +7,9 @@ namespace {
 
 constexpr size_t kIvBytes = 16;
 
-Bytes CipherKey(ByteView sessionKey) { return HmacSha256(sessionKey, AsBytes("cipher")); }
+Bytes CipherKey(ByteView sessionKey) {
+    return HmacSha256(sessionKey, AsBytes("cipher"));
+}
 
 Bytes Tag(const Sealed& sealed, ByteView sessionKey) {
     Bytes covered = sealed.iv;

@@ -9,11 +9,39 @@ inline constexpr int kProtocolVersion = 1;
 
 /// A message's first byte. New ones go at the end.
 enum class Op : uint8_t {
-    Challenge = 1, Login, Welcome, Goodbye, Ping, Pong, Sealed,
-    Lobby, RoomList, Join, Joined, JoinFailed, Leave, Left,
-    PlayerEntered, PlayerLeft, PlayerUpdate, RoomProperties, RoomSettings, Master, Kick, Listen,
-    Event, ForgetEvents, Call, ForgetCalls, Stream,
-    Spawn, SpawnRefused, Destroy, OwnerRequest, Transfer, OwnerChanged,
+    Challenge = 1,
+    Login,
+    Welcome,
+    Goodbye,
+    Ping,
+    Pong,
+    Sealed,
+    Lobby,
+    RoomList,
+    Join,
+    Joined,
+    JoinFailed,
+    Leave,
+    Left,
+    PlayerEntered,
+    PlayerLeft,
+    PlayerUpdate,
+    RoomProperties,
+    RoomSettings,
+    Master,
+    Kick,
+    Listen,
+    Event,
+    ForgetEvents,
+    Call,
+    ForgetCalls,
+    Stream,
+    Spawn,
+    SpawnRefused,
+    Destroy,
+    OwnerRequest,
+    Transfer,
+    OwnerChanged,
 };
 
 #define ATRIUM_MESSAGE(op, ...)       \
@@ -245,7 +273,9 @@ Bytes Encode(const Message& message) {
     return std::move(writer.bytes);
 }
 
-inline Op ReadOp(Reader& reader) { return Op(reader.Next<uint8_t>()); }
+inline Op ReadOp(Reader& reader) {
+    return Op(reader.Next<uint8_t>());
+}
 
 /// A `Sealed` message around another.
 Bytes Seal(ByteView message, ByteView sessionKey);
