@@ -1,13 +1,22 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "platform/base/Object.h"
 
+namespace atrium::graphics {
+class Window;
+struct InputEvent;
+}  // namespace atrium::graphics
+
 namespace atrium::xr {
 
+class OpenXrHeadset;
+
 /// The app's way to the user: a headset when there is an OpenXR runtime, and a desktop window otherwise.
+/// It provides the ports `IHeadset` and `graphics::Window`; beside a headset, the window is a small mirror.
 ///
 ///     App app(options);
 ///     xr::Viewer viewer({.title = "Atrium"});
@@ -22,17 +31,20 @@ public:
         bool forceDesktop = false;
     };
 
-    /// Opens the window and plugs a headset into the current app. Throws when there is no way to show anything.
-    explicit Viewer(Options options);
-    ~Viewer() override;
+    /// For the current app. Throws when there is neither a display nor a headset.
+    explicit Viewer(const Options& options);
 
-    bool IsDesktop() const;
-    /// Waits for the display, feeds `Input`, steps the app and presents its picture. Closing the window asks to quit.
+    bool IsDesktop() const { return !_headset; }
+    /// Steps the app at the display's pace: that reads the input, and presents the picture.
     void RunFrame();
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> _parts;
+    void _feed(const graphics::InputEvent& event);
+
+    Ref<graphics::Window> _window;
+    Ref<OpenXrHeadset> _headset;
+    bool _capturesMouse = false;
+    std::chrono::steady_clock::time_point _nextFrame;
 };
 
 }  // namespace atrium::xr
