@@ -67,7 +67,8 @@ Viewer::Viewer(const Options& options) {
     // The window comes first: the GL context is made for it, and its events must reach `Input` before that is read.
     std::exception_ptr noWindow;
     try {
-        auto window = std::make_shared<graphics::Window>(graphics::WindowOptions{options.title, options.width, options.height});
+        auto window =
+            std::make_shared<graphics::Window>(graphics::WindowOptions{options.title, options.width, options.height});
         window->OnInput.Add(this, &Viewer::_feed);
         _window = *window;
         Provide(std::move(window));

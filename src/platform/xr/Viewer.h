@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/base/Object.h"
+#include "platform/base/Ref.h"
 
 namespace atrium::graphics {
 class Window;

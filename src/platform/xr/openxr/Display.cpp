@@ -14,7 +14,8 @@ constexpr float kLeastScale = 0.25f, kGreatestScale = 2;
 
 EyeState EyeOf(const XrView& view) {
     const XrFovf& fov = view.fov;
-    return {FromXr(view.pose), std::tan(fov.angleLeft), std::tan(fov.angleRight), std::tan(fov.angleDown), std::tan(fov.angleUp)};
+    return {FromXr(view.pose), std::tan(fov.angleLeft), std::tan(fov.angleRight), std::tan(fov.angleDown),
+            std::tan(fov.angleUp)};
 }
 
 /// Clears the camera's picture to nothing for a while, so that the room shows through.
@@ -38,9 +39,10 @@ private:
 }  // namespace
 
 Display::Display(const Runtime& runtime) : _runtime(runtime) {
-    auto views = Enumerate("list the views", XrViewConfigurationView{XR_TYPE_VIEW_CONFIGURATION_VIEW}, [&](auto... list) {
-        return xrEnumerateViewConfigurationViews(runtime.instance, runtime.system, kStereo, list...);
-    });
+    auto views =
+        Enumerate("list the views", XrViewConfigurationView{XR_TYPE_VIEW_CONFIGURATION_VIEW}, [&](auto... list) {
+            return xrEnumerateViewConfigurationViews(runtime.instance, runtime.system, kStereo, list...);
+        });
     _blendModes = Enumerate("list the blend modes", XrEnvironmentBlendMode{}, [&](auto... list) {
         return xrEnumerateEnvironmentBlendModes(runtime.instance, runtime.system, kStereo, list...);
     });
@@ -100,12 +102,15 @@ void Display::EndFrame(graphics::Camera* camera, const DisplaySettings& settings
                   std::ranges::count(_blendModes, XR_ENVIRONMENT_BLEND_MODE_ALPHA_BLEND) > 0;
 
     std::vector<const XrCompositionLayerBaseHeader*> layers;
-    auto add = [&](const auto& layer) { layers.push_back(reinterpret_cast<const XrCompositionLayerBaseHeader*>(&layer)); };
+    auto add = [&](const auto& layer) {
+        layers.push_back(reinterpret_cast<const XrCompositionLayerBaseHeader*>(&layer));
+    };
     XrCompositionLayerPassthroughFB room{.type = XR_TYPE_COMPOSITION_LAYER_PASSTHROUGH_FB,
                                          .flags = XR_COMPOSITION_LAYER_BLEND_TEXTURE_SOURCE_ALPHA_BIT,
                                          .layerHandle = _passthroughLayer};
     std::array<XrCompositionLayerProjectionView, 2> eyes{};
-    XrCompositionLayerProjection world{XR_TYPE_COMPOSITION_LAYER_PROJECTION, nullptr, 0, _runtime.playArea, 2, eyes.data()};
+    XrCompositionLayerProjection world{
+        XR_TYPE_COMPOSITION_LAYER_PROJECTION, nullptr, 0, _runtime.playArea, 2, eyes.data()};
 
     if (frame.shouldRender && _passthroughLayer) add(room);
     if (frame.shouldRender && camera && _head) {
@@ -118,8 +123,9 @@ void Display::EndFrame(graphics::Camera* camera, const DisplaySettings& settings
         add(world);
     }
 
-    XrFrameEndInfo end{XR_TYPE_FRAME_END_INFO, nullptr, frame.predictedDisplayTime,
-                       blends ? XR_ENVIRONMENT_BLEND_MODE_ALPHA_BLEND : _blendModes[0], uint32_t(layers.size()), layers.data()};
+    XrFrameEndInfo end{XR_TYPE_FRAME_END_INFO,     nullptr,
+                       frame.predictedDisplayTime, blends ? XR_ENVIRONMENT_BLEND_MODE_ALPHA_BLEND : _blendModes[0],
+                       uint32_t(layers.size()),    layers.data()};
     Check(xrEndFrame(_runtime.session, &end), "show a frame");
 }
 
@@ -130,7 +136,8 @@ bool Display::_canFoveate() const {
 
 void Display::_apply(const DisplaySettings& settings) {
     auto scaled = [&](uint32_t advised, uint32_t most) {
-        return std::min(RoundToInt(float(advised) * Clamp(settings.renderScale, kLeastScale, kGreatestScale)), int(most));
+        return std::min(RoundToInt(float(advised) * Clamp(settings.renderScale, kLeastScale, kGreatestScale)),
+                        int(most));
     };
     XrExtent2Di size{scaled(_advice.recommendedImageRectWidth, _advice.maxImageRectWidth),
                      scaled(_advice.recommendedImageRectHeight, _advice.maxImageRectHeight)};
@@ -142,7 +149,8 @@ void Display::_apply(const DisplaySettings& settings) {
     if (_canFoveate() && (resized || settings.foveation != before->foveation)) _setFoveation(settings.foveation);
     if (settings.passthrough != (before && before->passthrough)) _setPassthrough(settings.passthrough);
     if (!_refreshRates.empty() && (!before || settings.refreshRate != before->refreshRate)) {
-        float nearest = std::ranges::min(_refreshRates, {}, [&](float rate) { return std::abs(rate - settings.refreshRate); });
+        float nearest =
+            std::ranges::min(_refreshRates, {}, [&](float rate) { return std::abs(rate - settings.refreshRate); });
         ATRIUM_XR_CALL(_runtime, xrRequestDisplayRefreshRateFB)(_runtime.session, nearest);
     }
 }
@@ -165,10 +173,12 @@ void Display::_createSwapchains(XrExtent2Di size) {
         Eye& eye = _eyes[side];
         if (eye.swapchain) xrDestroySwapchain(std::exchange(eye.swapchain, {}));
         Check(xrCreateSwapchain(_runtime.session, &info, &eye.swapchain), "make a swapchain");
-        eye.images = Enumerate("list a swapchain's images", XrSwapchainImageOpenGLESKHR{XR_TYPE_SWAPCHAIN_IMAGE_OPENGL_ES_KHR},
-            [&](uint32_t capacity, uint32_t* count, XrSwapchainImageOpenGLESKHR* images) {
-                return xrEnumerateSwapchainImages(eye.swapchain, capacity, count, reinterpret_cast<XrSwapchainImageBaseHeader*>(images));
-            });
+        eye.images =
+            Enumerate("list a swapchain's images", XrSwapchainImageOpenGLESKHR{XR_TYPE_SWAPCHAIN_IMAGE_OPENGL_ES_KHR},
+                      [&](uint32_t capacity, uint32_t* count, XrSwapchainImageOpenGLESKHR* images) {
+                          return xrEnumerateSwapchainImages(eye.swapchain, capacity, count,
+                                                            reinterpret_cast<XrSwapchainImageBaseHeader*>(images));
+                      });
     }
 }
 
@@ -178,9 +188,11 @@ void Display::_setFoveation(float level) {
     XrFoveationLevelProfileCreateInfoFB levels{.type = XR_TYPE_FOVEATION_LEVEL_PROFILE_CREATE_INFO_FB, .level = step};
     XrFoveationProfileCreateInfoFB info{XR_TYPE_FOVEATION_PROFILE_CREATE_INFO_FB, &levels};
     XrSwapchainStateFoveationFB state{XR_TYPE_SWAPCHAIN_STATE_FOVEATION_FB};
-    if (XR_FAILED(ATRIUM_XR_CALL(_runtime, xrCreateFoveationProfileFB)(_runtime.session, &info, &state.profile))) return;
+    if (XR_FAILED(ATRIUM_XR_CALL(_runtime, xrCreateFoveationProfileFB)(_runtime.session, &info, &state.profile)))
+        return;
     for (Side side : kSides) {
-        ATRIUM_XR_CALL(_runtime, xrUpdateSwapchainFB)(_eyes[side].swapchain, reinterpret_cast<XrSwapchainStateBaseHeaderFB*>(&state));
+        ATRIUM_XR_CALL(_runtime, xrUpdateSwapchainFB)(_eyes[side].swapchain,
+                                                      reinterpret_cast<XrSwapchainStateBaseHeaderFB*>(&state));
     }
     ATRIUM_XR_CALL(_runtime, xrDestroyFoveationProfileFB)(state.profile);
 }
@@ -190,7 +202,8 @@ void Display::_setPassthrough(bool on) {
     if (_passthrough) ATRIUM_XR_CALL(_runtime, xrDestroyPassthroughFB)(std::exchange(_passthrough, {}));
     if (!on || !_runtime.Has(XR_FB_PASSTHROUGH_EXTENSION_NAME)) return;
 
-    XrPassthroughCreateInfoFB info{XR_TYPE_PASSTHROUGH_CREATE_INFO_FB, nullptr, XR_PASSTHROUGH_IS_RUNNING_AT_CREATION_BIT_FB};
+    XrPassthroughCreateInfoFB info{XR_TYPE_PASSTHROUGH_CREATE_INFO_FB, nullptr,
+                                   XR_PASSTHROUGH_IS_RUNNING_AT_CREATION_BIT_FB};
     if (XR_FAILED(ATRIUM_XR_CALL(_runtime, xrCreatePassthroughFB)(_runtime.session, &info, &_passthrough))) return;
     XrPassthroughLayerCreateInfoFB layer{XR_TYPE_PASSTHROUGH_LAYER_CREATE_INFO_FB, nullptr, _passthrough, info.flags,
                                          XR_PASSTHROUGH_LAYER_PURPOSE_RECONSTRUCTION_FB};
@@ -207,13 +220,15 @@ XrCompositionLayerProjectionView Display::_drawEye(graphics::Camera& camera, Sid
     Check(xrWaitSwapchainImage(eye.swapchain, &wait), "wait for an eye's image");
 
     EyeState lens = EyeOf(view);
-    graphics::View seen{camera.GetNode().WorldPose() * _head->Inverted() * lens.pose,
-                        graphics::View::Perspective(lens.left, lens.right, lens.down, lens.up, camera.nearClip, camera.farClip)};
+    graphics::View seen{
+        camera.GetNode().WorldPose() * _head->Inverted() * lens.pose,
+        graphics::View::Perspective(lens.left, lens.right, lens.down, lens.up, camera.nearClip, camera.farClip)};
     Guarded([&] { graphics::Render(camera, seen, {eye.images.at(image).image, _size.width, _size.height}); });
 
     XrSwapchainImageReleaseInfo release{XR_TYPE_SWAPCHAIN_IMAGE_RELEASE_INFO};
     Check(xrReleaseSwapchainImage(eye.swapchain, &release), "hand back an eye's image");
-    return {XR_TYPE_COMPOSITION_LAYER_PROJECTION_VIEW, nullptr, view.pose, view.fov, {eye.swapchain, {{0, 0}, _size}, 0}};
+    return {
+        XR_TYPE_COMPOSITION_LAYER_PROJECTION_VIEW, nullptr, view.pose, view.fov, {eye.swapchain, {{0, 0}, _size}, 0}};
 }
 
 }  // namespace atrium::xr::openxr

@@ -9,7 +9,8 @@ namespace {
 
 using enum Hands::Control;
 
-constexpr XrSpaceLocationFlags kValidPose = XR_SPACE_LOCATION_POSITION_VALID_BIT | XR_SPACE_LOCATION_ORIENTATION_VALID_BIT;
+constexpr XrSpaceLocationFlags kValidPose =
+    XR_SPACE_LOCATION_POSITION_VALID_BIT | XR_SPACE_LOCATION_ORIENTATION_VALID_BIT;
 constexpr float kTouchPull = 0.05f;
 /// How bent a finger is that only rests on the trigger.
 constexpr float kRestingCurl = 0.5f;
@@ -50,7 +51,8 @@ std::vector<Binding> With(std::vector<Binding> bindings, std::initializer_list<B
 }
 
 std::vector<std::pair<std::string, std::vector<Binding>>> Profiles(const Runtime& runtime) {
-    std::vector<Binding> common{{kGripPose, "input/grip/pose"}, {kAimPose, "input/aim/pose"}, {kHaptic, "output/haptic"}};
+    std::vector<Binding> common{
+        {kGripPose, "input/grip/pose"}, {kAimPose, "input/aim/pose"}, {kHaptic, "output/haptic"}};
     auto full = With(common, {{kTrigger, "input/trigger/value"},
                               {kTriggerTouch, "input/trigger/touch"},
                               {kGrip, "input/squeeze/value"},
@@ -63,10 +65,12 @@ std::vector<std::pair<std::string, std::vector<Binding>>> Profiles(const Runtime
                               {kSecondaryTouch, "input/y/touch", "input/b/touch"},
                               {kMenu, "input/menu/click", ""}});
     // The simple controller has two buttons: one grabs and uses, the other teleports.
-    auto simple = With(common, {{kTrigger, "input/select/click"}, {kGrip, "input/select/click"}, {kPrimary, "input/menu/click"}});
+    auto simple =
+        With(common, {{kTrigger, "input/select/click"}, {kGrip, "input/select/click"}, {kPrimary, "input/menu/click"}});
 
     std::vector<std::pair<std::string, std::vector<Binding>>> profiles{
-        {"khr/simple_controller", simple}, {"oculus/touch_controller", With(full, {{kThumbRest, "input/thumbrest/touch"}})}};
+        {"khr/simple_controller", simple},
+        {"oculus/touch_controller", With(full, {{kThumbRest, "input/thumbrest/touch"}})}};
     if (runtime.Has(kPicoControllersExtension)) {
         profiles.emplace_back("bytedance/pico4_controller", full);
         profiles.emplace_back("bytedance/pico_neo3_controller", full);
@@ -113,10 +117,11 @@ void Hands::Vibrate(Side side, float amplitude, float seconds) const {
     // A vibration that the runtime refuses is not worth a word.
     XrHapticActionInfo info{XR_TYPE_HAPTIC_ACTION_INFO, nullptr, _actions[kHaptic], _hands[side].path};
     if (amplitude <= 0) return void(xrStopHapticFeedback(_runtime.session, &info));
-    XrHapticVibration vibration{.type = XR_TYPE_HAPTIC_VIBRATION,
-                                .duration = seconds > 0 ? XrDuration(std::min(seconds, 60.f) * 1e9) : XR_MIN_HAPTIC_DURATION,
-                                .frequency = XR_FREQUENCY_UNSPECIFIED,
-                                .amplitude = amplitude};
+    XrHapticVibration vibration{
+        .type = XR_TYPE_HAPTIC_VIBRATION,
+        .duration = seconds > 0 ? XrDuration(std::min(seconds, 60.f) * 1e9) : XR_MIN_HAPTIC_DURATION,
+        .frequency = XR_FREQUENCY_UNSPECIFIED,
+        .amplitude = amplitude};
     xrApplyHapticFeedback(_runtime.session, &info, reinterpret_cast<XrHapticBaseHeader*>(&vibration));
 }
 
@@ -143,7 +148,8 @@ void Hands::_suggestBindings() const {
             for (Side side : kSides) {
                 std::string_view path = side == Side::Left ? binding.left : binding.right;
                 if (path.empty()) continue;
-                suggested.push_back({_actions[binding.control], _runtime.Path(fmt::format("{}/{}", UserPath(side), path))});
+                suggested.push_back(
+                    {_actions[binding.control], _runtime.Path(fmt::format("{}/{}", UserPath(side), path))});
             }
         }
         XrInteractionProfileSuggestedBinding info{XR_TYPE_INTERACTION_PROFILE_SUGGESTED_BINDING, nullptr,
@@ -155,7 +161,8 @@ void Hands::_suggestBindings() const {
 }
 
 XrSpace Hands::_createSpace(Control control, Side side) const {
-    XrActionSpaceCreateInfo info{XR_TYPE_ACTION_SPACE_CREATE_INFO, nullptr, _actions[control], _hands[side].path, kIdentity};
+    XrActionSpaceCreateInfo info{XR_TYPE_ACTION_SPACE_CREATE_INFO, nullptr, _actions[control], _hands[side].path,
+                                 kIdentity};
     XrSpace space = XR_NULL_HANDLE;
     Check(xrCreateActionSpace(_runtime.session, &info, &space), "make a controller's space");
     return space;
@@ -163,7 +170,8 @@ XrSpace Hands::_createSpace(Control control, Side side) const {
 
 void Hands::_createTracker(Side side) {
     XrHandTrackerCreateInfoEXT info{XR_TYPE_HAND_TRACKER_CREATE_INFO_EXT, nullptr,
-                                    side == Side::Left ? XR_HAND_LEFT_EXT : XR_HAND_RIGHT_EXT, XR_HAND_JOINT_SET_DEFAULT_EXT};
+                                    side == Side::Left ? XR_HAND_LEFT_EXT : XR_HAND_RIGHT_EXT,
+                                    XR_HAND_JOINT_SET_DEFAULT_EXT};
     XrHandTrackerEXT& tracker = _hands[side].tracker;
     if (XR_FAILED(ATRIUM_XR_CALL(_runtime, xrCreateHandTrackerEXT)(_runtime.session, &info, &tracker))) tracker = {};
 }
@@ -231,10 +239,12 @@ HandState Hands::_readJoints(XrTime time, Side side) const {
     HandState hand{.isTracked = true};
     for (int index = 0; index < kJointCount; ++index) {
         const XrHandJointLocationEXT& joint = joints[index];
-        if ((joint.locationFlags & kValidPose) == kValidPose) hand.joints[index] = {true, FromXr(joint.pose), joint.radius};
+        if ((joint.locationFlags & kValidPose) == kValidPose)
+            hand.joints[index] = {true, FromXr(joint.pose), joint.radius};
     }
     if (aim.status & XR_HAND_TRACKING_AIM_VALID_BIT_FB) {
-        hand.pinches = {0, aim.pinchStrengthIndex, aim.pinchStrengthMiddle, aim.pinchStrengthRing, aim.pinchStrengthLittle};
+        hand.pinches = {0, aim.pinchStrengthIndex, aim.pinchStrengthMiddle, aim.pinchStrengthRing,
+                        aim.pinchStrengthLittle};
     } else {
         MeasurePinches(hand);
     }

@@ -71,7 +71,8 @@ void Runtime::_createInstance() {
                              [](auto... list) { return xrEnumerateInstanceExtensionProperties(nullptr, list...); });
     std::vector<const char*> names;
     auto take = [&](const char* name) {
-        bool found = std::ranges::any_of(offered, [&](auto& each) { return std::string_view(each.extensionName) == name; });
+        bool found =
+            std::ranges::any_of(offered, [&](auto& each) { return std::string_view(each.extensionName) == name; });
         if (found) names.push_back(name);
         return found;
     };
@@ -93,7 +94,8 @@ void Runtime::_findSystem() {
     Check(xrGetSystem(instance, &info, &system), "find a headset");
 
     XrSystemHandTrackingPropertiesEXT hands{XR_TYPE_SYSTEM_HAND_TRACKING_PROPERTIES_EXT};
-    XrSystemProperties properties{XR_TYPE_SYSTEM_PROPERTIES, Has(XR_EXT_HAND_TRACKING_EXTENSION_NAME) ? &hands : nullptr};
+    XrSystemProperties properties{XR_TYPE_SYSTEM_PROPERTIES,
+                                  Has(XR_EXT_HAND_TRACKING_EXTENSION_NAME) ? &hands : nullptr};
     Check(xrGetSystemProperties(instance, system, &properties), "ask the headset what it is");
     systemName = properties.systemName;
     tracksHands = hands.supportsHandTracking;
