@@ -1,5 +1,5 @@
 // Glyphs from the distance-field atlas, whose edge is at 0.5 and which spans 16 texels from 0 to 1.
-uniform sampler2D uGlyphAtlas;
+layout(binding = 1) uniform sampler2D uGlyphAtlas;
 
 void Shade(inout Surface s) {
     vec2 texel = 1.0 / vec2(textureSize(uGlyphAtlas, 0));

@@ -1,0 +1,85 @@
+#include "platform/graphics/DrawList.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "platform/graphics/Lighting.h"
+#include "platform/graphics/LodGroup.h"
+#include "platform/graphics/Roster.h"
+
+namespace atrium::graphics {
+namespace {
+
+bool HoldsMoreThanColor(const PropertyBlock& block) {
+    return !block.IsEmpty() && (block.Entries().size() > 1 || !block.Has(kMainColor));
+}
+
+bool ComesBefore(const DrawItem* a, const DrawItem* b) {
+    if (a->queue != b->queue) return a->queue < b->queue;
+    // Solid things are grouped by what they share; see-through ones must go from back to front.
+    auto solid = [](const DrawItem* i) {
+        return std::tuple(i->outerOrder, i->material, i->mesh, i->subMesh, i->isUnique, i->isMirrored,
+                          i->renderer->receivesShadows, i->distance, i->serial);
+    };
+    auto seeThrough = [](const DrawItem* i) {
+        return std::tuple(i->outerOrder, -i->distance, i->renderer->sortingRoot.Key(), i->renderer->sortingOrder, i->serial, i->slot);
+    };
+    return a->queue <= queue::kLastOpaque ? solid(a) < solid(b) : seeThrough(a) < seeThrough(b);
+}
+
+}  // namespace
+
+bool DrawItem::CanBeDrawnWith(const DrawItem& other) const {
+    return !isUnique && !other.isUnique && mesh == other.mesh && subMesh == other.subMesh && material == other.material &&
+           isMirrored == other.isMirrored && renderer->receivesShadows == other.renderer->receivesShadows &&
+           renderer->clipRect.has_value() == other.renderer->clipRect.has_value();
+}
+
+void DrawList::BeginView(const View& view) {
+    _eye = view.pose.position;
+    ++_viewNumber;
+    for (const Ref<LodGroup>& group : Slot<Roster>().lodGroups) {
+        if (Roster::IsOn(group)) group->_hideOtherLevels(view, _viewNumber);
+    }
+}
+
+void DrawList::Collect(Pass pass, const Mat4& worldToClip, scene::LayerMask layers) {
+    _items.clear();
+    _sorted.clear();
+    _rendererCount = 0;
+    Frustum frustum = Frustum::Of(worldToClip);
+    for (Renderer* renderer : Slot<Roster>().renderers) {
+        if (renderer->forceHidden || renderer->_hiddenInView == _viewNumber || renderer->onScreen != (pass == Pass::Screen)) continue;
+        if (!(layers & scene::MaskOf(renderer->GetNode().Layer())) || (pass == Pass::Shadows && !renderer->castsShadows)) continue;
+        if (Bounds bounds = renderer->WorldBounds(); frustum.Intersects(bounds)) _add(*renderer, pass, bounds.center);
+    }
+    for (const DrawItem& item : _items) _sorted.push_back(&item);
+    std::ranges::sort(_sorted, ComesBefore);
+}
+
+void DrawList::_add(Renderer& renderer, Pass pass, Vec3 center) {
+    const Mesh* mesh = renderer.MeshToDraw(_eye);
+    if (!mesh || mesh->indices.empty()) return;
+    ++_rendererCount;
+    DrawItem item{.renderer = &renderer, .mesh = mesh, .bones = renderer.BonesToDraw(), .center = center, .serial = renderer._serial};
+    if (!renderer.DrawsInWorldSpace()) item.toWorld = renderer.GetNode().WorldMatrix();
+    item.isMirrored = glm::determinant(glm::mat3(item.bones.empty() ? item.toWorld : item.bones[0])) < 0;
+    item.outerOrder = renderer.sortingRoot ? 0 : renderer.sortingOrder;
+    Vec3 place = renderer.sortingRoot ? renderer.sortingRoot->Position() : center;
+    item.distance = pass == Pass::Screen ? place.z : Distance(place, _eye);
+
+    bool usesProbes = pass == Pass::Scene && renderer.usesLightProbes && !Lighting::Current().lightProbes.empty();
+    bool isUnique = !item.bones.empty() || renderer.lightmapIndex >= 0 || HoldsMoreThanColor(renderer.GetPropertyBlock());
+    for (item.slot = 0; item.slot < std::max(int(renderer.materials.size()), 1); ++item.slot) {
+        item.material = renderer.materials.empty() ? renderer.DefaultMaterial() : renderer.materials[item.slot].get();
+        if (!item.material) continue;
+        item.queue = item.material->Queue();
+        if (item.queue > queue::kLastOpaque && (pass == Pass::Shadows || renderer.alpha <= 0)) continue;
+        item.subMesh = std::min(item.slot, mesh->SubMeshCount() - 1);
+        item.isUnique = isUnique || HoldsMoreThanColor(renderer.GetPropertyBlock(item.slot)) ||
+                        (usesProbes && item.material->GetShader().isLit);
+        _items.push_back(item);
+    }
+}
+
+}  // namespace atrium::graphics

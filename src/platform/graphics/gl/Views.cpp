@@ -1,0 +1,203 @@
+#include "platform/graphics/gl/Views.h"
+
+#include <algorithm>
+
+#include "platform/graphics/Roster.h"
+#include "platform/graphics/Screen.h"
+#include "platform/graphics/gl/Painter.h"
+
+namespace atrium::graphics::gl {
+namespace {
+
+/// How far towards the sun something may stand and still cast its shadow into the view.
+constexpr float kCasterReach = 40;
+constexpr float kScreenDepth = 10000;
+constexpr scene::LayerMask kOverlayMask = scene::MaskOf(scene::layer::kOverlay);
+
+/// What an app keeps from one view to the next, so that drawing allocates nothing.
+struct Scratch {
+    DrawList list;
+    Material fade{shader::kUnlitTransparent}, copy{shader::kUnlit};
+    PropertyBlock copyValues;
+};
+
+class ShadowMap {
+public:
+    void BindForDrawing(int size) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _framebuffer);
+        if (std::exchange(_size, size) != size) {
+            _texture.emplace(Name::Kind::Texture);
+            BindForReading();
+            glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, size, size);
+            for (GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER}) glTexParameteri(GL_TEXTURE_2D, filter, GL_LINEAR);
+            for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *_texture, 0);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, size, size);
+        ClearDepth();
+    }
+
+    void BindForReading() const {
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, *_texture);
+    }
+
+private:
+    Name _framebuffer{Name::Kind::Framebuffer};
+    std::optional<Name> _texture;
+    int _size = 0;
+};
+
+Vec4 Radiance(const Light& light) {
+    return light.color.ToLinear().ToVector() * light.intensity;
+}
+
+FrameValues FrameOf(const View& view) {
+    Mat4 worldToClip = view.WorldToClip();
+    return {.worldToClip = worldToClip, .clipToWorld = glm::inverse(worldToClip), .eye = view.pose.position, .time = float(Time::Now())};
+}
+
+const Light* FindSun() {
+    const Light* sun = nullptr;
+    for (const Ref<Light>& light : Slot<Roster>().lights) {
+        if (Roster::IsOn(light) && light->kind == LightKind::Directional && (!sun || light->intensity > sun->intensity)) sun = light.Get();
+    }
+    return sun;
+}
+
+uint32_t AddPointLights(FrameValues& frame) {
+    Frustum frustum = Frustum::Of(frame.worldToClip);
+    std::array<std::pair<float, const Light*>, kMaxPointLights> best{};
+    for (const Ref<Light>& light : Slot<Roster>().lights) {
+        if (!Roster::IsOn(light) || light->kind != LightKind::Point) continue;
+        Vec3 place = light->GetNode().Position();
+        if (!frustum.Intersects(place, light->range)) continue;
+        std::pair<float, const Light*> candidate(light->intensity * light->range / (1 + Distance(place, frame.eye)), light.Get());
+        for (auto& each : best) {
+            if (candidate.first > each.first) std::swap(candidate, each);
+        }
+    }
+    for (size_t i = 0; i < best.size() && best[i].second; ++i) {
+        frame.pointPlaces[i] = {best[i].second->GetNode().Position(), 1 / best[i].second->range};
+        frame.pointColors[i] = Radiance(*best[i].second);
+    }
+    return best[0].second ? kPointLights : 0u;
+}
+
+uint32_t AddReflection(FrameValues& frame) {
+    const ReflectionProbe* best = nullptr;
+    for (const Ref<ReflectionProbe>& probe : Slot<Roster>().reflectionProbes) {
+        if (!Roster::IsOn(probe) || !probe->cubemap || !Bounds{probe->GetNode().Position(), probe->size}.Contains(frame.eye)) continue;
+        if (!best || probe->importance >= best->importance) best = probe.Get();
+    }
+    const Lighting& lighting = Lighting::Current();
+    const Texture* cube = best ? best->cubemap.get() : lighting.reflection.get();
+    frame.reflectionLevels.x = best ? best->intensity : lighting.reflectionIntensity;
+    if (!cube || cube->Layout().shape != TextureShape::Cube) return 0;
+    frame.reflectionLevels.y = float(cube->MipCount() - 1);
+    BindTexture(*cube, kReflectionUnit);
+    return kReflectionCube;
+}
+
+uint32_t DrawShadows(FrameValues& frame, const Light& sun, const View& view, scene::LayerMask layers) {
+    const RenderQuality& quality = RenderQuality::Current();
+    if (!quality.shadows || !sun.shadows || quality.shadowDistance <= 0) return 0;
+    int size = std::clamp(quality.shadowResolution, 64, 8192);
+    float radius = quality.shadowDistance * 0.6f, texel = 2 * radius / float(size);
+
+    // The map moves in whole texels, or the shadows' edges would crawl as the head moves.
+    Quat rotation = sun.GetNode().Rotation();
+    Vec3 center = Inverse(rotation) * (view.pose * (kForward * (quality.shadowDistance - radius)));
+    View fromSun{{rotation * (glm::round(center / texel) * texel), rotation},
+                 View::Orthographic({-radius, -radius, 2 * radius, 2 * radius}, -kCasterReach - radius, 2 * radius)};
+    FrameValues shadowFrame = FrameOf(fromSun);
+    DrawList& list = Slot<Scratch>().list;
+    list.Collect(DrawList::Pass::Shadows, shadowFrame.worldToClip, layers);
+    if (list.Items().empty()) return 0;
+
+    OfContext<ShadowMap>().BindForDrawing(size);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3);
+    OfContext<Painter>().Begin(shadowFrame, kDepthOnly);
+    OfContext<Painter>().Draw(list.Items());
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    OfContext<ShadowMap>().BindForReading();
+    frame.worldToShadow = shadowFrame.worldToClip;
+    frame.shadow = {sun.shadowStrength, 1 / float(size), texel, 0};
+    return kShadowed;
+}
+
+void DrawScene(const Camera& camera, const Mat4& worldToClip, scene::LayerMask layers) {
+    if (camera.clear <= Clear::Color) ClearColor(camera.background);
+    if (camera.clear != Clear::Nothing) ClearDepth();
+    DrawList& list = Slot<Scratch>().list;
+    list.Collect(DrawList::Pass::Scene, worldToClip, layers);
+    RenderStatistics::Current().visibleRenderers = list.RendererCount();
+
+    // The sky comes after the solid things, so that only what shows of it is shaded.
+    auto items = list.Items();
+    size_t solid = std::ranges::count_if(items, [](const DrawItem* item) { return item->queue <= queue::kLastOpaque; });
+    Painter& painter = OfContext<Painter>();
+    painter.Draw(items.first(solid));
+    if (const auto& sky = Lighting::Current().skybox; sky && camera.clear == Clear::Sky) painter.Cover(*sky, DepthTest::LessEqual);
+    painter.Draw(items.subspan(solid));
+}
+
+void DrawOnTop(DrawList::Pass pass, const Mat4& worldToClip, scene::LayerMask layers) {
+    DrawList& list = Slot<Scratch>().list;
+    list.Collect(pass, worldToClip, layers);
+    if (list.Items().empty()) return;
+    ClearDepth();
+    OfContext<Painter>().Draw(list.Items());
+}
+
+}  // namespace
+
+void DrawView(Camera& camera, const View& view, const Sheet& sheet, Rect viewport, bool withFade) {
+    CameraEvents::Current().OnBegin(camera);
+    RenderStatistics::Current() = {};
+    Scratch& scratch = Slot<Scratch>();
+    scratch.list.BeginView(view);
+    scene::LayerMask layers = camera.cullingMask & ~kOverlayMask;
+    FrameValues frame = FrameOf(view);
+    uint32_t features = AddPointLights(frame) | AddReflection(frame);
+    if (const Light* sun = FindSun()) {
+        frame.sunDirection = {-sun->GetNode().Forward(), 0};
+        frame.sunColor = Radiance(*sun);
+        features |= DrawShadows(frame, *sun, view, layers);
+    }
+
+    sheet.Bind(viewport);
+    OfContext<Painter>().Begin(frame, features);
+    DrawScene(camera, frame.worldToClip, layers);
+    if (Color fade = Screen::Current().fade; withFade && fade.a > 0) {
+        scratch.fade.SetMainColor(fade);
+        OfContext<Painter>().Cover(scratch.fade, DepthTest::Always);
+    }
+    DrawOnTop(DrawList::Pass::Scene, frame.worldToClip, camera.cullingMask & kOverlayMask);
+    CameraEvents::Current().OnEnd(camera);
+}
+
+void DrawScreenLayer(const Sheet& sheet) {
+    Vec2 size = Screen::Current().Size();
+    View view{{}, View::Orthographic({0, 0, size.x, size.y}, -kScreenDepth, kScreenDepth)};
+    FrameValues frame = FrameOf(view);
+    Slot<Scratch>().list.BeginView(view);
+    sheet.Bind();
+    OfContext<Painter>().Begin(frame, 0);
+    DrawOnTop(DrawList::Pass::Screen, frame.worldToClip, scene::kAllLayers);
+}
+
+void DrawTexture(const std::shared_ptr<Texture>& texture, int width, int height, const Material* material) {
+    Scratch& scratch = Slot<Scratch>();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    if (texture) scratch.copyValues.SetTexture(kMainTexture, texture);
+    OfContext<Painter>().Begin(FrameOf({}), 0);
+    OfContext<Painter>().Cover(material ? *material : scratch.copy, DepthTest::Always, &scratch.copyValues);
+    scratch.copyValues.Clear();
+}
+
+}  // namespace atrium::graphics::gl
