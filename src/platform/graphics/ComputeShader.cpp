@@ -15,7 +15,9 @@ GLuint Bind(const ComputeBuffer& buffer) {
     if (isNew) buffer.gpu.object = std::make_shared<gl::Name>(gl::Name::Kind::Buffer);
     GLuint name = *static_cast<gl::Name*>(buffer.gpu.object.get());
     glBindBuffer(GL_SHADER_STORAGE_BUFFER, name);
-    if (isNew) glBufferData(GL_SHADER_STORAGE_BUFFER, GLsizeiptr(buffer.ByteSize()), Bytes(buffer.ByteSize()).data(), GL_DYNAMIC_COPY);
+    if (isNew)
+        glBufferData(GL_SHADER_STORAGE_BUFFER, GLsizeiptr(buffer.ByteSize()), Bytes(buffer.ByteSize()).data(),
+                     GL_DYNAMIC_COPY);
     return name;
 }
 
@@ -47,7 +49,8 @@ void ComputeShader::SetImage(const std::string& uniform, std::shared_ptr<Texture
 
 void ComputeShader::Dispatch(std::string_view kernel, int groupsX, int groupsY, int groupsZ) {
     auto source = kernels.find(kernel);
-    if (source == kernels.end()) throw GraphicsError(fmt::format("The compute shader {} has no kernel {}", name, kernel));
+    if (source == kernels.end())
+        throw GraphicsError(fmt::format("The compute shader {} has no kernel {}", name, kernel));
     Context();
     const gl::Program& program = gl::Program::ForKernel(source->second);
     program.Use({this, &ShaderGlobals()});

@@ -22,7 +22,8 @@ bool ComesBefore(const DrawItem* a, const DrawItem* b) {
                           i->renderer->receivesShadows, i->distance, i->serial);
     };
     auto seeThrough = [](const DrawItem* i) {
-        return std::tuple(i->outerOrder, -i->distance, i->renderer->sortingRoot.Key(), i->renderer->sortingOrder, i->serial, i->slot);
+        return std::tuple(i->outerOrder, -i->distance, i->renderer->sortingRoot.Key(), i->renderer->sortingOrder,
+                          i->serial, i->slot);
     };
     return a->queue <= queue::kLastOpaque ? solid(a) < solid(b) : seeThrough(a) < seeThrough(b);
 }
@@ -30,8 +31,9 @@ bool ComesBefore(const DrawItem* a, const DrawItem* b) {
 }  // namespace
 
 bool DrawItem::CanBeDrawnWith(const DrawItem& other) const {
-    return !isUnique && !other.isUnique && mesh == other.mesh && subMesh == other.subMesh && material == other.material &&
-           isMirrored == other.isMirrored && renderer->receivesShadows == other.renderer->receivesShadows &&
+    return !isUnique && !other.isUnique && mesh == other.mesh && subMesh == other.subMesh &&
+           material == other.material && isMirrored == other.isMirrored &&
+           renderer->receivesShadows == other.renderer->receivesShadows &&
            renderer->clipRect.has_value() == other.renderer->clipRect.has_value();
 }
 
@@ -49,8 +51,12 @@ void DrawList::Collect(Pass pass, const Mat4& worldToClip, scene::LayerMask laye
     _rendererCount = 0;
     Frustum frustum = Frustum::Of(worldToClip);
     for (Renderer* renderer : Slot<Roster>().renderers) {
-        if (renderer->forceHidden || renderer->_hiddenInView == _viewNumber || renderer->onScreen != (pass == Pass::Screen)) continue;
-        if (!(layers & scene::MaskOf(renderer->GetNode().Layer())) || (pass == Pass::Shadows && !renderer->castsShadows)) continue;
+        if (renderer->forceHidden || renderer->_hiddenInView == _viewNumber ||
+            renderer->onScreen != (pass == Pass::Screen))
+            continue;
+        if (!(layers & scene::MaskOf(renderer->GetNode().Layer())) ||
+            (pass == Pass::Shadows && !renderer->castsShadows))
+            continue;
         if (Bounds bounds = renderer->WorldBounds(); frustum.Intersects(bounds)) _add(*renderer, pass, bounds.center);
     }
     for (const DrawItem& item : _items) _sorted.push_back(&item);
@@ -61,7 +67,11 @@ void DrawList::_add(Renderer& renderer, Pass pass, Vec3 center) {
     const Mesh* mesh = renderer.MeshToDraw(_eye);
     if (!mesh || mesh->indices.empty()) return;
     ++_rendererCount;
-    DrawItem item{.renderer = &renderer, .mesh = mesh, .bones = renderer.BonesToDraw(), .center = center, .serial = renderer._serial};
+    DrawItem item{.renderer = &renderer,
+                  .mesh = mesh,
+                  .bones = renderer.BonesToDraw(),
+                  .center = center,
+                  .serial = renderer._serial};
     if (!renderer.DrawsInWorldSpace()) item.toWorld = renderer.GetNode().WorldMatrix();
     item.isMirrored = glm::determinant(glm::mat3(item.bones.empty() ? item.toWorld : item.bones[0])) < 0;
     item.outerOrder = renderer.sortingRoot ? 0 : renderer.sortingOrder;
@@ -69,7 +79,8 @@ void DrawList::_add(Renderer& renderer, Pass pass, Vec3 center) {
     item.distance = pass == Pass::Screen ? place.z : Distance(place, _eye);
 
     bool usesProbes = pass == Pass::Scene && renderer.usesLightProbes && !Lighting::Current().lightProbes.empty();
-    bool isUnique = !item.bones.empty() || renderer.lightmapIndex >= 0 || HoldsMoreThanColor(renderer.GetPropertyBlock());
+    bool isUnique =
+        !item.bones.empty() || renderer.lightmapIndex >= 0 || HoldsMoreThanColor(renderer.GetPropertyBlock());
     for (item.slot = 0; item.slot < std::max(int(renderer.materials.size()), 1); ++item.slot) {
         item.material = renderer.materials.empty() ? renderer.DefaultMaterial() : renderer.materials[item.slot].get();
         if (!item.material) continue;

@@ -21,7 +21,9 @@ void ListCameras(std::vector<Ref<Camera>>& list, bool withTarget) {
     list.clear();
     for (const Ref<Camera>& camera : Slot<Roster>().cameras) {
         if (!Roster::IsOn(camera) || bool(camera->target) != withTarget) continue;
-        list.insert(std::ranges::upper_bound(list, camera->depth, {}, [](const Ref<Camera>& each) { return each->depth; }), camera);
+        list.insert(
+            std::ranges::upper_bound(list, camera->depth, {}, [](const Ref<Camera>& each) { return each->depth; }),
+            camera);
     }
 }
 
@@ -44,7 +46,8 @@ bool PaintsEverything(const Camera& camera) {
 void DrawCamera(Camera& camera, const gl::Sheet& sheet, bool withFade) {
     Vec2 size = sheet.Size() * camera.viewport.Size();
     if (size.x < 1 || size.y < 1) return;
-    gl::DrawView(camera, camera.GetView(camera.aspect > 0 ? camera.aspect : size.x / size.y), sheet, camera.viewport, withFade);
+    gl::DrawView(camera, camera.GetView(camera.aspect > 0 ? camera.aspect : size.x / size.y), sheet, camera.viewport,
+                 withFade);
 }
 
 void Finish(const gl::Sheet& sheet, RenderTexture& target) {
@@ -166,7 +169,8 @@ void Fill(RenderTexture& target, Color color) {
     GenerateMipmaps(target);
 }
 
-void CopyTexture(const Texture& source, int sourceLayer, int sourceMip, Texture& target, int targetLayer, int targetMip) {
+void CopyTexture(const Texture& source, int sourceLayer, int sourceMip, Texture& target, int targetLayer,
+                 int targetMip) {
     Context();
     glm::ivec2 size = MipSize(source, sourceMip);
     if (size != MipSize(target, targetMip)) throw GraphicsError("A texture can only be copied to one of its size");

@@ -1,12 +1,11 @@
 #include "platform/graphics/Window.h"
 
-#include "platform/graphics/gl/Uploads.h"
-#include "platform/graphics/gl/Views.h"
-
 #include <SDL.h>
 
 #include "platform/base/App.h"
 #include "platform/graphics/Screen.h"
+#include "platform/graphics/gl/Uploads.h"
+#include "platform/graphics/gl/Views.h"
 
 namespace atrium::graphics {
 namespace {
@@ -16,7 +15,8 @@ constexpr float kMinRenderScale = 0.1f, kMaxRenderScale = 2;
 
 SDL_Window* Open(const WindowOptions& options, Uint32 flags) {
     flags |= SDL_WINDOW_RESIZABLE | (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                            options.height, flags);
 }
 
 /// A window that brings the process its context; null when that cannot be had.
@@ -41,10 +41,13 @@ std::optional<InputEvent> Translate(const SDL_Event& event, int height) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (int(event.key.keysym.scancode) >= kKeyCount) return {};
-            return InputEvent{event.type == SDL_KEYDOWN ? KeyDown : KeyUp, Key(event.key.keysym.scancode), event.key.repeat != 0};
+            return InputEvent{event.type == SDL_KEYDOWN ? KeyDown : KeyUp, Key(event.key.keysym.scancode),
+                              event.key.repeat != 0};
         case SDL_TEXTINPUT: return InputEvent{.kind = Text, .text = event.text.text};
         case SDL_MOUSEMOTION:
-            return InputEvent{.kind = MouseMove, .position = at(event.motion.x, event.motion.y), .delta = {event.motion.xrel, -event.motion.yrel}};
+            return InputEvent{.kind = MouseMove,
+                              .position = at(event.motion.x, event.motion.y),
+                              .delta = {event.motion.xrel, -event.motion.yrel}};
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle, MouseButton::Right};
@@ -54,7 +57,9 @@ std::optional<InputEvent> Translate(const SDL_Event& event, int height) {
                               .position = at(event.button.x, event.button.y)};
         }
         case SDL_MOUSEWHEEL:
-            return InputEvent{.kind = Wheel, .position = at(event.wheel.mouseX, event.wheel.mouseY), .delta = {event.wheel.preciseX, event.wheel.preciseY}};
+            return InputEvent{.kind = Wheel,
+                              .position = at(event.wheel.mouseX, event.wheel.mouseY),
+                              .delta = {event.wheel.preciseX, event.wheel.preciseY}};
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) return InputEvent{FocusGained};
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) return InputEvent{FocusLost};
@@ -67,7 +72,8 @@ std::optional<InputEvent> Translate(const SDL_Event& event, int height) {
 /// For a window that came after the context, and so cannot be drawn to directly.
 void ShowByCopy(SDL_Window* window, Image image) {
     image.FlipRows();
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                             image.width * 4, SDL_PIXELFORMAT_RGBA32);
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
     if (SDL_Surface* surface = SDL_GetWindowSurface(window)) SDL_BlitScaled(source, nullptr, surface, nullptr);
     SDL_FreeSurface(source);
@@ -88,7 +94,8 @@ Window::Window(const WindowOptions& options) : _native(std::make_unique<Native>(
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw GraphicsError(fmt::format("There is no display: {}", SDL_GetError()));
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw GraphicsError(fmt::format("There is no display: {}", SDL_GetError()));
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen") throw GraphicsError("There is no display");
     if (!HasContext()) _native->window = OpenWithContext(options);
     _native->hasContext = _native->window != nullptr;
@@ -161,7 +168,8 @@ void Window::_present() {
     float scale = Clamp(RenderQuality::Current().renderScale, kMinRenderScale, kMaxRenderScale);
     glm::ivec2 size = glm::max(glm::round(screen.Size() * scale), 1.f);
     auto& picture = _native->picture;
-    if (!picture || size != glm::ivec2(picture->Width(), picture->Height())) picture = std::make_shared<RenderTexture>(size.x, size.y);
+    if (!picture || size != glm::ivec2(picture->Width(), picture->Height()))
+        picture = std::make_shared<RenderTexture>(size.x, size.y);
     gl::RenderScreen(*picture);
     if (!_native->hasContext) return ShowByCopy(_native->window, ReadBack(*picture));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -21,11 +21,13 @@ ContextState& State() {
 
 bool MakeContextOn(EGLDisplay display) {
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return false;
-    constexpr EGLint kConfig[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_RED_SIZE, 8, EGL_NONE};
+    constexpr EGLint kConfig[] = {
+        EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_RED_SIZE, 8, EGL_NONE};
     constexpr EGLint kVersion[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 1, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
-    if (!eglBindAPI(EGL_OPENGL_ES_API) || !eglChooseConfig(display, kConfig, &config, 1, &count) || count == 0) return false;
+    if (!eglBindAPI(EGL_OPENGL_ES_API) || !eglChooseConfig(display, kConfig, &config, 1, &count) || count == 0)
+        return false;
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, kVersion);
     return context != EGL_NO_CONTEXT && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
 }
@@ -59,7 +61,8 @@ void DeleteAbandoned() {
 const ContextInfo& Context() {
     if (!HasContext()) MakeOffScreenContext();
     const ContextInfo& info = *State().info;
-    if (eglGetCurrentContext() != info.context) eglMakeCurrent(info.display, EGL_NO_SURFACE, EGL_NO_SURFACE, info.context);
+    if (eglGetCurrentContext() != info.context)
+        eglMakeCurrent(info.display, EGL_NO_SURFACE, EGL_NO_SURFACE, info.context);
     DeleteAbandoned();
     return info;
 }
@@ -104,7 +107,8 @@ Name::~Name() {
 Bytes ReadBuffer(GLuint buffer, size_t size) {
     if (size == 0) return {};
     glBindBuffer(GL_COPY_READ_BUFFER, buffer);
-    auto* data = static_cast<const uint8_t*>(glMapBufferRange(GL_COPY_READ_BUFFER, 0, GLsizeiptr(size), GL_MAP_READ_BIT));
+    auto* data =
+        static_cast<const uint8_t*>(glMapBufferRange(GL_COPY_READ_BUFFER, 0, GLsizeiptr(size), GL_MAP_READ_BIT));
     if (!data) throw GraphicsError(fmt::format("Could not read from the GPU (error {:#x})", glGetError()));
     Bytes bytes(data, data + size);
     glUnmapBuffer(GL_COPY_READ_BUFFER);

@@ -10,9 +10,19 @@
 namespace atrium::graphics::gl {
 namespace {
 
-constexpr GLenum kBlendFactors[] = {GL_ZERO, GL_ONE, GL_DST_COLOR, GL_SRC_COLOR, GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA,
-    GL_ONE_MINUS_SRC_COLOR, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_SRC_ALPHA_SATURATE, GL_ONE_MINUS_SRC_ALPHA};
-constexpr GLenum kDepthTests[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+constexpr GLenum kBlendFactors[] = {GL_ZERO,
+                                    GL_ONE,
+                                    GL_DST_COLOR,
+                                    GL_SRC_COLOR,
+                                    GL_ONE_MINUS_DST_COLOR,
+                                    GL_SRC_ALPHA,
+                                    GL_ONE_MINUS_SRC_COLOR,
+                                    GL_DST_ALPHA,
+                                    GL_ONE_MINUS_DST_ALPHA,
+                                    GL_SRC_ALPHA_SATURATE,
+                                    GL_ONE_MINUS_SRC_ALPHA};
+constexpr GLenum kDepthTests[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                  GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
 
 template <size_t N>
 GLenum Pick(const GLenum (&choices)[N], int index) {
@@ -25,7 +35,8 @@ void Switch(GLenum capability, bool on) {
 
 /// Returns whether the material blends.
 bool SetState(const Material& material) {
-    GLenum source = Pick(kBlendFactors, material.GetInt("_SrcBlend")), destination = Pick(kBlendFactors, material.GetInt("_DstBlend"));
+    GLenum source = Pick(kBlendFactors, material.GetInt("_SrcBlend")),
+           destination = Pick(kBlendFactors, material.GetInt("_DstBlend"));
     bool writesDepth = material.GetInt("_ZWrite") != 0;
     bool blends = source != GL_ONE || destination != GL_ZERO;
     if (!blends && material.GetInt("_Surface") == 1) {
@@ -50,7 +61,8 @@ std::array<Vec4, 3> RowsOf(const Mat4& matrix) {
 }
 
 ValueSources SourcesOf(const DrawItem& item) {
-    return {&item.renderer->GetPropertyBlock(item.slot), &item.renderer->GetPropertyBlock(), item.material, &ShaderGlobals()};
+    return {&item.renderer->GetPropertyBlock(item.slot), &item.renderer->GetPropertyBlock(), item.material,
+            &ShaderGlobals()};
 }
 
 Vec4 TintOf(const ValueSources& sources) {
@@ -88,7 +100,9 @@ void Painter::Draw(std::span<const DrawItem* const> items) {
     _instances.clear();
     for (const DrawItem* item : items) {
         Rect clip = item->renderer->clipRect.value_or(Rect());
-        _instances.push_back({RowsOf(item->toWorld), TintOf(SourcesOf(*item)) * Vec4(1, 1, 1, item->renderer->alpha), {clip.Min(), clip.Max()}});
+        _instances.push_back({RowsOf(item->toWorld),
+                              TintOf(SourcesOf(*item)) * Vec4(1, 1, 1, item->renderer->alpha),
+                              {clip.Min(), clip.Max()}});
     }
     _uploadInstances();
     for (size_t first = 0, end = 0; first < items.size(); first = end) {
@@ -179,7 +193,8 @@ void Painter::_submit(const Mesh& mesh, int subMesh, size_t firstInstance, size_
     if (indices.empty() || !BindMesh(mesh)) return;
     glBindVertexBuffer(kInstanceBinding, _instanceBuffer, GLintptr(firstInstance * sizeof(Instance)), sizeof(Instance));
     size_t offset = size_t(indices.data() - mesh.indices.data()) * sizeof(uint32_t);
-    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, reinterpret_cast<void*>(offset), GLsizei(count));
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, reinterpret_cast<void*>(offset),
+                            GLsizei(count));
     RenderStatistics& statistics = RenderStatistics::Current();
     ++statistics.drawCalls;
     statistics.triangles += int(indices.size() / 3 * count);

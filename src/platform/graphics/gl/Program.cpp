@@ -21,8 +21,9 @@ constexpr char kFragment[] = {
 // clang-format on
 
 /// In the order of their bits.
-constexpr const char* kFeatureNames[] = {"SKINNED", "CUTOUT", "CLIPPED", "DEPTH_ONLY", "OPAQUE", "FULL_SCREEN", "MAIN_MAP",
-    "DETAIL_MAPS", "NORMAL_MAP", "LIGHTMAP", "SHADOWED", "POINT_LIGHTS", "REFLECTION_CUBE"};
+constexpr const char* kFeatureNames[] = {"SKINNED",     "CUTOUT",       "CLIPPED",        "DEPTH_ONLY", "OPAQUE",
+                                         "FULL_SCREEN", "MAIN_MAP",     "DETAIL_MAPS",    "NORMAL_MAP", "LIGHTMAP",
+                                         "SHADOWED",    "POINT_LIGHTS", "REFLECTION_CUBE"};
 
 struct Programs {
     std::unordered_map<uint64_t, Program> forDrawing;
@@ -35,7 +36,8 @@ struct BlankTextures {
 
 std::string Preamble() {
     std::string text = "#version 310 es\n";
-    for (auto type : {"float", "int", "sampler2D", "samplerCube", "sampler2DArray", "sampler2DShadow", "image2D", "imageCube", "image2DArray"}) {
+    for (auto type : {"float", "int", "sampler2D", "samplerCube", "sampler2DArray", "sampler2DShadow", "image2D",
+                      "imageCube", "image2DArray"}) {
         text += fmt::format("precision highp {};\n", type);
     }
     return text;
@@ -43,7 +45,8 @@ std::string Preamble() {
 
 bool IsIdentifier(std::string_view word) {
     auto isLetter = [](unsigned char c) { return std::isalpha(c) || c == '_'; };
-    return !word.empty() && isLetter(word[0]) && std::ranges::all_of(word, [&](unsigned char c) { return isLetter(c) || std::isdigit(c); });
+    return !word.empty() && isLetter(word[0]) &&
+           std::ranges::all_of(word, [&](unsigned char c) { return isLetter(c) || std::isdigit(c); });
 }
 
 std::string Declaration(const PropertyBlock::Entry& property) {
@@ -51,10 +54,13 @@ std::string Declaration(const PropertyBlock::Entry& property) {
     if (key == PropertyBlock::KeyOf(kMainColor) || name.ends_with("_ST")) return {};
     if (auto* texture = std::get_if<std::shared_ptr<Texture>>(&value)) {
         constexpr const char* kSamplers[] = {"sampler2D", "samplerCube", "sampler2DArray"};
-        return fmt::format("uniform {0} {1};\nuniform vec4 {1}_ST;\n", kSamplers[*texture ? int((*texture)->Layout().shape) : 0], name);
+        return fmt::format("uniform {0} {1};\nuniform vec4 {1}_ST;\n",
+                           kSamplers[*texture ? int((*texture)->Layout().shape) : 0], name);
     }
-    if (auto* list = std::get_if<std::vector<float>>(&value)) return fmt::format("uniform float {}[{}];\n", name, list->size());
-    if (auto* list = std::get_if<std::vector<Vec4>>(&value)) return fmt::format("uniform vec4 {}[{}];\n", name, list->size());
+    if (auto* list = std::get_if<std::vector<float>>(&value))
+        return fmt::format("uniform float {}[{}];\n", name, list->size());
+    if (auto* list = std::get_if<std::vector<Vec4>>(&value))
+        return fmt::format("uniform vec4 {}[{}];\n", name, list->size());
     bool isFloat = std::holds_alternative<float>(value), isMatrix = std::holds_alternative<Mat4>(value);
     return fmt::format("uniform {} {};\n", isFloat ? "float" : isMatrix ? "mat4" : "vec4", name);
 }
@@ -149,7 +155,8 @@ void Program::_findUniforms() {
     ambient = glGetUniformLocation(_id, "uAmbient");
     lightmapTiling = glGetUniformLocation(_id, "uLightmapTiling");
     readsGlyphs = glGetUniformLocation(_id, "uGlyphAtlas") >= 0;
-    constexpr std::string_view kOwn[] = {"uAmbient", "uLightmapTiling", "uGlyphAtlas", "uShadowMap", "uLightmap", "uReflection"};
+    constexpr std::string_view kOwn[] = {"uAmbient",   "uLightmapTiling", "uGlyphAtlas",
+                                         "uShadowMap", "uLightmap",       "uReflection"};
     GLint count = 0, nextUnit = kFirstMaterialUnit;
     glGetProgramiv(_id, GL_ACTIVE_UNIFORMS, &count);
     for (GLint i = 0; i < count; ++i) {
@@ -214,8 +221,9 @@ void Program::_setTexture(const Uniform& uniform, const ValueSources& sources) {
     if (IsImage(uniform.type)) {
         if (!texture) throw GraphicsError("An image of the kernel has no texture");
         const float* mip = std::get_if<float>(FindValue(sources, uniform.mipKey));
-        return glBindImageTexture(uniform.unit, BindTexture(*texture), mip ? GLint(*mip) : 0, uniform.type != GL_IMAGE_2D, 0,
-                                  GL_READ_WRITE, InternalFormat(texture->Layout().format));
+        return glBindImageTexture(uniform.unit, BindTexture(*texture), mip ? GLint(*mip) : 0,
+                                  uniform.type != GL_IMAGE_2D, 0, GL_READ_WRITE,
+                                  InternalFormat(texture->Layout().format));
     }
     if (!texture && uniform.type == GL_SAMPLER_CUBE) texture = &OfContext<BlankTextures>().cube;
     if (!texture && uniform.type == GL_SAMPLER_2D_ARRAY) texture = &OfContext<BlankTextures>().array;

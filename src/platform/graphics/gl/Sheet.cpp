@@ -25,7 +25,8 @@ std::shared_ptr<Sheet> Sheet::Borrow(int width, int height, PixelFormat format) 
 
     auto& sheets = OfContext<SheetPool>().sheets;
     auto found = std::ranges::find_if(sheets, [&](const auto& sheet) {
-        return sheet.use_count() == 1 && sheet->Size() == Vec2(width, height) && sheet->_format == format && sheet->_samples == samples;
+        return sheet.use_count() == 1 && sheet->Size() == Vec2(width, height) && sheet->_format == format &&
+               sheet->_samples == samples;
     });
     if (found != sheets.end()) {
         std::rotate(found, found + 1, sheets.end());
@@ -47,7 +48,8 @@ Sheet::Sheet(int width, int height, PixelFormat format, int samples)
     attach(_color, InternalFormat(format), GL_COLOR_ATTACHMENT0);
     attach(_depth, GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT);
     if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        throw GraphicsError(fmt::format("The GPU cannot draw a picture of {} x {} pixels in this format", width, height));
+        throw GraphicsError(
+            fmt::format("The GPU cannot draw a picture of {} x {} pixels in this format", width, height));
     }
 }
 

@@ -27,7 +27,8 @@ struct Framebuffers {
 struct Abilities {
     bool filtersFloats = epoxy_has_gl_extension("GL_OES_texture_float_linear");
     // A software renderer has it too, but pays dearly.
-    bool anisotropy = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") && !Context().device.starts_with("llvmpipe");
+    bool anisotropy =
+        epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") && !Context().device.starts_with("llvmpipe");
 };
 
 struct Attribute {
@@ -45,7 +46,12 @@ Attribute Floats(const std::vector<T>& list) {
 void UploadVertices(const Mesh& mesh, const GpuMesh& gpu) {
     constexpr GLuint kBones = 6, kWeights = 7;
     const Attribute attributes[] = {
-        Floats(mesh.positions), Floats(mesh.normals), Floats(mesh.colors), Floats(mesh.uv), Floats(mesh.uv2), Floats(mesh.uv3),
+        Floats(mesh.positions),
+        Floats(mesh.normals),
+        Floats(mesh.colors),
+        Floats(mesh.uv),
+        Floats(mesh.uv2),
+        Floats(mesh.uv3),
         {mesh.boneWeights.data(), mesh.boneWeights.size(), sizeof(BoneWeights), 4, GL_UNSIGNED_SHORT}};
     size_t size = 0, offset = 0;
     for (const Attribute& attribute : attributes) size += attribute.count * attribute.stride;
@@ -61,7 +67,8 @@ void UploadVertices(const Mesh& mesh, const GpuMesh& gpu) {
         glVertexAttribPointer(location, components, type, GL_FALSE, GLsizei(stride), reinterpret_cast<void*>(offset));
         if (location == kBones) {
             glEnableVertexAttribArray(kWeights);
-            glVertexAttribPointer(kWeights, 4, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<void*>(offset + sizeof(BoneWeights::bones)));
+            glVertexAttribPointer(kWeights, 4, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                                  reinterpret_cast<void*>(offset + sizeof(BoneWeights::bones)));
         }
         offset += count * stride;
     }
@@ -82,7 +89,8 @@ void UploadPixels(const Texture& texture) {
     for (int layer = 0; layer < layout.layers; ++layer) {
         const uint8_t* pixels = zeros.empty() ? &texture.Pixels()[layer * layerSize] : zeros.data();
         if (layout.shape == TextureShape::Array) {
-            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, layout.width, layout.height, 1, channels, type, pixels);
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, layout.width, layout.height, 1, channels, type,
+                            pixels);
         } else {
             GLenum face = layout.shape == TextureShape::Cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + layer : GL_TEXTURE_2D;
             glTexSubImage2D(face, 0, 0, 0, layout.width, layout.height, channels, type, pixels);
@@ -103,7 +111,8 @@ void SetSampling(const Texture& texture) {
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, texture.Layout().mipmaps ? kMipFilters[int(filter)] : plain);
     glTexParameteri(target, GL_TEXTURE_WRAP_S, kWraps[int(texture.wrap)]);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, kWraps[int(texture.wrap)]);
-    if (abilities.anisotropy) glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, filter == Filter::Trilinear ? kAnisotropy : 1);
+    if (abilities.anisotropy)
+        glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, filter == Filter::Trilinear ? kAnisotropy : 1);
 }
 
 void BindFramebuffer(GLenum framebuffer) {
@@ -123,7 +132,8 @@ bool BindMesh(const Mesh& mesh) {
         if (!gpu.isSound) Log::Error("The mesh \"{}\" names vertices that it does not have", mesh.name);
         UploadVertices(mesh, gpu);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+                     GL_STATIC_DRAW);
     }
     return gpu.isSound;
 }
@@ -150,11 +160,14 @@ GLuint BindTexture(const Texture& texture, int unit) {
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(TargetOf(texture), gpu->name);
     if (isNew && layout.shape == TextureShape::Array) {
-        glTexStorage3D(GL_TEXTURE_2D_ARRAY, texture.MipCount(), InternalFormat(layout.format), layout.width, layout.height, layout.layers);
+        glTexStorage3D(GL_TEXTURE_2D_ARRAY, texture.MipCount(), InternalFormat(layout.format), layout.width,
+                       layout.height, layout.layers);
     } else if (isNew) {
-        glTexStorage2D(TargetOf(texture), texture.MipCount(), InternalFormat(layout.format), layout.width, layout.height);
+        glTexStorage2D(TargetOf(texture), texture.MipCount(), InternalFormat(layout.format), layout.width,
+                       layout.height);
     }
-    if (std::pair sampling(texture.filter, texture.wrap); std::exchange(gpu->sampling, sampling) != sampling) SetSampling(texture);
+    if (std::pair sampling(texture.filter, texture.wrap); std::exchange(gpu->sampling, sampling) != sampling)
+        SetSampling(texture);
     if (std::exchange(texture.gpu.isStale, false) || isNew) UploadPixels(texture);
     return gpu->name;
 }
@@ -167,7 +180,8 @@ void Attach(GLenum framebuffer, const Texture& texture, int layer, int mip) {
     GLuint name = BindTexture(texture);
     BindFramebuffer(framebuffer);
     TextureShape shape = texture.Layout().shape;
-    if (shape == TextureShape::Array) return glFramebufferTextureLayer(framebuffer, GL_COLOR_ATTACHMENT0, name, mip, layer);
+    if (shape == TextureShape::Array)
+        return glFramebufferTextureLayer(framebuffer, GL_COLOR_ATTACHMENT0, name, mip, layer);
     GLenum face = shape == TextureShape::Cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + layer : GL_TEXTURE_2D;
     glFramebufferTexture2D(framebuffer, GL_COLOR_ATTACHMENT0, face, name, mip);
 }

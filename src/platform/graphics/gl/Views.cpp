@@ -29,8 +29,10 @@ public:
             _texture.emplace(Name::Kind::Texture);
             BindForReading();
             glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, size, size);
-            for (GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER}) glTexParameteri(GL_TEXTURE_2D, filter, GL_LINEAR);
-            for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
+            for (GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+                glTexParameteri(GL_TEXTURE_2D, filter, GL_LINEAR);
+            for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+                glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
             glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *_texture, 0);
         }
@@ -56,13 +58,17 @@ Vec4 Radiance(const Light& light) {
 
 FrameValues FrameOf(const View& view) {
     Mat4 worldToClip = view.WorldToClip();
-    return {.worldToClip = worldToClip, .clipToWorld = glm::inverse(worldToClip), .eye = view.pose.position, .time = float(Time::Now())};
+    return {.worldToClip = worldToClip,
+            .clipToWorld = glm::inverse(worldToClip),
+            .eye = view.pose.position,
+            .time = float(Time::Now())};
 }
 
 const Light* FindSun() {
     const Light* sun = nullptr;
     for (const Ref<Light>& light : Slot<Roster>().lights) {
-        if (Roster::IsOn(light) && light->kind == LightKind::Directional && (!sun || light->intensity > sun->intensity)) sun = light.Get();
+        if (Roster::IsOn(light) && light->kind == LightKind::Directional && (!sun || light->intensity > sun->intensity))
+            sun = light.Get();
     }
     return sun;
 }
@@ -74,7 +80,8 @@ uint32_t AddPointLights(FrameValues& frame) {
         if (!Roster::IsOn(light) || light->kind != LightKind::Point) continue;
         Vec3 place = light->GetNode().Position();
         if (!frustum.Intersects(place, light->range)) continue;
-        std::pair<float, const Light*> candidate(light->intensity * light->range / (1 + Distance(place, frame.eye)), light.Get());
+        std::pair<float, const Light*> candidate(light->intensity * light->range / (1 + Distance(place, frame.eye)),
+                                                 light.Get());
         for (auto& each : best) {
             if (candidate.first > each.first) std::swap(candidate, each);
         }
@@ -89,7 +96,9 @@ uint32_t AddPointLights(FrameValues& frame) {
 uint32_t AddReflection(FrameValues& frame) {
     const ReflectionProbe* best = nullptr;
     for (const Ref<ReflectionProbe>& probe : Slot<Roster>().reflectionProbes) {
-        if (!Roster::IsOn(probe) || !probe->cubemap || !Bounds{probe->GetNode().Position(), probe->size}.Contains(frame.eye)) continue;
+        if (!Roster::IsOn(probe) || !probe->cubemap ||
+            !Bounds{probe->GetNode().Position(), probe->size}.Contains(frame.eye))
+            continue;
         if (!best || probe->importance >= best->importance) best = probe.Get();
     }
     const Lighting& lighting = Lighting::Current();
@@ -141,7 +150,8 @@ void DrawScene(const Camera& camera, const Mat4& worldToClip, scene::LayerMask l
     size_t solid = std::ranges::count_if(items, [](const DrawItem* item) { return item->queue <= queue::kLastOpaque; });
     Painter& painter = OfContext<Painter>();
     painter.Draw(items.first(solid));
-    if (const auto& sky = Lighting::Current().skybox; sky && camera.clear == Clear::Sky) painter.Cover(*sky, DepthTest::LessEqual);
+    if (const auto& sky = Lighting::Current().skybox; sky && camera.clear == Clear::Sky)
+        painter.Cover(*sky, DepthTest::LessEqual);
     painter.Draw(items.subspan(solid));
 }
 
