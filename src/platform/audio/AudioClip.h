@@ -29,6 +29,7 @@ public:
     /// In seconds; 0 for a stream.
     float Length() const { return float(double(FrameCount()) / _rate); }
     const std::vector<float>& Samples() const { return _samples; }
+    float MonoAt(size_t frame) const;
     bool IsStream() const { return bool(_reader); }
     void ReadStream(std::span<float> samples) const;
 

@@ -1,0 +1,1 @@
+atrium_uses(atrium_audio openal sdl2 speexdsp vorbisfile)

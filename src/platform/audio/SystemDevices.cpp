@@ -1,0 +1,89 @@
+// The real speakers and the real microphone.
+
+#include <SDL.h>
+
+#include "platform/audio/Microphone.h"
+#include "platform/audio/Speakers.h"
+#include "platform/base/Log.h"
+
+namespace atrium::audio {
+namespace {
+
+constexpr Uint16 kBufferFrames = 512;
+
+/// SDL converts between our format and the card's own.
+class Device {
+public:
+    Device(bool records, SDL_AudioSpec format) {
+        format.format = AUDIO_F32SYS;
+        format.samples = kBufferFrames;
+        _isStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (_isStarted) id = SDL_OpenAudioDevice(nullptr, records, &format, nullptr, 0);
+        if (!id) Log::Info("Going on without {}: {}", records ? "a microphone" : "speakers", SDL_GetError());
+    }
+    Device(const Device&) = delete;
+    ~Device() {
+        if (id) SDL_CloseAudioDevice(id);
+        if (_isStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    SDL_AudioDeviceID id = 0;
+
+private:
+    bool _isStarted = false;
+};
+
+class SystemSpeakers final : public ISpeakers {
+public:
+    bool IsOpen() const { return _device.id; }
+
+    void Connect(Mix mix) override {
+        SDL_LockAudioDevice(_device.id);
+        _mix = std::move(mix);
+        SDL_UnlockAudioDevice(_device.id);
+        SDL_PauseAudioDevice(_device.id, false);
+    }
+
+private:
+    static void _fill(void* self, Uint8* buffer, int size) {
+        SDL_memset(buffer, 0, size);
+        const Mix& mix = static_cast<SystemSpeakers*>(self)->_mix;
+        if (mix) mix({reinterpret_cast<float*>(buffer), size / sizeof(float)});
+    }
+
+    Mix _mix;
+    Device _device{false, {.freq = kOutputRate, .channels = 2, .callback = _fill, .userdata = this}};
+};
+
+class SystemMicrophone final : public IMicrophone {
+public:
+    bool IsOpen() const { return _device.id; }
+    std::string Name() const override { return "Default microphone"; }
+
+    void SetRecording(bool recording) override {
+        SDL_PauseAudioDevice(_device.id, !recording);
+        SDL_ClearQueuedAudio(_device.id);
+    }
+    void Capture(double, std::vector<float>& samples) override {
+        size_t start = samples.size(), count = SDL_GetQueuedAudioSize(_device.id) / sizeof(float);
+        samples.resize(start + count);
+        SDL_DequeueAudio(_device.id, samples.data() + start, Uint32(count * sizeof(float)));
+    }
+
+private:
+    Device _device{true, {.freq = kMicrophoneRate, .channels = 1}};
+};
+
+}  // namespace
+
+std::shared_ptr<ISpeakers> OpenSystemSpeakers() {
+    auto speakers = std::make_shared<SystemSpeakers>();
+    return speakers->IsOpen() ? speakers : nullptr;
+}
+
+std::shared_ptr<IMicrophone> OpenSystemMicrophone() {
+    auto microphone = std::make_shared<SystemMicrophone>();
+    return microphone->IsOpen() ? microphone : MakeSilentMicrophone();
+}
+
+}  // namespace atrium::audio
