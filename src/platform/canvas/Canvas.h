@@ -33,7 +33,13 @@ public:
     void ListFields(Fields& fields) override;
 
 private:
+    friend class Director;
+
     void OnCreate() override;
+
+    bool _needsLayout = false;
+    /// Around all that is on it, which may overhang its own rectangle. Measured for the first ray after a layout.
+    std::optional<Rect> _reach;
 };
 
 /// Fades and locks all that lies at and below its node.
@@ -65,5 +71,7 @@ struct CanvasHit {
 std::optional<CanvasHit> Raycast(const Ray& ray, float maxDistance = 1000, scene::LayerMask layers = scene::kAllLayers);
 /// The screen canvases, at a pixel from the lower left corner.
 std::optional<CanvasHit> RaycastScreen(Vec2 pixel);
+/// The ray that stands for that pixel.
+Ray ScreenRay(Vec2 pixel);
 
 }  // namespace atrium::canvas

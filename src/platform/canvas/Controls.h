@@ -95,7 +95,7 @@ public:
     /// Clamped to the options.
     void SetValue(int index, Notify notify = Notify::Yes);
 
-    /// The list is the child "List", with a button "Option <index>" for each.
+    /// The list is the child "List", with a button "Option <index>" for each somewhere below it.
     void Open();
     void Close();
     bool IsOpen() const { return bool(_list); }

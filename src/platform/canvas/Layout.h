@@ -63,6 +63,7 @@ public:
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(padding, direction, spacing, stretch, alignment); }
 
 private:
+    int _axis() const { return direction == Direction::Row ? 0 : 1; }
     Vec2 _sizeOf(RectTransform& item) const;
 };
 

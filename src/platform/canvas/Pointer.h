@@ -13,7 +13,7 @@ class Control;
 class Pointer {
 public:
     struct State {
-        /// For a pixel of the screen, a ray along +z through it.
+        /// For a pixel of the screen, its `ScreenRay`.
         Ray ray;
         /// What it points at.
         std::optional<CanvasHit> hit;
@@ -26,7 +26,8 @@ public:
     /// The same for a ray against the world canvases; gives what it hit.
     std::optional<CanvasHit> Point(const Ray& ray, bool pressed, Vec2 scroll = {});
     /// Whether it points at a canvas, or holds on to one.
-    bool IsBusy() const { return _isOver || _origin; }
+    bool IsBusy() const { return _isOver || IsHolding(); }
+    bool IsHolding() const { return bool(_origin); }
 
 private:
     void _press(Ref<scene::Node> target, const PointerEvent& event);
@@ -35,6 +36,7 @@ private:
 
     Ref<scene::Node> _hovered, _origin, _pressed, _dragged;
     PointerEvent _pressEvent;
+    float _dragThreshold = 0;
     bool _isOver = false;
     bool _isPressed = false;
     bool _isDragging = false;
@@ -58,9 +60,12 @@ public:
 
 private:
     bool _moveMouse(const graphics::InputEvent& event);
+    Ref<graphics::Camera> _cameraThatSeesCanvas() const;
 
     Pointer _mouse;
     Vec2 _pixel;
+    /// While the mouse works a world canvas.
+    Ref<graphics::Camera> _camera;
     bool _isMouseDown = false;
     Ref<Control> _selected;
 };

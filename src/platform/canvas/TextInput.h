@@ -35,8 +35,9 @@ public:
 private:
     void OnSelected(bool selected) override;
     bool OnKeyboard(const graphics::InputEvent& event) override;
-    bool _allows(char32_t character, const std::u32string& text) const;
-    void _erase(int first);
+    bool _allows(char32_t character, const std::u32string& text, int place) const;
+    void _erase(int place);
+    void _submit();
     void _moveCaret(int place);
     void _change(std::string text, int caretPlace, Notify notify = Notify::Yes);
 
