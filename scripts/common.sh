@@ -44,3 +44,16 @@ export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-19
 
 # A path as the person who typed it meant it.
 from_caller() { (cd "$caller_folder" && realpath -m "$1"); }
+
+# The build that run, serve and tour use.
+preset=${ATRIUM_PRESET:-release}
+
+# prepare_server DIR: builds the server, and gives a data folder without a site the demo's.
+prepare_server() {
+    build "$preset" atrium-server demo_site
+    if [ ! -f "$1/site.json" ]; then
+        say "Setting up the demo site in $1"
+        mkdir -p "$1"
+        cp -rn "build/$preset/demo/." "$1"
+    fi
+}

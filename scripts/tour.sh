@@ -1,5 +1,5 @@
 # ./dev tour DIR [PREFIX]
 
 [ $# -ge 1 ] || fail "usage: ./dev tour DIR [PREFIX]"
-build "${ATRIUM_PRESET:-release}" atrium-tour
-"build/${ATRIUM_PRESET:-release}/bin/atrium-tour" "$(from_caller "$1")" "${@:2}"
+build "$preset" atrium-tour
+"build/$preset/bin/atrium-tour" "$(from_caller "$1")" "${@:2}"

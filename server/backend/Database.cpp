@@ -86,4 +86,13 @@ std::vector<Value> Database::List(std::string_view kind, std::string_view owner)
     return documents;
 }
 
+void Database::PutSave(const Save& save, const std::string& json) {
+    Run("REPLACE INTO saves (workspace, kind, slot, session, history, body) VALUES (?, ?, ?, ?, ?, ?)", {save.workspace, save.kind, save.slot, save.session, save.history, json});
+}
+
+Value Database::LastSave(std::string_view workspace, std::string_view kind) {
+    auto rows = Run("SELECT body FROM saves WHERE workspace = ? AND kind = ? ORDER BY serial DESC LIMIT 1", {workspace, kind});
+    return rows.empty() ? Value() : ParseJson(rows[0][0].AsText());
+}
+
 }  // namespace atrium::server

@@ -30,6 +30,14 @@ public:
     /// In the order they were first put.
     std::vector<Value> List(std::string_view kind, std::string_view owner);
 
+    /// A room's saved state is one document of each kind. Earlier ones stay, under their session and history stamps.
+    struct Save {
+        std::string workspace, kind, slot, session, history;
+    };
+    void PutSave(const Save& save, const std::string& json);
+    /// Null when there is none.
+    Value LastSave(std::string_view workspace, std::string_view kind);
+
 private:
     sqlite3* _connection = nullptr;
 };

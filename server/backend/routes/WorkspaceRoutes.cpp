@@ -13,30 +13,17 @@ constexpr std::string_view kSaveKinds[] = {"tools", "toolconfig", "lines", "book
 
 // Wormholes.
 
-/// Apps name a nested setting by a dotted path: "port_a_settings.area.showArea".
-void SetAtPath(Value& target, std::string_view path, const Value& value) {
-    size_t dot = path.find('.');
-    Value& entry = target.EditMap()[std::string(path.substr(0, dot))];
-    if (dot != std::string_view::npos) return SetAtPath(entry, path.substr(dot + 1), value);
-    entry = value;
-}
-
-/// A wormhole of the site file, with the changes that users have made to it.
-Value WithChanges(const Call& call, Value wormhole) {
-    Value changes = call.database.Get("wormhole", wormhole["id"].AsText());
-    if (changes.IsNull()) return wormhole;
-    for (const auto& [path, value] : changes.AsMap()) SetAtPath(wormhole, path, value);
-    return wormhole;
-}
-
 bool Touches(const Value& wormhole, const Site::Workspace& workspace) {
     return wormhole["workspace_a_id"] == Value(workspace.id) || wormhole["workspace_b_id"] == Value(workspace.id);
 }
 
+/// Those of the site file, with the changes that users have made to them.
 Value::Array WormholesOf(const Call& call, const Site::Workspace& workspace) {
     Value::Array wormholes;
     for (const Value& wormhole : call.site.wormholes) {
-        if (Touches(wormhole, workspace) && call.database.Get("removed-wormhole", wormhole["id"].AsText()).IsNull()) wormholes.push_back(WithChanges(call, wormhole));
+        const std::string& id = wormhole["id"].AsText();
+        if (!Touches(wormhole, workspace) || !call.database.Get("removed-wormhole", id).IsNull()) continue;
+        wormholes.push_back(Overlaid(wormhole, call.database.Get("wormhole", id)));
     }
     return wormholes;
 }
@@ -59,17 +46,11 @@ Value WormholeById(const Call& call, const std::string& id, bool asMember = fals
 
 Reply ChangeWormhole(const Call& call, const std::string& id, const Value::Map& changes) {
     Value wormhole = WormholeById(call, id, true);
-    Value stored = call.database.Get("wormhole", id);
-    for (const auto& [path, value] : changes) {
-        if (path == "id") continue;
-        if (path.starts_with("workspace_") || path.starts_with("id.") || path.size() > 200) throw Refusal(403, "That setting cannot be changed.");
-        SetAtPath(wormhole, path, value);
-        // Changes are replayed in order, so one that replaces a whole branch drops those within it.
-        stored.EditMap().RemoveIf([&](const auto& entry) { return entry.first == path || entry.first.starts_with(path + "."); });
-        stored.EditMap().Append(path, value);
+    for (const auto& [key, value] : changes) {
+        if (key.starts_with("workspace_")) throw Refusal(403, "That setting cannot be changed.");
     }
-    call.database.Put("wormhole", id, {}, stored);
-    return wormhole;
+    call.database.Put("wormhole", id, {}, Overlaid(call.database.Get("wormhole", id), changes));
+    return Overlaid(wormhole, changes);
 }
 
 Reply UploadPortPicture(Call& call) {
@@ -80,7 +61,8 @@ Reply UploadPortPicture(Call& call) {
     std::string path = fmt::format("{}/wormholes/{}.jpg", OwnerOf(workspace).folder, UidOf(id));
     call.storage.Write(path, AsBytes(call.UploadedPicture("ufile").content));
     char port = wormhole["workspace_a_id"] == Value(workspace.id) ? 'a' : 'b';
-    return ChangeWormhole(call, id, {{fmt::format("port_{}_images.gate.poster", port), call.storage.FileItem(path)}});
+    Value gate = Value::Map{{"poster", call.storage.FileItem(path)}};
+    return ChangeWormhole(call, id, {{fmt::format("port_{}_images", port), Value::Map{{"gate", gate}}}});
 }
 
 Reply DeleteWormhole(Call& call) {
@@ -176,8 +158,7 @@ std::string SaveKind(const Call& call) {
 
 Reply GetSave(Call& call) {
     const Site::Workspace& workspace = call.Workspace();
-    auto rows = call.database.Run("SELECT body FROM saves WHERE workspace = ? AND kind = ? ORDER BY serial DESC LIMIT 1", {workspace.id, SaveKind(call)});
-    if (!rows.empty()) return ParseJson(rows[0][0].AsText());
+    if (Value saved = call.database.LastSave(workspace.id, SaveKind(call)); !saved.IsNull()) return saved;
     // Until its first save, a room is as the operator furnished it.
     Value furnished = call.storage.ReadJson(fmt::format("{}/config/saved/{}.json", OwnerOf(workspace).folder, SaveKind(call)));
     if (furnished.IsNull()) throw Refusal(404, "A saved state was not found.");
@@ -188,9 +169,8 @@ Reply PutSave(Call& call) {
     const Site::Workspace& workspace = call.Workspace();
     std::string slot = call.Parameter("slot");
     if (slot != "edit" && slot != "session") throw Refusal::Malformed();
-    call.Json();  // a damaged document must not hide the last good one
-    call.database.Run("REPLACE INTO saves (workspace, kind, slot, session, history, body) VALUES (?, ?, ?, ?, ?, ?)",
-                      {workspace.id, SaveKind(call), slot, call.Parameter("session"), call.Parameter("history"), call.request.body});
+    if (call.Json().IsNull()) throw Refusal::Malformed();  // a damaged document must not hide the last good one
+    call.database.PutSave({workspace.id, SaveKind(call), slot, call.Parameter("session"), call.Parameter("history")}, call.request.body);
     return Value::Map();
 }
 

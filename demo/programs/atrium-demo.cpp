@@ -1,0 +1,19 @@
+// Fills a storage folder with the demo site's files: atrium-demo FOLDER
+
+#include <fmt/core.h>
+
+#include "demo/Demo.h"
+#include "platform/base/App.h"
+
+int main(int count, char** arguments) {
+    using namespace atrium;
+    if (count != 2) {
+        fmt::print(stderr, "usage: atrium-demo FOLDER\n");
+        return 2;
+    }
+    App app({.dataFolder = Path(arguments[1]).parent_path()});  // for generators that build node trees
+    demo::Shelf shelf{arguments[1]};
+    demo::MakeSitePictures(shelf);
+    demo::MakeMedia(shelf);
+    demo::MakeToolContent(shelf);
+}

@@ -1,0 +1,77 @@
+#include "tests/harness/Client.h"
+
+#include <algorithm>
+
+#include "app/scenes/Launch.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/base/Text.h"
+#include "platform/graphics/Rendering.h"
+#include "platform/graphics/TextRenderer.h"
+#include "tests/harness/Simulation.h"
+
+namespace atrium::test {
+
+ClientApp::ClientApp(VirtualNetwork& network, const std::string& profile, AppOptions appOptions, const ClientOptions& options)
+    : _instance(std::make_unique<App>(std::move(appOptions))) {
+    log.Watch(profile);
+    device = &network.Attach();
+    if (options.prepare) options.prepare();
+}
+
+Client::Client(Simulation& simulation, std::string profile, AppOptions appOptions, const ClientOptions& options)
+    : ClientApp(simulation.network, profile, std::move(appOptions), options), Puppet([&simulation] { simulation.Step(); }), _profile(std::move(profile)) {
+    audio::Output::Current().OnClipStarted.Add([this](audio::AudioSource&, const audio::AudioClip& clip) { sounds.push_back(clip.name); });
+    scenes::Launch(options.scene);
+}
+
+App& Client::Use() const {
+    if (!_instance) throw std::logic_error(_profile + " was killed");
+    _instance->MakeCurrent();
+    return *_instance;
+}
+
+Ref<scene::Node> Client::FindNode(std::string_view path, scene::Search search) const {
+    Use();
+    return scene::FindNode(path, search);
+}
+
+scene::Node& Client::At(std::string_view path) const {
+    Ref<scene::Node> node = FindNode(path);
+    if (!node) throw std::invalid_argument(fmt::format("{} has no active node {}", _profile, path));
+    return *node;
+}
+
+bool Client::Shows(std::string_view text) const {
+    return std::ranges::any_of(FindAll<graphics::TextRenderer>(), [&](const auto& label) { return label->IsEnabled() && Contains(label->Text(), text); });
+}
+
+std::vector<net::Request> Client::Requests(std::string_view part) const {
+    std::vector<net::Request> found;
+    std::ranges::copy_if(device->requests, std::back_inserter(found), [&](const net::Request& request) { return Contains(request.method + " " + request.url, part); });
+    return found;
+}
+
+audio::LoopbackSpeakers& Client::Listen() {
+    Use();
+    auto speakers = std::make_shared<audio::LoopbackSpeakers>();
+    Provide<audio::ISpeakers>(speakers);
+    return *speakers;
+}
+
+graphics::Image Client::Screenshot(int width, int height) const {
+    Use();
+    return graphics::Screenshot(*graphics::Camera::Main(), width, height);
+}
+
+void Client::Screenshot(const Path& png) const { WriteFile(png, Screenshot().EncodePng()); }
+
+void Client::Kill() {
+    device->cutOff = true;
+    _instance.reset();
+}
+
+void Client::_step() {
+    if (_instance && !frozen) _instance->Step();
+}
+
+}  // namespace atrium::test
