@@ -11,8 +11,8 @@ namespace {
 constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS logins (id TEXT PRIMARY KEY, key TEXT, user TEXT, seal TEXT, expires INTEGER)",
     "CREATE TABLE IF NOT EXISTS documents (kind TEXT, owner TEXT, name TEXT, body TEXT, UNIQUE (kind, owner, name))",
-    "CREATE TABLE IF NOT EXISTS saves (serial INTEGER PRIMARY KEY AUTOINCREMENT, workspace TEXT, kind TEXT, slot TEXT,"
-    " session TEXT, history TEXT, body TEXT, UNIQUE (workspace, kind, slot, session, history))",
+    ("CREATE TABLE IF NOT EXISTS saves (serial INTEGER PRIMARY KEY AUTOINCREMENT, workspace TEXT, kind TEXT, slot TEXT,"
+    " session TEXT, history TEXT, body TEXT, UNIQUE (workspace, kind, slot, session, history))"),
     "CREATE INDEX IF NOT EXISTS latest_saves ON saves (workspace, kind, serial)",
 };
 

@@ -42,7 +42,7 @@ scene::Node& Client::At(std::string_view path) const {
 }
 
 bool Client::Shows(std::string_view text) const {
-    return std::ranges::any_of(FindAll<graphics::TextRenderer>(), [&](const auto& label) { return label->IsEnabled() && Contains(label->Text(), text); });
+    return std::ranges::any_of(FindAll<graphics::TextRenderer>(), [&](const auto& label) { return label->IsEnabled() && Contains(label->text, text); });
 }
 
 std::vector<net::Request> Client::Requests(std::string_view part) const {

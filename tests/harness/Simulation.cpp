@@ -7,6 +7,7 @@
 #include "platform/base/Settings.h"
 #include "server/backend/ClientSettings.h"
 #include "server/backend/TimeServer.h"
+#include "tests/stage/Process.h"
 
 namespace atrium::test {
 namespace {
@@ -24,20 +25,13 @@ Value& EntryOf(Value::Map& site, const std::string& list, const std::string& id)
 
 }  // namespace
 
-Path ProgramFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-void InstallDemoSite(const Path& dataFolder) {
-    fs::create_directories(dataFolder);
-    fs::copy(ProgramFolder().parent_path() / "demo", dataFolder, fs::copy_options::recursive | fs::copy_options::create_symlinks);
-}
-
 Simulation::Simulation(uint64_t seed) : network(clock, seed), _seed(seed) {
     InstallDemoSite(_folder / "server");
     _backend = std::make_unique<server::Backend>(server::BackendOptions{_folder / "server/site.json", _folder / "server", clock, Durability::Cached});
     _relay = std::make_unique<server::Relay>(*_backend);
 
     network.ServeHttp(kBackendHost, [this](const net::Request& request) { return _answer(request); });
-    network.ServeUdp(kBackendHost, kTimePort, [this](const net::Datagram& request) { return server::AnswerTimeRequest(request.bytes, clock->UtcNow()); });
+    network.ServeUdp(kBackendHost, kTimePort, [this](const net::Datagram& request) { return server::AnswerTimeRequest(request.data, clock->UtcNow()); });
     network.ServeRelay(kRelayHost, *_relay);
 }
 

@@ -67,10 +67,4 @@ private:
     std::vector<std::unique_ptr<Client>> _clients;
 };
 
-/// Fills a server's data folder with the demo site. The files are links to those that the build has made.
-void InstallDemoSite(const Path& dataFolder);
-
-/// The folder of the programs that the build has made.
-Path ProgramFolder();
-
 }  // namespace atrium::test

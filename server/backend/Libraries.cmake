@@ -1,0 +1,1 @@
+atrium_uses(atrium_server cpp-httplib sqlite3)

@@ -1,0 +1,188 @@
+#include <gmock/gmock.h>
+
+#include "platform/base/Jobs.h"
+#include "platform/base/Tasks.h"
+#include "platform/base/Time.h"
+#include "tests/stage/Stage.h"
+
+namespace atrium {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+
+Task<int> After(double seconds, int result, CancelToken token = {}) {
+    co_await Seconds(seconds, token);
+    if (result < 0) throw std::runtime_error("negative");
+    co_return result;
+}
+
+struct Worker : Object {
+    explicit Worker(std::vector<std::string>& diary) : diary(diary) {}
+
+    Task<> Step() {
+        co_await Seconds(1);
+        diary.push_back("step");
+    }
+    Task<> Await(Task<> other) {
+        try {
+            co_await other;
+            diary.push_back("done");
+        } catch (const Cancelled&) {
+            diary.push_back("cancelled");
+        }
+    }
+    Task<> Call(Ref<Worker> other) { co_await other->Step(); }
+    Task<> Announce(Action<> announce) {
+        co_await NextFrame();
+        announce();
+        diary.push_back("announced");
+        co_await NextFrame();
+        diary.push_back("went on");
+    }
+
+    std::vector<std::string>& diary;
+};
+
+TEST(Task, WaitsEndWhenTheySayAndNeverInsideTheCall) {
+    Stage stage;
+    std::pair<AnyTask, int> waits[] = {{Seconds(0), 1}, {NextFrame(), 1}, {EndOfFrame(), 1}, {Frames(3), 3}, {PhysicsSteps(4), 4}, {Seconds(0.1f), 5}, {Until([] { return true; }), 0}};
+    for (int frame = 0; frame < 7; ++frame, stage.Step()) {
+        for (auto& [task, due] : waits) EXPECT_EQ(task.IsDone(), frame >= due) << frame << " of " << due;
+    }
+
+    Time::SetScale(0);
+    AnyTask game = Seconds(0.1), real = RealSeconds(0.1);
+    stage.Run(1s);
+    EXPECT_TRUE(game.IsRunning() && real.IsDone());
+}
+
+TEST(Task, ErrorsReachTheWaiterOrElseTheLog) {
+    Stage stage;
+    EXPECT_THROW(stage.Await(After(1, -1)), std::runtime_error);
+    EXPECT_TRUE(stage.log.Errors().empty());
+
+    stage.log.ExpectException("negative");
+    After(1, -1);
+    CancelSource source;
+    Task<int> cancelled = After(1, 1, source.Token());
+    source.Cancel();
+    stage.Run(2s);
+    EXPECT_THAT(stage.log.Errors(), ElementsAre("negative"));
+    EXPECT_FALSE(stage.Await(Quietly(cancelled)));
+}
+
+TEST(Task, EndsWithItsOwnerButLeavesOthersWorkAlone) {
+    std::vector<std::string> diary;
+    Stage stage;
+    auto doomed = std::make_unique<Worker>(diary);
+    Worker other(diary);
+    other.Await(doomed->Step());
+    doomed->Await(doomed->Step());  // must not even see the cancellation
+    doomed->Call(other);
+
+    doomed.reset();
+    stage.Run(2s);
+    EXPECT_THAT(diary, ElementsAre("cancelled", "step"));
+}
+
+TEST(Task, StopsByHandleWithItsStepsEvenFromItsOwnEvent) {
+    std::vector<std::string> diary;
+    Stage stage;
+    Worker worker(diary);
+    worker.Call(worker).Cancel();
+    Task<> task;
+    task = worker.Announce([&] { task.Cancel(); });
+    stage.Run(2s);
+    EXPECT_THAT(diary, ElementsAre("announced"));
+    EXPECT_TRUE(task.WasCancelled());
+}
+
+TEST(Task, RacesLeaveTheLoserRunning) {
+    Stage stage;
+    Task<int> slow = After(3, 7);
+    EXPECT_EQ(stage.Await(WhenAny({slow, After(1, 0)})), 1);
+    EXPECT_FALSE(stage.Await(WithTimeout(slow, 1)));
+    EXPECT_TRUE(stage.Await(WithTimeout(slow, 5)));
+    EXPECT_EQ(slow.Result(), 7);
+
+    Task<int> last = After(2, 0);
+    EXPECT_THROW(stage.Await(WhenAll({After(1, -1), last})), std::runtime_error);
+    EXPECT_TRUE(last.IsDone());
+}
+
+Task<> Visit(Semaphore* semaphore, std::vector<int>* order, int number) {
+    auto permit = co_await semaphore->Enter();
+    order->push_back(number);
+    co_await Seconds(1);
+}
+
+TEST(Task, SemaphoreKeepsOrderAndGetsBackThePlacesOfCancelledTasks) {
+    Semaphore semaphore(1);
+    std::vector<int> order;
+    Stage stage;
+    std::vector<Task<>> visits;
+    for (int number = 0; number < 4; ++number) visits.push_back(Visit(&semaphore, &order, number));
+    visits[0].Cancel();
+    visits[2].Cancel();
+    stage.Run(3s);
+    EXPECT_THAT(order, ElementsAre(0, 1, 3));
+    EXPECT_EQ(semaphore.FreePlaces(), 1);
+}
+
+TEST(Jobs, RunAfterThoseTheyDependOnAndComeBackToTheMainThread) {
+    App app({});
+    std::vector<int> numbers(10'000);
+    int64_t sum = 0;
+    Job fill = Job::ForEach(numbers.size(), 64, [&](size_t begin, size_t end) { std::fill(&numbers[0] + begin, &numbers[0] + end, 2); });
+    Job::Run([&] { for (int number : numbers) sum += number; }, fill).Complete();
+    EXPECT_EQ(sum, 20'000);
+
+    bool posted = false;
+    Task<int> answer = OnWorker([&posted, queue = MainQueue::Current()] {
+        queue.Post([&posted] { posted = true; });
+        return 42;
+    });
+    while (answer.IsRunning() || !posted) app.Step();
+    EXPECT_EQ(answer.Result(), 42);
+}
+
+struct Listener : Object {
+    void Hear(int number) { heard.push_back(number); }
+    std::vector<int> heard;
+};
+
+TEST(Event, MayChangeOrEndDuringARaise) {
+    Stage stage;
+    stage.log.ExpectException("boom");
+    Listener removed, added, steady;
+    auto event = std::make_unique<Event<int>>();
+    auto mortal = std::make_unique<Listener>();
+    event->Add([&](int number) {
+        if (number == 3) return event.reset();
+        if (number == 1) event->Add(&added, &Listener::Hear);
+        event->Remove(&removed, &Listener::Hear);
+        mortal.reset();
+        throw std::runtime_error("boom");
+    });
+    for (Listener* listener : {&removed, mortal.get(), &steady}) event->Add(listener, &Listener::Hear);
+
+    for (int number : {1, 2, 3}) (*event)(number);
+    EXPECT_THAT(removed.heard, ElementsAre());
+    EXPECT_THAT(added.heard, ElementsAre(2));
+    EXPECT_THAT(steady.heard, ElementsAre(1, 2));
+}
+
+TEST(App, KeepsItsSlotsAndItsLogToItself) {
+    Stage first, second;
+    Slot<int>() = 2;
+    Log::OnEntry().Add([] { Log::Info("echo"); });
+    Log::Info("said");
+    first.app.MakeCurrent();
+    EXPECT_EQ(Slot<int>(), 0);
+    EXPECT_TRUE(first.log.entries.empty());
+    EXPECT_EQ(second.log.entries.size(), 1u);
+}
+
+}  // namespace
+}  // namespace atrium

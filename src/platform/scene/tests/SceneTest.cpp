@@ -1,0 +1,252 @@
+#include <gmock/gmock.h>
+
+#include "platform/scene/Animator.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Scenes.h"
+#include "platform/scene/Tween.h"
+#include "tests/stage/Stage.h"
+
+namespace atrium::scene {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+
+struct Diary {
+    /// What was written since the last call.
+    static std::string Take() { return std::exchange(Slot<Diary>().text, {}); }
+    static void Write(const std::string& word) { Slot<Diary>().text += (Slot<Diary>().text.empty() ? "" : " ") + word; }
+    std::string text;
+};
+
+class Probe : public Component {
+public:
+    std::string name;
+    int order = 0;
+    float level = 0;
+    Ref<Node> friendNode;
+    std::function<void(std::string_view)> react;
+
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(name, level, friendNode); }
+    Task<> Note(double seconds, std::string word) {
+        co_await Seconds(seconds);
+        Diary::Write(word);
+    }
+
+private:
+    void OnCreate() override { _note("create"); }
+    void OnEnable() override { _note("enable"); }
+    void OnStart() override { _note("start"); }
+    void OnFixedUpdate() override { _note("fixed"); }
+    void OnUpdate() override { _note("update"); }
+    void OnLateUpdate() override { _note("late"); }
+    void OnEndOfFrame() override { _note("end"); }
+    void OnDisable() override { _note("disable"); }
+    void OnDestroy() override { _note("destroy"); }
+    bool OnQuitRequest() override { return level == 0; }
+    int Order() const override { return order; }
+
+    void _note(const char* hook) {
+        if (!name.empty()) Diary::Write(name + "." + hook);
+        if (react) react(hook);
+    }
+};
+
+Probe& AddProbe(Node& node, std::string name = {}, int order = 0) {
+    return node.Add<Probe>([&](Probe& probe) {
+        probe.name = name;
+        probe.order = order;
+    });
+}
+
+TEST(Component, HooksRunInOrder) {
+    Stage stage;
+    Node& root = Build("Root", [](Node& root) {
+        AddProbe(root, "a");
+        AddProbe(root.AddChild("Child"), "b", -1);
+        Node& asleep = root.AddChild("Asleep");
+        asleep.SetActive(false);
+        AddProbe(asleep, "never");
+    });
+    EXPECT_EQ(Diary::Take(), "b.create b.enable a.create a.enable");
+
+    root.Find("Child")->Get<Probe>()->SetEnabled(false);
+    root.Destroy();
+    Ref<Probe> probe = root.Get<Probe>();
+    stage.Step();
+    EXPECT_EQ(Diary::Take(), "b.disable a.start a.fixed a.update a.late a.end a.disable a.destroy b.destroy");
+    EXPECT_THROW(probe->IsEnabled(), MissingReference);
+}
+
+TEST(Component, AThrowOrADestructionInAHookCostsNobodyElse) {
+    Stage stage;
+    stage.log.ExpectException("is not set (in Probe of Faulty)");
+    Probe& faulty = AddProbe(Node::Create("Faulty"));
+    faulty.react = [&](std::string_view hook) {
+        if (hook == "update") faulty.friendNode->SetActive(true);
+    };
+    Ref<Node> parent = Node::Create("Parent");
+    AddProbe(parent->AddChild("Child")).react = [&](std::string_view hook) {
+        if (hook == "update") parent->Children()[0]->DestroyNow();
+        if (hook == "destroy") parent->DestroyNow();
+    };
+    AddProbe(Node::Create("Last"), "last");
+    stage.Step();
+    EXPECT_FALSE(parent);
+    EXPECT_THAT(Diary::Take(), testing::EndsWith("last.update last.late last.end"));
+    EXPECT_EQ(stage.log.Errors().size(), 1u);
+}
+
+TEST(Component, MayRefuseToQuit) {
+    Stage stage;
+    Probe& probe = AddProbe(Node::Create("Probe"));
+    for (float objection : {1, 0}) {
+        probe.level = objection;
+        stage.app.Quit();
+        stage.Step();
+        EXPECT_EQ(stage.app.HasQuit(), objection == 0);
+    }
+}
+
+TEST(Component, DeactivationEndsRoutinesButNotTasksOrTimedCalls) {
+    Stage stage;
+    Probe& probe = AddProbe(Node::Create("Probe"));
+    probe.Run(probe.Note(1, "routine"));
+    probe.Note(1, "task");
+    for (float seconds : {0.f, 2.f}) probe.CallAfter("stacks", seconds, [] { Diary::Write("call"); });
+    probe.CallEvery("beat", 1.5f, 1, [] { Diary::Write("beat"); });
+    probe.GetNode().SetActive(false);
+    stage.Run(3s);
+    probe.CancelCalls("beat");
+    stage.Run(3s);
+    EXPECT_EQ(Diary::Take(), "call task beat call beat");
+}
+
+TEST(Node, KeepsItsWorldPoseUnderAnyParent) {
+    Stage stage;
+    Node& parent = Node::Create("Parent");
+    Node& child = Node::Create("Child");
+    const Pose pose{{1, 2, 3}, Euler(10, 20, 30)};
+    for (Vec3 scale : {Vec3(2), Vec3(-1, 1, 1), Vec3(1, 3, 0.5f)}) {
+        parent.SetWorldPose({{5, 0, 0}, Euler(0, 90, 0)});
+        parent.SetLocalScale(scale);
+        child.SetWorldPose(pose);
+        child.SetParent(parent);
+        EXPECT_LT(Distance(child.Position(), pose.position), 1e-5f);
+        EXPECT_LT(Angle(child.Rotation(), pose.rotation), 1e-3f);
+        EXPECT_LT(Distance(child.LossyScale(), Vec3(1)), 1e-5f);
+        child.SetParent(nullptr);
+    }
+
+    child.SetParent(parent);
+    child.hasChanged = false;
+    parent.SetLocalScale(Vec3(0));
+    child.SetPosition({1, 1, 1});
+    EXPECT_TRUE(child.hasChanged && IsFinite(child.LocalPosition()));
+
+    parent.SetParent(child);
+    parent.SetPosition({NAN, 0, 0});
+    EXPECT_EQ(stage.log.Errors().size(), 2u);
+    EXPECT_TRUE(!parent.Parent() && IsFinite(parent.Position()));
+}
+
+TEST(Node, CopiesPointIntoThemselves) {
+    Stage stage;
+    Node &outside = Node::Create("Outside"), &source = Node::Create("Source"), &inner = source.AddChild("Inner");
+    AddProbe(source).friendNode = inner;
+    AddProbe(inner).friendNode = outside;
+    inner.SetActive(false);
+
+    Node& copy = Instantiate(source, {.parent = source});
+    EXPECT_EQ(copy.Path(), "Source/Source(Clone)");
+    EXPECT_EQ(copy.Tree().size(), 2u);
+    EXPECT_EQ(copy.Get<Probe>()->friendNode, copy.Find("Inner"));
+    EXPECT_EQ(copy.Find("Inner")->Get<Probe>()->friendNode, &outside);
+    EXPECT_EQ(FindAll<Probe>().size(), 2u);
+    EXPECT_EQ(FindAll<Probe>(Search::All).size(), 4u);
+}
+
+TEST(Scenes, LoadInOrderHoldBeforeActivationAndAgreeOnIds) {
+    std::vector<int32_t> authored, made;
+    for (uint64_t seed : {1, 2}) {
+        Stage stage({.seed = seed});
+        RegisterScene("Hall", [](Node& root) { root.AddChild("Floor"); }, 0);
+        RegisterScene("Annex", [](Node& root) { root.AddChild("Shed"); });
+        Ref<Node> kept = Node::Create("Kept"), lost = Node::Create("Lost");
+        KeepAcrossLoads(*kept);
+
+        auto hall = LoadScene(0), annex = LoadScene("Annex", LoadMode::Additive);
+        hall->allowActivation = false;
+        stage.Run(1s);
+        EXPECT_TRUE(hall->progress == 0.9f && annex->done.IsRunning() && lost);
+        hall->allowActivation = true;
+        stage.Await(annex->done);
+        EXPECT_TRUE(kept && !lost && FindNode("Shed"));
+        EXPECT_EQ(ActiveScene().Name(), "Hall");
+        authored.push_back(FindNode("Floor")->Id());
+        made.push_back(kept->Id());
+
+        Ref<Node> floor = FindNode("Floor");
+        stage.Await(LoadScene("Hall")->done);
+        EXPECT_TRUE(!floor && FindNode("Floor") && !FindNode("Shed"));
+        EXPECT_FALSE(stage.Await(LoadScene("Nowhere")->done));
+    }
+    EXPECT_EQ(authored[0], authored[1]);
+    EXPECT_NE(made[0], made[1]);
+}
+
+TEST(Tween, TheNewestWinsAndKillingCanComplete) {
+    Stage stage;
+    Node& node = Node::Create("Node");
+    auto note = [](const char* word) { return [word] { Diary::Write(word); }; };
+    TweenScale(node, Vec3(9), 5).OnEnd(note("replaced"));
+    TweenScale(node, Vec3(2), 0).OnStart(note("start")).OnStep(note("step")).OnEnd(note("end"));
+    stage.Run(6s);
+    EXPECT_EQ(node.LocalScale(), Vec3(2));
+
+    TweenPosition(node, kUp, 5).OnEnd(note("completed"));
+    KillTweens(node, true);
+    EXPECT_EQ(node.Position(), kUp);
+    EXPECT_FALSE(IsTweening(node));
+    EXPECT_EQ(Diary::Take(), "start step end completed");
+}
+
+TEST(Tween, SequencesPlayTheirStepsAndLoop) {
+    Stage stage;
+    Ref<Probe> probe = AddProbe(Node::Create("Probe"));
+    int calls = 0;
+    Sequence(probe).ThenWait(1).Then(Tween(probe, &Probe::level, 4, 1).SetEase(Ease::Linear)).ThenCall([&] { ++calls; }).SetLoops(2, LoopMode::Yoyo);
+    std::vector<int> levels;
+    for (int i = 0; i < 9; ++i) {
+        stage.Run(0.5s);
+        levels.push_back(RoundToInt(probe->level));
+    }
+    EXPECT_THAT(levels, ElementsAre(0, 0, 2, 4, 2, 0, 0, 0, 0));
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Animator, FollowsTriggersWeightsAndOverrides) {
+    Stage stage;
+    Node& node = Node::Create("Node");
+    Probe& probe = AddProbe(node);
+    auto rising = [](float to) { return AnimationClip{"Rise", 1, false, {{"", AnimationClip::Track::Channel::Field, Curve::Linear(0, 0, 1, to), "level"}}}; };
+    auto& animator = node.Add<Animator>();
+    animator.clips = {rising(2)};
+    animator.layers = {{.states = {{"Idle"}, {"Open", "Rise"}}, .transitions = {{"Idle", "Open", "open"}, {"Open", "Idle"}}}};
+
+    for (float goal : {2, 6}) {
+        animator.SetTrigger("open");
+        stage.Run(0.5s);
+        EXPECT_NEAR(probe.level, goal / 2, 1e-3f);
+        stage.Run(1s);
+        EXPECT_EQ(animator.CurrentState(), "Idle");
+        animator.OverrideClip("Rise", rising(6));
+    }
+    animator.layers[0].weight = 0;
+    animator.Play("Open");
+    stage.Run(0.5s);
+    EXPECT_EQ(probe.level, 6);
+}
+
+}  // namespace
+}  // namespace atrium::scene
