@@ -24,10 +24,14 @@ constexpr Color kWall = Color::Rgb(0xF1EBE0), kReveal = Color::Rgb(0xD9CDB9), kF
 constexpr int kRidges = 4;
 
 /// How much of a pixel lies inside a shape, from its distance to the edge in pixels.
-float Coverage(float distance) { return Clamp01(0.5f - distance); }
+float Coverage(float distance) {
+    return Clamp01(0.5f - distance);
+}
 
 /// To a round-topped opening whose curve is centred on the origin.
-float DistanceToArch(float x, float y, float radius) { return std::hypot(x, std::max(y, 0.f)) - radius; }
+float DistanceToArch(float x, float y, float radius) {
+    return std::hypot(x, std::max(y, 0.f)) - radius;
+}
 
 template <class Paint>
 Image Repaint(Image image, Paint paint) {
@@ -65,7 +69,8 @@ Image PaintLandscape(uint64_t seed, int width, int height, float time) {
 }
 
 Image PaintArcade(uint64_t seed, int width, int height) {
-    const float bay = float(width) / 3.2f, radius = bay * 0.39f, floor = float(height) * 0.14f, spring = float(height) * 0.88f - radius;
+    const float bay = float(width) / 3.2f, radius = bay * 0.39f, floor = float(height) * 0.14f,
+                spring = float(height) * 0.88f - radius;
     return Repaint(PaintLandscape(seed, width, height), [&](float x, float y, Color view) {
         float fromMiddle = std::abs(x - float(width) / 2), inBay = fromMiddle > bay / 2 ? fromMiddle - bay : fromMiddle;
         if (y < floor) {
@@ -83,7 +88,8 @@ Image PaintEmblem(Color color, int size) {
     return Repaint(Image::Filled(size, size, kClear), [&](float x, float y, Color) {
         x -= radius;
         y -= radius;
-        float arch = std::max(std::abs(DistanceToArch(x, y - 0.05f * radius, 0.38f * radius)) - 0.09f * radius, -y - 0.48f * radius);
+        float arch = std::max(std::abs(DistanceToArch(x, y - 0.05f * radius, 0.38f * radius)) - 0.09f * radius,
+                              -y - 0.48f * radius);
         Color emblem = Lerp(color, kWall, Coverage(arch));
         emblem = Lerp(emblem, kMoods[0].sun, Coverage(std::hypot(x, y) - 0.14f * radius));
         return emblem.WithAlpha(Coverage(std::hypot(x, y) - radius + 1));

@@ -6,7 +6,9 @@
 namespace atrium::demo {
 
 void MakeSitePictures(const Shelf& shelf) {
-    constexpr const char* kFolders[] = {"Workspaces/studio", "Workspaces/workshop", "GlobalResources/Images", "Workspaces/try-together", "Workspaces/try-building", "Workspaces/try-presenting", "Workspaces/city"};
+    constexpr const char* kFolders[] = {
+        "Workspaces/studio",       "Workspaces/workshop",       "GlobalResources/Images", "Workspaces/try-together",
+        "Workspaces/try-building", "Workspaces/try-presenting", "Workspaces/city"};
     for (uint64_t seed = 0; const char* folder : kFolders) {
         Bytes picture = PaintArcade(seed++, 768, 432).EncodeJpeg(90);
         for (const char* name : {"tile", "poster"}) shelf.Put(fmt::format("/{}/{}.jpg", folder, name), picture);

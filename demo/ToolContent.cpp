@@ -14,28 +14,44 @@ constexpr Color kTeal = Color::Rgb(0x0F5C5C), kAmber = Color::Rgb(0xF2A93B);
 
 CubeGroup Cubes(const char* title, Color color, std::initializer_list<const char*> labels) {
     CubeGroup group{.uid = title, .TitleDE = title, .MainCubeColor = color, .MainTextColor = kWhite};
-    for (const char* label : labels) group.CubeEntities.push_back({label, color, kWhite, int64_t(group.CubeEntities.size() + 1)});
+    for (const char* label : labels)
+        group.CubeEntities.push_back({label, color, kWhite, int64_t(group.CubeEntities.size() + 1)});
     return group;
 }
 
 PlaylistItem Track(int id, const std::string& name) {
-    return {.Id = id, .Name = name, .Artist = "Atrium", .File = "/GlobalResources/Tools/music/" + name + ".wav", .Duration = 8};
+    return {.Id = id,
+            .Name = name,
+            .Artist = "Atrium",
+            .File = "/GlobalResources/Tools/music/" + name + ".wav",
+            .Duration = 8};
 }
 
 }  // namespace
 
 void MakeToolContent(const Shelf& shelf) {
     const std::string folder = "/GlobalResources/Tools/config/";
-    CubeShelf retrospective{.uid = "retrospective", .Title = "Retrospective", .MainTextColor = kWhite, .MainCubeColor = kTeal, .Scale = Vec3(1),
-                            .CubeGroups = {Cubes("Looking back", kTeal, {"Went well", "Was hard", "Learned"}), Cubes("Looking ahead", kAmber, {"Start", "Stop", "Keep"})}};
+    CubeShelf retrospective{.uid = "retrospective",
+                            .Title = "Retrospective",
+                            .MainTextColor = kWhite,
+                            .MainCubeColor = kTeal,
+                            .Scale = Vec3(1),
+                            .CubeGroups = {Cubes("Looking back", kTeal, {"Went well", "Was hard", "Learned"}),
+                                           Cubes("Looking ahead", kAmber, {"Start", "Stop", "Keep"})}};
     shelf.PutJson(folder + "blox.json", ToValue(std::vector{retrospective}));
     shelf.PutJson(folder + "playlist.json", ToValue(std::vector{Track(1, "Morning"), Track(2, "Evening")}));
-    shelf.PutJson(folder + "display-presets.json", ToValue(std::vector<DisplayConfigObject>{
-        {.presetId = "wall", .name = "Wall", .uid = "wall"},
-        {.presetId = "desk", .name = "Desk", .uid = "desk", .scaleX = 1.6f, .scaleY = 0.9f, .offsetY = 1.4f}}));
+    shelf.PutJson(
+        folder + "display-presets.json",
+        ToValue(std::vector<DisplayConfigObject>{
+            {.presetId = "wall", .name = "Wall", .uid = "wall"},
+            {.presetId = "desk", .name = "Desk", .uid = "desk", .scaleX = 1.6f, .scaleY = 0.9f, .offsetY = 1.4f}}));
 
-    BillboardItem welcome{.id = "welcome", .imageUrl = "/GlobalResources/Tools/images/Hills.jpg", .heading = "Welcome", .description = "Everything you leave here will be here next time."};
-    shelf.PutJson(folder + "billboards.json", ToValue(std::vector{BillboardSet{.id = "news", .autoplay = 10, .items = {welcome}}}));
+    BillboardItem welcome{.id = "welcome",
+                          .imageUrl = "/GlobalResources/Tools/images/Hills.jpg",
+                          .heading = "Welcome",
+                          .description = "Everything you leave here will be here next time."};
+    shelf.PutJson(folder + "billboards.json",
+                  ToValue(std::vector{BillboardSet{.id = "news", .autoplay = 10, .items = {welcome}}}));
 }
 
 }  // namespace atrium::demo

@@ -42,7 +42,8 @@ std::vector<std::string> Segments(std::string_view path) {
 void AddQuery(Parameters& parameters, std::string_view query) {
     for (const std::string& pair : Split(query, "&")) {
         size_t equals = pair.find('=');
-        if (equals != std::string::npos) parameters.Append(PercentDecode(pair.substr(0, equals)), PercentDecode(pair.substr(equals + 1)));
+        if (equals != std::string::npos)
+            parameters.Append(PercentDecode(pair.substr(0, equals)), PercentDecode(pair.substr(equals + 1)));
     }
 }
 
@@ -54,7 +55,8 @@ Backend::Backend(BackendOptions options)
       _site(_options.siteFile, _options.checkSite),
       _database(_options.dataFolder / "atrium.sqlite", _options.durability),
       _logins(_database, *_options.clock) {
-    for (auto group : {AccountRoutes, SystemRoutes, ListingRoutes, WorkspaceRoutes, MediaRoutes, CatalogueRoutes, StorageRoutes}) {
+    for (auto group :
+         {AccountRoutes, SystemRoutes, ListingRoutes, WorkspaceRoutes, MediaRoutes, CatalogueRoutes, StorageRoutes}) {
         std::ranges::move(group(), std::back_inserter(_routes));
     }
 }
@@ -86,7 +88,8 @@ Reply Backend::_route(const net::Request& request, const std::string& address) {
 
         std::unique_lock lock(_mutex);
         std::shared_ptr<const Site> site = _site.Current();
-        Call call{request, address, *site, _storage, *_options.clock, _database, _logins, _rooms, std::move(*parameters)};
+        Call call{
+            request, address, *site, _storage, *_options.clock, _database, _logins, _rooms, std::move(*parameters)};
         _checkTokens(call, route.needs);
         if (route.isConcurrent) lock.unlock();
         return route.handle(call);
@@ -99,7 +102,8 @@ void Backend::_checkTokens(Call& call, Route::Needs needs) {
     const net::Headers& headers = call.request.headers;
     if (needs == AppToken || needs == AppTokenAndLogin || headers.Has("AppAuthorization")) {
         // Not 401: that would make the app forget a login which may be perfectly good.
-        if (!SecretsEqual(AsBytes(headers.Get("AppAuthorization")), AsBytes(call.site.appToken))) throw Refusal(403, "This app is not known to the server.");
+        if (!SecretsEqual(AsBytes(headers.Get("AppAuthorization")), AsBytes(call.site.appToken)))
+            throw Refusal(403, "This app is not known to the server.");
     }
 
     std::string authorization = headers.Get("Authorization");

@@ -22,7 +22,10 @@ Reply Reply::File(Path file) {
 
 Reply Reply::Refused(const Refusal& refusal) {
     // The app's API reads "description", and the avatar API "message".
-    Value::Map error{{"type", refusal.status < 500 ? "REFUSED" : "SERVER_ERROR"}, {"description", refusal.what()}, {"message", refusal.what()}, {"code", refusal.status}};
+    Value::Map error{{"type", refusal.status < 500 ? "REFUSED" : "SERVER_ERROR"},
+                     {"description", refusal.what()},
+                     {"message", refusal.what()},
+                     {"code", refusal.status}};
     Reply reply;
     reply.status = refusal.status;
     reply.body = WriteJson(Value::Map{{"statusCode", refusal.status}, {"error", error}});
@@ -34,14 +37,19 @@ std::string Call::Parameter(std::string_view name) const {
     return found ? *found : "";
 }
 
-Value Call::Json() const { return ParseJson(request.body); }
-std::string Call::Text(std::string_view key) const { return FromValue<std::string>(Json()[key]); }
+Value Call::Json() const {
+    return ParseJson(request.body);
+}
+std::string Call::Text(std::string_view key) const {
+    return FromValue<std::string>(Json()[key]);
+}
 
 net::FormPart Call::UploadedPicture(std::string_view field) const {
     for (net::FormPart& part : net::ParseMultipartBody(request).value_or(std::vector<net::FormPart>())) {
         if (part.name != field) continue;
         graphics::ImageFormat format = graphics::Image::FormatOf(AsBytes(part.content));
-        if (format != graphics::ImageFormat::Jpeg && format != graphics::ImageFormat::Png) throw Refusal(415, "The file is no picture.");
+        if (format != graphics::ImageFormat::Jpeg && format != graphics::ImageFormat::Png)
+            throw Refusal(415, "The file is no picture.");
         return std::move(part);
     }
     throw Refusal::Malformed();
@@ -49,7 +57,8 @@ net::FormPart Call::UploadedPicture(std::string_view field) const {
 
 const Site::Workspace& Call::Workspace(std::string_view id) const {
     const Site::Workspace* workspace = site.FindWorkspace(id);
-    if (workspace && (user ? GetRights().StandingOf(*user, *workspace).has_value() : site.IsPublic(*workspace))) return *workspace;
+    if (workspace && (user ? GetRights().StandingOf(*user, *workspace).has_value() : site.IsPublic(*workspace)))
+        return *workspace;
     throw user ? Refusal::NotAssigned() : Refusal::NotLoggedIn();
 }
 

@@ -2,9 +2,11 @@
 
 namespace atrium::server {
 
-Value ClientSettings(const Site& site, const std::string& baseUrl, const std::string& relayHost, const std::string& timeHost) {
-    return Value::Map{{"apiUrl", baseUrl}, {"storageUrl", baseUrl}, {"avatarApiUrl", baseUrl}, {"geolocationUrl", baseUrl},
-                      {"relayHost", relayHost}, {"ntpHost", timeHost}, {"appToken", site.appToken}, {"passphrase", site.passphrase}, {"branch", "Production"}};
+Value ClientSettings(const Site& site, const std::string& baseUrl, const std::string& relayHost,
+                     const std::string& timeHost) {
+    return Value::Map{{"apiUrl", baseUrl},         {"storageUrl", baseUrl},         {"avatarApiUrl", baseUrl},
+                      {"geolocationUrl", baseUrl}, {"relayHost", relayHost},        {"ntpHost", timeHost},
+                      {"appToken", site.appToken}, {"passphrase", site.passphrase}, {"branch", "Production"}};
 }
 
 }  // namespace atrium::server

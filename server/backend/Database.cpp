@@ -12,7 +12,7 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS logins (id TEXT PRIMARY KEY, key TEXT, user TEXT, seal TEXT, expires INTEGER)",
     "CREATE TABLE IF NOT EXISTS documents (kind TEXT, owner TEXT, name TEXT, body TEXT, UNIQUE (kind, owner, name))",
     ("CREATE TABLE IF NOT EXISTS saves (serial INTEGER PRIMARY KEY AUTOINCREMENT, workspace TEXT, kind TEXT, slot TEXT,"
-    " session TEXT, history TEXT, body TEXT, UNIQUE (workspace, kind, slot, session, history))"),
+     " session TEXT, history TEXT, body TEXT, UNIQUE (workspace, kind, slot, session, history))"),
     "CREATE INDEX IF NOT EXISTS latest_saves ON saves (workspace, kind, serial)",
 };
 
@@ -27,7 +27,8 @@ Value Column(sqlite3_stmt* statement, int index) {
 Database::Database(const Path& file, Durability durability) {
     std::filesystem::create_directories(file.parent_path());
     try {
-        if (sqlite3_open(file.c_str(), &_connection) != SQLITE_OK) throw std::runtime_error("Cannot open " + file.string());
+        if (sqlite3_open(file.c_str(), &_connection) != SQLITE_OK)
+            throw std::runtime_error("Cannot open " + file.string());
         std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         Run(durability == Durability::OnDisk ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
         Run("PRAGMA journal_mode = WAL");
@@ -38,7 +39,9 @@ Database::Database(const Path& file, Durability durability) {
     }
 }
 
-Database::~Database() { sqlite3_close(_connection); }
+Database::~Database() {
+    sqlite3_close(_connection);
+}
 
 std::vector<Database::Row> Database::Run(const char* text, std::initializer_list<Value> arguments) {
     auto expect = [&](bool fine) {
@@ -50,7 +53,8 @@ std::vector<Database::Row> Database::Run(const char* text, std::initializer_list
 
     for (int index = 1; const Value& argument : arguments) {
         int result = argument.IsNumber() ? sqlite3_bind_int64(statement, index, argument.ToInt64())
-                                         : sqlite3_bind_text(statement, index, argument.AsText().data(), int(argument.AsText().size()), SQLITE_STATIC);
+                                         : sqlite3_bind_text(statement, index, argument.AsText().data(),
+                                                             int(argument.AsText().size()), SQLITE_STATIC);
         expect(result == SQLITE_OK);
         ++index;
     }
@@ -71,27 +75,32 @@ Value Database::Get(std::string_view kind, std::string_view owner, std::string_v
 }
 
 void Database::Put(std::string_view kind, std::string_view owner, std::string_view name, const Value& document) {
-    Run("INSERT INTO documents VALUES (?, ?, ?, ?) ON CONFLICT DO UPDATE SET body = excluded.body", {kind, owner, name, WriteJson(document)});
+    Run("INSERT INTO documents VALUES (?, ?, ?, ?) ON CONFLICT DO UPDATE SET body = excluded.body",
+        {kind, owner, name, WriteJson(document)});
 }
 
 bool Database::Remove(std::string_view kind, std::string_view owner, std::string_view name) {
-    return !Run("DELETE FROM documents WHERE kind = ? AND owner = ? AND name = ? RETURNING 1", {kind, owner, name}).empty();
+    return !Run("DELETE FROM documents WHERE kind = ? AND owner = ? AND name = ? RETURNING 1", {kind, owner, name})
+                .empty();
 }
 
 std::vector<Value> Database::List(std::string_view kind, std::string_view owner) {
     std::vector<Value> documents;
-    for (const Row& row : Run("SELECT body FROM documents WHERE kind = ? AND owner = ? ORDER BY rowid", {kind, owner})) {
+    for (const Row& row :
+         Run("SELECT body FROM documents WHERE kind = ? AND owner = ? ORDER BY rowid", {kind, owner})) {
         documents.push_back(ParseJson(row[0].AsText()));
     }
     return documents;
 }
 
 void Database::PutSave(const Save& save, const std::string& json) {
-    Run("REPLACE INTO saves (workspace, kind, slot, session, history, body) VALUES (?, ?, ?, ?, ?, ?)", {save.workspace, save.kind, save.slot, save.session, save.history, json});
+    Run("REPLACE INTO saves (workspace, kind, slot, session, history, body) VALUES (?, ?, ?, ?, ?, ?)",
+        {save.workspace, save.kind, save.slot, save.session, save.history, json});
 }
 
 Value Database::LastSave(std::string_view workspace, std::string_view kind) {
-    auto rows = Run("SELECT body FROM saves WHERE workspace = ? AND kind = ? ORDER BY serial DESC LIMIT 1", {workspace, kind});
+    auto rows =
+        Run("SELECT body FROM saves WHERE workspace = ? AND kind = ? ORDER BY serial DESC LIMIT 1", {workspace, kind});
     return rows.empty() ? Value() : ParseJson(rows[0][0].AsText());
 }
 

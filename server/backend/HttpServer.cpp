@@ -28,12 +28,17 @@ bool ReadBody(const httplib::Request& raw, const httplib::ContentReader& read, n
         return size <= Backend::kMaxBodyBytes;
     };
     if (!raw.has_header("Content-Length") && !raw.has_header("Transfer-Encoding")) return true;
-    if (!raw.is_multipart_form_data()) return read([&](const char* data, size_t length) { return appendTo(request.body, data, length); });
+    if (!raw.is_multipart_form_data())
+        return read([&](const char* data, size_t length) { return appendTo(request.body, data, length); });
 
     // The library takes forms apart itself; the back end wants them as they came.
     std::vector<net::FormPart> parts;
-    bool whole = read([&](const httplib::MultipartFormData& part) { parts.push_back({part.name, part.filename, part.content_type}); return parts.size() <= 16; },
-                      [&](const char* data, size_t length) { return appendTo(parts.back().content, data, length); });
+    bool whole = read(
+        [&](const httplib::MultipartFormData& part) {
+            parts.push_back({part.name, part.filename, part.content_type});
+            return parts.size() <= 16;
+        },
+        [&](const char* data, size_t length) { return appendTo(parts.back().content, data, length); });
     net::SetMultipartBody(request, parts);
     return whole;
 }
@@ -42,7 +47,9 @@ void SendFile(const httplib::Request& raw, const Reply& reply, httplib::Response
     // Opened now: an upload may replace the file while it is being sent.
     auto file = std::make_shared<std::ifstream>(reply.file, std::ios::binary | std::ios::ate);
     auto size = int64_t(file->tellg());
-    auto isOutside = [&](const httplib::Range& range) { return range.first >= size || (range.first < 0 && range.second > size); };
+    auto isOutside = [&](const httplib::Range& range) {
+        return range.first >= size || (range.first < 0 && range.second > size);
+    };
     if (size < 0) throw Refusal::NotFound();
     if (std::ranges::any_of(raw.ranges, isOutside)) throw Refusal(416, "The range lies outside the file.");
     for (httplib::Range& range : const_cast<httplib::Ranges&>(raw.ranges)) {
@@ -50,12 +57,16 @@ void SendFile(const httplib::Request& raw, const Reply& reply, httplib::Response
     }
 
     response.set_header("Accept-Ranges", "bytes");
-    response.set_header("Last-Modified", DateTime::FromUnixSeconds(double(ModifiedSeconds(reply.file))).Format("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
+    response.set_header(
+        "Last-Modified",
+        DateTime::FromUnixSeconds(double(ModifiedSeconds(reply.file))).Format("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
     if (size == 0) return response.set_content("", reply.contentType);
-    response.set_content_provider(size, reply.contentType, [file](size_t offset, size_t length, httplib::DataSink& sink) {
-        std::string chunk(std::min(length, kChunkBytes), '\0');
-        return file->seekg(std::streamoff(offset)).read(chunk.data(), std::streamsize(chunk.size())) && sink.write(chunk.data(), chunk.size());
-    });
+    response.set_content_provider(
+        size, reply.contentType, [file](size_t offset, size_t length, httplib::DataSink& sink) {
+            std::string chunk(std::min(length, kChunkBytes), '\0');
+            return file->seekg(std::streamoff(offset)).read(chunk.data(), std::streamsize(chunk.size())) &&
+                   sink.write(chunk.data(), chunk.size());
+        });
 }
 
 void Send(const httplib::Request& raw, const Reply& reply, httplib::Response& response) {
@@ -82,17 +93,26 @@ HttpServer::HttpServer(Backend& backend, const HttpServerOptions& options) : _se
     auto withoutBody = [&backend](const httplib::Request& raw, httplib::Response& response) {
         Send(raw, backend.Handle(HeadOf(raw), raw.remote_addr), response);
     };
-    auto withBody = [&backend](const httplib::Request& raw, httplib::Response& response, const httplib::ContentReader& read) {
+    auto withBody = [&backend](const httplib::Request& raw, httplib::Response& response,
+                               const httplib::ContentReader& read) {
         net::Request request = HeadOf(raw);
         if (ReadBody(raw, read, request)) return Send(raw, backend.Handle(request, raw.remote_addr), response);
         Send(raw, Reply::Refused({413, "The request is too large or incomplete."}), response);
     };
     const std::string anything = "[\\s\\S]*";
-    _server->Get(anything, withoutBody).Post(anything, withBody).Put(anything, withBody).Delete(anything, withBody).Delete(anything, withoutBody);
+    _server->Get(anything, withoutBody)
+        .Post(anything, withBody)
+        .Put(anything, withBody)
+        .Delete(anything, withBody)
+        .Delete(anything, withoutBody);
     _server->set_error_handler([](const httplib::Request& raw, httplib::Response& response) {
-        if (response.body.empty()) Send(raw, Reply::Refused({response.status, "The request cannot be served."}), response);
+        if (response.body.empty())
+            Send(raw, Reply::Refused({response.status, "The request cannot be served."}), response);
     });
-    _server->set_payload_max_length(Backend::kMaxBodyBytes).set_keep_alive_timeout(kKeepAliveSeconds).set_keep_alive_max_count(1000).set_tcp_nodelay(true);
+    _server->set_payload_max_length(Backend::kMaxBodyBytes)
+        .set_keep_alive_timeout(kKeepAliveSeconds)
+        .set_keep_alive_max_count(1000)
+        .set_tcp_nodelay(true);
     _server->new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
     // Unlike the library's default, this does not let a second server share the port.
     _server->set_socket_options([](socket_t socket) {
@@ -100,7 +120,9 @@ HttpServer::HttpServer(Backend& backend, const HttpServerOptions& options) : _se
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
 
-    int port = options.port == 0 ? _server->bind_to_any_port(options.address) : _server->bind_to_port(options.address, options.port) ? options.port : -1;
+    int port = options.port == 0                                      ? _server->bind_to_any_port(options.address)
+               : _server->bind_to_port(options.address, options.port) ? options.port
+                                                                      : -1;
     if (port < 0) throw std::runtime_error(fmt::format("Cannot listen on {}:{}", options.address, options.port));
     _port = uint16_t(port);
     _thread = std::thread([this] { _server->listen_after_bind(); });

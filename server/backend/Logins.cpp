@@ -27,12 +27,14 @@ Logins::Grant Logins::Issue(const Site& site, const Site::User& user, std::strin
     Bytes key = relay::LoginKey(token);
     std::string id = relay::TokenId(key);
     _database.Run("DELETE FROM logins WHERE expires <= ?", {now});
-    _database.Run("REPLACE INTO logins VALUES (?, ?, ?, ?, ?)", {id, ToHex(key), user.id, Seal(site, user, id), now + kTokenSeconds});
+    _database.Run("REPLACE INTO logins VALUES (?, ?, ?, ?, ?)",
+                  {id, ToHex(key), user.id, Seal(site, user, id), now + kTokenSeconds});
     return {token, now, now + kTokenSeconds};
 }
 
 std::optional<Logins::Login> Logins::Find(const Site& site, const std::string& tokenId) {
-    auto rows = _database.Run("SELECT user, seal, key FROM logins WHERE id = ? AND expires > ?", {tokenId, _clock.UtcNow().UnixSeconds()});
+    auto rows = _database.Run("SELECT user, seal, key FROM logins WHERE id = ? AND expires > ?",
+                              {tokenId, _clock.UtcNow().UnixSeconds()});
     const Site::User* user = rows.empty() ? nullptr : site.FindUser(rows[0][0].AsText());
     if (!user || rows[0][1].AsText() != Seal(site, *user, tokenId)) return {};
     return Login{user, FromHex(rows[0][2].AsText()).value()};
@@ -42,7 +44,8 @@ void Logins::Throttled(const std::string& device, const std::string& address, co
     double now = _clock.Seconds();
     while (!_misses.empty() && _misses.front().time < now - kMissMemorySeconds) _misses.pop_front();
     std::string deviceHash = ToHex(Sha256(AsBytes(device)));
-    if (std::ranges::count(_misses, deviceHash, &Miss::device) >= kMissesPerDevice || std::ranges::count(_misses, address, &Miss::address) >= kMissesPerAddress) {
+    if (std::ranges::count(_misses, deviceHash, &Miss::device) >= kMissesPerDevice ||
+        std::ranges::count(_misses, address, &Miss::address) >= kMissesPerAddress) {
         throw Refusal(429, "Too many wrong attempts. Please wait a few minutes.");
     }
     try {
@@ -58,10 +61,13 @@ std::string Encipher(const Site& site, std::string_view text) {
 }
 
 std::optional<std::string> Decipher(const Site& site, std::string_view base64) {
-    auto plain = AesDecrypt(AesMode::Cbc, Sha256(AsBytes(site.passphrase)), kZeroIv, FromBase64(base64).value_or(Bytes()));
+    auto plain =
+        AesDecrypt(AesMode::Cbc, Sha256(AsBytes(site.passphrase)), kZeroIv, FromBase64(base64).value_or(Bytes()));
     return plain ? std::optional(std::string(AsText(*plain))) : std::nullopt;
 }
 
-std::string Fingerprint(const Site& site, std::string_view secret) { return ToHex(HmacSha256(AsBytes(site.passphrase), AsBytes(secret))); }
+std::string Fingerprint(const Site& site, std::string_view secret) {
+    return ToHex(HmacSha256(AsBytes(site.passphrase), AsBytes(secret)));
+}
 
 }  // namespace atrium::server

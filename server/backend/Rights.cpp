@@ -6,7 +6,9 @@
 
 namespace atrium::server {
 
-bool Standing::CanHost() const { return role == "host" || role == "admin" || role == "owner" || role == "superadmin"; }
+bool Standing::CanHost() const {
+    return role == "host" || role == "admin" || role == "owner" || role == "superadmin";
+}
 
 std::optional<Standing> Rights::StandingOf(const Site::User& user, const Site::Workspace& workspace) const {
     const Site::Team* team = _site.TeamOf(workspace);
@@ -21,7 +23,9 @@ bool Rights::IsMember(const Site::User& user, const Site::Team& team) const {
 }
 
 bool Rights::IsMember(const Site::User& user, const Site::Workspace& workspace) const {
-    auto seats = [&](const Site::Team& team) { return std::ranges::count(team.slots, workspace.id, &Site::Slot::workspace) > 0 && IsMember(user, team); };
+    auto seats = [&](const Site::Team& team) {
+        return std::ranges::count(team.slots, workspace.id, &Site::Slot::workspace) > 0 && IsMember(user, team);
+    };
     return std::ranges::any_of(_site.teams, seats) || _wasInvited(user, &Site::Invitation::workspace, workspace.id);
 }
 
@@ -43,7 +47,8 @@ void Rights::Record(const Site::Invitation& invitation, Answer answer) {
 bool Rights::HasAcceptedTerms(const Site::User& user, const Site::Workspace& workspace) const {
     if (workspace.terms.IsNull()) return true;
     Value consent = _database.Get("workspace-consent", user.id, workspace.id);
-    return consent["state"] == Value(true) && FromValue<std::string>(consent["version"]) == FromValue<std::string>(workspace.terms["version"]);
+    return consent["state"] == Value(true) &&
+           FromValue<std::string>(consent["version"]) == FromValue<std::string>(workspace.terms["version"]);
 }
 
 }  // namespace atrium::server

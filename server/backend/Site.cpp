@@ -29,7 +29,8 @@ void CheckEach(std::string_view key, const std::vector<T>& list, auto check) {
             check(list[index]);
             if constexpr (requires { list[index].id; }) {
                 const std::string& id = list[index].id;
-                Expect(!id.empty() && !id.starts_with('.') && PercentEncode(id) == id, "id: expected letters, digits, '-' and '_'");
+                Expect(!id.empty() && !id.starts_with('.') && PercentEncode(id) == id,
+                       "id: expected letters, digits, '-' and '_'");
                 Expect(FindById(list, id) == &list[index], "id: it is used twice");
             }
         } catch (const ValueError& error) {
@@ -43,10 +44,15 @@ void ExpectMap(const Value& value, std::string_view key) {
 }
 
 void CheckWhole(const Site& site) {
-    auto expectUser = [&](const std::string& id) { Expect(site.FindUser(id), fmt::format("there is no user '{}'", id)); };
-    auto expectWorkspace = [&](const std::string& id) { Expect(site.FindWorkspace(id), fmt::format("there is no workspace '{}'", id)); };
+    auto expectUser = [&](const std::string& id) {
+        Expect(site.FindUser(id), fmt::format("there is no user '{}'", id));
+    };
+    auto expectWorkspace = [&](const std::string& id) {
+        Expect(site.FindWorkspace(id), fmt::format("there is no workspace '{}'", id));
+    };
 
-    Expect(site.passphrase.size() == 16 && std::ranges::all_of(site.passphrase, [](char c) { return c >= ' ' && c <= '~'; }),
+    Expect(site.passphrase.size() == 16 &&
+               std::ranges::all_of(site.passphrase, [](char c) { return c >= ' ' && c <= '~'; }),
            "passphrase: expected 16 printable ASCII characters");
     Expect(!site.appToken.empty(), "appToken: it is missing");
     ExpectMap(site.defaults, "defaults");
@@ -66,8 +72,10 @@ void CheckWhole(const Site& site) {
     CheckEach("workspaces", site.workspaces, [&](const Site::Workspace& workspace) {
         ExpectMap(workspace.config, "config");
         ExpectMap(workspace.terms, "terms");
-        Expect(workspace.config.IsNull() || site.locations.contains(workspace.location), "location: there is none of that name");
-        Expect(workspace.quality.empty() || site.qualities.contains(workspace.quality), "quality: there is none of that name");
+        Expect(workspace.config.IsNull() || site.locations.contains(workspace.location),
+               "location: there is none of that name");
+        Expect(workspace.quality.empty() || site.qualities.contains(workspace.quality),
+               "quality: there is none of that name");
     });
     CheckEach("invitations", site.invitations, [&](const Site::Invitation& invitation) {
         Expect(!invitation.code.empty() && secrets.insert(invitation.code).second, "code: it is missing or used twice");
@@ -90,17 +98,34 @@ void CheckWhole(const Site& site) {
 
 }  // namespace
 
-void Site::User::ListFields(Fields& fields) { ATRIUM_FIELDS(id, nick, role, pin, device, email, password, autostart, oldAvatar); }
-void Site::Slot::ListFields(Fields& fields) { ATRIUM_FIELDS(name, license, workspace); }
-void Site::Team::ListFields(Fields& fields) { ATRIUM_FIELDS(id, name, description, company, color, license, members, whitelist, slots); }
-void Site::Workspace::ListFields(Fields& fields) { ATRIUM_FIELDS(id, name, location, quality, config, terms, toolDefinition, demoContent); }
-void Site::Invitation::ListFields(Fields& fields) { ATRIUM_FIELDS(code, user, team, workspace, invitedBy); }
-void Site::PublicEntry::ListFields(Fields& fields) { ATRIUM_FIELDS(workspace, user, tile); }
-void Site::Location::ListFields(Fields& fields) { ATRIUM_FIELDS(info, variant); }
-void Site::System::ListFields(Fields& fields) { ATRIUM_FIELDS(minimumVersion, status, legals, logging, network, geolocation, dependencyDirectories); }
+void Site::User::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(id, nick, role, pin, device, email, password, autostart, oldAvatar);
+}
+void Site::Slot::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(name, license, workspace);
+}
+void Site::Team::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(id, name, description, company, color, license, members, whitelist, slots);
+}
+void Site::Workspace::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(id, name, location, quality, config, terms, toolDefinition, demoContent);
+}
+void Site::Invitation::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(code, user, team, workspace, invitedBy);
+}
+void Site::PublicEntry::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(workspace, user, tile);
+}
+void Site::Location::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(info, variant);
+}
+void Site::System::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(minimumVersion, status, legals, logging, network, geolocation, dependencyDirectories);
+}
 
 void Site::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(passphrase, appToken, users, teams, workspaces, defaults, locations, qualities, invitations, trials, cities, wormholes, system);
+    ATRIUM_FIELDS(passphrase, appToken, users, teams, workspaces, defaults, locations, qualities, invitations, trials,
+                  cities, wormholes, system);
 }
 
 Site Site::Parse(std::string_view json) {
@@ -112,9 +137,15 @@ Site Site::Parse(std::string_view json) {
     return site;
 }
 
-const Site::User* Site::FindUser(std::string_view id) const { return FindById(users, id); }
-const Site::Team* Site::FindTeam(std::string_view id) const { return FindById(teams, id); }
-const Site::Workspace* Site::FindWorkspace(std::string_view id) const { return FindById(workspaces, id); }
+const Site::User* Site::FindUser(std::string_view id) const {
+    return FindById(users, id);
+}
+const Site::Team* Site::FindTeam(std::string_view id) const {
+    return FindById(teams, id);
+}
+const Site::Workspace* Site::FindWorkspace(std::string_view id) const {
+    return FindById(workspaces, id);
+}
 
 const Site::Team* Site::TeamOf(const Workspace& workspace) const {
     for (const Team& team : teams) {
@@ -124,13 +155,19 @@ const Site::Team* Site::TeamOf(const Workspace& workspace) const {
 }
 
 bool Site::IsPublic(const Workspace& workspace) const {
-    return std::ranges::count(trials, workspace.id, &PublicEntry::workspace) + std::ranges::count(cities, workspace.id, &PublicEntry::workspace) > 0;
+    return std::ranges::count(trials, workspace.id, &PublicEntry::workspace) +
+               std::ranges::count(cities, workspace.id, &PublicEntry::workspace) >
+           0;
 }
 
 Value Site::ConfigOf(const Workspace& workspace) const {
     if (workspace.config.IsNull()) return {};
-    Value facts = Value::Map{{"id", workspace.id}, {"title", workspace.name}, {"location", workspace.location},
-                             {"quality", workspace.quality}, {"publicAccess", IsPublic(workspace)}, {"_updated", modified}};
+    Value facts = Value::Map{{"id", workspace.id},
+                             {"title", workspace.name},
+                             {"location", workspace.location},
+                             {"quality", workspace.quality},
+                             {"publicAccess", IsPublic(workspace)},
+                             {"_updated", modified}};
     return Overlaid(Overlaid(facts, defaults), workspace.config);
 }
 
@@ -139,11 +176,16 @@ bool Site::SharesSecretsWith(const Site& other) const {
         return (!user.pin.empty() && std::ranges::count(other.users, user.pin, &User::pin) > 0) ||
                (!user.password.empty() && std::ranges::count(other.users, user.password, &User::password) > 0);
     };
-    auto isKnownCode = [&](const Invitation& each) { return std::ranges::count(other.invitations, each.code, &Invitation::code) > 0; };
-    return passphrase == other.passphrase || appToken == other.appToken || std::ranges::any_of(users, isKnown) || std::ranges::any_of(invitations, isKnownCode);
+    auto isKnownCode = [&](const Invitation& each) {
+        return std::ranges::count(other.invitations, each.code, &Invitation::code) > 0;
+    };
+    return passphrase == other.passphrase || appToken == other.appToken || std::ranges::any_of(users, isKnown) ||
+           std::ranges::any_of(invitations, isKnownCode);
 }
 
-SiteFile::SiteFile(Path path, Check check) : _path(std::move(path)), _check(std::move(check)) { _read(); }
+SiteFile::SiteFile(Path path, Check check) : _path(std::move(path)), _check(std::move(check)) {
+    _read();
+}
 
 std::shared_ptr<const Site> SiteFile::Current() {
     try {

@@ -16,13 +16,17 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::pair<std::string_view, const char*> kMimeTypes[] = {
-    {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"}, {".png", "image/png"}, {".astc", "image/astc"},
-    {".mp4", "video/mp4"}, {".webm", "video/webm"}, {".avi", "video/x-msvideo"}, {".wav", "audio/wav"},
-    {".ogg", "audio/ogg"}, {".txt", "text/plain"}, {".manifest", "text/plain"}, {".html", "text/html"},
-    {".json", "application/json"}, {".zip", "application/zip"}, {".glb", "model/gltf-binary"}, {".gltf", "model/gltf+json"},
+    {".jpg", "image/jpeg"},        {".jpeg", "image/jpeg"},     {".png", "image/png"},
+    {".astc", "image/astc"},       {".mp4", "video/mp4"},       {".webm", "video/webm"},
+    {".avi", "video/x-msvideo"},   {".wav", "audio/wav"},       {".ogg", "audio/ogg"},
+    {".txt", "text/plain"},        {".manifest", "text/plain"}, {".html", "text/html"},
+    {".json", "application/json"}, {".zip", "application/zip"}, {".glb", "model/gltf-binary"},
+    {".gltf", "model/gltf+json"},
 };
 
-bool IsHidden(const Path& name) { return name.string().starts_with('.'); }
+bool IsHidden(const Path& name) {
+    return name.string().starts_with('.');
+}
 
 }  // namespace
 
@@ -53,8 +57,12 @@ void Storage::Write(std::string_view path, ByteView bytes) const {
     if (!isNew) fs::last_write_time(file, std::max(fs::last_write_time(file), before + std::chrono::seconds(1)));
 }
 
-std::vector<std::string> Storage::Files(std::string_view folder) const { return _list(folder, false); }
-std::vector<std::string> Storage::Folders(std::string_view folder) const { return _list(folder, true); }
+std::vector<std::string> Storage::Files(std::string_view folder) const {
+    return _list(folder, false);
+}
+std::vector<std::string> Storage::Folders(std::string_view folder) const {
+    return _list(folder, true);
+}
 
 std::vector<std::string> Storage::_list(std::string_view folder, bool folders) const {
     std::vector<std::string> paths;
@@ -86,9 +94,18 @@ Value Storage::FileItem(std::string_view path) const {
 Value Storage::FileRecord(std::string_view path) const {
     Path file = Locate(path);
     std::string name = file.filename();
-    return Value::Map{{"uid", UidOf(path)}, {"type", "file"}, {"originalName", name}, {"name", name}, {"path", path},
-                      {"fullpath", path}, {"fullPath", path}, {"mime", MimeType(file)}, {"filesize", int64_t(fs::file_size(file))},
-                      {"lastModified", ModifiedSeconds(file)}, {"uri", path}, {"extension", Trim(file.extension().string(), ".")}};
+    return Value::Map{{"uid", UidOf(path)},
+                      {"type", "file"},
+                      {"originalName", name},
+                      {"name", name},
+                      {"path", path},
+                      {"fullpath", path},
+                      {"fullPath", path},
+                      {"mime", MimeType(file)},
+                      {"filesize", int64_t(fs::file_size(file))},
+                      {"lastModified", ModifiedSeconds(file)},
+                      {"uri", path},
+                      {"extension", Trim(file.extension().string(), ".")}};
 }
 
 Path Storage::ScaledPicture(std::string_view path, int width, bool astc) const {
@@ -97,7 +114,8 @@ Path Storage::ScaledPicture(std::string_view path, int width, bool astc) const {
 
     // All sizes of a picture share a folder, which is emptied when the picture changes.
     Path folder = _cache / UidOf(original.string());
-    std::string version = fmt::format("{}-{}", fs::last_write_time(original).time_since_epoch().count(), fs::file_size(original));
+    std::string version =
+        fmt::format("{}-{}", fs::last_write_time(original).time_since_epoch().count(), fs::file_size(original));
     std::string extension = astc ? ".astc" : MimeType(original) == "image/jpeg" ? ".jpg" : ".png";
     Path scaled = folder / version / (std::to_string(width) + extension);
     if (fs::exists(scaled)) return scaled;
@@ -108,7 +126,8 @@ Path Storage::ScaledPicture(std::string_view path, int width, bool astc) const {
 
     try {
         auto image = graphics::Image::Decode(ReadFile(original).value_or(Bytes()));
-        if (width > 0 && width < image.width) image = image.Resized(width, std::max(1, image.height * width / image.width));
+        if (width > 0 && width < image.width)
+            image = image.Resized(width, std::max(1, image.height * width / image.width));
         WriteFile(scaled, astc ? image.EncodeAstc() : extension == ".jpg" ? image.EncodeJpeg(90) : image.EncodePng());
     } catch (const graphics::ImageError&) {
         throw Refusal(415, "The file is no picture.");
@@ -123,6 +142,8 @@ std::string MimeType(const Path& file) {
     return "application/octet-stream";
 }
 
-std::string UidOf(std::string_view path) { return ToHex(Sha256(AsBytes(path))).substr(0, 24); }
+std::string UidOf(std::string_view path) {
+    return ToHex(Sha256(AsBytes(path))).substr(0, 24);
+}
 
 }  // namespace atrium::server

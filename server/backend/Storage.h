@@ -9,7 +9,8 @@ namespace atrium::server {
 /// one that leads outside the folder is refused. Safe on any thread.
 class Storage {
 public:
-    Storage(Path root, Path cache, Durability durability) : _root(std::move(root)), _cache(std::move(cache)), _durability(durability) {}
+    Storage(Path root, Path cache, Durability durability)
+        : _root(std::move(root)), _cache(std::move(cache)), _durability(durability) {}
 
     Path Locate(std::string_view path) const;
     /// The same for a file that anyone may fetch, which those in a "config" folder are not.

@@ -30,7 +30,8 @@ constexpr unsigned char kDemoSite[] = {
 using Options = std::map<std::string, std::string>;
 
 std::optional<Options> ReadOptions(std::span<char*> arguments) {
-    Options options{{"--data", ""}, {"--port", "8080"}, {"--address", "127.0.0.1"}, {"--name", ""}, {"--certificate", ""}, {"--key", ""}};
+    Options options{{"--data", ""}, {"--port", "8080"},    {"--address", "127.0.0.1"},
+                    {"--name", ""}, {"--certificate", ""}, {"--key", ""}};
     for (; !arguments.empty(); arguments = arguments.subspan(2)) {
         if (arguments.size() < 2 || !options.contains(arguments[0])) return {};
         options[arguments[0]] = arguments[1];
@@ -41,7 +42,9 @@ std::optional<Options> ReadOptions(std::span<char*> arguments) {
 
 void RefuseDemoSecrets(const Site& site) {
     if (site.SharesSecretsWith(Site::Parse(AsText(kDemoSite)))) {
-        throw ValueError("it holds secrets of the demo, which are public: change the passphrase, the app token and all PINs, passwords and codes, or listen on 127.0.0.1");
+        throw ValueError(
+            "it holds secrets of the demo, which are public: change the passphrase, the app token and all PINs, "
+            "passwords and codes, or listen on 127.0.0.1");
     }
 }
 
@@ -57,7 +60,9 @@ void Serve(Options options) {
     const std::string address = options["--address"], name = options["--name"].empty() ? address : options["--name"];
     const auto port = uint16_t(*ParseInt(options["--port"]));
 
-    Backend backend({.siteFile = data / "site.json", .dataFolder = data, .checkSite = address.starts_with("127.") ? SiteFile::Check() : RefuseDemoSecrets});
+    Backend backend({.siteFile = data / "site.json",
+                     .dataFolder = data,
+                     .checkSite = address.starts_with("127.") ? SiteFile::Check() : RefuseDemoSecrets});
     HttpServer http(backend, {address, port, certificate, key});
     TimeServer time(address, port);
     RelayServer relay(backend, {address, uint16_t(port == 0 ? 0 : port + 1), certificate, key});

@@ -48,7 +48,9 @@ void MeasureUpdates() {
         node.Add<Idler>();  // without a hook, it must cost nothing
     }
     stage.Step(3);
-    double floor = bench::MedianSeconds(kRepeats, [&] { for (auto& ticker : bare) ticker->Tick(); });
+    double floor = bench::MedianSeconds(kRepeats, [&] {
+        for (auto& ticker : bare) ticker->Tick();
+    });
     bench::Report("scene.update_ratio", bench::MedianSeconds(kRepeats, [&] { stage.Step(); }) / floor, "x");
 }
 
@@ -61,7 +63,8 @@ void MeasureIdling() {
         TweenPosition(idler.GetNode(), kUp, 1).SetLoops(-1, LoopMode::Yoyo);
     }
     stage.Step(3);
-    bench::Report("scene.idle_allocations", double(bench::CountAllocations([&] { stage.Step(kRepeats); })) / kRepeats, "per_frame");
+    bench::Report("scene.idle_allocations", double(bench::CountAllocations([&] { stage.Step(kRepeats); })) / kRepeats,
+                  "per_frame");
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 
 namespace atrium::test {
 
-ClientApp::ClientApp(VirtualNetwork& network, const std::string& profile, AppOptions appOptions, const ClientOptions& options)
+ClientApp::ClientApp(VirtualNetwork& network, const std::string& profile, AppOptions appOptions,
+                     const ClientOptions& options)
     : _instance(std::make_unique<App>(std::move(appOptions))) {
     log.Watch(profile);
     device = &network.Attach();
@@ -19,8 +20,11 @@ ClientApp::ClientApp(VirtualNetwork& network, const std::string& profile, AppOpt
 }
 
 Client::Client(Simulation& simulation, std::string profile, AppOptions appOptions, const ClientOptions& options)
-    : ClientApp(simulation.network, profile, std::move(appOptions), options), Puppet([&simulation] { simulation.Step(); }), _profile(std::move(profile)) {
-    audio::Output::Current().OnClipStarted.Add([this](audio::AudioSource&, const audio::AudioClip& clip) { sounds.push_back(clip.name); });
+    : ClientApp(simulation.network, profile, std::move(appOptions), options),
+      Puppet([&simulation] { simulation.Step(); }),
+      _profile(std::move(profile)) {
+    audio::Output::Current().OnClipStarted.Add(
+        [this](audio::AudioSource&, const audio::AudioClip& clip) { sounds.push_back(clip.name); });
     scenes::Launch(options.scene);
 }
 
@@ -42,12 +46,15 @@ scene::Node& Client::At(std::string_view path) const {
 }
 
 bool Client::Shows(std::string_view text) const {
-    return std::ranges::any_of(FindAll<graphics::TextRenderer>(), [&](const auto& label) { return label->IsEnabled() && Contains(label->text, text); });
+    return std::ranges::any_of(FindAll<graphics::TextRenderer>(),
+                               [&](const auto& label) { return label->IsEnabled() && Contains(label->text, text); });
 }
 
 std::vector<net::Request> Client::Requests(std::string_view part) const {
     std::vector<net::Request> found;
-    std::ranges::copy_if(device->requests, std::back_inserter(found), [&](const net::Request& request) { return Contains(request.method + " " + request.url, part); });
+    std::ranges::copy_if(device->requests, std::back_inserter(found), [&](const net::Request& request) {
+        return Contains(request.method + " " + request.url, part);
+    });
     return found;
 }
 
@@ -63,7 +70,9 @@ graphics::Image Client::Screenshot(int width, int height) const {
     return graphics::Screenshot(*graphics::Camera::Main(), width, height);
 }
 
-void Client::Screenshot(const Path& png) const { WriteFile(png, Screenshot().EncodePng()); }
+void Client::Screenshot(const Path& png) const {
+    WriteFile(png, Screenshot().EncodePng());
+}
 
 void Client::Kill() {
     device->cutOff = true;

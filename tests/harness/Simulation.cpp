@@ -27,11 +27,14 @@ Value& EntryOf(Value::Map& site, const std::string& list, const std::string& id)
 
 Simulation::Simulation(uint64_t seed) : network(clock, seed), _seed(seed) {
     InstallDemoSite(_folder / "server");
-    _backend = std::make_unique<server::Backend>(server::BackendOptions{_folder / "server/site.json", _folder / "server", clock, Durability::Cached});
+    _backend = std::make_unique<server::Backend>(
+        server::BackendOptions{_folder / "server/site.json", _folder / "server", clock, Durability::Cached});
     _relay = std::make_unique<server::Relay>(*_backend);
 
     network.ServeHttp(kBackendHost, [this](const net::Request& request) { return _answer(request); });
-    network.ServeUdp(kBackendHost, kTimePort, [this](const net::Datagram& request) { return server::AnswerTimeRequest(request.data, clock->UtcNow()); });
+    network.ServeUdp(kBackendHost, kTimePort, [this](const net::Datagram& request) {
+        return server::AnswerTimeRequest(request.data, clock->UtcNow());
+    });
     network.ServeRelay(kRelayHost, *_relay);
 }
 
@@ -47,12 +50,21 @@ Client& Simulation::Launch(const std::string& profile, ClientOptions options) {
 }
 
 AppOptions Simulation::_appOptions(const std::string& profile, const ClientOptions& options) {
-    Value settings = server::ClientSettings(*Site(), fmt::format("http://{}", kBackendHost), fmt::format("{}:8081", kRelayHost), fmt::format("{}:{}", kBackendHost, kTimePort));
-    AppOptions app{.clock = options.clock ? options.clock : clock, .seed = _seed * 1000 + _clients.size(), .dataFolder = _folder / "profiles" / profile,
-                   .arguments = options.arguments, .environment = options.environment, .system = options.system,
-                   .isDebugBuild = options.isDebugBuild, .inlineJobs = true, .printLog = false};
+    Value settings =
+        server::ClientSettings(*Site(), fmt::format("http://{}", kBackendHost), fmt::format("{}:8081", kRelayHost),
+                               fmt::format("{}:{}", kBackendHost, kTimePort));
+    AppOptions app{.clock = options.clock ? options.clock : clock,
+                   .seed = _seed * 1000 + _clients.size(),
+                   .dataFolder = _folder / "profiles" / profile,
+                   .arguments = options.arguments,
+                   .environment = options.environment,
+                   .system = options.system,
+                   .isDebugBuild = options.isDebugBuild,
+                   .inlineJobs = true,
+                   .printLog = false};
     settings = server::Overlaid(settings, options.settings);
-    for (const auto& [name, value] : settings.AsMap()) app.environment.emplace_back(SettingVariable(name), value.AsText());
+    for (const auto& [name, value] : settings.AsMap())
+        app.environment.emplace_back(SettingVariable(name), value.AsText());
     return app;
 }
 
@@ -75,7 +87,9 @@ void Simulation::Step(int frames) {
     if (current) current->MakeCurrent();
 }
 
-void Simulation::Run(Duration duration) { Step(int(std::lround(duration.count() / frameSeconds))); }
+void Simulation::Run(Duration duration) {
+    Step(int(std::lround(duration.count() / frameSeconds)));
+}
 
 bool Simulation::RunUntil(const std::function<bool()>& condition, Duration limit) {
     for (double end = clock->Seconds() + limit.count(); !condition(); Step()) {

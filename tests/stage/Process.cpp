@@ -28,18 +28,23 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 Process::Process(std::vector<std::string> command, std::vector<std::string> environment) {
     for (char** inherited = environ; *inherited; ++inherited) {
         std::string_view name(*inherited, std::string_view(*inherited).find('=') + 1);
-        if (std::ranges::none_of(environment, [&](const std::string& own) { return own.starts_with(name); })) environment.emplace_back(*inherited);
+        if (std::ranges::none_of(environment, [&](const std::string& own) { return own.starts_with(name); }))
+            environment.emplace_back(*inherited);
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (_folder / "output").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (_folder / "output").c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    int error = posix_spawnp(&_id, command[0].c_str(), &actions, nullptr, Pointers(command).data(), Pointers(environment).data());
+    int error = posix_spawnp(&_id, command[0].c_str(), &actions, nullptr, Pointers(command).data(),
+                             Pointers(environment).data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) throw std::runtime_error("Cannot start " + command[0]);
 }
 
-std::string Process::Output() const { return ReadTextFile(_folder / "output").value_or(""); }
+std::string Process::Output() const {
+    return ReadTextFile(_folder / "output").value_or("");
+}
 
 std::string Process::AwaitLine(std::string_view text) {
     for (auto end = std::chrono::steady_clock::now() + 2min;; std::this_thread::sleep_for(20ms)) {
@@ -73,7 +78,9 @@ void Process::_reap(int options) {
     _exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-Path BuiltProgram(std::string_view name) { return fs::read_symlink("/proc/self/exe").parent_path() / name; }
+Path BuiltProgram(std::string_view name) {
+    return fs::read_symlink("/proc/self/exe").parent_path() / name;
+}
 
 void InstallDemoSite(const Path& dataFolder) {
     fs::create_directories(dataFolder);

@@ -11,7 +11,8 @@ namespace {
 
 Reply Granted(Call& call, const Site::User& user, std::string token = {}) {
     Logins::Grant grant = call.logins.Issue(call.site, user, std::move(token));
-    Value::Map claims{{"iat", grant.issued}, {"exp", grant.expires}, {"iss", "atrium"}, {"uuuid", user.id}, {"unick", user.nick}};
+    Value::Map claims{
+        {"iat", grant.issued}, {"exp", grant.expires}, {"iss", "atrium"}, {"uuuid", user.id}, {"unick", user.nick}};
     return Value::Map{{"token", grant.token}, {"tokenData", Encipher(call.site, WriteJson(claims, JsonLayout::Ascii))}};
 }
 
@@ -21,7 +22,8 @@ Reply LogInByPin(Call& call) {
     const Site::User* user = nullptr;
     call.logins.Throttled(device, call.address, [&] {
         for (const Site::User& each : call.site.users) {
-            if (SecretsEqual(AsBytes(each.pin), AsBytes(pin)) && (each.device.empty() || each.device == device)) user = &each;
+            if (SecretsEqual(AsBytes(each.pin), AsBytes(pin)) && (each.device.empty() || each.device == device))
+                user = &each;
         }
         if (!user || pin.empty()) throw Refusal(401, "The PIN is not valid.");
     });
@@ -35,9 +37,11 @@ const Site::Invitation& AnswerInvitation(Call& call, const std::string& device, 
     const Site::Invitation* invitation = nullptr;
     call.logins.Throttled(device, call.address, [&] {
         for (const Site::Invitation& each : call.site.invitations) {
-            if (SecretsEqual(AsBytes(each.code), AsBytes(code)) && (!call.user || call.user->id == each.user)) invitation = &each;
+            if (SecretsEqual(AsBytes(each.code), AsBytes(code)) && (!call.user || call.user->id == each.user))
+                invitation = &each;
         }
-        if (!invitation || rights.AnswerTo(*invitation) != Rights::Answer::Open) throw Refusal(call.user ? 403 : 401, "The code is not valid.");
+        if (!invitation || rights.AnswerTo(*invitation) != Rights::Answer::Open)
+            throw Refusal(call.user ? 403 : 401, "The code is not valid.");
     });
     rights.Record(*invitation, answer);
     return *invitation;
@@ -76,12 +80,14 @@ Routes AccountRoutes() {
     using enum Route::Needs;
     return {
         {"POST", "/app/auth", AppToken, LogInByPin},
-        {"POST", "/app/auth/validate", AppTokenAndLogin, [](Call& call) { return Granted(call, *call.user, call.token); }},
+        {"POST", "/app/auth/validate", AppTokenAndLogin,
+         [](Call& call) { return Granted(call, *call.user, call.token); }},
         {"POST", "/app/invitation/accept", AppToken, AcceptInvitation},
         {"POST", "/app/invitation/reject", AppTokenAndLogin, RejectInvitation},
         {"GET", "/app/user/avatar", AppTokenAndLogin, GetOldAvatar},
         {"POST", "/app/user/avatar", AppTokenAndLogin, SetOldAvatar},
-        {"GET", "/app/legal/startup", AppToken, [](Call& call) -> Reply { return Value::Map{{"legals", call.site.system.legals}}; }},
+        {"GET", "/app/legal/startup", AppToken,
+         [](Call& call) -> Reply { return Value::Map{{"legals", call.site.system.legals}}; }},
         {"POST", "/app/legal/confirm", AppTokenAndLogin, ConfirmAppLegal},
     };
 }

@@ -10,21 +10,28 @@
 namespace atrium::server {
 namespace {
 
-constexpr std::string_view kGroupTypes[] = {"symbols", "models", "scenes", "locations", "locationaddons", "paintings", "snaps"};
-constexpr std::string_view kItemExtensions[] = {".glb", ".gltf", ".fbx", ".obj", ".stl", ".ply", ".3mf", ".zip", ".bundle"};
+constexpr std::string_view kGroupTypes[] = {"symbols",        "models",    "scenes", "locations",
+                                            "locationaddons", "paintings", "snaps"};
+constexpr std::string_view kItemExtensions[] = {".glb", ".gltf", ".fbx", ".obj",   ".stl",
+                                                ".ply", ".3mf",  ".zip", ".bundle"};
 
 /// How a build of a bundle, or a texture of a model, is described.
 Value Attachment(const Value& file) {
-    return Value::Map{{"uid", file["uid"]}, {"name", file["name"]}, {"path", file["path"]}, {"fullPath", file["fullPath"]},
+    return Value::Map{{"uid", file["uid"]},           {"name", file["name"]},
+                      {"path", file["path"]},         {"fullPath", file["fullPath"]},
                       {"fileSize", file["filesize"]}, {"lastModified", file["lastModified"]}};
 }
 
 Value Item(const Call& call, const Owner& owner, const std::string& path) {
     Value file = call.storage.FileRecord(path);
     Value::Array textures;
-    for (const std::string& texture : call.storage.Files(path + ".textures")) textures.push_back(Attachment(call.storage.FileRecord(texture)));
-    Value::Map extra{{"type", "ThreeDNode"}, {"source", owner.source}, {"textures", textures},
-                     {"info", Value::Map{{"name", Path(path).stem().string()}}}, {"meta", Value::Map{{"preScaleFactor", 1.0}, {"scaleFactor", 1.0}}}};
+    for (const std::string& texture : call.storage.Files(path + ".textures"))
+        textures.push_back(Attachment(call.storage.FileRecord(texture)));
+    Value::Map extra{{"type", "ThreeDNode"},
+                     {"source", owner.source},
+                     {"textures", textures},
+                     {"info", Value::Map{{"name", Path(path).stem().string()}}},
+                     {"meta", Value::Map{{"preScaleFactor", 1.0}, {"scaleFactor", 1.0}}}};
     if (path.ends_with(".bundle")) {
         extra["isBundle"] = extra["hasAndroid"] = true;
         extra["android"] = Attachment(file);
@@ -39,12 +46,19 @@ Value::Array Groups(const Call& call, std::string_view type) {
         for (const std::string& folder : call.storage.Folders(fmt::format("{}/threed/{}", owner.folder, type))) {
             Value::Array items;
             for (const std::string& path : call.storage.Files(folder)) {
-                if (std::ranges::count(kItemExtensions, ToLower(Path(path).extension().string())) > 0) items.push_back(Item(call, owner, path));
+                if (std::ranges::count(kItemExtensions, ToLower(Path(path).extension().string())) > 0)
+                    items.push_back(Item(call, owner, path));
             }
             Value cover = call.storage.FileItem(folder + "/cover.jpg")["path"];
-            Value::Map group{{"uid", UidOf(folder)}, {"type", type}, {"title", Path(folder).filename().string()}, {"active", true},
-                             {"source", owner.source}, {"numItems", int(items.size())}, {"lastModified", ModifiedSeconds(call.storage.Locate(folder))},
-                             {"images", Value::Map{{"coverFrontFullPath", cover}, {"coverFrontSmallFullPath", cover}}}, {"items", items}};
+            Value::Map group{{"uid", UidOf(folder)},
+                             {"type", type},
+                             {"title", Path(folder).filename().string()},
+                             {"active", true},
+                             {"source", owner.source},
+                             {"numItems", int(items.size())},
+                             {"lastModified", ModifiedSeconds(call.storage.Locate(folder))},
+                             {"images", Value::Map{{"coverFrontFullPath", cover}, {"coverFrontSmallFullPath", cover}}},
+                             {"items", items}};
             groups.push_back(Overlaid(group, call.storage.ReadJson(folder + "/group.json")));
         }
     }
@@ -62,7 +76,9 @@ Reply GetItems(Call& call) {
     Value::Array items;
     for (std::string_view type : kGroupTypes) {
         for (const Value& group : Groups(call, type)) {
-            std::ranges::copy_if(group["items"].AsArray(), std::back_inserter(items), [&](const Value& item) { return std::ranges::count(wanted, item["uid"].AsText()) > 0; });
+            std::ranges::copy_if(group["items"].AsArray(), std::back_inserter(items), [&](const Value& item) {
+                return std::ranges::count(wanted, item["uid"].AsText()) > 0;
+            });
         }
     }
     return Value::Map{{"items", items}};
@@ -75,7 +91,8 @@ Routes CatalogueRoutes() {
     return {
         {"POST", "/app/threed/groups/:type", AppTokenAndLogin, GetGroups},
         {"POST", "/app/threed/items", AppTokenAndLogin, GetItems},
-        {"GET", "/app/threed/dependencies/directories", AppToken, [](Call& call) -> Reply { return ToValue(call.site.system.dependencyDirectories); }},
+        {"GET", "/app/threed/dependencies/directories", AppToken,
+         [](Call& call) -> Reply { return ToValue(call.site.system.dependencyDirectories); }},
     };
 }
 

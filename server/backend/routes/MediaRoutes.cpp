@@ -10,12 +10,15 @@
 namespace atrium::server {
 namespace {
 
-std::string OwnFolder(const Call& call, const Site::Workspace& workspace) { return OwnerOf(workspace).folder + "/users/" + call.user->id; }
+std::string OwnFolder(const Call& call, const Site::Workspace& workspace) {
+    return OwnerOf(workspace).folder + "/users/" + call.user->id;
+}
 
 /// The owners whose files a list shows. Each user has a folder of their own within the workspace's.
 std::vector<Owner> Filtered(const Call& call, const Site::Workspace& workspace, const std::string& filter) {
     std::vector<Owner> owners = OwnersFor(call, &workspace);
-    for (const std::string& folder : call.storage.Folders(OwnerOf(workspace).folder + "/users")) owners.push_back({"workspace", workspace.id, folder});
+    for (const std::string& folder : call.storage.Folders(OwnerOf(workspace).folder + "/users"))
+        owners.push_back({"workspace", workspace.id, folder});
     std::erase_if(owners, [&](const Owner& owner) {
         bool isOwn = owner.folder == OwnFolder(call, workspace);
         if (filter == "all") return false;
@@ -30,7 +33,8 @@ std::vector<Owner> Filtered(const Call& call, const Site::Workspace& workspace, 
 }
 
 /// `shelf` is "images", "videos" or "screenshots". A picture beside a video, of the same name, is its poster.
-Value::Array MediaRecords(const Call& call, const Site::Workspace& workspace, const std::string& shelf, const std::string& filter) {
+Value::Array MediaRecords(const Call& call, const Site::Workspace& workspace, const std::string& shelf,
+                          const std::string& filter) {
     bool videos = shelf == "videos";
     Value::Array records;
     for (const Owner& owner : Filtered(call, workspace, filter)) {
@@ -48,17 +52,24 @@ Value::Array MediaRecords(const Call& call, const Site::Workspace& workspace, co
 
 Reply ListMedia(const Call& call, const char* shelf, const char* key) {
     const Site::Workspace& workspace = call.Workspace();
-    return Value::Map{{"option", call.Parameter("filter")}, {"workspace", workspace.id}, {"user", call.user->id},
+    return Value::Map{{"option", call.Parameter("filter")},
+                      {"workspace", workspace.id},
+                      {"user", call.user->id},
                       {key, MediaRecords(call, workspace, shelf, call.Parameter("filter"))}};
 }
 
 /// The search for several answers in the app's own record, not the server's.
 Value AsMediaNode(const Value& file) {
     constexpr int kImage = 1, kVideo = 3;
-    return Value::Map{{"Uid", file["uid"]}, {"FileName", file["name"]}, {"FilePath", file["path"]}, {"FullFilePath", file["fullPath"]},
-                      {"ThumbPath", file["thumbUri"]}, {"FullThumbPath", file["thumbUri"]},
+    return Value::Map{{"Uid", file["uid"]},
+                      {"FileName", file["name"]},
+                      {"FilePath", file["path"]},
+                      {"FullFilePath", file["fullPath"]},
+                      {"ThumbPath", file["thumbUri"]},
+                      {"FullThumbPath", file["thumbUri"]},
                       {"MediaType", file["mime"].AsText().starts_with("video/") ? kVideo : kImage},
-                      {"FileSize", file["filesize"]}, {"LastModified", file["lastModified"]}};
+                      {"FileSize", file["filesize"]},
+                      {"LastModified", file["lastModified"]}};
 }
 
 Reply SearchMedia(Call& call) {
@@ -80,7 +91,8 @@ Reply SearchMedia(Call& call) {
 }
 
 Reply UploadPhoto(Call& call) {
-    std::string path = fmt::format("{}/screenshots/{}-{}.jpg", OwnFolder(call, call.Workspace()), call.clock.UtcNow().Format("yyyyMMdd-HHmmss"), ToHex(SecureRandomBytes(8)));
+    std::string path = fmt::format("{}/screenshots/{}-{}.jpg", OwnFolder(call, call.Workspace()),
+                                   call.clock.UtcNow().Format("yyyyMMdd-HHmmss"), ToHex(SecureRandomBytes(8)));
     call.storage.Write(path, AsBytes(call.UploadedPicture("ufile").content));
     return call.storage.FileRecord(path);
 }
@@ -88,7 +100,9 @@ Reply UploadPhoto(Call& call) {
 Reply UploadStreamFrame(Call& call) {
     std::string folder = OwnerOf(call.Workspace()).folder + "/browser/stream/";
     net::FormPart frame = call.UploadedPicture("ufile");
-    if (frame.fileName.starts_with('.') || PercentEncode(frame.fileName) != frame.fileName || !MimeType(frame.fileName).starts_with("image/")) throw Refusal::Malformed();
+    if (frame.fileName.starts_with('.') || PercentEncode(frame.fileName) != frame.fileName ||
+        !MimeType(frame.fileName).starts_with("image/"))
+        throw Refusal::Malformed();
     call.storage.Write(folder + frame.fileName, AsBytes(frame.content));
     return call.storage.FileItem(folder + frame.fileName);
 }
@@ -105,10 +119,23 @@ Value::Array Slideshows(const Call& call) {
             if (pages.empty()) continue;
             Value title = Path(folder).filename().string(), modified = pages[0]["lastModified"];
             // One record serves as the listing's line and as the slideshow itself.
-            slideshows.push_back(Value::Map{{"id", UidOf(folder)}, {"uid", UidOf(folder)}, {"type", "slideshow"}, {"name", title}, {"title", title},
-                                            {"info", Value::Map{{"title", title}}}, {"path", folder}, {"created", modified}, {"modified", modified},
-                                            {"lastModified", modified}, {"count", int(pages.size())}, {"numPages", int(pages.size())},
-                                            {"poster", pages[0]}, {"pages", pages}, {"source", owner.source}, {"sourceId", owner.id}, {"source_id", owner.id}});
+            slideshows.push_back(Value::Map{{"id", UidOf(folder)},
+                                            {"uid", UidOf(folder)},
+                                            {"type", "slideshow"},
+                                            {"name", title},
+                                            {"title", title},
+                                            {"info", Value::Map{{"title", title}}},
+                                            {"path", folder},
+                                            {"created", modified},
+                                            {"modified", modified},
+                                            {"lastModified", modified},
+                                            {"count", int(pages.size())},
+                                            {"numPages", int(pages.size())},
+                                            {"poster", pages[0]},
+                                            {"pages", pages},
+                                            {"source", owner.source},
+                                            {"sourceId", owner.id},
+                                            {"source_id", owner.id}});
         }
     }
     return slideshows;
@@ -127,11 +154,13 @@ Reply ListSlideshows(Call& call) {
 }
 
 Reply ViewSlideshows(Call& call) {
-    std::string page = "<!doctype html><meta charset=utf-8><title>Slideshows</title><style>body{margin:2em;font-family:sans-serif;"
-                       "background:#1d2629;color:#f4f1ea}img{height:12em;margin:.4em;border-radius:.5em}</style>";
+    std::string page =
+        "<!doctype html><meta charset=utf-8><title>Slideshows</title><style>body{margin:2em;font-family:sans-serif;"
+        "background:#1d2629;color:#f4f1ea}img{height:12em;margin:.4em;border-radius:.5em}</style>";
     for (const Value& slideshow : Slideshows(call)) {
         page += fmt::format("<h2>{}</h2>", Replace(Replace(slideshow["title"].AsText(), "&", "&amp;"), "<", "&lt;"));
-        for (const Value& slide : slideshow["pages"].AsArray()) page += fmt::format("<a href=\"{0}\"><img src=\"{0}\"></a>", PercentEncode(slide["path"].AsText(), "/"));
+        for (const Value& slide : slideshow["pages"].AsArray())
+            page += fmt::format("<a href=\"{0}\"><img src=\"{0}\"></a>", PercentEncode(slide["path"].AsText(), "/"));
     }
     return Reply::Plain(page, "text/html");
 }
@@ -146,12 +175,15 @@ Value::Array ToolContent(const Call& call, const char* name, const std::string& 
     return entries;
 }
 
-Reply ToolContent(const Call& call, const char* name) { return ToolContent(call, name, call.Parameter("workspace")); }
+Reply ToolContent(const Call& call, const char* name) {
+    return ToolContent(call, name, call.Parameter("workspace"));
+}
 
 Reply GetCubeShelves(Call& call) {
     Value::Array shelves = ToolContent(call, "blox", call.Workspace(call.Text("id")).id);
     if (Value wanted = call.Json()["groups"]; !wanted.IsNull()) {
-        std::erase_if(shelves, [&](const Value& shelf) { return std::ranges::count(wanted.AsArray(), shelf["uid"]) == 0; });
+        std::erase_if(shelves,
+                      [&](const Value& shelf) { return std::ranges::count(wanted.AsArray(), shelf["uid"]) == 0; });
     }
     return Value::Map{{"groups", shelves}};
 }
@@ -162,9 +194,12 @@ Routes MediaRoutes() {
     using enum Route::Needs;
     const std::string workspace = "/app/workspace/:workspace";
     return {
-        {"GET", workspace + "/images/get/:filter", AppTokenAndLogin, [](Call& call) { return ListMedia(call, "images", "ImageNodes"); }},
-        {"GET", workspace + "/videos/get/:filter", AppTokenAndLogin, [](Call& call) { return ListMedia(call, "videos", "VideoNodes"); }},
-        {"GET", workspace + "/screenshots/get/:filter", AppTokenAndLogin, [](Call& call) { return ListMedia(call, "screenshots", "ImageNodes"); }},
+        {"GET", workspace + "/images/get/:filter", AppTokenAndLogin,
+         [](Call& call) { return ListMedia(call, "images", "ImageNodes"); }},
+        {"GET", workspace + "/videos/get/:filter", AppTokenAndLogin,
+         [](Call& call) { return ListMedia(call, "videos", "VideoNodes"); }},
+        {"GET", workspace + "/screenshots/get/:filter", AppTokenAndLogin,
+         [](Call& call) { return ListMedia(call, "screenshots", "ImageNodes"); }},
         {"POST", workspace + "/screenshot/upload", AppTokenAndLogin, UploadPhoto},
         {"POST", workspace + "/browser/stream", AppTokenAndLogin, UploadStreamFrame},
         {"GET", workspace + "/slideshow/get/:slideshow/:pages?", AppTokenAndLogin, GetSlideshow},
@@ -172,9 +207,12 @@ Routes MediaRoutes() {
         {"GET", workspace + "/view/slideshows/:option?", Login, ViewSlideshows},
         {"POST", "/app/media/search", AppTokenAndLogin, SearchMedia},
         {"POST", "/app/blox/groups", AppTokenAndLogin, GetCubeShelves},
-        {"GET", "/app/tools/musicstation/playlist/:workspace?", AppToken, [](Call& call) { return ToolContent(call, "playlist"); }},
-        {"GET", "/app/tools/display/presets/:workspace?", AppToken, [](Call& call) { return ToolContent(call, "display-presets"); }},
-        {"GET", "/app/tools/billboards/:workspace?", AppToken, [](Call& call) { return ToolContent(call, "billboards"); }},
+        {"GET", "/app/tools/musicstation/playlist/:workspace?", AppToken,
+         [](Call& call) { return ToolContent(call, "playlist"); }},
+        {"GET", "/app/tools/display/presets/:workspace?", AppToken,
+         [](Call& call) { return ToolContent(call, "display-presets"); }},
+        {"GET", "/app/tools/billboards/:workspace?", AppToken,
+         [](Call& call) { return ToolContent(call, "billboards"); }},
     };
 }
 

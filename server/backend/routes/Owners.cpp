@@ -2,8 +2,12 @@
 
 namespace atrium::server {
 
-Owner OwnerOf(const Site::Workspace& workspace) { return {"workspace", workspace.id, "/Workspaces/" + workspace.id}; }
-Owner OwnerOf(const Site::Team& team) { return {"team", team.id, "/Teams/" + team.id}; }
+Owner OwnerOf(const Site::Workspace& workspace) {
+    return {"workspace", workspace.id, "/Workspaces/" + workspace.id};
+}
+Owner OwnerOf(const Site::Team& team) {
+    return {"team", team.id, "/Teams/" + team.id};
+}
 
 std::vector<Owner> OwnersFor(const Call& call, const Site::Workspace* workspace) {
     std::vector<Owner> owners;

@@ -14,7 +14,8 @@ Reply GetPicture(Call& call) {
     std::string compression = call.Parameter("compression");
     std::optional<int> width = call.Parameter("width").empty() ? 0 : ParseInt(call.Parameter("width"));
     if (!width || (!compression.empty() && compression != "astc")) throw Refusal::Malformed();
-    return Reply::File(call.storage.ScaledPicture(call.Parameter("path"), std::clamp(*width, 0, graphics::Image::kMaxSide), compression == "astc"));
+    return Reply::File(call.storage.ScaledPicture(
+        call.Parameter("path"), std::clamp(*width, 0, graphics::Image::kMaxSide), compression == "astc"));
 }
 
 /// Of the private "config" folders, apps may read this one file.
@@ -27,11 +28,16 @@ Reply GetConnectors(const Call& call) {
 Reply ListBundles(const Call& call) {
     Value::Array files;
     for (const std::string& path : call.storage.Files(call.Parameter("path"))) {
-        if (EqualsIgnoringCase(Path(path).extension().string(), ".bundle") || EqualsIgnoringCase(Path(path).extension().string(), ".assetbundle")) {
+        if (EqualsIgnoringCase(Path(path).extension().string(), ".bundle") ||
+            EqualsIgnoringCase(Path(path).extension().string(), ".assetbundle")) {
             files.push_back(call.storage.FileRecord(path));
         }
     }
-    return Reply::Plain(WriteJson(Value::Map{{"action", "get/files"}, {"id", call.Parameter("id")}, {"filter", call.Parameter("filter")}, {"files", files}}), "application/json");
+    return Reply::Plain(WriteJson(Value::Map{{"action", "get/files"},
+                                             {"id", call.Parameter("id")},
+                                             {"filter", call.Parameter("filter")},
+                                             {"files", files}}),
+                        "application/json");
 }
 
 Reply QueryStorage(Call& call) {
@@ -48,7 +54,8 @@ Routes StorageRoutes() {
         {"GET", "/app/storage/image", AppToken, GetPicture, true},
         {"GET", "/app/*unknown", Nothing, [](Call&) -> Reply { throw Refusal(404, "There is no such route."); }},
         {"GET", "/storage", AppToken, QueryStorage, true},
-        {"GET", "/*path", Nothing, [](Call& call) { return Reply::File(call.storage.LocatePublic(call.Parameter("path"))); }, true},
+        {"GET", "/*path", Nothing,
+         [](Call& call) { return Reply::File(call.storage.LocatePublic(call.Parameter("path"))); }, true},
     };
 }
 

@@ -75,19 +75,26 @@ Reply DeleteWormhole(Call& call) {
 Value UserInfo(const Call& call, const Site::Workspace& workspace) {
     std::optional<Standing> standing = call.user ? call.GetRights().StandingOf(*call.user, workspace) : std::nullopt;
     if (!standing) return {};
-    return Value::Map{{"userId", call.user->id}, {"role", standing->role}, {"nickname", call.user->nick},
+    return Value::Map{{"userId", call.user->id},
+                      {"role", standing->role},
+                      {"nickname", call.user->nick},
                       {"whitelisted", standing->tie == Standing::Tie::Whitelisted},
-                      {"alienAccessAllowed", call.site.IsPublic(workspace)}, {"assigned", standing->tie == Standing::Tie::Member}};
+                      {"alienAccessAllowed", call.site.IsPublic(workspace)},
+                      {"assigned", standing->tie == Standing::Tie::Member}};
 }
 
 /// What a tile shows of a workspace.
 Value::Map Summary(const Call& call, const Site::Workspace& workspace) {
     if (workspace.config.IsNull()) throw Refusal(409, "This workspace is not configured yet.");
     const Site::Location& location = call.site.locations.at(workspace.location);
-    return {{"id", workspace.id}, {"short_id", workspace.id}, {"config", call.site.ConfigOf(workspace)},
-            {"location", Overlaid(Value::Map{{"id", workspace.location}}, location.info)}, {"locationVariant", location.variant},
+    return {{"id", workspace.id},
+            {"short_id", workspace.id},
+            {"config", call.site.ConfigOf(workspace)},
+            {"location", Overlaid(Value::Map{{"id", workspace.location}}, location.info)},
+            {"locationVariant", location.variant},
             {"quality", workspace.quality.empty() ? Value::Map() : call.site.qualities.at(workspace.quality)},
-            {"demoContent", workspace.demoContent}, {"images", PicturesOf(call, OwnerOf(workspace), {"tile", "poster"})},
+            {"demoContent", workspace.demoContent},
+            {"images", PicturesOf(call, OwnerOf(workspace), {"tile", "poster"})},
             {"user", UserInfo(call, workspace)}};
 }
 
@@ -104,14 +111,17 @@ Reply GetData(Call& call) {
 Reply GetPortalData(Call& call) {
     const Site::Workspace* workspace = call.site.FindWorkspace(call.Parameter("workspace"));
     if (!workspace) throw Refusal::NotAssigned();
-    if (!call.GetRights().StandingOf(*call.user, *workspace)) FindWormhole(call, [&](const Value& wormhole) { return Touches(wormhole, *workspace); });
+    if (!call.GetRights().StandingOf(*call.user, *workspace))
+        FindWormhole(call, [&](const Value& wormhole) { return Touches(wormhole, *workspace); });
     return Summary(call, *workspace);
 }
 
 // The door.
 
 void ExpectHost(const Call& call, const Site::Workspace& workspace) {
-    if (call.site.ConfigOf(workspace)["waitForHost"] != Value(true) || call.GetRights().StandingOf(*call.user, workspace)->CanHost()) return;
+    if (call.site.ConfigOf(workspace)["waitForHost"] != Value(true) ||
+        call.GetRights().StandingOf(*call.user, workspace)->CanHost())
+        return;
     for (const RoomReport& room : call.rooms) {
         if (room.name == workspace.id && std::ranges::any_of(room.occupants, &RoomReport::Occupant::isHost)) return;
     }
@@ -125,16 +135,19 @@ Reply GetSessionState(Call& call) {
 
 Reply CheckAccess(Call& call) {
     const Site::Workspace& workspace = call.Workspace();
-    if (std::string named = call.Parameter("user"); !named.empty() && named != call.user->id) throw Refusal::NotAssigned();
+    if (std::string named = call.Parameter("user"); !named.empty() && named != call.user->id)
+        throw Refusal::NotAssigned();
     ExpectHost(call, workspace);
-    if (!call.GetRights().HasAcceptedTerms(*call.user, workspace)) throw Refusal(403, "Please accept the terms of this workspace first.");
+    if (!call.GetRights().HasAcceptedTerms(*call.user, workspace))
+        throw Refusal(403, "Please accept the terms of this workspace first.");
     return Value::Map{{"success", true}, {"info", UserInfo(call, workspace)}};
 }
 
 Reply CheckWormholeAccess(Call& call) {
     const Site::Workspace& destination = call.Workspace();
     Value wormhole = WormholeById(call, call.Parameter("wormhole"));
-    if (!Touches(wormhole, destination) || wormhole["active"] != Value(true)) throw Refusal(403, "This wormhole is closed.");
+    if (!Touches(wormhole, destination) || wormhole["active"] != Value(true))
+        throw Refusal(403, "This wormhole is closed.");
     return CheckAccess(call);
 }
 
@@ -160,7 +173,8 @@ Reply GetSave(Call& call) {
     const Site::Workspace& workspace = call.Workspace();
     if (Value saved = call.database.LastSave(workspace.id, SaveKind(call)); !saved.IsNull()) return saved;
     // Until its first save, a room is as the operator furnished it.
-    Value furnished = call.storage.ReadJson(fmt::format("{}/config/saved/{}.json", OwnerOf(workspace).folder, SaveKind(call)));
+    Value furnished =
+        call.storage.ReadJson(fmt::format("{}/config/saved/{}.json", OwnerOf(workspace).folder, SaveKind(call)));
     if (furnished.IsNull()) throw Refusal(404, "A saved state was not found.");
     return furnished;
 }
@@ -170,7 +184,8 @@ Reply PutSave(Call& call) {
     std::string slot = call.Parameter("slot");
     if (slot != "edit" && slot != "session") throw Refusal::Malformed();
     if (call.Json().IsNull()) throw Refusal::Malformed();  // a damaged document must not hide the last good one
-    call.database.PutSave({workspace.id, SaveKind(call), slot, call.Parameter("session"), call.Parameter("history")}, call.request.body);
+    call.database.PutSave({workspace.id, SaveKind(call), slot, call.Parameter("session"), call.Parameter("history")},
+                          call.request.body);
     return Value::Map();
 }
 
@@ -182,7 +197,8 @@ Routes WorkspaceRoutes() {
     auto getSummary = [](Call& call) -> Reply { return Summary(call, call.Workspace()); };
     return {
         {"GET", workspace + "/data", Route::Needs::AppToken, GetData},
-        {"GET", workspace + "/data/config", kLogin, [](Call& call) -> Reply { return Summary(call, call.Workspace())["config"]; }},
+        {"GET", workspace + "/data/config", kLogin,
+         [](Call& call) -> Reply { return Summary(call, call.Workspace())["config"]; }},
         {"GET", workspace + "/data/config/refresh", kLogin, getSummary},
         {"GET", workspace + "/data/config+user+images+quality", kLogin, getSummary},
         {"GET", workspace + "/portal-data/:whitelist?", kLogin, GetPortalData},
@@ -193,9 +209,12 @@ Routes WorkspaceRoutes() {
         {"POST", workspace + "/savestate/:kind/:slot/:session/:history", kLogin, PutSave},
         {"POST", "/app/legal/workspace/get", kLogin, GetTerms},
         {"POST", "/app/legal/workspace/confirm", kLogin, ConfirmTerms},
-        {"GET", wormholes + "/get/:wormhole", kLogin, [](Call& call) -> Reply { return WormholeById(call, call.Parameter("wormhole")); }},
-        {"POST", wormholes + "/create", kLogin, [](Call&) -> Reply { throw Refusal(403, "Wormholes are made in the site file."); }},
-        {"POST", wormholes + "/update", kLogin, [](Call& call) { return ChangeWormhole(call, call.Text("id"), call.Json().AsMap()); }},
+        {"GET", wormholes + "/get/:wormhole", kLogin,
+         [](Call& call) -> Reply { return WormholeById(call, call.Parameter("wormhole")); }},
+        {"POST", wormholes + "/create", kLogin,
+         [](Call&) -> Reply { throw Refusal(403, "Wormholes are made in the site file."); }},
+        {"POST", wormholes + "/update", kLogin,
+         [](Call& call) { return ChangeWormhole(call, call.Text("id"), call.Json().AsMap()); }},
         {"POST", wormholes + "/upload/:wormhole/:workspace", kLogin, UploadPortPicture},
         {"POST", wormholes + "/delete", kLogin, DeleteWormhole},
     };

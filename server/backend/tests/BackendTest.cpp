@@ -44,7 +44,9 @@ protected:
     }
     net::Response Send(net::Request request) { return Await(net::Send(std::move(request))); }
     net::Response Get(const std::string& path) { return Send(Request("GET", path)); }
-    net::Response Post(const std::string& path, const Value& body) { return Send(Request("POST", path, WriteJson(body))); }
+    net::Response Post(const std::string& path, const Value& body) {
+        return Send(Request("POST", path, WriteJson(body)));
+    }
     static Value Data(const net::Response& response) { return ParseJson(response.body)["data"]; }
 
     net::Response TryPin(const std::string& pin, const std::string& device = "device") {
@@ -71,7 +73,8 @@ TEST_F(BackendProgram, LogsInByTheEncipheredPinAndThrottlesGuesses) {
     std::string claims = *Decipher(site, grant["tokenData"].AsText());
     EXPECT_THAT(claims, HasSubstr(R"("uuuid":"host","unick":"H\u00e4na")"));
     EXPECT_GT(ParseJson(claims)["exp"].ToInt64(), Data(Get("/datetime"))["time"].ToInt64());
-    for (const char* file : {"atrium.sqlite", "atrium.sqlite-wal"}) EXPECT_FALSE(Contains(*ReadTextFile(data / file), grant["token"].AsText()));
+    for (const char* file : {"atrium.sqlite", "atrium.sqlite-wal"})
+        EXPECT_FALSE(Contains(*ReadTextFile(data / file), grant["token"].AsText()));
 
     for (int guess = 0; guess < 5; ++guess) EXPECT_EQ(TryPin("").status, 401);
     EXPECT_EQ(TryPin("1234").status, 429);
@@ -130,7 +133,9 @@ TEST_F(BackendProgram, EveryAnsweredSaveSurvivesAKill) {
     for (int round = 0, next = 0; round < 3; ++round) {
         std::vector<std::pair<int, Task<net::Response>>> stream;
         for (int i = 0; i < 40; ++i, ++next) {
-            stream.emplace_back(next, net::Send(Request("POST", fmt::format("/app/workspace/studio/savestate/tools/session/s/{}", next), fmt::format("[{}]", next))));
+            stream.emplace_back(
+                next, net::Send(Request("POST", fmt::format("/app/workspace/studio/savestate/tools/session/s/{}", next),
+                                        fmt::format("[{}]", next))));
         }
         Await(stream[5 + 10 * round].second);
         server->Kill();
@@ -153,7 +158,8 @@ TEST_F(BackendProgram, ServesFilesRangesScaledPicturesAndUploads) {
     Start();
     LogIn("host");
     std::string tile = *ReadTextFile(data / "storage/Workspaces/studio/tile.jpg");
-    EXPECT_EQ(Send(Request("HEAD", "//Workspaces//studio/tile.jpg")).headers.Get("Content-Length"), std::to_string(tile.size()));
+    EXPECT_EQ(Send(Request("HEAD", "//Workspaces//studio/tile.jpg")).headers.Get("Content-Length"),
+              std::to_string(tile.size()));
     net::Request range = Request("GET", "/Workspaces/studio/tile.jpg");
     range.headers.Set("Range", "bytes=10-99999999");
     EXPECT_TRUE(Send(range).body == tile.substr(10));
@@ -191,7 +197,10 @@ TEST_F(BackendProgram, KeepsTheDemoOnLoopbackAndSpeaksTls) {
     Process open({BuiltProgram("atrium-server"), "--data", data.Get(), "--port", "0", "--address", "0.0.0.0"});
     EXPECT_THAT(open.AwaitLine("atrium-server:"), HasSubstr("secrets of the demo"));
 
-    ASSERT_EQ(Process({"openssl", "req", "-x509", "-newkey", "ed25519", "-nodes", "-subj", "/CN=atrium", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", data / "key", "-out", data / "certificate"}).Wait(), 0);
+    ASSERT_EQ(Process({"openssl", "req", "-x509", "-newkey", "ed25519", "-nodes", "-subj", "/CN=atrium", "-addext",
+                       "subjectAltName=IP:127.0.0.1", "-keyout", data / "key", "-out", data / "certificate"})
+                  .Wait(),
+              0);
     Start({"--certificate", data / "certificate", "--key", data / "key"});
     EXPECT_EQ(Get("/datetime").failure, net::Failure::Certificate);
     Process trusting({"curl", "-sS", "--noproxy", "*", "--cacert", data / "certificate", "-w", "\n", base + "/json/"});

@@ -21,16 +21,23 @@ protected:
 
     /// A POST when there is a body. Gives the answer's data, or the description of its error.
     Value Ask(const std::string& token, const std::string& path, const Value& body = {}) {
-        net::Headers headers{{"AppAuthorization", backend->CurrentSite()->appToken}, {"Authorization", "Bearer " + token}};
-        Value answer = ParseJson(backend->Handle({body.IsNull() ? "GET" : "POST", "http://test" + path, headers, WriteJson(body)}, "here").body);
+        net::Headers headers{{"AppAuthorization", backend->CurrentSite()->appToken},
+                             {"Authorization", "Bearer " + token}};
+        Value answer = ParseJson(
+            backend->Handle({body.IsNull() ? "GET" : "POST", "http://test" + path, headers, WriteJson(body)}, "here")
+                .body);
         return answer["error"].IsNull() ? answer["data"] : answer["error"]["description"];
     }
     std::string LogIn(const std::string& user) {
         auto site = backend->CurrentSite();
         return Ask("", "/app/auth", Value::Map{{"pin", Encipher(*site, site->FindUser(user)->pin)}})["token"].AsText();
     }
-    Value Listing(const std::string& token) { return Ask(token, "/app/data", Value::Map{{"includeWhitelistData", true}}); }
-    Access Admit(const std::string& token, const std::string& room) { return backend->Admit(relay::TokenId(relay::LoginKey(token)), room); }
+    Value Listing(const std::string& token) {
+        return Ask(token, "/app/data", Value::Map{{"includeWhitelistData", true}});
+    }
+    Access Admit(const std::string& token, const std::string& room) {
+        return backend->Admit(relay::TokenId(relay::LoginKey(token)), room);
+    }
 
     test::TemporaryFolder data;
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
@@ -44,7 +51,8 @@ TEST_F(Door, GuestsWaitUntilTheRelayReportsAHost) {
     for (bool hostIsThere : {false, true}) {
         backend->OnRoomsChanged({{"lab-host", "1", {{"someone", hostIsThere}}}});
         for (std::string route : {"/access/check", "/session/state"}) {
-            EXPECT_EQ(WriteJson(Ask(guest, "/app/workspace/lab-host" + route)).starts_with("\"Waiting for the host"), !hostIsThere);
+            EXPECT_EQ(WriteJson(Ask(guest, "/app/workspace/lab-host" + route)).starts_with("\"Waiting for the host"),
+                      !hostIsThere);
         }
     }
     EXPECT_EQ(Admit(guest, "lab-host"), Access::Member);
@@ -58,7 +66,8 @@ TEST_F(Door, TermsMustBeAcceptedInTheirPresentVersion) {
     for (auto [version, state] : {std::pair{"1", false}, {"0", true}, {"1", true}}) {
         EXPECT_THAT(Ask(token, "/app/workspace/lab-terms/access/check").AsText(), HasSubstr(" terms"));
         EXPECT_EQ(Admit(token, "lab-terms"), Access::Refused);
-        Ask(token, "/app/legal/workspace/confirm", Value::Map{{"id", "lab-terms"}, {"version", version}, {"state", state}});
+        Ask(token, "/app/legal/workspace/confirm",
+            Value::Map{{"id", "lab-terms"}, {"version", version}, {"state", state}});
     }
     EXPECT_EQ(Admit(token, "lab-terms"), Access::Host);
 }

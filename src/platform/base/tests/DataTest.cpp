@@ -38,7 +38,8 @@ struct Thing : Part {
 
 TEST(Json, WritesBothDialectsFromOneList) {
     Thing thing{.sizes = {1, 0.1f, 1e20f}};
-    std::string rest = R"("fullpath":"","fullPath":"","sizes":[1.0,0.1,1e+20],"shape":1,"at":{"x":0.0,"y":0.0,"z":0.0}})";
+    std::string rest =
+        R"("fullpath":"","fullPath":"","sizes":[1.0,0.1,1e+20],"shape":1,"at":{"x":0.0,"y":0.0,"z":0.0}})";
     EXPECT_EQ(ToJson(thing), R"({"count":3,"note":null,"spare":null,)" + rest);
     EXPECT_EQ(ToJson(thing, Dialect::Plain), R"({"count":3,"note":"","spare":{"count":3},)" + rest);
     EXPECT_EQ(WriteJson("ä\n", JsonLayout::Ascii), R"("\u00e4\n")");
@@ -53,13 +54,18 @@ TEST(Json, ReadsKeysExactlyAndThenInAnyCase) {
 }
 
 TEST(Json, NamesTheFaultWithoutQuotingTheInput) {
-    std::pair<std::string, const char*> faults[] = {
-        {R"({"count":256})", "count: 256 is out of range"}, {R"({"count":1.5})", "no integer"},
-        {R"({"sizes":[1,"2"]})", "sizes: 1: expected a number"}, {R"({"sizes":[1e300]})", "out of range"},
-        {R"({"spare":{"count":null}})", "spare: count:"}, {"[]", "expected map"}, {"", "line 1"},
-        {"{\n\"note\":\"secret", "line 2"}, {std::string(100'000, '['), "nested too deeply"}};
+    std::pair<std::string, const char*> faults[] = {{R"({"count":256})", "count: 256 is out of range"},
+                                                    {R"({"count":1.5})", "no integer"},
+                                                    {R"({"sizes":[1,"2"]})", "sizes: 1: expected a number"},
+                                                    {R"({"sizes":[1e300]})", "out of range"},
+                                                    {R"({"spare":{"count":null}})", "spare: count:"},
+                                                    {"[]", "expected map"},
+                                                    {"", "line 1"},
+                                                    {"{\n\"note\":\"secret", "line 2"},
+                                                    {std::string(100'000, '['), "nested too deeply"}};
     for (const auto& [json, message] : faults) {
-        EXPECT_THAT([&] { FromJson<Thing>(json); }, ThrowsMessage<ValueError>(AllOf(HasSubstr(message), Not(HasSubstr("secret")))));
+        EXPECT_THAT([&] { FromJson<Thing>(json); },
+                    ThrowsMessage<ValueError>(AllOf(HasSubstr(message), Not(HasSubstr("secret")))));
     }
 }
 
@@ -82,8 +88,10 @@ TEST(Math, AnglesFollowTheAxes) {
     EXPECT_TRUE(Near(Euler(90, 0, 0) * kForward, -kUp));
     EXPECT_TRUE(Near(LookRotation(kRight), Euler(0, 90, 0)));
     EXPECT_TRUE(Near(FromToRotation(kUp, -kUp) * kUp, -kUp));
-    std::pair<Vec3, Vec3> readBacks[] = {{{10, 20, 30}, {10, 20, 30}}, {{-10, -20, 0}, {350, 340, 0}}, {{90, 40, 10}, {90, 30, 0}}, {{0, 360, 0}, {}}};
-    for (auto [written, read] : readBacks) EXPECT_LT(Distance(ToEuler(Euler(written)), read), 0.01f) << FormatVector(written);
+    std::pair<Vec3, Vec3> readBacks[] = {
+        {{10, 20, 30}, {10, 20, 30}}, {{-10, -20, 0}, {350, 340, 0}}, {{90, 40, 10}, {90, 30, 0}}, {{0, 360, 0}, {}}};
+    for (auto [written, read] : readBacks)
+        EXPECT_LT(Distance(ToEuler(Euler(written)), read), 0.01f) << FormatVector(written);
 
     EXPECT_EQ(Normalized(Vec3(1e-6f)), Vec3(0));
     EXPECT_EQ(RoundToInt(2.5f) + RoundToInt(3.5f), 6);
@@ -93,13 +101,21 @@ TEST(Math, AnglesFollowTheAxes) {
 
 TEST(Text, FormatsWithoutALocale) {
     auto time = *DateTime::Parse("2026-03-02T15:04:05.25+01:00");
-    std::pair<std::string, const char*> cases[] = {
-        {FormatNumber(2.5, "F0"), "3"}, {FormatNumber(-0.001, "F2"), "0.00"}, {FormatNumber(7, "D2"), "07"},
-        {FormatNumber(0.5, "#.00"), ".50"}, {FormatNumber(1.5, "0.##"), "1.5"}, {FormatNumber(-1234567, "N0"), "-1,234,567"},
-        {time.ToIso(), "2026-03-02T14:04:05.25Z"}, {time.Format("ddd d MMMM yy, h:mm tt"), "Mon 2 March 26, 2:04 PM"},
-        {DateTime::FromUnixSeconds(-1).ToIso(), "1969-12-31T23:59:59Z"}, {FormatTimeSpan(3695.5, R"(hh\:mm\:ss\.fff)"), "01:01:35.500"},
-        {Color::Parse("#8aD")->ToHexRgba(), "88AADDFF"}, {Substring("aä😀z", 1, 2), "ä😀"}, {ToUpper("grüß ÷"), "GRÜß ÷"},
-        {PercentEncode("a/b c&ä", "/"), "a/b%20c%26%C3%A4"}, {PercentDecode("%41%zz%4"), "A%zz%4"}};
+    std::pair<std::string, const char*> cases[] = {{FormatNumber(2.5, "F0"), "3"},
+                                                   {FormatNumber(-0.001, "F2"), "0.00"},
+                                                   {FormatNumber(7, "D2"), "07"},
+                                                   {FormatNumber(0.5, "#.00"), ".50"},
+                                                   {FormatNumber(1.5, "0.##"), "1.5"},
+                                                   {FormatNumber(-1234567, "N0"), "-1,234,567"},
+                                                   {time.ToIso(), "2026-03-02T14:04:05.25Z"},
+                                                   {time.Format("ddd d MMMM yy, h:mm tt"), "Mon 2 March 26, 2:04 PM"},
+                                                   {DateTime::FromUnixSeconds(-1).ToIso(), "1969-12-31T23:59:59Z"},
+                                                   {FormatTimeSpan(3695.5, R"(hh\:mm\:ss\.fff)"), "01:01:35.500"},
+                                                   {Color::Parse("#8aD")->ToHexRgba(), "88AADDFF"},
+                                                   {Substring("aä😀z", 1, 2), "ä😀"},
+                                                   {ToUpper("grüß ÷"), "GRÜß ÷"},
+                                                   {PercentEncode("a/b c&ä", "/"), "a/b%20c%26%C3%A4"},
+                                                   {PercentDecode("%41%zz%4"), "A%zz%4"}};
     for (const auto& [made, expected] : cases) EXPECT_EQ(made, expected);
     EXPECT_EQ(StableHash("😀"), 0xD83D * 31 + 0xDE00);
     EXPECT_FALSE(DateTime::Parse("2026-02-30") || ParseInt("12a") || ParseInt("3000000000") || Color::Parse("#12345"));

@@ -46,7 +46,13 @@ struct Worker : Object {
 
 TEST(Task, WaitsEndWhenTheySayAndNeverInsideTheCall) {
     Stage stage;
-    std::pair<AnyTask, int> waits[] = {{Seconds(0), 1}, {NextFrame(), 1}, {EndOfFrame(), 1}, {Frames(3), 3}, {PhysicsSteps(4), 4}, {Seconds(0.1f), 5}, {Until([] { return true; }), 0}};
+    std::pair<AnyTask, int> waits[] = {{Seconds(0), 1},
+                                       {NextFrame(), 1},
+                                       {EndOfFrame(), 1},
+                                       {Frames(3), 3},
+                                       {PhysicsSteps(4), 4},
+                                       {Seconds(0.1f), 5},
+                                       {Until([] { return true; }), 0}};
     for (int frame = 0; frame < 7; ++frame, stage.Step()) {
         for (auto& [task, due] : waits) EXPECT_EQ(task.IsDone(), frame >= due) << frame << " of " << due;
     }
@@ -134,8 +140,14 @@ TEST(Jobs, RunAfterThoseTheyDependOnAndComeBackToTheMainThread) {
     App app({});
     std::vector<int> numbers(10'000);
     int64_t sum = 0;
-    Job fill = Job::ForEach(numbers.size(), 64, [&](size_t begin, size_t end) { std::fill(&numbers[0] + begin, &numbers[0] + end, 2); });
-    Job::Run([&] { for (int number : numbers) sum += number; }, fill).Complete();
+    Job fill = Job::ForEach(numbers.size(), 64,
+                            [&](size_t begin, size_t end) { std::fill(&numbers[0] + begin, &numbers[0] + end, 2); });
+    Job::Run(
+        [&] {
+            for (int number : numbers) sum += number;
+        },
+        fill)
+        .Complete();
     EXPECT_EQ(sum, 20'000);
 
     bool posted = false;

@@ -215,7 +215,11 @@ TEST(Tween, SequencesPlayTheirStepsAndLoop) {
     Stage stage;
     Ref<Probe> probe = AddProbe(Node::Create("Probe"));
     int calls = 0;
-    Sequence(probe).ThenWait(1).Then(Tween(probe, &Probe::level, 4, 1).SetEase(Ease::Linear)).ThenCall([&] { ++calls; }).SetLoops(2, LoopMode::Yoyo);
+    Sequence(probe)
+        .ThenWait(1)
+        .Then(Tween(probe, &Probe::level, 4, 1).SetEase(Ease::Linear))
+        .ThenCall([&] { ++calls; })
+        .SetLoops(2, LoopMode::Yoyo);
     std::vector<int> levels;
     for (int i = 0; i < 9; ++i) {
         stage.Run(0.5s);
@@ -229,10 +233,14 @@ TEST(Animator, FollowsTriggersWeightsAndOverrides) {
     Stage stage;
     Node& node = Node::Create("Node");
     Probe& probe = AddProbe(node);
-    auto rising = [](float to) { return AnimationClip{"Rise", 1, false, {{"", AnimationClip::Track::Channel::Field, Curve::Linear(0, 0, 1, to), "level"}}}; };
+    auto rising = [](float to) {
+        return AnimationClip{
+            "Rise", 1, false, {{"", AnimationClip::Track::Channel::Field, Curve::Linear(0, 0, 1, to), "level"}}};
+    };
     auto& animator = node.Add<Animator>();
     animator.clips = {rising(2)};
-    animator.layers = {{.states = {{"Idle"}, {"Open", "Rise"}}, .transitions = {{"Idle", "Open", "open"}, {"Open", "Idle"}}}};
+    animator.layers = {
+        {.states = {{"Idle"}, {"Open", "Rise"}}, .transitions = {{"Idle", "Open", "open"}, {"Open", "Idle"}}}};
 
     for (float goal : {2, 6}) {
         animator.SetTrigger("open");
