@@ -54,6 +54,6 @@ prepare_server() {
     if [ ! -f "$1/site.json" ]; then
         say "Setting up the demo site in $1"
         mkdir -p "$1"
-        cp -rn "build/$preset/demo/." "$1"
+        cp -rn "build/$preset/demo-site/." "$1"
     fi
 }

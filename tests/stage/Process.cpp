@@ -83,8 +83,16 @@ Path BuiltProgram(std::string_view name) {
 }
 
 void InstallDemoSite(const Path& dataFolder) {
+    const Path made = fs::canonical(BuiltProgram("../demo-site"));
     fs::create_directories(dataFolder);
-    fs::copy(BuiltProgram("../demo"), dataFolder, fs::copy_options::recursive | fs::copy_options::create_symlinks);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(made)) {
+        Path place = dataFolder / entry.path().lexically_relative(made);
+        if (entry.is_directory()) {
+            fs::create_directory(place);
+        } else {
+            fs::create_symlink(entry, place);
+        }
+    }
 }
 
 }  // namespace atrium::test
