@@ -1,0 +1,227 @@
+#include "app/scenes/developer/CoreExhibits.h"
+
+#include "app/scenes/developer/Exhibit.h"
+#include "foundation/core/android/DeepLink.h"
+#include "foundation/core/device/DeviceInfo.h"
+#include "foundation/core/diagnostics/DebugToggler.h"
+#include "foundation/core/input/HotKeyEvent.h"
+#include "foundation/core/materials/URPMaterialRuntimeConverter.h"
+#include "foundation/core/navigation/QVXDoozyNavigation.h"
+#include "foundation/core/navigation/TextMeshLinkHandler.h"
+#include "foundation/core/network/UDPDiscoveryClient.h"
+#include "foundation/core/network/UDPDiscoveryExample.h"
+#include "foundation/core/network/UDPDiscoveryServer.h"
+#include "foundation/core/parameters/Parameters.h"
+#include "foundation/core/scene_tools/CommandLineEvent.h"
+#include "foundation/core/scene_tools/CrossfadeReflections.h"
+#include "foundation/core/scene_tools/LightmapManager.h"
+#include "foundation/core/scene_tools/ToggleAlpha.h"
+#include "foundation/core/scene_tools/TriggerEvent.h"
+#include "foundation/core/shop/QVXShop.h"
+#include "foundation/core/signals/Signals.h"
+#include "platform/graphics/Shapes.h"
+#include "platform/graphics/theme/Furniture.h"
+#include "platform/physics/Colliders.h"
+#include "platform/toolkit/rig/BasicRig.h"
+#include "world/widgets/carousel/Carousel.h"
+
+namespace atrium::scenes {
+
+using namespace core;
+using namespace graphics;
+using scene::Node;
+
+namespace {
+
+constexpr const char* kTintedShader = "Lit/LightmapTint";
+
+scene::Template CarouselCard(const std::string& icon, Color color) {
+    return {icon, [=](Node& card) {
+                theme::AddCard(card, "Card", {0.2f, 0.26f}, {}, color);
+                theme::AddIcon(card, "Icon", icon, 0.1f, {0, 0.025f, 0}, theme::TextOn(color));
+                theme::AddLabel(card, "Name", icon, {0, -0.08f, 0}, {.size = 0.026f, .color = theme::TextOn(color)});
+            }};
+}
+
+template <class Discovery>
+void AddDiscoveryPanel(Node& stand, const std::string& heading, float x) {
+    Node& panel = AddExhibitPanel(stand, heading, {0.9f, 0.62f}, x);
+    auto& example = panel.Add<UDPDiscoveryExample>();
+    example.discovery = panel.Add<Discovery>();
+    example.maxEntries = 7;
+    theme::AddCard(panel, "Well", {0.82f, 0.37f}, {0, 0.005f, -0.002f}, theme::kWell);
+    example.debugField = AddExhibitText(panel, "Log", "Not started.", {0.78f, 0.34f}, {0, 0.005f}, 0.018f);
+    example.debugField->GetNode().SetLocalPosition({0, 0.005f, -0.004f});
+
+    TouchSpot& start = AddExhibitButton(panel, "Start", "play", {-0.315f, -0.245f}, theme::kTeal);
+    TouchSpot& stop = AddExhibitButton(panel, "Stop", "stop", {-0.105f, -0.245f});
+    start.OnTouched.Add(&example, &UDPDiscoveryExample::Start);
+    stop.OnTouched.Add(&example, &UDPDiscoveryExample::Stop);
+    example.startButton = start;
+    example.stopButton = stop;
+}
+
+std::string Link(std::string_view id, std::string_view text) {
+    return fmt::format("<link=\"{}\"><color=#{}>{}</color></link>", id, theme::kBrightTeal.ToHexRgb(), text);
+}
+
+void AddPage(Node& panel, std::string name, std::string text) {
+    constexpr Vec2 kBox{0.92f, 0.32f};
+    Node& page = panel.AddChild(std::move(name));
+    page.Add<QVXDoozyNavigationPage>();
+    Node& body = AddExhibitText(page, "Text", std::move(text), kBox, {0, 0.01f}, 0.032f).GetNode();
+    physics::AddBoxCollider(body, {kBox, 0.02f}).SetTrigger();
+    body.Add<TouchSpot>().OnTouched.Add(&body.Add<TextMeshLinkHandler>(), &TextMeshLinkHandler::Click);
+}
+
+void AddFadingPanel(Node& stand, ToggleAlpha& fade) {
+    Node& panel = stand.AddChild("Greeting", {0, 1.75f, 0.3f});
+    fade.whichRenderer = {theme::AddShape(panel, "Card", shapes::RoundedRect({1.1f, 0.3f}, 0.03f), theme::Translucent(theme::kCard))};
+    fade.whichText = {theme::AddLabel(panel, "Text", "Evening falls", {0, 0, -0.005f}, {.size = theme::kFarBodySize})};
+}
+
+LightmapManager& AddTintedStone(Node& stand, Vec3 position) {
+    RegisterShader({.name = kTintedShader,
+                    .properties = {{"_LightmapTint", kWhite}},
+                    .surface = "void Shade(inout Surface s) { s.albedo *= _LightmapTint.rgb; }"});
+    theme::AddPedestal(stand, position);
+    theme::AddShape(stand, "Stone", shapes::Sphere(0.17f), Material::Create(kTintedShader, theme::kPaper), position + kUp * 1.07f);
+    auto& manager = stand.Add<LightmapManager>();
+    manager.shaderNames = {kTintedShader};
+    manager.targetColor = Color::Rgb(0xFFC890);
+    return manager;
+}
+
+ReflectionProbe& AddProbe(Node& stand, std::string name, Color color, int importance) {
+    auto& probe = stand.AddChild(std::move(name)).Add<ReflectionProbe>();
+    probe.importance = importance;
+    probe.cubemap = std::make_shared<Texture>(TextureLayout{.mipmaps = true, .shape = TextureShape::Cube, .layers = 6});
+    for (int face = 0; face < 6; ++face) probe.cubemap->SetPixel(0, 0, color, face);
+    return probe;
+}
+
+CrossfadeReflections& AddMirrorBall(Node& stand, Vec3 position) {
+    theme::AddPedestal(stand, position);
+    theme::AddShape(stand, "Ball", shapes::Sphere(0.17f), theme::Metal(), position + kUp * 1.07f);
+    auto& crossfade = stand.Add<CrossfadeReflections>();
+    crossfade.reflA = {AddProbe(stand, "DayProbe", theme::kWall, 1)};
+    crossfade.reflB = {AddProbe(stand, "EveningProbe", theme::kAmber, 2)};
+    crossfade.reflA[0]->size = {kExhibitWidth, 6, 4};
+    crossfade.reflB[0]->size = {100, 6, 100};
+    crossfade.alphaMin = -10;  // far below the floor, where it holds no view
+    crossfade.alphaMax = 0;
+    return crossfade;
+}
+
+/// A line of a table. The action that it returns writes the line's value.
+Action<const std::string&> AddReading(Node& panel, const std::string& name, int row, std::string value) {
+    float y = 0.19f - float(row) * 0.058f;
+    theme::AddLabel(panel, name, name, {-0.51f, y, 0}, {.size = 0.026f, .color = theme::kMutedText, .align = Align::Left});
+    auto& label = theme::AddLabel(panel, "Value", std::move(value), {-0.12f, y, 0}, {.size = 0.026f, .align = Align::Left});
+    return {&label, [&label](const std::string& text) { label.text = text; }};
+}
+
+void AddShopButton(Node& panel, Vec2 position, const Action<const std::string&>& show) {
+    QVXShop::ConnectAPI(std::make_shared<QVXMagentoShopAPI>());
+    Signals::Add(QVXShop::kGetProductSuccess, {&panel, [show](const std::string&, const std::any& product) {
+                                                   show(std::any_cast<const QVXShopProduct&>(product).name);
+                                               }});
+    AddExhibitButton(panel, "Shop", "cart", position).OnTouched.Add([] { QVXShop::GetProductByID("1"); });
+}
+
+void AddCounterButton(Node& panel, Vec2 position, const Action<const std::string&>& show) {
+    auto counter = std::make_shared<ParameterInt>(0, 0, 5, "Counter");
+    counter->AddChangedCallback([show](ParameterAbstract<int>& parameter, const int& value, const int&) {
+        show(fmt::format("{} ({:.0f} %)", value, parameter.ValueNormalized() * 100));
+    });
+    AddExhibitButton(panel, "Count", "plus", position).OnTouched.Add([counter] {
+        counter->SetValue((counter->GetValue() + 1) % (counter->Max() + 1));
+    });
+}
+
+void AddConvertButton(Node& panel, Vec2 position, const Action<const std::string&>& show) {
+    auto material = Material::Create("Standard", theme::kAmber);
+    theme::AddShape(panel, "Sample", shapes::Sphere(0.022f), material, {0.1f, -0.158f, -0.022f});
+    AddExhibitButton(panel, "Convert", "palette", position).OnTouched.Add([material, show] {
+        URPMaterialRuntimeConverter::Convert(std::vector{material});
+        show(material->GetShader().name);
+    });
+}
+
+}  // namespace
+
+void BuildCarouselExhibit(Node& stand) {
+    theme::AddTable(stand, {0, 0, 0.1f}, 0, {1.7f, 0.9f, 0.5f});
+    Node& node = stand.AddChild("List", {0, 1.35f, 0});
+    auto& list = node.Add<FlowList>();
+    list.gapX = 0.04f;
+    list.left = {.start = -0.55f, .distance = -0.35f, .multiplier = -0.08f, .depth = 0.1f};
+    list.right = {.start = 0.55f, .distance = 0.35f, .multiplier = -0.08f, .depth = 0.1f};
+
+    auto& view = node.Add<FlowListViewAbstract>();
+    constexpr Color kColors[] = {theme::kTeal, theme::kCard, theme::kAmber, theme::kPaper};
+    for (const char* icon : {"camera", "music", "map", "leaf", "cube", "brush", "earth", "rocket", "book", "star", "bell", "flag"}) {
+        view.templates.push_back(CarouselCard(icon, kColors[view.templates.size() % std::size(kColors)]));
+    }
+    widgets::AddCarouselControls(node, {.height = 0.26f, .handTag = toolkit::kFingertipTag});
+    list.OnInit.Add(&list, [&list] { list.SetIndex(3); });
+}
+
+void BuildDiscoveryExhibit(Node& stand) {
+    AddDiscoveryPanel<UDPDiscoveryServer>(stand, "Server", -0.5f);
+    AddDiscoveryPanel<UDPDiscoveryClient>(stand, "Client", 0.5f);
+}
+
+void BuildPagesExhibit(Node& stand) {
+    Node& panel = AddExhibitPanel(stand, "Handbook", {1, 0.62f});
+    auto& navigation = panel.Add<QVXDoozyNavigation>();
+    AddPage(panel, "Welcome", fmt::format("{} leads to another page of this panel.\n\n{} opens in your browser.", Link("Details", "This link"), Link("https://example.org/", "This one")));
+    AddPage(panel, "Details", fmt::format("{} to where you came from.\n\nThe panel remembers each page that you have seen.", Link("Welcome", "Return")));
+
+    Node& menu = panel.AddChild("Menu");
+    menu.Add<QVXDoozyNavigationMenu>().isMainMenu = true;
+    AddExhibitButton(menu, "Back", "arrow-left", {-0.365f, -0.245f}).OnTouched.Add(&navigation, &QVXDoozyNavigation::Back);
+    AddExhibitButton(menu, "Next", "arrow-right", {-0.155f, -0.245f}, theme::kTeal)
+        .OnTouched.Add(&navigation, [&navigation] { navigation.Next(true); });
+}
+
+void BuildTriggerExhibit(Node& stand) {
+    Node& volume = stand.AddChild("Volume", {0, 0, -0.8f});
+    theme::AddRug(volume, {1.1f, 1.1f}, {}, theme::kTeal);
+    theme::AddLabel(volume, "Hint", "Step here", {0, 0.03f, 0}, {.size = 0.13f}).GetNode().SetLocalRotation(Euler(90, 0, 0));
+    physics::AddBoxCollider(volume, {1.1f, 2.4f, 1.1f}, {0, 1.2f, 0}).SetTrigger();
+    volume.SetLayer(scene::layer::kIgnoreRaycast);
+
+    auto& fade = stand.Add<ToggleAlpha>();
+    AddFadingPanel(stand, fade);
+    auto& trigger = volume.Add<TriggerEvent>();
+    trigger.delay = 0.5f;
+    trigger.jobList.Add(&fade, &ToggleAlpha::Show);
+    trigger.jobList.Add(&AddTintedStone(stand, {-0.4f, 0, 0.3f}), &LightmapManager::LerpColor);
+    trigger.jobList.Add(&AddMirrorBall(stand, {0.4f, 0, 0.3f}), &CrossfadeReflections::Show);
+    trigger.jobListExit.Add(&fade, &ToggleAlpha::Hide);
+}
+
+void BuildSwitchesExhibit(Node& stand) {
+    Node& panel = AddExhibitPanel(stand, "This run", {1.1f, 0.68f});
+    AddReading(panel, "Device", 0, EnumName(DeviceInfo::DeviceModel()));
+
+    auto& option = panel.Add<CommandLineEvent>();
+    option.parameterName = "-hqCapture";
+    option.onParameterFound.Add([show = AddReading(panel, "Option -hqCapture", 1, "not given")] { show("given"); });
+    panel.Add<DebugToggler>().onIsDebug.Add([show = AddReading(panel, "Workspace debugging", 2, "off")] { show("on"); });
+
+    auto& hotKey = panel.Add<HotKeyEvent>();
+    hotKey.hotKey = {xr::Key::LeftControl, xr::Key::K};
+    hotKey.onToggle.Add([show = AddReading(panel, "Ctrl + K", 3, "off")](bool on) { show(on ? "on" : "off"); });
+
+    AddShopButton(panel, {-0.415f, -0.275f}, AddReading(panel, "Product", 4, "not asked for"));
+    AddCounterButton(panel, {-0.205f, -0.275f}, AddReading(panel, "Parameter", 5, "0 (0 %)"));
+    AddConvertButton(panel, {0.005f, -0.275f}, AddReading(panel, "Shader", 6, "Standard"));
+
+    auto& deepLink = panel.Add<DeepLinkLoader>();
+    deepLink.appIdentifier = "com.android.settings";
+    AddExhibitButton(panel, "Settings", "settings", {0.215f, -0.275f}).OnTouched.Add(&deepLink, &DeepLinkLoader::Open);
+}
+
+}  // namespace atrium::scenes

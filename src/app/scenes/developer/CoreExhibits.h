@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/scene/Node.h"
+
+namespace atrium::scenes {
+
+void BuildCarouselExhibit(scene::Node& stand);
+void BuildDiscoveryExhibit(scene::Node& stand);
+void BuildPagesExhibit(scene::Node& stand);
+void BuildTriggerExhibit(scene::Node& stand);
+void BuildSwitchesExhibit(scene::Node& stand);
+
+}  // namespace atrium::scenes

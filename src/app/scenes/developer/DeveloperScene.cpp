@@ -1,0 +1,92 @@
+#include "app/scenes/developer/DeveloperScene.h"
+
+#include "app/scenes/developer/CoreExhibits.h"
+#include "app/scenes/developer/Exhibit.h"
+#include "foundation/core/diagnostics/DebugInfo.h"
+#include "platform/graphics/theme/Furniture.h"
+#include "platform/physics/Physics.h"
+#include "platform/toolkit/rig/BasicRig.h"
+
+namespace atrium::scenes {
+
+using namespace graphics;
+using scene::Node;
+
+namespace {
+
+struct Exhibit {
+    const char* title;
+    void (*build)(Node& stand);
+};
+
+/// From left to right. The hall grows with the list.
+constexpr Exhibit kExhibits[] = {
+    {"Carousel", BuildCarouselExhibit},
+    {"Discovery", BuildDiscoveryExhibit},
+    {"Pages", BuildPagesExhibit},
+    {"Trigger", BuildTriggerExhibit},
+    {"Switches", BuildSwitchesExhibit},
+};
+
+constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;
+constexpr Vec3 kHall{kRowLength + 3, 3.4f, 9};
+constexpr float kBackWall = kHall.z / 2;
+
+/// Brings a plain rig when the app has none, and gives the head something to enter triggers with.
+class Visitor : public scene::Component {
+    void OnStart() override {
+        if (!toolkit::Rig::Current()) scene::Build("Rig", toolkit::BuildBasicRig, {GetNode()});
+        toolkit::Rig::PlayArea()->SetWorldPose(GetNode().WorldPose());
+        if (!core::DebugInfo::Instance()) {
+            GetNode().Add<core::SystemProfiler>();
+            GetNode().Add<core::DebugInfo>();
+        }
+
+        Node& sensor = toolkit::Rig::Head()->AddChild("Head");
+        sensor.SetLayer(scene::layer::kIgnoreRaycast);
+        toolkit::PlayerPart::Mark(sensor, toolkit::PlayerPart::Kind::Collider);
+        physics::AddKinematicBody(sensor);
+        physics::AddSphereCollider(sensor, 0.1f).SetTrigger();
+        _sensor = sensor;
+    }
+    void OnDestroy() override {
+        if (_sensor) _sensor->Destroy();
+    }
+
+    Ref<Node> _sensor;
+};
+
+void BuildHall(Node& hall) {
+    theme::AddDaylight(hall, 42, 25);
+    physics::AddBoxCollider(hall, {kHall.x, 1, kHall.z}, {0, -0.5f, 0});
+    theme::AddFloor(hall, {kHall.x, kHall.z});
+    theme::AddWall(hall, {kHall.x, kHall.y}, {0, 0, kBackWall});
+    theme::AddWindowWall(hall, {kHall.x, kHall.y}, {0, 0, -kBackWall}, 180);
+    for (float side : {-1.f, 1.f}) {
+        float end = side * kHall.x / 2;
+        theme::AddSlatWall(hall, {kHall.z, kHall.y}, {end, 0, 0}, side * 90);
+        theme::AddPlant(hall, {end - side * 0.7f, 0, kBackWall - 0.7f}, 1.7f);
+        theme::AddRug(hall, {2.6f, 3.2f}, {end - side * 1.7f, 0, -1.5f});
+        theme::AddSofa(hall, {end - side * 0.8f, 0, -1.5f}, side * 90);
+        theme::AddRoundTable(hall, {end - side * 2.1f, 0, -1.5f}, 0.4f, 0.42f);
+    }
+}
+
+}  // namespace
+
+void BuildDeveloperScene(Node& root) {
+    BuildHall(root.AddChild("Hall"));
+    root.AddChild("SpawnPoint", {0, 0, -1}).Add<Visitor>();
+
+    Node& row = root.AddChild("Exhibits", {0, 0, kBackWall - 1.2f});
+    for (float x = (kExhibitWidth - kRowLength) / 2; const Exhibit& exhibit : kExhibits) {
+        Node& stand = row.AddChild(exhibit.title, {x, 0, 0});
+        theme::AddLabel(stand, "Title", exhibit.title, {0, 2.45f, 1.1f},
+                        {.size = theme::kFarTitleSize, .color = theme::kInk, .weight = FontWeight::Medium});
+        theme::AddBlock(stand, "Rule", {0.3f, 0.02f, 0.02f}, theme::Matte(theme::kAmber), {0, 2.28f, 1.1f});
+        exhibit.build(stand);
+        x += kExhibitWidth;
+    }
+}
+
+}  // namespace atrium::scenes

@@ -1,0 +1,48 @@
+#include "foundation/core/network/UDPDiscoveryExample.h"
+
+#include "foundation/core/network/UDPDiscoveryClient.h"
+#include "platform/base/Text.h"
+
+namespace atrium::core {
+
+void UDPDiscoveryExample::OnStart() {
+    Ref<UDPDiscoveryClient> client = discovery.As<UDPDiscoveryClient>();
+    std::string role = client ? "Client" : "Server";
+
+    discovery->OnStarted.Add(this, [this, role] {
+        _log(role + " started on ip " + discovery->LocalIpAddress());
+        _updateButtons();
+    });
+    discovery->OnClose.Add(this, [this, role] {
+        _log(role + " close");
+        _updateButtons();
+    });
+    discovery->OnMessage.Add(this, [this](const std::string& message) { _log(message); });
+    discovery->OnError.Add(this, [this](const std::string& message) { _log(message, true); });
+    if (client) {
+        client->OnSuccess.Add(this, [this](const UDPDiscoveryServerObject& server) {
+            _log("UDPClient success. Server IP is: " + server.ipAddress);
+        });
+    }
+    _updateButtons();
+}
+
+void UDPDiscoveryExample::_updateButtons() {
+    startButton->SetEnabled(!discovery->Running());
+    stopButton->SetEnabled(discovery->Running());
+}
+
+void UDPDiscoveryExample::_log(const std::string& text, bool isError) {
+    std::string entry = fmt::format("[{}] {}", Time::LocalNow().Format("hh:mm:ss"), text);
+    if (isError) {
+        Log::Error("{}", text);
+        entry = "<color=#ff0000>" + entry + "</color>";
+    } else {
+        Log::Info("{}", text);
+    }
+    _entries.push_back(std::move(entry));
+    if (int(_entries.size()) > maxEntries) _entries.erase(_entries.begin());
+    debugField->text = Join(_entries, "\n");
+}
+
+}  // namespace atrium::core
