@@ -24,6 +24,7 @@
 #include "foundation/core/signals/SignalDispatcher.h"
 #include "foundation/core/signals/SignalsModel.h"
 #include "foundation/core/transform/TransformChangeHandler.h"
+#include "foundation/core/navigation/TextMeshLinkHandler.h"
 #include "platform/scene/Resources.h"
 
 namespace atrium::core {
@@ -52,6 +53,7 @@ void Register() {
     RegisterComponent<SignalsModel>("SignalsModel");
     RegisterComponent<SimpleGameObjectPool>("SimpleGameObjectPool");
     RegisterComponent<TagComponent>("TagComponent");
+    RegisterComponent<TextMeshLinkHandler>("TextMeshLinkHandler");
     RegisterComponent<ToggleAlpha>("ToggleAlpha");
     RegisterComponent<TransformChangeHandler>("TransformChangeHandler");
     RegisterComponent<TriggerEvent>("TriggerEvent");

@@ -64,6 +64,7 @@ void Add(Shaders& shaders, Shader shader) {
     shader.properties = std::move(properties);
     shader.fingerprint = std::hash<std::string>()(source);
     if (shader.queue < 0) shader.queue = shader.isTransparent ? queue::kTransparent : queue::kOpaque;
+    shader.tags.try_emplace("RenderPipeline", "Atrium");
     shader.tags.try_emplace("RenderType", shader.isTransparent ? "Transparent" : "Opaque");
     std::string name = shader.name;
     shaders[name] = std::make_shared<const Shader>(std::move(shader));

@@ -101,10 +101,9 @@ bool URPMaterialRuntimeConverter::IsScriptableShader(const Material& material) {
 
 void URPMaterialRuntimeConverter::RegisterOldShaders() {
     for (const ConversionRule& rule : kRules) {
-        if (graphics::FindShader(rule.oldShader)) continue;
         graphics::RegisterShader({.name = std::string(rule.oldShader),
                                   .isLit = rule.newShader == shader::kLit,
-                                  .isTransparent = rule.transparent});
+                                  .isTransparent = rule.transparent, .tags = {{"RenderPipeline", ""}}});
     }
 }
 

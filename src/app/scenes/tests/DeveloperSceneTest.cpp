@@ -1,0 +1,95 @@
+#include <gmock/gmock.h>
+#include "app/scenes/Register.h"
+#include "foundation/core/navigation/QVXDoozyNavigation.h"
+#include "platform/graphics/TextRenderer.h"
+#include "platform/scene/Scenes.h"
+#include "tests/network/VirtualNetwork.h"
+#include "tests/puppet/Puppet.h"
+#include "tests/stage/Stage.h"
+
+namespace atrium::scenes {
+
+namespace {
+
+using namespace test;
+using scene::FindNode;
+
+/// One app in the developer scene.
+struct Visit {
+    Visit() {
+        Register();
+        stage.Await(scene::LoadScene("Developer")->done);
+        user.Step(3);
+    }
+
+    void Poke(std::string_view path) {
+        stage.app.MakeCurrent();
+        user.StandBefore(*FindNode(path));
+        user.Poke(*FindNode(path));
+    }
+
+    Stage stage;
+    Puppet user{[this] { stage.Step(); }};
+};
+
+TEST(DeveloperScene, ClientFindsTheServerOfAnotherAppOnce) {
+    auto clock = std::make_shared<VirtualClock>();
+    VirtualNetwork network(clock, 1);
+    Visit host;
+    std::string address = network.Attach().address;
+    Visit guest;
+    network.Attach();
+
+    host.Poke("Discovery/Server/Start");
+    guest.Poke("Discovery/Client/Start");
+    for (int frame = 0; frame < 500; ++frame) {
+        clock->Advance(0.02);
+        host.user.Step();
+        guest.user.Step();
+    }
+    EXPECT_EQ(host.stage.log.Count("Sent response to "), 3);
+    EXPECT_EQ(guest.stage.log.Count("UDPClient success. Server IP is: " + address), 1);
+    guest.Poke("Discovery/Client/Stop");
+    EXPECT_TRUE(guest.stage.log.Has("Client close"));
+}
+
+TEST(DeveloperScene, TriggerFadesAndTintsOnlyUntilItWasLeft) {
+    Visit visit;
+    auto greeting = FindNode("Trigger/Greeting/Text")->Get<graphics::Renderer>();
+    auto stone = FindNode("Trigger/Stone")->Get<graphics::Renderer>()->SharedMaterial();
+    Vec3 inside = FindNode("Trigger/Volume")->Position();
+
+    visit.user.StandAt(inside);
+    EXPECT_EQ(greeting->alpha, 0);
+    visit.user.Wait(1.4f);
+    EXPECT_EQ(greeting->alpha, 1);
+    visit.user.Wait(14);
+    EXPECT_EQ(stone->GetColor("_LightmapTint"), Color::Rgb(0xFFC890));
+
+    for (Vec3 place : {inside - kForward * 2.f, inside}) {
+        visit.user.StandAt(place);
+        visit.user.Wait(2);
+        EXPECT_EQ(greeting->alpha, 0);
+    }
+}
+
+TEST(DeveloperScene, LinksAndSwitchesAnswerTheFingertip) {
+    Visit visit;
+    scene::Node& text = *FindNode("Handbook/Welcome/Text");
+    Vec2 link = text.Get<graphics::TextRenderer>()->Layout().CaretAt(fmt::formatted_size("<link=\"Details\"><color=#000000>This")).Center();
+    visit.user.StandBefore(text);
+    visit.user.Poke(text.PointToWorld({link, 0}), kForward);
+    EXPECT_TRUE(FindNode("Handbook/Details"));
+    visit.Poke("Handbook/Menu/Back");
+    EXPECT_FALSE(FindNode("Handbook/Details"));
+
+    for (const char* button : {"Shop", "Count", "Convert"}) visit.Poke(std::string("This run/") + button);
+    visit.user.PressKeys({Key::LeftControl, Key::K});
+    std::vector<std::string> texts;
+    for (const auto& label : FindNode("This run")->GetAllInChildren<graphics::TextRenderer>()) texts.push_back(label->text);
+    EXPECT_THAT(texts, testing::IsSupersetOf({"MyProduct", "1 (20 %)", "Lit", "on"}));
+}
+
+}  // namespace
+
+}  // namespace atrium::scenes
