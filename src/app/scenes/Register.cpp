@@ -1,17 +1,29 @@
 #include "app/scenes/Register.h"
 
 #include "app/scenes/ApiTestScene.h"
+#include "app/scenes/developer/DeveloperScene.h"
 #include "foundation/api/Register.h"
+#include "foundation/core/Register.h"
 #include "foundation/model/Register.h"
+#include "platform/graphics/Register.h"
+#include "platform/physics/Register.h"
 #include "platform/scene/Scenes.h"
+#include "platform/toolkit/Register.h"
+#include "world/widgets/Register.h"
 
 namespace atrium::scenes {
 
 void Register() {
+    graphics::Register();
+    physics::Register();
+    toolkit::Register();
+    core::Register();
     model::Register();
     api::Register();
+    widgets::Register();
 
     scene::RegisterScene("APIV2Test", BuildApiTestScene);
+    scene::RegisterScene("Developer", BuildDeveloperScene);
 }
 
 }  // namespace atrium::scenes

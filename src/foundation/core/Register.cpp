@@ -9,6 +9,7 @@
 #include "foundation/core/input/HotKeyEvent.h"
 #include "foundation/core/materials/URPMaterialRuntimeConverter.h"
 #include "foundation/core/navigation/QVXDoozyNavigation.h"
+#include "foundation/core/navigation/TextMeshLinkHandler.h"
 #include "foundation/core/network/UDPDiscoveryClient.h"
 #include "foundation/core/network/UDPDiscoveryServer.h"
 #include "foundation/core/pools/SimpleGameObjectPool.h"
@@ -24,7 +25,6 @@
 #include "foundation/core/signals/SignalDispatcher.h"
 #include "foundation/core/signals/SignalsModel.h"
 #include "foundation/core/transform/TransformChangeHandler.h"
-#include "foundation/core/navigation/TextMeshLinkHandler.h"
 #include "platform/scene/Resources.h"
 
 namespace atrium::core {

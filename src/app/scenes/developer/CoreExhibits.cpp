@@ -76,7 +76,8 @@ void AddPage(Node& panel, std::string name, std::string text) {
 
 void AddFadingPanel(Node& stand, ToggleAlpha& fade) {
     Node& panel = stand.AddChild("Greeting", {0, 1.75f, 0.3f});
-    fade.whichRenderer = {theme::AddShape(panel, "Card", shapes::RoundedRect({1.1f, 0.3f}, 0.03f), theme::Translucent(theme::kCard))};
+    fade.whichRenderer = {
+        theme::AddShape(panel, "Card", shapes::RoundedRect({1.1f, 0.3f}, 0.03f), theme::Translucent(theme::kCard))};
     fade.whichText = {theme::AddLabel(panel, "Text", "Evening falls", {0, 0, -0.005f}, {.size = theme::kFarBodySize})};
 }
 
@@ -85,7 +86,8 @@ LightmapManager& AddTintedStone(Node& stand, Vec3 position) {
                     .properties = {{"_LightmapTint", kWhite}},
                     .surface = "void Shade(inout Surface s) { s.albedo *= _LightmapTint.rgb; }"});
     theme::AddPedestal(stand, position);
-    theme::AddShape(stand, "Stone", shapes::Sphere(0.17f), Material::Create(kTintedShader, theme::kPaper), position + kUp * 1.07f);
+    theme::AddShape(stand, "Stone", shapes::Sphere(0.17f), Material::Create(kTintedShader, theme::kPaper),
+                    position + kUp * 1.07f);
     auto& manager = stand.Add<LightmapManager>();
     manager.shaderNames = {kTintedShader};
     manager.targetColor = Color::Rgb(0xFFC890);
@@ -116,8 +118,10 @@ CrossfadeReflections& AddMirrorBall(Node& stand, Vec3 position) {
 /// A line of a table. The action that it returns writes the line's value.
 Action<const std::string&> AddReading(Node& panel, const std::string& name, int row, std::string value) {
     float y = 0.19f - float(row) * 0.058f;
-    theme::AddLabel(panel, name, name, {-0.51f, y, 0}, {.size = 0.026f, .color = theme::kMutedText, .align = Align::Left});
-    auto& label = theme::AddLabel(panel, "Value", std::move(value), {-0.12f, y, 0}, {.size = 0.026f, .align = Align::Left});
+    theme::AddLabel(panel, name, name, {-0.51f, y, 0},
+                    {.size = 0.026f, .color = theme::kMutedText, .align = Align::Left});
+    auto& label =
+        theme::AddLabel(panel, "Value", std::move(value), {-0.12f, y, 0}, {.size = 0.026f, .align = Align::Left});
     return {&label, [&label](const std::string& text) { label.text = text; }};
 }
 
@@ -160,7 +164,8 @@ void BuildCarouselExhibit(Node& stand) {
 
     auto& view = node.Add<FlowListViewAbstract>();
     constexpr Color kColors[] = {theme::kTeal, theme::kCard, theme::kAmber, theme::kPaper};
-    for (const char* icon : {"camera", "music", "map", "leaf", "cube", "brush", "earth", "rocket", "book", "star", "bell", "flag"}) {
+    for (const char* icon :
+         {"camera", "music", "map", "leaf", "cube", "brush", "earth", "rocket", "book", "star", "bell", "flag"}) {
         view.templates.push_back(CarouselCard(icon, kColors[view.templates.size() % std::size(kColors)]));
     }
     widgets::AddCarouselControls(node, {.height = 0.26f, .handTag = toolkit::kFingertipTag});
@@ -175,12 +180,17 @@ void BuildDiscoveryExhibit(Node& stand) {
 void BuildPagesExhibit(Node& stand) {
     Node& panel = AddExhibitPanel(stand, "Handbook", {1, 0.62f});
     auto& navigation = panel.Add<QVXDoozyNavigation>();
-    AddPage(panel, "Welcome", fmt::format("{} leads to another page of this panel.\n\n{} opens in your browser.", Link("Details", "This link"), Link("https://example.org/", "This one")));
-    AddPage(panel, "Details", fmt::format("{} to where you came from.\n\nThe panel remembers each page that you have seen.", Link("Welcome", "Return")));
+    AddPage(panel, "Welcome",
+            fmt::format("{} leads to another page of this panel.\n\n{} opens in your browser.",
+                        Link("Details", "This link"), Link("https://example.org/", "This one")));
+    AddPage(panel, "Details",
+            fmt::format("{} to where you came from.\n\nThe panel remembers each page that you have seen.",
+                        Link("Welcome", "Return")));
 
     Node& menu = panel.AddChild("Menu");
     menu.Add<QVXDoozyNavigationMenu>().isMainMenu = true;
-    AddExhibitButton(menu, "Back", "arrow-left", {-0.365f, -0.245f}).OnTouched.Add(&navigation, &QVXDoozyNavigation::Back);
+    AddExhibitButton(menu, "Back", "arrow-left", {-0.365f, -0.245f})
+        .OnTouched.Add(&navigation, &QVXDoozyNavigation::Back);
     AddExhibitButton(menu, "Next", "arrow-right", {-0.155f, -0.245f}, theme::kTeal)
         .OnTouched.Add(&navigation, [&navigation] { navigation.Next(true); });
 }
@@ -188,7 +198,9 @@ void BuildPagesExhibit(Node& stand) {
 void BuildTriggerExhibit(Node& stand) {
     Node& volume = stand.AddChild("Volume", {0, 0, -0.8f});
     theme::AddRug(volume, {1.1f, 1.1f}, {}, theme::kTeal);
-    theme::AddLabel(volume, "Hint", "Step here", {0, 0.03f, 0}, {.size = 0.13f}).GetNode().SetLocalRotation(Euler(90, 0, 0));
+    theme::AddLabel(volume, "Hint", "Step here", {0, 0.03f, 0}, {.size = 0.13f})
+        .GetNode()
+        .SetLocalRotation(Euler(90, 0, 0));
     physics::AddBoxCollider(volume, {1.1f, 2.4f, 1.1f}, {0, 1.2f, 0}).SetTrigger();
     volume.SetLayer(scene::layer::kIgnoreRaycast);
 
@@ -209,7 +221,8 @@ void BuildSwitchesExhibit(Node& stand) {
     auto& option = panel.Add<CommandLineEvent>();
     option.parameterName = "-hqCapture";
     option.onParameterFound.Add([show = AddReading(panel, "Option -hqCapture", 1, "not given")] { show("given"); });
-    panel.Add<DebugToggler>().onIsDebug.Add([show = AddReading(panel, "Workspace debugging", 2, "off")] { show("on"); });
+    panel.Add<DebugToggler>().onIsDebug.Add(
+        [show = AddReading(panel, "Workspace debugging", 2, "off")] { show("on"); });
 
     auto& hotKey = panel.Add<HotKeyEvent>();
     hotKey.hotKey = {xr::Key::LeftControl, xr::Key::K};

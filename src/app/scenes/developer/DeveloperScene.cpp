@@ -5,6 +5,7 @@
 #include "foundation/core/diagnostics/DebugInfo.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/Template.h"
 #include "platform/toolkit/rig/BasicRig.h"
 
 namespace atrium::scenes {
@@ -21,11 +22,8 @@ struct Exhibit {
 
 /// From left to right. The hall grows with the list.
 constexpr Exhibit kExhibits[] = {
-    {"Carousel", BuildCarouselExhibit},
-    {"Discovery", BuildDiscoveryExhibit},
-    {"Pages", BuildPagesExhibit},
-    {"Trigger", BuildTriggerExhibit},
-    {"Switches", BuildSwitchesExhibit},
+    {"Carousel", BuildCarouselExhibit}, {"Discovery", BuildDiscoveryExhibit}, {"Pages", BuildPagesExhibit},
+    {"Trigger", BuildTriggerExhibit},   {"Switches", BuildSwitchesExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;

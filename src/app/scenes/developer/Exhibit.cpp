@@ -12,7 +12,7 @@ using scene::Node;
 namespace {
 constexpr float kPanelHeight = 1.35f;
 constexpr Vec2 kButtonSize{0.19f, 0.06f};
-}
+}  // namespace
 
 void TouchSpot::OnCreate() {
     if (cap) _color = cap->GetColor();
@@ -44,9 +44,10 @@ Node& AddExhibitPanel(Node& stand, const std::string& heading, Vec2 size, float 
     return panel;
 }
 
-TouchSpot& AddExhibitButton(Node& panel, const std::string& label, const std::string& icon, Vec2 position, Color color) {
-    theme::ButtonParts parts =
-        theme::AddButton(panel, label, {.label = label, .icon = icon, .size = kButtonSize, .color = color}, {position, 0});
+TouchSpot& AddExhibitButton(Node& panel, const std::string& label, const std::string& icon, Vec2 position,
+                            Color color) {
+    theme::ButtonParts parts = theme::AddButton(
+        panel, label, {.label = label, .icon = icon, .size = kButtonSize, .color = color}, {position, 0});
     physics::AddBoxCollider(*parts.root, {kButtonSize, 0.03f}).SetTrigger();
     auto& spot = parts.root->Add<TouchSpot>();
     spot.cap = parts.cap;

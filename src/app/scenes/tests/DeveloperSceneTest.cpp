@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+
 #include "app/scenes/Register.h"
 #include "foundation/core/navigation/QVXDoozyNavigation.h"
 #include "platform/graphics/TextRenderer.h"
@@ -76,7 +77,10 @@ TEST(DeveloperScene, TriggerFadesAndTintsOnlyUntilItWasLeft) {
 TEST(DeveloperScene, LinksAndSwitchesAnswerTheFingertip) {
     Visit visit;
     scene::Node& text = *FindNode("Handbook/Welcome/Text");
-    Vec2 link = text.Get<graphics::TextRenderer>()->Layout().CaretAt(fmt::formatted_size("<link=\"Details\"><color=#000000>This")).Center();
+    Vec2 link = text.Get<graphics::TextRenderer>()
+                    ->Layout()
+                    .CaretAt(fmt::formatted_size("<link=\"Details\"><color=#000000>This"))
+                    .Center();
     visit.user.StandBefore(text);
     visit.user.Poke(text.PointToWorld({link, 0}), kForward);
     EXPECT_TRUE(FindNode("Handbook/Details"));
@@ -86,7 +90,8 @@ TEST(DeveloperScene, LinksAndSwitchesAnswerTheFingertip) {
     for (const char* button : {"Shop", "Count", "Convert"}) visit.Poke(std::string("This run/") + button);
     visit.user.PressKeys({Key::LeftControl, Key::K});
     std::vector<std::string> texts;
-    for (const auto& label : FindNode("This run")->GetAllInChildren<graphics::TextRenderer>()) texts.push_back(label->text);
+    for (const auto& label : FindNode("This run")->GetAllInChildren<graphics::TextRenderer>())
+        texts.push_back(label->text);
     EXPECT_THAT(texts, testing::IsSupersetOf({"MyProduct", "1 (20 %)", "Lit", "on"}));
 }
 

@@ -103,7 +103,8 @@ void URPMaterialRuntimeConverter::RegisterOldShaders() {
     for (const ConversionRule& rule : kRules) {
         graphics::RegisterShader({.name = std::string(rule.oldShader),
                                   .isLit = rule.newShader == shader::kLit,
-                                  .isTransparent = rule.transparent, .tags = {{"RenderPipeline", ""}}});
+                                  .isTransparent = rule.transparent,
+                                  .tags = {{"RenderPipeline", ""}}});
     }
 }
 

@@ -18,7 +18,9 @@ public:
     void Start() { discovery->Run(); }
     void Stop() { discovery->Close(); }
 
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(discovery, debugField, startButton, stopButton, maxEntries); }
+    void ListFields(Fields& fields) override {
+        ATRIUM_FIELDS(discovery, debugField, startButton, stopButton, maxEntries);
+    }
 
 private:
     void OnStart() override;

@@ -16,7 +16,10 @@ private:
     void OnUpdate() override {
         if (!std::exchange(apply, false)) return;
         Log::Info("Updated material val");
-        Require<graphics::Renderer>()->OwnMaterial().SetDepthTest(comparison);
+        Ref<graphics::Renderer> image = Require<graphics::Renderer>();
+        if (!image->SharedMaterial())
+            image->SetMaterial(graphics::Material::Create(graphics::shader::kUnlitTransparent));
+        image->OwnMaterial().SetDepthTest(comparison);
     }
 };
 

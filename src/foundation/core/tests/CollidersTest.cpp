@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+
 #include "foundation/core/colliders/CollisionUtils.h"
 #include "foundation/core/colliders/LayerModifier.h"
 #include "foundation/core/colliders/TagComponent.h"

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+
 #include "foundation/core/DebugFlag.h"
 #include "foundation/core/android/AndroidBridge.h"
 #include "foundation/core/android/AndroidNativeVolumeService.h"
@@ -50,8 +51,14 @@ TEST(DeviceInfo, RecognisesDevices) {
         {{.screenWidth = 4128, .screenHeight = 2208, .systemMemoryMb = 7756 + 15}, Android, Model::Meta_Quest_3, 1.2f},
         {{.screenWidth = 4128, .screenHeight = 2208, .systemMemoryMb = 7756 + 16}, Android, Model::None, 0},
         {{.systemModel = "HTC VIVE Focus 3"}, Android, Model::Vive_Focus_3, 0.8f},
-        {{.headsetName = "Meta Quest 2", .systemMemoryMb = 7500, .graphicsMemoryMb = 2048}, Windows, Model::Meta_Link_Quest_3, 0},
-        {{.displayId = "oculus display", .systemMemoryMb = 5800, .graphicsMemoryMb = 2048}, Android, Model::Oculus_Quest_2, 0},
+        {{.headsetName = "Meta Quest 2", .systemMemoryMb = 7500, .graphicsMemoryMb = 2048},
+         Windows,
+         Model::Meta_Link_Quest_3,
+         0},
+        {{.displayId = "oculus display", .systemMemoryMb = 5800, .graphicsMemoryMb = 2048},
+         Android,
+         Model::Oculus_Quest_2,
+         0},
         {{.displayId = "ISAR Display"}, Windows, Model::ISAR, 0},
     };
     for (const Case& each : cases) {

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+
 #include "foundation/core/flow_list/FlowListOld.h"
 #include "foundation/core/flow_list/FlowListViewAbstract.h"
 #include "platform/graphics/Renderer.h"
@@ -68,7 +69,8 @@ TEST(FlowListView, AppliesPassesToTheVisibleElementsOnly) {
     auto& list = node.Add<FlowList>();
     auto& view = node.Add<FlowListViewAbstract>();
     view.container = node;
-    view.templates.assign(30, {"Card", [](Node& card) { AddMesh(card, graphics::shapes::Quad({0.2f, 0.2f}), nullptr); }});
+    view.templates.assign(30,
+                          {"Card", [](Node& card) { AddMesh(card, graphics::shapes::Quad({0.2f, 0.2f}), nullptr); }});
     view.templates.push_back({"Meshless", [](Node&) {}});
     stage.Step();
     ASSERT_EQ(list.Count(), 30);

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+
 #include "foundation/core/network/NetworkUtil.h"
 #include "foundation/core/network/UDPDiscoveryClient.h"
 #include "foundation/core/network/UDPDiscoveryServer.h"
@@ -26,7 +27,8 @@ struct NetworkTest : testing::Test {
     /// 10:15:42.750 on the first day of 2026.
     static Bytes TimeAnswer() {
         Bytes answer(40);
-        uint64_t stamp = uint64_t(DateTime::FromCivil(2026, 1, 1, 10, 15, 42).UnixSeconds() + 2'208'988'800) << 32 | 3u << 30;
+        uint64_t stamp =
+            uint64_t(DateTime::FromCivil(2026, 1, 1, 10, 15, 42).UnixSeconds() + 2'208'988'800) << 32 | 3u << 30;
         for (int shift = 56; shift >= 0; shift -= 8) answer.push_back(uint8_t(stamp >> shift));
         return answer;
     }
@@ -54,7 +56,8 @@ TEST_F(NetworkTest, TimeComesFromTheServerAndTheZoneFromTheAddress) {
 TEST_F(NetworkTest, BadAnswersLeaveTheDevicesClock) {
     body = R"({"status":"fail","message":"private range"})";
     TimeSyncService time;
-    for (const std::optional<Bytes>& answer : {std::optional(Bytes(47, 1)), std::optional(Bytes(48)), std::optional<Bytes>()}) {
+    for (const std::optional<Bytes>& answer :
+         {std::optional(Bytes(47, 1)), std::optional(Bytes(48)), std::optional<Bytes>()}) {
         timeAnswer = answer;
         stage.Await(time.FetchAsync(), 3.2s);
         EXPECT_NEAR(time.UtcTime() - Time::UtcNow(), 0, 0.001);

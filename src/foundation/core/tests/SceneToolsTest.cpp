@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+
 #include "foundation/core/materials/URPMaterialRuntimeConverter.h"
 #include "foundation/core/navigation/QVXDoozyNavigation.h"
 #include "foundation/core/scene_tools/DelayEvent.h"
@@ -94,7 +95,8 @@ TEST(Navigation, OpensOnlyWebLinksAndRemembersItsWay) {
     EXPECT_TRUE(help.IsHidden());
 
     navigation.SetNextPageParameters("a=1&b=two");
-    for (const char* id : {"file:///tmp/http", "https://example.org", "About http"}) navigation.NavigateByTextLinkID(id);
+    for (const char* id : {"file:///tmp/http", "https://example.org", "About http"})
+        navigation.NavigateByTextLinkID(id);
     EXPECT_THAT(browser->opened, testing::ElementsAre("https://example.org"));
     EXPECT_TRUE(topic.GetNode().IsActive() && home.IsHidden());
 

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+
 #include "foundation/core/shop/QVXShop.h"
 #include "foundation/core/signals/Signals.h"
 #include "tests/stage/Stage.h"
@@ -68,7 +69,9 @@ TEST_F(SignalsTest, ListenersMayLeaveOrThrowInMidPass) {
 }
 
 TEST_F(SignalsTest, ShopReportsOnTheBusOnceConnected) {
-    Signals::Add(QVXShop::kGetProductSuccess, [&](const std::string&, const std::any& product) { heard += std::any_cast<QVXShopProduct>(product).name; });
+    Signals::Add(QVXShop::kGetProductSuccess, [&](const std::string&, const std::any& product) {
+        heard += std::any_cast<QVXShopProduct>(product).name;
+    });
     QVXShop::GetProductByID("7");
     EXPECT_TRUE(stage.log.Has("No API 'IQVXShopAPI' connected."));
 

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+
 #include "foundation/core/tasks/AsyncExtensions.h"
 #include "foundation/core/tasks/QvxMonoTask.h"
 #include "foundation/core/tasks/QvxTask.h"

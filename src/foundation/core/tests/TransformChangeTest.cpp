@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+
 #include "foundation/core/transform/TransformChangeManager.h"
 #include "platform/scene/Scenes.h"
 #include "tests/stage/Stage.h"

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+
 #include "foundation/core/android/ManifestUtil.h"
 #include "foundation/core/bundles/AssetBundleDefinition.h"
 #include "foundation/core/encryption/AES.h"
@@ -152,7 +153,8 @@ TEST(Encoder, HandsOverAWholeJpegThatIsLargerThanItsInput) {
     Stage stage;
     int width = 0;
     auto encode = [&](size_t bytes) {
-        return Encoder::StartEncoderJob(Bytes(bytes, 200), 4, 4, graphics::PixelFormat::Srgb, 80, 4, [&](ByteView jpeg) { width = graphics::Image::Decode(jpeg).width; });
+        return Encoder::StartEncoderJob(Bytes(bytes, 200), 4, 4, graphics::PixelFormat::Srgb, 80, 4,
+                                        [&](ByteView jpeg) { width = graphics::Image::Decode(jpeg).width; });
     };
     EXPECT_THROW(stage.Await(encode(63)), std::invalid_argument);
     EXPECT_TRUE(stage.Await(encode(64)));
@@ -162,12 +164,19 @@ TEST(Encoder, HandsOverAWholeJpegThatIsLargerThanItsInput) {
 TEST(HotKey, FiresOncePerPressUnlessAnotherModifierIsHeld) {
     using xr::Key;
     Stage stage;
-    auto& event = scene::Node::Create("Keys").Add<HotKeyEvent>([](HotKeyEvent& made) { made.hotKey = {Key::LeftControl, Key::D}; });
+    auto& event = scene::Node::Create("Keys").Add<HotKeyEvent>(
+        [](HotKeyEvent& made) { made.hotKey = {Key::LeftControl, Key::D}; });
     struct Step {
         Key key;
         bool down, isOn;
     };
-    for (Step step : {Step{Key::LeftControl, true, false}, {Key::D, true, true}, {Key::A, true, true}, {Key::D, false, true}, {Key::LeftShift, true, true}, {Key::D, true, true}, {Key::LeftShift, false, false}}) {
+    for (Step step : {Step{Key::LeftControl, true, false},
+                      {Key::D, true, true},
+                      {Key::A, true, true},
+                      {Key::D, false, true},
+                      {Key::LeftShift, true, true},
+                      {Key::D, true, true},
+                      {Key::LeftShift, false, false}}) {
         xr::Input::Current().FeedKey(step.key, step.down);
         stage.Step(2);
         EXPECT_EQ(event.isOn, step.isOn) << int(step.key);
@@ -183,11 +192,14 @@ TEST(ManifestUtil, EditsInTheAndroidNamespace) {
     ManifestUtil manifest(project.Get());
     manifest.UpdateOrCreateAttributeInTag("/manifest", "application", {"label", "A&B"});
     for (const char* value : {"1", "2"}) {
-        manifest.UpdateOrCreateNameValueElementsInTag("/manifest/application", "meta-data", {"name", "mode"}, {"value", value});
+        manifest.UpdateOrCreateNameValueElementsInTag("/manifest/application", "meta-data", {"name", "mode"},
+                                                      {"value", value});
     }
     manifest.RemoveNameValueElementInTag("/manifest", "uses-permission", {"name", "OLD"});
     manifest.SaveManifest();
-    EXPECT_THAT(*ReadTextFile(file), AllOf(HasSubstr(R"(android:label="A&amp;B")"), HasSubstr(R"(android:name="mode" android:value="2")"), Not(HasSubstr("\"1\"")), Not(HasSubstr("OLD"))));
+    EXPECT_THAT(*ReadTextFile(file),
+                AllOf(HasSubstr(R"(android:label="A&amp;B")"), HasSubstr(R"(android:name="mode" android:value="2")"),
+                      Not(HasSubstr("\"1\"")), Not(HasSubstr("OLD"))));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Physics.h"
 #include "platform/toolkit/rig/BasicRig.h"

@@ -1,0 +1,59 @@
+#include "app/scenes/Register.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Rendering.h"
+#include "platform/scene/Scenes.h"
+#include "tests/network/VirtualNetwork.h"
+#include "tests/puppet/Puppet.h"
+#include "tests/stage/Stage.h"
+#include "tests/tour/Tour.h"
+
+namespace atrium::tour {
+
+using namespace test;
+using scene::FindNode;
+
+void Developer(Album& album) {
+    std::optional<VirtualNetwork> network;
+    Stage stage;
+    network.emplace(stage.clock, 1).Attach();
+    Puppet user([&] { stage.Step(); });
+    scenes::Register();
+    stage.Await(scene::LoadScene("Developer")->done);
+    user.Step(3);
+
+    auto shoot = [&](std::string_view title) { SaveScreenshot(*graphics::Camera::Main(), album.Next(title)); };
+    auto face = [&](std::string_view exhibit, float distance) {
+        Vec3 stand = FindNode("Exhibits")->Find(exhibit)->Position();
+        user.StandAt(stand - kForward * distance);
+        user.LookAt(stand + kUp * 1.35f);
+    };
+
+    user.StandAt({-2, 0, -3.5f});
+    user.LookAt({0, 1.3f, 3});
+    shoot("hall");
+
+    face("Carousel", 1.1f);
+    user.MoveFingertipTo(FindNode("List/TouchBar")->Position() + kRight * 0.3f, Side::Right, 0);
+    user.Step(3);
+    user.Press(Button::Trigger);
+    user.MoveHandBy({-0.1f, 0, -0.2f});
+    shoot("carousel");
+    user.LetGo(Button::Trigger);
+    user.RestHand();
+
+    face("Discovery", 1.2f);
+    user.Poke(*FindNode("Server/Start"));
+    user.Poke(*FindNode("Client/Start"));
+    shoot("discovery");
+
+    face("Pages", 1);
+    shoot("pages");
+    face("Switches", 1);
+    shoot("switches");
+
+    face("Trigger", 1.3f);
+    user.Wait(3);
+    shoot("trigger");
+}
+
+}  // namespace atrium::tour
