@@ -9,6 +9,7 @@
 namespace atrium::tour {
 
 // Each is in the file of its name.
+void Developer(Album&);
 void Gallery(Album&);
 
 namespace {
@@ -21,6 +22,7 @@ struct Stop {
 const std::vector<Stop> kStops = {
     // The meeting, step by step, and then each module's showpiece.
     {"gallery", Gallery},
+    {"developer", Developer},
 };
 
 }  // namespace

@@ -10,6 +10,8 @@ using namespace graphics;
 using scene::Node;
 
 namespace {
+/// A spot that appears around a fingertip was not touched by it.
+constexpr double kArmingSeconds = 0.1;
 constexpr float kPanelHeight = 1.35f;
 constexpr Vec2 kButtonSize{0.19f, 0.06f};
 }  // namespace
@@ -19,6 +21,7 @@ void TouchSpot::OnCreate() {
 }
 
 void TouchSpot::OnEnable() {
+    _enabledAt = Time::Now();
     if (cap) cap->SetColor(_color);
 }
 
@@ -27,6 +30,7 @@ void TouchSpot::OnDisable() {
 }
 
 void TouchSpot::OnTriggerEnter(physics::Collider& other) {
+    if (Time::Now() - _enabledAt < kArmingSeconds) return;
     if (IsEnabled() && other.GetNode().tag == toolkit::kFingertipTag) OnTouched(other.GetNode().Position());
 }
 

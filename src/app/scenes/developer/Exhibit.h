@@ -25,6 +25,7 @@ private:
     void OnDisable() override;
 
     Color _color;
+    double _enabledAt = 0;
 };
 
 /// A card on two legs, with a heading. Its middle, at chest height, is the origin of the node that is returned.
