@@ -1,0 +1,183 @@
+#include <spawn.h>
+#include <unistd.h>
+
+#include "platform/graphics/Rendering.h"
+#include "platform/graphics/Screen.h"
+#include "platform/toolkit/tests/AtTheBench.h"
+#include "platform/xr/Input.h"
+#include "platform/xr/Tracking.h"
+#include "platform/xr/Viewer.h"
+
+namespace atrium::toolkit {
+namespace {
+
+using xr::MouseButton;
+
+Vec2 PixelOf(Vec3 point) {
+    return graphics::Camera::Main()->WorldToScreen(point);
+}
+
+Ref<Interactable> Held() {
+    return Rig::OnHand<Grabber>(Side::Right)->Grabbed();
+}
+
+class Desktop : public testing::Test {
+protected:
+    Desktop() {
+        xr::PlugIn(std::make_shared<xr::SimulatedHeadset>(xr::DeviceProfile("Desktop")));
+        scene::Build("Scene", BuildPlaygroundScene);
+        stage.Run(0.2s);
+    }
+
+    void MoveMouse(Vec2 to) {
+        input.FeedMouse(to, to - input.MousePosition());
+        stage.Run(0.5s);
+    }
+    void Set(MouseButton button, bool down) {
+        input.FeedButton(button, down);
+        stage.Run(0.4s);
+    }
+    void Tap(MouseButton button) {
+        input.FeedButton(button, true);
+        Set(button, false);
+    }
+    void Hold(Key key, Duration duration) {
+        input.FeedKey(key, true);
+        stage.Run(duration);
+        input.FeedKey(key, false);
+        stage.Step();
+    }
+
+    Stage stage;
+    xr::Input& input = xr::Input::Current();
+};
+
+TEST_F(Desktop, OnlyAClickPressesAndADragOnNothingLooksAround) {
+    MoveMouse(PixelOf(The("Switch/Button").Position()));
+    Tap(MouseButton::Right);
+    EXPECT_FALSE(IsLampOn());
+    Tap(MouseButton::Left);
+    EXPECT_TRUE(IsLampOn());
+
+    Set(MouseButton::Right, true);
+    MoveMouse(input.MousePosition() + Vec2(200, -100));
+    EXPECT_GT(Rig::Head()->Forward().x, 0.3f);
+    EXPECT_LT(Rig::Head()->Forward().y, -0.2f);
+}
+
+TEST_F(Desktop, WheelBringsAHeldThingNearerAndItIsDroppedWhereItIs) {
+    Node& cube = The("Bench/Carry");
+    MoveMouse(PixelOf(cube.Position()));
+    Set(MouseButton::Right, true);
+    ASSERT_EQ(Held(), cube.Get<Interactable>());
+    float before = Distance(cube.Position(), Rig::Head()->Position());
+    input.FeedWheel(-4);
+    stage.Run(1s);
+    EXPECT_LT(Distance(cube.Position(), Rig::Head()->Position()), before * 0.75f);
+
+    Vec3 held = cube.Position();
+    Set(MouseButton::Right, false);
+    EXPECT_FALSE(Held());
+    EXPECT_WITHIN(ProjectOnPlane(cube.Position(), kUp), ProjectOnPlane(held, kUp), 0.02f);
+}
+
+TEST_F(Desktop, ToolStaysInTheHandUntilTheNextRightClick) {
+    MoveMouse(PixelOf(The("Bench/Torch").Position()));
+    Tap(MouseButton::Right);
+    ASSERT_TRUE(Held());
+    Set(MouseButton::Left, true);
+    EXPECT_TRUE(Held()->IsUsed());
+    Set(MouseButton::Left, false);
+
+    Set(MouseButton::Right, true);
+    MoveMouse(input.MousePosition() + Vec2(50, 0));
+    Set(MouseButton::Right, false);
+    EXPECT_TRUE(Held());
+    Tap(MouseButton::Right);
+    EXPECT_FALSE(Held());
+}
+
+TEST_F(Desktop, WalkingStopsAtFurnitureAndAtTheEdgeAndWhileTyping) {
+    Hold(Key::W, 2s);
+    EXPECT_NEAR(Rig::PlayArea()->Position().z, -0.65f, 0.1f);
+    Hold(Key::S, 5s);
+    EXPECT_NEAR(Rig::PlayArea()->Position().z, -6, 0.1f);
+    input.isTyping = true;
+    Hold(Key::D, 1s);
+    EXPECT_NEAR(Rig::PlayArea()->Position().x, 0, 0.01f);
+}
+
+/// An X server of this test's own, which becomes the process's display.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int ends[2] = {};
+        EXPECT_EQ(pipe(ends), 0);
+        std::string report = std::to_string(ends[1]);
+        const char* arguments[] = {"Xvfb", "-displayfd", report.c_str(), "-screen", "0", "640x400x24", "-nolisten", "tcp", "-terminate", nullptr};
+        EXPECT_EQ(posix_spawnp(&_server, "Xvfb", nullptr, nullptr, const_cast<char**>(arguments), environ), 0);
+        close(ends[1]);
+        std::string display = ":";
+        for (char digit = 0; read(ends[0], &digit, 1) == 1 && digit != '\n';) display += digit;
+        close(ends[0]);
+        setenv("DISPLAY", display.c_str(), true);
+    }
+
+private:
+    /// It ends by itself when this process does, since the GL context holds its connection until then.
+    pid_t _server = 0;
+};
+
+TEST(DesktopWindow, RealMouseAndKeysPressCarryAndTeleport) {
+    if (graphics::HasContext()) GTEST_SKIP() << "A window must be the first in its process to use the GPU";
+    constexpr int kWidth = 640, kHeight = 400;
+    VirtualDisplay display;
+    setenv("XR_RUNTIME_JSON", "/nonexistent", true);
+    Stage stage;
+    stage.frameSeconds = 0.05;
+    xr::Viewer viewer({"Test", kWidth, kHeight});
+    ASSERT_TRUE(viewer.IsDesktop());
+    EXPECT_EQ(stage.log.Count("[XR]"), 1);
+    graphics::RenderQuality::Current() = {.msaa = 1, .renderScale = 0.5f, .shadows = false};
+    scene::Build("Scene", BuildPlaygroundScene);
+
+    auto runUntil = [&](auto condition) {
+        for (int frame = 0; frame < 400 && !condition(); ++frame) {
+            stage.clock->Advance(stage.frameSeconds);
+            viewer.RunFrame();
+        }
+        return condition();
+    };
+    auto send = [](const std::string& command) { EXPECT_EQ(std::system(("xdotool " + command).c_str()), 0); };
+    auto pointAt = [&](Vec3 point) {
+        Vec2 pixel = glm::round(PixelOf(point));
+        send(fmt::format("mousemove {} {}", pixel.x, kHeight - pixel.y));
+        EXPECT_TRUE(runUntil([&] { return glm::distance(xr::Input::Current().MousePosition(), pixel) < 2; }));
+        stage.Run(0.4s);
+    };
+    stage.Run(0.2s);
+
+    pointAt(The("Switch/Button").Position());
+    send("click 1");
+    EXPECT_TRUE(runUntil(IsLampOn));
+
+    Node& cube = The("Bench/Joint");
+    pointAt(cube.Position());
+    send("mousedown 3");
+    ASSERT_TRUE(runUntil([] { return bool(Held()); }));
+    pointAt(cube.Position() + Vec3(0.3f, 0.5f, 0));
+    EXPECT_GT(cube.Position().y, 1.2f);
+    send("mouseup 3");
+    EXPECT_TRUE(runUntil([] { return !Held(); }));
+
+    Vec3 goal{-3, 0, 3};
+    pointAt(goal);
+    send("keydown t");
+    EXPECT_TRUE(runUntil([] { return xr::Input::Current().IsHeld(Key::T); }));
+    stage.Step(2);
+    send("keyup t");
+    EXPECT_TRUE(runUntil([&] { return Distance(Rig::PlayArea()->Position(), goal) < 0.2f; }));
+}
+
+}  // namespace
+}  // namespace atrium::toolkit
