@@ -74,7 +74,8 @@ float ValueOf(const XrActionStateGetInfo* info, const char* part = "") {
 
 // The instance.
 
-XrResult EnumerateInstanceExtensionProperties(const char*, uint32_t capacity, uint32_t* count, XrExtensionProperties* result) {
+XrResult EnumerateInstanceExtensionProperties(const char*, uint32_t capacity, uint32_t* count,
+                                              XrExtensionProperties* result) {
     std::vector<const char*> names{"XR_KHR_opengl_es_enable", "XR_MNDX_egl_enable"};
     if (script.offersExtras) {
         names.insert(names.end(), {"XR_EXT_hand_tracking", "XR_FB_display_refresh_rate", "XR_FB_swapchain_update_state",
@@ -98,7 +99,8 @@ XrResult GetSystem(XrInstance, const XrSystemGetInfo*, XrSystemId* system) {
 
 XrResult GetSystemProperties(XrInstance, XrSystemId, XrSystemProperties* properties) {
     std::strcpy(properties->systemName, "Test Headset");
-    if (auto* hands = static_cast<XrSystemHandTrackingPropertiesEXT*>(properties->next)) hands->supportsHandTracking = true;
+    if (auto* hands = static_cast<XrSystemHandTrackingPropertiesEXT*>(properties->next))
+        hands->supportsHandTracking = true;
     return kOk;
 }
 
@@ -110,11 +112,13 @@ XrResult StringToPath(XrInstance, const char* text, XrPath* path) {
 
 XrResult PollEvent(XrInstance, XrEventDataBuffer* buffer) {
     if (std::exchange(script.recenters, false)) {
-        new (buffer) XrEventDataReferenceSpaceChangePending{XR_TYPE_EVENT_DATA_REFERENCE_SPACE_CHANGE_PENDING, nullptr, own.session};
+        new (buffer) XrEventDataReferenceSpaceChangePending{XR_TYPE_EVENT_DATA_REFERENCE_SPACE_CHANGE_PENDING, nullptr,
+                                                            own.session};
         return kOk;
     }
     if (script.states.empty()) return XR_EVENT_UNAVAILABLE;
-    new (buffer) XrEventDataSessionStateChanged{XR_TYPE_EVENT_DATA_SESSION_STATE_CHANGED, nullptr, own.session, script.states.front()};
+    new (buffer) XrEventDataSessionStateChanged{XR_TYPE_EVENT_DATA_SESSION_STATE_CHANGED, nullptr, own.session,
+                                                script.states.front()};
     script.states.pop_front();
     return kOk;
 }
@@ -145,7 +149,8 @@ XrResult EndSession(XrSession) {
 }
 
 XrResult EnumerateReferenceSpaces(XrSession, uint32_t capacity, uint32_t* count, XrReferenceSpaceType* result) {
-    return List({XR_REFERENCE_SPACE_TYPE_VIEW, XR_REFERENCE_SPACE_TYPE_LOCAL, XR_REFERENCE_SPACE_TYPE_STAGE}, capacity, count, result);
+    return List({XR_REFERENCE_SPACE_TYPE_VIEW, XR_REFERENCE_SPACE_TYPE_LOCAL, XR_REFERENCE_SPACE_TYPE_STAGE}, capacity,
+                count, result);
 }
 
 XrResult CreateReferenceSpace(XrSession, const XrReferenceSpaceCreateInfo* info, XrSpace* space) {
@@ -190,26 +195,30 @@ XrResult GetActionState(XrSession, const XrActionStateGetInfo* info, State* stat
 }
 
 XrResult ApplyHapticFeedback(XrSession, const XrHapticActionInfo* info, const XrHapticBaseHeader* vibration) {
-    script.vibrations.emplace_back(TextOf(info->subactionPath), reinterpret_cast<const XrHapticVibration*>(vibration)->amplitude);
+    script.vibrations.emplace_back(TextOf(info->subactionPath),
+                                   reinterpret_cast<const XrHapticVibration*>(vibration)->amplitude);
     return kOk;
 }
 
 /// All joints lie at one point, as if every finger pinched.
 XrResult LocateHandJointsEXT(XrHandTrackerEXT, const XrHandJointsLocateInfoEXT*, XrHandJointLocationsEXT* locations) {
     locations->isActive = script.tracksHands;
-    std::fill_n(locations->jointLocations, locations->jointCount, XrHandJointLocationEXT{kTracked, script.controllers[1], 0.01f});
+    std::fill_n(locations->jointLocations, locations->jointCount,
+                XrHandJointLocationEXT{kTracked, script.controllers[1], 0.01f});
     return kOk;
 }
 
 // Frames.
 
-XrResult EnumerateViewConfigurationViews(XrInstance, XrSystemId, XrViewConfigurationType, uint32_t capacity, uint32_t* count, XrViewConfigurationView* result) {
+XrResult EnumerateViewConfigurationViews(XrInstance, XrSystemId, XrViewConfigurationType, uint32_t capacity,
+                                         uint32_t* count, XrViewConfigurationView* result) {
     constexpr uint32_t kSize = TestRuntime::kEyeSize;
     XrViewConfigurationView view{XR_TYPE_VIEW_CONFIGURATION_VIEW, nullptr, kSize, 4 * kSize, kSize, 4 * kSize, 1, 1};
     return List({view, view}, capacity, count, result);
 }
 
-XrResult EnumerateEnvironmentBlendModes(XrInstance, XrSystemId, XrViewConfigurationType, uint32_t capacity, uint32_t* count, XrEnvironmentBlendMode* result) {
+XrResult EnumerateEnvironmentBlendModes(XrInstance, XrSystemId, XrViewConfigurationType, uint32_t capacity,
+                                        uint32_t* count, XrEnvironmentBlendMode* result) {
     return List({XR_ENVIRONMENT_BLEND_MODE_OPAQUE}, capacity, count, result);
 }
 
@@ -226,8 +235,10 @@ XrResult CreateSwapchain(XrSession, const XrSwapchainCreateInfo* info, XrSwapcha
     return kOk;
 }
 
-XrResult EnumerateSwapchainImages(XrSwapchain swapchain, uint32_t capacity, uint32_t* count, XrSwapchainImageBaseHeader* result) {
-    XrSwapchainImageOpenGLESKHR image{XR_TYPE_SWAPCHAIN_IMAGE_OPENGL_ES_KHR, nullptr, own.swapchains.at(swapchain).texture};
+XrResult EnumerateSwapchainImages(XrSwapchain swapchain, uint32_t capacity, uint32_t* count,
+                                  XrSwapchainImageBaseHeader* result) {
+    XrSwapchainImageOpenGLESKHR image{XR_TYPE_SWAPCHAIN_IMAGE_OPENGL_ES_KHR, nullptr,
+                                      own.swapchains.at(swapchain).texture};
     return List({image}, capacity, count, reinterpret_cast<XrSwapchainImageOpenGLESKHR*>(result));
 }
 
@@ -248,10 +259,12 @@ XrResult WaitFrame(XrSession, const XrFrameWaitInfo*, XrFrameState* state) {
 }
 
 XrResult BeginFrame(XrSession, const XrFrameBeginInfo*) {
-    return Expect(std::exchange(own.hasWaited, false) && !std::exchange(own.isInFrame, true), "a frame begun out of turn");
+    return Expect(std::exchange(own.hasWaited, false) && !std::exchange(own.isInFrame, true),
+                  "a frame begun out of turn");
 }
 
-XrResult LocateViews(XrSession, const XrViewLocateInfo*, XrViewState* state, uint32_t capacity, uint32_t* count, XrView* result) {
+XrResult LocateViews(XrSession, const XrViewLocateInfo*, XrViewState* state, uint32_t capacity, uint32_t* count,
+                     XrView* result) {
     state->viewStateFlags = kTracked;
     std::vector<XrView> views(2, {XR_TYPE_VIEW, nullptr, script.head, {-0.7f, 0.7f, 0.7f, -0.7f}});
     views[0].pose.position.x -= 0.032f;
@@ -264,8 +277,10 @@ std::vector<uint8_t> ReadPixels(const Swapchain& swapchain) {
     GLuint framebuffer = 0;
     GL(glGenFramebuffers, PFNGLGENFRAMEBUFFERSPROC)(1, &framebuffer);
     GL(glBindFramebuffer, PFNGLBINDFRAMEBUFFERPROC)(GL_READ_FRAMEBUFFER, framebuffer);
-    GL(glFramebufferTexture2D, PFNGLFRAMEBUFFERTEXTURE2DPROC)(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, swapchain.texture, 0);
-    GL(glReadPixels, PFNGLREADPIXELSPROC)(0, 0, swapchain.width, swapchain.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    GL(glFramebufferTexture2D, PFNGLFRAMEBUFFERTEXTURE2DPROC)(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                                              swapchain.texture, 0);
+    GL(glReadPixels, PFNGLREADPIXELSPROC)(0, 0, swapchain.width, swapchain.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                                          pixels.data());
     GL(glDeleteFramebuffers, PFNGLDELETEFRAMEBUFFERSPROC)(1, &framebuffer);
     return pixels;
 }
@@ -294,7 +309,8 @@ XrResult RequestDisplayRefreshRateFB(XrSession, float rate) {
     return kOk;
 }
 
-XrResult CreateFoveationProfileFB(XrSession, const XrFoveationProfileCreateInfoFB* info, XrFoveationProfileFB* profile) {
+XrResult CreateFoveationProfileFB(XrSession, const XrFoveationProfileCreateInfoFB* info,
+                                  XrFoveationProfileFB* profile) {
     script.foveation = static_cast<const XrFoveationLevelProfileCreateInfoFB*>(info->next)->level;
     return Make(profile);
 }

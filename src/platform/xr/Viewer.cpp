@@ -3,6 +3,8 @@
 #include <thread>
 
 #include "platform/base/App.h"
+#include "platform/canvas/Pointer.h"
+#include "platform/canvas/TextInput.h"
 #include "platform/graphics/Rendering.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/Window.h"
@@ -100,6 +102,11 @@ void Viewer::RunFrame() {
 void Viewer::_feed(const graphics::InputEvent& event) {
     using enum graphics::InputEvent::Kind;
     Input& input = Input::Current();
+    // What a screen canvas or a text field uses is theirs alone; moves and releases must still get through.
+    bool isUsed = canvas::CanvasInput::Current().Handle(event);
+    bool isForField = canvas::CanvasInput::Current().Selected().As<canvas::TextInput>() && event.kind == KeyDown;
+    if ((isUsed || isForField) && event.kind != MouseMove && event.kind != MouseUp && event.kind != KeyUp && event.kind != FocusLost) return;
+
     switch (event.kind) {
         case KeyDown:
             if (event.key == Place::Backspace) input.FeedText("\b");

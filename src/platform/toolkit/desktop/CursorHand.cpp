@@ -1,6 +1,8 @@
 #include "platform/toolkit/desktop/CursorHand.h"
 
+#include "platform/canvas/Canvas.h"
 #include "platform/physics/Colliders.h"
+#include "platform/physics/Listeners.h"
 #include "platform/physics/Queries.h"
 #include "platform/toolkit/controls/Controls.h"
 #include "platform/toolkit/grab/Grabber.h"
@@ -46,6 +48,11 @@ bool IsZone(const physics::Collider& collider) {
     return std::min({size.x, size.y, size.z}) > kZoneThickness && !CanBeTaken(collider);
 }
 
+/// What a touch presses needs no trigger, with which a hand's ray would press it a second time.
+bool IsButton(const physics::Collider& collider) {
+    return collider.IsTrigger() && collider.Get<physics::ITriggerListener>() && !collider.Get<Interactable>();
+}
+
 Pose WithFingertipAt(Vec3 point, Quat rotation) {
     return {point - rotation * Controller::kFingertip, rotation};
 }
@@ -83,7 +90,7 @@ void CursorHand::_choose(const xr::Input& input) {
     if (input.WasPressed(MouseButton::Left)) {
         _enter(State::Poking);
     } else if (input.WasPressed(MouseButton::Right)) {
-        bool takes = !_held && _target && _target->distance < kMaxReach && CanBeTaken(*_target->collider);
+        bool takes = !_held && _collider() && _target->distance < kMaxReach && CanBeTaken(*_collider());
         _enter(takes ? State::Taking : State::Looking);
     } else {
         return;
@@ -104,7 +111,7 @@ void CursorHand::_advance(const xr::Input& input) {
     switch (_state) {
         case State::Hovering: break;
         case State::Poking:
-            _triggers = _reach == 1;
+            _triggers = _reach == 1 && (_held || !_collider() || !IsButton(*_collider()));
             if (hasDwelt && !left) _enter(State::Hovering);
             break;
         case State::Taking:
@@ -138,8 +145,11 @@ void CursorHand::_pick(const Ray& cursor) {
         bool isPassed = _state == State::Carrying ? hit.collider->IsTrigger() : IsZone(*hit.collider);
         if (isOwn || isPassed) continue;
         _target = hit;
-        return;
+        break;
     }
+    bool isButton = _target && IsButton(*_target->collider);
+    auto panel = canvas::Raycast(cursor, _target ? _target->distance + (isButton ? -kPokeDepth : kTakeDepth) : kSightDistance);
+    if (panel) _target = physics::Hit{.point = panel->point, .distance = panel->distance};
 }
 
 Pose CursorHand::_aim(const Ray& cursor, const Node& head, float wheel) {
@@ -152,7 +162,7 @@ Pose CursorHand::_aim(const Ray& cursor, const Node& head, float wheel) {
     Vec3 rest = cursor.At(hover) + head.DirectionToWorld({side == Side::Left ? -aside.x : aside.x, aside.y, 0});
     Quat rotation = LookRotation(_goal - rest, head.Up());
 
-    bool isInReach = _state == State::Taking || distance <= (_held ? kToolReach : kMaxReach);
+    bool isInReach = _state == State::Taking || (_collider() && distance <= (_held ? kToolReach : kMaxReach));
     Vec3 end = _goal + rotation * kForward * _depth;
     return WithFingertipAt(isInReach ? Lerp(rest, end, SmoothStep(0, 1, _reach)) : rest, rotation);
 }

@@ -29,11 +29,13 @@ private:
     void _choose(const xr::Input& input);
     void _advance(const xr::Input& input);
     void _pick(const Ray& cursor);
+    Ref<physics::Collider> _collider() const { return _target ? _target->collider : nullptr; }
     Pose _aim(const Ray& cursor, const Node& head, float wheel);
     Pose _carry(const Ray& cursor, const Node& playArea, const xr::Input& input);
 
     State _state = State::Hovering;
     Ref<Interactable> _held;
+    /// What is under the cursor. A canvas has no collider, and is only aimed at.
     std::optional<physics::Hit> _target;
     /// What the hand is reaching for, and how far into it the fingertip goes.
     Vec3 _goal;

@@ -10,6 +10,7 @@
 #include "platform/toolkit/grab/Toucher.h"
 #include "platform/toolkit/grab/Wielder.h"
 #include "platform/toolkit/point/Beams.h"
+#include "platform/toolkit/point/CanvasPointer.h"
 #include "platform/toolkit/point/Teleporter.h"
 #include "platform/xr/SimulatedHeadset.h"
 
@@ -80,6 +81,7 @@ Node& BuildHand(Node& root, Side side, const RigOptions& options) {
     hand.Add<Wielder>();
     options.addBeam ? options.addBeam(hand, side) : void(hand.Add<ArcBeam>());
     hand.Add<Pointer>();
+    if (options.pointsAtCanvases) hand.Add<CanvasPointer>();
     return hand;
 }
 
@@ -97,7 +99,7 @@ void BuildRig(Node& root, const RigOptions& options) {
 }
 
 void BuildBasicRig(Node& root) {
-    BuildRig(root, {});
+    BuildRig(root, {.pointsAtCanvases = true});
 }
 
 }  // namespace atrium::toolkit

@@ -15,6 +15,8 @@ struct RigOptions {
     std::function<void(Node& hand, Side side)> addBeam;
     /// Whether each hand's "Model" gets a simple controller to look at.
     bool showControllers = true;
+    /// Whether each hand gets a `CanvasPointer`.
+    bool pointsAtCanvases = false;
 };
 
 /// Makes `root` a play area with a teleporter and the desktop's control. Below it:

@@ -114,7 +114,8 @@ public:
         int ends[2] = {};
         EXPECT_EQ(pipe(ends), 0);
         std::string report = std::to_string(ends[1]);
-        const char* arguments[] = {"Xvfb", "-displayfd", report.c_str(), "-screen", "0", "640x400x24", "-nolisten", "tcp", "-terminate", nullptr};
+        const char* arguments[] = {"Xvfb",       "-displayfd", report.c_str(), "-screen",    "0",
+                                   "640x400x24", "-nolisten",  "tcp",          "-terminate", nullptr};
         EXPECT_EQ(posix_spawnp(&_server, "Xvfb", nullptr, nullptr, const_cast<char**>(arguments), environ), 0);
         close(ends[1]);
         std::string display = ":";

@@ -18,7 +18,8 @@ protected:
         Ref<Interactable> thing = node.Get<Interactable>();
         auto note = [&](InteractionEvent& event, const char* name) {
             event.Add([=, this](const Interaction& what) {
-                events += fmt::format("{}:{}{} ", name, what.side == Side::Left ? 'L' : 'R', thing->IsGrabbed() ? "*" : "");
+                events +=
+                    fmt::format("{}:{}{} ", name, what.side == Side::Left ? 'L' : 'R', thing->IsGrabbed() ? "*" : "");
             });
         };
         note(thing->OnTouched, "touch");

@@ -4,8 +4,8 @@
 
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/theme/Theme.h"
-#include "platform/toolkit/rig/BasicRig.h"
 #include "platform/physics/Physics.h"
+#include "platform/toolkit/rig/BasicRig.h"
 #include "platform/toolkit/tests/AtTheBench.h"
 #include "platform/xr/OpenXrHeadset.h"
 #include "platform/xr/Tracking.h"
@@ -109,7 +109,8 @@ TEST_F(OpenXr, SleepsWakesRestartsInMidFrameAndSurvivesItsLoss) {
     ASSERT_TRUE(headset->Start());
     stage.Step();
 
-    runtime.states = {XR_SESSION_STATE_VISIBLE, XR_SESSION_STATE_SYNCHRONIZED, XR_SESSION_STATE_STOPPING, XR_SESSION_STATE_IDLE};
+    runtime.states = {XR_SESSION_STATE_VISIBLE, XR_SESSION_STATE_SYNCHRONIZED, XR_SESSION_STATE_STOPPING,
+                      XR_SESSION_STATE_IDLE};
     stage.Step(3);
     EXPECT_EQ(runtime.frames, 1);
     runtime.states = {XR_SESSION_STATE_READY};

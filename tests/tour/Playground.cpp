@@ -1,0 +1,56 @@
+#include "platform/toolkit/Playground.h"
+
+#include "platform/graphics/Rendering.h"
+#include "platform/scene/Scenes.h"
+#include "platform/xr/Input.h"
+#include "platform/xr/Tracking.h"
+#include "tests/puppet/Puppet.h"
+#include "tests/stage/Stage.h"
+#include "tests/tour/Tour.h"
+
+namespace atrium::tour {
+
+/// The toolkit's playground, as someone at a desktop meets it.
+void Playground(Album& album) {
+    using namespace test;
+    Stage stage;
+    xr::PlugIn(std::make_shared<xr::SimulatedHeadset>(xr::DeviceProfile("Desktop")));
+    scene::Build("Scene", toolkit::BuildPlaygroundScene);
+    xr::Input& input = xr::Input::Current();
+    graphics::Camera& camera = *graphics::Camera::Main();
+
+    auto pointAt = [&](Vec3 point) {
+        Vec2 pixel = camera.WorldToScreen(point);
+        input.FeedMouse(pixel, pixel - input.MousePosition());
+        stage.Run(0.4s);
+    };
+    auto set = [&](xr::MouseButton button, bool down) {
+        input.FeedButton(button, down);
+        stage.Run(0.4s);
+    };
+    auto shoot = [&](std::string_view title) { graphics::SaveScreenshot(camera, album.Next(title)); };
+
+    set(xr::MouseButton::Middle, true);
+    input.FeedMouse({}, {0, -110});
+    stage.Step();
+    set(xr::MouseButton::Middle, false);
+    pointAt(scene::FindNode("Switch/Button")->Position());
+    shoot("bench");
+
+    set(xr::MouseButton::Left, true);
+    set(xr::MouseButton::Left, false);
+    pointAt(scene::FindNode("Bench/Joint")->Position());
+    set(xr::MouseButton::Right, true);
+    input.FeedWheel(-6);
+    pointAt({0.5f, 1.3f, 0});
+    shoot("carrying");
+    set(xr::MouseButton::Right, false);
+
+    pointAt({-3, 0, 3});
+    input.FeedKey(Key::T, true);
+    input.FeedKey(Key::V, true);
+    stage.Run(0.5s);
+    shoot("teleport-and-wrist");
+}
+
+}  // namespace atrium::tour
