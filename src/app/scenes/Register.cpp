@@ -18,6 +18,7 @@ void Register() {
     physics::Register();
     toolkit::Register();
     core::Register();
+    toolkit::Register();
     model::Register();
     api::Register();
     widgets::Register();

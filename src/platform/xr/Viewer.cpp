@@ -105,7 +105,9 @@ void Viewer::_feed(const graphics::InputEvent& event) {
     // What a screen canvas or a text field uses is theirs alone; moves and releases must still get through.
     bool isUsed = canvas::CanvasInput::Current().Handle(event);
     bool isForField = canvas::CanvasInput::Current().Selected().As<canvas::TextInput>() && event.kind == KeyDown;
-    if ((isUsed || isForField) && event.kind != MouseMove && event.kind != MouseUp && event.kind != KeyUp && event.kind != FocusLost) return;
+    if ((isUsed || isForField) && event.kind != MouseMove && event.kind != MouseUp && event.kind != KeyUp &&
+        event.kind != FocusLost)
+        return;
 
     switch (event.kind) {
         case KeyDown:

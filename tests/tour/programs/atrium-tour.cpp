@@ -11,6 +11,7 @@ namespace atrium::tour {
 // Each is in the file of its name.
 void Developer(Album&);
 void Gallery(Album&);
+void Playground(Album&);
 
 namespace {
 
@@ -23,6 +24,7 @@ const std::vector<Stop> kStops = {
     // The meeting, step by step, and then each module's showpiece.
     {"gallery", Gallery},
     {"developer", Developer},
+    {"playground", Playground},
 };
 
 }  // namespace

@@ -148,7 +148,8 @@ void CursorHand::_pick(const Ray& cursor) {
         break;
     }
     bool isButton = _target && IsButton(*_target->collider);
-    auto panel = canvas::Raycast(cursor, _target ? _target->distance + (isButton ? -kPokeDepth : kTakeDepth) : kSightDistance);
+    auto panel =
+        canvas::Raycast(cursor, _target ? _target->distance + (isButton ? -kPokeDepth : kTakeDepth) : kSightDistance);
     if (panel) _target = physics::Hit{.point = panel->point, .distance = panel->distance};
 }
 

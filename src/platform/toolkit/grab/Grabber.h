@@ -37,6 +37,7 @@ private:
     void OnDisable() override;
     void OnFixedUpdate() override { _keepUpWithPlayArea(); }
     void OnLateUpdate() override { _keepUpWithPlayArea(); }
+    int Order() const override { return -700; }
     void _press();
     void _letGo();
     void _keepUpWithPlayArea();

@@ -35,6 +35,8 @@ protected:
     }
     ~AtTheBench() override { EXPECT_EQ(stage.log.Errors(), std::vector<std::string>()); }
 
+    /// For a test's notes; it outlasts the events of the app's end.
+    std::string events;
     Stage stage;
     Puppet user{[this] { stage.Step(); }};
 };

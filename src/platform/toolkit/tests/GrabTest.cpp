@@ -30,8 +30,6 @@ protected:
         note(thing->OnUnused, "unuse");
         return thing;
     }
-
-    std::string events;
 };
 
 TEST_F(Grab, EveryHoldCarriesThroughATeleportAndThrows) {

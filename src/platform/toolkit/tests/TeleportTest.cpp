@@ -14,7 +14,6 @@ Vec3 Feet() {
 }
 
 TEST_F(Teleport, PutsTheHeadAboveTheAimInABlink) {
-    std::string events;
     TeleportEvents::Current().OnPlayerTeleportStarted.Add([&] { events += "started "; });
     TeleportEvents::Current().OnPlayerTeleportEnded.Add([&] { events += "ended "; });
     TeleportEvents::Current().OnTeleportFadeEnded.Add([&] { events += "clear "; });
