@@ -44,11 +44,12 @@ Value WormholeById(const Call& call, const std::string& id, bool asMember = fals
     return FindWormhole(call, [&](const Value& wormhole) { return wormhole["id"] == Value(id); }, asMember);
 }
 
-Reply ChangeWormhole(const Call& call, const std::string& id, const Value::Map& changes) {
+Reply ChangeWormhole(const Call& call, const std::string& id, Value::Map changes) {
     Value wormhole = WormholeById(call, id, true);
     for (const auto& [key, value] : changes) {
         if (key.starts_with("workspace_")) throw Refusal(403, "That setting cannot be changed.");
     }
+    changes["updated_at"] = call.clock.UtcNow().ToIso();  // apps take a record over only when this differs
     call.database.Put("wormhole", id, {}, Overlaid(call.database.Get("wormhole", id), changes));
     return Overlaid(wormhole, changes);
 }

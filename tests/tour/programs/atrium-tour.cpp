@@ -12,6 +12,7 @@ namespace atrium::tour {
 void Developer(Album&);
 void Gallery(Album&);
 void Playground(Album&);
+void StorageTest(Album&);
 
 namespace {
 
@@ -25,6 +26,7 @@ const std::vector<Stop> kStops = {
     {"gallery", Gallery},
     {"developer", Developer},
     {"playground", Playground},
+    {"storage-test", StorageTest},
 };
 
 }  // namespace
