@@ -1,5 +1,6 @@
 // The developer's scene for the storage API, against a stand-in for that API's early server.
 
+#include "demo/Paintings.h"
 #include "tests/harness/Simulation.h"
 #include "tests/tour/Tour.h"
 
@@ -7,9 +8,9 @@ namespace atrium::tour {
 
 void StorageTest(Album& album) {
     test::Simulation sim;
-    const Path picture = test::ProgramFolder().parent_path() / "demo/storage/Workspaces/studio/screenshots/Arcade.jpg";
-    sim.intercept = [&](const net::Request& request) {
-        if (request.url.ends_with("/storage/image")) return net::Response{200, ReadTextFile(picture).value()};
+    const std::string picture(AsText(demo::PaintArcade(1, 960, 540).EncodePng()));
+    sim.intercept = [&](const net::Request& request) -> std::optional<net::Response> {
+        if (request.url.ends_with("/storage/image")) return net::Response{200, picture};
         return net::Response{200, R"({"data":{"token":"t","files":[{"path":"Arcade.jpg"}]}})"};
     };
     test::Client& developer = sim.Launch("developer", {.scene = "APIV2Test"});
