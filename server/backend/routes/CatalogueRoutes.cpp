@@ -33,7 +33,8 @@ Value Item(const Call& call, const Owner& owner, const std::string& path) {
                      {"info", Value::Map{{"name", Path(path).stem().string()}}},
                      {"meta", Value::Map{{"preScaleFactor", 1.0}, {"scaleFactor", 1.0}}}};
     if (path.ends_with(".bundle")) {
-        extra["isBundle"] = extra["hasAndroid"] = true;
+        extra["isBundle"] = true;
+        extra["hasAndroid"] = true;
         extra["android"] = Attachment(file);
     }
     if (call.storage.Has(path + ".jpg")) extra["thumbUri"] = path + ".jpg";

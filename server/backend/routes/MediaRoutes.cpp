@@ -43,7 +43,10 @@ Value::Array MediaRecords(const Call& call, const Site::Workspace& workspace, co
             Value::Map extra{{"source", owner.source}, {"index", int(records.size())}};
             std::string picture = videos ? Path(path).replace_extension(".jpg").string() : path;
             if (call.storage.Has(picture)) extra["thumbUri"] = picture;
-            if (videos && call.storage.Has(picture)) extra["posterPath"] = extra["fullPosterPath"] = picture;
+            if (videos && call.storage.Has(picture)) {
+                extra["posterPath"] = picture;
+                extra["fullPosterPath"] = picture;
+            }
             records.push_back(Overlaid(call.storage.FileRecord(path), extra));
         }
     }

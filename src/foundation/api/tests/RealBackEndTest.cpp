@@ -29,7 +29,8 @@ protected:
     RealBackEnd() { Start(); }
 
     void Start() {
-        sim.Launch("device", {.scene = "Empty", .prepare = [] { scene::RegisterScene("Empty", [](scene::Node&) {}); }}).Use();
+        sim.Launch("device", {.scene = "Empty", .prepare = [] { scene::RegisterScene("Empty", [](scene::Node&) {}); }})
+            .Use();
         Provide<IConnectivity>(std::make_shared<Online>());
         ApiV2::Current() = std::make_shared<ApiV2>();
         sim.Run(1s);
@@ -149,7 +150,8 @@ TEST_F(RealBackEnd, ASavedRoomComesBack) {
 
 TEST_F(RealBackEnd, MediaAreListedFoundAndAddedTo) {
     LogIn("host");
-    for (const Filter filter : {Filter::All, Filter::User, Filter::All_User, Filter::All_Except_User, Filter::Public, Filter::Team}) {
+    for (const Filter filter :
+         {Filter::All, Filter::User, Filter::All_User, Filter::All_Except_User, Filter::Public, Filter::Team}) {
         EXPECT_FALSE(Read(Gateway().GetWorkspaceImages("studio", filter)).MediaNodes.empty());
     }
     const auto video = Read(Gateway().GetWorkspaceVideos("studio", Filter::All)).MediaNodes.at(0);
@@ -177,7 +179,8 @@ TEST_F(RealBackEnd, ToolsGetTheirContent) {
     const std::string slideshow = Read(Gateway().GetSlideShows("studio")).slideshows.at(0).id;
     EXPECT_FALSE(Read(Gateway().GetSlideShow("studio", slideshow)).pages.empty());
     EXPECT_THAT(ToLower(sim.Await(Gateway().GetSlideShow("studio", "gone")).error), testing::HasSubstr("not found"));
-    EXPECT_TRUE(sim.Await(net::Send({.url = ApiV2::GetSlideShowUrl("studio"), .headers = ApiV2::GetBrowserAuthToken()})).IsSuccess());
+    EXPECT_TRUE(sim.Await(net::Send({.url = ApiV2::GetSlideShowUrl("studio"), .headers = ApiV2::GetBrowserAuthToken()}))
+                    .IsSuccess());
 
     sim.Store("/Workspaces/studio/threed/symbols/A/arrow.bundle", AsBytes("bundle"));
     const std::string uid = sim.Await(Gateway().GetThreeDCatalog("studio")).at(0).items.at(0).uid;
@@ -205,7 +208,9 @@ TEST_F(RealBackEnd, AWormholesChangesReachOthersAndStrangersAreRefused) {
     EXPECT_EQ(seen.port_a_settings.geoLocation->position, port.geoLocation->position);
     EXPECT_EQ(PictureWidth(seen.port_a_images.gate.poster.value().path, 0, ImageCompressionEnum::none), 32);
     EXPECT_EQ(Read(Gateway().GetWorkspaceConfigPortal("lab-debug")).GetWorkspaceObject(nullptr).uuid, "lab-debug");
-    const auto pass = [&] { return sim.Await(Gateway().ValidateWormholeAccess("lab-passage", "lab-debug", "", false)); };
+    const auto pass = [&] {
+        return sim.Await(Gateway().ValidateWormholeAccess("lab-passage", "lab-debug", "", false));
+    };
     EXPECT_TRUE(pass().granted);
     sim.Await(Gateway().WormholeUpdate("lab-passage", "active", false));
     EXPECT_EQ(pass().error, "This wormhole is closed.");
