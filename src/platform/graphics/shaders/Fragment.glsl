@@ -92,8 +92,9 @@ vec3 Lit(Surface s, vec3 geometricNormal) {
 // Leaves colours as they are up to a knee, and rolls what is brighter off towards white.
 vec3 SoftenHighlights(vec3 c) {
     const float kKnee = 0.72;
-    vec3 over = max(c - kKnee, 0.0) / (1.0 - kKnee);
-    return min(c, kKnee) + (1.0 - kKnee) * over / (1.0 + over);
+    float peak = max(max(c.r, c.g), max(c.b, kKnee)), over = (peak - kKnee) / (1.0 - kKnee);
+    float softened = kKnee + (1.0 - kKnee) * over / (1.0 + over);
+    return mix(vec3(softened), c * softened / peak, 1.0 / (1.0 + 0.5 * (peak - softened)));
 }
 #endif
 

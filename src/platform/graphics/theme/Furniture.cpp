@@ -11,6 +11,8 @@ namespace {
 using scene::Node;
 
 constexpr float kWallThickness = 0.16f;
+/// Walls reach this far past their ends and into the floor, so that no light shows between their softened edges.
+constexpr float kWallOverlap = 0.03f;
 constexpr float kGoldenAngle = 137.5f;
 /// Above a rug.
 constexpr float kContactShadowHeight = 0.014f;
@@ -123,25 +125,32 @@ void BuildBooks(Mesh& mesh, float shelfGap) {
 
 Light& AddDaylight(Node& parent, float sunPitch, float sunYaw) {
     Node& node = parent.AddChild("Daylight", {}, Euler(sunPitch, sunYaw, 0));
-    node.Add<SceneLighting>([](SceneLighting& own) { own.lighting.skybox = Material::Create(shader::kSky); });
+    node.Add<SceneLighting>([](SceneLighting& own) {
+        own.lighting.skybox = Material::Create(shader::kSky);
+        own.lighting.ambientSky = Color::Rgb(0xD6DAE0);
+        own.lighting.ambientEquator = Color::Rgb(0xD8D5D0);
+        own.lighting.ambientGround = Color::Rgb(0xC2B8AA);
+    });
     auto& sun = node.Add<Light>();
     sun.kind = LightKind::Directional;
-    sun.color = Color::Rgb(0xFFF2DE);
-    sun.intensity = 0.85f;
+    sun.color = Color::Rgb(0xFFF4E4);
+    sun.intensity = 0.72f;
     return sun;
 }
 
 Node& AddFloor(Node& parent, Vec2 size, Vec3 position) {
     constexpr float kThickness = 0.2f;
     Node& floor = Piece(parent, "Floor", position);
-    AddBlock(floor, "Boards", {size.x, kThickness, size.y}, Floorboards(), {0, -kThickness / 2, 0}).castsShadows =
-        false;
+    AddBlock(floor, "Boards", {size.x + kWallOverlap, kThickness, size.y + kWallOverlap}, Floorboards(),
+             {0, -kThickness / 2, 0})
+        .castsShadows = false;
     return floor;
 }
 
 Node& AddWall(Node& parent, Vec2 size, Vec3 position, float yaw, Color color) {
     Node& wall = Piece(parent, "Wall", position, yaw);
-    AddBlock(wall, "Plaster", {size, kWallThickness}, Matte(color), {0, size.y / 2, kWallThickness / 2});
+    AddBlock(wall, "Plaster", {size + Vec2(2, 1) * kWallOverlap, kWallThickness}, Matte(color),
+             {0, (size.y - kWallOverlap) / 2, kWallThickness / 2});
     AddBlock(wall, "Skirting", {size.x, 0.09f, 0.03f}, Wood(), {0, 0.045f, 0});
     AddContactShadow(wall, {size.x, 0.25f}, {}, 0.2f);
     return wall;
@@ -151,13 +160,15 @@ Node& AddWindowWall(Node& parent, Vec2 size, Vec3 position, float yaw) {
     constexpr float kPaneWidth = 1.4f, kBar = 0.05f, kSill = 0.3f, kLintel = 0.3f;
     Node& wall = Piece(parent, "WindowWall", position, yaw);
     float z = kWallThickness / 2, height = size.y - kSill - kLintel;
-    AddBlock(wall, "Base", {size.x, kSill, kWallThickness}, Matte(kWall), {0, kSill / 2, z});
+    AddBlock(wall, "Base", {size.x + 2 * kWallOverlap, kSill + kWallOverlap, kWallThickness}, Matte(kWall),
+             {0, (kSill - kWallOverlap) / 2, z});
     AddBlock(wall, "Sill", {size.x, 0.035f, kWallThickness + 0.1f}, Wood(), {0, kSill, z});
-    AddBlock(wall, "Lintel", {size.x, kLintel, kWallThickness}, Matte(kWall), {0, size.y - kLintel / 2, z});
+    AddBlock(wall, "Lintel", {size.x + 2 * kWallOverlap, kLintel, kWallThickness}, Matte(kWall),
+             {0, size.y - kLintel / 2, z});
     auto bars = shapes::Cached("WindowBars", {size.x, size.y}, [&](Mesh& mesh) {
         int panes = std::max(RoundToInt(size.x / kPaneWidth), 1);
         for (int i = 0; i <= panes; ++i) {
-            float x = (size.x - kBar) * (float(i) / float(panes) - 0.5f);
+            float x = size.x * (float(i) / float(panes) - 0.5f);
             mesh.Append(*shapes::RoundedBox({kBar, height, 0.08f}, 0.006f), At({x, height / 2, 0}));
         }
         for (float y : {0.04f, height * 0.76f, height - 0.02f}) {
@@ -316,8 +327,8 @@ Node& AddFloorLamp(Node& parent, Vec3 position) {
     AddShape(lamp, "Foot", shapes::Cylinder(0.15f, 0.025f, 0.008f), Matte(kCharcoal), {0, 0.0125f, 0});
     AddShape(lamp, "Stem", shapes::Cylinder(0.011f, 1.4f), Metal(Color::Rgb(0xD8B573)), {0, 0.7f, 0});
     Material& shade =
-        AddShape(lamp, "Shade", shapes::Cone(0.22f, 0.3f, 0.16f), Matte(kPaper), {0, 1.52f, 0}).OwnMaterial();
-    shade.SetColor("_EmissionColor", Color::Rgb(0xB08A50));
+        AddShape(lamp, "Shade", shapes::Cone(0.22f, 0.3f, 0.16f), Matte(kLinen), {0, 1.52f, 0}).OwnMaterial();
+    shade.SetColor("_EmissionColor", Color::Rgb(0xC8903C));
     auto& bulb = lamp.AddChild("Bulb", {0, 1.45f, 0}).Add<Light>();
     bulb.color = Color::Rgb(0xFFD29A);
     bulb.intensity = 0.5f;

@@ -1,0 +1,236 @@
+// Tests that read pixels.
+
+#include <gmock/gmock.h>
+
+#include "platform/graphics/ComputeShader.h"
+#include "platform/graphics/Lighting.h"
+#include "platform/graphics/LodGroup.h"
+#include "platform/graphics/Rendering.h"
+#include "platform/graphics/Screen.h"
+#include "platform/graphics/SkinnedMeshRenderer.h"
+#include "platform/graphics/theme/Theme.h"
+#include "tests/stage/Stage.h"
+
+namespace atrium::graphics {
+namespace {
+
+using scene::Node;
+
+constexpr int kSide = 32;
+constexpr Vec2 kMiddle{0, 0}, kLeftSide{-0.5f, 0}, kRightSide{0.5f, 0};
+
+MATCHER_P(Shows, color, "shows " + color.ToHexRgb()) {
+    *result_listener << "it is " << arg.ToHexRgb();
+    return Distance(arg.ToVector(), color.ToVector()) < 0.03f;
+}
+
+/// The camera sees from -1 to 1 in x and y at z = 0, before black.
+class Drawing : public testing::Test {
+protected:
+    Drawing() {
+        camera.GetNode().SetPosition({0, 0, -1});
+        camera.fieldOfView = 90;
+        camera.background = kBlack;
+        Screen::Current() = {kSide, kSide};
+    }
+
+    Color At(Vec2 point) {
+        Vec2 pixel = (point + 1.f) * (kSide / 2.f);
+        return Screenshot(camera).At(int(pixel.x), int(pixel.y));
+    }
+    MeshRenderer& Square(Color color, Vec3 position = {}, float side = 0.5f) {
+        return theme::AddShape(root, "Square", shapes::Quad(Vec2(side)), theme::Flat(color), position);
+    }
+
+    test::Stage stage;
+    Node& root = Node::Create("Root");
+    Camera& camera = Node::Create("Camera").Add<Camera>();
+};
+
+TEST_F(Drawing, AxesAreLeftHandedAndOnlyFrontsShow) {
+    Node& square = Square(theme::kTeal, {0.5f, 0.5f, 0}).GetNode();
+    EXPECT_THAT(At({0.5f, 0.5f}), Shows(theme::kTeal));
+    EXPECT_THAT(At({-0.5f, 0.5f}), Shows(kBlack));
+    EXPECT_THAT(At({0.5f, -0.5f}), Shows(kBlack));
+    EXPECT_LT(Distance(camera.WorldToScreen(square.Position()), {24, 24, 1}), 1e-3f);
+
+    square.SetLocalScale({-1, 1, 1});
+    EXPECT_THAT(At({0.5f, 0.5f}), Shows(theme::kTeal));
+    square.SetLocalRotation(Euler(0, 180, 0));
+    EXPECT_THAT(At({0.5f, 0.5f}), Shows(kBlack));
+}
+
+TEST_F(Drawing, RowZeroIsTheBottomRowThroughDrawsBlitsAndReadBacks) {
+    Image image = Image::Filled(1, 2, kBlue);
+    image.Set(0, 0, kRed);
+    auto texture = std::make_shared<Texture>(image, false);
+    texture->filter = Filter::Point;
+    theme::AddPicture(root, "Picture", {2, 2}, texture);
+    EXPECT_THAT(At({0, -0.5f}), Shows(kRed));
+
+    auto target = RenderTexture::Temporary(1, 2);
+    Blit(texture, *target);
+    Task<Image> later = ReadBackLater(target);
+    Fill(*target, theme::kAmber);
+    EXPECT_EQ(stage.Await(later).pixels, image.pixels);
+    EXPECT_THAT(ReadBack(*target).At(0, 0), Shows(theme::kAmber));
+
+    texture->SetPixel(0, 0, kGreen);
+    EXPECT_THAT(At({0, -0.5f}), Shows(kGreen));
+}
+
+TEST_F(Drawing, SeeThroughThingsGoByOrderThenFromBackToFront) {
+    MeshRenderer& near = Square(kRed.WithAlpha(0.9999f));
+    MeshRenderer& far = Square(kBlue.WithAlpha(0.9999f), {0, 0, 0.2f});
+    EXPECT_THAT(At(kMiddle), Shows(kRed));
+    far.sortingOrder = 1;
+    EXPECT_THAT(At(kMiddle), Shows(kBlue));
+    far.sortingRoot = far.GetNode();
+    EXPECT_THAT(At(kMiddle), Shows(kRed));
+
+    near.alpha = 0.5f;
+    EXPECT_THAT(At(kMiddle), Shows(Color{0.5f, 0, 0.5f}.ToSrgb()));
+    near.clipRect = Rect{0.1f, -1, 1, 2};
+    EXPECT_THAT(At(kMiddle), Shows(kBlue));
+}
+
+TEST_F(Drawing, PropertyBlockOfOneSlotLeavesTheOtherAlone) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->Append(*shapes::Quad(), Compose({kLeftSide, 0}, {}, Vec3(1)));
+    mesh->BeginSubMesh();
+    mesh->Append(*shapes::Quad(), Compose({kRightSide, 0}, {}, Vec3(1)));
+    MeshRenderer& renderer = AddMesh(root, mesh, theme::Flat(kRed));
+    renderer.SetMaterial(theme::Flat(kRed), 1);
+    PropertyBlock block{{"_BaseColor", kGreen}};
+    renderer.SetPropertyBlock(block, 1);
+    block.SetColor("_BaseColor", kBlue);
+    EXPECT_THAT(At(kLeftSide), Shows(kRed));
+    EXPECT_THAT(At(kRightSide), Shows(kGreen));
+}
+
+TEST_F(Drawing, BlendShapesAndBonesMoveWhatIsDrawnAndWhatIsBaked) {
+    auto& skin = root.Add<SkinnedMeshRenderer>();
+    skin.mesh = std::make_shared<Mesh>(*shapes::Quad(Vec2(0.3f)));
+    skin.mesh->blendShapes = {{"Right", std::vector(4, Vec3(0.25f, 0, 0))}};
+    skin.mesh->boneWeights.assign(4, {{1}, {1, 0, 0, 0}});
+    skin.mesh->bindPoses.assign(2, Mat4(1));
+    skin.bones = {root, root.AddChild("Bone")};
+    skin.SetMaterial(theme::Flat(kRed));
+    skin.SetBlendShapeWeight(0, 200);
+    EXPECT_THAT(At(kRightSide), Shows(kRed));
+
+    skin.bones[1]->SetLocalRotation(Euler(0, 0, 90));
+    EXPECT_THAT(At(kRightSide), Shows(kBlack));
+    EXPECT_THAT(At({0, 0.5f}), Shows(kRed));
+    Mesh baked;
+    skin.BakeMesh(baked);
+    EXPECT_LT(Distance(baked.GetBounds().center, {0, 0.5f, 0}), 1e-5f);
+}
+
+TEST_F(Drawing, OverlaysAndTheScreenLayerStandAboveTheFade) {
+    Square(kRed, {kLeftSide, 0});
+    Square(kGreen, {1, 0, 1}).GetNode().SetLayer(scene::layer::kOverlay);
+    Square(kWhite, {16, 28, 0}, 6).onScreen = true;
+    Screen::Current().fade = kBlue;
+    EXPECT_THAT(At(kLeftSide), Shows(kBlue));
+    EXPECT_THAT(At(kRightSide), Shows(kGreen));
+    EXPECT_THAT(At({0, 0.75f}), Shows(kWhite));
+}
+
+TEST_F(Drawing, RegisteredShadersReadGlobalsAndFloatTexturesAndFaultyOnesShow) {
+    auto offsets = std::make_shared<Texture>(TextureLayout{.format = PixelFormat::RgbaFloat});
+    offsets->SetPixel(0, 0, {-0.5f, 0, 0});
+    RegisterShader({.name = "Moved",
+                    .isLit = false,
+                    .properties = {{"_Offsets", offsets}},
+                    .vertex = "void Displace(inout Vertex v) { v.position += texelFetch(_Offsets, ivec2(0), 0).xyz; }",
+                    .surface = "uniform vec4 _Global; void Shade(inout Surface s) { s.albedo = _Global.rgb; }"});
+    ShaderGlobals().SetColor("_Global", theme::kAmber);
+    MeshRenderer& square = Square(kWhite);
+    square.SetMaterial(Material::Create("Moved"));
+    EXPECT_THAT(At(kLeftSide), Shows(theme::kAmber));
+
+    RegisterShader({.name = "Faulty", .surface = "nonsense"});
+    for (auto name : {"Faulty", "Missing"}) {
+        square.SetMaterial(Material::Create(name));
+        EXPECT_THAT(At(kMiddle), Shows(Color{1, 0, 1}));
+        At(kMiddle);
+        EXPECT_EQ(stage.log.Count(name), 1);
+    }
+}
+
+TEST_F(Drawing, LightComesFromProbesLightmapsReflectionsAndAShadowedSun) {
+    Lighting& lighting = Lighting::Current();
+    lighting.ambientIntensity = lighting.reflectionIntensity = 0;
+    MeshRenderer& wall = theme::AddShape(root, "Wall", shapes::Quad({2, 2}), theme::Matte(kWhite));
+    lighting.lightProbes.emplace_back().light.AddAmbient(theme::kTeal);
+    EXPECT_THAT(At(kMiddle), Shows(theme::kTeal));
+
+    lighting.lightProbes.clear();
+    lighting.lightmaps = {Texture::Grey()};
+    wall.lightmapIndex = 0;
+    EXPECT_THAT(At(kMiddle), Shows(kGrey));
+
+    wall.lightmapIndex = -1;
+    RenderQuality::Current() = {.shadowDistance = 3, .shadowResolution = 256};
+    root.AddChild("Sun").Add<Light>().kind = LightKind::Directional;
+    Square(kWhite, {kLeftSide, -2});
+    EXPECT_THAT(At(kLeftSide), Shows(kBlack));
+    EXPECT_GT(At(kRightSide).g, 0.9f);
+
+    auto cube = std::make_shared<RenderTexture>(TextureLayout{4, 4, PixelFormat::Srgb, true, TextureShape::Cube});
+    Fill(*cube, theme::kTeal);
+    root.Add<ReflectionProbe>().cubemap = cube;
+    wall.SetMaterial(theme::Metal(kWhite));
+    EXPECT_THAT(At(kLeftSide), Shows(theme::kTeal));
+}
+
+TEST_F(Drawing, LevelsOfDetailFollowSizeUnlessForced) {
+    auto& group = root.Add<LodGroup>();
+    group.levels = {{0.2f, {Square(kRed)}}, {0.05f, {Square(kGreen)}}};
+    group.RecalculateBounds();
+    EXPECT_THAT(At(kMiddle), Shows(kRed));
+    root.SetPosition({0, 0, 1});
+    EXPECT_THAT(At(kMiddle), Shows(kGreen));
+    group.forcedLevel = 0;
+    EXPECT_THAT(At(kMiddle), Shows(kRed));
+}
+
+TEST_F(Drawing, CombinedMeshesLookTheSameInOneDraw) {
+    Square(kRed, {kLeftSide, 0}, 0.4f);
+    Square(kRed, {kRightSide, 0}).GetNode().SetLocalScale({-1, 1, 1});
+    CombineStatic(root);
+    EXPECT_THAT(At(kLeftSide), Shows(kRed));
+    EXPECT_THAT(At(kRightSide), Shows(kRed));
+    EXPECT_EQ(RenderStatistics::Current().drawCalls, 1);
+}
+
+TEST_F(Drawing, KernelsWriteImagesAndBuffers) {
+    RegisterComputeShader("Test", {{"Write", R"(
+        layout(local_size_x = 2) in;
+        layout(rgba16f, binding = 1) writeonly uniform image2DArray _Out;
+        layout(std430, binding = 2) buffer _Results { int results[]; };
+        uniform ivec2 _Size;
+        void main() {
+            int i = int(gl_GlobalInvocationID.x);
+            imageStore(_Out, ivec3(i, 0, 1), vec4(i + 3));
+            results[i] = _Size[i];
+        })"}});
+    auto array =
+        std::make_shared<RenderTexture>(TextureLayout{4, 2, PixelFormat::RgbaHalf, true, TextureShape::Array, 2});
+    auto buffer = std::make_shared<ComputeBuffer>(2, 4);
+    auto shader = FindComputeShader("Test");
+    shader->SetImage("_Out", array, 1);
+    shader->SetBuffer("_Results", buffer);
+    shader->SetVector("_Size", {7, 9, 0, 0});
+    shader->Dispatch("Write", 1);
+
+    RenderTexture copy(TextureLayout{2, 1, PixelFormat::RgbaHalf});
+    CopyTexture(*array, 1, 1, copy, 0, 0);
+    EXPECT_EQ(ReadBackFloats(copy), (std::vector{Vec4(3), Vec4(4)}));
+    EXPECT_EQ(stage.Await(buffer->ReadLater()), (Bytes{7, 0, 0, 0, 9, 0, 0, 0}));
+    EXPECT_THROW(shader->Dispatch("Other", 1), GraphicsError);
+}
+
+}  // namespace
+}  // namespace atrium::graphics
