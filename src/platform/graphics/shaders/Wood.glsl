@@ -11,7 +11,7 @@ void Shade(inout Surface s) {
         vec2 fromJoint = (0.5 - abs(fract(board) - 0.5)) * vec2(kBoardLength, _BoardWidth);
         vec2 reach = 0.0012 + fwidth(p);
         vec2 joint = (1.0 - smoothstep(vec2(0), reach, fromJoint)) * 0.0022 / reach;
-        tone = (1.0 + 0.16 * (shade - 0.5) * (1.0 - smoothstep(0.3, 1.0, pixel / _BoardWidth))) *
+        tone = (1.0 + 0.26 * (shade - 0.6) * (1.0 - smoothstep(0.3, 1.0, pixel / _BoardWidth))) *
                (1.0 - 0.4 * min(max(joint.x, joint.y), 1.0));
         p += shade * 17.0;
     }
