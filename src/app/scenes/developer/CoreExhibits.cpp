@@ -22,6 +22,8 @@
 #include "platform/graphics/Shapes.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/physics/Colliders.h"
+#include "platform/scene/ParentConstraint.h"
+#include "platform/toolkit/grab/Interactable.h"
 #include "platform/toolkit/rig/BasicRig.h"
 #include "world/widgets/carousel/Carousel.h"
 
@@ -43,14 +45,29 @@ scene::Template CarouselCard(const std::string& icon, Color color) {
             }};
 }
 
+/// The handle is no child of the list, so that touching the controls does not grab it.
+void AddGrabHandle(Node& stand, FlowListViewAbstract& view) {
+    Node& list = view.GetNode();
+    Node& handle = stand.AddChild("Handle", list.LocalPosition() - kUp * 0.35f);
+    theme::AddShape(handle, "Bar", shapes::Capsule(0.015f, 0.22f), theme::Glossy(theme::kTeal), {}, Euler(0, 0, 90));
+    physics::AddCapsuleCollider(handle, 0.025f, 0.22f, physics::Axis::X);
+    physics::AddKinematicBody(handle);
+    handle.Add<toolkit::Interactable>();
+    list.Add<scene::ParentConstraint>().Attach(handle);
+
+    auto& pair = list.Add<GrabbableFlowList>();
+    pair.flowListView = view;
+    pair.grab = handle;
+}
+
 template <class Discovery>
 void AddDiscoveryPanel(Node& stand, const std::string& heading, float x) {
     Node& panel = AddExhibitPanel(stand, heading, {0.9f, 0.62f}, x);
     auto& example = panel.Add<UDPDiscoveryExample>();
     example.discovery = panel.Add<Discovery>();
-    example.maxEntries = 7;
+    example.maxEntries = 6;
     theme::AddCard(panel, "Well", {0.82f, 0.37f}, {0, 0.005f, -0.002f}, theme::kWell);
-    example.debugField = AddExhibitText(panel, "Log", "Not started.", {0.78f, 0.34f}, {0, 0.005f}, 0.018f);
+    example.debugField = AddExhibitText(panel, "Log", "Not started.", {0.78f, 0.34f}, {0, 0.005f}, 0.023f);
     example.debugField->GetNode().SetLocalPosition({0, 0.005f, -0.004f});
 
     TouchSpot& start = AddExhibitButton(panel, "Start", "play", {-0.315f, -0.245f}, theme::kTeal);
@@ -155,7 +172,7 @@ void AddConvertButton(Node& panel, Vec2 position, const Action<const std::string
 }  // namespace
 
 void BuildCarouselExhibit(Node& stand) {
-    theme::AddTable(stand, {0, 0, 0.1f}, 0, {1.7f, 0.9f, 0.5f});
+    theme::AddTable(stand, {0, 0, 0.1f}, 0, {1.7f, 0.8f, 0.5f});
     Node& node = stand.AddChild("List", {0, 1.35f, 0});
     auto& list = node.Add<FlowList>();
     list.gapX = 0.04f;
@@ -165,10 +182,11 @@ void BuildCarouselExhibit(Node& stand) {
     auto& view = node.Add<FlowListViewAbstract>();
     constexpr Color kColors[] = {theme::kTeal, theme::kCard, theme::kAmber, theme::kPaper};
     for (const char* icon :
-         {"camera", "music", "map", "leaf", "cube", "brush", "earth", "rocket", "book", "star", "bell", "flag"}) {
+         {"camera", "heart", "map", "leaf", "cube", "brush", "earth", "rocket", "book", "star", "bell", "flag"}) {
         view.templates.push_back(CarouselCard(icon, kColors[view.templates.size() % std::size(kColors)]));
     }
     widgets::AddCarouselControls(node, {.height = 0.26f, .handTag = toolkit::kFingertipTag});
+    AddGrabHandle(stand, view);
     list.OnInit.Add(&list, [&list] { list.SetIndex(3); });
 }
 

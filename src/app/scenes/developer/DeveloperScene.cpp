@@ -60,6 +60,10 @@ void BuildHall(Node& hall) {
     theme::AddFloor(hall, {kHall.x, kHall.z});
     theme::AddWall(hall, {kHall.x, kHall.y}, {0, 0, kBackWall});
     theme::AddWindowWall(hall, {kHall.x, kHall.y}, {0, 0, -kBackWall}, 180);
+    for (float x = -kRowLength / 2; x < kHall.x / 2; x += kExhibitWidth) {
+        theme::AddBlock(hall, "Beam", {0.12f, 0.26f, kHall.z}, theme::Wood(), {x, kHall.y + 0.1f, 0}).castsShadows =
+            false;
+    }
     for (float side : {-1.f, 1.f}) {
         float end = side * kHall.x / 2;
         theme::AddSlatWall(hall, {kHall.z, kHall.y}, {end, 0, 0}, side * 90);
@@ -81,7 +85,8 @@ void BuildDeveloperScene(Node& root) {
         Node& stand = row.AddChild(exhibit.title, {x, 0, 0});
         theme::AddLabel(stand, "Title", exhibit.title, {0, 2.45f, 1.1f},
                         {.size = theme::kFarTitleSize, .color = theme::kInk, .weight = FontWeight::Medium});
-        theme::AddBlock(stand, "Rule", {0.3f, 0.02f, 0.02f}, theme::Matte(theme::kAmber), {0, 2.28f, 1.1f});
+        theme::AddBlock(stand, "Rule", {0.3f, 0.02f, 0.02f}, theme::Matte(theme::kAmber), {0, 2.28f, 1.1f})
+            .castsShadows = false;
         exhibit.build(stand);
         x += kExhibitWidth;
     }

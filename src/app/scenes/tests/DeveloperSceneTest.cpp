@@ -74,6 +74,19 @@ TEST(DeveloperScene, TriggerFadesAndTintsOnlyUntilItWasLeft) {
     }
 }
 
+TEST(DeveloperScene, CarouselGoesWhereItsHandleGoes) {
+    Visit visit;
+    Ref<scene::Node> list = FindNode("Carousel/List"), handle = FindNode("Carousel/Handle");
+    Vec3 before = list->Position(), way{0.3f, 0.2f, 0};
+    visit.user.StandBefore(*handle);
+    ASSERT_TRUE(visit.user.Carry(*handle, handle->Position() + way));
+    EXPECT_LT(Distance(list->Position(), before + way), 0.01f);
+
+    list->Destroy();
+    visit.user.Step(2);
+    EXPECT_FALSE(handle);
+}
+
 TEST(DeveloperScene, LinksAndSwitchesAnswerTheFingertip) {
     Visit visit;
     scene::Node& text = *FindNode("Handbook/Welcome/Text");
