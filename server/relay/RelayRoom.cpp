@@ -3,7 +3,6 @@
 #include "server/relay/RelayRoom.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace atrium::server {
 namespace {
@@ -16,8 +15,8 @@ using wire::Op;
 
 constexpr size_t kMaxNameBytes = 1024;
 constexpr int kMaxTtlMilliseconds = 3'600'000;
-/// Later actors' view ids would not fit an int.
-constexpr int kLastActor = INT_MAX / relay::kViewsPerActor - 1;
+/// Later actors' view ids would run into the ids of nodes.
+constexpr int kLastActor = (1 << 28) / relay::kViewsPerActor - 1;
 
 const std::string& CheckName(const std::string& name) {
     if (name.size() > kMaxNameBytes) throw ValueError("a name is too long");

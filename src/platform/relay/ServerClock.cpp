@@ -6,7 +6,7 @@
 namespace atrium::relay {
 namespace {
 
-constexpr size_t kSamplesKept = 20;
+constexpr size_t kSamplesKept = 40;
 /// How much faster or slower than real time the clock may run while it drifts.
 constexpr double kDriftRate = 0.05;
 /// Drifting further than this would take too long.
@@ -21,12 +21,14 @@ void ServerClock::AddSample(double sent, double received, double serverTime) {
     _variance += (std::abs(roundTrip - _roundTrip) - _variance) * kSmoothing;
     _roundTrip += (roundTrip - _roundTrip) * kSmoothing;
 
-    _samples.push_back({roundTrip, serverTime - (sent + received) / 2});
+    _samples.push_back({serverTime - received, serverTime - sent});
     if (_samples.size() > kSamplesKept) _samples.pop_front();
     _offset = At(received) - received;
     _driftingSince = received;
-    // The quickest trip was held up least, so its two halves differ least.
-    _target = std::ranges::min(_samples, {}, &Sample::roundTrip).offset;
+    // The quickest way there and the quickest way back hem the offset in best, whichever pings they belong to.
+    double least = std::ranges::max(_samples, {}, &Sample::least).least;
+    double most = std::ranges::min(_samples, {}, &Sample::most).most;
+    _target = (least + most) / 2;
     if (std::abs(_target - _offset) > kMaxDrift) Snap();
 }
 

@@ -22,8 +22,9 @@ public:
     int VarianceMilliseconds() const;
 
 private:
+    /// What one ping says of the offset between the clocks.
     struct Sample {
-        double roundTrip, offset;
+        double least, most;
     };
 
     std::deque<Sample> _samples;
