@@ -10,12 +10,15 @@ namespace {
 /// Speaks the protocol by hand, straight to a relay.
 class Intruder final : public Connection {
 public:
-    static std::shared_ptr<Intruder> Enter(server::Relay& relay, const std::string& token, std::optional<RoomOptions> creation = {}) {
+    static std::shared_ptr<Intruder> Enter(server::Relay& relay, const std::string& token,
+                                           std::optional<RoomOptions> creation = {}) {
         auto self = std::make_shared<Intruder>();
         self->_relay = &relay;
         self->_id = relay.Accept(self, 0);
         Bytes key = LoginKey(token);
-        self->Say(wire::Login{.appVersion = "1", .tokenId = TokenId(key), .proof = LoginProof(key, self->Last<wire::Challenge>()->nonce)});
+        self->Say(wire::Login{.appVersion = "1",
+                              .tokenId = TokenId(key),
+                              .proof = LoginProof(key, self->Last<wire::Challenge>()->nonce)});
         self->Say(wire::Join{"Studio", std::move(creation)});
         return self;
     }
@@ -57,7 +60,8 @@ class Abuse : public testing::Test {
 protected:
     Stage stage;
     Doorman doorman;
-    server::Relay relay{doorman, {.messages = {10, 1000}, .backlogBytes = 100'000, .cacheBytes = 10'000, .propertyBytes = 1000}};
+    server::Relay relay{doorman,
+                        {.messages = {10, 1000}, .backlogBytes = 100'000, .cacheBytes = 10'000, .propertyBytes = 1000}};
     std::shared_ptr<Intruder> ada = Intruder::Enter(relay, "ada", RoomOptions());
 };
 
@@ -75,7 +79,10 @@ TEST_F(Abuse, OffendersAreDroppedWithALogLine) {
         {"not its own", [](Intruder& bob) { bob.Say(wire::Spawn{.views = {kViewsPerActor + 1}}); }},
         {"too many properties", [](Intruder& bob) { bob.Say(wire::RoomProperties{{{"k", Bytes(2000)}}}); }},
         {"overfills", [&](Intruder& bob) { bob.Say(cached), bob.Say(cached); }},
-        {"floods", [](Intruder& bob) { for (int i = 0; i < 1000; ++i) bob.Say(wire::Ping{}); }},
+        {"floods",
+         [](Intruder& bob) {
+             for (int i = 0; i < 1000; ++i) bob.Say(wire::Ping{});
+         }},
         {"does not read", [&](Intruder& bob) { bob.unread = 100'000, ada->Say(wire::Event{}); }},
     };
     for (const auto& [reason, offend] : offences) {
@@ -99,7 +106,8 @@ TEST_F(Abuse, NobodySpeaksInAnothersName) {
     auto thief = std::make_shared<Intruder>();
     wire::Writer packet;
     Bytes key = LoginKey("ada");
-    packet.WriteBlock(wire::Encode(wire::Login{.tokenId = TokenId(key), .proof = LoginProof(key, ada->Last<wire::Challenge>()->nonce)}));
+    packet.WriteBlock(wire::Encode(
+        wire::Login{.tokenId = TokenId(key), .proof = LoginProof(key, ada->Last<wire::Challenge>()->nonce)}));
     relay.Receive(relay.Accept(thief, 0), packet.bytes, Delivery::Reliable, 0);
     EXPECT_EQ(thief->Last<wire::Goodbye>()->cause, DisconnectCause::InvalidAuthentication);
 }

@@ -40,7 +40,8 @@ void Doorman::OnRoomsChanged(const std::vector<server::RoomReport>& rooms) {
     _report.clear();
     for (const server::RoomReport& room : rooms) {
         _report += room.name + ":";
-        for (const auto& each : room.occupants) _report += " " + each.userId + (each.isHost ? "(host)" : "") + (each.isMaster ? "(master)" : "");
+        for (const auto& each : room.occupants)
+            _report += " " + each.userId + (each.isHost ? "(host)" : "") + (each.isMaster ? "(master)" : "");
     }
 }
 
@@ -55,7 +56,9 @@ void Probe::OnCreate() {
 }
 
 // As late as a component may bind.
-void Probe::OnStart() { view->Bind("Say", this, &Probe::_say); }
+void Probe::OnStart() {
+    view->Bind("Say", this, &Probe::_say);
+}
 
 void Probe::WriteStream(StreamWriter& stream) {
     ++writes;
@@ -67,9 +70,12 @@ void Probe::ReadStream(StreamReader& stream, const MessageInfo& info) {
     level = stream.Read<float>();
 }
 
-void Probe::_say(const std::string& text, const MessageInfo& info) { heard.push_back(fmt::format("{} from {}", text, info.senderActor)); }
+void Probe::_say(const std::string& text, const MessageInfo& info) {
+    heard.push_back(fmt::format("{} from {}", text, info.senderActor));
+}
 
-Person::Person(const std::string& name, std::shared_ptr<IClock> clock) : app({.clock = std::move(clock), .inlineJobs = true, .printLog = false}) {
+Person::Person(const std::string& name, std::shared_ptr<IClock> clock)
+    : app({.clock = std::move(clock), .inlineJobs = true, .printLog = false}) {
     log.Watch(name);
     auto note = [this](std::string text) { _news.push_back(std::move(text)); };
     RelayEvents& on = RelayEvents::Current();
@@ -82,11 +88,14 @@ Person::Person(const std::string& name, std::shared_ptr<IClock> clock) : app({.c
     on.OnPlayerLeft.Add([=](Player& who) { note((who.IsInactive() ? "away " : "removed ") + who.ToString()); });
     on.OnMasterSwitched.Add([=](Player& who) { note("master " + who.ToString()); });
     on.OnRoomPropertiesChanged.Add([=](const Properties& changes) { note("room set" + Keys(changes)); });
-    on.OnPlayerPropertiesChanged.Add([=](Player& who, const Properties& changes) { note(who.Name() + " set" + Keys(changes)); });
+    on.OnPlayerPropertiesChanged.Add(
+        [=](Player& who, const Properties& changes) { note(who.Name() + " set" + Keys(changes)); });
     on.OnOwnershipRequested.Add([=](View&, Player& who) { note("asked by " + who.Name()); });
-    on.OnOwnershipTransferred.Add([=](View&, Ref<Player> from) { note("taken from " + (from ? from->Name() : "the room")); });
+    on.OnOwnershipTransferred.Add(
+        [=](View&, Ref<Player> from) { note("taken from " + (from ? from->Name() : "the room")); });
     on.OnOwnershipFailed.Add([=](View&, Player& who) { note("denied to " + who.Name()); });
-    on.OnEvent.Add([this](const RoomEvent& event) { event.code == kMark ? void(++marksSeen) : events.push_back(event); });
+    on.OnEvent.Add(
+        [this](const RoomEvent& event) { event.code == kMark ? void(++marksSeen) : events.push_back(event); });
 }
 
 Client* Person::operator->() {
@@ -111,7 +120,8 @@ void RelayFixture::Start(Carrier carrier, server::RelayLimits limits) {
         network.ServeRelay("relay", inMemory.emplace(doorman, limits));
     } else {
         _clock = std::make_shared<SystemClock>();
-        _server.emplace(doorman, server::RelayServerOptions{.certificate = _tls.certificate, .privateKey = _tls.key, .limits = limits});
+        _server.emplace(doorman, server::RelayServerOptions{
+                                     .certificate = _tls.certificate, .privateKey = _tls.key, .limits = limits});
     }
 }
 
@@ -201,7 +211,8 @@ void RelayFixture::ForgetNews() {
     for (Person& person : _people) person.TakeNews();
 }
 
-INSTANTIATE_TEST_SUITE_P(On, RelayContract, testing::Values(Carrier::Memory, Carrier::Udp, Carrier::WebSocket, Carrier::SecureWebSocket),
+INSTANTIATE_TEST_SUITE_P(On, RelayContract,
+                         testing::Values(Carrier::Memory, Carrier::Udp, Carrier::WebSocket, Carrier::SecureWebSocket),
                          [](const auto& each) { return EnumName(each.param); });
 
 }  // namespace atrium::test

@@ -6,7 +6,9 @@
 namespace atrium::test {
 namespace {
 
-int IdOf(const Ref<scene::Node>& node) { return node->Get<View>()->Id(); }
+int IdOf(const Ref<scene::Node>& node) {
+    return node->Get<View>()->Id();
+}
 
 std::vector<int> IdsAt(Person& person) {
     std::vector<int> ids;
@@ -23,12 +25,14 @@ TEST_P(RelayContract, CallsReachTheirTargets) {
         std::string atOnce, inTheEnd;
     };
     const Case cases[] = {
-        {Target::All, "-2-", "123"}, {Target::Others, "---", "1-3"}, {Target::AllViaServer, "---", "123"},
-        {Target::Master, "---", "1--"}, {Target::Owner, "---", "--3"}, {Actor{3}, "---", "--3"}, {Actor{2}, "-2-", "-2-"},
+        {Target::All, "-2-", "123"},    {Target::Others, "---", "1-3"}, {Target::AllViaServer, "---", "123"},
+        {Target::Master, "---", "1--"}, {Target::Owner, "---", "--3"},  {Actor{3}, "---", "--3"},
+        {Actor{2}, "-2-", "-2-"},
     };
     auto whoHeard = [&] {
         std::string who;
-        for (Person* each : people) who += each->Find(kSceneView)->heard == std::vector<std::string>{"hi from 2"} ? '1' + who.size() : '-';
+        for (Person* each : people)
+            who += each->Find(kSceneView)->heard == std::vector<std::string>{"hi from 2"} ? '1' + who.size() : '-';
         return who;
     };
     for (const Case& each : cases) {
@@ -179,10 +183,13 @@ TEST_F(RelayInMemory, CallsAreCheckedAndWaitForTheirObject) {
     std::vector<int> sums;
     for (Person* each : {&ada, &bob}) {
         Ref<Probe> probe = each->Find(kSceneView);
-        auto read = [](ByteView bytes) { return bytes.size() == 2 ? Pair{bytes[0], bytes[1]} : throw ValueError("not a pair"); };
+        auto read = [](ByteView bytes) {
+            return bytes.size() == 2 ? Pair{bytes[0], bytes[1]} : throw ValueError("not a pair");
+        };
         EXPECT_TRUE(RegisterCustomType<Pair>(65, [](const Pair& pair) { return Bytes{pair.a, pair.b}; }, read));
         probe->SetEnabled(false);
-        probe->view->Bind("Add", probe.Get(), [&](Pair pair, float more) { sums.push_back(pair.a + pair.b + int(more)); });
+        probe->view->Bind("Add", probe.Get(),
+                          [&](Pair pair, float more) { sums.push_back(pair.a + pair.b + int(more)); });
     }
     Ref<View> view = ada.Find(kSceneView)->view;
     view->Call(Target::Others, "Add", Pair{1, 2});
@@ -196,11 +203,11 @@ TEST_F(RelayInMemory, CallsAreCheckedAndWaitForTheirObject) {
     EXPECT_EQ(bob.log.Count("Dropped the call"), 5);
 
     bob.GetViews().templates->cache["Box"] = {"Box", [](scene::Node& root) {
-        root.SetActive(false);
-        root.Add<View>();
-        root.Add<Probe>();
-        root.AddChild("Lid").Add<View>();
-    }};
+                                                  root.SetActive(false);
+                                                  root.Add<View>();
+                                                  root.Add<Probe>();
+                                                  root.AddChild("Lid").Add<View>();
+                                              }};
     int box = IdOf(ada.GetViews().Spawn("Box", {}));
     ada.Find(box)->view->Call(Target::Others, "Say", "wake up");
     Settle();
@@ -212,7 +219,8 @@ TEST_F(RelayInMemory, CallsAreCheckedAndWaitForTheirObject) {
 TEST_F(RelayInMemory, AViewOutsideARoomIsLocal) {
     Ref<Probe> probe = Add("ada").Find(kSceneView);
     Run(0.1s);
-    for (Target target : {Target::Others, Target::AllViaServer, Target::Master, Target::Owner}) probe->view->Call(target, "Say", "hi");
+    for (Target target : {Target::Others, Target::AllViaServer, Target::Master, Target::Owner})
+        probe->view->Call(target, "Say", "hi");
     EXPECT_TRUE(probe->view->IsMine());
     EXPECT_EQ(probe->heard.size(), 3u);
 }

@@ -26,7 +26,8 @@ public:
             out.set_content(in.get_header_value("Authorization") + in.get_header_value("X-Token"), "text/plain");
         });
         server.Get("/go", [](const auto& in, auto& out) { out.set_redirect(in.get_param_value("to")); });
-        server.Get("/big file", [](const auto&, auto& out) { out.set_content(std::string(3'000'000, 'x'), "text/plain"); });
+        server.Get("/big file",
+                   [](const auto&, auto& out) { out.set_content(std::string(3'000'000, 'x'), "text/plain"); });
         server.Get("/stall", [this](const auto&, auto& out) {
             out.set_content_provider(2000, "text/plain", [this](size_t, size_t, httplib::DataSink& sink) {
                 sink.write(std::string(1000, 'x').data(), 1000);
@@ -86,7 +87,8 @@ TEST(Url, ParsesAndFollows) {
     EXPECT_EQ(url->Follow("c"), "https://example.org:443/a/c");
     EXPECT_EQ(url->Follow("//other/c"), "https://other/c");
     EXPECT_EQ(Url::Parse("ws://[::1]:81")->Origin(), "ws://[::1]:81");
-    for (const char* bad : {"", "example.org", "http://", "http://a:b", "http://a:70000", "http://a b/"}) EXPECT_FALSE(Url::Parse(bad)) << bad;
+    for (const char* bad : {"", "example.org", "http://", "http://a:b", "http://a:70000", "http://a b/"})
+        EXPECT_FALSE(Url::Parse(bad)) << bad;
 }
 
 TEST_F(Net, DefaultHeadersFollowRedirectsOnlyWithinTheirOrigin) {
@@ -128,7 +130,8 @@ TEST_F(Net, ADownloadAppearsWholeOrNotAtAll) {
     Path folder = stage.folder / "downloads";
     auto progress = std::make_shared<Progress>();
     CancelSource abort;
-    Task<Response> stalled = Send({.url = site.At("/stall"), .downloadTo = folder / "a", .progress = progress, .token = abort.Token()});
+    Task<Response> stalled =
+        Send({.url = site.At("/stall"), .downloadTo = folder / "a", .progress = progress, .token = abort.Token()});
     ASSERT_TRUE(RunUntil([&] { return progress->Fraction() == 0.5f; }));
     abort.Cancel();
     EXPECT_EQ(Await(stalled).failure, Failure::Aborted);

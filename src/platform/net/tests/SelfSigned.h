@@ -22,7 +22,8 @@ struct SelfSigned {
 
         using File = std::unique_ptr<BIO, decltype(&BIO_free)>;
         PEM_write_bio_X509(File(BIO_new_file(certificate.c_str(), "w"), BIO_free).get(), x509.get());
-        PEM_write_bio_PrivateKey(File(BIO_new_file(key.c_str(), "w"), BIO_free).get(), pair.get(), nullptr, nullptr, 0, nullptr, nullptr);
+        PEM_write_bio_PrivateKey(File(BIO_new_file(key.c_str(), "w"), BIO_free).get(), pair.get(), nullptr, nullptr, 0,
+                                 nullptr, nullptr);
     }
 
     TemporaryFolder folder;

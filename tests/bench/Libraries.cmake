@@ -1,0 +1,2 @@
+target_link_libraries(bench_relay PRIVATE atrium_server)
+atrium_uses(bench_relay libenet)
