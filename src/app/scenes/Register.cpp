@@ -18,7 +18,6 @@ void Register() {
     physics::Register();
     toolkit::Register();
     core::Register();
-    toolkit::Register();
     model::Register();
     api::Register();
     widgets::Register();
