@@ -7,6 +7,7 @@
 #include "foundation/model/Register.h"
 #include "platform/graphics/Register.h"
 #include "platform/physics/Register.h"
+#include "platform/relay/Register.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/Register.h"
 #include "world/widgets/Register.h"
@@ -17,6 +18,7 @@ void Register() {
     graphics::Register();
     physics::Register();
     toolkit::Register();
+    relay::Register();
     core::Register();
     model::Register();
     api::Register();
