@@ -13,6 +13,7 @@ void Developer(Album&);
 void Gallery(Album&);
 void Playground(Album&);
 void StorageTest(Album&);
+void Controls(Album&);
 
 namespace {
 
@@ -21,13 +22,16 @@ struct Stop {
     void (*visit)(Album&);
 };
 
+// clang-format off
 const std::vector<Stop> kStops = {
     // The meeting, step by step, and then each module's showpiece.
     {"gallery", Gallery},
+    {"gallery-controls", Controls},
     {"developer", Developer},
     {"playground", Playground},
     {"storage-test", StorageTest},
 };
+// clang-format on
 
 }  // namespace
 }  // namespace atrium::tour

@@ -131,6 +131,22 @@ TEST(Audio, WavSurvivesARoundTripAndDamageGivesAnError) {
     EXPECT_THROW(AudioClip::Decode("Ogg", AsBytes("OggS and nothing more")), std::runtime_error);
 }
 
+TEST(Audio, MissingSoundCardIsNoError) {
+    Stage stage;
+    setenv("SDL_AUDIODRIVER", "none-such", true);
+    EXPECT_FALSE(OpenSystemSpeakers());
+    EXPECT_EQ(OpenSystemMicrophone()->Name(), "Silence");
+    EXPECT_TRUE(stage.log.Errors().empty());
+
+    // SDL's stand-in card pulls the mix from a thread of its own, as a real one does.
+    setenv("SDL_AUDIODRIVER", "dummy", true);
+    Provide(OpenSystemSpeakers());
+    ASSERT_TRUE(FindPort<ISpeakers>());
+    PlayClipAt(Tone(0.1f), kRight);
+    stage.Run(1s);
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 TEST(Audio, ReadersShareTheMicrophoneWhichIsSilentByDefault) {
     Stage stage;
     MicrophoneReader full, narrow(16000);

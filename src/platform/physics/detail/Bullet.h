@@ -9,6 +9,10 @@ namespace atrium::physics::detail {
 
 inline const btVector3 kZero{0, 0, 0};
 
+// For rebalancing its trees of boxes.
+inline constexpr int kFewestLeavesToBalance = 64;
+inline constexpr int kBottomUpLeaves = 4;
+
 inline btVector3 ToBullet(Vec3 v) {
     return {v.x, v.y, v.z};
 }

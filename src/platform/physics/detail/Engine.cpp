@@ -100,6 +100,7 @@ Simulation::Engine::Engine() : btDiscreteDynamicsWorld(&dispatcher, &broadphase,
     gContactAddedCallback = DescribeContact;
     gCompoundChildShapePairCallback = gCompoundCompoundChildShapePairCallback = ShapesCollide;
 
+    broadphase.m_fupdates = 0;
     setGravity(kZero);
     setForceUpdateAllAabbs(false);
     getSolverInfo().m_restitutionVelocityThreshold = kBounceSpeed;
@@ -137,6 +138,15 @@ void Simulation::Engine::WakeAround(const btCollisionObject& object) {
         }
     } waker;
     broadphase.aabbTest(object.getBroadphaseHandle()->m_aabbMin, object.getBroadphaseHandle()->m_aabbMax, waker);
+}
+
+void Simulation::Engine::Step(double seconds) {
+    stepSimulation(seconds, 0);
+    // Left to itself, Bullet would rework a share of all that rests in every step. We do it once, after a big change.
+    btDbvt& resting = broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
+    if (std::abs(resting.m_leaves - _balancedLeaves) < std::max(kFewestLeavesToBalance, _balancedLeaves / 4)) return;
+    resting.optimizeTopDown(kBottomUpLeaves);
+    _balancedLeaves = resting.m_leaves;
 }
 
 void Simulation::Engine::solveConstraints(btContactSolverInfo& info) {

@@ -35,9 +35,12 @@ public:
     void MoveFixture(btRigidBody& object, const btTransform& pose);
     void RemoveFixture(btRigidBody& object);
     void WakeAround(const btCollisionObject& object);
+    void Step(double seconds);
 
 private:
     void solveConstraints(btContactSolverInfo& info) override;
+
+    int _balancedLeaves = 0;
 };
 
 }  // namespace atrium::physics::detail

@@ -5,8 +5,6 @@ namespace {
 
 /// Leaves are this much larger than their colliders, so that small moves leave the tree alone.
 constexpr double kSlack = 0.03;
-constexpr int kFewestLeavesToBalance = 64;
-constexpr int kBottomUpLeaves = 4;
 
 }  // namespace
 

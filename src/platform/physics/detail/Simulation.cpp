@@ -16,6 +16,9 @@ void Simulation::Step(double seconds) {
     if (!dynamics.empty()) SyncColliders();
     for (Rigid* rigid : dynamics) rigid->Sync();
     _aimKinematics(seconds);
+    for (Weld* weld : welds) {
+        if (btTypedConstraint* constraint = weld->Begin(seconds)) _engine->addConstraint(constraint);
+    }
     if (!dynamics.empty() || _lostBody) _moveDynamics(seconds);
     for (btRigidBody* object : _driven) {
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -27,15 +30,12 @@ void Simulation::Step(double seconds) {
 }
 
 void Simulation::_moveDynamics(double seconds) {
-    for (Weld* weld : welds) {
-        if (btTypedConstraint* constraint = weld->Begin(seconds)) _engine->addConstraint(constraint);
-    }
     bool anyAwake = std::ranges::any_of(dynamics, &Rigid::IsAwake);
     if (anyAwake) {
         for (Rigid* rigid : dynamics) {
             if (rigid->IsAwake()) rigid->Accelerate(seconds, gravity);
         }
-        _engine->stepSimulation(seconds, 0);
+        _engine->Step(seconds);
         for (Rigid* rigid : dynamics) {
             rigid->LimitSpeed();
             if (rigid->IsAwake() && rigid->body.detection != Detection::Discrete) rigid->StopShortOfWalls();
