@@ -5,6 +5,8 @@
 #include "foundation/api/Register.h"
 #include "foundation/core/Register.h"
 #include "foundation/model/Register.h"
+#include "platform/audio/Register.h"
+#include "platform/canvas/Register.h"
 #include "platform/graphics/Register.h"
 #include "platform/physics/Register.h"
 #include "platform/relay/Register.h"
@@ -16,6 +18,8 @@ namespace atrium::scenes {
 
 void Register() {
     graphics::Register();
+    canvas::Register();
+    audio::Register();
     physics::Register();
     toolkit::Register();
     relay::Register();
