@@ -76,7 +76,7 @@ float ValueOf(const XrActionStateGetInfo* info, const char* part = "") {
 
 XrResult EnumerateInstanceExtensionProperties(const char*, uint32_t capacity, uint32_t* count,
                                               XrExtensionProperties* result) {
-    std::vector<const char*> names{"XR_KHR_opengl_es_enable", "XR_MNDX_egl_enable"};
+    std::vector<const char*> names{"XR_KHR_opengl_es_enable", "XR_MNDX_egl_enable", "XR_MND_headless"};
     if (script.offersExtras) {
         names.insert(names.end(), {"XR_EXT_hand_tracking", "XR_FB_display_refresh_rate", "XR_FB_swapchain_update_state",
                                    "XR_FB_foveation", "XR_FB_foveation_configuration", "XR_FB_passthrough",
@@ -131,7 +131,7 @@ XrResult GetOpenGLESGraphicsRequirementsKHR(XrInstance, XrSystemId, XrGraphicsRe
 }
 
 XrResult CreateSession(XrInstance, const XrSessionCreateInfo* info, XrSession* session) {
-    own.glFunction = static_cast<const XrGraphicsBindingEGLMNDX*>(info->next)->getProcAddress;
+    own.glFunction = static_cast<const XrGraphicsBindingEGLMNDX*>(script.graphicsBinding)->getProcAddress;
     script.states = {XR_SESSION_STATE_IDLE, XR_SESSION_STATE_READY};
     ++script.sessions;
     Make(session);
@@ -359,6 +359,8 @@ XrResult GetInstanceProcAddr(XrInstance, const char* name, PFN_xrVoidFunction* f
 }
 
 }  // namespace
+
+const PFN_xrEnumerateSwapchainImages TestRuntime::kListImages = EnumerateSwapchainImages;
 
 TestRuntime& TestRuntime::Get() {
     return script;

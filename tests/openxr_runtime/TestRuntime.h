@@ -18,6 +18,8 @@ struct TestRuntime {
 
     /// The process's one runtime: the loader can reach no other.
     static TestRuntime& Get();
+    /// Its `xrEnumerateSwapchainImages`, to call without the loader.
+    static const PFN_xrEnumerateSwapchainImages kListImages;
 
     // What it offers and reports.
     bool offersExtras = true;
@@ -28,6 +30,9 @@ struct TestRuntime {
     std::map<std::string, float> inputs;
     std::deque<XrSessionState> states;
     bool recenters = false;
+
+    /// The `XrGraphicsBindingEGLMNDX` of the session that is being made.
+    const void* graphicsBinding = nullptr;
 
     // What it has seen.
     int sessions = 0;

@@ -53,7 +53,9 @@ void JointHold::End(bool withVelocity) {
 }
 
 void JointHold::Carry(const Pose& step) {
-    if (_joint) Hold::Carry(step);
+    if (!_joint) return;
+    _thing->SetWorldPose(TargetPose());
+    _joint->Connect(_joint->ConnectedBody());  // afresh, or it would take the jump for a swing
 }
 
 void JointHold::ListFields(Fields& fields) {

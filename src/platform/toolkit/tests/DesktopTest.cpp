@@ -1,6 +1,8 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include "platform/canvas/Image.h"
+#include "platform/canvas/Pointer.h"
 #include "platform/graphics/Rendering.h"
 #include "platform/graphics/Screen.h"
 #include "platform/toolkit/tests/AtTheBench.h"
@@ -97,6 +99,21 @@ TEST_F(Desktop, ToolStaysInTheHandUntilTheNextRightClick) {
     EXPECT_FALSE(Held());
 }
 
+TEST_F(Desktop, ClickReachesAWorldCanvasAndNotWhatIsBehindIt) {
+    Node& panel = Node::Create("Panel");
+    panel.SetPosition(Lerp(Rig::Head()->Position(), The("Switch/Button").Position(), 0.9f));
+    panel.SetLocalScale(Vec3(0.001f));
+    panel.Add<canvas::Canvas>().GetRect();
+    panel.Add<canvas::Image>();
+    int clicks = 0;
+    panel.Add<canvas::PointerTrigger>().OnClick.Add([&] { ++clicks; });
+
+    MoveMouse(PixelOf(panel.Position()));
+    Tap(MouseButton::Left);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(IsLampOn());
+}
+
 TEST_F(Desktop, WalkingStopsAtFurnitureAndAtTheEdgeAndWhileTyping) {
     Hold(Key::W, 2s);
     EXPECT_NEAR(Rig::PlayArea()->Position().z, -0.65f, 0.1f);
@@ -171,7 +188,7 @@ TEST(DesktopWindow, RealMouseAndKeysPressCarryAndTeleport) {
     send("mouseup 3");
     EXPECT_TRUE(runUntil([] { return !Held(); }));
 
-    Vec3 goal{-3, 0, 3};
+    Vec3 goal{-3.5f, 0, 2.6f};
     pointAt(goal);
     send("keydown t");
     EXPECT_TRUE(runUntil([] { return xr::Input::Current().IsHeld(Key::T); }));

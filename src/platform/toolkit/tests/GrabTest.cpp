@@ -128,7 +128,7 @@ TEST_F(Grab, JointIsBrokenAndRestartedInMidGrabWithoutARelease) {
     EXPECT_EQ(events, "touch:L grab:L* ");
 }
 
-TEST_F(Grab, EitherSideMayBeDestroyedInMidGrab) {
+TEST_F(Grab, EitherSideMayGoAwayInMidGrab) {
     int releases = 0;
     Rig::OnHand<Grabber>(Side::Right)->OnReleased.Add([&] { ++releases; });
     for (const char* name : {"Bench/Carry", "Bench/Joint"}) {
@@ -140,12 +140,17 @@ TEST_F(Grab, EitherSideMayBeDestroyedInMidGrab) {
     }
     EXPECT_EQ(releases, 2);
 
-    Ref<Interactable> cube = The("Bench/Stretch").Get<Interactable>();
-    user.Grab(cube->GetNode());
+    Ref<Interactable> child = The("Bench/Stretch").Get<Interactable>(),
+                      tracked = The("Bench/Track").Get<Interactable>();
+    user.Grab(child->GetNode());
+    Rig::Hand(Side::Right)->SetActive(false);
+    user.Grab(tracked->GetNode(), Side::Left);
     Rig::PlayArea()->Destroy();
     stage.Step(2);
-    ASSERT_TRUE(cube);
-    EXPECT_FALSE(cube->IsGrabbed() || cube->IsTouched() || cube->IsKinematic());
+    for (const Ref<Interactable>& cube : {child, tracked}) {
+        EXPECT_TRUE(cube->IsActiveAndEnabled());
+        EXPECT_FALSE(cube->IsGrabbed() || cube->IsTouched() || cube->IsKinematic());
+    }
 }
 
 TEST_F(Grab, SliderKeepsToItsRailAndItsLimits) {

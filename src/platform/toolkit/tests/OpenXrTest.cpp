@@ -1,5 +1,6 @@
 // The OpenXR driver, through the real loader and its validation layer, against the test runtime.
 
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 
 #include "platform/graphics/Camera.h"
@@ -10,6 +11,31 @@
 #include "platform/xr/OpenXrHeadset.h"
 #include "platform/xr/Tracking.h"
 #include "tests/openxr_runtime/TestRuntime.h"
+
+// Debian's validation layer was built without EGL and OpenGL ES, and refuses their two structures. So these stand before
+// the loader: the binding and the images go round the layer, which is told that the session is headless. It checks all
+// other calls as they are.
+
+#define LOADERS(name) reinterpret_cast<PFN_##name>(dlsym(RTLD_NEXT, #name))
+
+XrResult xrCreateInstance(const XrInstanceCreateInfo* info, XrInstance* instance) {
+    std::vector names(info->enabledExtensionNames, info->enabledExtensionNames + info->enabledExtensionCount);
+    names.push_back(XR_MND_HEADLESS_EXTENSION_NAME);
+    XrInstanceCreateInfo headless = *info;
+    headless.enabledExtensionNames = names.data();
+    headless.enabledExtensionCount = names.size();
+    return LOADERS(xrCreateInstance)(&headless, instance);
+}
+
+XrResult xrCreateSession(XrInstance instance, const XrSessionCreateInfo* info, XrSession* session) {
+    XrSessionCreateInfo headless = *info;
+    atrium::test::TestRuntime::Get().graphicsBinding = std::exchange(headless.next, nullptr);
+    return LOADERS(xrCreateSession)(instance, &headless, session);
+}
+
+XrResult xrEnumerateSwapchainImages(XrSwapchain swapchain, uint32_t capacity, uint32_t* count, XrSwapchainImageBaseHeader* images) {
+    return atrium::test::TestRuntime::kListImages(swapchain, capacity, count, images);
+}
 
 namespace atrium::toolkit {
 namespace {
@@ -43,10 +69,16 @@ protected:
     }
 
     ~OpenXr() override {
+        EXPECT_EQ(Complaints(), "");
+        // A bad call on purpose shows that the layer is watching.
+        headset->Start();
+        xrDestroySpace(XrSpace(this));
+        EXPECT_NE(Complaints(), "");
         headset->Stop();
-        EXPECT_EQ(ReadTextFile(stage.folder / "validation.txt").value_or(""), "");
         EXPECT_THAT(runtime.faults, IsEmpty());
     }
+
+    std::string Complaints() const { return ReadTextFile(stage.folder / "validation.txt").value_or(""); }
 
     Stage stage;
     TestRuntime& runtime = TestRuntime::Get();
@@ -63,7 +95,6 @@ TEST_F(OpenXr, ShowsTwoEyesAndCarriesASqueezeThroughToAGrab) {
 
     ASSERT_TRUE(headset->Start());
     stage.Step(3);
-    EXPECT_THAT(ReadTextFile("/proc/self/maps").value_or(""), testing::HasSubstr("core_validation"));
     EXPECT_EQ(runtime.profiles.size(), 3u);
     Vec2 left = MiddleOfRed(runtime.eyes[0]), right = MiddleOfRed(runtime.eyes[1]);
     EXPECT_GT(left.x, right.x + 4);
