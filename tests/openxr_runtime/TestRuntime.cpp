@@ -287,7 +287,6 @@ std::vector<uint8_t> ReadPixels(const Swapchain& swapchain) {
 
 XrResult EndFrame(XrSession, const XrFrameEndInfo* info) {
     Expect(info->displayTime == ++script.frames * kFramePeriod, "a frame at a time that was not predicted");
-    script.layers = info->layerCount;
     for (uint32_t layer = 0; layer < info->layerCount; ++layer) {
         if (info->layers[layer]->type != XR_TYPE_COMPOSITION_LAYER_PROJECTION) continue;
         for (int eye : {0, 1}) {

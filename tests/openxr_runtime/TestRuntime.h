@@ -37,7 +37,7 @@ struct TestRuntime {
     // What it has seen.
     int sessions = 0;
     int frames = 0;
-    uint32_t layers = 0;
+    bool showsRoom = false;
     /// The last frame's pictures, four bytes a pixel.
     std::array<std::vector<uint8_t>, 2> eyes;
     std::set<std::string> profiles;

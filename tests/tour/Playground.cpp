@@ -46,7 +46,7 @@ void Playground(Album& album) {
     shoot("carrying");
     set(xr::MouseButton::Right, false);
 
-    pointAt({-3, 0, 3});
+    pointAt({-3.6f, 0, 2.4f});
     input.FeedKey(Key::T, true);
     input.FeedKey(Key::V, true);
     stage.Run(0.5s);

@@ -156,7 +156,7 @@ void AddDoor(Node& root, Vec3 position) {
     Node& door = root.AddChild("Door", position);
     auto frame = theme::Wood(theme::kDarkWood);
     for (float x : {-0.04f, kLeaf.x + 0.04f}) theme::AddBlock(door, "Post", {0.07f, 2.04f, 0.1f}, frame, {x, 1.02f, 0});
-    theme::AddBlock(door, "Lintel", {kLeaf.x + 0.15f, 0.07f, 0.1f}, frame, {kLeaf.x / 2, 2.07f, 0});
+    theme::AddBlock(door, "Lintel", {kLeaf.x + 0.15f, 0.07f, 0.1f}, frame, {kLeaf.x / 2, 2.057f, 0});
 
     Node& leaf = door.AddChild("Leaf");
     Vec3 middle{kLeaf.x / 2, kLeaf.y / 2 + 0.02f, 0};
@@ -190,6 +190,7 @@ void AddSpot(Node& root, const char* name, Vec3 position, float yaw) {
 }  // namespace
 
 void BuildPlayground(Node& root) {
+    theme::AddRug(root, {3.2f, 4}, {0, 0, 0.7f}, theme::kSteel);
     theme::AddTable(root, {}, 0, kBench);
     Node& bench = root.AddChild("Bench", kUp * kBench.y);
     physics::AddBoxCollider(bench, {kBench.x, 0.1f, kBench.z}, kUp * -0.05f);
@@ -201,7 +202,7 @@ void BuildPlayground(Node& root) {
     AddDial(bench);
     AddDoor(root, {1.9f, 0, 1.4f});
     AddSpot(root, "WestSpot", {-2.4f, 0, 0.8f}, 110);
-    AddSpot(root, "NorthSpot", {-0.9f, 0, 2}, 160);
+    AddSpot(root, "NorthSpot", {-2.2f, 0, 2.6f}, 160);
 }
 
 void BuildPlaygroundScene(Node& root) {

@@ -66,7 +66,7 @@ void BuildControlsHint(Node& root) {
         x += AddText(root, entry.meaning, x, theme::kMutedText, graphics::FontWeight::Regular) + kEntryGap;
     }
     float width = x - kEntryGap + kMargin;
-    AddPlate(root, "Bar", 0, {width, kBarHeight}, 12, theme::kCard.WithAlpha(0.94f), 0);
+    AddPlate(root, "Bar", 0, {width, kBarHeight}, 12, theme::kCard, 0);
     root.Add<KeepAtBottom>().width = width;
 }
 

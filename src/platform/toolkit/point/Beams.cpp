@@ -1,5 +1,7 @@
 #include "platform/toolkit/point/Beams.h"
 
+#include "platform/physics/Body.h"
+
 namespace atrium::toolkit {
 namespace {
 
@@ -68,7 +70,10 @@ void ArcBeam::DrawCurve(Vec3 joint, Vec3 landing) {
 }
 
 bool ArcBeam::ValidDestination() {
-    return Beam::ValidDestination() && Angle(_destination.normal, kUp) <= maxSlope;
+    if (!Beam::ValidDestination() || Angle(_destination.normal, kUp) > maxSlope) return false;
+    // Nobody stands on a loose thing.
+    Ref<physics::Body> body = _destination.collider->AttachedBody();
+    return !body || body->IsKinematic();
 }
 
 std::pair<Ray, float> ArcBeam::Aim() {

@@ -28,7 +28,7 @@ void BuildControllerModel(Node& model, Side side) {
     auto shell = theme::Glossy(theme::kPaper), dark = theme::Matte(theme::kCharcoal);
     float inwards = side == Side::Left ? 1 : -1;
     Quat along = Euler(90, 0, 0);
-    theme::AddShape(model, "Handle", shapes::Capsule(0.016f, 0.1f), shell, {0, -0.024f, -0.016f}, Euler(52, 0, 0));
+    theme::AddShape(model, "Handle", shapes::Capsule(0.016f, 0.1f), shell, {0, -0.032f, -0.018f}, Euler(52, 0, 0));
     theme::AddShape(model, "Crown", shapes::Cylinder(0.027f, 0.018f, 0.007f), shell, {0, 0, 0.016f});
     theme::AddShape(model, "Face", shapes::Cylinder(0.022f, 0.004f, 0.0015f), dark, {0, 0.008f, 0.016f});
     theme::AddShape(model, "Stick", shapes::Cylinder(0.0065f, 0.008f, 0.002f), theme::Matte(theme::kSteel),

@@ -12,9 +12,9 @@
 #include "platform/xr/Tracking.h"
 #include "tests/openxr_runtime/TestRuntime.h"
 
-// Debian's validation layer was built without EGL and OpenGL ES, and refuses their two structures. So these stand before
-// the loader: the binding and the images go round the layer, which is told that the session is headless. It checks all
-// other calls as they are.
+// Debian's validation layer was built without EGL and OpenGL ES, and refuses their two structures. So these stand
+// before the loader: the binding and the images go round the layer, which is told that the session is headless. It
+// checks all other calls as they are.
 
 #define LOADERS(name) reinterpret_cast<PFN_##name>(dlsym(RTLD_NEXT, #name))
 
@@ -33,8 +33,19 @@ XrResult xrCreateSession(XrInstance instance, const XrSessionCreateInfo* info, X
     return LOADERS(xrCreateSession)(instance, &headless, session);
 }
 
-XrResult xrEnumerateSwapchainImages(XrSwapchain swapchain, uint32_t capacity, uint32_t* count, XrSwapchainImageBaseHeader* images) {
+XrResult xrEnumerateSwapchainImages(XrSwapchain swapchain, uint32_t capacity, uint32_t* count,
+                                    XrSwapchainImageBaseHeader* images) {
     return atrium::test::TestRuntime::kListImages(swapchain, capacity, count, images);
+}
+
+/// Nor does that version know passthrough as a kind of layer.
+XrResult xrEndFrame(XrSession session, const XrFrameEndInfo* info) {
+    bool showsRoom = info->layerCount > 0 && info->layers[0]->type == XR_TYPE_COMPOSITION_LAYER_PASSTHROUGH_FB;
+    atrium::test::TestRuntime::Get().showsRoom = showsRoom;
+    XrFrameEndInfo rest = *info;
+    rest.layers += showsRoom;
+    rest.layerCount -= showsRoom;
+    return LOADERS(xrEndFrame)(session, &rest);
 }
 
 namespace atrium::toolkit {
@@ -122,7 +133,8 @@ TEST_F(OpenXr, UsesTheExtrasThatAreOfferedAndDoesWithoutThem) {
         runtime.offersExtras = extras;
         ASSERT_TRUE(headset->Start());
         stage.Step(2);
-        EXPECT_EQ(runtime.layers, extras ? 2u : 1u);
+        EXPECT_EQ(runtime.showsRoom, extras);
+        EXPECT_EQ(runtime.eyes[0].back(), extras ? 0 : 255);
         EXPECT_EQ(runtime.refreshRate, extras ? 90 : 0);
         EXPECT_EQ(runtime.foveation, extras ? XR_FOVEATION_LEVEL_MEDIUM_FB : XR_FOVEATION_LEVEL_NONE_FB);
         EXPECT_EQ(tracking.Hand(Side::Right).Pinch(xr::Finger::Index), extras ? 1 : 0);

@@ -29,6 +29,7 @@ TEST_F(Teleport, PutsTheHeadAboveTheAimInABlink) {
 }
 
 TEST_F(Teleport, RefusesTheVoidInvalidTargetsAndLockedSpots) {
+    user.StandAt({-2, 0, -1});
     EXPECT_FALSE(user.TeleportTo({0, 0, -9}));
     The("WestSpot").Get<TeleportSpot>()->allowsTeleport = false;
     EXPECT_FALSE(user.TeleportTo(The("WestSpot").Position()));
@@ -41,6 +42,7 @@ TEST_F(Teleport, SpotCentresAndTurnsTheUserAndIsFreeAgainAfterwards) {
     Node& spot = The("WestSpot");
     int teleports = 0;
     Rig::PlayArea()->Get<Teleporter>()->OnTeleported.Add([&] { ++teleports; });
+    user.StandAt({-2, 0, -1});
     user.LookAt(spot.Position());
 
     user.TeleportTo(spot.Position() + Vec3(0.2f, 0, 0));
