@@ -194,6 +194,8 @@ void BuildPlayground(Node& root) {
     theme::AddTable(root, {}, 0, kBench);
     Node& bench = root.AddChild("Bench", kUp * kBench.y);
     physics::AddBoxCollider(bench, {kBench.x, 0.1f, kBench.z}, kUp * -0.05f);
+    theme::AddBlock(bench, "Mat", {kBench.x - 0.08f, 0.004f, kBench.z - 0.08f}, theme::Matte(theme::kPaper),
+                    kUp * -0.001f);
     AddCubes(bench);
     AddTorch(bench);
     AddSwitch(bench);
@@ -202,7 +204,7 @@ void BuildPlayground(Node& root) {
     AddDial(bench);
     AddDoor(root, {1.9f, 0, 1.4f});
     AddSpot(root, "WestSpot", {-2.4f, 0, 0.8f}, 110);
-    AddSpot(root, "NorthSpot", {-2.2f, 0, 2.6f}, 160);
+    AddSpot(root, "NorthSpot", {0.6f, 0, 4.4f}, 160);
 }
 
 void BuildPlaygroundScene(Node& root) {
