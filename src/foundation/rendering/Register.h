@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::rendering {
+
+void Register();
+
+}  // namespace atrium::rendering

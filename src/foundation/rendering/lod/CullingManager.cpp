@@ -1,0 +1,96 @@
+#include "foundation/rendering/lod/CullingManager.h"
+
+#include <algorithm>
+
+#include "platform/graphics/Camera.h"
+
+namespace atrium::rendering {
+namespace {
+constexpr float kOverrideRadius = 50;
+/// The rays aim at these points around the middle, in metres.
+constexpr Vec3 kAims[] = {{0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {-1, 0, 0}, {1, 0, 0}};
+constexpr size_t kRaysPerSlot = std::size(kAims);
+}  // namespace
+
+CullingManager::CullingManager(int count, Ref<graphics::Camera> camera, std::vector<float> bands, scene::LayerMask layerMask, bool checkOcclusion)
+    : _entries(std::max(count, 0)), _layerMask(layerMask), _checkOcclusion(checkOcclusion) {
+    _commands.reserve(_entries.size() * kRaysPerSlot);
+    _results.resize(_entries.size() * kRaysPerSlot);
+    _castSlots.reserve(_entries.size());
+    _cullingGroup.distances = std::move(bands);
+    _cullingGroup.OnChanged.Add(this, &CullingManager::StateChanged);
+    SetCamera(std::move(camera));
+}
+
+void CullingManager::SetCamera(Ref<graphics::Camera> camera) {
+    _camera = camera;
+    if (camera) _cullingGroup.camera = camera;
+}
+
+void CullingManager::OverrideSize(bool state) {
+    _overridesSize = state;
+    for (size_t slot = 0; slot < _cullingGroup.spheres.size(); ++slot) {
+        _cullingGroup.spheres[slot].radius = state ? kOverrideRadius : _entries[slot].radius;
+    }
+}
+
+int CullingManager::Register(LodController& controller, scene::Node& tracker, float radius) {
+    auto free = std::ranges::find_if(_entries, [](const Entry& entry) { return !entry.controller; });
+    if (free == _entries.end()) return -1;
+    *free = {controller, tracker, radius};
+    size_t slot = free - _entries.begin();
+    auto& spheres = _cullingGroup.spheres;
+    spheres.resize(std::max(spheres.size(), slot + 1));
+    spheres[slot] = {tracker.Position(), _overridesSize ? kOverrideRadius : radius};
+    return int(slot);
+}
+
+void CullingManager::Unregister(const LodController& controller) {
+    for (Entry& entry : _entries) {
+        if (entry.controller == &controller) entry = {};
+    }
+}
+
+void CullingManager::Update() {
+    if (!_camera) return;
+    for (size_t slot = 0; slot < _cullingGroup.spheres.size(); ++slot) {
+        if (const Ref<scene::Node>& tracker = _entries[slot].tracker) _cullingGroup.spheres[slot].center = tracker->Position();
+    }
+    if (_checkOcclusion && !std::exchange(_done, true)) _castRays();
+}
+
+void CullingManager::_castRays() {
+    Vec3 eye = _camera->GetNode().Position();
+    _commands.clear();
+    _castSlots.clear();
+    for (size_t slot = 0; slot < _cullingGroup.spheres.size(); ++slot) {
+        if (!_entries[slot].controller) continue;
+        Vec3 toMiddle = _cullingGroup.spheres[slot].center - eye;
+        for (Vec3 aim : kAims) _commands.push_back({{eye, toMiddle + aim}, Length(toMiddle), {_layerMask, physics::Triggers::Ignore}});
+        _castSlots.push_back(slot);
+    }
+    if (_commands.empty()) return;
+    physics::RaycastBatch(_commands, std::span(_results).first(_commands.size()));
+    for (size_t i = 0; i < _castSlots.size(); ++i) {
+        auto hits = std::span(_results).subspan(i * kRaysPerSlot, kRaysPerSlot);
+        _entries[_castSlots[i]].isOccluded = std::ranges::all_of(hits, [](const physics::Hit& hit) { return bool(hit.collider); });
+    }
+}
+
+void CullingManager::LateUpdate() {
+    if (!std::exchange(_done, false)) return;
+    for (size_t slot : _castSlots) {
+        Entry& entry = _entries[slot];
+        if (std::exchange(entry.wasOccluded, entry.isOccluded) != entry.isOccluded) _handOn(slot);
+    }
+}
+
+void CullingManager::StateChanged(const graphics::CullingGroup::Change& change) { _handOn(change.index); }
+
+void CullingManager::_handOn(size_t slot) {
+    graphics::CullingGroup::State state = _cullingGroup.StateOf(int(slot));
+    const Entry& entry = _entries[slot];
+    if (entry.controller) Guarded([&] { entry.controller->SetLod(state.isVisible && !entry.isOccluded, state.band); });
+}
+
+}  // namespace atrium::rendering

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "foundation/rendering/lod/LodController.h"
+#include "platform/graphics/CullingGroup.h"
+#include "platform/physics/Queries.h"
+
+namespace atrium::rendering {
+
+/// Tells a fixed number of `LodController`s whether they are seen, and from which distance band. One counts as hidden
+/// when it is out of view, or when all six rays from the camera towards it are blocked. A frame allocates nothing.
+class CullingManager : public Object {
+public:
+    CullingManager(int count, Ref<graphics::Camera> camera, std::vector<float> bands, scene::LayerMask layerMask, bool checkOcclusion);
+
+    void SetCamera(Ref<graphics::Camera> camera);
+    /// While on, every sphere is so large that it counts as in view: for a photo in another direction.
+    void OverrideSize(bool state);
+
+    /// The slot, or -1 when none is free.
+    int Register(LodController& controller, scene::Node& tracker, float radius);
+    void Unregister(const LodController& controller);
+
+    // Each once a frame: the first casts the rays, the second hands on what they found.
+    void Update();
+    void LateUpdate();
+
+private:
+    struct Entry {
+        Ref<LodController> controller;
+        Ref<scene::Node> tracker;
+        float radius = 1;
+        bool isOccluded = false;
+        /// What was last handed on; nothing for a newcomer.
+        std::optional<bool> wasOccluded;
+    };
+
+    void StateChanged(const graphics::CullingGroup::Change& change);
+    void _castRays();
+    void _handOn(size_t slot);
+
+    graphics::CullingGroup _cullingGroup;
+    std::vector<Entry> _entries;
+    Ref<graphics::Camera> _camera;
+    scene::LayerMask _layerMask;
+    bool _checkOcclusion;
+    bool _overridesSize = false;
+    bool _done = false;
+    std::vector<physics::RayQuery> _commands;
+    std::vector<physics::Hit> _results;
+    std::vector<size_t> _castSlots;
+};
+
+}  // namespace atrium::rendering
