@@ -5,6 +5,7 @@
 #include "foundation/api/Register.h"
 #include "foundation/core/Register.h"
 #include "foundation/model/Register.h"
+#include "foundation/rendering/Register.h"
 #include "platform/audio/Register.h"
 #include "platform/canvas/Register.h"
 #include "platform/graphics/Register.h"
@@ -26,6 +27,7 @@ void Register() {
     core::Register();
     model::Register();
     api::Register();
+    rendering::Register();
     widgets::Register();
 
     scene::RegisterScene("APIV2Test", BuildApiTestScene);

@@ -16,6 +16,8 @@ public:
     bool castsShadows = true;
     bool receivesShadows = true;
     bool usesLightProbes = true;
+    /// Where the probes are read, in place of its own middle.
+    Ref<scene::Node> probeAnchor;
     /// Hides it without disabling it, for culling.
     bool forceHidden = false;
     /// Into `Lighting::lightmaps`, or -1; and the scale (xy) and offset (zw) of its second UV set there.

@@ -26,6 +26,8 @@ struct RenderQuality {
     /// Above 1, finer levels of detail are kept for longer.
     float lodBias = 1;
     int finestLodLevel = 0;
+    /// So many of the largest levels of a picture with mipmaps are not used.
+    int textureMipLimit = 0;
 
     static RenderQuality& Current();
 };

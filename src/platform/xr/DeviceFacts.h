@@ -31,6 +31,8 @@ struct DeviceFacts {
     std::vector<float> refreshRates;
     bool hasHandTracking = false;
     bool hasPassthrough = false;
+    /// It lowers the eyes' resolution by itself when frames run late.
+    bool hasDynamicResolution = false;
     /// No headset at all: a window, with the hands driven by mouse and keyboard.
     bool isDesktop = false;
 };

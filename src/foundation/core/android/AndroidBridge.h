@@ -36,6 +36,8 @@ public:
     virtual std::string BuildSerial() { return {}; }
     virtual bool HasPermission(std::string_view permission) { return true; }
 
+    /// Asks the user; `HasPermission` tells the answer, once there is one.
+    virtual void RequestPermission(std::string_view permission) {}
     /// The intent that started this app.
     virtual Intent GetIntent() { return {}; }
     /// Nothing when the package is not installed.

@@ -15,7 +15,7 @@ constexpr const char* RenderTypeTag = "RenderType";
 
 constexpr const char* kWaterSurface = R"(
 void Shade(inout Surface s) {
-    vec2 p = s.position.xz * _RippleScale;
+    vec2 p = vWorldPosition.xz * _RippleScale;
     float t = uTime * _RippleSpeed;
     vec2 slope = vec2(sin(p.x + t) + 0.6 * sin(1.7 * p.y + 0.8 * p.x - 1.3 * t),
                       sin(1.2 * p.y - 0.9 * t) + 0.6 * sin(2.1 * p.x - 0.7 * p.y + t));

@@ -167,7 +167,8 @@ void Painter::_setLight(const Program& program, const DrawItem& item, uint32_t f
     if (program.ambient >= 0) {
         const Lighting& lighting = Lighting::Current();
         bool usesProbes = item.renderer->usesLightProbes && !lighting.lightProbes.empty();
-        SphericalHarmonics light = usesProbes ? lighting.ProbeAt(item.center) : _ambient;
+        const Ref<scene::Node>& anchor = item.renderer->probeAnchor;
+        SphericalHarmonics light = usesProbes ? lighting.ProbeAt(anchor ? anchor->Position() : item.center) : _ambient;
         glUniform3fv(program.ambient, GLsizei(light.coefficients.size()), &light.coefficients[0].x);
     }
     if (features & kLightmap) {

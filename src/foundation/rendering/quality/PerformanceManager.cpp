@@ -1,0 +1,78 @@
+#include "foundation/rendering/quality/PerformanceManager.h"
+
+#include <algorithm>
+
+#include "foundation/core/device/DeviceInfo.h"
+#include "foundation/rendering/materials/MaterialHelper.h"
+#include "foundation/session/SessionManager.h"
+#include "platform/base/Text.h"
+#include "platform/graphics/Screen.h"
+
+namespace atrium::rendering {
+namespace {
+
+constexpr int kHighestTextureLevel = 8;
+constexpr graphics::RenderQuality kMedium{};
+
+void SetAllActive(const LocationPerformanceController::Nodes& nodes, bool active) {
+    for (const Ref<scene::Node>& node : nodes) {
+        if (node) node->SetActive(active);
+    }
+}
+
+void PrepareWaters(const LocationPerformanceController::Nodes& nodes) {
+    for (const Ref<scene::Node>& node : nodes) {
+        if (!node) continue;
+        for (const auto& renderer : node->GetAllInChildren<graphics::Renderer>()) {
+            auto material = renderer->SharedMaterial();
+            if (material && ContainsIgnoringCase(material->GetShader().name, "water")) MaterialHelper::PrepareWater(*renderer, *material);
+        }
+    }
+}
+
+}  // namespace
+
+int PerformanceManager::TextureFactor() {
+    const auto& quality = session::SessionManager::Current().QualitySettings;
+    return 1 << std::clamp(quality ? quality->textureLevel : 0, 0, kHighestTextureLevel);
+}
+
+int PerformanceManager::CalcMaxTextureResolution(float width) {
+    return (width <= 0.08f ? 256 : width <= 0.2f ? 512 : width <= 0.4f ? 1024 : MaxTextureResolution) / TextureFactor();
+}
+
+void PerformanceManager::OnStart() {
+    auto& quality = graphics::RenderQuality::Current();
+    _originalTextureLimit = quality.textureMipLimit;
+    quality.shadowDistance = kMedium.shadowDistance;
+    quality.shadowResolution = kMedium.shadowResolution;
+    quality.finestLodLevel = kMedium.finestLodLevel;
+    quality.textureMipLimit = core::DeviceInfo::IsLowEndDevice() ? 1 : 0;
+}
+
+void PerformanceManager::OnDestroy() {
+    if (_originalTextureLimit) graphics::RenderQuality::Current().textureMipLimit = *_originalTextureLimit;
+}
+
+void LocationPerformanceController::OnCreate() {
+    Instance() = this;
+    if (optimize) {
+        SetAllActive(disableObjects, false);
+        const auto& quality = session::SessionManager::Current().QualitySettings;
+        if (quality && !quality->glassSurfaces) ToggleGlass(false);
+    }
+    PrepareWaters(disableOcean);
+    PrepareWaters(disableWater);
+}
+
+void LocationPerformanceController::ToggleWater(bool state) const { SetAllActive(disableWater, state); }
+void LocationPerformanceController::ToggleOcean(bool state) const { SetAllActive(disableOcean, state); }
+void LocationPerformanceController::TogglePlants(bool state) const { SetAllActive(disablePlants, state); }
+
+void LocationPerformanceController::ToggleGlass(bool state) const {
+    for (const Ref<scene::Node>& glass : disableGlassObjects) {
+        if (auto renderer = glass ? glass->Get<graphics::Renderer>() : nullptr) renderer->SetEnabled(state);
+    }
+}
+
+}  // namespace atrium::rendering

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+namespace atrium::rendering {
+
+/// Holds the quality level at "Medium" while it exists, and halves the pictures of a low-end device.
+class PerformanceManager : public scene::Component {
+public:
+    static constexpr int MaxTextureResolution = 2048;
+
+    static Ref<PerformanceManager>& Instance() { return Slot<Ref<PerformanceManager>>(); }
+
+    /// What the workspace's texture level divides resolutions by.
+    static int TextureFactor();
+    /// The most pixels that a surface of that many metres is worth.
+    static int CalcMaxTextureResolution(float width);
+
+private:
+    void OnCreate() override { Instance() = this; }
+    void OnStart() override;
+    void OnDestroy() override;
+
+    std::optional<int> _originalTextureLimit;
+};
+
+/// Switches groups of a location's objects off, to spare the headset.
+class LocationPerformanceController : public scene::Component {
+public:
+    using Nodes = std::vector<Ref<scene::Node>>;
+
+    static Ref<LocationPerformanceController>& Instance() { return Slot<Ref<LocationPerformanceController>>(); }
+
+    /// Drops `disableObjects` at once, and the glass when the workspace's quality has none.
+    bool optimize = false;
+    Nodes disableObjects, disableGlassObjects, disablePlants, disableWater, disableOcean;
+
+    void ToggleWater(bool state) const;
+    void ToggleOcean(bool state) const;
+    void TogglePlants(bool state) const;
+    /// Only the renderers: glass that is not drawn still stands in the way.
+    void ToggleGlass(bool state) const;
+
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(optimize, disableObjects, disableGlassObjects, disablePlants, disableWater, disableOcean); }
+
+private:
+    void OnCreate() override;
+};
+
+}  // namespace atrium::rendering

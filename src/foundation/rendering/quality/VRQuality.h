@@ -1,0 +1,34 @@
+#pragma once
+
+#include "foundation/core/device/DeviceEnums.h"
+#include "platform/scene/Component.h"
+
+namespace atrium::rendering {
+
+/// Sets the render scale, the level-of-detail bias and the headset's own levels, once, when start-up is over.
+class VRQuality : public scene::Component {
+public:
+    /// For a device that is not in the table.
+    float oversample = 1;
+    core::FixedFoveatedRenderingLevel foveatedLevel = core::FixedFoveatedRenderingLevel::Medium;
+    int frameRate = 72;
+    int cpuLevel = 2, gpuLevel = 2;
+    /// Tells when start-up is over. Without it, nothing is waited for.
+    std::function<bool()> isReady;
+
+    /// A known device's own scale goes before `value`, and the option "-hqCapture" before both.
+    static void SetOversampleQuality(float value);
+    /// 0 stands for this component's own level.
+    void SetProcessorLevels(int cpu, int gpu) const;
+    void SetFrameRate() const;
+    void DisplayRefreshRateChanged(float fromRefreshRate, float ToRefreshRate) const;
+
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(oversample, foveatedLevel, frameRate, cpuLevel, gpuLevel); }
+
+private:
+    void OnStart() override { Run(_apply()); }
+    Task<> _apply();
+    static void _setLODBias();
+};
+
+}  // namespace atrium::rendering
