@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/graphics/TextRenderer.h"
+
+namespace atrium::rendering {
+
+/// A light meter: it reads the baked lighting where it is held, and shows it in lux.
+class SceneLightMeterVR : public scene::Component {
+public:
+    enum class SamplingSource { LightProbes, Lightmap, Both };
+    enum class MeasurementDirection { Up, Down, Forward, Back, Left, Right, Custom };
+
+    struct Reading {
+        bool isAvailable = false;
+        float lux = 0, rawIrradiance = 0;
+        Color rawColor;
+    };
+
+    SamplingSource samplingSource = SamplingSource::LightProbes;
+    /// Lux for each unit of a probe's, and of a lightmap's, luminance.
+    float unityToLuxFactor = 1000, lightmapToLuxFactor = 585;
+    /// Notes of whoever baked the scene.
+    std::string bakedPresetName, bakedProbeSystemType;
+    /// Where its sensor faces. A lightmap is read on the surface behind it.
+    MeasurementDirection measurementDirection = MeasurementDirection::Up;
+    Vec3 customDirection = kUp;
+    bool useNearestProbe = false;
+    float lightmapRayDistance = 50;
+    float meterRadius = 0.15f;
+    bool showRawValue = false;
+
+    Ref<graphics::MeshRenderer> sphereRough, sphereMedium, sphereSmooth;
+    Ref<scene::Node> directionIndicator, worldCanvas;
+    Ref<graphics::TextRenderer> luxText, statusText;
+
+    const Reading& ProbeReading() const { return _probes; }
+    const Reading& LightmapReading() const { return _lightmap; }
+    bool HasVisuals() const { return sphereRough && sphereMedium && sphereSmooth && luxText && worldCanvas; }
+
+    // Each reads again at once.
+    void ToggleSamplingSource() { SetSamplingSource(SamplingSource((int(samplingSource) + 1) % 3)); }
+    void SetSamplingSource(SamplingSource source);
+    void SetCalibrationFactor(float factor);
+    void SetLightmapCalibrationFactor(float factor);
+    void SetMeasurementDirection(MeasurementDirection direction);
+    void ForceResample();
+
+    void ListFields(Fields& fields) override;
+
+private:
+    void OnEnable() override { _hasInitialSample = false; }
+    void OnUpdate() override;
+    Vec3 _sensorDirection() const;
+    Reading _readProbes() const;
+    Reading _readLightmap();
+    void _refreshPanel() const;
+
+    Reading _probes, _lightmap;
+    /// The surface that was read, or why none was.
+    std::string _lightmapHitSurface;
+    Vec3 _lastSampledPosition;
+    bool _hasInitialSample = false;
+};
+
+/// The meter with its looks: three spheres from rough to smooth under a card.
+void BuildLightMeter(scene::Node& root);
+
+}  // namespace atrium::rendering
