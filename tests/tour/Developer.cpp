@@ -51,6 +51,13 @@ void Developer(Album& album) {
     face("Switches", 1);
     shoot("switches");
 
+    face("Culling", 2.2f);
+    shoot("culling");
+    face("Light", 2);
+    shoot("light");
+    face("Surfaces", 2.2f);
+    shoot("surfaces");
+
     face("Trigger", 1.3f);
     user.Wait(3);
     shoot("trigger");

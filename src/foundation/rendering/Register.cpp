@@ -1,9 +1,11 @@
 #include "foundation/rendering/Register.h"
 
 #include "foundation/rendering/animation/AnimatorSetters.h"
+#include "foundation/rendering/diagnostics/Instancing.h"
 #include "foundation/rendering/frames/RectTransformFrame.h"
 #include "foundation/rendering/frames/RoundedPlaneMesh.h"
 #include "foundation/rendering/frustum/CullingManager.h"
+#include "foundation/rendering/lighting/SceneLightMeterVR.h"
 #include "foundation/rendering/materials/MaterialHelper.h"
 #include "foundation/rendering/materials/MaterialProperties.h"
 #include "foundation/rendering/occlusion/OcclusionSystem.h"
@@ -25,9 +27,15 @@ void RegisterComponents() {
 void Register() {
     RegisterWater();
     RegisterComponents<Occludable, OcclusionSystem, frustum::CullingManager, frustum::CullHandler, frustum::CullMesh>();
-    RegisterComponents<LocationPerformanceController, OptimizePerformance, OptimizeByCombine, OptimizeByHierarchy, SetOptimizerCamera, PostEffectsController, LodManager, TogglePostEffects, SpecularProbeLight, SpecularProbeRenderer>();
-    RegisterComponents<MaterialPropertiesSetter, EnableGpuInstancing, RoundedPlaneMesh, RectTransformFrame, TextMeshProFrame, LayoutElementMatchSize>();
-    RegisterComponents<AnimatorSetBool, AnimatorSetBoolGeneric, AnimatorSetInt, AnimatorSetFloat, AnimatorSetLayerWeight, SequencedClipsAnimCtrlCreator>();
+    RegisterComponents<LocationPerformanceController, OptimizePerformance, OptimizeByCombine, OptimizeByHierarchy,
+                       SetOptimizerCamera, PostEffectsController, LodManager, TogglePostEffects, SpecularProbeLight,
+                       SpecularProbeRenderer>();
+    RegisterComponents<MaterialPropertiesSetter, EnableGpuInstancing, RoundedPlaneMesh, RectTransformFrame,
+                       TextMeshProFrame, LayoutElementMatchSize>();
+    RegisterComponents<SceneLightMeterVR, InstancingDebugger, InstancingColorTest, QuickInstancingTest,
+                       ShaderPropertyInspector>();
+    RegisterComponents<AnimatorSetBool, AnimatorSetBoolGeneric, AnimatorSetInt, AnimatorSetFloat,
+                       AnimatorSetLayerWeight, SequencedClipsAnimCtrlCreator>();
 }
 
 }  // namespace atrium::rendering

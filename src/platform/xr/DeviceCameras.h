@@ -26,7 +26,8 @@ public:
 /// The simulated headset's cameras, which all show one picture.
 class SimulatedCameras final : public IDeviceCameras {
 public:
-    explicit SimulatedCameras(graphics::Image image) : picture(std::make_shared<graphics::Texture>(std::move(image), false)) {}
+    explicit SimulatedCameras(graphics::Image image)
+        : picture(std::make_shared<graphics::Texture>(std::move(image), false)) {}
 
     std::vector<std::string> Names() const override { return names; }
     std::shared_ptr<ICameraFeed> Open(const std::string& name, int width, int height, int framesPerSecond) override;

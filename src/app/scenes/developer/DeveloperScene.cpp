@@ -2,10 +2,12 @@
 
 #include "app/scenes/developer/CoreExhibits.h"
 #include "app/scenes/developer/Exhibit.h"
+#include "app/scenes/developer/RenderingExhibits.h"
 #include "foundation/core/diagnostics/DebugInfo.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Template.h"
+#include "platform/toolkit/Playground.h"
 #include "platform/toolkit/rig/BasicRig.h"
 
 namespace atrium::scenes {
@@ -23,7 +25,8 @@ struct Exhibit {
 /// From left to right. The hall grows with the list.
 constexpr Exhibit kExhibits[] = {
     {"Carousel", BuildCarouselExhibit}, {"Discovery", BuildDiscoveryExhibit}, {"Pages", BuildPagesExhibit},
-    {"Trigger", BuildTriggerExhibit},   {"Switches", BuildSwitchesExhibit},
+    {"Trigger", BuildTriggerExhibit},   {"Switches", BuildSwitchesExhibit},   {"Culling", BuildCullingExhibit},
+    {"Light", BuildLightExhibit},       {"Surfaces", BuildSurfacesExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;
@@ -79,6 +82,8 @@ void BuildHall(Node& hall) {
 void BuildDeveloperScene(Node& root) {
     BuildHall(root.AddChild("Hall"));
     root.AddChild("SpawnPoint", {0, 0, -1}).Add<Visitor>();
+
+    toolkit::BuildPlayground(root.AddChild("Playground", {-3.6f, 0, -2.4f}, Euler(0, -90, 0)));
 
     Node& row = root.AddChild("Exhibits", {0, 0, kBackWall - 1.2f});
     for (float x = (kExhibitWidth - kRowLength) / 2; const Exhibit& exhibit : kExhibits) {

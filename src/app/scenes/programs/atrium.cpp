@@ -29,7 +29,8 @@ constexpr const char* kUsage = R"(usage: atrium [options] [the app's own options
 )";
 
 struct CommandLine {
-    std::map<std::string, std::string> options{{"--profile", "default"}, {"--data", ""}, {"--scene", ""}, {"--microphone", ""}, {"--window", "1280x720"}};
+    std::map<std::string, std::string> options{
+        {"--profile", "default"}, {"--data", ""}, {"--scene", ""}, {"--microphone", ""}, {"--window", "1280x720"}};
     std::vector<std::string> appArguments;
 };
 
@@ -49,13 +50,15 @@ std::optional<CommandLine> ReadCommandLine(std::span<char*> arguments) {
 }
 
 AppOptions OptionsFor(CommandLine& line, char** environment) {
-    AppOptions options{.seed = uint64_t(std::random_device()()) << 32 | std::random_device()(), .arguments = line.appArguments};
+    AppOptions options{.seed = uint64_t(std::random_device()()) << 32 | std::random_device()(),
+                       .arguments = line.appArguments};
     for (; *environment; ++environment) {
         std::string_view entry = *environment, name = entry.substr(0, entry.find('='));
         options.environment.emplace_back(name, entry.substr(std::min(name.size() + 1, entry.size())));
     }
     const char* home = std::getenv("HOME");
-    Path profiles = line.options["--data"].empty() ? Path(home ? home : ".") / ".local/share/atrium" : Path(line.options["--data"]);
+    Path profiles =
+        line.options["--data"].empty() ? Path(home ? home : ".") / ".local/share/atrium" : Path(line.options["--data"]);
     std::optional<Path> folder = SafeJoin(profiles, line.options["--profile"]);
     if (!folder) throw std::invalid_argument("That cannot be the name of a profile");
     options.dataFolder = *folder;
@@ -66,12 +69,14 @@ std::shared_ptr<audio::IMicrophone> OpenMicrophone(const Path& file) {
     if (file.empty()) return audio::OpenSystemMicrophone();
     std::optional<Bytes> sound = ReadFile(file);
     if (!sound) throw std::invalid_argument("Cannot read " + file.string());
-    return audio::MakeClipMicrophone(*audio::AudioClip::Decode(*sound), true);
+    return audio::MakeClipMicrophone(*audio::AudioClip::Decode(file, *sound), true);
 }
 
 xr::Viewer::Options WindowFor(CommandLine& line) {
-    xr::Viewer::Options window{.title = line.options["--profile"] == "default" ? "Atrium" : "Atrium: " + line.options["--profile"]};
-    if (std::sscanf(line.options["--window"].c_str(), "%5dx%5d", &window.width, &window.height) != 2 || window.width < 1 || window.height < 1) {
+    xr::Viewer::Options window{
+        .title = line.options["--profile"] == "default" ? "Atrium" : "Atrium: " + line.options["--profile"]};
+    if (std::sscanf(line.options["--window"].c_str(), "%5dx%5d", &window.width, &window.height) != 2 ||
+        window.width < 1 || window.height < 1) {
         throw std::invalid_argument("A window's size is written like 1280x720");
     }
     return window;

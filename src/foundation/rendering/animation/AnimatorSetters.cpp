@@ -18,7 +18,8 @@ void AnimatorSetBase::Set(std::string_view parameter, float value) const {
 
 void AnimatorSetFloat::SetValue(float target) {
     if (!animator) return;
-    _animatorTransition.SetValue(animator->GetFloat(parameterName), target, animationDuration, {this, [this](float value) { Set(parameterName, value); }});
+    _animatorTransition.SetValue(animator->GetFloat(parameterName), target, animationDuration,
+                                 {this, [this](float value) { Set(parameterName, value); }});
 }
 
 void AnimatorSetLayerWeight::SetValue(float target) {

@@ -36,13 +36,23 @@ void GizmoHelper::DrawWireCube(Vec3 position, Vec3 size, Tint color) {
     DrawShape(std::move(points), color, false);
 }
 
-void GizmoHelper::DrawArrow(Vec3 position, Vec3 direction, float size, Tint color) { DrawShape(GetArrowPoints(position, direction, size), color, false); }
-void GizmoHelper::DrawPlus(Vec3 position, float size, Tint color) { DrawShape(GetPlusPoints(position, size), color, false); }
-void GizmoHelper::DrawMinus(Vec3 position, float size, Tint color, Axis axis) { DrawShape(GetMinusPoints(position, size, axis), color, false); }
-void GizmoHelper::DrawSquare(Vec3 position, float size, Tint color, Vec3 normal) { DrawShape(GetSquarePoints(position, size, normal), color, true); }
+void GizmoHelper::DrawArrow(Vec3 position, Vec3 direction, float size, Tint color) {
+    DrawShape(GetArrowPoints(position, direction, size), color, false);
+}
+void GizmoHelper::DrawPlus(Vec3 position, float size, Tint color) {
+    DrawShape(GetPlusPoints(position, size), color, false);
+}
+void GizmoHelper::DrawMinus(Vec3 position, float size, Tint color, Axis axis) {
+    DrawShape(GetMinusPoints(position, size, axis), color, false);
+}
+void GizmoHelper::DrawSquare(Vec3 position, float size, Tint color, Vec3 normal) {
+    DrawShape(GetSquarePoints(position, size, normal), color, true);
+}
 
-void GizmoHelper::DrawCircle(Vec3 position, float radius, Tint color, Vec3 normal, int segments, float degrees, float startAngleOffset, bool connectCenter) {
-    DrawShape(GetCirclePoints(position, radius, normal, degrees, startAngleOffset, segments, connectCenter), color, Near(degrees, 360));
+void GizmoHelper::DrawCircle(Vec3 position, float radius, Tint color, Vec3 normal, int segments, float degrees,
+                             float startAngleOffset, bool connectCenter) {
+    DrawShape(GetCirclePoints(position, radius, normal, degrees, startAngleOffset, segments, connectCenter), color,
+              Near(degrees, 360));
 }
 
 GizmoHelper::Points GizmoHelper::GetArrowPoints(Vec3 position, Vec3 direction, float size) {
@@ -51,7 +61,8 @@ GizmoHelper::Points GizmoHelper::GetArrowPoints(Vec3 position, Vec3 direction, f
     float head = kArrowHead * size;
     Vec3 tip = position + direction * size;
     Points points{position};
-    for (Vec3 barb : {side, -side, other, -other}) points.insert(points.end(), {tip, tip - direction * head + barb * head / 2.f});
+    for (Vec3 barb : {side, -side, other, -other})
+        points.insert(points.end(), {tip, tip - direction * head + barb * head / 2.f});
     return points;
 }
 
@@ -73,7 +84,8 @@ GizmoHelper::Points GizmoHelper::GetSquarePoints(Vec3 position, float size, Vec3
     return {position - a + b, position + a + b, position + a - b, position - a - b};
 }
 
-GizmoHelper::Points GizmoHelper::GetCirclePoints(Vec3 position, float radius, Vec3 normal, float degrees, float startAngleOffset, int segments, bool connectCenter) {
+GizmoHelper::Points GizmoHelper::GetCirclePoints(Vec3 position, float radius, Vec3 normal, float degrees,
+                                                 float startAngleOffset, int segments, bool connectCenter) {
     degrees = Clamp(degrees, 0.1f, 360);
     int count = std::max(2, CeilToInt(degrees / 360 * float(segments)));
     auto [side, other] = AxesAcross(normal);

@@ -20,14 +20,16 @@ public:
     static void DrawPlus(Vec3 position, float size, Tint color = {});
     static void DrawMinus(Vec3 position, float size, Tint color = {}, Axis axis = Axis::X);
     static void DrawSquare(Vec3 position, float size, Tint color = {}, Vec3 normal = kUp);
-    static void DrawCircle(Vec3 position, float radius, Tint color = {}, Vec3 normal = kUp, int segments = 32, float degrees = 360, float startAngleOffset = 0, bool connectCenter = false);
+    static void DrawCircle(Vec3 position, float radius, Tint color = {}, Vec3 normal = kUp, int segments = 32,
+                           float degrees = 360, float startAngleOffset = 0, bool connectCenter = false);
 
     // Each shape is one connected strip.
     static Points GetArrowPoints(Vec3 position, Vec3 direction, float size);
     static Points GetPlusPoints(Vec3 position, float size);
     static Points GetMinusPoints(Vec3 position, float size, Axis axis);
     static Points GetSquarePoints(Vec3 position, float size, Vec3 normal);
-    static Points GetCirclePoints(Vec3 position, float radius, Vec3 normal, float degrees, float startAngleOffset, int segments, bool connectCenter);
+    static Points GetCirclePoints(Vec3 position, float radius, Vec3 normal, float degrees, float startAngleOffset,
+                                  int segments, bool connectCenter);
 };
 
 }  // namespace atrium::rendering

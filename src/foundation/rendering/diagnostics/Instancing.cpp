@@ -17,7 +17,9 @@ namespace {
 constexpr float kTestSpacing = 0.05f;
 
 /// Transparent things are drawn one by one, from back to front.
-bool CanBeInstanced(const Material& material) { return material.Queue() <= queue::kLastOpaque; }
+bool CanBeInstanced(const Material& material) {
+    return material.Queue() <= queue::kLastOpaque;
+}
 
 std::string Describe(const PropertyValue& value) {
     if (const auto* number = std::get_if<float>(&value)) return FormatNumber(*number, {});
@@ -47,10 +49,15 @@ void InstancingDebugger::OnUpdate() {
 
     int instanced = 0, others = 0;
     for (const Ref<Renderer>& renderer : scene::FindAll<Renderer>()) {
-        if (auto material = renderer->SharedMaterial()) ++(CanBeInstanced(*material) && !renderer.As<SkinnedMeshRenderer>() ? instanced : others);
+        if (auto material = renderer->SharedMaterial())
+            ++(CanBeInstanced(*material) && !renderer.As<SkinnedMeshRenderer>() ? instanced : others);
     }
-    _text->text = fmt::format("=== GPU Instancing Debug ===\nRender Pipeline: Forward\nInstanced Materials: {}\nNon-Instanced Materials: {}", instanced, others);
-    if (others > 0) _text->text += fmt::format("\n<color=#{}>⚠ Some materials don't have instancing enabled!</color>", kYellow.ToHexRgb());
+    _text->text = fmt::format(
+        "=== GPU Instancing Debug ===\nRender Pipeline: Forward\nInstanced Materials: {}\nNon-Instanced Materials: {}",
+        instanced, others);
+    if (others > 0)
+        _text->text +=
+            fmt::format("\n<color=#{}>⚠ Some materials don't have instancing enabled!</color>", kYellow.ToHexRgb());
 }
 
 void InstancingDebugger::OnDestroy() {
@@ -66,7 +73,8 @@ void InstancingColorTest::RunTest() {
     Log::Info("Using Same Color: {}", FormatBool(useSameColor));
     Log::Info("Using Property Blocks: {}", FormatBool(usePropertyBlocks));
     for (int index = 0; index < objectCount; ++index) {
-        scene::Node& object = GetNode().AddChild(fmt::format("TestObject_{}", index), kRight * (float(index) * kTestSpacing));
+        scene::Node& object =
+            GetNode().AddChild(fmt::format("TestObject_{}", index), kRight * (float(index) * kTestSpacing));
         MeshRenderer& renderer = AddMesh(object, testMesh, testMaterial);
         spawnedObjects.push_back(object);
         if (!usePropertyBlocks) continue;
@@ -88,7 +96,8 @@ void InstancingColorTest::CheckShaderProperties() const {
     if (!testMaterial) return;
     Log::Info("=== SHADER ANALYSIS: {} ===", testMaterial->GetShader().name);
     for (const PropertyBlock::Entry& property : testMaterial->GetShader().properties.Entries()) {
-        Log::Info("Property: {} | Type: {} | Exists: {}", property.name, TypeOf(property.value), FormatBool(testMaterial->Has(property.name)));
+        Log::Info("Property: {} | Type: {} | Exists: {}", property.name, TypeOf(property.value),
+                  FormatBool(testMaterial->Has(property.name)));
         if (property.name != "_ColorVariant") continue;
         Log::Info("  ✓ Found _ColorVariant!");
         Log::Info("  Current Value: {}", Describe(testMaterial->GetColor(property.name)));
@@ -101,8 +110,10 @@ void QuickInstancingTest::CheckInstancing() const {
     Log::Info("Checking: {}", GetNode().name);
     Log::Info("Material: {}", renderer->SharedMaterial()->name);
     Log::Info("GPU Instancing Enabled: {}", FormatBool(CanBeInstanced(*renderer->SharedMaterial())));
-    for (const char* name : {"_IntensitySmoothness", "_LayerCustom", "_ColorVariant", "_VariantTextureOnOff", "_MapAlbedo", "_MapMasks"}) {
-        Log::Info("  {}: {}", name, renderer->GetPropertyBlock().Has(name) ? "✓ In PropertyBlock" : "✗ In Material (BREAKS INSTANCING!)");
+    for (const char* name :
+         {"_IntensitySmoothness", "_LayerCustom", "_ColorVariant", "_VariantTextureOnOff", "_MapAlbedo", "_MapMasks"}) {
+        Log::Info("  {}: {}", name,
+                  renderer->GetPropertyBlock().Has(name) ? "✓ In PropertyBlock" : "✗ In Material (BREAKS INSTANCING!)");
     }
 }
 

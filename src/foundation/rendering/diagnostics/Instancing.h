@@ -41,7 +41,9 @@ public:
     void CleanupTest();
     void CheckShaderProperties() const;
 
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(testMaterial, testMesh, objectCount, useSameColor, usePropertyBlocks, sameColor); }
+    void ListFields(Fields& fields) override {
+        ATRIUM_FIELDS(testMaterial, testMesh, objectCount, useSameColor, usePropertyBlocks, sameColor);
+    }
 };
 
 /// Logs which of the values that differ between avatars its renderer keeps in its block.

@@ -39,7 +39,9 @@ public:
     /// A source without children counts as having no size.
     bool skipEmpty = false;
 
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(layoutElement, source, matchHeight, matchWidth, skipEmpty); }
+    void ListFields(Fields& fields) override {
+        ATRIUM_FIELDS(layoutElement, source, matchHeight, matchWidth, skipEmpty);
+    }
 
 private:
     void OnEnable() override;

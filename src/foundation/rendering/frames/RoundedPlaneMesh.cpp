@@ -88,10 +88,13 @@ void RoundedPlaneMesh::_rebuild() {
 
 void RoundedPlaneMesh::_placeAnchors() const {
     const std::pair<const Ref<scene::Node>&, Vec2> places[] = {
-        {anchors.topLeft, {1, 1}}, {anchors.topMiddle, {0, 1}}, {anchors.topRight, {-1, 1}}, {anchors.middleLeft, {1, 0}},
-        {anchors.middleRight, {-1, 0}}, {anchors.bottomLeft, {1, -1}}, {anchors.bottomMiddle, {0, -1}}, {anchors.bottomRight, {-1, -1}}};
+        {anchors.topLeft, {1, 1}},       {anchors.topMiddle, {0, 1}},    {anchors.topRight, {-1, 1}},
+        {anchors.middleLeft, {1, 0}},    {anchors.middleRight, {-1, 0}}, {anchors.bottomLeft, {1, -1}},
+        {anchors.bottomMiddle, {0, -1}}, {anchors.bottomRight, {-1, -1}}};
     for (const auto& [anchor, place] : places) {
-        if (anchor) anchor->SetWorldPose({GetNode().PointToWorld({place * Vec2(width, height) / 2.f, 0}), GetNode().Rotation()});
+        if (anchor)
+            anchor->SetWorldPose(
+                {GetNode().PointToWorld({place * Vec2(width, height) / 2.f, 0}), GetNode().Rotation()});
     }
 }
 

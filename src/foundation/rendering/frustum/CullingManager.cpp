@@ -54,7 +54,8 @@ void CullingManager::OnUpdate() {
     for (size_t i = 0; i < _handlers.size(); ++i) {
         if (_handlers[i]) _positions[i] = _handlers[i]->GetNode().Position();
     }
-    _cullJobHandle = ViewFrustumCulling::ScheduleCullingJob(targetCamera->GetView().WorldToClip(), _positions, kPoint, _filteredIndices);
+    _cullJobHandle = ViewFrustumCulling::ScheduleCullingJob(targetCamera->GetView().WorldToClip(), _positions, kPoint,
+                                                            _filteredIndices);
 }
 
 void CullingManager::OnLateUpdate() {

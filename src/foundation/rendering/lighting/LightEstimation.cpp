@@ -29,12 +29,16 @@ std::shared_ptr<RenderTexture> MakeFaces(int size, TextureShape shape) {
 
 }  // namespace
 
-void LightEstimation::OnEnable() { _starting = _start(); }
+void LightEstimation::OnEnable() {
+    _starting = _start();
+}
 
 Task<> LightEstimation::_start() {
-    if (model::AppConfig::DevelopmentBranch() != model::DevelopmentBranchEnum::Experimental) co_return SetEnabled(false);
+    if (model::AppConfig::DevelopmentBranch() != model::DevelopmentBranchEnum::Experimental)
+        co_return SetEnabled(false);
     std::string device = EnumName(core::DeviceInfo::DeviceModel());
-    if (core::DeviceInfo::DeviceManufacturer() != core::ManufacturerEnum::Meta || !ContainsIgnoringCase(device, "quest_3")) {
+    if (core::DeviceInfo::DeviceManufacturer() != core::ManufacturerEnum::Meta ||
+        !ContainsIgnoringCase(device, "quest_3")) {
         Log::Info("LightEstimation: Disabled - unsupported device '{}'", device);
         co_return SetEnabled(false);
     }
@@ -49,8 +53,10 @@ Task<> LightEstimation::_start() {
         co_return SetEnabled(false);
     }
 
-    _resources = Resources{.originalLighting = Lighting::Current(), .originalProbes = scene::FindAll<ReflectionProbe>()};
-    std::erase_if(_resources->originalProbes, [&](const auto& probe) { return probe == reflectionProbe || !probe->IsEnabled(); });
+    _resources =
+        Resources{.originalLighting = Lighting::Current(), .originalProbes = scene::FindAll<ReflectionProbe>()};
+    std::erase_if(_resources->originalProbes,
+                  [&](const auto& probe) { return probe == reflectionProbe || !probe->IsEnabled(); });
     if (showSHPreview) _createPreview();
     _createTextures();
     _takeOverLighting();
@@ -73,7 +79,8 @@ void LightEstimation::_createPreview() {
     preview.SharedMaterial()->SetFloat("_Exposure", shPreviewExposure);
     Log::Info("LightEstimation: Created SH preview sphere at {}", FormatVector(sphere.Position()));
     Log::Info("  Material shader: {}", kPreviewShader);
-    Log::Info("  Sphere active: {}, Renderer enabled: {}", FormatBool(sphere.IsActive()), FormatBool(preview.IsEnabled()));
+    Log::Info("  Sphere active: {}, Renderer enabled: {}", FormatBool(sphere.IsActive()),
+              FormatBool(preview.IsEnabled()));
     Log::Info("  Light probe usage: {}", "Off");
 }
 
@@ -83,20 +90,25 @@ void LightEstimation::_createTextures() {
     if (persistantLighting && Slot<AtlasCache>().atlasOut) {
         atlases = Slot<AtlasCache>();
     } else {
-        atlases = {MakeAtlas(atlasWidth, atlasHeight), MakeAtlas(atlasWidth, atlasHeight, PixelFormat::RedFloat), MakeAtlas(atlasWidth, atlasHeight)};
+        atlases = {MakeAtlas(atlasWidth, atlasHeight), MakeAtlas(atlasWidth, atlasHeight, PixelFormat::RedFloat),
+                   MakeAtlas(atlasWidth, atlasHeight)};
     }
     if (testMaterial) testMaterial->SetMainTexture(made.atlasOut);
 
     if (useBlurredBase) {
-        for (int level = 1; level <= kPyramidLevels; ++level) made.pyramidOut.push_back(MakeAtlas(atlasWidth >> level, atlasHeight >> level));
+        for (int level = 1; level <= kPyramidLevels; ++level)
+            made.pyramidOut.push_back(MakeAtlas(atlasWidth >> level, atlasHeight >> level));
         made.pyramidBase = made.pyramidOut[kBaseLevel];
         made.pyramidBaseFilled = MakeAtlas(made.pyramidBase->Width(), made.pyramidBase->Height());
         if (made.pyramidBase->Width() < 32 || atlasWidth < 512) {
-            Log::Warning("LightEstimation: Atlas resolution ({}×{}) may be too low for high-quality fills. Consider increasing to 512×256 or 1024×512 for better gradients. Current base level is only {}×{}.",
-                         atlasWidth, atlasHeight, made.pyramidBase->Width(), made.pyramidBase->Height());
+            Log::Warning(
+                "LightEstimation: Atlas resolution ({}×{}) may be too low for high-quality fills. Consider increasing "
+                "to 512×256 or 1024×512 for better gradients. Current base level is only {}×{}.",
+                atlasWidth, atlasHeight, made.pyramidBase->Width(), made.pyramidBase->Height());
         }
     }
-    for (Target* array : {&made.cubeArray, &made.prefilterArray}) *array = MakeFaces(cubemapResolution, TextureShape::Array);
+    for (Target* array : {&made.cubeArray, &made.prefilterArray})
+        *array = MakeFaces(cubemapResolution, TextureShape::Array);
     for (Target* cube : {&made.cubemap, &made.srcCubeCopy}) *cube = MakeFaces(cubemapResolution, TextureShape::Cube);
 }
 
@@ -119,7 +131,8 @@ void LightEstimation::_takeOverLighting() {
 
 void LightEstimation::OnUpdate() {
     if (!_provider || !_provider->IsRunning()) return;
-    if (!_resources || !_resources->cubemap) return Log::Warning("LightEstimation: Resources not yet initialized, skipping update");
+    if (!_resources || !_resources->cubemap)
+        return Log::Warning("LightEstimation: Resources not yet initialized, skipping update");
 
     if (Time::Now() >= _nextAtlasUpdate && _provider->DidUpdateThisFrame()) {
         _nextAtlasUpdate = Time::Now() + atlasUpdateInterval;
@@ -159,7 +172,8 @@ void LightEstimation::OnDisable() {
     if (resources->preview) resources->preview->GetNode().Destroy();
     if (persistantLighting) Slot<AtlasCache>() = *resources;
     // The shaders and the sky hold on to the textures that they were last given.
-    for (const Shader& shader : {accumulateCS, normalizeCS, downsampleCS, atlasToCubeCS, prefilterCS, findDominantLightCS, projectToSHCS}) {
+    for (const Shader& shader :
+         {accumulateCS, normalizeCS, downsampleCS, atlasToCubeCS, prefilterCS, findDominantLightCS, projectToSHCS}) {
         if (shader) shader->Clear();
     }
     if (skyboxMaterial) skyboxMaterial->Remove("_Tex");

@@ -13,8 +13,12 @@ namespace {
 constexpr int kTexelGroup = 8, kLightGroup = 32, kSHGroup = 64;
 constexpr int kFaces = 6;
 
-int GroupsFor(int count, int groupSize) { return (count + groupSize - 1) / groupSize; }
-Vec4 SizeOf(const Texture& texture) { return {texture.Width(), texture.Height(), 0, 0}; }
+int GroupsFor(int count, int groupSize) {
+    return (count + groupSize - 1) / groupSize;
+}
+Vec4 SizeOf(const Texture& texture) {
+    return {texture.Width(), texture.Height(), 0, 0};
+}
 
 void DispatchOver(ComputeShader& shader, std::string_view kernel, Vec4 size, int layers = 1) {
     shader.Dispatch(kernel, GroupsFor(int(size.x), kTexelGroup), GroupsFor(int(size.y), kTexelGroup), layers);
@@ -25,7 +29,9 @@ void SetRows(ComputeShader& shader, const std::string& prefix, const Mat4& matri
 }
 
 /// The roughness that a lit surface reads at a level, by the usual `level = 6 r (1.7 - 0.7 r)`.
-float RoughnessOfMip(int mip) { return (1.7f - std::sqrt(2.89f - 2.8f * float(std::min(mip, 6)) / 6)) / 1.4f; }
+float RoughnessOfMip(int mip) {
+    return (1.7f - std::sqrt(2.89f - 2.8f * float(std::min(mip, 6)) / 6)) / 1.4f;
+}
 
 /// True when it had to be made anew.
 bool Fit(std::shared_ptr<ComputeBuffer>& buffer, int count, int stride) {
@@ -64,7 +70,8 @@ void LightEstimation::_accumulate() {
     shader.SetFloat("_Blend", atlasBlend);
     shader.SetFloat("_MaxConeCos", std::cos(maxConeDegrees * kDegToRad));
     shader.SetFloat("_HDRExpansionStrength", _appliedHdrExpansionStrength);
-    shader.SetFloat("_HDRExpansionThreshold", Clamp(hdrExpansionThreshold * _adaptationLuminance * 1.1f, 0.05f, hdrExpansionThreshold));
+    shader.SetFloat("_HDRExpansionThreshold",
+                    Clamp(hdrExpansionThreshold * _adaptationLuminance * 1.1f, 0.05f, hdrExpansionThreshold));
     shader.SetFloat("_MaxHDRValue", maxHDRValue);
     shader.SetFloat("_MaxAtlasWeight", 4 * confidenceThreshold);
     DispatchOver(shader, "AccumulateLatLong", SizeOf(*_resources->atlasSum));
@@ -74,7 +81,9 @@ void LightEstimation::_normalize() {
     if (!normalizeCS) return;
     const Target& base = _resources->pyramidBaseFilled;
     if (useBlurredBase && Time::Frame() % 60 == 0) {
-        if (base) Log::Info("NormalizeAndDecay: Using blurred base ({}×{}), threshold={}", base->Width(), base->Height(), confidenceThreshold);
+        if (base)
+            Log::Info("NormalizeAndDecay: Using blurred base ({}×{}), threshold={}", base->Width(), base->Height(),
+                      confidenceThreshold);
         if (!base) Log::Warning("NormalizeAndDecay: useBlurredBase=true but _pyramidBaseFilled is null!");
     }
 
@@ -100,7 +109,8 @@ void LightEstimation::_buildPyramid() {
 }
 
 void LightEstimation::_fillGaps() {
-    if (!downsampleCS->HasKernel("FillGaps")) return Log::Error("FillPyramidBaseGaps: Could not find FillGaps kernel in downsample compute shader!");
+    if (!downsampleCS->HasKernel("FillGaps"))
+        return Log::Error("FillPyramidBaseGaps: Could not find FillGaps kernel in downsample compute shader!");
     const Target &base = _resources->pyramidBase, &filled = _resources->pyramidBaseFilled;
     downsampleCS->SetTexture("_GapFillSrc", base);
     downsampleCS->SetTexture("_GapFillDst", filled);
@@ -119,7 +129,8 @@ void LightEstimation::_buildCubemap() {
     shader.SetVector("_AtlasSize", SizeOf(*_resources->atlasOut));
     SetRows(shader, "_RotationRow", _provider->ReferenceTransform());
     DispatchOver(shader, "AtlasToCubemap", SizeOf(*_resources->cubeArray), kFaces);
-    for (int face = 0; face < kFaces; ++face) CopyTexture(*_resources->cubeArray, face, 0, *_resources->cubemap, face, 0);
+    for (int face = 0; face < kFaces; ++face)
+        CopyTexture(*_resources->cubeArray, face, 0, *_resources->cubemap, face, 0);
     GenerateMipmaps(*_resources->cubemap);
 }
 
@@ -149,7 +160,8 @@ void LightEstimation::_prefilter() {
 
 Task<> LightEstimation::_findDominantLight() {
     if (!findDominantLightCS || !directionalLight) co_return;
-    if (Fit(_resources->lightSamples, lightSampleCount, sizeof(LightSample))) Log::Info("LightEstimation: Recreated light samples buffer with {} samples", lightSampleCount);
+    if (Fit(_resources->lightSamples, lightSampleCount, sizeof(LightSample)))
+        Log::Info("LightEstimation: Recreated light samples buffer with {} samples", lightSampleCount);
     ComputeShader& shader = *findDominantLightCS;
     shader.SetTexture("_SourceCube", _resources->cubemap);
     shader.SetBuffer("_Results", _resources->lightSamples);

@@ -13,12 +13,15 @@ constexpr float kDark = 0.001f, kStrongRatio = 3;
 constexpr float kDimmestSun = 0.5f, kBrightestSun = 3;
 constexpr size_t kCoefficients = 27;
 
-std::string Decimals(Vec3 v, int count) { return fmt::format("({0:.{3}f}, {1:.{3}f}, {2:.{3}f})", v.x, v.y, v.z, count); }
+std::string Decimals(Vec3 v, int count) {
+    return fmt::format("({0:.{3}f}, {1:.{3}f}, {2:.{3}f})", v.x, v.y, v.z, count);
+}
 
 }  // namespace
 
 void LightEstimation::_onLightSamples(std::vector<LightSample> samples) {
-    if (std::exchange(_sampleCount, samples.size()) != samples.size()) Log::Info("LightEstimation: Cached samples array resized to {}", samples.size());
+    if (std::exchange(_sampleCount, samples.size()) != samples.size())
+        Log::Info("LightEstimation: Cached samples array resized to {}", samples.size());
     _averageLuminance = _adaptationLuminance = 0;
     for (const LightSample& sample : samples) {
         _averageLuminance += sample.luminance / float(samples.size());
@@ -49,32 +52,41 @@ void LightEstimation::_logLightSamples(std::vector<LightSample> samples, size_t 
     Log::Info("Sample Count: {}, Hemisphere: {}", samples.size(), upperHemisphereOnly ? "Upper Only" : "Full Sphere");
     Log::Info("Average Luminance: {:.3f}, Max Luminance: {:.3f}", _averageLuminance, best.luminance);
     Log::Info("Brightness Ratio: {:.2f}x, Strong Light Source: {}", ratio, FormatBool(ratio > kStrongRatio));
-    Log::Info("Brightest: Index={}, Direction={}, Luminance={:.3f}", brightest, Decimals(best.direction, 3), best.luminance);
+    Log::Info("Brightest: Index={}, Direction={}, Luminance={:.3f}", brightest, Decimals(best.direction, 3),
+              best.luminance);
     Log::Info("Color: {}", Decimals(best.color, 3));
 
     Log::Info("Top 5 brightest samples:");
     std::ranges::stable_sort(samples, std::greater(), &LightSample::luminance);
-    for (size_t i = 0; i < std::min<size_t>(5, samples.size()); ++i) Log::Info("  [{}] Dir={}, Lum={:.3f}", i, Decimals(samples[i].direction, 3), samples[i].luminance);
+    for (size_t i = 0; i < std::min<size_t>(5, samples.size()); ++i)
+        Log::Info("  [{}] Dir={}, Lum={:.3f}", i, Decimals(samples[i].direction, 3), samples[i].luminance);
 
     Vec3 from = ToEuler(directionalLight->GetNode().Rotation()), to = ToEuler(LookRotation(-best.direction));
     Log::Info("Light Direction Vector: {}", Decimals(-best.direction, 3));
     Log::Info("Current Rotation: {}°", Decimals(from, 1));
     Log::Info("Target Rotation: {}°", Decimals(to, 1));
-    Log::Info("Delta: {}°", Decimals({DeltaAngle(from.x, to.x), DeltaAngle(from.y, to.y), DeltaAngle(from.z, to.z)}, 1));
+    Log::Info("Delta: {}°",
+              Decimals({DeltaAngle(from.x, to.x), DeltaAngle(from.y, to.y), DeltaAngle(from.z, to.z)}, 1));
 }
 
 void LightEstimation::_onCoefficients(const std::vector<float>& blocks) {
-    if (blocks.empty() || blocks.size() % kCoefficients != 0) return Log::Error("LightEstimation: Invalid SH coefficient buffer size: {} (should be multiple of 27)", blocks.size());
+    if (blocks.empty() || blocks.size() % kCoefficients != 0)
+        return Log::Error("LightEstimation: Invalid SH coefficient buffer size: {} (should be multiple of 27)",
+                          blocks.size());
     SphericalHarmonics ambient{};
-    for (size_t i = 0; i < blocks.size(); ++i) ambient.coefficients[i % 9][int(i % kCoefficients / 9)] += blocks[i] * ambientBrightness;
+    for (size_t i = 0; i < blocks.size(); ++i)
+        ambient.coefficients[i % 9][int(i % kCoefficients / 9)] += blocks[i] * ambientBrightness;
 
     if (useSHAmbient) {
         _setAmbient(ambient);
-        if (std::ranges::all_of(ambient.coefficients, [](Vec3 each) { return glm::all(glm::lessThanEqual(glm::abs(each), Vec3(kDark))); })) {
-            Log::Warning("LightEstimation: All SH coefficients are zero! Cubemap might be black or compute shader failed.");
+        if (std::ranges::all_of(ambient.coefficients,
+                                [](Vec3 each) { return glm::all(glm::lessThanEqual(glm::abs(each), Vec3(kDark))); })) {
+            Log::Warning(
+                "LightEstimation: All SH coefficients are zero! Cubemap might be black or compute shader failed.");
         }
     }
-    if (_resources->preview && _resources->preview->SharedMaterial()) _resources->preview->SharedMaterial()->SetFloat("_Exposure", shPreviewExposure);
+    if (_resources->preview && _resources->preview->SharedMaterial())
+        _resources->preview->SharedMaterial()->SetFloat("_Exposure", shPreviewExposure);
 }
 
 void LightEstimation::_setAmbient(const SphericalHarmonics& ambient) const {

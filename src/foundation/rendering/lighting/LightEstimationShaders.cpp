@@ -57,7 +57,8 @@ void LightEstimation::UseBuiltInShaders() {
     prefilterCS = Compute({{"PrefilterGGX", kPrefilterGGX}});
     findDominantLightCS = Compute({{"FindDominantLight", kFindDominantLight}});
     projectToSHCS = Compute({{"ProjectCubemapToSH", kProjectCubemapToSH}});
-    graphics::RegisterShader({.name = kPreviewShader, .isLit = false, .properties = {{"_Exposure", 1.f}}, .surface = kPreviewSurface});
+    graphics::RegisterShader(
+        {.name = kPreviewShader, .isLit = false, .properties = {{"_Exposure", 1.f}}, .surface = kPreviewSurface});
 }
 
 }  // namespace atrium::rendering

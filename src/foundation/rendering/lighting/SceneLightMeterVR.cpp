@@ -38,14 +38,17 @@ Vec2 LightmapPlace(const MeshRenderer& renderer, Vec3 worldPoint) {
         uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
         glm::mat3 corners(mesh.positions[a] - point, mesh.positions[b] - point, mesh.positions[c] - point);
         Vec3 normal = Cross(corners[1] - corners[0], corners[2] - corners[0]);
-        Vec3 shares = glm::max(normal * glm::mat3(Cross(corners[1], corners[2]), Cross(corners[2], corners[0]), Cross(corners[0], corners[1])), 0.f);
+        Vec3 shares = glm::max(normal * glm::mat3(Cross(corners[1], corners[2]), Cross(corners[2], corners[0]),
+                                                  Cross(corners[0], corners[1])),
+                               0.f);
         if (shares == Vec3(0)) continue;
         shares /= shares.x + shares.y + shares.z;
         if (Length(corners * shares) >= nearest) continue;
         nearest = Length(corners * shares);
         place = uv[a] * shares.x + uv[b] * shares.y + uv[c] * shares.z;
     }
-    return place * Vec2(renderer.lightmapScaleOffset) + Vec2(renderer.lightmapScaleOffset.z, renderer.lightmapScaleOffset.w);
+    return place * Vec2(renderer.lightmapScaleOffset) +
+           Vec2(renderer.lightmapScaleOffset.z, renderer.lightmapScaleOffset.w);
 }
 
 /// Linear light, blended from the four nearest texels.
@@ -55,26 +58,41 @@ Vec3 Sample(const Texture& map, Vec2 place) {
         x = std::clamp(x, 0, map.Width() - 1);
         y = std::clamp(y, 0, map.Height() - 1);
         Vec4 value = drawn.empty() ? map.GetPixel(x, y).ToVector() : drawn[y * map.Width() + x];
-        return Vec3(map.Layout().format == PixelFormat::Srgb ? Color{value.r, value.g, value.b}.ToLinear().ToVector() : value);
+        return Vec3(map.Layout().format == PixelFormat::Srgb ? Color{value.r, value.g, value.b}.ToLinear().ToVector()
+                                                             : value);
     };
     Vec2 at = place * Vec2(map.Width(), map.Height()) - 0.5f, blend = glm::fract(at);
     int x = FloorToInt(Clamp(at.x, -1, float(map.Width()))), y = FloorToInt(Clamp(at.y, -1, float(map.Height())));
-    return Lerp(Lerp(texel(x, y), texel(x + 1, y), blend.x), Lerp(texel(x, y + 1), texel(x + 1, y + 1), blend.x), blend.y);
+    return Lerp(Lerp(texel(x, y), texel(x + 1, y), blend.x), Lerp(texel(x, y + 1), texel(x + 1, y + 1), blend.x),
+                blend.y);
 }
 
 }  // namespace
 
-void SceneLightMeterVR::SetSamplingSource(SamplingSource source) { samplingSource = source; ForceResample(); }
-void SceneLightMeterVR::SetCalibrationFactor(float factor) { unityToLuxFactor = factor; ForceResample(); }
-void SceneLightMeterVR::SetLightmapCalibrationFactor(float factor) { lightmapToLuxFactor = factor; ForceResample(); }
-void SceneLightMeterVR::SetMeasurementDirection(MeasurementDirection direction) { measurementDirection = direction; ForceResample(); }
+void SceneLightMeterVR::SetSamplingSource(SamplingSource source) {
+    samplingSource = source;
+    ForceResample();
+}
+void SceneLightMeterVR::SetCalibrationFactor(float factor) {
+    unityToLuxFactor = factor;
+    ForceResample();
+}
+void SceneLightMeterVR::SetLightmapCalibrationFactor(float factor) {
+    lightmapToLuxFactor = factor;
+    ForceResample();
+}
+void SceneLightMeterVR::SetMeasurementDirection(MeasurementDirection direction) {
+    measurementDirection = direction;
+    ForceResample();
+}
 
 void SceneLightMeterVR::OnUpdate() {
     // The lighting may arrive after the meter does, so it keeps trying until it has a first reading.
     if (!_hasInitialSample || Distance(GetNode().Position(), _lastSampledPosition) > kResampleDistance) ForceResample();
     _hasInitialSample |= _probes.isAvailable || _lightmap.isAvailable;
     if (!_hasInitialSample || !worldCanvas) return;
-    if (Ref<Camera> camera = Camera::Main()) worldCanvas->SetRotation(LookRotation(worldCanvas->Position() - camera->GetNode().Position()));
+    if (Ref<Camera> camera = Camera::Main())
+        worldCanvas->SetRotation(LookRotation(worldCanvas->Position() - camera->GetNode().Position()));
 }
 
 void SceneLightMeterVR::ForceResample() {
@@ -100,7 +118,9 @@ Vec3 SceneLightMeterVR::_sensorDirection() const {
 SceneLightMeterVR::Reading SceneLightMeterVR::_readProbes() const {
     const Lighting& lighting = Lighting::Current();
     if (lighting.lightProbes.empty()) return {};
-    auto nearest = std::ranges::min_element(lighting.lightProbes, {}, [&](const LightProbe& probe) { return Distance(probe.position, _lastSampledPosition); });
+    auto nearest = std::ranges::min_element(lighting.lightProbes, {}, [&](const LightProbe& probe) {
+        return Distance(probe.position, _lastSampledPosition);
+    });
     SphericalHarmonics light = useNearestProbe ? nearest->light : lighting.ProbeAt(_lastSampledPosition);
     return ReadingOf(light.Evaluate(_sensorDirection()), unityToLuxFactor);
 }
@@ -110,7 +130,8 @@ SceneLightMeterVR::Reading SceneLightMeterVR::_readLightmap() {
         _lightmapHitSurface = std::move(reason);
         return Reading();
     };
-    auto hit = physics::Raycast({_lastSampledPosition, -_sensorDirection()}, lightmapRayDistance, {.triggers = physics::Triggers::Ignore});
+    auto hit = physics::Raycast({_lastSampledPosition, -_sensorDirection()}, lightmapRayDistance,
+                                {.triggers = physics::Triggers::Ignore});
     if (!hit) return none("No surface");
     Ref<MeshRenderer> renderer = hit->collider->GetNode().GetInParents<MeshRenderer>();
     if (!renderer || !renderer->mesh) return none(hit->collider->GetNode().name + " (no Renderer)");
@@ -120,7 +141,8 @@ SceneLightMeterVR::Reading SceneLightMeterVR::_readLightmap() {
     if (!lightmaps[renderer->lightmapIndex]) return none(surface + " (texture null)");
 
     _lightmapHitSurface = surface;
-    return ReadingOf(Sample(*lightmaps[renderer->lightmapIndex], LightmapPlace(*renderer, hit->point)), lightmapToLuxFactor);
+    return ReadingOf(Sample(*lightmaps[renderer->lightmapIndex], LightmapPlace(*renderer, hit->point)),
+                     lightmapToLuxFactor);
 }
 
 void SceneLightMeterVR::_refreshPanel() const {
@@ -133,12 +155,17 @@ void SceneLightMeterVR::_refreshPanel() const {
 
     luxText->text = shown.isAvailable ? FormatLux(shown.lux) : text;
     luxText->color = shown.isAvailable ? kWhite : kRed;
-    if (showRawValue) status = fmt::format("Raw: {:.4f} | {}", (samplingSource == SamplingSource::Lightmap ? _lightmap : _probes).rawIrradiance, status);
+    if (showRawValue)
+        status = fmt::format("Raw: {:.4f} | {}",
+                             (samplingSource == SamplingSource::Lightmap ? _lightmap : _probes).rawIrradiance, status);
     if (statusText) statusText->text = shown.isAvailable ? status : "";
 }
 
 void SceneLightMeterVR::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(samplingSource, unityToLuxFactor, lightmapToLuxFactor, bakedPresetName, bakedProbeSystemType, measurementDirection, customDirection, useNearestProbe, lightmapRayDistance, meterRadius, showRawValue, sphereRough, sphereMedium, sphereSmooth, directionIndicator, worldCanvas, luxText, statusText);
+    ATRIUM_FIELDS(samplingSource, unityToLuxFactor, lightmapToLuxFactor, bakedPresetName, bakedProbeSystemType,
+                  measurementDirection, customDirection, useNearestProbe, lightmapRayDistance, meterRadius,
+                  showRawValue, sphereRough, sphereMedium, sphereSmooth, directionIndicator, worldCanvas, luxText,
+                  statusText);
 }
 
 void BuildLightMeter(scene::Node& root) {
@@ -152,11 +179,13 @@ void BuildLightMeter(scene::Node& root) {
     meter.sphereRough = sphere("Rough", 0, -0.06f);
     meter.sphereMedium = sphere("Medium", 0.5f, 0);
     meter.sphereSmooth = sphere("Smooth", 0.95f, 0.06f);
-    meter.directionIndicator = theme::AddShape(root, "Direction", shapes::Sphere(0.008f), theme::Flat(theme::kAmber)).GetNode();
+    meter.directionIndicator =
+        theme::AddShape(root, "Direction", shapes::Sphere(0.008f), theme::Flat(theme::kAmber)).GetNode();
 
     scene::Node& card = theme::AddCard(root, "Panel", {0.2f, 0.085f}, {0, 0.16f, 0}).GetNode();
     meter.worldCanvas = card;
-    meter.luxText = theme::AddLabel(card, "Lux", "", {0, 0.012f, 0}, {.size = theme::kTitleSize, .weight = FontWeight::Medium});
+    meter.luxText =
+        theme::AddLabel(card, "Lux", "", {0, 0.012f, 0}, {.size = theme::kTitleSize, .weight = FontWeight::Medium});
     meter.statusText = theme::AddLabel(card, "Status", "", {0, -0.023f, 0}, {.color = theme::kMutedText});
 }
 

@@ -17,7 +17,8 @@ constexpr double kStartSeconds = 3;
 constexpr std::string_view kTag = "|LightEstProv| MetaWebcamProvider: ";
 
 bool HasCameraPermissions() {
-    return std::ranges::all_of(CameraPermissions, [](const char* each) { return core::AndroidBridge::Current().HasPermission(each); });
+    return std::ranges::all_of(CameraPermissions,
+                               [](const char* each) { return core::AndroidBridge::Current().HasPermission(each); });
 }
 
 }  // namespace
@@ -27,8 +28,12 @@ CameraIntrinsics CameraIntrinsics::CreateFromFOV(int width, int height, float fo
     return {focal, focal, float(width) / 2, float(height) / 2, width, height};
 }
 
-Mat4 IWebcamProvider::CameraTransform() const { return _cameraTransform ? ReferenceTransform() * _cameraTransform->WorldMatrix() : Mat4(1); }
-Mat4 IWebcamProvider::ReferenceTransform() const { return _referenceTransform ? _referenceTransform->WorldMatrix() : Mat4(1); }
+Mat4 IWebcamProvider::CameraTransform() const {
+    return _cameraTransform ? ReferenceTransform() * _cameraTransform->WorldMatrix() : Mat4(1);
+}
+Mat4 IWebcamProvider::ReferenceTransform() const {
+    return _referenceTransform ? _referenceTransform->WorldMatrix() : Mat4(1);
+}
 
 void IWebcamProvider::Shutdown() {
     _webcam.reset();
@@ -47,11 +52,13 @@ Task<> MetaWebcamProvider::Initialize(int width, int height, int fps) {
     std::string name = cameras->Names().back();
     Log::Info("{}Starting camera '{}'", kTag, name);
     std::shared_ptr<xr::ICameraFeed> feed = cameras->Open(name, width, height, fps);
-    co_await Until([&, end = Time::Now() + kStartSeconds] { return !feed || feed->DidUpdateThisFrame() || Time::Now() >= end; });
+    co_await Until(
+        [&, end = Time::Now() + kStartSeconds] { return !feed || feed->DidUpdateThisFrame() || Time::Now() >= end; });
     if (!feed || !feed->IsPlaying()) co_return Log::Error("{}Failed to start camera '{}'", kTag, name);
 
     _webcam = feed;
-    _intrinsics = CameraIntrinsics::CreateFromFOV(CurrentFrame()->Width(), CurrentFrame()->Height(), FallbackHorizontalFovDegrees);
+    _intrinsics = CameraIntrinsics::CreateFromFOV(CurrentFrame()->Width(), CurrentFrame()->Height(),
+                                                  FallbackHorizontalFovDegrees);
     Log::Info("{}Camera started successfully at {}x{}", kTag, _intrinsics.width, _intrinsics.height);
     _initialized = true;
     _showPreview();
@@ -83,7 +90,8 @@ Task<> MetaWebcamProvider::_askForPermissions() {
 void MetaWebcamProvider::_showPreview() {
     _preview = GetNode().AddChild("Webcam Preview Quad");
     _preview->SetPosition(kUp);
-    graphics::AddMesh(*_preview, graphics::shapes::Quad(), graphics::Material::Create("Unlit/Texture", kWhite, CurrentFrame()));
+    graphics::AddMesh(*_preview, graphics::shapes::Quad(),
+                      graphics::Material::Create("Unlit/Texture", kWhite, CurrentFrame()));
 }
 
 void MetaWebcamProvider::Shutdown() {

@@ -23,7 +23,8 @@ std::vector<float> BandsOfThisDevice() {
     using core::DeviceModelEnum;
     if (core::DeviceInfo::IsLowEndDevice()) return {0.6f, 2, 4, 7, 10, 40, 60};
     DeviceModelEnum model = core::DeviceInfo::DeviceModel();
-    if (model == DeviceModelEnum::Meta_Quest_3 || model == DeviceModelEnum::Meta_Quest_Pro) return {1.5f, 6, 12, 18, 32, 90, 160};
+    if (model == DeviceModelEnum::Meta_Quest_3 || model == DeviceModelEnum::Meta_Quest_Pro)
+        return {1.5f, 6, 12, 18, 32, 90, 160};
     return {1, 3, 9, 12, 19, 60, 160};
 }
 
@@ -35,15 +36,20 @@ void ForEachNametag(const std::function<void(INametag&)>& visit) {
 
 }  // namespace
 
-int& AvatarManager::SkipAvatarLevel() { return Slot<Shared>().skipAvatarLevel; }
-bool& AvatarManager::AreNametagsVisible() { return Slot<Shared>().areNametagsVisible; }
+int& AvatarManager::SkipAvatarLevel() {
+    return Slot<Shared>().skipAvatarLevel;
+}
+bool& AvatarManager::AreNametagsVisible() {
+    return Slot<Shared>().areNametagsVisible;
+}
 
 int AvatarManager::RegisterAvatar(LodController& lodController, scene::Node& source, float radius) {
     auto& shared = Slot<Shared>();
     Ref<scene::Node> highlighter = source.Root().Find("Highlighter");
     Ref<INametag> nametag = highlighter ? highlighter->Get<INametag>() : nullptr;
     if (!shared.cullingManager || !nametag) return -1;
-    std::erase_if(shared.remoteAvatarHighlighters, [&](const Ref<INametag>& known) { return !known || known == nametag; });
+    std::erase_if(shared.remoteAvatarHighlighters,
+                  [&](const Ref<INametag>& known) { return !known || known == nametag; });
     shared.remoteAvatarHighlighters.push_back(nametag);
     return shared.cullingManager->Register(lodController, source, radius);
 }
@@ -57,11 +63,16 @@ void AvatarManager::OverrideSize(bool state) {
 }
 
 void AvatarManager::OverrideCamera(Ref<graphics::Camera> camera) {
-    if (const auto& manager = Slot<Shared>().cullingManager) manager->SetCamera(camera ? camera : graphics::Camera::Main());
+    if (const auto& manager = Slot<Shared>().cullingManager)
+        manager->SetCamera(camera ? camera : graphics::Camera::Main());
 }
 
-void AvatarManager::HideNametags() { ForEachNametag(&INametag::HideNametag); }
-void AvatarManager::ShowNametags() { ForEachNametag(&INametag::ShowNametag); }
+void AvatarManager::HideNametags() {
+    ForEachNametag(&INametag::HideNametag);
+}
+void AvatarManager::ShowNametags() {
+    ForEachNametag(&INametag::ShowNametag);
+}
 
 void AvatarManager::SetNametagsLookAtCamera(Ref<graphics::Camera> camera) {
     ForEachNametag([&](INametag& nametag) { nametag.SetNametagLookAtCamera(camera); });
@@ -84,7 +95,11 @@ void AvatarManager::OnUpdate() {
     _hotKey->Update();
 }
 
-void AvatarManager::OnLateUpdate() { _cullingManager->LateUpdate(); }
-void AvatarManager::OnDestroy() { _cullingManager.reset(); }
+void AvatarManager::OnLateUpdate() {
+    _cullingManager->LateUpdate();
+}
+void AvatarManager::OnDestroy() {
+    _cullingManager.reset();
+}
 
 }  // namespace atrium::rendering

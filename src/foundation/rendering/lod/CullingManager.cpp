@@ -12,7 +12,8 @@ constexpr Vec3 kAims[] = {{0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {-1, 0, 
 constexpr size_t kRaysPerSlot = std::size(kAims);
 }  // namespace
 
-CullingManager::CullingManager(int count, Ref<graphics::Camera> camera, std::vector<float> bands, scene::LayerMask layerMask, bool checkOcclusion)
+CullingManager::CullingManager(int count, Ref<graphics::Camera> camera, std::vector<float> bands,
+                               scene::LayerMask layerMask, bool checkOcclusion)
     : _entries(std::max(count, 0)), _layerMask(layerMask), _checkOcclusion(checkOcclusion) {
     _commands.reserve(_entries.size() * kRaysPerSlot);
     _results.resize(_entries.size() * kRaysPerSlot);
@@ -54,7 +55,8 @@ void CullingManager::Unregister(const LodController& controller) {
 void CullingManager::Update() {
     if (!_camera) return;
     for (size_t slot = 0; slot < _cullingGroup.spheres.size(); ++slot) {
-        if (const Ref<scene::Node>& tracker = _entries[slot].tracker) _cullingGroup.spheres[slot].center = tracker->Position();
+        if (const Ref<scene::Node>& tracker = _entries[slot].tracker)
+            _cullingGroup.spheres[slot].center = tracker->Position();
     }
     if (_checkOcclusion && !std::exchange(_done, true)) _castRays();
 }
@@ -66,14 +68,16 @@ void CullingManager::_castRays() {
     for (size_t slot = 0; slot < _cullingGroup.spheres.size(); ++slot) {
         if (!_entries[slot].controller) continue;
         Vec3 toMiddle = _cullingGroup.spheres[slot].center - eye;
-        for (Vec3 aim : kAims) _commands.push_back({{eye, toMiddle + aim}, Length(toMiddle), {_layerMask, physics::Triggers::Ignore}});
+        for (Vec3 aim : kAims)
+            _commands.push_back({{eye, toMiddle + aim}, Length(toMiddle), {_layerMask, physics::Triggers::Ignore}});
         _castSlots.push_back(slot);
     }
     if (_commands.empty()) return;
     physics::RaycastBatch(_commands, std::span(_results).first(_commands.size()));
     for (size_t i = 0; i < _castSlots.size(); ++i) {
         auto hits = std::span(_results).subspan(i * kRaysPerSlot, kRaysPerSlot);
-        _entries[_castSlots[i]].isOccluded = std::ranges::all_of(hits, [](const physics::Hit& hit) { return bool(hit.collider); });
+        _entries[_castSlots[i]].isOccluded =
+            std::ranges::all_of(hits, [](const physics::Hit& hit) { return bool(hit.collider); });
     }
 }
 
@@ -85,7 +89,9 @@ void CullingManager::LateUpdate() {
     }
 }
 
-void CullingManager::StateChanged(const graphics::CullingGroup::Change& change) { _handOn(change.index); }
+void CullingManager::StateChanged(const graphics::CullingGroup::Change& change) {
+    _handOn(change.index);
+}
 
 void CullingManager::_handOn(size_t slot) {
     graphics::CullingGroup::State state = _cullingGroup.StateOf(int(slot));

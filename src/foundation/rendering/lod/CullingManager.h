@@ -10,7 +10,8 @@ namespace atrium::rendering {
 /// when it is out of view, or when all six rays from the camera towards it are blocked. A frame allocates nothing.
 class CullingManager : public Object {
 public:
-    CullingManager(int count, Ref<graphics::Camera> camera, std::vector<float> bands, scene::LayerMask layerMask, bool checkOcclusion);
+    CullingManager(int count, Ref<graphics::Camera> camera, std::vector<float> bands, scene::LayerMask layerMask,
+                   bool checkOcclusion);
 
     void SetCamera(Ref<graphics::Camera> camera);
     /// While on, every sphere is so large that it counts as in view: for a photo in another direction.

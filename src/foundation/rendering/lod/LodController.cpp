@@ -9,7 +9,9 @@ void LodController::RegisterBodyPart(Ref<ILodTarget> target) {
     if (std::ranges::count(lodTargets, target) == 0) lodTargets.push_back(std::move(target));
 }
 
-void LodController::UnregisterBodyPart(Ref<ILodTarget> target) { std::erase(lodTargets, target); }
+void LodController::UnregisterBodyPart(Ref<ILodTarget> target) {
+    std::erase(lodTargets, target);
+}
 
 void LodController::SetLod(bool visible, int distance) {
     // The level past the last one shows nothing.

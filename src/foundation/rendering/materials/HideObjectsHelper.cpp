@@ -8,7 +8,8 @@ namespace atrium::rendering {
 namespace {
 
 bool IsShown(const Ref<scene::Component>& component) {
-    return component->IsEnabled() && (component.As<graphics::Renderer>() || component.As<physics::Collider>() || component.As<canvas::Canvas>());
+    return component->IsEnabled() &&
+           (component.As<graphics::Renderer>() || component.As<physics::Collider>() || component.As<canvas::Canvas>());
 }
 
 void Switch(const std::vector<Ref<scene::Component>>& components, bool on) {
@@ -29,7 +30,8 @@ void HideObjectsHelper::HideObject(Ref<scene::Node> object) {
     if (!object) return;
     std::erase_if(_hideObjectsDictionary, [](const auto& entry) { return !entry.first; });
     auto [entry, isNew] = _hideObjectsDictionary.try_emplace(object);
-    if (isNew) std::ranges::copy_if(object->GetAllInChildren<scene::Component>(), std::back_inserter(entry->second), IsShown);
+    if (isNew)
+        std::ranges::copy_if(object->GetAllInChildren<scene::Component>(), std::back_inserter(entry->second), IsShown);
     Switch(entry->second, false);
 }
 

@@ -9,7 +9,8 @@ namespace {
 using graphics::BlendFactor;
 using graphics::Material;
 
-constexpr std::string_view kAlphaTest = "_ALPHATEST_ON", kAlphaBlend = "_ALPHABLEND_ON", kPremultiply = "_ALPHAPREMULTIPLY_ON";
+constexpr std::string_view kAlphaTest = "_ALPHATEST_ON", kAlphaBlend = "_ALPHABLEND_ON",
+                           kPremultiply = "_ALPHAPREMULTIPLY_ON";
 constexpr std::string_view SurfaceTypeTransparentKeyword = "_SURFACE_TYPE_TRANSPARENT";
 constexpr const char* RenderTypeTag = "RenderType";
 
@@ -23,7 +24,8 @@ void Shade(inout Surface s) {
 })";
 
 void SetAlphaKeyword(Material& material, std::string_view chosen) {
-    for (std::string_view keyword : {kAlphaTest, kAlphaBlend, kPremultiply}) material.SetKeyword(keyword, keyword == chosen);
+    for (std::string_view keyword : {kAlphaTest, kAlphaBlend, kPremultiply})
+        material.SetKeyword(keyword, keyword == chosen);
 }
 
 void SetSurface(Material& material, bool transparent) {
@@ -49,7 +51,8 @@ void MaterialHelper::SetMaterialRenderingMode(Material& material, BlendMode mode
         case BlendMode::Fade: SetAlphaKeyword(material, kAlphaBlend); break;
         case BlendMode::Transparent:
             SetSurface(material, true);
-            for (const char* keyword : {"_DISABLE_SSR_TRANSPARENT", "_ENABLE_FOG_ON_TRANSPARENT"}) material.SetKeyword(keyword, true);
+            for (const char* keyword : {"_DISABLE_SSR_TRANSPARENT", "_ENABLE_FOG_ON_TRANSPARENT"})
+                material.SetKeyword(keyword, true);
             material.SetInt("_ZTestGBuffer", int(graphics::DepthTest::Equal));
             material.SetInt("_AlphaDstBlend", int(BlendFactor::OneMinusSrcAlpha));
             break;
@@ -57,14 +60,16 @@ void MaterialHelper::SetMaterialRenderingMode(Material& material, BlendMode mode
     }
     bool blends = mode >= BlendMode::Fade;
     material.SetInt("_Mode", int(mode));
-    material.SetBlend(blends ? BlendFactor::SrcAlpha : BlendFactor::One, blends ? BlendFactor::OneMinusSrcAlpha : BlendFactor::Zero);
+    material.SetBlend(blends ? BlendFactor::SrcAlpha : BlendFactor::One,
+                      blends ? BlendFactor::OneMinusSrcAlpha : BlendFactor::Zero);
     material.SetInt("_ZWrite", !blends);
     material.SetQueue(queueOverride == kModesOwnQueue ? queue : queueOverride);
 }
 
 void MaterialHelper::FixMissingMaterials(const scene::Scene& scene) {
     for (const Ref<scene::Node>& root : scene.Roots()) {
-        if (!root->Children().empty()) FixMissingMaterials(root->GetAllInChildren<graphics::Renderer>(scene::Search::All));
+        if (!root->Children().empty())
+            FixMissingMaterials(root->GetAllInChildren<graphics::Renderer>(scene::Search::All));
     }
 }
 
@@ -97,8 +102,12 @@ Vec3 BoxColliderExtension::GetCenterByAxis(const physics::BoxCollider& box, mode
 }
 
 void RegisterWater() {
-    graphics::RegisterShader({.name = std::string(kWaterShader), .isTransparent = true,
-                              .properties = {{"_Color", Color::Rgb(0x2F8F9D, 0.85f)}, {"_Smoothness", 0.92f}, {"_RippleScale", 7.f}, {"_RippleSpeed", 1.2f}},
+    graphics::RegisterShader({.name = std::string(kWaterShader),
+                              .isTransparent = true,
+                              .properties = {{"_Color", Color::Rgb(0x2F8F9D, 0.85f)},
+                                             {"_Smoothness", 0.92f},
+                                             {"_RippleScale", 7.f},
+                                             {"_RippleSpeed", 1.2f}},
                               .surface = kWaterSurface});
 }
 

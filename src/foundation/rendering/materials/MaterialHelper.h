@@ -16,7 +16,8 @@ public:
     enum class BlendMode { Opaque, Cutout, Fade, Transparent };
     static constexpr int kModesOwnQueue = std::numeric_limits<int>::min();
 
-    static void SetMaterialRenderingMode(graphics::Material& material, BlendMode mode, int queueOverride = kModesOwnQueue);
+    static void SetMaterialRenderingMode(graphics::Material& material, BlendMode mode,
+                                         int queueOverride = kModesOwnQueue);
 
     /// Prepares the water of a loaded scene and, on a headset, switches off renderers that lack a material.
     /// Roots without children are left out.

@@ -11,7 +11,8 @@ PropertyBlock FirstBlockBelow(const scene::Node& node) {
 }
 
 void Spread(const scene::Node& node, const PropertyBlock& block) {
-    for (const auto& renderer : node.GetAllInChildren<graphics::Renderer>(scene::Search::All)) renderer->SetPropertyBlock(block, 0);
+    for (const auto& renderer : node.GetAllInChildren<graphics::Renderer>(scene::Search::All))
+        renderer->SetPropertyBlock(block, 0);
 }
 
 }  // namespace
@@ -37,7 +38,8 @@ void EnableGpuInstancing::ApplyMaps() {
 }
 
 void MaterialPropertyBlockUtility::SetProperties(Renderer& renderer, int slot, const PropertyBlock& values) {
-    for (const PropertyBlock::Entry& entry : values.Entries()) renderer.EditPropertyBlock(slot).Set(entry.name, entry.value);
+    for (const PropertyBlock::Entry& entry : values.Entries())
+        renderer.EditPropertyBlock(slot).Set(entry.name, entry.value);
 }
 
 }  // namespace atrium::rendering

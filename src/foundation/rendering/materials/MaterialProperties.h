@@ -61,17 +61,36 @@ struct MaterialPropertyBlockUtility {
     using Renderer = graphics::Renderer;
     using Name = std::string_view;
 
-    static void SetFloat(Renderer& renderer, Name name, float value, int slot = 0) { SetProperties(renderer, slot, {{name, value}}); }
-    static void SetColor(Renderer& renderer, Name name, Color value, int slot = 0) { SetProperties(renderer, slot, {{name, value}}); }
-    static void SetVector(Renderer& renderer, Name name, Vec4 value, int slot = 0) { SetProperties(renderer, slot, {{name, value}}); }
-    static void SetMatrix(Renderer& renderer, Name name, const Mat4& value, int slot = 0) { SetProperties(renderer, slot, {{name, value}}); }
-    static void SetTexture(Renderer& renderer, Name name, std::shared_ptr<graphics::Texture> value, int slot = 0) { SetProperties(renderer, slot, {{name, value}}); }
+    static void SetFloat(Renderer& renderer, Name name, float value, int slot = 0) {
+        SetProperties(renderer, slot, {{name, value}});
+    }
+    static void SetColor(Renderer& renderer, Name name, Color value, int slot = 0) {
+        SetProperties(renderer, slot, {{name, value}});
+    }
+    static void SetVector(Renderer& renderer, Name name, Vec4 value, int slot = 0) {
+        SetProperties(renderer, slot, {{name, value}});
+    }
+    static void SetMatrix(Renderer& renderer, Name name, const Mat4& value, int slot = 0) {
+        SetProperties(renderer, slot, {{name, value}});
+    }
+    static void SetTexture(Renderer& renderer, Name name, std::shared_ptr<graphics::Texture> value, int slot = 0) {
+        SetProperties(renderer, slot, {{name, value}});
+    }
     static void SetProperties(Renderer& renderer, int slot, const graphics::PropertyBlock& values);
-    static void SetMultipleProperties(Renderer& renderer, int slot, const std::function<void(graphics::PropertyBlock&)>& change) { change(renderer.EditPropertyBlock(slot)); }
+    static void SetMultipleProperties(Renderer& renderer, int slot,
+                                      const std::function<void(graphics::PropertyBlock&)>& change) {
+        change(renderer.EditPropertyBlock(slot));
+    }
 
-    static bool HasProperty(const Renderer& renderer, Name name, int slot = 0) { return renderer.GetPropertyBlock(slot).Has(name); }
-    static float GetFloat(const Renderer& renderer, Name name, int slot = 0) { return renderer.GetPropertyBlock(slot).GetFloat(name); }
-    static Color GetColor(const Renderer& renderer, Name name, int slot = 0) { return renderer.GetPropertyBlock(slot).GetColor(name); }
+    static bool HasProperty(const Renderer& renderer, Name name, int slot = 0) {
+        return renderer.GetPropertyBlock(slot).Has(name);
+    }
+    static float GetFloat(const Renderer& renderer, Name name, int slot = 0) {
+        return renderer.GetPropertyBlock(slot).GetFloat(name);
+    }
+    static Color GetColor(const Renderer& renderer, Name name, int slot = 0) {
+        return renderer.GetPropertyBlock(slot).GetColor(name);
+    }
 };
 
 }  // namespace atrium::rendering

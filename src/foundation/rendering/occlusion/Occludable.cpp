@@ -10,7 +10,8 @@ void Occludable::SetVisibility(bool visible) {
     if (std::exchange(_isVisible, visible) != visible) {
         for (const Ref<scene::Node>& node : content) {
             if (!node) continue;
-            for (const auto& renderer : node->GetAllInChildren<graphics::Renderer>(scene::Search::All)) renderer->forceHidden = !visible;
+            for (const auto& renderer : node->GetAllInChildren<graphics::Renderer>(scene::Search::All))
+                renderer->forceHidden = !visible;
         }
     }
     onVisibilityChange(visible);

@@ -51,7 +51,8 @@ void OcclusionSystem::OnUpdate() {
     _results.resize(_commands.size());
     physics::RaycastBatch(_commands, _results);
     for (size_t ray = 0; ray < _commands.size(); ++ray) {
-        if (!_results[ray].collider || _commands[ray].maxDistance < overrideDistance) ++_occludables[_owners[ray]].found;
+        if (!_results[ray].collider || _commands[ray].maxDistance < overrideDistance)
+            ++_occludables[_owners[ray]].found;
     }
     if (drawDebug) _drawRays();
 }
@@ -70,7 +71,8 @@ void OcclusionSystem::_buildRayCastCommands() {
             if (std::max({std::abs(clip.x), std::abs(clip.y), std::abs(clip.z)}) > clip.w * (1 + overScan)) continue;
             Vec3 direction = Near(point, eye) ? -kUp : Normalized(point - eye);
             Vec3 start = eye + direction * (_trackingCamera->nearClip + kRayStart);
-            _commands.push_back({{start, direction}, Distance(start, point), {data.layerMask, physics::Triggers::Ignore}});
+            _commands.push_back(
+                {{start, direction}, Distance(start, point), {data.layerMask, physics::Triggers::Ignore}});
             _owners.push_back(index);
         }
     }
@@ -79,7 +81,8 @@ void OcclusionSystem::_buildRayCastCommands() {
 void OcclusionSystem::OnLateUpdate() {
     for (size_t index = 0; index < _occludables.size(); ++index) {  // a listener may register more
         OccludableData& data = _occludables[index];
-        if (std::exchange(data.applied, data.found) != data.found && data.occludable) data.occludable->SetVisibility(data.found > 0);
+        if (std::exchange(data.applied, data.found) != data.found && data.occludable)
+            data.occludable->SetVisibility(data.found > 0);
     }
 }
 
@@ -87,7 +90,8 @@ void OcclusionSystem::_drawRays() const {
     for (size_t index = 0; index < _commands.size(); ++index) {
         const Ray& ray = _commands[index].ray;
         bool blocked = bool(_results[index].collider);
-        GizmoHelper::DrawShape({ray.origin, ray.At(blocked ? _results[index].distance : _commands[index].maxDistance)}, blocked ? kRed : kYellow, false, kDebugSeconds);
+        GizmoHelper::DrawShape({ray.origin, ray.At(blocked ? _results[index].distance : _commands[index].maxDistance)},
+                               blocked ? kRed : kYellow, false, kDebugSeconds);
     }
 }
 

@@ -15,7 +15,8 @@ void OptimizeByCombine::OnCreate() {
 
 void OptimizeByCombine::OnStart() {
     if (startEvent == StartEventEnum::Start) graphics::CombineStatic(GetNode());
-    if (startEvent == StartEventEnum::Delayed) CallAfter("combine", delay, [this] { graphics::CombineStatic(GetNode()); });
+    if (startEvent == StartEventEnum::Delayed)
+        CallAfter("combine", delay, [this] { graphics::CombineStatic(GetNode()); });
 }
 
 Task<> OptimizeByHierarchy::_flatten() {

@@ -25,7 +25,8 @@ void PrepareWaters(const LocationPerformanceController::Nodes& nodes) {
         if (!node) continue;
         for (const auto& renderer : node->GetAllInChildren<graphics::Renderer>()) {
             auto material = renderer->SharedMaterial();
-            if (material && ContainsIgnoringCase(material->GetShader().name, "water")) MaterialHelper::PrepareWater(*renderer, *material);
+            if (material && ContainsIgnoringCase(material->GetShader().name, "water"))
+                MaterialHelper::PrepareWater(*renderer, *material);
         }
     }
 }
@@ -65,9 +66,15 @@ void LocationPerformanceController::OnCreate() {
     PrepareWaters(disableWater);
 }
 
-void LocationPerformanceController::ToggleWater(bool state) const { SetAllActive(disableWater, state); }
-void LocationPerformanceController::ToggleOcean(bool state) const { SetAllActive(disableOcean, state); }
-void LocationPerformanceController::TogglePlants(bool state) const { SetAllActive(disablePlants, state); }
+void LocationPerformanceController::ToggleWater(bool state) const {
+    SetAllActive(disableWater, state);
+}
+void LocationPerformanceController::ToggleOcean(bool state) const {
+    SetAllActive(disableOcean, state);
+}
+void LocationPerformanceController::TogglePlants(bool state) const {
+    SetAllActive(disablePlants, state);
+}
 
 void LocationPerformanceController::ToggleGlass(bool state) const {
     for (const Ref<scene::Node>& glass : disableGlassObjects) {

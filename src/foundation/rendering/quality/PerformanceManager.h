@@ -41,7 +41,9 @@ public:
     /// Only the renderers: glass that is not drawn still stands in the way.
     void ToggleGlass(bool state) const;
 
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(optimize, disableObjects, disableGlassObjects, disablePlants, disableWater, disableOcean); }
+    void ListFields(Fields& fields) override {
+        ATRIUM_FIELDS(optimize, disableObjects, disableGlassObjects, disablePlants, disableWater, disableOcean);
+    }
 
 private:
     void OnCreate() override;

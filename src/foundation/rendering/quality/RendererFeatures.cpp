@@ -7,7 +7,9 @@ namespace atrium::rendering {
 
 using Utils = UniversalRenderPipelineUtils;
 
-std::vector<Utils::RendererFeature> Utils::GetRendererDataList() { return {{"SunShadows", &graphics::RenderQuality::Current().shadows}}; }
+std::vector<Utils::RendererFeature> Utils::GetRendererDataList() {
+    return {{"SunShadows", &graphics::RenderQuality::Current().shadows}};
+}
 
 std::optional<Utils::RendererFeature> Utils::GetRendererFeature(std::string_view typeName) {
     for (const RendererFeature& feature : GetRendererDataList()) {

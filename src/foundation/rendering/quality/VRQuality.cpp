@@ -22,12 +22,25 @@ constexpr float kDynamicHeadroom = 0.1f;
 std::optional<float> LodBiasFactor(core::DeviceModelEnum model) {
     using enum core::DeviceModelEnum;
     switch (model) {
-        case Unknown: case None: case Rift: case Oculus_Link_Quest: case Oculus_Link_Quest_2: case Meta_Link_Quest_Pro: case Meta_Link_Quest_3: return {};
-        case Oculus_Quest_2: case Oculus_Quest_2_Business: return 0.91f;
+        case Unknown:
+        case None:
+        case Rift:
+        case Oculus_Link_Quest:
+        case Oculus_Link_Quest_2:
+        case Meta_Link_Quest_Pro:
+        case Meta_Link_Quest_3: return {};
+        case Oculus_Quest_2:
+        case Oculus_Quest_2_Business: return 0.91f;
         case Meta_Quest_Pro: return 1.044f;
         case Meta_Quest_3: return 1.09714f;
-        case Pico_3_Pro: case Pico_3_Pro_Eye: case Pico_4: case Pico_4_Pro: case Pico_4_Enterprise: return 1.4f;
-        case ISAR: case Furioos: case Vagon: return 10;
+        case Pico_3_Pro:
+        case Pico_3_Pro_Eye:
+        case Pico_4:
+        case Pico_4_Pro:
+        case Pico_4_Enterprise: return 1.4f;
+        case ISAR:
+        case Furioos:
+        case Vagon: return 10;
         default: return 1;
     }
 }
@@ -46,15 +59,18 @@ Task<> VRQuality::_apply() {
     SetProcessorLevels(0, 0);
     DeviceInfo::SetFoveatedRenderingLevel(foveatedLevel);
     SetFrameRate();
-    if (model::AppConfig::DevelopmentBranch() != model::DevelopmentBranchEnum::Production || App::Current().Options().isDebugBuild) {
-        Log::Info("VRQuality: Oversample: {} Foveated: {} CpuLevel: {} GpuLevel: {}", RenderQuality::Current().renderScale,
-                  EnumName(DeviceInfo::FoveatedRenderingLevel()), DeviceInfo::CpuLevel(), DeviceInfo::GpuLevel());
+    if (model::AppConfig::DevelopmentBranch() != model::DevelopmentBranchEnum::Production ||
+        App::Current().Options().isDebugBuild) {
+        Log::Info("VRQuality: Oversample: {} Foveated: {} CpuLevel: {} GpuLevel: {}",
+                  RenderQuality::Current().renderScale, EnumName(DeviceInfo::FoveatedRenderingLevel()),
+                  DeviceInfo::CpuLevel(), DeviceInfo::GpuLevel());
     }
 }
 
 void VRQuality::SetOversampleQuality(float value) {
     float scale = value > 0 ? value : 1;
-    if (auto device = DeviceInfo::CurrentDevice(); device.model != core::DeviceModelEnum::Unknown) scale = device.renderScale;
+    if (auto device = DeviceInfo::CurrentDevice(); device.model != core::DeviceModelEnum::Unknown)
+        scale = device.renderScale;
     if (core::CommandLineManager::Has("-hqCapture")) scale = kCaptureScale;
 
     auto* headset = FindPort<xr::IHeadset>();
@@ -78,7 +94,9 @@ void VRQuality::SetProcessorLevels(int cpu, int gpu) const {
     DeviceInfo::GpuLevel() = gpu == 0 ? gpuLevel : gpu;
 }
 
-void VRQuality::SetFrameRate() const { DeviceInfo::SetSystemDisplayFrequency(float(frameRate)); }
+void VRQuality::SetFrameRate() const {
+    DeviceInfo::SetSystemDisplayFrequency(float(frameRate));
+}
 
 void VRQuality::DisplayRefreshRateChanged(float fromRefreshRate, float ToRefreshRate) const {
     Log::Info("!!! Refresh rate changed from {} to {}", fromRefreshRate, ToRefreshRate);

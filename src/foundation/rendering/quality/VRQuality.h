@@ -23,7 +23,9 @@ public:
     void SetFrameRate() const;
     void DisplayRefreshRateChanged(float fromRefreshRate, float ToRefreshRate) const;
 
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(oversample, foveatedLevel, frameRate, cpuLevel, gpuLevel); }
+    void ListFields(Fields& fields) override {
+        ATRIUM_FIELDS(oversample, foveatedLevel, frameRate, cpuLevel, gpuLevel);
+    }
 
 private:
     void OnStart() override { Run(_apply()); }

@@ -113,7 +113,8 @@ void SetSampling(const Texture& texture) {
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, texture.Layout().mipmaps ? kMipFilters[int(filter)] : plain);
     glTexParameteri(target, GL_TEXTURE_WRAP_S, kWraps[int(texture.wrap)]);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, kWraps[int(texture.wrap)]);
-    if (texture.Layout().format == PixelFormat::Srgb) glTexParameterf(target, GL_TEXTURE_MIN_LOD, float(RenderQuality::Current().textureMipLimit));
+    if (texture.Layout().format == PixelFormat::Srgb)
+        glTexParameterf(target, GL_TEXTURE_MIN_LOD, float(RenderQuality::Current().textureMipLimit));
     if (abilities.anisotropy)
         glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, filter == Filter::Trilinear ? kAnisotropy : 1);
 }

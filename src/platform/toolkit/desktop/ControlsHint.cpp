@@ -16,7 +16,7 @@ struct Entry {
 constexpr Entry kEntries[] = {
     {"WASD", "Walk"},       {"Click", "Press"},  {"Right-drag", "Grab or look"},
     {"Wheel", "Near, far"}, {"T", "Teleport"},   {"V", "Wrist"},
-    {"Tab", "Menu"},        {"H", "Other hand"}, {"F1", "Hide"},
+    {"Tab", "Menu"},        {"H", "Other hand"}, {"F2", "Hide"},
 };
 
 // In pixels.

@@ -107,7 +107,7 @@ void DesktopControl::_pressKeys(const xr::Input& input, bool keysAreOurs) {
     _headset->SetButton(_hand.side, xr::Button::Primary, keysAreOurs && input.IsHeld(Key::T));
     if (!keysAreOurs) return;
 
-    if (input.WasPressed(Key::F1)) _hint->SetActive(!_hint->IsActiveSelf());
+    if (input.WasPressed(Key::F2)) _hint->SetActive(!_hint->IsActiveSelf());
     if (input.WasPressed(Key::V)) _showsWrist = !_showsWrist;
     bool mayChangeHands = _hand.IsIdle() && !input.IsHeld(Key::T);
     if (mayChangeHands && input.WasPressed(Key::H)) {

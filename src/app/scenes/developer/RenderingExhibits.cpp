@@ -1,0 +1,187 @@
+#include "app/scenes/developer/RenderingExhibits.h"
+
+#include "app/scenes/developer/Exhibit.h"
+#include "foundation/rendering/animation/AnimatorSetters.h"
+#include "foundation/rendering/diagnostics/Instancing.h"
+#include "foundation/rendering/frames/RoundedPlaneMesh.h"
+#include "foundation/rendering/frustum/CullingManager.h"
+#include "foundation/rendering/lighting/LightEstimation.h"
+#include "foundation/rendering/lighting/SceneLightMeterVR.h"
+#include "foundation/rendering/materials/HideObjectsHelper.h"
+#include "foundation/rendering/materials/MaterialHelper.h"
+#include "foundation/rendering/materials/MaterialProperties.h"
+#include "foundation/rendering/occlusion/OcclusionSystem.h"
+#include "foundation/rendering/quality/Optimizers.h"
+#include "foundation/rendering/quality/PerformanceManager.h"
+#include "platform/graphics/Shapes.h"
+#include "platform/graphics/theme/Furniture.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Scenes.h"
+#include "platform/toolkit/controls/Controls.h"
+#include "platform/toolkit/grab/Holds.h"
+
+namespace atrium::scenes {
+
+using namespace graphics;
+using namespace rendering;
+using scene::Node;
+
+namespace {
+
+constexpr float kPedestal = 0.9f;
+
+/// Runs once the rig and the sun are there.
+class AtStart : public scene::Component {
+public:
+    std::function<void()> run;
+
+private:
+    void OnStart() override { CallAfter("run", 0, run); }
+};
+
+/// A floor tile whose light is baked, brighter towards +x; and probes that say the same of the air above it.
+void AddBakedLight(Node& stand) {
+    MeshRenderer& tile = theme::AddShape(stand, "Baked Tile", shapes::Ground({1.6f, 1}), theme::Matte(theme::kPaper),
+                                         {0, 0.004f, -0.6f});
+    physics::AddBoxCollider(tile.GetNode(), {1.6f, 0.004f, 1});
+    stand.Add<AtStart>().run = [&tile, &stand] {
+        auto lightmap = std::make_shared<Texture>(Image::Filled(2, 1, Color::Rgb(0x586878)), false);
+        lightmap->SetPixel(1, 0, Color::Rgb(0xFFE2B0));
+        lightmap->wrap = Wrap::Clamp;
+        Lighting& lighting = Lighting::Current();
+        tile.lightmapIndex = int(lighting.lightmaps.size());
+        lighting.lightmaps.push_back(lightmap);
+        for (float side : {-1.f, 1.f}) {
+            LightProbe probe{stand.PointToWorld({side * 0.6f, 1, -0.6f}), lighting.Ambient()};
+            if (side > 0) probe.light.AddDirectional(kUp, theme::kAmber, 0.15f);
+            lighting.lightProbes.push_back(probe);
+        }
+    };
+}
+
+void AddLightMeter(Node& stand, Node& panel) {
+    theme::AddPedestal(stand, {-0.6f, 0, -0.6f}, kPedestal, 0.16f);
+    Node& node = stand.AddChild("Light Meter", {-0.6f, kPedestal + 0.03f, -0.6f});
+    BuildLightMeter(node);
+    physics::AddBoxCollider(node, {0.18f, 0.06f, 0.06f});
+    physics::AddKinematicBody(node);
+    node.Add<toolkit::ChildHold>();
+    node.Add<toolkit::Interactable>();
+    AddExhibitButton(panel, "Source", "swap-horizontal", {-0.2f, -0.08f})
+        .OnTouched.Add(node.Get<SceneLightMeterVR>(), &SceneLightMeterVR::ToggleSamplingSource);
+}
+
+/// A dial that eases a pointer round.
+void AddDialAndPointer(Node& stand) {
+    Node& top = theme::AddPedestal(stand, {0.75f, 0, -0.4f}, kPedestal, 0.2f).AddChild("Top", kUp * kPedestal);
+    Node& vane = top.AddChild("Vane", {0, 0.16f, 0.07f});
+    theme::AddShape(top, "Pole", shapes::Cylinder(0.006f, 0.16f), theme::Metal(), {0, 0.08f, 0.07f});
+    theme::AddShape(vane, "Flag", shapes::Extrude({{0, -0.06f}, {0.12f, -0.03f}, {0, 0}}, 0.004f),
+                    theme::Matte(theme::kAmber));
+    auto& animator = vane.Add<scene::Animator>();
+    animator.clips = {
+        {"Turn", 1, false, {{"", scene::AnimationClip::Track::Channel::EulerY, Curve::Linear(0, 0, 1, 180)}}}};
+    animator.layers = {{.states = {{"Turn", "Turn", 1, "turn"}}}};
+    auto& setter = vane.Add<AnimatorSetFloat>();
+    setter.parameterName = "turn";
+    setter.animationDuration = 0.5f;
+
+    Node& knob = theme::AddShape(top, "Knob", shapes::Cylinder(0.04f, 0.036f, 0.006f), theme::Glossy(theme::kTeal),
+                                 {0, 0.02f, -0.09f})
+                     .GetNode();
+    theme::AddBlock(knob, "Mark", {0.006f, 0.004f, 0.028f}, theme::Matte(theme::kPaper), {0, 0.018f, 0.018f});
+    physics::AddSphereCollider(knob, 0.042f);
+    auto& dial = knob.Add<toolkit::RotaryControl>();
+    dial.turnsWithWrist = true;
+    dial.maximum = 180;
+    dial.OnChanged.Add(
+        &setter, [&setter](const toolkit::ControlChange& change) { setter.SetValueFromRotator(change.fraction); });
+}
+
+void AddPool(Node& stand, Node& panel) {
+    Node& basin = theme::AddShape(stand, "Basin", shapes::Cylinder(0.36f, 0.2f, 0.02f), theme::Matte(theme::kStone),
+                                  {-0.7f, 0.1f, -0.5f})
+                      .GetNode();
+    Node& water = theme::AddShape(basin, "Water", shapes::Disc(0.32f), std::make_shared<Material>(kWaterShader),
+                                  kUp * 0.104f, Euler(90, 0, 0))
+                      .GetNode();
+    auto& switches = stand.Add<LocationPerformanceController>();
+    switches.disableWater = {water};
+    AddExhibitButton(panel, "Water", "water", {-0.2f, -0.08f}).OnTouched.Add(&switches, [&] {
+        switches.ToggleWater(!water.IsActiveSelf());
+    });
+}
+
+}  // namespace
+
+void BuildCullingExhibit(Node& stand) {
+    Node& panel = AddExhibitPanel(stand, "Step round the screen", {0.8f, 0.36f}, -0.7f);
+    AddExhibitText(panel, "Text", "The plant is drawn only while it is seen.", {0.7f, 0.08f}, {0, 0.02f});
+    physics::AddBoxCollider(
+        theme::AddBlock(stand, "Screen", {1, 1.8f, 0.06f}, theme::Fabric(theme::kTeal), {0.5f, 0.9f, -0.2f}).GetNode(),
+        {1, 1.8f, 0.06f});
+
+    auto& system = stand.Add<OcclusionSystem>();
+    Node& plant = theme::AddPlant(stand, {0.5f, 0, 0.5f}, 0.9f);
+    MakeOccludable(plant, {kUp * 0.5f, {0.5f, 0.8f, 0.5f}});
+    plant.Add<OptimizePerformance>().probeAnchor = stand;
+
+    Node& stool = theme::AddStool(stand, {-0.7f, 0, 0.6f});
+    stool.Add<frustum::CullMesh>();
+    stool.Add<frustum::CullHandler>();
+    auto& culling = stand.Add<frustum::CullingManager>();
+    stand.Add<AtStart>().run = [&culling] {
+        OcclusionSystem::Instance()->SetCamera(culling.targetCamera = Camera::Main());
+        culling.drawOnlyCulled = true;
+    };
+
+    AddExhibitButton(panel, "Rays", "eye", {-0.2f, -0.08f}).OnTouched.Add(&system, [&system] {
+        system.drawDebug ^= true;
+    });
+    AddExhibitButton(panel, "Hide", "eye-off", {0.2f, -0.08f})
+        .OnTouched.Add(&plant, [&plant, hidden = false]() mutable {
+            (hidden ^= true) ? HideObjectsHelper::Instance().HideObject(plant)
+                             : HideObjectsHelper::Instance().ShowObject(plant);
+        });
+}
+
+void BuildLightExhibit(Node& stand) {
+    Node& panel = AddExhibitPanel(stand, "Carry the meter about", {0.8f, 0.36f});
+    AddExhibitText(panel, "Text", "It reads the probes or the lightmap.", {0.7f, 0.08f}, {0, 0.02f});
+    AddBakedLight(stand);
+    AddLightMeter(stand, panel);
+
+    auto& estimation = stand.AddChild("Light Estimation").Add<LightEstimation>();
+    estimation.UseBuiltInShaders();
+    estimation.SetEnabled(false);
+    AddExhibitButton(panel, "Real light", "camera", {0.2f, -0.08f}).OnTouched.Add(&estimation, [&estimation] {
+        estimation.directionalLight = scene::FindFirst<Light>();
+        estimation.SetEnabled(!estimation.IsEnabled());
+    });
+}
+
+void BuildSurfacesExhibit(Node& stand) {
+    Node& panel = AddExhibitPanel(stand, "F1 counts the instances", {0.8f, 0.36f});
+    stand.Add<InstancingDebugger>().showDebugInfo = false;
+    AddPool(stand, panel);
+    AddDialAndPointer(stand);
+
+    Node& backdrop =
+        theme::AddShape(stand, "Backdrop", nullptr, theme::Flat(kWhite), {0, 1.9f, 0.3f}, Euler(0, 180, 0)).GetNode();
+    auto& plane = backdrop.Add<RoundedPlaneMesh>();
+    plane.width = plane.height = 0.4f;
+    plane.cornerRadius = 0.06f;
+    auto& tint = backdrop.Add<MaterialPropertiesSetter>();
+    tint.colors = {{"_Color", theme::kTeal}};
+    tint.applyOnAwake = true;
+    AddExhibitButton(panel, "Resize", "arrow-expand", {0.2f, -0.08f}).OnTouched.Add(&plane, [&plane] {
+        plane.SetAspectRatio(plane.GetAspectRatio() > 1 ? 1 : 3);
+    });
+
+    auto& beads = panel.AddChild("Beads", {-0.225f, 0.02f, -0.02f}).Add<InstancingColorTest>();
+    beads.testMesh = shapes::Sphere(0.018f);
+    beads.testMaterial = theme::Glossy(theme::kAmber);
+    beads.GetNode().Add<AtStart>().run = [&beads] { beads.RunTest(); };
+}
+
+}  // namespace atrium::scenes

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/scene/Node.h"
+
+namespace atrium::scenes {
+
+void BuildCullingExhibit(scene::Node& stand);
+void BuildLightExhibit(scene::Node& stand);
+void BuildSurfacesExhibit(scene::Node& stand);
+
+}  // namespace atrium::scenes

@@ -1,0 +1,132 @@
+// The light exhibits of the developer scene, by hand.
+
+#include <gmock/gmock.h>
+
+#include "foundation/rendering/lighting/LightEstimation.h"
+#include "foundation/rendering/lighting/SceneLightMeterVR.h"
+#include "platform/graphics/Camera.h"
+#include "platform/xr/Tracking.h"
+#include "tests/harness/Simulation.h"
+
+namespace atrium::rendering {
+namespace {
+
+using namespace graphics;
+using namespace test;
+
+/// A dim room with an orange lamp to the upper right.
+Image CameraPicture() {
+    Image picture = Image::Filled(64, 48, Color::Rgb(0x202020));
+    for (int y = 28; y < 48; ++y) {
+        for (int x = 38; x < 62; ++x) picture.Set(x, y, Color::Rgb(0xFF9040));
+    }
+    return picture;
+}
+
+Client& Visit(Simulation& sim, const char* branch = "Production", const char* device = "Meta_Quest_3") {
+    auto prepare = [=] {
+        xr::PlugIn(std::make_shared<xr::SimulatedHeadset>(xr::DeviceProfile(device)));
+        Provide<xr::IDeviceCameras>(std::make_shared<xr::SimulatedCameras>(CameraPicture()));
+    };
+    Client& user = sim.Launch("user", {.settings = {{"branch", branch}},
+                                       .scene = "Developer",
+                                       .system = OperatingSystem::Android,
+                                       .prepare = prepare});
+    user.Step(10);
+    user.StandBefore(*user.At("Exhibits/Light").FindDeep("Real light"));
+    return user;
+}
+
+void Press(Client& user, std::string_view button) {
+    user.Poke(*user.At("Exhibits/Light").FindDeep(button));
+}
+
+TEST(LightEstimation, TurnsTheSunToTheRealLampAndGivesTheBakedLightBack) {
+    Simulation sim;
+    Client& user = Visit(sim, "Experimental");
+    auto estimation = user.Find<LightEstimation>();
+    std::tie(estimation->atlasWidth, estimation->atlasHeight, estimation->cubemapResolution) = std::tuple(128, 64, 16);
+    estimation->lightSampleCount = 64;
+    Ref<Light> sun = user.Find<Light>();
+    const Color daylight = sun->color;
+
+    for (int visit = 0; visit < 2; ++visit) {
+        sun->color = daylight;
+        Press(user, "Real light");
+        user.LookAt(Camera::Main()->GetNode().Position() + kRight);
+        ASSERT_TRUE(sim.RunUntil([&] { return sun->color != daylight; }, 4s));
+        EXPECT_LT(Angle(-sun->GetNode().Forward(), {1, 0.5f, -0.6f}), 25);
+        EXPECT_NEAR(sun->color.b, (daylight.b + Color::Rgb(0xFF9040).ToLinear().b) / 2, 0.05f);
+
+        sim.Step(2);
+        SphericalHarmonics ambient = Lighting::Current().Ambient();
+        EXPECT_GT(ambient.Evaluate(-sun->GetNode().Forward()).r, 2 * ambient.Evaluate(sun->GetNode().Forward()).r);
+        EXPECT_TRUE(Lighting::Current().reflection && Lighting::Current().lightmaps.empty());
+        EXPECT_EQ(user.FindAll<IWebcamProvider>().size(), 1u);
+
+        user.StandBefore(*user.At("Exhibits/Light").FindDeep("Real light"));
+        Press(user, "Real light");
+        EXPECT_TRUE(!Lighting::Current().ambientProbe && Lighting::Current().lightmaps.size() == 1);
+        EXPECT_FALSE(user.FindNode("Webcam Preview Quad") || user.FindNode("SH Preview Sphere"));
+    }
+    EXPECT_THAT(user.log.Errors(), testing::IsEmpty());
+}
+
+TEST(LightEstimation, LeavesTheLightingAloneWhereItCannotRun) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"Production", "Meta_Quest_3", ""},
+        {"Experimental", "Oculus_Quest_2", "unsupported device 'Oculus_Quest_2'"},
+        {"Experimental", "Meta_Quest_3", "Failed to start camera 'Right'"}};
+    for (auto [branch, device, message] : cases) {
+        Simulation sim;
+        Client& user = Visit(sim, branch, device);
+        static_cast<xr::SimulatedCameras&>(Port<xr::IDeviceCameras>()).startSeconds = 3.2f;
+        Press(user, "Real light");
+        sim.Run(3.5s);
+        EXPECT_TRUE(user.log.Has(message)) << message;
+        EXPECT_FALSE(user.Find<LightEstimation>()->IsEnabled());
+        EXPECT_EQ(Lighting::Current().lightProbes.size(), 2u);
+    }
+}
+
+TEST(LightMeter, ReadsWhereItIsCarried) {
+    Simulation sim;
+    Client& user = Visit(sim);
+    auto meter = user.Find<SceneLightMeterVR>();
+    auto panel = [&] { return meter->luxText->text + " | " + meter->statusText->text; };
+    Lighting::Current().lightProbes = {{{}, {{Vec3(0.15f)}}}};
+    const std::string before = panel();
+    for (auto [step, text] : {std::pair<float, std::string>{0.004f, before}, {0.002f, "150 lux | LP"}}) {
+        meter->GetNode().SetPosition(meter->GetNode().Position() + kUp * step);
+        sim.Step();
+        EXPECT_EQ(panel(), text);
+    }
+
+    Press(user, "Source");
+    float shade = meter->LightmapReading().lux;
+    ASSERT_TRUE(user.Carry(meter->GetNode(), meter->GetNode().Position() + kRight * 1.2f));
+    EXPECT_GT(shade, 0);
+    EXPECT_GT(meter->LightmapReading().lux, 4 * shade);
+    Press(user, "Source");
+    EXPECT_THAT(panel(), testing::EndsWith(" lux | LP: 150 lux"));
+}
+
+TEST(SurfacesExhibit, TheDialEasesTheVaneAndF1SwitchesTheOverlay) {
+    Simulation sim;
+    Client& user = Visit(sim);
+    for (bool shown : {true, false}) {
+        user.PressKey(Key::F1);
+        EXPECT_EQ(user.Shows("Instanced Materials: "), shown);
+    }
+
+    scene::Node &knob = user.At("Top/Knob"), &vane = user.At("Top/Vane");
+    user.StandBefore(knob);
+    ASSERT_TRUE(user.Grab(knob));
+    user.MoveHand({user.HandPose().position, Euler(0, 90, 0) * user.HandPose().rotation});
+    EXPECT_LT(ToEuler(vane.LocalRotation()).y, 80);
+    user.Wait(0.6f);
+    EXPECT_NEAR(ToEuler(vane.LocalRotation()).y, 90, 2);
+}
+
+}  // namespace
+}  // namespace atrium::rendering

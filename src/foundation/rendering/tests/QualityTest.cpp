@@ -1,0 +1,148 @@
+#include <gmock/gmock.h>
+
+#include "foundation/core/device/DeviceInfo.h"
+#include "foundation/rendering/diagnostics/GizmoHelper.h"
+#include "foundation/rendering/frames/RectTransformFrame.h"
+#include "foundation/rendering/frames/RoundedPlaneMesh.h"
+#include "foundation/rendering/materials/HideObjectsHelper.h"
+#include "foundation/rendering/materials/MaterialHelper.h"
+#include "foundation/rendering/quality/PerformanceManager.h"
+#include "foundation/rendering/quality/VRQuality.h"
+#include "foundation/session/SessionManager.h"
+#include "platform/canvas/Build.h"
+#include "platform/graphics/Screen.h"
+#include "platform/graphics/Shapes.h"
+#include "platform/scene/Scenes.h"
+#include "platform/xr/SimulatedHeadset.h"
+#include "platform/xr/Tracking.h"
+#include "tests/stage/Stage.h"
+
+namespace atrium::rendering {
+namespace {
+
+using namespace graphics;
+using namespace test;
+using core::DeviceInfo;
+using scene::Node;
+
+TEST(VRQuality, SuitsTheHeadsetOnceStartUpIsOver) {
+    for (auto [option, isDynamic, scale] :
+         {std::tuple{"", false, 1.2f}, {"", true, 1.3f}, {"-hqCapture", false, 2.f}}) {
+        Stage stage({.arguments = {option}, .system = OperatingSystem::Android});
+        auto headset = std::make_shared<xr::SimulatedHeadset>();
+        headset->facts.hasDynamicResolution = isDynamic;
+        xr::PlugIn(headset);
+        bool ready = false;
+        auto& quality = Node::Create("Quality").Add<VRQuality>();
+        quality.isReady = [&] { return ready; };
+        stage.Step(10);
+        EXPECT_EQ(RenderQuality::Current().renderScale, 1);
+
+        ready = true;
+        stage.Step(10);
+        EXPECT_FLOAT_EQ(headset->display.renderScale, scale);
+        EXPECT_NEAR(RenderQuality::Current().lodBias, 0.768f, 1e-4f);
+        EXPECT_EQ(DeviceInfo::FoveatedRenderingLevel(), core::FixedFoveatedRenderingLevel::Medium);
+        EXPECT_EQ(headset->display.refreshRate, 72);
+        for (auto [asked, level] : {std::pair{3, 3}, {0, 2}}) {
+            quality.SetProcessorLevels(asked, asked);
+            EXPECT_EQ(DeviceInfo::CpuLevel() + DeviceInfo::GpuLevel(), 2 * level);
+        }
+    }
+}
+
+TEST(PerformanceManager, CapsPicturesByAnyTextureLevel) {
+    Stage stage;
+    EXPECT_EQ(PerformanceManager::CalcMaxTextureResolution(1), 2048);
+    const std::tuple<int, float, int> cases[] = {{0, 0.08f, 256}, {0, 0.2f, 512}, {0, 0.4f, 1024},
+                                                 {2, 1, 512},     {-3, 1, 2048},  {99, 0.05f, 1}};
+    for (auto [level, width, resolution] : cases) {
+        session::SessionManager::Current().QualitySettings = model::QualityConfigObject{.textureLevel = level};
+        EXPECT_EQ(PerformanceManager::CalcMaxTextureResolution(width), resolution) << level;
+    }
+}
+
+TEST(LocationPerformance, DropsGlassAndPreparesWaterAndBrokenRenderers) {
+    Stage stage({.system = OperatingSystem::Android});
+    RegisterWater();
+    session::SessionManager::Current().QualitySettings = model::QualityConfigObject{.glassSurfaces = false};
+    Node& root = Node::Create("Location");
+    auto add = [&](std::shared_ptr<Material> material) -> Renderer& {
+        return AddMesh(root.AddChild("Part"), shapes::Quad(), material);
+    };
+    Renderer &glass = add(std::make_shared<Material>()), &pond = add(std::make_shared<Material>(kWaterShader));
+    root.Add<LocationPerformanceController>([&](auto& controller) {
+        controller.optimize = true;
+        controller.disableGlassObjects = {nullptr, glass.GetNode()};
+        controller.disableWater = {pond.GetNode()};
+    });
+    EXPECT_TRUE(!glass.IsEnabled() && glass.GetNode().IsActive());
+    EXPECT_EQ(pond.GetNode().Layer(), scene::layer::kWater);
+
+    Renderer &addOnWater = add(std::make_shared<Material>(kWaterShader)), &broken = add(std::make_shared<Material>());
+    broken.materials.push_back(nullptr);
+    MaterialHelper::FixMissingMaterials(scene::ActiveScene());
+    EXPECT_EQ(addOnWater.GetNode().Layer(), scene::layer::kWater);
+    EXPECT_FALSE(broken.IsEnabled());
+    EXPECT_EQ(stage.log.Errors().size(), 1u);
+}
+
+TEST(MaterialHelper, SwitchesToTransparentAndBack) {
+    Stage stage;
+    Material material;
+    MaterialHelper::SetMaterialRenderingMode(material, MaterialHelper::BlendMode::Transparent);
+    EXPECT_EQ(std::tuple(material.Queue(), material.GetInt("_DstBlend"), material.GetInt("_ZWrite")),
+              std::tuple(3000, 10, 0));
+    MaterialHelper::SetMaterialRenderingMode(material, MaterialHelper::BlendMode::Opaque);
+    EXPECT_EQ(std::tuple(material.Queue(), material.GetInt("_DstBlend"), material.GetInt("_ZWrite")),
+              std::tuple(2000, 0, 1));
+}
+
+TEST(HideObjects, RestoresOnlyWhatWasOn) {
+    Stage stage;
+    Node& root = Node::Create("Board");
+    auto& renderer = root.AddChild("Note").Add<MeshRenderer>();
+    auto &on = physics::AddBoxCollider(root, Vec3(1)), &off = physics::AddBoxCollider(root, Vec3(1));
+    off.SetEnabled(false);
+    for (int twice = 0; twice < 2; ++twice) HideObjectsHelper::Instance().HideObject(root);
+    EXPECT_FALSE(renderer.IsEnabled() || on.IsEnabled());
+    HideObjectsHelper::Instance().ShowObject(root);
+    EXPECT_TRUE(renderer.IsEnabled() && on.IsEnabled() && !off.IsEnabled());
+}
+
+TEST(Frames, KeepTheirCornersAndScaleTheirType) {
+    Stage stage;
+    Node& node = Node::Create("Backdrop");
+    auto& renderer = node.Add<MeshRenderer>();
+    auto& plane = node.Add<RoundedPlaneMesh>();
+    const Mesh& mesh = *renderer.mesh;
+    EXPECT_EQ(std::pair(mesh.VertexCount(), mesh.TriangleCount()), std::pair(40, 42));
+    EXPECT_TRUE(Near(mesh.positions[0], {-0.4f, -0.4f, 0}) && Near(Vec3(mesh.uv[0], 0), {0.9f, 0.1f, 0}));
+
+    plane.anchors.topLeft = node.AddChild("Corner");
+    plane.SetSize(250, 0.5f);
+    plane.SetSize(4, 2);
+    EXPECT_EQ(plane.anchors.topLeft->Position(), Vec3(2, 1, 0));
+    float area = 0;  // triangles that face the wrong way count against it
+    for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+        Vec3 first = mesh.positions[mesh.indices[i]];
+        area += Cross(mesh.positions[mesh.indices[i + 1]] - first, mesh.positions[mesh.indices[i + 2]] - first).z / 2;
+    }
+    EXPECT_NEAR(area, 8 - (4 - kPi) * 0.1f * 0.1f, 1e-3f);
+
+    auto& text = canvas::AddText(node, "Text", "", canvas::Place::Sized({100, 20}));
+    auto& frame = text.GetNode().Add<TextMeshProFrame>();
+    frame.adjustFontSize = true;
+    float size = text.style.size;
+    for (float height : {60, 40}) frame.SetSize(100, height);
+    EXPECT_FLOAT_EQ(text.style.size, 2 * size);
+}
+
+TEST(Gizmos, MakeWholeShapesFromAnyDirection) {
+    EXPECT_EQ(GizmoHelper::GetCirclePoints({}, 1, kUp, 90, 0, 16, true).size(), 7u);
+    EXPECT_NEAR(Distance(GizmoHelper::GetArrowPoints({}, kUp, 1)[2], kUp * 0.7f), 0.15f, 1e-5f);
+    EXPECT_THAT(GizmoHelper::GetArrowPoints(kUp, {}, 1), testing::Each(kUp));
+}
+
+}  // namespace
+}  // namespace atrium::rendering
