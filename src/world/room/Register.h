@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::room {
+
+void Register();
+
+}  // namespace atrium::room

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "world/room/sync/RoomBehaviour.h"
+
+namespace atrium::room {
+
+/// Replaces a master that has stopped answering, long before the room service would. Every client publishes a
+/// heartbeat and watches the others'; the room keeps an elected secondary, who takes over.
+class PhotonHostMigration : public RoomBehaviour {
+public:
+    struct PlayerData {
+        bool isBlocked = false, isActive = true, isMaster = false, isPc = false;
+        /// In milliseconds: the last heartbeat on the server's clock, its age, and the round trip.
+        int lastUpdate = 0, delta = 0, ping = 0;
+        std::string nick;
+    };
+    using PlayerTable = OrderedMap<int, PlayerData>;
+
+    /// The ages of a heartbeat, in milliseconds, beyond which its client is blocked, and timed out.
+    int clientActiveTimeoutValue = 800;
+    int clientMigrateTimeoutValue = 3000;
+    float heartBeatRate = 0.5f;
+
+    /// Every client whose heartbeat was seen, by actor number; and the same in the order of the last election.
+    PlayerTable ActivePlayerDict, SortedPlayerDict;
+
+    /// Without a player: the secondary, or else the first active player who is neither master nor local.
+    static void SetMasterClient(Ref<relay::Player> player = {});
+    static void KickOutPlayer(const relay::Player& player);
+
+    void ListFields(Fields& fields) override {
+        ATRIUM_FIELDS(clientActiveTimeoutValue, clientMigrateTimeoutValue, heartBeatRate);
+    }
+
+private:
+    void OnEnable() override;
+    void OnPause(bool paused) override;
+    void OnJoinedRoom() override;
+    void OnLeftRoom() override;
+    void OnPlayerEnteredRoom(relay::Player& player) override;
+    void OnPlayerLeftRoom(relay::Player& player) override;
+    void OnMasterClientSwitched(relay::Player& master) override { _resetSecondary(); }
+
+    void _sendHeartbeat();
+    void _onHeartbeat(relay::Player& player, const relay::Properties& changes);
+    void _checkClients();
+    void _checkClient(int actor, PlayerData& data);
+    void _giveUpOn(PlayerData& data);
+    void _elect();
+    void _resetSecondary();
+};
+
+}  // namespace atrium::room

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "world/room/parenting/Parentable.h"
+#include "world/room/parenting/VRParentSyncPhoton.h"
+
+namespace atrium::room {
+
+/// Lets its object be attached to another on every client: a note to a board, a line to a canvas.
+class VRParentContainer : public scene::Component {
+public:
+    static constexpr int kNoParent = -2;
+
+    model::VRParentObjectType myChildType = model::VRParentObjectType::Default;
+    /// Set by objects that have neither a tool identity nor a view: see `ChildId`.
+    int myChildId = 0;
+    /// Where it goes when detached; the scene's root when empty.
+    Ref<scene::Node> baseParent;
+
+    bool initialized = false;
+    bool hasParent = false;
+    int parentViewId = kNoParent;
+    /// The parent's path.
+    std::string parentName = "none";
+    model::VRParentObjectType parentType = model::VRParentObjectType::Default;
+
+    /// With the new parent, and with the former one.
+    Event<Ref<scene::Node>> OnParented, OnUnparented;
+
+    /// The tool's instance id, or else the view's id, or else `myChildId`.
+    int ChildId() const;
+    /// Attaches it where it stands, at the end of the frame. Hands and the head are ignored.
+    void AddParent(Ref<scene::Node> parentToBe);
+    void RemoveParent();
+    /// Applies an order on this client, if it is meant for this object.
+    Task<> ParseParenting(ParentOrder order);
+    /// The order that would attach it as it is now.
+    ParentOrder CurrentOrder() const;
+    /// On the master, tells a newcomer where it hangs.
+    void OnPlayerJoined(int actor);
+    void SetNetworkInterface(Ref<IVRParentSync> transport);
+
+    static bool ContainsRelevantToolName(std::string_view fullPath, std::string_view searchTerm);
+
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(myChildType, myChildId, baseParent); }
+
+private:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnEnable() override { _subscribe(); }
+    void OnDisable() override { _unsubscribe(); }
+
+    void _findTransport();
+    void _subscribe();
+    void _unsubscribe();
+    void _checkSize();
+    void _execute(const ParentOrder& order);
+    void _attach(scene::Node& parent, const ParentOrder& order);
+    void _detach(Vec3 scale);
+
+    Ref<IVRParentSync> _vrParentSyncInterface;
+    bool _networkSubscribed = false;
+    /// Counts the orders, so that one which had to wait cannot undo a later one.
+    int _latestOrder = 0;
+};
+
+}  // namespace atrium::room

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "world/room/sync/RoomBehaviour.h"
+#include "world/room/views/ITransformSync.h"
+
+namespace atrium::room {
+
+/// Streams a node's pose from the client that controls its view, and follows it smoothly on all others.
+/// It has its view observe it. All clients must have the same switches.
+class PhotonTransformView : public RoomBehaviour, public relay::IObserved, public ITransformSync {
+public:
+    bool localSpace = false;
+    /// When above 0, a follower that is turned further than this from its target jumps there.
+    float snapRotateThreshold = -1;
+    /// When above 0, a follower that is more than 0.3 m away jumps.
+    float snapMoveThreshold = -1;
+    float interpolationSmoothing = 20;
+    bool m_SynchronizePosition = true;
+    bool m_SynchronizeRotation = true;
+    bool m_SynchronizeScale = false;
+
+    /// Keeps another node in step than its own.
+    void SetTransform(scene::Node& node);
+
+    bool IsSyncEnabled() const override { return IsEnabled(); }
+    void SetSyncEnabled(bool enabled) override { SetEnabled(enabled); }
+    void UpdateState() override;
+
+    void WriteStream(relay::StreamWriter& stream) override;
+    void ReadStream(relay::StreamReader& stream, const relay::MessageInfo& info) override;
+    void ListFields(Fields& fields) override;
+
+private:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnUpdate() override;
+    void OnPlayerEnteredRoom(relay::Player& player) override;
+    void OnMasterClientSwitched(relay::Player& master) override;
+    void OnOwnershipTransfered(Ref<relay::Player> previousOwner) override;
+
+    bool _isStreaming() const;
+    Pose _pose() const;
+    void _place(const Pose& pose);
+    bool _isTooFarToFollow(const Pose& pose) const;
+    void _sendInit(relay::Address to);
+    void _syncInit(Vec3 position, Quat rotation, Vec3 scale);
+
+    Ref<scene::Node> _transform;
+    Pose _target;
+    Vec3 _targetScale{1};
+    Vec3 _storedPosition;
+    /// No pose has arrived since it was enabled.
+    bool _firstTake = true;
+    bool _isMine = true;
+};
+
+/// For builders: a view that anybody may take over, unless the node has one, and a transform view for it.
+PhotonTransformView& AddTransformView(scene::Node& node);
+
+}  // namespace atrium::room
