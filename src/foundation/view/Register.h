@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::view {
+
+void Register();
+
+}  // namespace atrium::view
