@@ -41,6 +41,9 @@ public:
 private:
     void OnCreate() override;
     void OnEvent(const relay::RoomEvent& event) override;
+    /// 0 while it is not known yet.
+    int _childId() const;
+    Task<> _deliverOwn(ParentOrder order);
     Task<> _deliver(std::vector<ParentOrder> orders);
 };
 

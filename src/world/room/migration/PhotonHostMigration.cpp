@@ -1,0 +1,183 @@
+#include "world/room/migration/PhotonHostMigration.h"
+
+#include <algorithm>
+
+#include "foundation/model/wire/Vocabulary.h"
+#include "foundation/session/SessionManager.h"
+#include "foundation/view/Analytics.h"
+#include "platform/base/App.h"
+#include "platform/relay/Client.h"
+#include "world/room/Connection.h"
+
+namespace atrium::room {
+
+using relay::Client;
+using relay::Player;
+namespace player_key = model::player_key;
+
+namespace {
+
+// Seconds. A client that has just joined is busy loading, so it is neither judged nor judges at first.
+constexpr float kFirstHeartbeat = 10, kFirstJudgement = 20;
+constexpr float kCheckPeriod = 1, kElectionPeriod = 5;
+/// After this, a newcomer has shown whether it would be the better secondary.
+constexpr float kNewcomerProbation = 60;
+
+constexpr int kNobody = 0;
+/// The room keeps the secondary's number in one byte.
+constexpr int kLastElectableActor = 255;
+
+int Secondary() {
+    Ref<relay::Room> room = Client::Current().CurrentRoom();
+    const Value actor = room ? room->Property(model::room_key::kSecondaryMaster) : Value();
+    return actor.Is(Value::Kind::Byte) ? actor.AsByte() : kNobody;
+}
+
+void SetSecondary(int actor) {
+    Client::Current().CurrentRoom()->SetProperty(model::room_key::kSecondaryMaster, uint8_t(actor));
+}
+
+bool CanTakeOver(const Ref<Player>& player) {
+    return player && !player->IsInactive() && !player->IsMaster();
+}
+
+Ref<Player> PreferredMaster(const relay::Room& room) {
+    if (Ref<Player> secondary = room.FindPlayer(Secondary()); CanTakeOver(secondary)) return secondary;
+    const std::vector<Ref<Player>> others = room.OtherPlayers();
+    const auto found = std::ranges::find_if(others, CanTakeOver);
+    return found == others.end() ? nullptr : *found;
+}
+
+bool IsVerbose() {
+    const auto& config = session::SessionManager::Current().SessionConfig;
+    return config && config->Debug;
+}
+
+}  // namespace
+
+void PhotonHostMigration::SetMasterClient(Ref<Player> player) {
+    Ref<relay::Room> room = Client::Current().CurrentRoom();
+    if (!room) return;
+    if (!player) player = PreferredMaster(*room);
+    if (player) room->SetMaster(*player);
+    // A client that is being paused sends nothing later.
+    Client::Current().Flush();
+}
+
+void PhotonHostMigration::KickOutPlayer(const Player& player) {
+    if (Ref<relay::Room> room = Client::Current().CurrentRoom()) room->Kick(player);
+}
+
+void PhotonHostMigration::OnEnable() {
+    RoomBehaviour::OnEnable();
+    relay::RelayEvents::Current().OnPlayerPropertiesChanged.Add(this, &PhotonHostMigration::_onHeartbeat);
+    relay::RelayEvents::Current().OnDisconnected.Add(this, &PhotonHostMigration::OnLeftRoom);
+}
+
+void PhotonHostMigration::OnJoinedRoom() {
+    const bool isPc = App::Current().Options().system != OperatingSystem::Android;
+    Client::Current().Me().SetProperties({{player_key::kServer, false}, {player_key::kDesktop, isPc}});
+    CallEvery("Heartbeat", kFirstHeartbeat, heartBeatRate, {this, &PhotonHostMigration::_sendHeartbeat});
+    CallEvery("CheckClients", kFirstJudgement, kCheckPeriod, {this, &PhotonHostMigration::_checkClients});
+    CallEvery("Elect", kFirstJudgement, kElectionPeriod, {this, &PhotonHostMigration::_elect});
+}
+
+void PhotonHostMigration::OnLeftRoom() {
+    CancelCalls();
+    ActivePlayerDict.clear();
+    SortedPlayerDict.clear();
+}
+
+void PhotonHostMigration::OnPlayerEnteredRoom(Player&) {
+    CallAfter("ResetSecondary", kNewcomerProbation, {this, &PhotonHostMigration::_resetSecondary});
+}
+
+void PhotonHostMigration::OnPlayerLeftRoom(Player& player) {
+    ActivePlayerDict.Remove(player.ActorNumber());
+    _resetSecondary();
+}
+
+void PhotonHostMigration::OnPause(bool paused) {
+    if (!paused || !Client::Current().IsMaster()) return;
+    if (Connection::ActivePlayerCount() < 2) {
+        return Log::Info("OnApplicationPause Master Switch Start skipped because nobody else in room");
+    }
+    Log::Info("OnApplicationPause Master Switch Start : True");
+    SetMasterClient();
+    ANALYTICS_MASTER_SWITCH
+}
+
+void PhotonHostMigration::_sendHeartbeat() {
+    Client& client = Client::Current();
+    if (!client.InRoom()) return;
+    client.Me().SetProperties(
+        {{player_key::kHeartbeat, client.ServerTimestamp()}, {player_key::kPing, client.RoundTripTime()}});
+}
+
+void PhotonHostMigration::_onHeartbeat(Player& player, const relay::Properties& changes) {
+    if (!changes.Contains(player_key::kHeartbeat) && !changes.Contains(player_key::kPing)) return;
+    const Value time = player.Property(player_key::kHeartbeat), ping = player.Property(player_key::kPing);
+    if (!time.Is(Value::Kind::Int32) || !ping.Is(Value::Kind::Int32)) return;
+
+    PlayerData& data = ActivePlayerDict[player.ActorNumber()];
+    data.lastUpdate = time.AsInt32();
+    data.delta = WrappingDifference(Client::Current().ServerTimestamp(), data.lastUpdate);
+    data.ping = ping.AsInt32();
+    data.isMaster = player.IsMaster();
+    data.isPc = player.Property(player_key::kDesktop) == Value(true);
+    data.nick = player.Name();
+}
+
+void PhotonHostMigration::_checkClients() {
+    if (!Client::Current().InRoom()) return;
+    for (auto& [actor, data] : ActivePlayerDict) _checkClient(actor, data);
+}
+
+void PhotonHostMigration::_checkClient(int actor, PlayerData& data) {
+    const Client& client = Client::Current();
+    const Ref<Player> player = client.CurrentRoom()->FindPlayer(actor);
+    data.delta = WrappingDifference(client.ServerTimestamp(), data.lastUpdate);
+    data.isMaster = player && player->IsMaster();
+
+    if (!player || player->IsInactive()) {
+        if (data.isActive && IsVerbose()) Log::Error("Player became inactive: {}", actor);
+        _giveUpOn(data);
+    } else if (data.delta <= clientActiveTimeoutValue) {
+        data.isBlocked = false;
+        data.isActive = true;
+    } else if (!data.isBlocked) {
+        data.isBlocked = true;
+        if (actor == Secondary()) _resetSecondary();
+        if (IsVerbose()) Log::Warning("Player blocked for short time: {}", actor);
+    } else if (data.delta > clientMigrateTimeoutValue) {
+        if (data.isActive && IsVerbose()) Log::Warning("Player timed out: {}", actor);
+        _giveUpOn(data);
+        if (actor == Secondary() && client.IsMaster()) _resetSecondary();
+    }
+}
+
+void PhotonHostMigration::_giveUpOn(PlayerData& data) {
+    data.isActive = false;
+    if (data.isMaster && Secondary() == Client::Current().Me().ActorNumber()) SetMasterClient();
+}
+
+void PhotonHostMigration::_elect() {
+    if (!Client::Current().InRoom()) return;
+    SortedPlayerDict = ActivePlayerDict;
+    std::ranges::stable_sort(SortedPlayerDict, {},
+                             [](const auto& entry) { return std::pair(!entry.second.isPc, entry.second.ping); });
+    if (Secondary() != kNobody) return;
+
+    const Ref<relay::Room> room = Client::Current().CurrentRoom();
+    for (const auto& [actor, data] : SortedPlayerDict) {
+        if (data.isActive && !data.isBlocked && actor <= kLastElectableActor && CanTakeOver(room->FindPlayer(actor))) {
+            return SetSecondary(actor);
+        }
+    }
+}
+
+void PhotonHostMigration::_resetSecondary() {
+    if (Client::Current().InRoom() && Secondary() != kNobody) SetSecondary(kNobody);
+}
+
+}  // namespace atrium::room

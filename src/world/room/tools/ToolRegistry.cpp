@@ -1,0 +1,39 @@
+#include "world/room/tools/ToolRegistry.h"
+
+#include "platform/scene/Scenes.h"
+#include "world/room/Connection.h"
+#include "world/room/tools/ToolInstance.h"
+
+namespace atrium::room {
+
+void ToolRegistry::RegisterToolInstance(ToolInstance& tool) {
+    auto& tools = Slot<ToolRegistry>()._tools;
+    scene::Node& node = tool.GetNode();
+    if (!tool.HasId()) tool.toolInstanceId = node.Id();
+
+    const Ref<scene::Node> holder = tools[tool.toolInstanceId];
+    if (holder && holder != &node) {
+        Log::Warning("ID already registered: {}", tool.toolInstanceId);
+        tool.toolInstanceId = node.Id();
+    }
+    tools[tool.toolInstanceId] = node;
+}
+
+void ToolRegistry::UnregisterToolInstance(const ToolInstance& tool) {
+    auto& tools = Slot<ToolRegistry>()._tools;
+    const auto found = tools.find(tool.toolInstanceId);
+    if (found != tools.end() && found->second == &tool.GetNode()) tools.erase(found);
+}
+
+Ref<scene::Node> ToolRegistry::FindToolInstance(int instanceId) {
+    if (!Connection::IsConnected()) {
+        for (const Ref<ToolInstance>& tool : scene::FindAll<ToolInstance>()) {
+            if (tool->toolInstanceId == instanceId) return tool->GetNode();
+        }
+    }
+    const auto& tools = Slot<ToolRegistry>()._tools;
+    const auto found = tools.find(instanceId);
+    return found == tools.end() ? nullptr : found->second;
+}
+
+}  // namespace atrium::room

@@ -1,0 +1,165 @@
+#include "world/room/views/PhotonTransformView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/model/wire/Vocabulary.h"
+#include "platform/toolkit/grab/Interactable.h"
+#include "world/room/views/RigidInterpolation.h"
+
+namespace atrium::room {
+
+namespace {
+
+constexpr float kSnapDistance = 0.3f;
+constexpr float kCloseEnough = 0.001f;
+constexpr float kNewcomerDelay = 2.5f;
+constexpr float kSmoothingDelay = 0.1f;
+
+bool IsClose(const Pose& a, const Pose& b) {
+    // A quaternion and its negative are the same rotation.
+    const Quat turn = a.rotation + (glm::dot(a.rotation, b.rotation) < 0 ? b.rotation : -b.rotation);
+    const Vec3 move = glm::abs(a.position - b.position);
+    return std::max({move.x, move.y, move.z, std::abs(turn.x), std::abs(turn.y), std::abs(turn.z), std::abs(turn.w)}) <=
+           kCloseEnough;
+}
+
+}  // namespace
+
+void PhotonTransformView::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(localSpace, snapRotateThreshold, snapMoveThreshold, interpolationSmoothing, m_SynchronizePosition,
+                  m_SynchronizeRotation, m_SynchronizeScale);
+}
+
+void PhotonTransformView::OnCreate() {
+    SetTransform(_transform ? *_transform : GetNode());
+    if (Ref<relay::View> view = GetView()) {
+        view->Observe(*this);
+        view->Bind(model::remote_call::kTransformInit, this, &PhotonTransformView::_syncInit);
+    }
+}
+
+void PhotonTransformView::OnEnable() {
+    RoomBehaviour::OnEnable();
+    _firstTake = true;
+    UpdateState();
+}
+
+void PhotonTransformView::OnDisable() {
+    RoomBehaviour::OnDisable();
+    CancelCalls();
+}
+
+void PhotonTransformView::SetTransform(scene::Node& node) {
+    _transform = node;
+    _target = _pose();
+    _storedPosition = _target.position;
+    _targetScale = node.LocalScale();
+}
+
+void PhotonTransformView::UpdateState() {
+    const bool wasMine = std::exchange(_isMine, !GetView() || GetView()->IsMine());
+    // Until the new owner is heard from, the object stays where this client left it.
+    if (wasMine && !_isMine && _transform) SetTransform(*_transform);
+}
+
+void PhotonTransformView::OnUpdate() {
+    UpdateState();
+    if (_isMine || _firstTake || !_transform) return;
+
+    const Pose pose = _pose();
+    const Pose goal{m_SynchronizePosition ? _target.position : pose.position,
+                    m_SynchronizeRotation ? _target.rotation : pose.rotation};
+    if (_isTooFarToFollow(pose)) {
+        _place(goal);
+    } else if (!IsClose(pose, goal)) {
+        _place(RigidInterpolation::ScrewInterp(pose, goal, 1 - std::exp(-interpolationSmoothing * Time::Delta())));
+    }
+    if (m_SynchronizeScale && _transform->LocalScale() != _targetScale) _transform->SetLocalScale(_targetScale);
+}
+
+bool PhotonTransformView::_isTooFarToFollow(const Pose& pose) const {
+    if (localSpace) return false;
+    return (snapMoveThreshold > 0 && Distance(pose.position, _target.position) > kSnapDistance) ||
+           (snapRotateThreshold > 0 && Angle(pose.rotation, _target.rotation) > snapRotateThreshold);
+}
+
+void PhotonTransformView::WriteStream(relay::StreamWriter& stream) {
+    if (!_isStreaming()) return;
+    const Vec3 lastPosition = _storedPosition;
+    SetTransform(*_transform);
+    if (m_SynchronizePosition) stream.Write(_target.position, _target.position - lastPosition);
+    if (m_SynchronizeRotation) stream.Write(_target.rotation);
+    if (m_SynchronizeScale) stream.Write(_targetScale);
+}
+
+void PhotonTransformView::ReadStream(relay::StreamReader& stream, const relay::MessageInfo&) {
+    if (!_isStreaming()) return;
+    UpdateState();
+    Pose target = _target;
+    if (m_SynchronizePosition) {
+        target.position = stream.Read<Vec3>();
+        stream.Read<Vec3>();  // The direction of travel, which the smoothing has no use for.
+    }
+    if (m_SynchronizeRotation) target.rotation = Normalized(stream.Read<Quat>());
+    if (m_SynchronizeScale) _transform->SetLocalScale(_targetScale = stream.Read<Vec3>());
+    _target = target;
+    if (std::exchange(_firstTake, false)) _place(_target);
+}
+
+void PhotonTransformView::OnPlayerEnteredRoom(relay::Player& player) {
+    Ref<relay::View> view = GetView();
+    if (!view || !view->IsNetworked() || !view->IsMine()) return;
+    using enum relay::StreamMode;
+    if (view->streamMode != ReliableOnChange && view->streamMode != UnreliableOnChange) return;
+    CallAfter("SendInit", kNewcomerDelay, [this, newcomer = relay::Actor{player.ActorNumber()}] { _sendInit(newcomer); });
+}
+
+void PhotonTransformView::OnMasterClientSwitched(relay::Player&) {
+    _sendInit(relay::Target::Others);
+}
+
+void PhotonTransformView::OnOwnershipTransfered(Ref<relay::Player>) {
+    UpdateState();
+    if (_isMine) return;
+    Ref<toolkit::Interactable> held = Get<toolkit::Interactable>();
+    if (held && held->IsGrabbed()) held->ForceRelease();
+}
+
+void PhotonTransformView::_sendInit(relay::Address to) {
+    Ref<relay::View> view = GetView();
+    if (!_transform || !view || !view->IsNetworked() || !view->IsMine()) return;
+    const Pose pose = _pose();
+    view->Call(to, model::remote_call::kTransformInit, pose.position, pose.rotation, _transform->LocalScale());
+}
+
+void PhotonTransformView::_syncInit(Vec3 position, Quat rotation, Vec3 scale) {
+    if (!IsEnabled() || !_transform) return;
+    UpdateState();
+    _target = {position, Normalized(rotation)};
+    _place(_target);
+    if (m_SynchronizeScale) _transform->SetLocalScale(_targetScale = scale);
+    CallAfter("StartSmoothing", kSmoothingDelay, [this] { _firstTake = false; });
+}
+
+bool PhotonTransformView::_isStreaming() const {
+    return IsEnabled() && _transform && _transform->IsActive();
+}
+
+Pose PhotonTransformView::_pose() const {
+    return localSpace ? _transform->LocalPose() : _transform->WorldPose();
+}
+
+void PhotonTransformView::_place(const Pose& pose) {
+    Pose next = _pose();
+    if (m_SynchronizePosition) next.position = pose.position;
+    if (m_SynchronizeRotation) next.rotation = pose.rotation;
+    localSpace ? _transform->SetLocalPose(next) : _transform->SetWorldPose(next);
+}
+
+PhotonTransformView& AddTransformView(scene::Node& node) {
+    if (!node.Get<relay::View>()) node.Add<relay::View>().ownership = relay::Ownership::TakeOver;
+    return node.Add<PhotonTransformView>();
+}
+
+}  // namespace atrium::room
