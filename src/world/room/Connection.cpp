@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/core/signals/Signals.h"
-#include "foundation/view/OculusSceneFader.h"
+#include "foundation/view/fader/OculusSceneFader.h"
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -84,6 +84,11 @@ void Connection::SetSolo(bool state) {
     std::string& version = Client::Current().settings.appVersion;
     version = version.substr(0, version.find(':'));
     if (state) version += fmt::format(":{}", Random::Current().Range(kFirstSoloNumber, kSoloNumberLimit));
+}
+
+void FadeToBlack(Action<> then) {
+    const Ref<view::OculusSceneFader> fader = view::OculusSceneFader::Instance();
+    fader ? fader->FadeUp(std::move(then)) : then();
 }
 
 void PlaySystemSound(model::SystemSoundsEnum sound) {

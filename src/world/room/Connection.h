@@ -67,6 +67,8 @@ public:
     Event<> OnLeave;
 };
 
+/// `then` runs once the view is covered.
+void FadeToBlack(Action<> then);
 void PlaySystemSound(model::SystemSoundsEnum sound);
 
 }  // namespace atrium::room

@@ -10,13 +10,15 @@ void PhotonViewGroupSetter::SetSyncIndividual() {
     Ref<relay::Room> room = relay::Client::Current().CurrentRoom();
     if (!room) return SetGroup(1);
     const std::vector<Ref<relay::Player>> players = room->Players();
-    SetGroup(1 + int(std::ranges::find_if(players, [](const auto& each) { return each->IsLocal(); }) - players.begin()));
+    SetGroup(1 +
+             int(std::ranges::find_if(players, [](const auto& each) { return each->IsLocal(); }) - players.begin()));
 }
 
 void PhotonViewGroupSetter::SetGroup(int id) {
     const auto group = uint8_t(id);
     const uint8_t oldGroup = Require<relay::View>()->group;
-    for (const Ref<relay::View>& view : GetNode().GetAllInChildren<relay::View>(scene::Search::All)) view->group = group;
+    for (const Ref<relay::View>& view : GetNode().GetAllInChildren<relay::View>(scene::Search::All))
+        view->group = group;
 
     Ref<relay::Room> room = relay::Client::Current().CurrentRoom();
     const auto takePart = [&](uint8_t in, bool on) {

@@ -4,7 +4,7 @@
 
 #include "foundation/model/wire/Vocabulary.h"
 #include "foundation/session/SessionManager.h"
-#include "foundation/view/Analytics.h"
+#include "foundation/view/analytics/Analytics.h"
 #include "platform/base/App.h"
 #include "platform/relay/Client.h"
 #include "world/room/Connection.h"
@@ -104,7 +104,7 @@ void PhotonHostMigration::OnPause(bool paused) {
     }
     Log::Info("OnApplicationPause Master Switch Start : True");
     SetMasterClient();
-    ANALYTICS_MASTER_SWITCH
+    if (auto& analytics = view::Analytics::Instance()) analytics->ReportMasterClientSwitch("pause");
 }
 
 void PhotonHostMigration::_sendHeartbeat() {

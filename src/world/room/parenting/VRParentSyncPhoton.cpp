@@ -40,7 +40,8 @@ std::vector<ParentOrder> ReadColumns(const Value& data) {
     for (size_t column = 0; column < kOrderSize; ++column) count = std::min(count, data.At(column).AsArray().size());
 
     std::vector<ParentOrder> orders;
-    for (size_t row = 0; row < count; ++row) orders.push_back(Read([&](size_t place) { return data.At(place).At(row); }));
+    for (size_t row = 0; row < count; ++row)
+        orders.push_back(Read([&](size_t place) { return data.At(place).At(row); }));
     return orders;
 }
 
@@ -66,7 +67,7 @@ void VRParentSyncPhoton::Send_FullParentUpdate(const ParentOrder& order, int tar
 void VRParentSyncPhoton::Send_ArrayParentUpdate(const std::vector<ParentOrder>& orders, int targetActor) {
     std::vector<Value::Array> columns(kOrderSize);
     for (const ParentOrder& order : orders) {
-        for (size_t place = 0; Value& value : Write(order)) columns[place++].push_back(std::move(value));
+        for (size_t place = 0; Value & value : Write(order)) columns[place++].push_back(std::move(value));
     }
     Value::Array data;
     for (const Value& sample : Write({})) data.push_back(Value::TypedArray(sample.GetKind(), columns[data.size()]));

@@ -44,7 +44,8 @@ void PhotonSyncBase::RevokeOwnership() {
 }
 
 void PhotonSyncBase::OnOwnershipRequest(relay::Player& requester) {
-    Log::Info("OnOwnershipRequest(): Player {} requests ownership of: {}.", requester.ToString(), GetView()->ToString());
+    Log::Info("OnOwnershipRequest(): Player {} requests ownership of: {}.", requester.ToString(),
+              GetView()->ToString());
     if (!GetView()->IsMine() && !IsSceneObject()) return;
     if (GetView()->ownership == relay::Ownership::TakeOver) {
         GetView()->TransferOwnership(requester);

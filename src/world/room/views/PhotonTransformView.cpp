@@ -112,7 +112,8 @@ void PhotonTransformView::OnPlayerEnteredRoom(relay::Player& player) {
     if (!view || !view->IsNetworked() || !view->IsMine()) return;
     using enum relay::StreamMode;
     if (view->streamMode != ReliableOnChange && view->streamMode != UnreliableOnChange) return;
-    CallAfter("SendInit", kNewcomerDelay, [this, newcomer = relay::Actor{player.ActorNumber()}] { _sendInit(newcomer); });
+    CallAfter("SendInit", kNewcomerDelay,
+              [this, newcomer = relay::Actor{player.ActorNumber()}] { _sendInit(newcomer); });
 }
 
 void PhotonTransformView::OnMasterClientSwitched(relay::Player&) {
