@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/model/user/LegalObject.h"
+#include "platform/base/Slot.h"
 #include "platform/scene/Component.h"
 
 namespace atrium::lobby {

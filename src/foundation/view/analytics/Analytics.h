@@ -53,6 +53,7 @@ private:
     /// An event that names the room, while the user is in one.
     void _report(Text category, Text action, Text label, int value = 0);
     Dimension _room() const;
+    static std::string _clientId();
 
     std::string _roomName;
 };

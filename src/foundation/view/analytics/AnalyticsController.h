@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "foundation/view/analytics/QueueItem.h"
+#include "platform/base/Slot.h"
 #include "platform/scene/Component.h"
 
 namespace atrium::view {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Event.h"
+#include "platform/base/Slot.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Tween.h"
 
@@ -34,8 +35,8 @@ private:
     void OnDestroy() override;
     int Order() const override { return -100; }
     Task<> _attachMessages();
-    void _cover(float seconds, Action<> onToggle);
-    void _uncover(float seconds, Action<> onFinished);
+    void _cover(Action<> onToggle);
+    void _uncover(Action<> onFinished);
     void _setDomeFade(float visibility);
 
     float _fadeValue = 1;

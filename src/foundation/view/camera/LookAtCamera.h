@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/graphics/Camera.h"
+
+namespace atrium::view {
+
+/// Turns its node's forward towards the user's camera. Text reads the right way round with `Flip`.
+class LookAtCamera : public scene::Component {
+public:
+    /// Follows the current camera until it is set to another.
+    Ref<scene::Node> mainCamera;
+    bool Flip = false;
+    /// The Euler angles that follow; the others are 0.
+    bool X = true, Y = true, Z = true;
+
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(Flip, X, Y, Z); }
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnUpdate() override;
+    void _follow(Ref<graphics::Camera> camera);
+};
+
+}  // namespace atrium::view
