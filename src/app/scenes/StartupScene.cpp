@@ -1,0 +1,99 @@
+#include "app/scenes/StartupScene.h"
+
+#include "app/shell/location/LocationLoader.h"
+#include "app/shell/sounds/SystemSoundsHandler.h"
+#include "app/shell/startup/SceneCleanup.h"
+#include "app/shell/startup/StartupController.h"
+#include "app/shell/startup/XRSystem.h"
+#include "foundation/core/diagnostics/DebugInfo.h"
+#include "foundation/core/diagnostics/OptimizeMemory.h"
+#include "foundation/core/diagnostics/SystemProfiler.h"
+#include "foundation/core/scenes/SceneLoadManager.h"
+#include "foundation/model/config/AppConfig.h"
+#include "foundation/rendering/quality/PerformanceManager.h"
+#include "foundation/rendering/quality/VRQuality.h"
+#include "foundation/session/Startup.h"
+#include "foundation/view/analytics/Analytics.h"
+#include "foundation/view/camera/CameraManager.h"
+#include "foundation/view/fader/TransitionOverlays.h"
+#include "foundation/view/lighting/SetActiveScene.h"
+#include "foundation/view/notices/NotificationBox.h"
+#include "platform/graphics/Lighting.h"
+#include "platform/scene/Scenes.h"
+#include "platform/toolkit/rig/BasicRig.h"
+#include "platform/toolkit/rig/Rig.h"
+#include "world/room/device/DeviceStatusManager.h"
+
+namespace atrium::scenes {
+
+using scene::Node;
+
+namespace {
+
+/// Loaded with the lobby, and on request beside it. Each is one root of its name, for its feature to furnish.
+const std::vector<std::string> kLobbyScenes = {"Lobby_Logic", "Lobby_Onboarding"};
+const std::vector<std::string> kOptionalScenes = {"AvatarEditor", "Wardrobe", "Store"};
+const std::vector<std::string> kLocations = {"Studio", "Developer"};
+
+void AddSceneLoader(Node& app) {
+    auto config = std::make_shared<core::SceneLoadManagerConfigSo>();
+    config->scenes.push_back({.name = model::AppConfig::Instance().lobbyScene, .dependentScenes = kLobbyScenes});
+    for (const auto& names : {kLobbyScenes, kOptionalScenes, kLocations}) {
+        for (const std::string& name : names) config->scenes.push_back({.name = name});
+    }
+    app.Add<core::SceneLoadManager>().configSo = config;
+    app.Add<view::UpdateLightprobes>();
+    app.Add<shell::LocationLoader>();
+}
+
+void AddDiagnostics(Node& app) {
+    app.Add<core::SystemProfiler>();
+    app.Add<core::DebugInfo>();
+    app.Add<core::OptimizeMemory>();
+    app.Add<view::Analytics>();
+}
+
+/// Until the lobby or a location brings its own sky, the user stands in the dark.
+void AddNight(Node& node) {
+    auto sky = graphics::Material::Create(graphics::shader::kSky);
+    for (const char* color : {"_ZenithColor", "_HorizonColor", "_GroundColor"}) sky->Set(color, kBlack);
+    sky->Set("_Clouds", 0.f);
+    node.Add<graphics::SceneLighting>().lighting.skybox = sky;
+}
+
+void AddView(Node& root) {
+    Node& node = root.AddChild("View");
+    AddNight(node);
+    node.Add<view::CameraManager>();
+    node.Add<rendering::PerformanceManager>();
+    node.Add<rendering::VRQuality>().isReady = [] { return session::Startup::Current().isReady; };
+    view::AddFader(root);
+}
+
+}  // namespace
+
+void BuildStartupScene(Node& root) {
+    Node& app = root.AddChild("App");
+    app.Add<shell::StartupController>();
+    app.Add<room::DeviceStatusManager>();
+    AddSceneLoader(app);
+    AddDiagnostics(app);
+    AddView(root);
+    root.AddChild("SystemSounds").Add<shell::SystemSoundsHandler>();
+
+    Node& rig = root.AddChild("Rig");
+    toolkit::BuildBasicRig(rig);
+    view::AddNotificationBox(*rig.GetInChildren<toolkit::Rig>(scene::Search::All)->head);
+}
+
+void RegisterStartupScenes() {
+    using scene::RegisterScene;
+    RegisterScene("Startup", BuildStartupScene, shell::kStartupScene);
+    RegisterScene("LoaderCleanup", [](Node& root) { root.AddChild("Cleanup").Add<shell::SceneCleanup>(); }, shell::kCleanupScene);
+    RegisterScene("XRReset", [](Node& root) { root.AddChild("Reset").Add<shell::XRReset>(); });
+    for (const auto& names : {kLobbyScenes, kOptionalScenes}) {
+        for (const std::string& name : names) RegisterScene(name, [name](Node& root) { root.AddChild(name); });
+    }
+}
+
+}  // namespace atrium::scenes

@@ -1,0 +1,42 @@
+#include "app/scenes/studio/StudioScene.h"
+
+#include "app/scenes/studio/StudioInterior.h"
+#include "app/shell/location/TimeItem.h"
+#include "foundation/view/lighting/SetActiveScene.h"
+#include "platform/graphics/theme/Theme.h"
+
+namespace atrium::scenes {
+
+using namespace graphics;
+using scene::Node;
+
+namespace {
+
+void AddClock(Node& root) {
+    Node& clock = root.AddChild("Clock", {2.6f, 3.05f, kStudioSize.z / 2 - 0.08f});
+    theme::AddCard(clock, "Card", {0.9f, 0.38f});
+    theme::AddLabel(clock, "Time", "", {}, {.size = 0.24f, .weight = FontWeight::Medium}).GetNode().Add<shell::TimeItem>();
+}
+
+/// Empty nodes that say where things go. Each is used by someone who looks along its z.
+void AddPlaces(Node& root) {
+    root.AddChild("SpawnPoint", {0, 0, -2.5f});
+    Node& slots = root.AddChild("ToolSlots");
+    slots.AddChild("Front", {0, 0, 5.2f});
+    slots.AddChild("Left", {-3, 0, 0.6f}, Euler(0, -60, 0));
+    slots.AddChild("Right", {3, 0, 0.6f}, Euler(0, 60, 0));
+    Node& spawners = root.AddChild("Spawners", kWorkbenchTop, Euler(0, 90, 0));
+    for (int i = 0; i < 4; ++i) spawners.AddChild("Spawner" + std::to_string(i + 1), {0.7f * (float(i) - 1.5f), 0, 0});
+    root.AddChild("Quiet Room", kQuietRoomCenter);
+}
+
+}  // namespace
+
+void BuildStudioScene(Node& root) {
+    root.AddChild("Location").Add<view::SetActiveScene>();
+    BuildStudioInterior(root.AddChild("Studio"));
+    AddClock(root);
+    AddPlaces(root);
+}
+
+}  // namespace atrium::scenes

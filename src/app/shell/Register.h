@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::shell {
+
+void Register();
+
+}  // namespace atrium::shell

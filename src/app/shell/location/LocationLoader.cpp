@@ -1,0 +1,171 @@
+#include "app/shell/location/LocationLoader.h"
+
+#include <algorithm>
+
+#include "foundation/core/DebugFlag.h"
+#include "foundation/core/diagnostics/OptimizeMemory.h"
+#include "foundation/core/scenes/SceneLoadManager.h"
+#include "foundation/model/config/AppConfig.h"
+#include "foundation/session/RestoreState.h"
+#include "foundation/session/SessionManager.h"
+#include "foundation/view/fader/OculusSceneFader.h"
+#include "foundation/view/lighting/SetActiveScene.h"
+#include "platform/base/Log.h"
+#include "platform/graphics/Lighting.h"
+#include "platform/relay/Client.h"
+#include "platform/scene/Scenes.h"
+#include "platform/toolkit/point/TeleportSpot.h"
+#include "platform/toolkit/point/Teleporter.h"
+#include "world/room/Connection.h"
+
+namespace atrium::shell {
+
+using core::SceneLoadManager;
+using session::LocationLoading;
+using session::SessionManager;
+using view::OculusSceneFader;
+
+namespace {
+
+constexpr const char* kSideScenes[] = {"AvatarEditor", "Wardrobe", "Lobby_Logic", "Lobby_Onboarding", "Store"};
+constexpr double kUnloadPauseSeconds = 0.5;
+/// Lets the restored tools settle before anyone sees them.
+constexpr double kFadeInDelaySeconds = 2.5;
+constexpr float kLoadCheckSeconds = 30;
+
+std::string FirstSceneName() {
+    const auto& environment = session::Workspace::Loaded().Environment;
+    return environment && !environment->Scenes.empty() ? environment->Scenes.front() : "";
+}
+
+/// A workspace names the scene, so only those that the scene loader offers count.
+bool FindInternalScene() {
+    std::string name = FirstSceneName();
+    const auto& offered = SceneLoadManager::Instance()->configSo->scenes;
+    if (std::ranges::count(offered, name, &core::SceneLoadManagerConfigObject::name) && scene::CanLoadScene(name)) return true;
+    Log::Error("Did not find internal scene: {}", name);
+    return false;
+}
+
+bool IsRoomRestored() {
+    const auto& restore = session::RestoreState::Current();
+    return restore.isSpawningFinished && (relay::Client::Current().IsMaster() || restore.isThreeDItemSpawningFinished);
+}
+
+void ClearFlags() {
+    LocationLoading& state = LocationLoading::Current();
+    state.IsLoading = state.IsDownloading = state.LocationLoadFinished = false;
+    state.AssetsCached = state.AssetsLoadFinished = false;
+}
+
+}  // namespace
+
+void LocationLoader::OnCreate() {
+    ClearFlags();
+    LocationLoading::Current().loader = this;
+}
+
+void LocationLoader::OnDestroy() {
+    ClearFlags();
+}
+
+Task<bool> LocationLoader::DownloadLocationAssets() {
+    if (!session::Workspace::Loaded().Environment) {
+        Log::Error("Broken workspace environment config. Cannot load assetbundles");
+    }
+    co_return FindInternalScene();
+}
+
+Task<> LocationLoader::LoadLocation() {
+    LocationLoading::Current().IsLoading = true;
+    _locationLoadTimer.Restart();
+    // A fade that is under way would have this one skipped, and the lobby would vanish in plain view.
+    co_await Until([] { return !OculusSceneFader::Instance()->IsFading(); });
+    OculusSceneFader::Instance()->FadeUp({this, &LocationLoader::_loadLocation});
+}
+
+Task<> LocationLoader::_loadLocation() {
+    LocationLoading& state = LocationLoading::Current();
+    state.AssetsLoadFinished = false;
+    co_await _unloadLobbyScenes();
+    if (core::IsDebug()) Log::Info("LocationLoader: Start location load");
+    double start = Time::Real();
+    bool loaded = false;
+    try {
+        loaded = co_await _loadLocationScenes();
+    } catch (...) {
+        Log::CurrentException();
+    }
+    if (!loaded) {
+        Log::Error("Failed to load location scenes");
+        state.IsLoading = false;
+        room::Connection::LeaveRoom();
+        co_return;
+    }
+    if (core::IsDebug()) Log::Info("LocationLoader: Total location load time: {}s", int(Time::Real() - start));
+    view::UpdateLightprobes::DoUpdate();
+    state.LocationLoadFinished = true;
+    _endFade();
+    state.onLocationLoadFinished();
+    CallAfter("checkLoad", kLoadCheckSeconds, {this, &LocationLoader::_checkLoadSuccessful});
+}
+
+Task<> LocationLoader::_unloadLobbyScenes() {
+    for (const auto& spot : scene::FindAll<toolkit::TeleportSpot>()) spot->SetEnabled(false);
+    co_await Seconds(0.1);
+    for (const char* name : kSideScenes) {
+        if (Ref<scene::Scene> side = scene::FindScene(name)) scene::UnloadScene(side);
+    }
+    std::string lobby = model::AppConfig::Instance().lobbyScene;
+    if (SceneLoadManager::IsSceneLoaded(lobby)) SceneLoadManager::Instance()->UnloadScene(lobby, true);
+    co_await Until([&] { return !SceneLoadManager::IsSceneLoaded(lobby); });
+    graphics::Lighting::Current().lightmaps.clear();
+    co_await Seconds(kUnloadPauseSeconds);
+    core::OptimizeMemory::UnloadAllUnusedAssets();
+    co_await Seconds(kUnloadPauseSeconds);
+}
+
+Task<bool> LocationLoader::_loadLocationScenes() {
+    if (!FindInternalScene()) co_return false;
+    std::string name = FirstSceneName();
+    if (auto& config = SessionManager::Current().SessionConfig) config->Environment = name;
+    co_await Seconds(kUnloadPauseSeconds);
+    Completion<> loaded;
+    SceneLoadManager::Instance()->LoadScene(name, [loaded] { loaded.Complete(); }, {}, true);
+    co_await loaded.GetTask();
+    co_return SceneLoadManager::IsSceneLoaded(name);
+}
+
+Task<> LocationLoader::_endFade() {
+    co_await Until(view::SetActiveScene::MainSceneLightmapsLoaded);
+    LocationLoading::Current().IsLoading = false;
+    co_await Until(IsRoomRestored);
+    co_await Seconds(kFadeInDelaySeconds);
+    OculusSceneFader::Instance()->FadeDown({}, [] { room::PlaySystemSound(model::SystemSoundsEnum::Welcome); });
+    _locationLoadTimer.Stop();
+    Log::Info("Workspace load finished: {:.2f}s", _locationLoadTimer.Seconds());
+    _refreshDestinationPoints();
+}
+
+// More than once, since tools that are still being restored bring spots of their own.
+Task<> LocationLoader::_refreshDestinationPoints() {
+    constexpr int kPasses = 3;
+    constexpr double kPassSeconds = 2;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        Ref<toolkit::Teleporter> teleporter = scene::FindFirst<toolkit::Teleporter>();
+        for (const auto& spot : scene::FindAll<toolkit::TeleportSpot>()) {
+            if (spot->IsEnabled()) toolkit::DestinationRegistry::Current().Add(*spot);
+            spot->teleporter = teleporter;
+        }
+        co_await Seconds(kPassSeconds);
+    }
+}
+
+void LocationLoader::_checkLoadSuccessful() {
+    bool hasSessionController = bool(session::RestoreState::Current().SaveSessionData);
+    if (hasSessionController) return;
+    Log::Error("The location has no session controller, or no place for the user");
+    room::Connection::LeaveRoom();
+}
+
+}  // namespace atrium::shell

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/graphics/TextRenderer.h"
+
+namespace atrium::shell {
+
+/// The room's clock: writes the network's local time on a text, by default the one on its node.
+class TimeItem : public scene::Component {
+public:
+    Ref<graphics::TextRenderer> m_TimeText;
+    int MinuteOffset = 0;
+
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(m_TimeText, MinuteOffset); }
+
+private:
+    void OnStart() override;
+    void _show();
+};
+
+}  // namespace atrium::shell

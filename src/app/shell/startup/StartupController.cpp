@@ -1,0 +1,123 @@
+#include "app/shell/startup/StartupController.h"
+
+#include <algorithm>
+
+#include "app/lobby/LobbyManager.h"
+#include "app/shell/startup/SceneCleanup.h"
+#include "app/shell/startup/XRSystem.h"
+#include "foundation/core/CommandLineManager.h"
+#include "foundation/core/android/AndroidBridge.h"
+#include "foundation/core/diagnostics/OptimizeMemory.h"
+#include "foundation/core/scenes/SceneLoadManager.h"
+#include "foundation/model/config/AppConfig.h"
+#include "foundation/session/SessionManager.h"
+#include "foundation/session/Startup.h"
+#include "foundation/view/analytics/Analytics.h"
+#include "foundation/view/fader/OculusSceneFader.h"
+#include "foundation/view/fader/TransitionOverlays.h"
+#include "platform/base/Log.h"
+#include "platform/graphics/Camera.h"
+#include "world/room/device/DeviceStatusManager.h"
+
+namespace atrium::shell {
+
+using room::DeviceStatusManager;
+using session::Startup;
+using view::OculusSceneFader;
+
+namespace {
+
+/// Offline, no login manager asks for the lobby; it comes by itself after this long.
+constexpr float kOfflineLobbySeconds = 5;
+constexpr float kPermissionCheckSeconds = 0.1f;
+constexpr int kUnloadFrames = 5;
+
+Wait UntilThereIsACamera() {
+    return Until([] { return bool(graphics::Camera::Main()); });
+}
+
+}  // namespace
+
+void StartupController::OnCreate() {
+    Log::Info("[XR] StartupController");
+    Startup& startup = Startup::Current();
+    startup.isReady = false;
+    startup.Load = {this, &StartupController::Load};
+    startup.Restart = &StartupController::Restart;
+    XRSystem::InitXR();
+}
+
+void StartupController::OnDestroy() {
+    Startup::Current().isReady = false;
+}
+
+void StartupController::Restart() {
+    XRSystem::StopXR();
+    scene::LoadScene(kCleanupScene);
+}
+
+Task<> StartupController::_start() {
+    co_await UntilThereIsACamera();
+    if (!Startup::Current().isReady && !DeviceStatusManager::IsConnected()) {
+        CallAfter("Load", kOfflineLobbySeconds, {this, &StartupController::Load});
+    }
+    if (auto& analytics = view::Analytics::Instance()) analytics->SendPageView("/AppStart", "AppStart", {}, true);
+}
+
+void StartupController::Load() {
+    CancelCalls("Load");
+    if (_loading.IsDone() && !Startup::Current().isReady) _loading = _loadLoginScene();
+}
+
+Task<> StartupController::_loadLoginScene() {
+    co_await UntilThereIsACamera();
+    co_await _cleanupBeforeLoad();
+    co_await _findAutostart();
+    if (std::ranges::any_of(skipLoginSceneLoad, core::CommandLineManager::Has)) {
+        Startup::Current().isReady = true;
+        OculusSceneFader::Instance()->FadeDown();
+        co_return;
+    }
+    if (lobby::LobbyManager::ReturningFromWorkspace()) {
+        view::TransitionOverlays::Instance()->activeOverlays = view::TransitionOverlays::kEnteringLobby;
+    }
+    OculusSceneFader::Instance()->DoFade(1, true);
+    Log::Info("Start Loading Lobby Scene");
+    scene::SceneEvents::Current().OnLoaded.Add(this, &StartupController::_onSceneLoaded);
+    core::SceneLoadManager::Instance()->LoadScene(model::AppConfig::Instance().lobbyScene);
+    co_await Until([] { return Startup::Current().isReady; });
+}
+
+Task<> StartupController::_cleanupBeforeLoad() {
+    co_await SceneCleanup::Cleanup();
+    co_await Frames(kUnloadFrames);
+    core::OptimizeMemory::UnloadAllAssetBundles(false);
+    co_await Frames(kUnloadFrames);
+    core::OptimizeMemory::UnloadAllUnusedAssets();
+}
+
+Task<> StartupController::_findAutostart() {
+    co_return;
+}
+
+void StartupController::_onSceneLoaded(scene::Scene& loaded, scene::LoadMode) {
+    if (loaded.Name() != model::AppConfig::Instance().lobbyScene) return;
+    scene::SceneEvents::Current().OnLoaded.RemoveAll(this);
+    Log::Info("Finished Loading Lobby Scene");
+    CallAfter("checkPermissions", kPermissionCheckSeconds, {this, &StartupController::_checkPermissions});
+    // Online, the lobby fades in by itself.
+    if (!DeviceStatusManager::IsConnected()) OculusSceneFader::Instance()->FadeDown();
+    Startup::Current().isReady = true;
+}
+
+void StartupController::OnPause(bool paused) {
+    if (!paused && _checkPermission) _checkPermissions();
+}
+
+void StartupController::_checkPermissions() {
+    _checkPermission = !core::AndroidBridge::Current().HasPermission("android.permission.RECORD_AUDIO");
+    session::SessionManager::Current().SetMessage(
+        _checkPermission ? "Microphone permissions required.\nRestart app to enable permissions" : "");
+}
+
+}  // namespace atrium::shell

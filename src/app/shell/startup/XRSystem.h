@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+namespace atrium::shell {
+
+/// Starts and stops the headset's runtime, which gets a fresh session for each start-up scene.
+struct XRSystem {
+    /// Tries once a frame. A headset that runs already is left alone.
+    static Task<> InitXR(int retries = 3);
+    static void StopXR();
+};
+
+/// Starts XR, forces its anti-aliasing, and starts the app over.
+class XRReset : public scene::Component {
+    void OnStart() override { _reset(); }
+    Task<> _reset();
+};
+
+}  // namespace atrium::shell

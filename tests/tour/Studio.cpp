@@ -1,0 +1,30 @@
+#include <fmt/core.h>
+
+#include "app/scenes/Register.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Rendering.h"
+#include "platform/graphics/Screen.h"
+#include "platform/scene/Scenes.h"
+#include "tests/stage/Stage.h"
+#include "tests/tour/Tour.h"
+
+namespace atrium::tour {
+
+void Studio(Album& album) {
+    test::Stage stage;
+    scenes::Register();
+    stage.Await(scene::LoadScene("Studio")->done);
+    stage.Step();
+    auto& camera = scene::Node::Create("Camera").Add<graphics::Camera>();
+    auto shoot = [&](std::string_view title, Vec3 from, Vec3 at) {
+        camera.GetNode().SetPosition(from);
+        camera.GetNode().LookAt(at);
+        graphics::SaveScreenshot(camera, album.Next(title));
+        fmt::print("  {} draw calls\n", graphics::RenderStatistics::Current().drawCalls);
+    };
+    shoot("arrival", {0, 1.65f, -4}, {0, 1.6f, 6});
+    shoot("windows", {4, 1.65f, -3.5f}, {-6, 1.4f, 2});
+    shoot("quiet-room", {-2, 1.65f, -2.5f}, {7, 1.4f, 1.5f});
+}
+
+}  // namespace atrium::tour
