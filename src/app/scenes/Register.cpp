@@ -1,11 +1,15 @@
 #include "app/scenes/Register.h"
 
 #include "app/scenes/ApiTestScene.h"
+#include "app/scenes/StartupScene.h"
 #include "app/scenes/developer/DeveloperScene.h"
+#include "app/scenes/studio/StudioScene.h"
+#include "app/shell/Register.h"
 #include "foundation/api/Register.h"
 #include "foundation/core/Register.h"
 #include "foundation/model/Register.h"
 #include "foundation/rendering/Register.h"
+#include "foundation/view/Register.h"
 #include "platform/audio/Register.h"
 #include "platform/canvas/Register.h"
 #include "platform/graphics/Register.h"
@@ -27,9 +31,13 @@ void Register() {
     core::Register();
     model::Register();
     api::Register();
+    view::Register();
     rendering::Register();
     widgets::Register();
+    shell::Register();
 
+    RegisterStartupScenes();
+    scene::RegisterScene("Studio", BuildStudioScene);
     scene::RegisterScene("APIV2Test", BuildApiTestScene);
     scene::RegisterScene("Developer", BuildDeveloperScene);
 }

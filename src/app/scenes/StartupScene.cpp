@@ -1,6 +1,7 @@
 #include "app/scenes/StartupScene.h"
 
 #include "app/shell/location/LocationLoader.h"
+#include "app/shell/logging/LogShipper.h"
 #include "app/shell/sounds/SystemSoundsHandler.h"
 #include "app/shell/startup/SceneCleanup.h"
 #include "app/shell/startup/StartupController.h"
@@ -22,7 +23,6 @@
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/rig/BasicRig.h"
 #include "platform/toolkit/rig/Rig.h"
-#include "world/room/device/DeviceStatusManager.h"
 
 namespace atrium::scenes {
 
@@ -51,6 +51,7 @@ void AddDiagnostics(Node& app) {
     app.Add<core::DebugInfo>();
     app.Add<core::OptimizeMemory>();
     app.Add<view::Analytics>();
+    app.Add<shell::LogShipper>();
 }
 
 /// Until the lobby or a location brings its own sky, the user stands in the dark.
@@ -75,7 +76,6 @@ void AddView(Node& root) {
 void BuildStartupScene(Node& root) {
     Node& app = root.AddChild("App");
     app.Add<shell::StartupController>();
-    app.Add<room::DeviceStatusManager>();
     AddSceneLoader(app);
     AddDiagnostics(app);
     AddView(root);
@@ -89,7 +89,8 @@ void BuildStartupScene(Node& root) {
 void RegisterStartupScenes() {
     using scene::RegisterScene;
     RegisterScene("Startup", BuildStartupScene, shell::kStartupScene);
-    RegisterScene("LoaderCleanup", [](Node& root) { root.AddChild("Cleanup").Add<shell::SceneCleanup>(); }, shell::kCleanupScene);
+    RegisterScene(
+        "LoaderCleanup", [](Node& root) { root.AddChild("Cleanup").Add<shell::SceneCleanup>(); }, shell::kCleanupScene);
     RegisterScene("XRReset", [](Node& root) { root.AddChild("Reset").Add<shell::XRReset>(); });
     for (const auto& names : {kLobbyScenes, kOptionalScenes}) {
         for (const std::string& name : names) RegisterScene(name, [name](Node& root) { root.AddChild(name); });

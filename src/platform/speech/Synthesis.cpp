@@ -1,6 +1,7 @@
 #include "platform/speech/Synthesis.h"
 
 #include <espeak-ng/speak_lib.h>
+
 #include <mutex>
 
 namespace atrium::speech {

@@ -10,6 +10,7 @@ namespace atrium::tour {
 
 // Each is in the file of its name.
 void Developer(Album&);
+void Studio(Album&);
 void Gallery(Album&);
 void Playground(Album&);
 void StorageTest(Album&);
@@ -25,6 +26,7 @@ struct Stop {
 // clang-format off
 const std::vector<Stop> kStops = {
     // The meeting, step by step, and then each module's showpiece.
+    {"studio", Studio},
     {"gallery", Gallery},
     {"gallery-controls", Controls},
     {"developer", Developer},

@@ -65,7 +65,8 @@ std::shared_ptr<Material> Glowing(Color color, float glow) {
 void AddCeiling(Node& hall) {
     constexpr float kThickness = 0.3f, kY = kHeight + kThickness / 2, kEaves = 0.2f, kRafterGap = 0.8f;
     auto plaster = Glowing(kWall, 0.5f);
-    Vec2 outer(kEast + kEaves, kNorth + kEaves), inner = kSkylight / 2.f, width = outer - inner, middle = (outer + inner) / 2.f;
+    Vec2 outer(kEast + kEaves, kNorth + kEaves), inner = kSkylight / 2.f, width = outer - inner,
+                                                 middle = (outer + inner) / 2.f;
     for (float side : {-1.f, 1.f}) {
         AddShape(hall, "Ceiling", shapes::Box({width.x, kThickness, 2 * outer.y}), plaster, {side * middle.x, kY, 0});
         AddShape(hall, "Ceiling", shapes::Box({kSkylight.x, kThickness, width.y}), plaster, {0, kY, side * middle.y});
@@ -89,8 +90,10 @@ void AddHall(Node& hall) {
     SolidWall(AddWindowWall(hall, kLongWall, {0, 0, -kNorth}, 180), kLongWall);
     AddSlatWall(hall, {7, kHeight}, {0, 0, kNorth - 0.01f});
     AddCeiling(hall);
-    AddShape(hall, "Carpet", shapes::Cylinder(2.7f, 0.01f, 0.004f), Fabric(kLinen), {0, 0.005f, 0.4f}).castsShadows = false;
-    AddShape(hall, "Carpet Line", shapes::Ring(2.46f, 2.5f), Fabric(kTeal), {0, 0.012f, 0.4f}, Euler(90, 0, 0)).castsShadows = false;
+    AddShape(hall, "Carpet", shapes::Cylinder(2.7f, 0.01f, 0.004f), Fabric(kLinen), {0, 0.005f, 0.4f}).castsShadows =
+        false;
+    AddShape(hall, "Carpet Line", shapes::Ring(2.46f, 2.5f), Fabric(kTeal), {0, 0.012f, 0.4f}, Euler(90, 0, 0))
+        .castsShadows = false;
     for (float side : {-1.f, 1.f}) AddPlant(hall, {side * 3.7f, 0, kNorth - 0.65f}, 1.9f);
     AddPlant(hall, {0.7f - kEast, 0, 0.3f}, 1.7f);
     AddPlant(hall, {0.7f - kEast, 0, 0.7f - kNorth}, 2);
@@ -113,7 +116,8 @@ void AddLounge(Node& lounge) {
     PlaceSofa(lounge, {-1.55f, 0, -0.3f}, -80, kLinen, 1);
     PlaceCoffeeTable(lounge, {0, 0, 0}, 0.5f);
     AddPlant(lounge, {0.1f, 0.42f, 0.1f}, 0.36f);
-    for (Vec3 place : {Vec3(1.2f, 0, -0.3f), Vec3(0.5f, 0, -1.1f)}) Solid(AddStool(lounge, place), {0.42f, 0.43f, 0.42f});
+    for (Vec3 place : {Vec3(1.2f, 0, -0.3f), Vec3(0.5f, 0, -1.1f)})
+        Solid(AddStool(lounge, place), {0.42f, 0.43f, 0.42f});
     AddFloorLamp(lounge, {-1.6f, 0, 1.5f});
     AddArtwork(lounge, {-0.62f, 1.95f, 2.07f}, 0, kAmber, kTeal);
     AddArtwork(lounge, {0.62f, 1.95f, 2.07f}, 0, kTeal, kAmber);
@@ -153,7 +157,8 @@ void AddQuietRoom(Node& room) {
     AddBlock(room, "Post", {0.2f, kSize.y, 0.2f}, Matte(kTeal), {kWest + 0.06f, kSize.y / 2, kSouth + 0.08f});
     AddBlock(room, "Lintel", {kDoor + 0.1f, kSize.y - kDoorHeight, 0.158f}, Matte(kTeal),
              {kWest + kDoor / 2, (kSize.y + kDoorHeight) / 2, kSouth + 0.08f});
-    Node& roof = AddBlock(room, "Roof", {kSize.x + 0.2f, 0.1f, kSize.z + 0.2f}, Wood(), {0, kSize.y + 0.04f, 0}).GetNode();
+    Node& roof =
+        AddBlock(room, "Roof", {kSize.x + 0.2f, 0.1f, kSize.z + 0.2f}, Wood(), {0, kSize.y + 0.04f, 0}).GetNode();
     physics::AddBoxCollider(roof, {kSize.x, 0.1f, kSize.z});
     AddLabel(room, "Sign", "Quiet Room", {0.55f, 1.65f, kSouth}, {.size = kFarTitleSize, .weight = FontWeight::Medium});
     AddRug(room, {2.6f, 2.6f}, {0.1f, 0, 0.2f});
@@ -164,10 +169,11 @@ void AddQuietRoom(Node& room) {
 }
 
 void AddGarden(Node& garden) {
-    constexpr Vec3 kTrees[] = {{-15, 6.5f, 5}, {-19, 8, -3}, {-14, 5, -10}, {-24, 9, 13}, {-16, 7, 19},
-                               {-5, 6, -15},   {4, 7.5f, -18}, {12, 5.5f, -13}};  // x, height, z
+    constexpr Vec3 kTrees[] = {{-15, 6.5f, 5}, {-19, 8, -3}, {-14, 5, -10},  {-24, 9, 13},
+                               {-16, 7, 19},   {-5, 6, -15}, {4, 7.5f, -18}, {12, 5.5f, -13}};  // x, height, z
     AddShape(garden, "Lawn", shapes::Disc(300), Matte(Color::Rgb(0x9DB884)), {0, -0.12f, 0}, Euler(90, 0, 0));
-    AddShape(garden, "Terrace", shapes::Box({kStudioSize.x + 5, 0.1f, kStudioSize.z + 5}), Matte(kStone), {0, -0.08f, 0});
+    AddShape(garden, "Terrace", shapes::Box({kStudioSize.x + 5, 0.1f, kStudioSize.z + 5}), Matte(kStone),
+             {0, -0.08f, 0});
     for (Vec3 tree : kTrees) AddTree(garden, {tree.x, -0.12f, tree.z}, tree.y);
     for (const auto& part : garden.GetAllInChildren<Renderer>(scene::Search::All)) part->castsShadows = false;
 }

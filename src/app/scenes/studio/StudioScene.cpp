@@ -15,7 +15,9 @@ namespace {
 void AddClock(Node& root) {
     Node& clock = root.AddChild("Clock", {2.6f, 3.05f, kStudioSize.z / 2 - 0.08f});
     theme::AddCard(clock, "Card", {0.9f, 0.38f});
-    theme::AddLabel(clock, "Time", "", {}, {.size = 0.24f, .weight = FontWeight::Medium}).GetNode().Add<shell::TimeItem>();
+    theme::AddLabel(clock, "Time", "", {}, {.size = 0.24f, .weight = FontWeight::Medium})
+        .GetNode()
+        .Add<shell::TimeItem>();
 }
 
 /// Empty nodes that say where things go. Each is used by someone who looks along its z.

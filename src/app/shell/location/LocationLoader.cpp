@@ -42,7 +42,8 @@ std::string FirstSceneName() {
 bool FindInternalScene() {
     std::string name = FirstSceneName();
     const auto& offered = SceneLoadManager::Instance()->configSo->scenes;
-    if (std::ranges::count(offered, name, &core::SceneLoadManagerConfigObject::name) && scene::CanLoadScene(name)) return true;
+    if (std::ranges::count(offered, name, &core::SceneLoadManagerConfigObject::name) && scene::CanLoadScene(name))
+        return true;
     Log::Error("Did not find internal scene: {}", name);
     return false;
 }

@@ -71,7 +71,8 @@ std::shared_ptr<audio::AudioClip> Make(const Recipe& recipe) {
     speech::Utterance words = recipe.words ? speech::Synthesize(recipe.words) : speech::Utterance{};
     auto gap = size_t(kNoteGap * float(words.rate)), length = size_t(kNoteLength * float(words.rate));
     std::vector<float> samples(gap * (recipe.chime.size() - 1) + length);
-    for (size_t i = 0; int note : recipe.chime) Strike(std::span(samples).subspan(gap * i++, length), note, float(words.rate));
+    for (size_t i = 0; int note : recipe.chime)
+        Strike(std::span(samples).subspan(gap * i++, length), note, float(words.rate));
     for (float sample : words.samples) samples.push_back(sample * kSpeechVolume);
     return audio::AudioClip::FromSamples(recipe.name, std::move(samples), words.rate);
 }

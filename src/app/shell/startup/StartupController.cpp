@@ -5,6 +5,7 @@
 #include "app/lobby/LobbyManager.h"
 #include "app/shell/startup/SceneCleanup.h"
 #include "app/shell/startup/XRSystem.h"
+#include "foundation/api/IConnectivity.h"
 #include "foundation/core/CommandLineManager.h"
 #include "foundation/core/android/AndroidBridge.h"
 #include "foundation/core/diagnostics/OptimizeMemory.h"
@@ -17,11 +18,9 @@
 #include "foundation/view/fader/TransitionOverlays.h"
 #include "platform/base/Log.h"
 #include "platform/graphics/Camera.h"
-#include "world/room/device/DeviceStatusManager.h"
 
 namespace atrium::shell {
 
-using room::DeviceStatusManager;
 using session::Startup;
 using view::OculusSceneFader;
 
@@ -31,6 +30,11 @@ namespace {
 constexpr float kOfflineLobbySeconds = 5;
 constexpr float kPermissionCheckSeconds = 0.1f;
 constexpr int kUnloadFrames = 5;
+
+bool IsOnline() {
+    auto* connectivity = FindPort<api::IConnectivity>();
+    return connectivity && connectivity->IsConnected();
+}
 
 Wait UntilThereIsACamera() {
     return Until([] { return bool(graphics::Camera::Main()); });
@@ -58,7 +62,7 @@ void StartupController::Restart() {
 
 Task<> StartupController::_start() {
     co_await UntilThereIsACamera();
-    if (!Startup::Current().isReady && !DeviceStatusManager::IsConnected()) {
+    if (!Startup::Current().isReady && !IsOnline()) {
         CallAfter("Load", kOfflineLobbySeconds, {this, &StartupController::Load});
     }
     if (auto& analytics = view::Analytics::Instance()) analytics->SendPageView("/AppStart", "AppStart", {}, true);
@@ -106,7 +110,7 @@ void StartupController::_onSceneLoaded(scene::Scene& loaded, scene::LoadMode) {
     Log::Info("Finished Loading Lobby Scene");
     CallAfter("checkPermissions", kPermissionCheckSeconds, {this, &StartupController::_checkPermissions});
     // Online, the lobby fades in by itself.
-    if (!DeviceStatusManager::IsConnected()) OculusSceneFader::Instance()->FadeDown();
+    if (!IsOnline()) OculusSceneFader::Instance()->FadeDown();
     Startup::Current().isReady = true;
 }
 

@@ -44,7 +44,8 @@ void AnalyticsWrapperBase::Track(const QueueItem& item) {
 
 void AnalyticsWrapperBase::Post(const std::string& url, const Form& form) const {
     auto escape = [](const std::string& text) { return Replace(PercentEncode(text), "%20", "+"); };
-    net::Request request{"POST", url, {{"Content-Type", "application/x-www-form-urlencoded"}, {"User-Agent", UserAgent}}};
+    net::Request request{
+        "POST", url, {{"Content-Type", "application/x-www-form-urlencoded"}, {"User-Agent", UserAgent}}};
     for (const auto& [key, value] : form) request.body += "&" + escape(key) + "=" + escape(value);
     net::Send(std::move(request));
 }
@@ -66,11 +67,16 @@ void Matomo::TrackScreenview(const ScreenQueueItem& screen, const QueueItem& ite
 
 void Matomo::_send(Form form, double ageSeconds) const {
     constexpr double kNeedsTokenAfter = 20 * kHour;
-    std::string variables =
-        fmt::format(R"({{ "1":["Device","{}"],"2":["Branch","{}"],"3":["Platform","{}"],"4":["Model","{}"]}})", UserAgent,
-                    Branch, EnumName(core::DeviceInfo::DevicePlatform()), EnumName(core::DeviceInfo::DeviceModel()));
-    form.insert(form.end(), {{"apiv", "1"}, {"rec", "1"}, {"idsite", PageId}, {"uid", ClientId}, {"ua", UserAgent},
-                             {"_cvar", variables}, {"dimension1", UserAgent},
+    std::string variables = fmt::format(
+        R"({{ "1":["Device","{}"],"2":["Branch","{}"],"3":["Platform","{}"],"4":["Model","{}"]}})", UserAgent, Branch,
+        EnumName(core::DeviceInfo::DevicePlatform()), EnumName(core::DeviceInfo::DeviceModel()));
+    form.insert(form.end(), {{"apiv", "1"},
+                             {"rec", "1"},
+                             {"idsite", PageId},
+                             {"uid", ClientId},
+                             {"ua", UserAgent},
+                             {"_cvar", variables},
+                             {"dimension1", UserAgent},
                              {"_id", fmt::format("{:016X}", uint32_t(StableHash(ClientId)))}});
     if (ageSeconds > kNeedsTokenAfter && !Token.empty()) form.emplace_back("token_auth", Token);
     Post(ContainsIgnoringCase(TrackerDomain, "matomo.php") ? TrackerDomain : TrackerDomain + "/matomo.php", form);
@@ -94,8 +100,13 @@ void GoogleAnalytics::TrackPageview(const PageQueueItem& page, const QueueItem& 
 }
 
 void GoogleAnalytics::TrackScreenview(const ScreenQueueItem& screen, const QueueItem& item) {
-    Form form{{"t", "screenview"}, {"an", AppName}, {"av", AppVersion}, {"aid", AppId}, {"aiid", AppInstallerId},
-              {"cd", screen.Name}, {"qt", AgeInMilliseconds(item)}};
+    Form form{{"t", "screenview"},
+              {"an", AppName},
+              {"av", AppVersion},
+              {"aid", AppId},
+              {"aiid", AppInstallerId},
+              {"cd", screen.Name},
+              {"qt", AgeInMilliseconds(item)}};
     AddDimension(form, item.dimension);
     _addBaseValues(form);
     _send(form, item);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/base/Event.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/scene/Animator.h"
+
+namespace atrium::lobby {
+
+class BaseState;
+
+/// Switches parts of a scene on while a condition holds, and off while it does not.
+class StateHandler : public scene::Component {
+public:
+    Event<> onStateMatch, onStateMismatch;
+    std::vector<Ref<scene::Node>> objectToggleList;
+    std::vector<Ref<graphics::Renderer>> rendererToggleList;
+    std::vector<Ref<scene::Animator>> animatorList;
+    bool restartAnimationOnActivate = true;
+
+    void Activate();
+    /// Also withdraws an activation that is still to come.
+    void Deactivate();
+    void ListFields(Fields& fields) override;
+
+protected:
+    /// Activates in the next frame, or deactivates at once.
+    void Follow(bool matches);
+
+private:
+    void _switch(bool on);
+};
+
+/// Is on while all the matchers on its node and below it match.
+class GenericStateHandler : public StateHandler {
+public:
+    void Register(BaseState& matcher);
+    void Unregister(BaseState& matcher);
+
+private:
+    void _check();
+
+    std::vector<Ref<BaseState>> _stateMatcher;
+};
+
+/// Answers one question for the nearest `GenericStateHandler` above it.
+class BaseState : public scene::Component {
+public:
+    /// Whether it takes part.
+    bool match = true;
+    /// The answer may have changed.
+    Event<> OnStateUpdated;
+
+    virtual bool IsMatching() const = 0;
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(match); }
+
+protected:
+    void Announce() { OnStateUpdated(); }
+
+private:
+    void OnEnable() final;
+    void OnDisable() final;
+};
+
+}  // namespace atrium::lobby
