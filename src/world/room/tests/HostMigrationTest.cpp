@@ -1,0 +1,43 @@
+#include "world/room/migration/PhotonHostMigration.h"
+#include "world/room/tests/Party.h"
+
+namespace atrium::room {
+namespace {
+
+using namespace std::chrono_literals;
+
+class HostMigration : public test::Party {
+protected:
+    void Furnish() override { scene::Node::Create("Migration").Add<PhotonHostMigration>(); }
+    static int Secondary(Guest& guest) { return guest.Use().CurrentRoom()->Property("SMCL").AsByte(); }
+};
+
+TEST_F(HostMigration, TheDesktopIsElectedAndReplacesAFrozenMaster) {
+    Guest &master = Join(), &slow = Join(), &fast = Join(), &desktop = Join(OperatingSystem::Linux);
+    slow.device->delay = 0.05;
+    desktop.device->delay = 0.1;
+    Run(25s);
+    EXPECT_EQ(Secondary(fast), 4);
+
+    master.frozen = true;
+    Run(2.4s);
+    EXPECT_FALSE(desktop.Use().IsMaster());
+    Run(2.2s);
+    EXPECT_TRUE(desktop.Use().IsMaster());
+    Run(5s);
+    EXPECT_EQ(Secondary(slow), 3);
+}
+
+TEST_F(HostMigration, APausingMasterHandsOverEvenWithoutASecondary) {
+    Guest &master = Join(), &gone = Join(), &present = Join();
+    gone.Use().LeaveRoom();
+    Run(0.2s);
+    master.Use();
+    master.app.SetPaused(true);
+    master.frozen = true;
+    Run(0.1s);
+    EXPECT_TRUE(present.Use().IsMaster());
+}
+
+}  // namespace
+}  // namespace atrium::room

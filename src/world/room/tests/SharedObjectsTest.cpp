@@ -1,0 +1,192 @@
+#include <cmath>
+
+#include "foundation/model/wire/Vocabulary.h"
+#include "platform/physics/Colliders.h"
+#include "world/room/location/AssetToggleState.h"
+#include "world/room/location/PhotonViewGroupSetter.h"
+#include "world/room/parenting/VRParentContainer.h"
+#include "world/room/sync/PhotonSyncFloatObservable.h"
+#include "world/room/tests/Party.h"
+#include "world/room/tools/ToolInstance.h"
+#include "world/room/tools/ToolRegistry.h"
+#include "world/room/views/PhotonRigidbodyView.h"
+#include "world/room/views/PhotonTransformView.h"
+#include "world/room/views/RigidInterpolation.h"
+
+namespace atrium::room {
+namespace {
+
+using namespace std::chrono_literals;
+
+using relay::Pack;
+using scene::Node;
+
+class SharedObjects : public test::Party {
+protected:
+    void Furnish() override {
+        const auto tool = [](Node& node) {
+            AddTransformView(node);
+            node.Add<ToolInstance>();
+        };
+        scene::RegisterTemplate("Note", [=](Node& node) {
+            tool(node);
+            node.Add<VRParentContainer>();
+            node.Add<PhotonViewGroupSetter>();
+        });
+        scene::RegisterTemplate("Board", [=](Node& node) {
+            tool(node);
+            node.Add<Parentable>().targetObject = node.AddChild("Frame").AddChild("Surface", {0, 1, 0});
+        });
+        scene::RegisterTemplate("Slider", [](Node& node) {
+            node.Add<relay::View>().ownership = relay::Ownership::Request;
+            node.Add<PhotonSyncFloatObservable>();
+        });
+        scene::RegisterTemplate("Ball", [](Node& node) {
+            node.Add<relay::View>();
+            physics::AddSphereCollider(node, 0.1f);
+            node.Add<physics::Body>().useGravity = false;
+            node.Add<PhotonRigidbodyView>();
+        });
+        scene::RegisterTemplate("Curtain", [](Node& node) {
+            node.Add<relay::View>();
+            node.Add<AssetToggleState>().toggleObjects = {node.AddChild("Cloth")};
+        });
+    }
+    int SpawnTool(const std::string& name, Vec3 position = {}) { return Spawn(a, name, position, Pack(0)); }
+
+    Guest& a = Join();
+    Guest& b = Join();
+};
+
+TEST(ScrewInterp, WhatTurnsAboutAPivotStaysOnItsCircle) {
+    const Vec3 pivot{40, 0, -7};
+    const Pose from{pivot + kForward, {}}, to{pivot + kRight + kUp, Euler(0, 90, 0)};
+    for (float t : {0.f, 0.5f, 1.f}) {
+        const Pose pose = RigidInterpolation::ScrewInterp(from, to, t);
+        EXPECT_LT(Distance(pose.position, pivot + Euler(0, 90 * t, 0) * kForward + kUp * t), 1e-4f) << t;
+    }
+    EXPECT_EQ(RigidInterpolation::ScrewInterp({}, {{2, 0, 0}, Euler(0, 0.2f, 0)}, 0.5f).position, kRight);
+}
+
+TEST_F(SharedObjects, AMoveIsFollowedSmoothlyAndThenCostsNoWrites) {
+    const int note = SpawnTool("Note");
+    a.NodeAt(note).SetPosition({2, 0, 0});
+    int framesOnTheWay = 0;
+    for (int frame = 0; frame < 50; ++frame) {
+        Run(0.02s);
+        framesOnTheWay += std::abs(b.NodeAt(note).Position().x - 1) < 0.95f;
+    }
+    EXPECT_GE(framesOnTheWay, 5);
+    EXPECT_NEAR(b.NodeAt(note).Position().x, 2, 0.001f);
+
+    const uint32_t moves = b.NodeAt(note).MoveCount();
+    Run(1s);
+    EXPECT_EQ(b.NodeAt(note).MoveCount(), moves);
+}
+
+TEST_F(SharedObjects, ABodyFollowsItsOwners) {
+    const int ball = Spawn(a, "Ball");
+    a.At<physics::Body>(ball).SetVelocity(kRight);
+    Run(1s);
+    EXPECT_GT(b.NodeAt(ball).Position().x, 0.5f);
+    a.At<physics::Body>(ball).SetVelocity({});
+    Run(1s);
+    EXPECT_NEAR(b.NodeAt(ball).Position().x, 1, 0.05f);
+}
+
+TEST_F(SharedObjects, ANoteRidesOnItsBoardForEveryoneAndForLatecomers) {
+    const int board = SpawnTool("Board"), note = SpawnTool("Note", {0.5f, 1, 0});
+    a.At<VRParentContainer>(note).AddParent(a.NodeAt(board));
+    Run(0.2s);
+    a.NodeAt(board).SetPosition({0, 0, 3});
+    Guest& c = Join();
+    Run(3s);
+
+    const int id = a.At<ToolInstance>(note).toolInstanceId;
+    for (Guest* guest : {&a, &b, &c}) {
+        const Node& node = guest->NodeAt(note);
+        EXPECT_EQ(node.name, fmt::format("Note || {}", id));
+        EXPECT_EQ(ToolRegistry::FindToolInstance(id), &node);
+        EXPECT_EQ(node.Parent()->name, "Surface");
+        EXPECT_LT(Distance(node.Position(), {0.5f, 1, 3}), 0.01f);
+    }
+    b.At<VRParentContainer>(note).RemoveParent();
+    Run(0.3s);
+    EXPECT_FALSE(c.NodeAt(note).Parent());
+    EXPECT_TRUE(c.At<PhotonTransformView>(note).IsEnabled());
+}
+
+TEST_F(SharedObjects, AnArrayUpdateAttachesUpToItsShortestColumn) {
+    const int board = SpawnTool("Board"), note = SpawnTool("Note");
+    const ParentOrder order{.childId = a.At<VRParentContainer>(note).ChildId(),
+                            .parentId = a.At<ToolInstance>(board).toolInstanceId,
+                            .parentPath = "/Board/Frame",
+                            .isParent = true,
+                            .localScale = Vec3(1)};
+    a.At<VRParentSyncPhoton>(note).Send_ArrayParentUpdate({{}, order}, 2);
+    const Value none = Value::Array();
+    a.Use().Raise(152, Pack(std::vector{1, 2}, none, none, none, none, none, none, none, none, 2000, 2));
+    Run(1s);
+    EXPECT_EQ(b.NodeAt(note).Parent()->name, "Frame");
+}
+
+TEST_F(SharedObjects, OnlyTheMasterOrTheSpawnDataNamesATool) {
+    const int note = Spawn(a, "Note", {}, Pack(0, 0, 0, 0, R"({"tid":5,"tt":7})"));
+    EXPECT_EQ(b.At<ToolInstance>(note).GetConfig(), R"({"tid":5,"nid":0,"tt":7,"cdt":0,"ct":"","own":""})");
+
+    Guest& c = Join();
+    a.frozen = true;
+    const int forged = Spawn(b, "Note", {}, Pack(0));
+    b.At<relay::View>(forged).Call(relay::Target::Others, model::remote_call::kToolIdentity, R"({"tid":6})");
+    Run(0.3s);
+    EXPECT_FALSE(c.At<ToolInstance>(forged).HasId());
+}
+
+TEST_F(SharedObjects, ABurstOfValuesSendsItsLastAndMalformedOnesAreDropped) {
+    const int slider = Spawn(a, "Slider");
+    std::vector<float> received;
+    b.At<ISyncFloat>(slider).OnValueReceived.Add([&](float value) { received.push_back(value); });
+    b.At<ISyncFloat>(slider).Send_Value(9);
+    for (float value : {1.f, 2.f, 3.f}) {
+        a.At<ISyncFloat>(slider).Send_Value(value);
+        Run(0.2s);
+    }
+    for (const Value::Array& data : {Pack(), Pack(slider), Pack(slider, "1"), Value::Array{slider, NAN}}) {
+        a.Use().Raise(model::PhotonEvents::SendUpdate, data);
+    }
+    Run(1s);
+    EXPECT_EQ(received, std::vector{3.f});
+}
+
+TEST_F(SharedObjects, AnUnansweredOwnershipRequestLapses) {
+    const int slider = Spawn(a, "Slider");
+    int requests = 0;
+    a.At<ISyncFloat>(slider).OnRequestOwnership.Add([&] { ++requests; });
+    for (int second = 0; second < 7; ++second) {
+        b.At<ISyncFloat>(slider).RequestOwnership();
+        Run(1s);
+    }
+    EXPECT_EQ(requests, 2);
+}
+
+TEST_F(SharedObjects, ALatecomerGetsTheToggles) {
+    const int curtain = Spawn(a, "Curtain");
+    b.At<AssetToggleState>(curtain).Hide();
+    b.At<relay::View>(curtain).Call(relay::Target::Others, model::remote_call::kAssetToggleState, false,
+                                    std::vector(9, false), std::vector(9, 1.f));
+    Guest& c = Join();
+    Run(0.3s);
+    for (Guest* guest : {&a, &b, &c}) EXPECT_FALSE(guest->NodeAt(curtain).Find("Cloth")->IsActive());
+}
+
+TEST_F(SharedObjects, AnIndividualGroupKeepsMovesFromTheOthers) {
+    const int note = Spawn(b, "Note");
+    b.At<PhotonViewGroupSetter>(note).SetSyncIndividual();
+    EXPECT_EQ(b.At<relay::View>(note).group, 2);
+    b.NodeAt(note).SetPosition(kUp);
+    Run(0.5s);
+    EXPECT_EQ(a.NodeAt(note).Position(), Vec3());
+}
+
+}  // namespace
+}  // namespace atrium::room
