@@ -1,5 +1,6 @@
 #include "app/scenes/Register.h"
 
+#include "app/room_flow/Register.h"
 #include "app/scenes/ApiTestScene.h"
 #include "app/scenes/StartupScene.h"
 #include "app/scenes/developer/DeveloperScene.h"
@@ -17,6 +18,7 @@
 #include "platform/relay/Register.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/Register.h"
+#include "world/room/Register.h"
 #include "world/widgets/Register.h"
 
 namespace atrium::scenes {
@@ -33,7 +35,9 @@ void Register() {
     api::Register();
     view::Register();
     rendering::Register();
+    room::Register();
     widgets::Register();
+    room_flow::Register();
     shell::Register();
 
     RegisterStartupScenes();

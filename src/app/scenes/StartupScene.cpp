@@ -1,5 +1,6 @@
 #include "app/scenes/StartupScene.h"
 
+#include "app/room_flow/Register.h"
 #include "app/shell/location/LocationLoader.h"
 #include "app/shell/logging/LogShipper.h"
 #include "app/shell/sounds/SystemSoundsHandler.h"
@@ -79,6 +80,7 @@ void BuildStartupScene(Node& root) {
     AddSceneLoader(app);
     AddDiagnostics(app);
     AddView(root);
+    room_flow::BuildRoomFlow(root);
     root.AddChild("SystemSounds").Add<shell::SystemSoundsHandler>();
 
     Node& rig = root.AddChild("Rig");

@@ -1,0 +1,168 @@
+#include "app/room_flow/PhotonRoom.h"
+
+#include "foundation/core/diagnostics/CrashReport.h"
+#include "foundation/model/user/LoggedInIds.h"
+#include "foundation/model/wire/Vocabulary.h"
+#include "foundation/session/LocationLoading.h"
+#include "foundation/session/LoginState.h"
+#include "foundation/session/RestoreState.h"
+#include "foundation/session/SessionManager.h"
+#include "foundation/view/analytics/Analytics.h"
+#include "platform/relay/Client.h"
+#include "world/room/Connection.h"
+#include "world/room/IVoiceControl.h"
+
+namespace atrium::room_flow {
+
+using model::SystemSoundsEnum;
+using relay::Client;
+using room::Connection;
+using session::SessionManager;
+
+namespace {
+
+// Seconds after the location has loaded.
+constexpr float kMessageDelay = 2, kInitializedDelay = 4;
+/// After the saved tools have spawned.
+constexpr double kOpeningDelay = 7;
+constexpr float kRefreshPeriod = 30;
+/// A newcomer takes about this long to load the location and appear.
+constexpr float kSoundDelay = 10;
+
+constexpr const char *kRefresh = "_updateWorkspaceConfig", *kEnteredSound = "EnteredSound",
+                     *kLastPlayerSound = "LastPlayerSound";
+
+}  // namespace
+
+void PhotonRoom::OnCreate() {
+    Instance() = this;
+    OnReset();
+}
+
+void PhotonRoom::OnEnable() {
+    RoomBehaviour::OnEnable();
+    relay::RelayEvents::Current().OnCreatedRoom.Add(this, [this] { _wasCreatedHere = true; });
+    relay::RelayEvents::Current().OnDisconnected.Add(this, &PhotonRoom::OnLeftRoom);
+}
+
+Task<> PhotonRoom::_enter() {
+    Client& client = Client::Current();
+    auto& location = session::LocationLoading::Current();
+    if (location.LocationLoadFinished && _wasCreatedHere) co_return _enterAfresh();
+
+    if (client.IsMaster()) client.CurrentRoom()->SetOpen(false);
+    if (SessionManager::IsDebug()) {
+        Log::Info("Joined Room ({} Master:{} Region:{} Version:{})", client.CurrentRoom()->ToString(),
+                  client.settings.server, client.settings.region, client.settings.appVersion);
+    }
+    client.SetDispatching(false);
+    if (!location.LocationLoadFinished && !location.IsLoading) co_await location.loader->LoadLocation();
+    if (auto& analytics = view::Analytics::Instance()) {
+        analytics->ReportRoomJoined(client.CurrentRoom()->Name(), model::LoggedInIds::Current().LoggedInTeamId);
+    }
+    _armTimeouts();
+
+    co_await Until([&] { return location.LocationLoadFinished; });
+    OnEnter();
+    Connection::Current().OnRoomLoadedCallback();
+    CallAfter("_backupEnableMessages", kMessageDelay, {this, &PhotonRoom::_backupEnableMessages});
+    CallAfter("_roomInitialized", kInitializedDelay, {this, &PhotonRoom::_roomInitialized});
+
+    co_await Until([] { return session::RestoreState::Current().isSpawningFinished; });
+    co_await Seconds(kOpeningDelay);
+    _openRoom();
+}
+
+/// The room has ended during a reconnection, and its tools with it. Staying would save the new, empty room over the
+/// stored one; going in from the start restores it.
+void PhotonRoom::_enterAfresh() {
+    Log::Info("The room has ended meanwhile. Entering the workspace again");
+    model::WorkspaceJoinInfo& join = session::LoginState::Current().WorkspaceJoinInfo;
+    join.IsActive = true;
+    join.Workspace = Client::Current().CurrentRoom()->Name();
+    Connection::SetSolo(false);
+    Client::Current().LeaveRoom(false);
+}
+
+void PhotonRoom::_armTimeouts() {
+    const relay::Room& room = *Client::Current().CurrentRoom();
+    const Value end = room.Property(model::room_key::kTimeout), start = room.Property(model::room_key::kSessionStart);
+    if (end.Is(Value::Kind::Double) && start.Is(Value::Kind::Double)) {
+        const int seconds = TruncateToInt((end.AsDouble() - start.AsDouble()) / 1000);
+        Log::Info("Session will be stopped in {} seconds", seconds);
+        CallAfter("_sessionTimeout", float(seconds), {this, &PhotonRoom::_sessionTimeout});
+    }
+    const auto& config = SessionManager::Current().SessionConfig;
+    if (config && config->disconnectUsers && config->disconnectAfterMinutes > 0) {
+        const float seconds = float(config->disconnectAfterMinutes) * 60;
+        Log::Info("user will be disconnected in {} seconds", seconds);
+        CallAfter("_userTimeout", seconds, {this, &PhotonRoom::_userTimeout});
+    }
+}
+
+void PhotonRoom::_backupEnableMessages() {
+    OnStartListeningRoom();
+    Client::Current().SetDispatching(true);
+    if (auto* voice = FindPort<room::IVoiceControl>()) voice->StartDissonance();
+}
+
+void PhotonRoom::_roomInitialized() {
+    OnRoomInitialized();
+    if (auto* voice = FindPort<room::IVoiceControl>(); voice && voice->IsCaptureStalled()) {
+        Log::Error("Resetting voice, because recording did not start");
+        voice->Reset(-1);
+    }
+}
+
+void PhotonRoom::_openRoom() {
+    Ref<relay::Room> room = Client::Current().CurrentRoom();
+    if (Client::Current().IsMaster() && !room->IsOpen()) {
+        room->SetOpen(true);
+        room->SetVisible(true);
+        Log::Info("Opening workspace for other users");
+        room::PlaySystemSound(SystemSoundsEnum::SessionLoadedOpening);
+    }
+    CallEvery(kRefresh, 0, kRefreshPeriod, {this, &PhotonRoom::_updateWorkspaceConfig});
+}
+
+void PhotonRoom::_updateWorkspaceConfig() {
+    const auto& workspace = SessionManager::Current().Workspace;
+    if (workspace && Client::Current().IsMaster()) workspace->GetWorkspaceConfigUpdate();
+}
+
+void PhotonRoom::_sessionTimeout() {
+    if (!Client::Current().IsMaster()) return;
+    Log::Error("Session Timeout Reached. Disconnecting all clients");
+    Connection::DisconnectAllClients();
+}
+
+void PhotonRoom::_userTimeout() {
+    Log::Error("User Timeout Reached. Disconnecting now");
+    CancelCalls(kRefresh);
+    Connection::SaveAndLeaveRoom();
+}
+
+void PhotonRoom::OnPlayerEnteredRoom(relay::Player&) {
+    CancelCalls(kLastPlayerSound);
+    CallAfter(kEnteredSound, kSoundDelay, [] { room::PlaySystemSound(SystemSoundsEnum::UserEnteredSession); });
+}
+
+void PhotonRoom::OnPlayerLeftRoom(relay::Player& player) {
+    CancelCalls(kEnteredSound);
+    const relay::Room& room = *Client::Current().CurrentRoom();
+    if (room.FindPlayer(player.ActorNumber())) {
+        room::PlaySystemSound(SystemSoundsEnum::UserLeftSession);
+    } else if (room.OtherPlayers().empty()) {
+        CallAfter(kLastPlayerSound, kSoundDelay, [] { room::PlaySystemSound(SystemSoundsEnum::LastPlayer); });
+    }
+}
+
+void PhotonRoom::OnLeftRoom() {
+    StopRoutines();
+    CancelCalls();
+    _wasCreatedHere = false;
+    core::CrashReport::Current().metadata.erase(core::CrashReport::kSessionTimestamp);
+    core::CrashReport::Current().metadata.erase(core::CrashReport::kWorkspace);
+}
+
+}  // namespace atrium::room_flow

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "world/room/sync/RoomBehaviour.h"
+
+namespace atrium::room_flow {
+
+/// Runs the client's stay in the room. It holds the room's messages back until the location is there, keeps the room
+/// closed until the saved tools are back, and ends the stay when the workspace's time is up.
+class PhotonRoom : public room::RoomBehaviour {
+public:
+    // In the order they are raised: on creation, when the location is there, when messages flow, and 2 s after that.
+    Event<> OnReset, OnEnter, OnStartListeningRoom, OnRoomInitialized;
+
+    static Ref<PhotonRoom>& Instance() { return Slot<Ref<PhotonRoom>>(); }
+
+private:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnJoinedRoom() override { Run(_enter()); }
+    void OnLeftRoom() override;
+    void OnPlayerEnteredRoom(relay::Player& player) override;
+    void OnPlayerLeftRoom(relay::Player& player) override;
+
+    Task<> _enter();
+    void _enterAfresh();
+    void _armTimeouts();
+    void _backupEnableMessages();
+    void _roomInitialized();
+    void _openRoom();
+    void _updateWorkspaceConfig();
+    void _sessionTimeout();
+    void _userTimeout();
+
+    bool _wasCreatedHere = false;
+};
+
+}  // namespace atrium::room_flow
