@@ -3,6 +3,7 @@
 #include "app/scenes/developer/CoreExhibits.h"
 #include "app/scenes/developer/Exhibit.h"
 #include "app/scenes/developer/RenderingExhibits.h"
+#include "app/scenes/developer/SharingExhibit.h"
 #include "foundation/core/diagnostics/DebugInfo.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/physics/Physics.h"
@@ -26,7 +27,7 @@ struct Exhibit {
 constexpr Exhibit kExhibits[] = {
     {"Carousel", BuildCarouselExhibit}, {"Discovery", BuildDiscoveryExhibit}, {"Pages", BuildPagesExhibit},
     {"Trigger", BuildTriggerExhibit},   {"Switches", BuildSwitchesExhibit},   {"Culling", BuildCullingExhibit},
-    {"Light", BuildLightExhibit},       {"Surfaces", BuildSurfacesExhibit},
+    {"Light", BuildLightExhibit},       {"Surfaces", BuildSurfacesExhibit},   {"Sharing", BuildSharingExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;
