@@ -1,0 +1,9 @@
+#pragma once
+
+
+
+namespace atrium::interaction {
+
+void Register();
+
+}  // namespace atrium::interaction
