@@ -18,6 +18,7 @@
 #include "platform/relay/Register.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/Register.h"
+#include "world/interaction/Register.h"
 #include "world/room/Register.h"
 #include "world/widgets/Register.h"
 
@@ -36,6 +37,7 @@ void Register() {
     view::Register();
     rendering::Register();
     room::Register();
+    interaction::Register();
     widgets::Register();
     room_flow::Register();
     shell::Register();

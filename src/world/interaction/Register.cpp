@@ -12,21 +12,21 @@
 namespace atrium::interaction {
 
 void Register() {
-scene::RegisterComponent<Button>("Button");
-scene::RegisterComponent<Toggle>("Toggle");
-scene::RegisterComponent<ToggleLamp>("ToggleLamp");
-scene::RegisterComponent<RadioGroup>("RadioGroup");
-scene::RegisterComponent<ButtonPointerTrigger>("ButtonPointerTrigger");
-scene::RegisterComponent<ButtonColorAppearance>("ButtonColorAppearance");
-scene::RegisterComponent<ButtonTransformAppearance>("ButtonTransformAppearance");
-scene::RegisterComponent<UserRoleToggle>("UserRoleToggle");
-scene::RegisterComponent<VRTK_TouchableObject>("VRTK_TouchableObject");
-scene::RegisterComponent<ColliderTouchableObject>("ColliderTouchableObject");
-scene::RegisterComponent<VRTK_GrabbableObject>("VRTK_GrabbableObject");
-scene::RegisterComponent<ColliderGrabbableObject>("ColliderGrabbableObject");
-scene::RegisterComponent<SnapOnSpawn>("SnapOnSpawn");
-scene::RegisterComponent<CameraRigSpawnPoint>("CameraRigSpawnPoint");
-scene::RegisterTemplate("Rig", BuildRig);
+    scene::RegisterComponent<Button>("Button");
+    scene::RegisterComponent<Toggle>("Toggle");
+    scene::RegisterComponent<ToggleLamp>("ToggleLamp");
+    scene::RegisterComponent<RadioGroup>("RadioGroup");
+    scene::RegisterComponent<ButtonPointerTrigger>("ButtonPointerTrigger");
+    scene::RegisterComponent<ButtonColorAppearance>("ButtonColorAppearance");
+    scene::RegisterComponent<ButtonTransformAppearance>("ButtonTransformAppearance");
+    scene::RegisterComponent<UserRoleToggle>("UserRoleToggle");
+    scene::RegisterComponent<VRTK_TouchableObject>("VRTK_TouchableObject");
+    scene::RegisterComponent<ColliderTouchableObject>("ColliderTouchableObject");
+    scene::RegisterComponent<VRTK_GrabbableObject>("VRTK_GrabbableObject");
+    scene::RegisterComponent<ColliderGrabbableObject>("ColliderGrabbableObject");
+    scene::RegisterComponent<SnapOnSpawn>("SnapOnSpawn");
+    scene::RegisterComponent<CameraRigSpawnPoint>("CameraRigSpawnPoint");
+    scene::RegisterTemplate("Rig", BuildRig);
 }
 
 }  // namespace atrium::interaction

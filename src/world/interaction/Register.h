@@ -1,7 +1,5 @@
 #pragma once
 
-
-
 namespace atrium::interaction {
 
 void Register();

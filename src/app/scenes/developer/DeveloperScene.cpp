@@ -9,7 +9,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/Template.h"
 #include "platform/toolkit/Playground.h"
-#include "platform/toolkit/rig/BasicRig.h"
+#include "platform/toolkit/rig/Rig.h"
+#include "world/interaction/rig/BuildRig.h"
 
 namespace atrium::scenes {
 
@@ -37,7 +38,7 @@ constexpr float kBackWall = kHall.z / 2;
 /// Brings a plain rig when the app has none, and gives the head something to enter triggers with.
 class Visitor : public scene::Component {
     void OnStart() override {
-        if (!toolkit::Rig::Current()) scene::Build("Rig", toolkit::BuildBasicRig, {GetNode()});
+        if (!toolkit::Rig::Current()) scene::Build("Rig", interaction::BuildRig, {GetNode()});
         toolkit::Rig::PlayArea()->SetWorldPose(GetNode().WorldPose());
         if (!core::DebugInfo::Instance()) {
             GetNode().Add<core::SystemProfiler>();

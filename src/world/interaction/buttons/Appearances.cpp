@@ -48,7 +48,8 @@ void ButtonColorAppearance::Init() {
         renderers = GetNode().GetAll<graphics::Renderer>();
         std::erase_if(renderers, [](const auto& renderer) { return bool(renderer.template As<canvas::Image>()); });
     }
-    for (const auto& each : renderers) _startRendererColors.push_back(each ? StartColor(*each, overrideColorId) : kWhite);
+    for (const auto& each : renderers)
+        _startRendererColors.push_back(each ? StartColor(*each, overrideColorId) : kWhite);
     for (const auto& each : images) _startImageColors.push_back(each ? each->color : kWhite);
 }
 
@@ -59,7 +60,8 @@ void ButtonColorAppearance::Show(ButtonState state, bool instant) {
         if (!renderers[i]) continue;
         Color shown = _tinted(color, _startRendererColors, i);
         renderers[i]->SetColor(shown);
-        if (HasColor(*renderers[i], overrideColorId)) renderers[i]->EditPropertyBlock().SetColor(overrideColorId, shown);
+        if (HasColor(*renderers[i], overrideColorId))
+            renderers[i]->EditPropertyBlock().SetColor(overrideColorId, shown);
     }
     for (size_t i = 0; i < images.size(); ++i) {
         if (!images[i]) continue;
@@ -80,9 +82,9 @@ void ButtonTransformAppearance::Init() {
 
 void ButtonTransformAppearance::Show(ButtonState state, bool instant) {
     const TransformBlock& block = transformBlock;
-    const auto& item = ForState<TransformItem>(state, {&block.NormalTransform, &block.HighlightTransform,
-                                                       &block.PressedTransform, &block.SelectedTransform,
-                                                       &block.DisabledTransform});
+    const auto& item =
+        ForState<TransformItem>(state, {&block.NormalTransform, &block.HighlightTransform, &block.PressedTransform,
+                                        &block.SelectedTransform, &block.DisabledTransform});
     auto play = [&](scene::Tweening tween) {
         tween.SetEase(item.EaseType);
         if (instant) tween.Kill(true);

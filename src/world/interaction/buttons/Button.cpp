@@ -1,7 +1,5 @@
 #include "world/interaction/buttons/Button.h"
 
-
-
 namespace atrium::interaction {
 
 void Button::DoPress() {

@@ -1,6 +1,7 @@
 #include "world/interaction/buttons/ButtonBase.h"
 
 #include <algorithm>
+
 #include "platform/physics/Collider.h"
 #include "world/interaction/buttons/INetworkedButton.h"
 

@@ -1,7 +1,5 @@
 #include "world/interaction/buttons/Toggle.h"
 
-
-
 namespace atrium::interaction {
 
 void Toggle::DoPress() {

@@ -47,7 +47,8 @@ void ColliderTouchableObject::OnTriggerEnter(physics::Collider& other) {
 
 void ColliderTouchableObject::OnFixedUpdate() {
     if (!isTouched) return;
-    bool isNear = _triggerCollider && _triggerCollider->WorldBounds().Intersects(Require<physics::Collider>()->WorldBounds());
+    bool isNear =
+        _triggerCollider && _triggerCollider->WorldBounds().Intersects(Require<physics::Collider>()->WorldBounds());
     _stepsAway = isNear ? 0 : _stepsAway + 1;
     if (_stepsAway >= kStepsToUntouch) _end();
 }

@@ -35,7 +35,8 @@ Backend ChooseBackend() {
     Backend& backend = All().backend;
     if (backend > Backend::Fallback) return backend;
     if (auto* headset = FindPort<xr::IHeadset>()) {
-        backend = ToLower(headset->Facts().displayId).find("openxr") != std::string::npos ? Backend::OpenXR : Backend::Legacy;
+        backend =
+            ToLower(headset->Facts().displayId).find("openxr") != std::string::npos ? Backend::OpenXR : Backend::Legacy;
         Log::Info("XR Input as {}", backend == Backend::OpenXR ? "OpenXR" : "XR");
     } else if (std::exchange(backend, Backend::Fallback) == Backend::Unchosen) {
         Log::Info("XR Input as fallback!");
@@ -49,7 +50,8 @@ uint32_t BitIf(bool condition, auto bit) {
 
 /// A thumb's press counts only when the thumb was on that control in the `older` snapshot, two updates ago.
 void ReadThumb(const xr::ControllerState& device, const ControllerState& older, bool isLegacy, ControllerState& next) {
-    for (auto [control, bit] : {std::pair{xr::Button::Primary, Button::One}, {xr::Button::Secondary, Button::Two},
+    for (auto [control, bit] : {std::pair{xr::Button::Primary, Button::One},
+                                {xr::Button::Secondary, Button::Two},
                                 {xr::Button::Stick, Button::Thumbstick}}) {
         bool isPressed = device.pressed.Has(control), lingers = !isLegacy && (older.Buttons & uint32_t(bit));
         next.Touches |= BitIf(isPressed || device.touched.Has(control) || lingers, bit);
@@ -137,9 +139,13 @@ ControllerState LastAnswering(XRInput::Controller controllers) {
 
 }  // namespace
 
-const XRInput::Device<ControllerState>& XRInput::ControllerOn(xr::Side side) { return All().controllers[side]; }
+const XRInput::Device<ControllerState>& XRInput::ControllerOn(xr::Side side) {
+    return All().controllers[side];
+}
 
-const XRInput::Device<HandState>& XRInput::HandOn(xr::Side side) { return All().hands[side]; }
+const XRInput::Device<HandState>& XRInput::HandOn(xr::Side side) {
+    return All().hands[side];
+}
 
 void XRInput::Update() {
     Backend backend = ChooseBackend();
@@ -147,14 +153,19 @@ void XRInput::Update() {
     const xr::Tracking& tracking = xr::Tracking::Current();
     for (xr::Side side : xr::kSides) {
         auto& controller = All().controllers[side];
-        Advance(controller, ReadController(tracking.Controller(side), controller.previousState, backend == Backend::Legacy));
+        Advance(controller,
+                ReadController(tracking.Controller(side), controller.previousState, backend == Backend::Legacy));
         Advance(All().hands[side], ReadHand(tracking.Hand(side)));
     }
 }
 
-bool XRInput::Get(Button mask, Controller controllers) { return Ask(mask, controllers).now; }
+bool XRInput::Get(Button mask, Controller controllers) {
+    return Ask(mask, controllers).now;
+}
 
-bool XRInput::Get(Touch mask, Controller controllers) { return Ask(mask, controllers).now; }
+bool XRInput::Get(Touch mask, Controller controllers) {
+    return Ask(mask, controllers).now;
+}
 
 float XRInput::Get(Axis1D mask, Controller controllers) {
     return int(mask) & int(Axis1D::IndexTrigger) ? LastAnswering(controllers).IndexTrigger : 0;
@@ -164,17 +175,29 @@ Vec2 XRInput::Get(Axis2D mask, Controller controllers) {
     return int(mask) & int(Axis2D::Thumbstick) ? LastAnswering(controllers).Thumbstick : Vec2();
 }
 
-bool XRInput::Get(HandFinger mask, Hand hands) { return Ask(mask, hands).now; }
+bool XRInput::Get(HandFinger mask, Hand hands) {
+    return Ask(mask, hands).now;
+}
 
-bool XRInput::GetButtonDown(Button mask, Controller controllers) { return Ask(mask, controllers).WentDown(); }
+bool XRInput::GetButtonDown(Button mask, Controller controllers) {
+    return Ask(mask, controllers).WentDown();
+}
 
-bool XRInput::GetButtonUp(Button mask, Controller controllers) { return Ask(mask, controllers).WentUp(); }
+bool XRInput::GetButtonUp(Button mask, Controller controllers) {
+    return Ask(mask, controllers).WentUp();
+}
 
-bool XRInput::GetButtonTouchDown(Touch mask, Controller controllers) { return Ask(mask, controllers).WentDown(); }
+bool XRInput::GetButtonTouchDown(Touch mask, Controller controllers) {
+    return Ask(mask, controllers).WentDown();
+}
 
-bool XRInput::GetButtonTouchUp(Touch mask, Controller controllers) { return Ask(mask, controllers).WentUp(); }
+bool XRInput::GetButtonTouchUp(Touch mask, Controller controllers) {
+    return Ask(mask, controllers).WentUp();
+}
 
-bool XRInput::GetPinchStart(HandFinger mask, Hand hands) { return Ask(mask, hands).WentDown(); }
+bool XRInput::GetPinchStart(HandFinger mask, Hand hands) {
+    return Ask(mask, hands).WentDown();
+}
 
 void XRInput::SendHapticsPulse(float amplitude, Controller controllers, float duration) {
     if (Time::Now() < SuppressHapticsUntil()) return;
@@ -190,6 +213,8 @@ void XRInput::CancelHapticsPulse(Controller controllers) {
     }
 }
 
-double& XRInput::SuppressHapticsUntil() { return All().suppressHapticsUntil; }
+double& XRInput::SuppressHapticsUntil() {
+    return All().suppressHapticsUntil;
+}
 
 }  // namespace atrium::interaction

@@ -76,8 +76,10 @@ public:
     static double& SuppressHapticsUntil();
 };
 
-ATRIUM_ENUM_NAMES(XRInput::Controller, None, LController, RController, BothControllers, LHand, RHand, BothHands, Active, All)
-ATRIUM_ENUM_NAMES(XRInput::Button, None, One, Two, Three, Four, Start, Back, Touchpad, Shoulder, IndexTrigger, HandTrigger, Thumbstick, ThumbstickUp, ThumbstickDown, ThumbstickLeft, ThumbstickRight, Any)
+ATRIUM_ENUM_NAMES(XRInput::Controller, None, LController, RController, BothControllers, LHand, RHand, BothHands, Active,
+                  All)
+ATRIUM_ENUM_NAMES(XRInput::Button, None, One, Two, Three, Four, Start, Back, Touchpad, Shoulder, IndexTrigger,
+                  HandTrigger, Thumbstick, ThumbstickUp, ThumbstickDown, ThumbstickLeft, ThumbstickRight, Any)
 
 class XRInputManager : public scene::Component {
     void OnUpdate() override { XRInput::Update(); }

@@ -28,7 +28,9 @@ void CameraRigSpawnPoint::SpawnToLocation(Vec3 position, Vec3 rotation, bool com
     OnSpawned()();
 }
 
-Event<>& CameraRigSpawnPoint::OnSpawned() { return Slot<SpawnNews>().OnSpawned; }
+Event<>& CameraRigSpawnPoint::OnSpawned() {
+    return Slot<SpawnNews>().OnSpawned;
+}
 
 void CameraRigSpawnPoint::OnEnable() {
     if (initTime == Timing::OnEnable) Spawn();

@@ -53,7 +53,8 @@ void ControllerManager::RegisterButton(XRInput::Controller hand, XRInput::Button
 
 void ControllerManager::UnregisterButton(XRInput::Controller hand, XRInput::Button button, const Action<>& onPressed) {
     for (const auto& binding : Bindings()) {
-        if (binding->hand == hand && binding->button == button && binding->onPressed == onPressed) binding->onPressed = {};
+        if (binding->hand == hand && binding->button == button && binding->onPressed == onPressed)
+            binding->onPressed = {};
     }
     Log::Info("Unregister {} {}", EnumName(hand), EnumName(button));
 }
@@ -73,7 +74,9 @@ void ControllerManager::SendHaptics(XRInput::Controller hand, float amplitude, f
     XRInput::SendHapticsPulse(amplitude, hand == LController ? LController : RController, duration);
 }
 
-void ControllerManager::OnStart() { CallAfter("Listen", kStartUpDelay, {this, &ControllerManager::_listen}); }
+void ControllerManager::OnStart() {
+    CallAfter("Listen", kStartUpDelay, {this, &ControllerManager::_listen});
+}
 
 void ControllerManager::OnUpdate() {
     std::erase_if(Bindings(), [](const auto& binding) { return !binding->onPressed; });
@@ -82,7 +85,8 @@ void ControllerManager::OnUpdate() {
     for (xr::Side side : xr::kSides) {
         for (size_t i = 0; i < count; ++i) {
             std::shared_ptr<ButtonBinding> binding = Bindings()[i];
-            if (binding->hand != XRInput::MaskOf(side) || !XRInput::GetButtonDown(binding->button, binding->hand)) continue;
+            if (binding->hand != XRInput::MaskOf(side) || !XRInput::GetButtonDown(binding->button, binding->hand))
+                continue;
             Guarded(Action<>(binding->onPressed));
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+
 #include "platform/scene/Node.h"
 
 namespace atrium::interaction {

@@ -14,8 +14,9 @@ void XRRig::OnUpdate() {
     if (cameraTransform) {
         const scene::Node& head = *cameraTransform;
         Pose relative = _relative(head);
-        CameraData = {head.Position(), head.LocalPosition(), relative.position, head.Rotation(), head.LocalRotation(),
-                      relative.rotation, ToEuler(head.Rotation()), ToEuler(head.LocalRotation())};
+        CameraData = {head.Position(),          head.LocalPosition(),         relative.position,
+                      head.Rotation(),          head.LocalRotation(),         relative.rotation,
+                      ToEuler(head.Rotation()), ToEuler(head.LocalRotation())};
     }
     if (leftHandTransform) LeftHandPose = _relative(*leftHandTransform);
     if (rightHandTransform) RightHandPose = _relative(*rightHandTransform);
@@ -33,7 +34,8 @@ LocomotionCallbacks::LocomotionCallbacks() {
 }
 
 void LocomotionCallbacks::Dispose() {
-    for (auto* event : {&OnPlayerTeleportStarted, &OnPlayerTeleportEnded, &OnPlayerRotationStarted, &OnPlayerRotationEnded}) {
+    for (auto* event :
+         {&OnPlayerTeleportStarted, &OnPlayerTeleportEnded, &OnPlayerRotationStarted, &OnPlayerRotationEnded}) {
         event->Clear();
     }
 }

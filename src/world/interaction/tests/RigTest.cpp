@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include "platform/physics/Physics.h"
 #include "platform/scene/Template.h"
 #include "tests/puppet/Puppet.h"
@@ -64,7 +65,8 @@ TEST_F(OnTheRig, AHeldToolsTriggerFiresOncePerPressUntilItIsDestroyed) {
     EXPECT_TRUE(grabbable.isGrabbed && ControllerManager::IsGrabbing(xr::Side::Right));
 
     int shots = 0;
-    ControllerManager::RegisterButton(XRInput::Controller::RController, XRInput::Button::IndexTrigger, {&grabbable, [&] { ++shots; }});
+    ControllerManager::RegisterButton(XRInput::Controller::RController, XRInput::Button::IndexTrigger,
+                                      {&grabbable, [&] { ++shots; }});
     user.Click(xr::Button::Trigger);
     tool.DestroyNow();
     user.Click(xr::Button::Trigger);
