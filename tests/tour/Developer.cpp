@@ -57,6 +57,8 @@ void Developer(Album& album) {
     shoot("light");
     face("Surfaces", 2.2f);
     shoot("surfaces");
+    face("Sharing", 1.7f);
+    shoot("sharing");
 
     face("Trigger", 1.3f);
     user.Wait(3);

@@ -3,11 +3,18 @@
 #include "app/room_flow/PhotonLobby.h"
 #include "app/room_flow/PhotonRoom.h"
 #include "app/room_flow/PhotonSession.h"
+#include "app/room_flow/diagnostics/DebugInfoPanel.h"
+#include "app/room_flow/portal/ToolPortal.h"
+#include "platform/scene/Resources.h"
+#include "world/room/SystemCommands.h"
 #include "world/room/migration/PhotonHostMigration.h"
 
 namespace atrium::room_flow {
 
-void Register() {}
+void Register() {
+    scene::RegisterComponent<ToolPortal>("ToolPortal");
+    room::SystemCommands::Handle(model::SystemCommandEnum::JoinNewWorkspace, &ToolPortal::ParsePortalEvent);
+}
 
 void BuildRoomFlow(scene::Node& parent) {
     scene::Node& node = parent.AddChild("RoomFlow");
@@ -15,6 +22,7 @@ void BuildRoomFlow(scene::Node& parent) {
     node.Add<PhotonLobby>();
     node.Add<PhotonRoom>();
     node.Add<room::PhotonHostMigration>();
+    AddDebugInfoPanel(node);
 }
 
 }  // namespace atrium::room_flow

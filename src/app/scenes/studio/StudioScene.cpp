@@ -1,5 +1,6 @@
 #include "app/scenes/studio/StudioScene.h"
 
+#include "app/room_flow/portal/ToolPortal.h"
 #include "app/scenes/studio/StudioInterior.h"
 #include "app/shell/location/TimeItem.h"
 #include "foundation/view/lighting/SetActiveScene.h"
@@ -20,6 +21,12 @@ void AddClock(Node& root) {
         .Add<shell::TimeItem>();
 }
 
+void AddWorkshopPortal(Node& root) {
+    auto& portal = room_flow::AddPortal(root, "Workshop", "workshop", {2.4f, 0, -4.4f});
+    portal.GetNode().SetLocalRotation(Euler(0, 180, 0));
+    portal.joinOthers = true;
+}
+
 /// Empty nodes that say where things go. Each is used by someone who looks along its z.
 void AddPlaces(Node& root) {
     root.AddChild("SpawnPoint", {0, 0, -2.5f});
@@ -38,6 +45,7 @@ void BuildStudioScene(Node& root) {
     root.AddChild("Location").Add<view::SetActiveScene>();
     BuildStudioInterior(root.AddChild("Studio"));
     AddClock(root);
+    AddWorkshopPortal(root);
     AddPlaces(root);
 }
 

@@ -6,6 +6,7 @@
 #include "world/interaction/rig/RotatePlayArea.h"
 #include "world/interaction/rig/SeatedManager.h"
 #include "world/interaction/rig/XRRig.h"
+#include "world/interaction/summon/SummonPlayers.h"
 
 namespace atrium::interaction {
 
@@ -29,6 +30,7 @@ void BuildRig(scene::Node& root) {
     root.Add<ControllerManager>();
     root.Add<SeatedManager>();
     root.Add<RotatePlayArea>();
+    AddSummoning(root, *rig.rightHand);
 }
 
 }  // namespace atrium::interaction

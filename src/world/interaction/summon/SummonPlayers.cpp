@@ -5,6 +5,8 @@
 #include "platform/relay/Client.h"
 #include "platform/relay/WireValue.h"
 #include "platform/toolkit/rig/Rig.h"
+#include "world/interaction/buttons/Build.h"
+#include "world/room/Connection.h"
 
 namespace atrium::interaction {
 
@@ -13,6 +15,7 @@ using model::PhotonEvents::VRTK_SummonPlayersEvent;
 namespace {
 
 constexpr float kSpacing = 0.5f;
+constexpr float kFacingDegrees = 25;
 
 }  // namespace
 
@@ -24,6 +27,14 @@ void SummonPlayers::OnEnable() {
 void SummonPlayers::OnDisable() {
     relay::RelayEvents::Current().RemoveAll(this);
     DestinationSource::OnDisable();
+}
+
+void SummonPlayers::OnUpdate() {
+    const Ref<scene::Node> head = toolkit::Rig::Head();
+    if (!control || !head) return;
+    const Vec3 sight = control->Position() - head->Position();
+    control->SetActive(Angle(sight, control->Forward()) < kFacingDegrees &&
+                       Angle(sight, head->Forward()) < kFacingDegrees && room::Connection::ActivePlayerCount() > 1);
 }
 
 void SummonPlayers::Summon() {
@@ -51,6 +62,16 @@ void SummonPlayers::_onEvent(const relay::RoomEvent& event) {
     } catch (const ValueError& error) {
         Log::Warning("Dropped a summons from actor {}: {}", event.info.senderActor, error.what());
     }
+}
+
+SummonPlayers& AddSummoning(scene::Node& rig, scene::Node& rightHand) {
+    auto& summoning = rig.Add<SummonPlayers>();
+    scene::Node& wrist = rightHand.AddChild("SummonControl", {-0.035f, 0, -0.13f}, Euler(0, 90, 0));
+    const ButtonLook look{.label = "Gather", .icon = "account-multiple", .size = {0.1f, 0.036f}, .round = true};
+    AddButton(wrist, "Summon", look).OnClick.Add(&summoning, &SummonPlayers::Summon);
+    wrist.SetActive(false);
+    summoning.control = wrist;
+    return summoning;
 }
 
 }  // namespace atrium::interaction

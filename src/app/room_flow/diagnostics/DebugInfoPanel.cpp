@@ -1,0 +1,167 @@
+#include "app/room_flow/diagnostics/DebugInfoPanel.h"
+
+#include "app/room_flow/PhotonSession.h"
+#include "app/room_flow/diagnostics/PhotonStats.h"
+#include "foundation/api/Core.h"
+#include "foundation/session/LocationLoading.h"
+#include "foundation/session/SessionManager.h"
+#include "foundation/view/camera/CameraManager.h"
+#include "platform/base/Text.h"
+#include "platform/graphics/theme/Theme.h"
+#include "platform/relay/Client.h"
+#include "world/room/Connection.h"
+#include "world/room/device/DeviceStatusManager.h"
+
+namespace atrium::room_flow {
+
+using relay::Client;
+using relay::ClientState;
+using relay::DisconnectCause;
+using room::Connection;
+using room::DeviceStatusManager;
+
+namespace {
+
+constexpr Color kSuccess{0, 0.49f, 0.03f}, kFailure{0.8f, 0, 0.24f};
+constexpr float kStartDelay = 1, kCheckPeriod = 5, kRecheckDelay = 30;
+constexpr int kVeryBadMilliseconds = 250;
+/// The panel stays where it is while it is in front of the user and within reach of the eyes.
+constexpr float kLeastAhead = 0.05f, kNearest = 0.4f, kFarthest = 2, kDistance = 0.6f;
+constexpr float kBelowEyes = 0.08f;
+
+bool IsLocationComing() {
+    const auto& location = session::LocationLoading::Current();
+    return location.IsDownloading || location.IsLoading;
+}
+
+bool IsRoomServiceReachable() {
+    const DisconnectCause cause = Client::Current().LastCause();
+    return cause != DisconnectCause::ExceptionOnConnect && cause != DisconnectCause::Exception;
+}
+
+}  // namespace
+
+void DebugInfoPanelItem::UpdateState(bool state, std::string value) {
+    image->text = graphics::Icon(state ? "check-circle" : "alert-circle");
+    image->color = state ? kSuccess : kFailure;
+    stateString->text = std::move(value);
+}
+
+void DebugInfoPanel::OnStart() {
+    if (Connection::IsConnectedJoined()) return;
+    session::SessionManager::Current().OnUserInfoUpdated.Add(this, &DebugInfoPanel::_stop);
+    session::LocationLoading::Current().onLocationLoadFinished.Add(this, [this] {
+        _stop();
+        Hide();
+    });
+    PhotonSession::Instance()->OnConnectionBlocked.Add(this, [this] {
+        Show();
+        _recheck();
+    });
+    CallAfter("Start", kStartDelay, {this, &DebugInfoPanel::_startChecking});
+}
+
+void DebugInfoPanel::_startChecking() {
+    CancelCalls();
+    CallEvery("Check", kCheckPeriod, kCheckPeriod, {this, &DebugInfoPanel::_updateStats});
+}
+
+void DebugInfoPanel::_stop() {
+    CancelCalls();
+    if (session::LocationLoading::Current().LocationLoadFinished) return;
+    CallAfter("Recheck", kRecheckDelay, {this, &DebugInfoPanel::_recheck});
+}
+
+void DebugInfoPanel::_recheck() {
+    IsLocationComing() ? _stop() : _startChecking();
+}
+
+Task<> DebugInfoPanel::_updateStats() {
+    if (IsLocationComing()) co_return;
+    _setWifi();
+    if (!DeviceStatusManager::IsConnected()) {
+        _fail(*internet, "Not reachable");
+        co_return _fail(*authServer, "Received invalid data");
+    }
+    internet->UpdateState(true, "Connected");
+    if (Connection::Current().OnConfigLoaded) {
+        _setRoomService();
+        PhotonStats::Connect();
+    }
+
+    try {
+        co_await api::Core::GetNetworkConfig({this, &DebugInfoPanel::_onBackEndAnswer},
+                                             {this, &DebugInfoPanel::_onBackEndError});
+    } catch (const api::RequestFailure&) {
+        _onBackEndError();
+    }
+}
+
+void DebugInfoPanel::_onBackEndAnswer(const std::optional<model::RegionObject>& config) {
+    if (config) return authServer->UpdateState(true, "Connected");
+    Log::Error("Empty object from api server");
+    _fail(*authServer, "Received invalid data");
+}
+
+void DebugInfoPanel::_onBackEndError() {
+    Log::Error("No connection to api server");
+    _fail(*authServer, "Not reachable");
+}
+
+/// A desktop may well be on a cable, so this line alone never opens the panel.
+void DebugInfoPanel::_setWifi() {
+    const Ref<DeviceStatusManager> status = DeviceStatusManager::Instance();
+    const std::string name = status ? Trim(status->WifiSsid(), "\"") : "";
+    const bool isKnown = !name.empty() && name != "N/A" && name != "<unknown ssid>";
+    if (isKnown) wifi->UpdateState(true, name);
+}
+
+void DebugInfoPanel::_setRoomService() {
+    const NetworkStatsObject& stats = PhotonStats::GetStats();
+    if (!IsRoomServiceReachable()) {
+        photonDetails->text =
+            "Cannot connect to the session. You may have a firewall problem on your corporate or guest network. We "
+            "recommend that you switch to another WiFI or use a personal hotspot with your mobile device.";
+        if (!IsShown()) room::PlaySystemSound(model::SystemSoundsEnum::GuestNetworkProblems);
+        return _fail(*photonServerConnection, stats.ConnectionStatus);
+    }
+    photonServerConnection->UpdateState(true, stats.ConnectionStatus);
+    if (stats.RoundTripTime >= kVeryBadMilliseconds) {
+        photonDetails->text =
+            fmt::format("Region:\t{}\nPing:\t\t<color=red>{} very bad</color>", stats.Region, stats.RoundTripTime);
+        return _show();
+    }
+    const ClientState state = Client::Current().State();
+    const bool isUp = state == ClientState::ConnectedToNameServer || state == ClientState::ConnectedToMasterServer;
+    photonDetails->text = fmt::format("NameServer:\t{}\nRegion:\t\t{}\nPing:\t\t\t{}",
+                                      isUp ? "connected" : "disconnected", stats.Region, stats.RoundTripTime);
+}
+
+void DebugInfoPanel::_fail(DebugInfoPanelItem& line, std::string text) {
+    line.UpdateState(false, std::move(text));
+    _show();
+}
+
+void DebugInfoPanel::Show() {
+    _setRoomService();
+    _show();
+}
+
+void DebugInfoPanel::Toggle(Ref<scene::Node> target) {
+    if (target && !IsShown()) GetNode().SetWorldPose(target->WorldPose());
+    card->SetActive(!IsShown());
+}
+
+void DebugInfoPanel::_show() {
+    card->SetActive(true);
+    const Ref<scene::Node> head = view::CameraManager::CurrentHead();
+    if (!head) return;
+    const Vec3 offset = GetNode().Position() - head->Position();
+    if (Dot(offset, head->Forward()) >= kLeastAhead && Length(offset) >= kNearest && Length(offset) <= kFarthest)
+        return;
+
+    const Quat facing = Euler(0, ToEuler(head->Rotation()).y, 0);
+    GetNode().SetWorldPose({head->Position() + facing * Vec3(0, -kBelowEyes, kDistance), facing});
+}
+
+}  // namespace atrium::room_flow

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "foundation/model/config/SystemConfig.h"
+#include "platform/graphics/TextRenderer.h"
+
+namespace atrium::room_flow {
+
+/// One line of the connection panel.
+class DebugInfoPanelItem : public scene::Component {
+public:
+    Ref<graphics::TextRenderer> image, stateString;
+
+    void UpdateState(bool state, std::string value);
+};
+
+/// Until the user is in, checks the internet, the room service and the back end, and shows itself when one fails.
+class DebugInfoPanel : public scene::Component {
+public:
+    /// Shown and hidden.
+    Ref<scene::Node> card;
+    Ref<DebugInfoPanelItem> wifi, internet, photonServerConnection, authServer;
+    Ref<graphics::TextRenderer> photonDetails;
+
+    /// With the room service's line brought up to date.
+    void Show();
+    void Hide() { card->SetActive(false); }
+    /// With a target, it appears there.
+    void Toggle(Ref<scene::Node> target = {});
+    bool IsShown() const { return card->IsActiveSelf(); }
+
+private:
+    void OnStart() override;
+
+    void _startChecking();
+    void _stop();
+    void _recheck();
+    Task<> _updateStats();
+    void _onBackEndAnswer(const std::optional<model::RegionObject>& config);
+    void _onBackEndError();
+    void _setWifi();
+    void _setRoomService();
+    void _fail(DebugInfoPanelItem& line, std::string text);
+    void _show();
+};
+
+DebugInfoPanel& AddDebugInfoPanel(scene::Node& parent);
+
+}  // namespace atrium::room_flow
