@@ -76,7 +76,7 @@ void AddToggledSpinner(Node& panel, Node& table) {
 
 void AddBoardAndNote(Node& panel, Node& table) {
     Node& board = MakeCarriable(
-        AddShared(table, "Board", kBoardView, {0.36f, 0.28f, 0.02f}, theme::kPaper, {-0.25f, 0.14f, 0.12f}));
+        AddShared(table, "Board", kBoardView, {0.36f, 0.28f, 0.02f}, theme::kCharcoal, {-0.25f, 0.14f, 0.12f}));
     physics::AddKinematicBody(board);
     AddTransformView(board);
     board.Add<Parentable>();

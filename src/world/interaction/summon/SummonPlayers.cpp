@@ -68,7 +68,7 @@ SummonPlayers& AddSummoning(scene::Node& rig, scene::Node& rightHand) {
     auto& summoning = rig.Add<SummonPlayers>();
     scene::Node& wrist = rightHand.AddChild("SummonControl", {-0.035f, 0, -0.13f}, Euler(0, 90, 0));
     const ButtonLook look{.label = "Gather", .icon = "account-multiple", .size = {0.1f, 0.036f}, .round = true};
-    AddButton(wrist, "Summon", look).OnClick.Add(&summoning, &SummonPlayers::Summon);
+    interaction::AddButton(wrist, "Summon", look).OnClick.Add(&summoning, &SummonPlayers::Summon);
     wrist.SetActive(false);
     summoning.control = wrist;
     return summoning;
