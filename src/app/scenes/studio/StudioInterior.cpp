@@ -64,7 +64,7 @@ std::shared_ptr<Material> Glowing(Color color, float glow) {
 
 void AddCeiling(Node& hall) {
     constexpr float kThickness = 0.3f, kY = kHeight + kThickness / 2, kEaves = 0.2f, kRafterGap = 0.8f;
-    auto plaster = Glowing(kWall, 0.5f);
+    auto plaster = Glowing(Lerp(kWall, kWhite, 0.6f), 0.58f);
     Vec2 outer(kEast + kEaves, kNorth + kEaves), inner = kSkylight / 2.f, width = outer - inner,
                                                  middle = (outer + inner) / 2.f;
     for (float side : {-1.f, 1.f}) {
@@ -88,11 +88,10 @@ void AddHall(Node& hall) {
     SolidWall(AddWall(hall, kShortWall, {kEast, 0, 0}, 90), kShortWall);
     SolidWall(AddWindowWall(hall, kShortWall, {-kEast, 0, 0}, -90), kShortWall);
     SolidWall(AddWindowWall(hall, kLongWall, {0, 0, -kNorth}, 180), kLongWall);
-    AddSlatWall(hall, {7, kHeight}, {0, 0, kNorth - 0.01f});
     AddCeiling(hall);
-    AddShape(hall, "Carpet", shapes::Cylinder(2.7f, 0.01f, 0.004f), Fabric(kLinen), {0, 0.005f, 0.4f}).castsShadows =
+    AddShape(hall, "Carpet", shapes::Cylinder(2.7f, 0.01f, 0.004f), Fabric(Color::Rgb(0xB9D2CB)), {0, 0.005f, 0.4f}).castsShadows =
         false;
-    AddShape(hall, "Carpet Line", shapes::Ring(2.46f, 2.5f), Fabric(kTeal), {0, 0.012f, 0.4f}, Euler(90, 0, 0))
+    AddShape(hall, "Carpet Line", shapes::Ring(2.46f, 2.5f), Fabric(kPaper), {0, 0.012f, 0.4f}, Euler(90, 0, 0))
         .castsShadows = false;
     for (float side : {-1.f, 1.f}) AddPlant(hall, {side * 3.7f, 0, kNorth - 0.65f}, 1.9f);
     AddPlant(hall, {0.7f - kEast, 0, 0.3f}, 1.7f);
@@ -154,7 +153,7 @@ void AddQuietRoom(Node& room) {
     constexpr Vec2 kGlass{kSize.z, kSize.y}, kPlaster{kSize.x - kDoor, kSize.y};
     SolidWall(AddWindowWall(room, kGlass, {kWest, 0, 0}, 90), kGlass);
     SolidWall(AddWall(room, kPlaster, {kDoor / 2, 0, kSouth}, 0, kTeal), kPlaster);
-    AddBlock(room, "Post", {0.2f, kSize.y, 0.2f}, Matte(kTeal), {kWest + 0.06f, kSize.y / 2, kSouth + 0.08f});
+    AddBlock(room, "Post", {0.32f, kSize.y, 0.28f}, Matte(kTeal), {kWest + 0.08f, kSize.y / 2, kSouth + 0.08f});
     AddBlock(room, "Lintel", {kDoor + 0.1f, kSize.y - kDoorHeight, 0.158f}, Matte(kTeal),
              {kWest + kDoor / 2, (kSize.y + kDoorHeight) / 2, kSouth + 0.08f});
     Node& roof =
@@ -174,6 +173,13 @@ void AddGarden(Node& garden) {
     AddShape(garden, "Lawn", shapes::Disc(300), Matte(Color::Rgb(0x9DB884)), {0, -0.12f, 0}, Euler(90, 0, 0));
     AddShape(garden, "Terrace", shapes::Box({kStudioSize.x + 5, 0.1f, kStudioSize.z + 5}), Matte(kStone),
              {0, -0.08f, 0});
+    for (int i = 0; i < 9; ++i) {
+        Quat around = Euler(0, 140 + 25 * float(i), 0);
+        auto grass = Matte(i % 2 ? Color::Rgb(0xA9C4B0) : Color::Rgb(0x96B892));
+        AddShape(garden, "Hill", shapes::Sphere(), grass, around * Vec3(0, -4, i % 2 ? 190 : 130), around)
+            .GetNode()
+            .SetLocalScale({130, float(20 + i % 2 * 18 + i % 3 * 4), 70});
+    }
     for (Vec3 tree : kTrees) AddTree(garden, {tree.x, -0.12f, tree.z}, tree.y);
     for (const auto& part : garden.GetAllInChildren<Renderer>(scene::Search::All)) part->castsShadows = false;
 }
@@ -181,7 +187,7 @@ void AddGarden(Node& garden) {
 }  // namespace
 
 void BuildStudioInterior(Node& root) {
-    Light& sun = AddDaylight(root, 36, 58);
+    Light& sun = AddDaylight(root, 44, 58);
     Lighting& lighting = sun.Get<SceneLighting>()->lighting;
     lighting.ambientSky = Color::Rgb(0xE4E3E2);
     lighting.ambientEquator = Color::Rgb(0xE6E1DA);
@@ -194,6 +200,8 @@ void BuildStudioInterior(Node& root) {
     AddWorkshop(building.AddChild("Workshop"));
     AddQuietRoom(building.AddChild("Booth", {kQuietRoomCenter.x, 0, kQuietRoomCenter.z}));
     building.Add<StaticBatch>();
+    // Outside the batch, which would lay the grain across the slats.
+    AddSlatWall(root, {7, kHeight}, {0, 0, kNorth - 0.01f});
     AddGarden(root.AddChild("Garden"));
 }
 

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/shell/location/OptimizeByDistance.h"
+#include "app/shell/location/TutorialManager.h"
+#include "app/shell/sounds/SystemSounds.h"
+#include "foundation/session/LocationLoading.h"
+#include "foundation/session/Startup.h"
+#include "foundation/session/Workspace.h"
+#include "foundation/view/analytics/Analytics.h"
+#include "platform/base/Json.h"
+#include "platform/graphics/theme/Theme.h"
+#include "platform/xr/IHeadset.h"
+#include "tests/harness/Simulation.h"
+#include "tests/stage/Stage.h"
+#include "world/room/Connection.h"
+
+namespace atrium::shell {
+namespace {
+
+using namespace test;
+using model::SystemSoundsEnum;
+using scene::Node;
+
+TEST(SystemSounds, AllAreAudibleAndPromptsAreSpoken) {
+    Stage stage;
+    for (int value = 0; value <= int(SystemSoundsEnum::GuestNetworkProblems); ++value) {
+        float peak = std::ranges::max(SystemSound(SystemSoundsEnum(value))->Samples());
+        EXPECT_TRUE(peak > 0.1f && peak <= 1) << value;
+    }
+    EXPECT_GT(SystemSound(SystemSoundsEnum::EnterPinCode)->Length(), 1.5f);
+}
+
+TEST(SystemSounds, PlayInTurnAndSurviveABadRequest) {
+    Simulation sim;
+    Client& user = sim.Launch("user");
+    user.device->cutOff = true;
+    user.log.ExpectException("no such system sound");
+    sim.Step(6);
+    user.Use();
+    for (int value : {24, 8, 8, 12}) room::PlaySystemSound(SystemSoundsEnum(value));
+    sim.Run(1.9s);
+    EXPECT_EQ(user.sounds, std::vector<std::string>{"welcome"});
+    sim.Run(0.3s);
+    EXPECT_EQ(user.sounds, (std::vector<std::string>{"welcome", "userEnteredSession"}));
+}
+
+TEST(Startup, StartsOverThroughThreeCleanUpPassesWithXrRestarted) {
+    Simulation sim;
+    Client& user = sim.Launch("user");
+    sim.Step(6);
+    user.Use();
+    for (int round = 1; round <= 2; ++round) {
+        session::Startup::Current().Restart();
+        EXPECT_FALSE(Port<xr::IHeadset>().IsRunning());
+        ASSERT_TRUE(sim.RunUntil([] { return Port<xr::IHeadset>().IsRunning(); }, 5s));
+        EXPECT_EQ(user.log.Count("SceneCleanup: Scene loaded"), 2 * round);
+        sim.Step(6);
+    }
+}
+
+TEST(LocationLoader, ALocationThatIsNotThereEndsTheLoad) {
+    Simulation sim;
+    Client& user = sim.Launch("user", {.arguments = {"-login"}});
+    sim.Run(1s);
+    user.Use();
+    session::Workspace::Loaded().Environment = model::LocationVariantObject{.Scenes = {"LoaderCleanup"}};
+    auto& loading = session::LocationLoading::Current();
+    EXPECT_FALSE(sim.Await(loading.loader->DownloadLocationAssets()));
+    loading.loader->LoadLocation();
+    EXPECT_TRUE(sim.RunUntil([&] { return !loading.IsLoading; }, 5s));
+    EXPECT_TRUE(user.log.Has("Failed to load location scenes"));
+    EXPECT_FALSE(loading.LocationLoadFinished);
+}
+
+TEST(Analytics, HitsWaitForTheNetworkAndABadOneHoldsNoneUp) {
+    Simulation sim;
+    std::string bodies;
+    sim.network.ServeHttp("tracker.test", [&](const net::Request& request) {
+        bodies += request.body + "\n";
+        return net::Response{204};
+    });
+    Client& user = sim.Launch("user", {.settings = {{"trackerUrl", "http://tracker.test"}}});
+    user.log.ExpectException("needs a category");
+    user.device->cutOff = true;
+    sim.Run(0.5s);
+    user.Find<view::Analytics>()->SendEvent("", "action", "label");
+    user.Find<view::Analytics>()->ReportSticky();
+    sim.Run(1.5s);
+    EXPECT_EQ(bodies, "");
+    user.device->cutOff = false;
+    sim.Run(1s);
+    EXPECT_TRUE(Contains(bodies, "&url=%2FAppStart&action_name=AppStart"));
+    EXPECT_TRUE(Contains(bodies, "&e_c=tools&e_a=sticky&cdt=2026-03-02+09%3A30%3A00&e_n=created&e_v=0&apiv=1")) << bodies;
+}
+
+TEST(LogShipper, ErrorsReachTheSecondaryServerAndWarningsStay) {
+    Simulation sim;
+    std::vector<Value> records;
+    sim.network.ServeUdp("10.9.9.2", 12201, [&](const net::Datagram& datagram) {
+        records.push_back(ParseJson(AsText(datagram.data)));
+        return std::optional(ToBytes("an answer that nobody wants"));
+    });
+    auto server = [](const char* host) { return Value::Map{{"host", host}, {"port", 12201}}; };
+    sim.EditSystem({{"logging", Value::Map{{"primary", server("10.9.9.1")}, {"secondary", server("10.9.9.2")}}}});
+    Client& user = sim.Launch("user");
+    user.log.ExpectException("Server not found: 10.9.9.1");
+    sim.Run(4s);
+    records.clear();
+    user.Use();
+    Log::Warning("Careful");
+    Log::Error("Ärger {}", std::string(600, 'x'));
+    sim.Step(5);
+    Log::Info("Still here");
+    sim.Step(5);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]["short_message"].AsText(), "?rger " + std::string(494, 'x'));
+    EXPECT_EQ(records[0]["level"].ToInt32(), 3);
+    EXPECT_TRUE(Contains(records[0]["full_message"].AsText(), "ShellTest.cpp"));
+    EXPECT_TRUE(records[1]["full_message"].IsNull());
+}
+
+TEST(OptimizeByDistance, HidesFarPropsAndSkipsALineThatIsErasedMidPass) {
+    Stage stage;
+    Node& root = Node::Create("Location");
+    auto add = [&](const char* name, float z) -> Ref<graphics::Renderer> {
+        return graphics::theme::AddBlock(root, name, Vec3(0.1f), {}, {0, 0, z});
+    };
+    auto near = add("Prop", 9), far = add("Prop", 10), wall = add("Wall", 20);
+    std::vector<Ref<graphics::Renderer>> lines(600, add("Line", 1));
+    lines.insert(lines.end(), {add("Erased", 9), add("Line", 9)});
+    Slot<OptimizeByDistance::Lines>().finished = [&] { return lines; };
+    root.Add<OptimizeByDistance>([](OptimizeByDistance& culling) { culling.SearchStrings = {"Prop"}; });
+    ASSERT_TRUE(stage.RunUntil([&] { return !far->IsEnabled(); }));
+    root.Find("Erased")->DestroyNow();
+    stage.Step(3);
+    EXPECT_TRUE(near->IsEnabled() && wall->IsEnabled());
+    EXPECT_FALSE(lines.back()->IsEnabled());
+}
+
+TEST(TutorialBoard, IsPagedByHandUpToItsEnds) {
+    Simulation sim;
+    Client& user = sim.Launch("user", {.scene = "Developer"});
+    sim.Step(8);
+    user.Use();
+    TutorialManager& board = AddTutorialBoard(Node::Create("Corner"), {0, 0, -0.4f}, 0);
+    sim.Step(5);
+    EXPECT_EQ(board.previousButton->State(), interaction::ButtonState::Disabled);
+    for (int expected : {1, 2, 3, 3}) {
+        user.Poke(board.nextButton->GetNode());
+        EXPECT_EQ(board.CurrentScreenIndex, expected);
+    }
+    EXPECT_EQ(board.nextButton->State(), interaction::ButtonState::Disabled);
+    user.Poke(board.previousButton->GetNode());
+    EXPECT_EQ(board.CurrentScreenIndex, 2);
+}
+
+}  // namespace
+}  // namespace atrium::shell

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "foundation/view/camera/CameraManager.h"
+#include "foundation/view/camera/LookAtCamera.h"
+#include "foundation/view/fader/OculusSceneFader.h"
+#include "foundation/view/fader/TransitionOverlays.h"
+#include "foundation/view/notices/NotificationBox.h"
+#include "foundation/view/scaling/BoxColliderCounterScaler.h"
+#include "foundation/view/scaling/CounterScale.h"
+#include "platform/graphics/Screen.h"
+#include "tests/stage/Stage.h"
+
+namespace atrium::view {
+namespace {
+
+using namespace test;
+using scene::Node;
+
+TEST(Fader, CoversShowsItsOverlaysAndSkipsWhatComesMeanwhile) {
+    Stage stage;
+    scene::Build("View", AddFader);
+    auto fader = OculusSceneFader::Instance();
+    auto overlays = TransitionOverlays::Instance();
+    overlays->activeOverlays = TransitionOverlays::kEnteringWorkspace;
+    std::string calls;
+    fader->FadeUp([&] { calls += "covered "; });
+    stage.Run(0.6s);
+    fader->FadeDown([&] { calls += "skipped "; }, [&] { calls += "never "; });
+    stage.Run(0.7s);
+    EXPECT_EQ(calls, "skipped covered ");
+    EXPECT_EQ(graphics::Screen::Current().fade.a, 1);
+    EXPECT_TRUE(overlays->downloadObjects[0]->IsActive());
+    EXPECT_FALSE(overlays->logoObjects[0]->IsActive());
+
+    auto picture = [&] { return overlays->centerGraphic->OwnMaterial().MainTexture(); };
+    EXPECT_EQ(picture(), overlays->primaryImageWorkspace);
+    stage.Run(5s);
+    EXPECT_NE(picture(), overlays->primaryImageWorkspace);
+
+    fader->FadeDown();
+    EXPECT_FALSE(overlays->graphicsContainer->IsActive());
+    stage.Run(1.3s);
+    EXPECT_EQ(graphics::Screen::Current().fade.a, 0);
+}
+
+TEST(CameraManager, ThingsTurnToTheTopmostCamera) {
+    Stage stage;
+    Node& root = Node::Create("Root");
+    root.Add<CameraManager>();
+    root.AddChild("First", {0, 5, 3}).Add<graphics::Camera>();
+    Node& sign = root.AddChild("Sign");
+    sign.Add<LookAtCamera>().X = false;
+    auto& second = root.AddChild("Second", {3, 5, 0}).Add<graphics::Camera>();
+    second.depth = 1;
+    stage.Run(0.14s);
+    EXPECT_LT(Distance(sign.Forward(), kRight), 0.001f);
+    second.SetEnabled(false);
+    stage.Step(2);
+    EXPECT_LT(Distance(sign.Forward(), kForward), 0.001f);
+}
+
+TEST(NotificationBox, ShowsTwinsOnceAndLeavesNothingBehind) {
+    Stage stage;
+    NotificationBox& box = AddNotificationBox(Node::Create("Head"));
+    auto shown = [&] { return box.textField->GetNode().IsActive() ? box.textField->text : ""; };
+    for (const char* text : {"Muted", "Muted", "Saved"}) NotificationBox::Post(text, 1);
+    stage.Run(0.5s);
+    EXPECT_EQ(shown(), "Muted");
+    stage.Run(1s);
+    EXPECT_EQ(shown(), "Saved");
+    box.SetEnabled(false);
+    box.SetEnabled(true);
+    EXPECT_EQ(shown(), "");
+}
+
+TEST(CounterScale, PartsKeepTheirSizeInTheWorld) {
+    Stage stage;
+    Node& thing = Node::Create("Thing");
+    Node &label = thing.AddChild("Label"), &handle = thing.AddChild("Handle");
+    label.Add<TransformCounterScale>();
+    handle.Add<TransformCounterScaleElement>();
+    thing.Add<TransformCounterScaleRoot>();
+    auto& box = physics::AddBoxCollider(thing, Vec3(1), {0, 1, 0});
+    auto& scaler = thing.Add<BoxColliderCounterScaler>();
+    scaler.scaleY = false;
+    thing.SetLocalScale(Vec3(2));
+    stage.Step(2);
+    scaler.UpdateCollider();
+    EXPECT_TRUE(Near(label.LossyScale(), Vec3(1)));
+    EXPECT_EQ(box.Size(), Vec3(1, 0.5f, 1));
+    EXPECT_EQ(box.Center(), Vec3(0, 0.5f, 0));
+    thing.SetLocalScale({0, 4, 1});
+    stage.Step();
+    EXPECT_EQ(handle.LocalScale(), Vec3(0, 0.25f, 1));
+}
+
+}  // namespace
+}  // namespace atrium::view
