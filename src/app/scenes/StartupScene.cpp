@@ -2,6 +2,7 @@
 
 #include "app/room_flow/Register.h"
 #include "app/shell/location/LocationLoader.h"
+#include "app/shell/location/TutorialManager.h"
 #include "app/shell/logging/LogShipper.h"
 #include "app/shell/sounds/SystemSoundsHandler.h"
 #include "app/shell/startup/SceneCleanup.h"
@@ -97,6 +98,7 @@ void RegisterStartupScenes() {
     for (const auto& names : {kLobbyScenes, kOptionalScenes}) {
         for (const std::string& name : names) RegisterScene(name, [name](Node& root) { root.AddChild(name); });
     }
+    RegisterScene("Lobby_Onboarding", [](Node& root) { shell::AddTutorialBoard(root, {-2.6f, 0, 0.4f}, -75); });
 }
 
 }  // namespace atrium::scenes

@@ -89,8 +89,8 @@ void AddHall(Node& hall) {
     SolidWall(AddWindowWall(hall, kShortWall, {-kEast, 0, 0}, -90), kShortWall);
     SolidWall(AddWindowWall(hall, kLongWall, {0, 0, -kNorth}, 180), kLongWall);
     AddCeiling(hall);
-    AddShape(hall, "Carpet", shapes::Cylinder(2.7f, 0.01f, 0.004f), Fabric(Color::Rgb(0xB9D2CB)), {0, 0.005f, 0.4f}).castsShadows =
-        false;
+    AddShape(hall, "Carpet", shapes::Cylinder(2.7f, 0.01f, 0.004f), Fabric(Color::Rgb(0xB9D2CB)), {0, 0.005f, 0.4f})
+        .castsShadows = false;
     AddShape(hall, "Carpet Line", shapes::Ring(2.46f, 2.5f), Fabric(kPaper), {0, 0.012f, 0.4f}, Euler(90, 0, 0))
         .castsShadows = false;
     for (float side : {-1.f, 1.f}) AddPlant(hall, {side * 3.7f, 0, kNorth - 0.65f}, 1.9f);

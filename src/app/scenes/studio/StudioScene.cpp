@@ -2,7 +2,9 @@
 
 #include "app/room_flow/portal/ToolPortal.h"
 #include "app/scenes/studio/StudioInterior.h"
+#include "app/shell/location/OptimizeByDistance.h"
 #include "app/shell/location/TimeItem.h"
+#include "app/shell/location/TutorialManager.h"
 #include "foundation/view/lighting/SetActiveScene.h"
 #include "platform/graphics/theme/Theme.h"
 
@@ -46,6 +48,8 @@ void BuildStudioScene(Node& root) {
     BuildStudioInterior(root.AddChild("Studio"));
     AddClock(root);
     AddWorkshopPortal(root);
+    shell::AddTutorialBoard(root, {4.8f, 0, -4.8f}, 125);
+    root.AddChild("Culling").Add<shell::OptimizeByDistance>().SearchStrings = {"Caption"};
     AddPlaces(root);
 }
 

@@ -29,7 +29,8 @@ std::vector<Ref<MeshRenderer>> OwnershipColorChanger::_findRenderers() const {
     auto renderers = root.GetAllInChildren<MeshRenderer>(scene::Search::All);
     std::erase_if(renderers, [](const Ref<MeshRenderer>& renderer) {
         const scene::Node& node = renderer->GetNode();
-        return node.GetInParents<interaction::ButtonBase>(scene::Search::All) || ContainsIgnoringCase(node.name, "shadowplane");
+        return node.GetInParents<interaction::ButtonBase>(scene::Search::All) ||
+               ContainsIgnoringCase(node.name, "shadowplane");
     });
     for (const auto& list : root.GetAllInChildren<IIgnoreColorize>(scene::Search::All)) {
         for (const auto& excluded : list->ExcludedRenderers()) std::erase(renderers, excluded.As<MeshRenderer>());

@@ -16,10 +16,11 @@ struct Page {
 };
 
 constexpr Page kPages[] = {
-    {"gesture-tap", "Press", "Touch a button with your fingertip, or click it.", theme::kTeal},
-    {"map-marker-radius", "Move", "Hold A or X, aim at the floor and let go. At a desk, walk with W, A, S and D.", theme::kClay},
-    {"hand-back-right", "Grab", "Reach for a thing and squeeze the grip to pick it up.", theme::kLeaf},
-    {"account-group", "Meet", "Choose a workspace. What you leave there is still there next time.", theme::kControl},
+    {"cursor-pointer", "Press", "Touch a button with your fingertip,\nor click it.", theme::kTeal},
+    {"map-marker-radius", "Move", "Hold A or X, aim at the floor and let go. At a desk, walk with W, A, S and D.",
+     theme::kClay},
+    {"cube-outline", "Grab", "Reach for a thing and squeeze the grip to pick it up.", theme::kLeaf},
+    {"account-multiple", "Meet", "Choose a workspace. What you leave there is still there next time.", theme::kControl},
 };
 
 std::shared_ptr<Texture> Gradient(Color color) {
@@ -39,15 +40,19 @@ void TutorialManager::OnCreate() {
 }
 
 void TutorialManager::SetScreen(int index) {
-    using interaction::ButtonState;
     ImageSlideShowManager::SetScreen(index);
     if (captionText) captionText->text = size_t(index) < captions.size() ? captions[index] : "";
+}
+
+// Not within the press, which sets the button's state after its callbacks.
+void TutorialManager::OnLateUpdate() {
+    using interaction::ButtonState;
     auto offer = [](interaction::ButtonBase& button, bool offered) {
         if (offered == (button.State() != ButtonState::Disabled)) return;
         button.SetState(offered ? ButtonState::Normal : ButtonState::Disabled);
     };
-    offer(*nextButton, index < LastIndex());
-    offer(*previousButton, index > 0);
+    offer(*nextButton, CurrentScreenIndex < LastIndex());
+    offer(*previousButton, CurrentScreenIndex > 0);
 }
 
 void TutorialManager::ListFields(Fields& fields) {
@@ -65,7 +70,8 @@ TutorialManager& AddTutorialBoard(scene::Node& parent, Vec3 position, float yaw)
     scene::Node& board = stand.AddChild("Board", {0, kHeight, 0});
     theme::AddCard(board, "Card", {0.9f, 0.72f});
     auto addButton = [&](const char* name, const char* icon, float x) -> interaction::Button& {
-        return interaction::AddButton(board, name, {.icon = icon, .size = {0.16f, 0.07f}, .round = true}, {x, -0.29f, 0});
+        return interaction::AddButton(board, name, {.icon = icon, .size = {0.16f, 0.07f}, .round = true},
+                                      {x, -0.29f, 0});
     };
     return board.Add<TutorialManager>([&](TutorialManager& tutorial) {
         tutorial.screenRenderer = theme::AddPicture(board, "Screen", {0.84f, 0.55f}, {}, {0, 0.055f, 0}, 0.02f);
@@ -75,8 +81,8 @@ TutorialManager& AddTutorialBoard(scene::Node& parent, Vec3 position, float yaw)
         tutorial.nextButton = addButton("Next", "chevron-right", 0.1f);
         for (const Page& page : kPages) {
             tutorial.tutorialScreens.push_back(Gradient(page.color));
-            tutorial.captions.push_back(
-                fmt::format("<size=400%>{}</size>\n<size=170%><b>{}</b></size>\n{}", Icon(page.icon), page.title, page.text));
+            tutorial.captions.push_back(fmt::format("<size=400%>{}</size>\n<size=170%><b>{}</b></size>\n{}",
+                                                    Icon(page.icon), page.title, page.text));
         }
     });
 }

@@ -19,9 +19,7 @@ public:
 
 private:
     void OnCreate() override;
-    /// Once the buttons have started too.
-    void OnStart() override { SetScreen(CurrentScreenIndex); }
-    int Order() const override { return 10; }
+    void OnLateUpdate() override;
 };
 
 /// "Tutorial": a board on two legs that teaches the controls. It stands at `position`, and at a yaw of 0 faces -z.

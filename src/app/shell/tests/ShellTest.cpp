@@ -4,12 +4,14 @@
 
 #include "app/shell/location/OptimizeByDistance.h"
 #include "app/shell/location/TutorialManager.h"
+#include "app/shell/logging/LogShipper.h"
 #include "app/shell/sounds/SystemSounds.h"
 #include "foundation/session/LocationLoading.h"
 #include "foundation/session/Startup.h"
 #include "foundation/session/Workspace.h"
 #include "foundation/view/analytics/Analytics.h"
 #include "platform/base/Json.h"
+#include "platform/base/Text.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/xr/IHeadset.h"
 #include "tests/harness/Simulation.h"
@@ -92,21 +94,23 @@ TEST(Analytics, HitsWaitForTheNetworkAndABadOneHoldsNoneUp) {
     user.device->cutOff = false;
     sim.Run(1s);
     EXPECT_TRUE(Contains(bodies, "&url=%2FAppStart&action_name=AppStart"));
-    EXPECT_TRUE(Contains(bodies, "&e_c=tools&e_a=sticky&cdt=2026-03-02+09%3A30%3A00&e_n=created&e_v=0&apiv=1")) << bodies;
+    EXPECT_TRUE(Contains(bodies, "&e_c=tools&e_a=sticky&cdt=2026-03-02+09%3A30%3A00&e_n=created&e_v=0&apiv=1"))
+        << bodies;
 }
 
-TEST(LogShipper, ErrorsReachTheSecondaryServerAndWarningsStay) {
+TEST(LogShipper, ErrorsReachTheServerAndWarningsStay) {
     Simulation sim;
     std::vector<Value> records;
     sim.network.ServeUdp("10.9.9.2", 12201, [&](const net::Datagram& datagram) {
         records.push_back(ParseJson(AsText(datagram.data)));
         return std::optional(ToBytes("an answer that nobody wants"));
     });
-    auto server = [](const char* host) { return Value::Map{{"host", host}, {"port", 12201}}; };
-    sim.EditSystem({{"logging", Value::Map{{"primary", server("10.9.9.1")}, {"secondary", server("10.9.9.2")}}}});
     Client& user = sim.Launch("user");
     user.log.ExpectException("Server not found: 10.9.9.1");
-    sim.Run(4s);
+    sim.Run(2s);
+    Ref<LogShipper> shipper = user.Find<LogShipper>();
+    EXPECT_FALSE(sim.Await(shipper->SetLogServer("10.9.9.1", 12201)));
+    EXPECT_TRUE(sim.Await(shipper->SetLogServer("10.9.9.2", 12201)));
     records.clear();
     user.Use();
     Log::Warning("Careful");

@@ -8,6 +8,7 @@
 #include "foundation/view/scaling/BoxColliderCounterScaler.h"
 #include "foundation/view/scaling/CounterScale.h"
 #include "platform/graphics/Screen.h"
+#include "platform/scene/Template.h"
 #include "tests/stage/Stage.h"
 
 namespace atrium::view {
