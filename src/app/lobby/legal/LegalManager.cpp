@@ -1,0 +1,92 @@
+#include "app/lobby/legal/LegalManager.h"
+
+#include <algorithm>
+
+#include "foundation/api/Legal.h"
+#include "foundation/api/ApiV2.h"
+#include "platform/base/Json.h"
+#include "platform/base/Log.h"
+#include "platform/base/Preferences.h"
+#include "platform/base/Tasks.h"
+#include "platform/base/Time.h"
+
+namespace atrium::lobby {
+
+using model::LegalObject;
+using model::LegalStoreObject;
+
+namespace {
+
+constexpr const char* kStoreKey = "LegalStore";
+constexpr double kPassSeconds = 1, kTimeLimit = 600;
+
+std::string UserId() {
+    std::optional<model::UserObject> user = api::ApiV2::GetUserData();
+    return user ? user->user : "";
+}
+
+bool IsAccepted(const std::shared_ptr<LegalObject>& legal) {
+    return legal->Accepted && !legal->Denied;
+}
+
+}  // namespace
+
+void LegalManager::OnCreate() {
+    Instance() = this;
+    std::string stored = Preferences::Current().GetText(kStoreKey);
+    if (!stored.empty()) _legalStoreList = FromJson<std::vector<LegalStoreObject>>(stored);
+}
+
+void LegalManager::CheckLegals(Legals legals, const std::string& workspaceId, model::LegalTypeEnum legalType,
+                               Action<> onSuccess, Action<> onFailed) {
+    for (const auto& legal : legals) {
+        legal->Workspace = workspaceId;
+        legal->LegalType = legalType;
+        if (const LegalStoreObject* answer = _find(UserId(), legal->id)) {
+            legal->Denied = false;
+            legal->Accepted = answer->state && answer->timestamp == legal->timestamp && answer->version == legal->version;
+        }
+    }
+    _check.Cancel();
+    if (legals.empty()) return onSuccess();
+    std::erase_if(legals, [](const auto& legal) { return legal->type != "required"; });
+    _check = _validate(std::move(legals), std::move(onSuccess), std::move(onFailed));
+}
+
+Task<> LegalManager::_validate(Legals open, Action<> onSuccess, Action<> onFailed) {
+    co_await NextFrame();
+    bool refused = false;
+    for (double deadline = Time::Now() + kTimeLimit; Time::Now() < deadline; co_await Seconds(kPassSeconds)) {
+        for (const auto& legal : Legals(open)) {
+            if (!legal->Accepted && !legal->Denied) continue;
+            refused |= !IsAccepted(legal);
+            std::erase(open, legal);
+            if (legal->storeResult) co_await _store(*legal);
+        }
+        if (open.empty()) break;
+    }
+    if (open.empty() && !refused) co_return onSuccess();
+    Log::Error("Legal Check failed");
+    onFailed();
+}
+
+Task<> LegalManager::_store(LegalObject legal) {
+    co_await Until([] { return !UserId().empty(); });
+    LegalStoreObject* answer = _find(UserId(), legal.id);
+    if (!answer) answer = &_legalStoreList.emplace_back(LegalStoreObject{.uid = UserId(), .id = legal.id, .workspace = legal.Workspace});
+    answer->version = legal.version;
+    answer->timestamp = legal.timestamp;
+    answer->state = legal.Accepted && !legal.Denied;
+    Preferences::Current().Set(kStoreKey, ToJson(_legalStoreList));
+    // The answer counts on this device whatever the back end makes of it.
+    bool isApp = legal.LegalType == model::LegalTypeEnum::App;
+    std::vector<AnyTask> report{isApp ? api::Legal::SaveAppLegalState(*answer) : api::Legal::SaveWorkspaceLegalState(*answer)};
+    co_await WhenAny(report);
+}
+
+LegalStoreObject* LegalManager::_find(const std::string& userId, const std::string& legalId) {
+    auto found = std::ranges::find_if(_legalStoreList, [&](const auto& each) { return each.uid == userId && each.id == legalId; });
+    return found == _legalStoreList.end() ? nullptr : &*found;
+}
+
+}  // namespace atrium::lobby

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "app/lobby/LobbyManager.h"
+#include "app/lobby/legal/LegalManager.h"
+#include "app/lobby/states/LobbyStateHandler.h"
+#include "app/lobby/states/Matchers.h"
+#include "foundation/session/SessionManager.h"
+#include "tests/stage/Stage.h"
+
+namespace atrium::lobby {
+namespace {
+
+using namespace test;
+using scene::Node;
+
+TEST(SceneStates, WhatIsForHostsStaysHiddenFromAGuest) {
+    for (std::string role : {"guest", "Host"}) {
+        Stage stage;
+        session::SessionManager::Current().UserObject.emplace().role.name = role;
+        Node& root = Node::Create("Corner");
+        Node& controls = root.AddChild("Controls");
+        root.Add<GenericStateHandler>().objectToggleList = {controls};
+        root.Add<UserRoleState>().role = model::UserRoleEnum::host;
+        stage.Step(4);
+        EXPECT_EQ(controls.IsActive(), role == "Host");
+    }
+}
+
+TEST(SceneStates, AMismatchWithdrawsAnActivationOfTheSameFrame) {
+    Stage stage;
+    LobbyManager::State& lobby = LobbyManager::Current();
+    lobby.LoginState = LoginStateEnum::LoggedIn;
+    Node& greeting = Node::Create("Greeting");
+    Node::Create("States").Add<LobbyStateHandler>([&](LobbyStateHandler& handler) {
+        handler.loginState = int(LoginStateEnum::LoggedIn);
+        handler.objectToggleList = {greeting};
+    });
+    lobby.LoginState = LoginStateEnum::NotLoggedIn;
+    lobby.LobbyStateChanged();
+    stage.Step(3);
+    EXPECT_FALSE(greeting.IsActive());
+}
+
+TEST(LegalManager, ARefusalIsReportedAtOnceThoughAnOptionalDocumentIsOpen) {
+    Stage stage;
+    auto document = [](const char* type) {
+        return std::make_shared<model::LegalObject>(model::LegalObject{.id = type, .type = type, .storeResult = false});
+    };
+    LegalManager::Legals legals{document("required"), document("optional")};
+    std::string result;
+    Node::Create("Legal").Add<LegalManager>().CheckLegals(legals, "", model::LegalTypeEnum::App, [&] { result += "yes"; }, [&] { result += "no"; });
+    stage.Run(1.5s);
+    EXPECT_EQ(result, "");
+    legals[0]->Denied = true;
+    stage.Run(2.5s);
+    EXPECT_EQ(result, "no");
+}
+
+}  // namespace
+}  // namespace atrium::lobby
