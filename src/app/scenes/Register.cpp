@@ -1,6 +1,7 @@
 #include "app/scenes/Register.h"
 
 #include "app/room_flow/Register.h"
+#include "app/lobby/states/Matchers.h"
 #include "app/scenes/ApiTestScene.h"
 #include "app/scenes/StartupScene.h"
 #include "app/scenes/developer/DeveloperScene.h"
@@ -40,6 +41,7 @@ void Register() {
     interaction::Register();
     widgets::Register();
     room_flow::Register();
+    lobby::RegisterSceneStates();
     shell::Register();
 
     RegisterStartupScenes();

@@ -1,6 +1,7 @@
 #include "app/scenes/StartupScene.h"
 
 #include "app/room_flow/Register.h"
+#include "app/lobby/legal/LegalManager.h"
 #include "app/shell/location/LocationLoader.h"
 #include "app/shell/location/TutorialManager.h"
 #include "app/shell/logging/LogShipper.h"
@@ -78,6 +79,7 @@ void AddView(Node& root) {
 void BuildStartupScene(Node& root) {
     Node& app = root.AddChild("App");
     app.Add<shell::StartupController>();
+    app.Add<lobby::LegalManager>();
     AddSceneLoader(app);
     AddDiagnostics(app);
     AddView(root);
