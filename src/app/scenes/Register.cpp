@@ -1,7 +1,7 @@
 #include "app/scenes/Register.h"
 
-#include "app/room_flow/Register.h"
 #include "app/lobby/states/Matchers.h"
+#include "app/room_flow/Register.h"
 #include "app/scenes/ApiTestScene.h"
 #include "app/scenes/StartupScene.h"
 #include "app/scenes/developer/DeveloperScene.h"

@@ -1,7 +1,7 @@
 #include "app/scenes/StartupScene.h"
 
-#include "app/room_flow/Register.h"
 #include "app/lobby/legal/LegalManager.h"
+#include "app/room_flow/Register.h"
 #include "app/shell/location/LocationLoader.h"
 #include "app/shell/location/TutorialManager.h"
 #include "app/shell/logging/LogShipper.h"

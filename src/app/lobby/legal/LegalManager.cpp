@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/api/Legal.h"
 #include "foundation/api/ApiV2.h"
+#include "foundation/api/Legal.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
 #include "platform/base/Preferences.h"
@@ -44,7 +44,8 @@ void LegalManager::CheckLegals(Legals legals, const std::string& workspaceId, mo
         legal->LegalType = legalType;
         if (const LegalStoreObject* answer = _find(UserId(), legal->id)) {
             legal->Denied = false;
-            legal->Accepted = answer->state && answer->timestamp == legal->timestamp && answer->version == legal->version;
+            legal->Accepted =
+                answer->state && answer->timestamp == legal->timestamp && answer->version == legal->version;
         }
     }
     _check.Cancel();
@@ -73,19 +74,23 @@ Task<> LegalManager::_validate(Legals open, Action<> onSuccess, Action<> onFaile
 Task<> LegalManager::_store(LegalObject legal) {
     co_await Until([] { return !UserId().empty(); });
     LegalStoreObject* answer = _find(UserId(), legal.id);
-    if (!answer) answer = &_legalStoreList.emplace_back(LegalStoreObject{.uid = UserId(), .id = legal.id, .workspace = legal.Workspace});
+    if (!answer)
+        answer = &_legalStoreList.emplace_back(
+            LegalStoreObject{.uid = UserId(), .id = legal.id, .workspace = legal.Workspace});
     answer->version = legal.version;
     answer->timestamp = legal.timestamp;
     answer->state = legal.Accepted && !legal.Denied;
     Preferences::Current().Set(kStoreKey, ToJson(_legalStoreList));
     // The answer counts on this device whatever the back end makes of it.
     bool isApp = legal.LegalType == model::LegalTypeEnum::App;
-    std::vector<AnyTask> report{isApp ? api::Legal::SaveAppLegalState(*answer) : api::Legal::SaveWorkspaceLegalState(*answer)};
+    std::vector<AnyTask> report{isApp ? api::Legal::SaveAppLegalState(*answer)
+                                      : api::Legal::SaveWorkspaceLegalState(*answer)};
     co_await WhenAny(report);
 }
 
 LegalStoreObject* LegalManager::_find(const std::string& userId, const std::string& legalId) {
-    auto found = std::ranges::find_if(_legalStoreList, [&](const auto& each) { return each.uid == userId && each.id == legalId; });
+    auto found = std::ranges::find_if(_legalStoreList,
+                                      [&](const auto& each) { return each.uid == userId && each.id == legalId; });
     return found == _legalStoreList.end() ? nullptr : &*found;
 }
 

@@ -1,7 +1,7 @@
 #include "app/lobby/states/Matchers.h"
 
-#include "app/lobby/states/LobbyStateHandler.h"
 #include "app/lobby/LobbyManager.h"
+#include "app/lobby/states/LobbyStateHandler.h"
 #include "foundation/session/SessionManager.h"
 #include "platform/base/App.h"
 #include "platform/relay/Client.h"
@@ -21,7 +21,9 @@ bool AppBranchState::IsMatching() const {
 
 bool AppPlatformState::IsMatching() const {
     OperatingSystem system = App::Current().Options().system;
-    return platform & (system == OperatingSystem::Android ? Android : system == OperatingSystem::Windows ? WindowsPlayer : LinuxPlayer);
+    return platform & (system == OperatingSystem::Android   ? Android
+                       : system == OperatingSystem::Windows ? WindowsPlayer
+                                                            : LinuxPlayer);
 }
 
 void DebugState::OnCreate() {

@@ -48,7 +48,8 @@ TEST(LegalManager, ARefusalIsReportedAtOnceThoughAnOptionalDocumentIsOpen) {
     };
     LegalManager::Legals legals{document("required"), document("optional")};
     std::string result;
-    Node::Create("Legal").Add<LegalManager>().CheckLegals(legals, "", model::LegalTypeEnum::App, [&] { result += "yes"; }, [&] { result += "no"; });
+    Node::Create("Legal").Add<LegalManager>().CheckLegals(
+        legals, "", model::LegalTypeEnum::App, [&] { result += "yes"; }, [&] { result += "no"; });
     stage.Run(1.5s);
     EXPECT_EQ(result, "");
     legals[0]->Denied = true;
