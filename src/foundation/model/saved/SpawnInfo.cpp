@@ -14,15 +14,24 @@ Value TextOrNullValue(const std::string& text) {
     return TextOrNull::Write(text, {});
 }
 
+Pose Mended(Pose pose) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!std::isfinite(pose.position[axis])) pose.position[axis] = 0;
+    }
+    if (!IsFinite(pose.rotation)) pose.rotation = {};
+    return pose;
+}
+
 }  // namespace
 
 Pose SpawnInfo::GetPose() const {
-    return {{position[0], position[1], position[2]}, Quat(rotation[3], rotation[0], rotation[1], rotation[2])};
+    return Mended({{position[0], position[1], position[2]}, Quat(rotation[3], rotation[0], rotation[1], rotation[2])});
 }
 
 void SpawnInfo::SetPose(const Pose& pose) {
-    for (int axis = 0; axis < 3; ++axis) position[axis] = std::isnan(pose.position[axis]) ? 0 : pose.position[axis];
-    rotation = {pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w};
+    const auto [at, turn] = Mended(pose);
+    position = {at.x, at.y, at.z};
+    rotation = {turn.x, turn.y, turn.z, turn.w};
 }
 
 Value::Array SpawnInfo::GetData() const {

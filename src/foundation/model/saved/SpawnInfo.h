@@ -31,7 +31,7 @@ struct SpawnInfo {
     void ListFields(Fields& fields);
 
     Pose GetPose() const;
-    /// A coordinate that is not a number becomes 0.
+    /// In both directions, a coordinate that is not finite becomes 0, and such a rotation the identity.
     void SetPose(const Pose& pose);
 
     /// The event form, which leaves out `parentInfo`.

@@ -61,6 +61,9 @@ inline constexpr const char* kSlideshow = "sldshw";         ///< bool
 inline constexpr const char* kSlideshowActor = "sldshwId";  ///< int: who wrote the change
 inline constexpr const char* kSlideshowUrl = "sldshwUrl";   ///< text
 inline constexpr const char* kSongIndex = "SINDX";          ///< int
+inline constexpr const char* kKeptTools = "keptTools";      ///< text: saved tools that were not restored, as JSON
+inline constexpr const char* kToolsUnread = "toolsUnread";  ///< bool: the saved tools could not be downloaded
+inline constexpr const char* kLinesUnread = "linesUnread";  ///< bool: nor the saved lines
 /// A web stream has a bool under its id, and an int under its id and this.
 inline constexpr const char* kStreamSenderSuffix = "Send";
 }  // namespace room_key

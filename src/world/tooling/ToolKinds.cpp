@@ -1,0 +1,45 @@
+#include "world/tooling/ToolKinds.h"
+
+#include <algorithm>
+
+#include "platform/relay/View.h"
+
+namespace atrium::tooling {
+
+void ToolKinds::AddFixed(FixedTool kind, const std::string& name, scene::Builder build, Configure configure) {
+    scene::RegisterTemplate(name, std::move(build));
+    _fixed[kind] = {scene::FindTemplate(name), std::move(configure)};
+}
+
+void ToolKinds::AddChoosable(model::ToolEnum kind, const std::string& name, scene::Builder build) {
+    scene::RegisterTemplate(name, std::move(build));
+    _choosable[kind] = scene::FindTemplate(name);
+}
+
+ToolKinds::Fixed ToolKinds::Find(FixedTool kind) const {
+    const auto found = _fixed.find(kind);
+    return found == _fixed.end() ? Fixed() : found->second;
+}
+
+scene::Template ToolKinds::Find(model::ToolEnum kind) const {
+    const auto found = _choosable.find(kind);
+    return found == _choosable.end() ? scene::Template() : found->second;
+}
+
+bool ToolKinds::IsSaved(std::string_view name) const {
+    return std::ranges::find(_saved, name, &Saved::name) != _saved.end();
+}
+
+bool ToolKinds::IsNetworked(const scene::Template& source) {
+    if (!source) return false;
+    const auto [entry, isNew] = _networked.try_emplace(source.name, false);
+    if (isNew) {
+        // A template is only a builder, so the way to know is to build one that never wakes.
+        scene::Node& probe = scene::Instantiate(source, {.prepare = [](scene::Node& root) { root.SetActive(false); }});
+        entry->second = bool(probe.Get<relay::View>());
+        probe.DestroyNow();
+    }
+    return entry->second;
+}
+
+}  // namespace atrium::tooling
