@@ -4,7 +4,7 @@
 #include <ranges>
 
 #include "foundation/model/wire/Vocabulary.h"
-#include "foundation/view/Analytics.h"
+#include "foundation/view/analytics/Analytics.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/RelayEvents.h"
 #include "platform/relay/Views.h"
@@ -45,7 +45,7 @@ bool MayRemove(int actor, const View& view) {
 
 Ref<Node> ToolManager::SpawnViaMaster(const model::SpawnInfo& spawnInfo, bool allowOffline) {
     if (allowOffline && !room::Connection::IsConnected()) return ParseSpawnData(spawnInfo);
-    Client::Current().Raise(EVT::DynamicToolInstantiate, spawnInfo.GetData(), {.receivers = relay::Receivers::Master});
+    Client::Current().Raise(model::PhotonEvents::DynamicToolInstantiate, spawnInfo.GetData(), {.receivers = relay::Receivers::Master});
     Client::Current().Flush();
     return {};
 }
@@ -71,7 +71,7 @@ Task<> ToolManager::KillPhotonObject(Ref<View> view) {
     Client& client = Client::Current();
     if (!client.IsMaster()) {
         Log::Info("overridde");
-        client.Raise(EVT::DeleteObject, Value::Array{view->Id()}, {.receivers = relay::Receivers::Master});
+        client.Raise(model::PhotonEvents::DeleteObject, Value::Array{view->Id()}, {.receivers = relay::Receivers::Master});
         co_return;
     }
     const int me = client.Me().ActorNumber();
@@ -101,7 +101,7 @@ void ToolManager::ReserveViewId(int viewId) {
 
 void ToolManager::ReserveViewId(const std::vector<int>& viewIds) {
     if (viewIds.empty()) return;
-    Client::Current().Raise(EVT::ReservePhotonId, relay::ToWire(viewIds),
+    Client::Current().Raise(model::PhotonEvents::ReservePhotonId, relay::ToWire(viewIds),
                             {.receivers = relay::Receivers::All, .caching = relay::Caching::ForTheRoom});
 }
 
@@ -113,10 +113,10 @@ void ToolManager::OnDestroy() {
 
 void ToolManager::OnEvent(const relay::RoomEvent& event) {
     switch (event.code) {
-        case EVT::DynamicToolInstantiate: return _handleDynamicTools(event);
-        case EVT::StaticToolInstantiate: return _handleStaticTools(event);
-        case EVT::DeleteObject: return _handleDelete(event);
-        case EVT::ReservePhotonId: _holdViewIds(relay::FromWire<std::vector<int>>(event.data));
+        case model::PhotonEvents::DynamicToolInstantiate: return _handleDynamicTools(event);
+        case model::PhotonEvents::StaticToolInstantiate: return _handleStaticTools(event);
+        case model::PhotonEvents::DeleteObject: return _handleDelete(event);
+        case model::PhotonEvents::ReservePhotonId: _holdViewIds(relay::FromWire<std::vector<int>>(event.data));
     }
 }
 

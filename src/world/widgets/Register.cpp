@@ -1,11 +1,16 @@
 #include "world/widgets/Register.h"
 
+#include "platform/scene/Resources.h"
 #include "world/widgets/carousel/Carousel.h"
+#include "world/widgets/menu/MenuBuilder.h"
+#include "world/widgets/status/Indicators.h"
 
 namespace atrium::widgets {
 
 void Register() {
     RegisterCarousel();
+    RegisterMenus();
+    scene::RegisterComponent<LoadingIndicator>("LoadingIndicator");
 }
 
 }  // namespace atrium::widgets

@@ -67,7 +67,7 @@ SpawnInfo Describe(const std::string& name, const scene::Node& tool) {
 }
 
 std::vector<SpawnInfo> KeptTools() {
-    const Value kept = Client::Current().CurrentRoom()->Property(RKEY::kKeptTools);
+    const Value kept = Client::Current().CurrentRoom()->Property(model::room_key::kKeptTools);
     try {
         if (!kept.IsNull()) return FromJson<std::vector<SpawnInfo>>(kept.AsText());
     } catch (const ValueError& error) {
@@ -139,7 +139,7 @@ bool SessionStore::_isUnread(const char* key) {
 }
 
 size_t SessionStore::_saveTools() {
-    if (_isUnread(RKEY::kToolsUnread)) return 0;
+    if (_isUnread(model::room_key::kToolsUnread)) return 0;
     Stopwatch stopwatch;
     stopwatch.Start();
     std::vector<SpawnInfo> records = KeptTools();
@@ -160,7 +160,7 @@ size_t SessionStore::_saveTools() {
 
 size_t SessionStore::_saveLines() {
     const Ref<ILineStore> lines = SaveContributors::Current().lines;
-    if (!lines || _lineRestore.IsRunning() || _isUnread(RKEY::kLinesUnread)) return 0;
+    if (!lines || _lineRestore.IsRunning() || _isUnread(model::room_key::kLinesUnread)) return 0;
     Stopwatch stopwatch;
     stopwatch.Start();
     const std::string lineJson = lines->GetLinesAsJson();

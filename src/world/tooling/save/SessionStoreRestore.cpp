@@ -93,7 +93,7 @@ void SessionStore::OnAllThreeDItemsSpawned() {
 
 Task<> SessionStore::_downloadTools() {
     if (SessionManager::IsDebug()) Log::Info("Download spawned tools");
-    const auto records = co_await Download(&session::Workspace::GetSaveStateSpawnedTools, RKEY::kToolsUnread);
+    const auto records = co_await Download(&session::Workspace::GetSaveStateSpawnedTools, model::room_key::kToolsUnread);
     if (records) _spawnSaved(*records);
 }
 
@@ -102,12 +102,12 @@ void SessionStore::_spawnSaved(const std::vector<SpawnInfo>& records) {
     for (const SpawnInfo& record : records) {
         if (!ToolKinds::Current().IsSaved(record.tool) || !ToolManager::ParseSpawnData(record)) kept.push_back(record);
     }
-    if (!kept.empty()) TellRoom(RKEY::kKeptTools, ToJson(kept));
+    if (!kept.empty()) TellRoom(model::room_key::kKeptTools, ToJson(kept));
 }
 
 Task<> SessionStore::_downloadLines() {
-    if (!SaveContributors::Current().lines) co_return TellRoom(RKEY::kLinesUnread, true);
-    auto lines = co_await Download(&session::Workspace::GetSaveStateLines, RKEY::kLinesUnread);
+    if (!SaveContributors::Current().lines) co_return TellRoom(model::room_key::kLinesUnread, true);
+    auto lines = co_await Download(&session::Workspace::GetSaveStateLines, model::room_key::kLinesUnread);
     if (lines) co_await _rebuildLines(std::move(*lines));
 }
 
