@@ -5,7 +5,7 @@
 #include "platform/base/Text.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
-#include "world/interaction/CameraRigSpawnPoint.h"
+#include "world/interaction/rig/CameraRigSpawnPoint.h"
 #include "world/tooling/ToolManager.h"
 #include "world/tooling/factory/ToolFactory.h"
 #include "world/tooling/session/SpawnManager.h"

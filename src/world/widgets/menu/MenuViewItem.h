@@ -3,18 +3,9 @@
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Texture.h"
 #include "platform/scene/Tween.h"
+#include "world/interaction/buttons/ButtonBase.h"
 
 namespace atrium::widgets {
-
-}  // namespace atrium::widgets
-
-namespace atrium::interaction {
-class ButtonBase;
-}
-
-namespace atrium::widgets {
-
-class MenuView;
 
 /// What a `MenuView` lays out and animates.
 class MenuViewItemAbstract : public scene::Component {
@@ -49,7 +40,7 @@ private:
 };
 
 /// A button in a menu. It can be pressed only once it has arrived.
-class MenuViewItem : public MenuViewItemAbstract {
+class MenuViewItem : public MenuViewItemAbstract, public interaction::IButtonColliderOwner {
 public:
     struct ColorBlock {
         Color normal = kWhite, highlighted = Color::Rgb(0xF5F5F5), pressed = Color::Rgb(0xC8C8C8);

@@ -3,7 +3,7 @@
 #include "platform/base/Text.h"
 #include "platform/canvas/Build.h"
 #include "platform/scene/Tween.h"
-#include "world/interaction/buttons/ButtonBuilder.h"
+#include "world/interaction/buttons/Build.h"
 
 namespace atrium::widgets {
 

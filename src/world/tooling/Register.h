@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::tooling {
+
+void Register();
+
+}  // namespace atrium::tooling

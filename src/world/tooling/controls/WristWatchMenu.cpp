@@ -1,0 +1,51 @@
+#include "world/tooling/controls/WristWatchMenu.h"
+
+#include "foundation/core/scenes/SceneLoadManager.h"
+#include "foundation/model/config/AppConfig.h"
+#include "platform/base/App.h"
+#include "platform/relay/Client.h"
+#include "world/room/Connection.h"
+#include "world/tooling/save/SaveContributors.h"
+#include "world/tooling/save/SessionStore.h"
+
+namespace atrium::tooling {
+
+namespace {
+
+constexpr float kCleanupDelay = 1, kMinSaveWait = 1.5f, kMaxSaveWait = 7, kWaitWithoutStore = 2, kQuitDelay = 0.5f;
+
+bool IsInLobby() {
+    return core::SceneLoadManager::IsSceneLoaded(model::AppConfig::Instance().lobbyScene);
+}
+
+}  // namespace
+
+void WristWatchMenu::OnStart() {
+    buttonExit->OnPressCallback.Add(this, [this] { buttonExitSubmenu->ToggleItems(); });
+    buttonExitCancel->OnReleaseCallback.Add(this, [this] { menu->HideItems(); });
+    buttonExitAccept->OnReleaseCallback.Add(this, &WristWatchMenu::_exitSession);
+}
+
+void WristWatchMenu::_exitSession() {
+    if (buttonExitSubmenu->Hidden()) return;
+    menu->HideItemsInstant();
+    if (!relay::Client::Current().InRoom()) return void(_quitApplication());
+    CancelCalls();
+    Log::Info("Exit via wristwatch");
+    if (room::Connection::ActivePlayerCount() > 1 || !IsSavingEnabled()) return room::Connection::LeaveRoom();
+
+    const Ref<SessionStore> store = SessionStore::Instance();
+    const float estimate = store ? store->SaveSessionData(true) : kWaitWithoutStore;
+    CallAfter("_cleanup", kCleanupDelay, [] { Events().OnCleanup(); });
+    CallAfter("_leaveRoom", Clamp(estimate, kMinSaveWait, kMaxSaveWait), [] { room::Connection::LeaveRoom(); });
+    room::PlaySystemSound(model::SystemSoundsEnum::SavingSessionWait);
+}
+
+Task<> WristWatchMenu::_quitApplication() {
+    if (!IsInLobby()) co_return Log::Info("skip quitting application because not in lobby");
+    Events().OnQuitting();
+    co_await Seconds(kQuitDelay);
+    if (IsInLobby()) App::Current().Quit();
+}
+
+}  // namespace atrium::tooling
