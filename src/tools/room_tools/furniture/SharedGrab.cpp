@@ -1,0 +1,30 @@
+#include "tools/room_tools/furniture/SharedGrab.h"
+
+#include "platform/physics/Body.h"
+#include "platform/relay/View.h"
+#include "platform/toolkit/grab/Interactable.h"
+
+namespace atrium::room_tools {
+
+void SharedGrab::OnCreate() {
+    Require<toolkit::Interactable>()->OnGrabbed.Add(this, [this] {
+        const Ref<relay::View> view = GetView();
+        if (!view->IsNetworked() || view->AmOwner()) return;
+        view->RequestOwnership();
+        Require<room::ITransformSync>()->UpdateState();
+    });
+}
+
+void SharedGrab::OnOwnershipTransfered(Ref<relay::Player> previousOwner) {
+    if (!GetView()->IsMine()) Require<toolkit::Interactable>()->ForceRelease();
+}
+
+room::PhotonTransformView& AddSharedGrab(scene::Node& root) {
+    room::PhotonTransformView& sync = room::AddTransformView(root);
+    physics::AddKinematicBody(root);
+    root.Add<toolkit::Interactable>();
+    root.Add<SharedGrab>();
+    return sync;
+}
+
+}  // namespace atrium::room_tools
