@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "platform/scene/Component.h"
+#include "platform/base/Slot.h"
 #include "foundation/model/saved/ToolSelectorConfig.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scenes.h"

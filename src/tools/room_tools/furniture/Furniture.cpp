@@ -66,7 +66,7 @@ void BuildBasketball(Node& root) {
     for (int i = 0; i < kHoopBeads; ++i) physics::AddSphereCollider(hoop, 0.02f, Euler(0, 360.f * float(i) / kHoopBeads, 0) * kForward * kHoopRadius);
 
     Node& ball = theme::AddShape(root, "Ball", shapes::Sphere(kBallRadius), theme::Matte(Color::Rgb(0xD9772F)), {0, 0.06f + kBallRadius, -0.15f}).GetNode();
-    for (const Quat turn : {Quat(), Euler(90, 0, 0), Euler(0, 0, 90)}) {
+    for (const Quat& turn : {Quat(), Euler(90, 0, 0), Euler(0, 0, 90)}) {
         theme::AddShape(ball, "Seam", shapes::Torus(kBallRadius - 0.001f, 0.002f), theme::Matte(theme::kInk), {}, turn);
     }
     physics::AddSphereCollider(ball, kBallRadius);

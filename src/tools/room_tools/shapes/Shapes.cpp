@@ -11,7 +11,7 @@
 #include "tools/room_tools/furniture/SharedGrab.h"
 #include "tools/room_tools/shapes/ShapeItem.h"
 #include "tools/room_tools/shapes/ShapesList.h"
-#include "world/interaction/SnapOnSpawn.h"
+#include "world/interaction/grab/SnapOnSpawn.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/tooling/ToolKinds.h"

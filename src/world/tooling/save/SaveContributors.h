@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Task.h"
 #include "foundation/core/json/JsonConverters.h"
 #include "foundation/model/saved/LineInformation.h"
 #include "foundation/model/saved/ToolConfig.h"

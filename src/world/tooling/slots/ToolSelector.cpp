@@ -31,7 +31,7 @@ constexpr float kRegisterDelay = 1, kSlotPollSeconds = 0.1f, kFollowSeconds = 0.
 constexpr std::pair<const char*, const char*> kEntries[ToolSelector::kToolCount] = {
     {"Canvas", "brush"}, {"Cubes", "cube"}, {"Whiteboard", "pencil"}, {"Poster", "image"}, {"Display", "monitor"},
     {"Table S", "table"}, {"Table M", "table"}, {"Table L", "table-large"}, {"Task desk", "clipboard-text"},
-    {"World map", "earth"}, {"Shelf", "library-books"}, {"Remote desk", "laptop"}, {"Music", "music"},
+    {"World map", "earth"}, {"Shelf", "library-books"}, {"Remote desk", "laptop"}, {"Music", "music-note"},
     {"3D stage", "cube-outline"}, {"Persona", "account"}, {"Learn pod", "school"},
     {"Plateau", "checkbox-blank-circle"}, {"Plateau 1/2", "contrast-circle"}, {"Plateau 1/3", "chart-pie"},
     {"Plateau 1/4", "chart-pie"}, {"Plateau 1/6", "chart-pie"}, {"Plateau 3/4", "chart-arc"}, {"Lookout", "stairs"}};

@@ -1,0 +1,51 @@
+#include "app/scenes/Tools.h"
+
+#include "platform/toolkit/rig/Rig.h"
+#include "tools/room_tools/shapes/Shapes.h"
+#include "tools/room_tools/watch/ToolWristWatch.h"
+#include "world/room/device/DeviceStatusManager.h"
+#include "world/tooling/controls/MenuController.h"
+#include "world/tooling/factory/Spawners.h"
+#include "world/tooling/session/SessionController.h"
+#include "world/widgets/status/Indicators.h"
+#include "world/widgets/status/StatusBox.h"
+
+namespace atrium::scenes {
+
+using scene::Node;
+using namespace tooling;
+
+void AddToolServices(Node& root) {
+    root.AddChild("DeviceStatus").Add<room::DeviceStatusManager>();
+    AddToolFramework(root);
+    widgets::AddStatusBox(root, {0, 1.75f, 1.1f}, 1.3f);
+    widgets::AddDownloadIndicator(root, {0, 1.4f, 2});
+    widgets::AddHelpScreen(root);
+}
+
+void AddToolControls(Node& rig) {
+    const Ref<toolkit::Rig> parts = rig.GetInChildren<toolkit::Rig>(scene::Search::All);
+    AddMenuController(*parts->leftHand, xr::Side::Left);
+    AddMenuController(*parts->rightHand, xr::Side::Right);
+    room_tools::AddWristWatch(*parts->leftHand);
+}
+
+void AddStudioTools(Node& root) {
+    Node& tools = root.AddChild("StudioTools");
+    room_tools::AddShapeStand(tools, {-1.45f, 0, -0.3f}, -32);
+    widgets::AddStatusBox(tools, {0, 2, -0.6f}, 2);
+
+    for (const Ref<Node>& place : root.Find("ToolSlots")->Children()) {
+        place->AddChild("Slot", {0, 1.25f, 0}).Add<ToolSelectorSpawner>().id = place->name;
+    }
+    const auto place = [&](const char* name, Vec3 position, float yaw = 0) -> Node& {
+        return tools.AddChild(name, position, Euler(0, yaw, 0));
+    };
+    place("BinPlace", {-2.45f, 0, -1.15f}, -55).Add<BinSpawner>();
+    place("ChairPlace", {1.5f, 0, 2.9f}, 25).Add<ChairSpawner>();
+    place("ChairPlace", {2.2f, 0, 2.4f}, 40).Add<ChairSpawner>();
+    place("LoungeChairPlace", {-1.9f, 0, 2.9f}, -30).Add<LoungeChairSpawner>();
+    place("BasketballPlace", {5.4f, 0, -5.4f}, 180).Add<GameBasketballSpawner>();
+}
+
+}  // namespace atrium::scenes

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::room_tools {
+
+void Register();
+
+}  // namespace atrium::room_tools
