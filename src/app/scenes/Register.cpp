@@ -19,8 +19,10 @@
 #include "platform/relay/Register.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/Register.h"
+#include "tools/room_tools/Register.h"
 #include "world/interaction/Register.h"
 #include "world/room/Register.h"
+#include "world/tooling/Register.h"
 #include "world/widgets/Register.h"
 
 namespace atrium::scenes {
@@ -40,6 +42,8 @@ void Register() {
     room::Register();
     interaction::Register();
     widgets::Register();
+    tooling::Register();
+    room_tools::Register();
     room_flow::Register();
     lobby::RegisterSceneStates();
     shell::Register();

@@ -2,6 +2,7 @@
 
 #include "app/lobby/legal/LegalManager.h"
 #include "app/room_flow/Register.h"
+#include "app/scenes/Tools.h"
 #include "app/shell/location/LocationLoader.h"
 #include "app/shell/location/TutorialManager.h"
 #include "app/shell/logging/LogShipper.h"
@@ -83,11 +84,13 @@ void BuildStartupScene(Node& root) {
     AddSceneLoader(app);
     AddDiagnostics(app);
     AddView(root);
+    AddToolServices(root);
     room_flow::BuildRoomFlow(root);
     root.AddChild("SystemSounds").Add<shell::SystemSoundsHandler>();
 
     Node& rig = root.AddChild("Rig");
     toolkit::BuildBasicRig(rig);
+    AddToolControls(rig);
     view::AddNotificationBox(*rig.GetInChildren<toolkit::Rig>(scene::Search::All)->head);
 }
 

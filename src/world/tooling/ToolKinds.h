@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "platform/scene/Component.h"
-#include "platform/base/Slot.h"
 #include "foundation/model/saved/ToolSelectorConfig.h"
+#include "platform/base/Slot.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scenes.h"
 
@@ -13,7 +13,28 @@ namespace atrium::tooling {
 class ToolSpawnerBase;
 
 /// What a location's placeholders stand for.
-enum class FixedTool { toolBox, toolSelector, musicStation, musicStationDouble, musicSpeaker, weatherStation, chair, loungeChair, bin, woolknot, ladder, cameraPanel, brandingLogo, workspacePoster, gameBasketball, startSpawn, buildInfo, mediaMenu, teleportDestination, billboard };
+enum class FixedTool {
+    toolBox,
+    toolSelector,
+    musicStation,
+    musicStationDouble,
+    musicSpeaker,
+    weatherStation,
+    chair,
+    loungeChair,
+    bin,
+    woolknot,
+    ladder,
+    cameraPanel,
+    brandingLogo,
+    workspacePoster,
+    gameBasketball,
+    startSpawn,
+    buildInfo,
+    mediaMenu,
+    teleportDestination,
+    billboard
+};
 
 /// The kinds of tool that the app has. A module adds one with a single call from its `Register`. A kind that nobody
 /// has added is not offered, and what a saved room holds of it is kept untouched.
@@ -41,9 +62,9 @@ public:
     void AddSaved(const std::string& name, scene::Builder build) {
         scene::RegisterTemplate(name, std::move(build));
         _saved.push_back({name, [] {
-            const std::vector<Ref<T>> all = scene::FindAll<T>();
-            return std::vector<Ref<scene::Component>>(all.begin(), all.end());
-        }});
+                              const std::vector<Ref<T>> all = scene::FindAll<T>();
+                              return std::vector<Ref<scene::Component>>(all.begin(), all.end());
+                          }});
     }
 
     /// Both are empty for a kind that was not added.

@@ -37,7 +37,9 @@ Value TextOrNull(const std::string& text) {
 
 bool MayRemove(int actor, const View& view) {
     const Node& node = view.GetNode();
-    if (node.GetInChildren<SessionController>(scene::Search::All) || node.GetInChildren<SpawnManager>(scene::Search::All)) return false;
+    if (node.GetInChildren<SessionController>(scene::Search::All) ||
+        node.GetInChildren<SpawnManager>(scene::Search::All))
+        return false;
     // What a player made and is no tool is that player's avatar or rig.
     return view.IsRoomView() || view.CreatorActor() == actor || node.Get<room::ToolInstance>();
 }
@@ -46,14 +48,21 @@ bool MayRemove(int actor, const View& view) {
 
 Ref<Node> ToolManager::SpawnViaMaster(const model::SpawnInfo& spawnInfo, bool allowOffline) {
     if (allowOffline && !room::Connection::IsConnected()) return ParseSpawnData(spawnInfo);
-    Client::Current().Raise(model::PhotonEvents::DynamicToolInstantiate, spawnInfo.GetData(), {.receivers = relay::Receivers::Master});
+    Client::Current().Raise(model::PhotonEvents::DynamicToolInstantiate, spawnInfo.GetData(),
+                            {.receivers = relay::Receivers::Master});
     Client::Current().Flush();
     return {};
 }
 
 Ref<Node> ToolManager::ParseSpawnData(const model::SpawnInfo& info) {
-    const Value::Array data{info.senderId, info.autoGrab, info.isLeft, info.config, TextOrNull(info.instanceConfig),
-                            info.sourceViewId, TextOrNull(info.parentInfo), TextOrNull(info.saveItemsData)};
+    const Value::Array data{info.senderId,
+                            info.autoGrab,
+                            info.isLeft,
+                            info.config,
+                            TextOrNull(info.instanceConfig),
+                            info.sourceViewId,
+                            TextOrNull(info.parentInfo),
+                            TextOrNull(info.saveItemsData)};
     if (room::Connection::IsConnected()) {
         const Ref<Node> tool = Views::Current().SpawnForRoom(info.tool, info.GetPose(), data);
         Client::Current().Flush();
@@ -72,7 +81,8 @@ Task<> ToolManager::KillPhotonObject(Ref<View> view) {
     Client& client = Client::Current();
     if (!client.IsMaster()) {
         Log::Info("overridde");
-        client.Raise(model::PhotonEvents::DeleteObject, Value::Array{view->Id()}, {.receivers = relay::Receivers::Master});
+        client.Raise(model::PhotonEvents::DeleteObject, Value::Array{view->Id()},
+                     {.receivers = relay::Receivers::Master});
         co_return;
     }
     const int me = client.Me().ActorNumber();

@@ -53,7 +53,8 @@ const model::ToolSelectorConfig* FindDefinition(const ToolSelector& selector) {
 }
 
 model::BrowserConfig ReadBrowserConfig(const relay::Room& room) {
-    const Value enabled = room.Property(model::room_key::kSlideshow), url = room.Property(model::room_key::kSlideshowUrl);
+    const Value enabled = room.Property(model::room_key::kSlideshow),
+                url = room.Property(model::room_key::kSlideshowUrl);
     if (enabled != Value(true) || !url.Is(Value::Kind::Text)) return {};
     return {true, url.AsText()};
 }

@@ -1,6 +1,7 @@
 #include "app/scenes/studio/StudioScene.h"
 
 #include "app/room_flow/portal/ToolPortal.h"
+#include "app/scenes/Tools.h"
 #include "app/scenes/studio/StudioInterior.h"
 #include "app/shell/location/OptimizeByDistance.h"
 #include "app/shell/location/TimeItem.h"
@@ -51,6 +52,7 @@ void BuildStudioScene(Node& root) {
     shell::AddTutorialBoard(root, {4.8f, 0, -4.8f}, 125);
     root.AddChild("Culling").Add<shell::OptimizeByDistance>().SearchStrings = {"Caption"};
     AddPlaces(root);
+    AddStudioTools(root);
 }
 
 }  // namespace atrium::scenes

@@ -40,7 +40,8 @@ void BuildLoungeChair(Node& root) {
 void BuildBin(Node& root) {
     AddSharedGrab(root);
     root.Add<room::ToolInstance>();
-    const auto body = shapes::Lathe({{0, 0}, {0.17f, 0}, {0.17f, 0}, {0.22f, 0.55f}, {0.205f, 0.55f}, {0.16f, 0.02f}, {0, 0.02f}});
+    const auto body =
+        shapes::Lathe({{0, 0}, {0.17f, 0}, {0.17f, 0}, {0.22f, 0.55f}, {0.205f, 0.55f}, {0.16f, 0.02f}, {0, 0.02f}});
     theme::AddShape(root, "Body", body, theme::Matte(theme::kCharcoal));
     theme::AddShape(root, "Rim", shapes::Torus(0.213f, 0.014f), theme::Glossy(theme::kAmber), {0, 0.55f, 0});
     theme::AddIcon(root, "Sign", "delete", 0.12f, {0, 0.3f, -0.206f}).GetNode().SetLocalRotation(Euler(-5, 0, 0));
@@ -61,11 +62,17 @@ void BuildBasketball(Node& root) {
     addSolid("Foot", {0.6f, 0.06f, 0.6f}, theme::kCharcoal, {0, 0.03f, 0});
     addSolid("Post", {0.07f, 2.6f, 0.07f}, theme::kCharcoal, {0, 1.3f, 0.05f});
     addSolid("Board", {1, 0.7f, 0.03f}, theme::kPaper, {0, kHoopHeight + 0.25f, 0});
-    theme::AddShape(root, "Target", shapes::RoundedFrame({0.42f, 0.32f}, 0.03f, 0.025f), theme::Flat(theme::kTeal), {0, kHoopHeight + 0.18f, -0.017f});
-    Node& hoop = theme::AddShape(root, "Hoop", shapes::Torus(kHoopRadius, 0.012f), theme::Glossy(theme::kAmber), {0, kHoopHeight, -0.26f}).GetNode();
-    for (int i = 0; i < kHoopBeads; ++i) physics::AddSphereCollider(hoop, 0.02f, Euler(0, 360.f * float(i) / kHoopBeads, 0) * kForward * kHoopRadius);
+    theme::AddShape(root, "Target", shapes::RoundedFrame({0.42f, 0.32f}, 0.03f, 0.025f), theme::Flat(theme::kTeal),
+                    {0, kHoopHeight + 0.18f, -0.017f});
+    Node& hoop = theme::AddShape(root, "Hoop", shapes::Torus(kHoopRadius, 0.012f), theme::Glossy(theme::kAmber),
+                                 {0, kHoopHeight, -0.26f})
+                     .GetNode();
+    for (int i = 0; i < kHoopBeads; ++i)
+        physics::AddSphereCollider(hoop, 0.02f, Euler(0, 360.f * float(i) / kHoopBeads, 0) * kForward * kHoopRadius);
 
-    Node& ball = theme::AddShape(root, "Ball", shapes::Sphere(kBallRadius), theme::Matte(Color::Rgb(0xD9772F)), {0, 0.06f + kBallRadius, -0.15f}).GetNode();
+    Node& ball = theme::AddShape(root, "Ball", shapes::Sphere(kBallRadius), theme::Matte(Color::Rgb(0xD9772F)),
+                                 {0, 0.06f + kBallRadius, -0.15f})
+                     .GetNode();
     for (const Quat& turn : {Quat(), Euler(90, 0, 0), Euler(0, 0, 90)}) {
         theme::AddShape(ball, "Seam", shapes::Torus(kBallRadius - 0.001f, 0.002f), theme::Matte(theme::kInk), {}, turn);
     }
@@ -85,7 +92,8 @@ void AddStep(Node& root, float share, float radius, float height, Color color) {
         outline.push_back(radius * Vec2(std::sin(angle), std::cos(angle)));
     }
     const auto mesh = shapes::Extrude(std::move(outline), height);
-    physics::AddMeshCollider(theme::AddShape(root, "Step", mesh, theme::Wood(color), {0, height / 2, 0}, Euler(90, 0, 0)).GetNode(), mesh);
+    physics::AddMeshCollider(
+        theme::AddShape(root, "Step", mesh, theme::Wood(color), {0, height / 2, 0}, Euler(90, 0, 0)).GetNode(), mesh);
 }
 
 void BuildPlateau(Node& root, float share) {
@@ -96,7 +104,8 @@ void BuildPlateau(Node& root, float share) {
 
 void BuildViewingPlatform(Node& root) {
     for (int step = 0; step < 3; ++step) {
-        AddStep(root, 1, kPlateauRadius - 0.25f * float(step), kStepHeight * float(step + 1), step % 2 ? theme::kDarkWood : theme::kWood);
+        AddStep(root, 1, kPlateauRadius - 0.25f * float(step), kStepHeight * float(step + 1),
+                step % 2 ? theme::kDarkWood : theme::kWood);
     }
     tooling::AddSlotToolParts(root, {0, kStepHeight + 0.06f, -kPlateauRadius - 0.02f});
 }
@@ -117,11 +126,13 @@ void RegisterFurniture() {
     kinds.AddFixed(FixedTool::loungeChair, "TOOL_LoungeChair", BuildLoungeChair);
     kinds.AddFixed(FixedTool::bin, "TOOL_Bin", BuildBin);
     kinds.AddFixed(FixedTool::gameBasketball, "TOOL_Basketball", BuildBasketball);
-    kinds.AddFixed(FixedTool::startSpawn, "StartSpawn", [](Node& root) { root.Add<interaction::CameraRigSpawnPoint>(); });
+    kinds.AddFixed(FixedTool::startSpawn, "StartSpawn",
+                   [](Node& root) { root.Add<interaction::CameraRigSpawnPoint>(); });
     tooling::SpawnManager::CollectAs<ToolBin>(&model::SessionConfig::GarbageBins);
 
-    constexpr std::pair<ToolEnum, float> kPlateaus[] = {{ToolEnum::PlateauFull, 1}, {ToolEnum::PlateauHalf, 1 / 2.f},
-        {ToolEnum::PlateauThird, 1 / 3.f}, {ToolEnum::PlateauQuad, 1 / 4.f}, {ToolEnum::PlateauSix, 1 / 6.f}, {ToolEnum::PlateauThree, 3 / 4.f}};
+    constexpr std::pair<ToolEnum, float> kPlateaus[] = {
+        {ToolEnum::PlateauFull, 1},       {ToolEnum::PlateauHalf, 1 / 2.f}, {ToolEnum::PlateauThird, 1 / 3.f},
+        {ToolEnum::PlateauQuad, 1 / 4.f}, {ToolEnum::PlateauSix, 1 / 6.f},  {ToolEnum::PlateauThree, 3 / 4.f}};
     for (const auto& [kind, share] : kPlateaus) {
         kinds.AddChoosable(kind, "TOOL_" + EnumName(kind), [share](Node& root) { BuildPlateau(root, share); });
     }

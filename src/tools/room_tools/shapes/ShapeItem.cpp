@@ -34,7 +34,8 @@ int Limit(int model::QualityConfigObject::* field) {
 std::optional<float> ReadScale(const Value::Array& config) {
     if (config.size() < 2 || !config[1].IsNumber()) return {};
     const double scale = config[1].ToDouble();
-    return scale > 0 && scale <= std::numeric_limits<float>::max() && float(scale) > 0 ? std::optional(float(scale)) : std::nullopt;
+    return scale > 0 && scale <= std::numeric_limits<float>::max() && float(scale) > 0 ? std::optional(float(scale))
+                                                                                       : std::nullopt;
 }
 
 }  // namespace
@@ -94,7 +95,8 @@ void ShapeItem::_setCollider() const {
     if (!group || group->levels.empty()) return;
     for (const graphics::LodGroup::Level& level : group->levels) {
         for (const auto& renderer : level.renderers) {
-            if (const auto collider = renderer->Get<physics::Collider>()) collider->SetEnabled(&level == &group->levels.back());
+            if (const auto collider = renderer->Get<physics::Collider>())
+                collider->SetEnabled(&level == &group->levels.back());
         }
     }
     group->levels.back().screenHeight = core::DeviceInfo::IsLowEndDevice() ? kLowEndCullHeight : kCullHeight;
@@ -102,7 +104,8 @@ void ShapeItem::_setCollider() const {
 
 void IconItem::AdaptShape(Node& shape) {
     shape.SetLocalRotation(Euler(0, 180, 0));
-    if (const auto group = Get<graphics::LodGroup>()) group->levels = {{.renderers = shape.GetAllInChildren<graphics::Renderer>()}};
+    if (const auto group = Get<graphics::LodGroup>())
+        group->levels = {{.renderers = shape.GetAllInChildren<graphics::Renderer>()}};
 }
 
 void IconItem::AdaptToScale(float scale) {

@@ -11,8 +11,8 @@
 #include "tools/room_tools/furniture/SharedGrab.h"
 #include "tools/room_tools/shapes/ShapeItem.h"
 #include "tools/room_tools/shapes/ShapesList.h"
-#include "world/interaction/grab/SnapOnSpawn.h"
 #include "world/interaction/buttons/Build.h"
+#include "world/interaction/grab/SnapOnSpawn.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/tooling/ToolKinds.h"
 #include "world/widgets/carousel/Carousel.h"
@@ -41,22 +41,25 @@ std::shared_ptr<Mesh> Prism(int corners, float outer, float inner, float depth) 
 
 scene::Template Primitive(std::string name, std::shared_ptr<Mesh> mesh, Color color, Quat rotation = {}) {
     return {std::move(name), [=](Node& root) {
-        MeshRenderer& body = theme::AddShape(root, "Body", mesh, theme::Glossy(color), {}, rotation);
-        physics::AddMeshCollider(body.GetNode(), mesh, true);
-        root.Add<LodGroup>([&](LodGroup& group) { group.levels = {{.renderers = {body}}}; });
-    }};
+                MeshRenderer& body = theme::AddShape(root, "Body", mesh, theme::Glossy(color), {}, rotation);
+                physics::AddMeshCollider(body.GetNode(), mesh, true);
+                root.Add<LodGroup>([&](LodGroup& group) { group.levels = {{.renderers = {body}}}; });
+            }};
 }
 
 /// A coin with the icon on both faces.
 scene::Template Token(std::string name, const char* icon, Color color) {
     return {std::move(name), [=](Node& root) {
-        constexpr float kThickness = 0.18f;
-        const auto mesh = shapes::Cylinder(0.5f, kThickness, 0.05f);
-        physics::AddMeshCollider(theme::AddShape(root, "Body", mesh, theme::Glossy(color), {}, Euler(90, 0, 0)).GetNode(), mesh, true);
-        for (const float yaw : {0.f, 180.f}) {
-            theme::AddIcon(root.AddChild("Face", {}, Euler(0, yaw, 0)), "Icon", icon, 0.62f, {0, 0, -kThickness / 2 - 0.01f}, theme::kPaper);
-        }
-    }};
+                constexpr float kThickness = 0.18f;
+                const auto mesh = shapes::Cylinder(0.5f, kThickness, 0.05f);
+                physics::AddMeshCollider(
+                    theme::AddShape(root, "Body", mesh, theme::Glossy(color), {}, Euler(90, 0, 0)).GetNode(), mesh,
+                    true);
+                for (const float yaw : {0.f, 180.f}) {
+                    theme::AddIcon(root.AddChild("Face", {}, Euler(0, yaw, 0)), "Icon", icon, 0.62f,
+                                   {0, 0, -kThickness / 2 - 0.01f}, theme::kPaper);
+                }
+            }};
 }
 
 /// All are about a metre across. Saved rooms know them by name.
@@ -72,13 +75,24 @@ struct Catalogue {
         Primitive("Ring", shapes::Torus(0.36f, 0.14f), theme::kDanger, Euler(90, 0, 0)),
         Primitive("Cylinder", shapes::Cylinder(0.38f, 1, 0.04f), kSky),
         Primitive("Star", Prism(10, 0.52f, 0.24f, 0.2f), theme::kAmber),
-        Primitive("Arrow", shapes::Extrude({{0, 0.5f}, {0.4f, 0}, {0.15f, 0}, {0.15f, -0.5f}, {-0.15f, -0.5f}, {-0.15f, 0}, {-0.4f, 0}}, 0.2f), theme::kBrightTeal),
+        Primitive(
+            "Arrow",
+            shapes::Extrude(
+                {{0, 0.5f}, {0.4f, 0}, {0.15f, 0}, {0.15f, -0.5f}, {-0.15f, -0.5f}, {-0.15f, 0}, {-0.4f, 0}}, 0.2f),
+            theme::kBrightTeal),
         Primitive("Bowl", shapes::Cone(0.28f, 0.45f, 0.5f), theme::kCharcoal)};
-    std::vector<scene::Template> icons{
-        Token("Person", "account", kSky), Token("Time", "clock", theme::kCharcoal), Token("Flag", "flag", theme::kClay),
-        Token("Question", "help", kPlum), Token("Heart", "heart", kRose), Token("Like", "thumb-up", kSky),
-        Token("Idea", "lightbulb", theme::kAmber), Token("Yes", "check", theme::kSuccess), Token("No", "close", theme::kDanger),
-        Token("Comment", "comment", theme::kTeal), Token("Warning", "alert", theme::kAmber), Token("Rocket", "rocket", kPlum)};
+    std::vector<scene::Template> icons{Token("Person", "account", kSky),
+                                       Token("Time", "clock", theme::kCharcoal),
+                                       Token("Flag", "flag", theme::kClay),
+                                       Token("Question", "help", kPlum),
+                                       Token("Heart", "heart", kRose),
+                                       Token("Like", "thumb-up", kSky),
+                                       Token("Idea", "lightbulb", theme::kAmber),
+                                       Token("Yes", "check", theme::kSuccess),
+                                       Token("No", "close", theme::kDanger),
+                                       Token("Comment", "comment", theme::kTeal),
+                                       Token("Warning", "alert", theme::kAmber),
+                                       Token("Rocket", "rocket", kPlum)};
 };
 
 template <class Item>
@@ -115,7 +129,8 @@ Node& AddList(Node& stand, std::string name, const std::vector<scene::Template>&
     list.templates = shapes;
     list.blockSize = kBlockSize;
     list.highlighter = theme::AddShape(node, "Highlight", shapes::RoundedBox(Vec3(kBlockSize * 1.2f), 0.02f),
-                                       theme::Translucent(theme::kBrightTeal.WithAlpha(0.3f))).GetNode();
+                                       theme::Translucent(theme::kBrightTeal.WithAlpha(0.3f)))
+                           .GetNode();
     list.highlighter->SetActive(false);
     widgets::AddCarouselControls(node, {.height = kBlockSize, .handTag = toolkit::kFingertipTag});
     return node;
@@ -133,7 +148,8 @@ Node& AddShapeStand(Node& parent, Vec3 position, float yaw) {
     Node& desk = stand.AddChild("Controls", {0, 0.8f, -0.1f}, Euler(45, 0, 0));
     theme::AddCard(desk, "Card", {0.62f, 0.14f});
     const auto addButton = [&](const char* name, const char* icon, float x, Ref<Node> shown, Ref<Node> other) {
-        auto& button = interaction::AddButton(desk, name, {.label = name, .icon = icon, .size = {0.27f, 0.09f}, .color = theme::kTeal}, {x, 0, 0});
+        auto& button = interaction::AddButton(
+            desk, name, {.label = name, .icon = icon, .size = {0.27f, 0.09f}, .color = theme::kTeal}, {x, 0, 0});
         button.OnPressCallback.Add(&stand, [=] {
             other->SetActive(false);
             shown->SetActive(true);

@@ -47,11 +47,12 @@ void ShapeSpawn::OnUntoucheddCallback(Ref<Node> sender) {
 void ShapeSpawn::OnGrabbedCallback(Ref<Node> sender) {
     if (!_hasHighlight() || !sender || !relay::Client::Current().InRoom()) return;
     if (list->IsLimitReached()) return room::PlaySystemSound(model::SystemSoundsEnum::LimitReached);
-    model::SpawnInfo request{.tool = list->ItemTemplate(),
-                             .senderId = uint8_t(relay::Client::Current().Me().ActorNumber()),
-                             .autoGrab = true,
-                             .isLeft = interaction::ControllerManager::IsLeftHand(sender),
-                             .config = Value::Array{elementId, preview->LocalScale().x * list->GetNode().LocalScale().x}};
+    model::SpawnInfo request{
+        .tool = list->ItemTemplate(),
+        .senderId = uint8_t(relay::Client::Current().Me().ActorNumber()),
+        .autoGrab = true,
+        .isLeft = interaction::ControllerManager::IsLeftHand(sender),
+        .config = Value::Array{elementId, preview->LocalScale().x * list->GetNode().LocalScale().x}};
     request.SetPose(sender->WorldPose());
     tooling::ToolManager::SpawnViaMaster(request);
 }
@@ -63,7 +64,8 @@ void ShapesList::OnStart() {
 
 void ShapesList::_initCoverFlowElements() {
     for (int i = 0; i < int(templates.size()); ++i) {
-        Node& element = scene::Build(templates[i].name, [&](Node& root) { _buildElement(root, i); }, {.parent = container});
+        Node& element =
+            scene::Build(templates[i].name, [&](Node& root) { _buildElement(root, i); }, {.parent = container});
         if (!element.Get<ShapeSpawn>()) {
             element.DestroyNow();
             continue;
@@ -78,10 +80,13 @@ void ShapesList::_buildElement(Node& element, int index) {
     templates[index].build(preview);
     const auto renderer = preview.GetInChildren<graphics::MeshRenderer>(scene::Search::All);
     if (!renderer) return;
-    const Vec3 size = renderer->LocalBounds().Transformed(glm::inverse(element.WorldMatrix()) * renderer->GetNode().WorldMatrix()).size;
+    const Vec3 size = renderer->LocalBounds()
+                          .Transformed(glm::inverse(element.WorldMatrix()) * renderer->GetNode().WorldMatrix())
+                          .size;
     preview.SetLocalScale(preview.LocalScale() * blockSize / std::max({size.x, size.y, size.z}));
     ShowOnlyLastLevel(preview);
-    for (const auto& collider : preview.GetAllInChildren<physics::Collider>(scene::Search::All)) collider->SetEnabled(false);
+    for (const auto& collider : preview.GetAllInChildren<physics::Collider>(scene::Search::All))
+        collider->SetEnabled(false);
 
     auto& spawn = element.Add<ShapeSpawn>();
     spawn.list = this;
@@ -93,7 +98,8 @@ void ShapesList::_buildElement(Node& element, int index) {
 }
 
 void ShapesList::_setInteractable(bool interactable) {
-    for (const Ref<Node>& element : _elements) element->Get<ShapeSpawn>()->SetInteractable(interactable && element->IsActiveSelf());
+    for (const Ref<Node>& element : _elements)
+        element->Get<ShapeSpawn>()->SetInteractable(interactable && element->IsActiveSelf());
 }
 
 void ShapesList::_activateElement(Node& element, int index) {

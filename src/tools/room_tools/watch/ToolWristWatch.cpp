@@ -56,15 +56,19 @@ void ToolWristWatch::_wake(bool awake, bool instant) {
     _isAwake = awake;
     scene::KillTweens(GetNode());
     if (!awake) display->SetActive(false);
-    scene::TweenScale(GetNode(), Vec3(awake ? scaleFactor : 1), instant ? 0 : kGrowSeconds).OnEnd({this, [this] { display->SetActive(_isAwake); }});
+    scene::TweenScale(GetNode(), Vec3(awake ? scaleFactor : 1), instant ? 0 : kGrowSeconds)
+        .OnEnd({this, [this] { display->SetActive(_isAwake); }});
 }
 
 void ToolWristWatch::_updateTime() {
-    const DateTime now = session::SessionManager::Current().TimeSyncService->LocalTime().AddSeconds(60.0 * MinuteOffset);
-    m_TimeText->text = fmt::format("<size=180%><b>{}<alpha=#FF>:{}</b></size>  {}", now.Format("HH"), now.Format("mm"), now.Format("dddd, dd MMMM yyyy"));
+    const DateTime now =
+        session::SessionManager::Current().TimeSyncService->LocalTime().AddSeconds(60.0 * MinuteOffset);
+    m_TimeText->text = fmt::format("<size=180%><b>{}<alpha=#FF>:{}</b></size>  {}", now.Format("HH"), now.Format("mm"),
+                                   now.Format("dddd, dd MMMM yyyy"));
     const auto* voice = FindPort<room::ILocalVoice>();
     const int spoken = voice ? int(voice->SpeakSeconds()) : 0;
-    speakTime->text = fmt::format("<color=white>Speak time:</color>\n<size=170%><b>{:02}:{:02}</b></size>", spoken / 60 % 60, spoken % 60);
+    speakTime->text = fmt::format("<color=white>Speak time:</color>\n<size=170%><b>{:02}:{:02}</b></size>",
+                                  spoken / 60 % 60, spoken % 60);
 }
 
 void ToolWristWatch::_setMuteIcons(bool muted) {
@@ -79,7 +83,9 @@ void ToolWristWatch::ToggleMute(bool state) {
     if (voice) voice->SetMute(state);
     menu->HideItems();
     if (!voice || voice->IsMuted() != state) return;
-    if (state) core::Signals::Dispatch(model::NOTIFICATION_MESSAGE, model::NotificationObject{kMuteNoticeSeconds, "You are muted now"});
+    if (state)
+        core::Signals::Dispatch(model::NOTIFICATION_MESSAGE,
+                                model::NotificationObject{kMuteNoticeSeconds, "You are muted now"});
     if (const auto analytics = view::Analytics::Instance()) analytics->ReportWristMute();
 }
 
@@ -95,8 +101,10 @@ void AddDisplay(ToolWristWatch& watch, Node& root) {
     Node& panel = canvas::AddCanvas(root, "Display", {340, 130}, {0, 0.052f, 0}, 0.0004f).GetNode();
     watch.display = panel;
     Node& card = canvas::AddCard(panel).GetNode();
-    watch.m_TimeText = canvas::AddText(card, "Time", "", Place::Top(8, 42, 20), {.size = 15, .overflow = Overflow::Shrink});
-    watch.speakTime = canvas::AddText(card, "SpeakTime", "", Place::Top(50, 46, 20), {.size = 13, .color = theme::kBrightTeal});
+    watch.m_TimeText =
+        canvas::AddText(card, "Time", "", Place::Top(8, 42, 20), {.size = 15, .overflow = Overflow::Shrink});
+    watch.speakTime =
+        canvas::AddText(card, "SpeakTime", "", Place::Top(50, 46, 20), {.size = 13, .color = theme::kBrightTeal});
     widgets::AddStatusBar(card, Place::TopLeft(20, 98, {300, 24}));
 }
 
@@ -109,14 +117,17 @@ void AddMenus(ToolWristWatch& watch, Node& root) {
         each->offset = {kItemSize / 2, 0};
     }
     watch.menu = menu;
-    watch.toggleMute = widgets::AddMenuToggle(menu, "Mute", {.icon = "microphone", .activeIcon = "microphone-off", .caption = "Mute"},
-                                              {&watch, [&watch] { watch.ToggleMute(!watch.toggleMute->IsActive); }});
+    watch.toggleMute =
+        widgets::AddMenuToggle(menu, "Mute", {.icon = "microphone", .activeIcon = "microphone-off", .caption = "Mute"},
+                               {&watch, [&watch] { watch.ToggleMute(!watch.toggleMute->IsActive); }});
     auto& exit = root.Add<tooling::WristWatchMenu>();
     exit.menu = menu;
     exit.buttonExitSubmenu = confirm;
     exit.buttonExit = widgets::AddMenuButton(menu, "Exit", {.icon = "exit-to-app", .caption = "Exit"}).GetButton();
     exit.buttonExitCancel = widgets::AddMenuButton(confirm, "Cancel", {.icon = "close", .caption = "Stay"}).GetButton();
-    exit.buttonExitAccept = widgets::AddMenuButton(confirm, "Accept", {.icon = "check", .caption = "Leave", .color = theme::kDanger}).GetButton();
+    exit.buttonExitAccept =
+        widgets::AddMenuButton(confirm, "Accept", {.icon = "check", .caption = "Leave", .color = theme::kDanger})
+            .GetButton();
 }
 
 }  // namespace
@@ -124,7 +135,8 @@ void AddMenus(ToolWristWatch& watch, Node& root) {
 ToolWristWatch& AddWristWatch(Node& leftHand) {
     Node& root = leftHand.AddChild("WristWatch", {0, 0.035f, -0.09f}, Euler(70, 0, 0));
     auto& watch = root.Add<ToolWristWatch>();
-    theme::AddShape(root, "Case", shapes::Cylinder(0.021f, 0.009f, 0.003f), theme::Metal(), {0, 0, 0.005f}, Euler(90, 0, 0));
+    theme::AddShape(root, "Case", shapes::Cylinder(0.021f, 0.009f, 0.003f), theme::Metal(), {0, 0, 0.005f},
+                    Euler(90, 0, 0));
     Node& face = root.AddChild("Face");
     watch.displayRenderer = AddMesh(face, shapes::Disc(0.018f), theme::Flat(theme::kWell));
     watch.muteIcon = theme::AddIcon(face, "Icon", "menu", 0.02f, {}, theme::kText);

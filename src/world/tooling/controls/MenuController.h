@@ -13,7 +13,8 @@ class MenuController : public scene::Component {
 public:
     xr::Side side = xr::Side::Right;
     float maxDetectionDistance = 15;
-    scene::LayerMask raycastLayerMask = physics::kDefaultRayLayers & ~scene::MaskOf(scene::layer::kPlayer) & ~scene::MaskOf(scene::layer::kLocalAvatar);
+    scene::LayerMask raycastLayerMask =
+        physics::kDefaultRayLayers & ~scene::MaskOf(scene::layer::kPlayer) & ~scene::MaskOf(scene::layer::kLocalAvatar);
     Ref<graphics::LineRenderer> ray;
 
 private:

@@ -34,7 +34,8 @@ void AnchorLighting(Node& tool, Ref<Node> anchor) {
         optimizer->probeAnchor = anchor;
         return optimizer->UpdateMeshes();
     }
-    for (const auto& renderer : tool.GetAllInChildren<graphics::MeshRenderer>(scene::Search::All)) renderer->probeAnchor = anchor;
+    for (const auto& renderer : tool.GetAllInChildren<graphics::MeshRenderer>(scene::Search::All))
+        renderer->probeAnchor = anchor;
 }
 
 }  // namespace
@@ -79,7 +80,8 @@ void ToolSelectorSpawner::_overrideDefinition() const {
 
 void MusicStationSpawner::ConfigureTool(Node& tool) {
     ToolSpawnerBase::ConfigureTool(tool);
-    if (const Ref<SpawnManager> manager = SpawnManager::Instance()) manager->SessionConfig.MusicStation.AddInstance(tool);
+    if (const Ref<SpawnManager> manager = SpawnManager::Instance())
+        manager->SessionConfig.MusicStation.AddInstance(tool);
 }
 
 void MusicSpeakerSpawner::ConfigureTool(Node& tool) {
@@ -101,7 +103,8 @@ void TeleportDestinationSpawner::ConfigureTool(Node& tool) {
         sphere->SetRadius(std::max({scale.x, scale.y, scale.z}) / 2);
         sphere->SetCenter(GetNode().PointToLocal(orOwn(teleportCollider).Position()));
     }
-    if (const Ref<Node> destination = tool.Find("Destination")) destination->SetPosition(orOwn(teleportDestination).Position());
+    if (const Ref<Node> destination = tool.Find("Destination"))
+        destination->SetPosition(orOwn(teleportDestination).Position());
     if (const Ref<Node> visual = tool.Find("Visual")) visual->SetPosition(orOwn(teleportVisual).Position());
 }
 
@@ -123,8 +126,10 @@ void BillboardSpawner::ConfigureTool(Node& tool) {
 
 Task<> ArchiveSpawner::_spawnRow() {
     co_await Until(IsLocationReady);
-    if (!Client::Current().IsMaster() || !scene::FindTemplate(kDrawerTemplate) || std::exchange(_hasRow, true)) co_return;
-    constexpr model::MediaType kFirstDrawers[] = {model::MediaType::Symbol, model::MediaType::Model, model::MediaType::Scene};
+    if (!Client::Current().IsMaster() || !scene::FindTemplate(kDrawerTemplate) || std::exchange(_hasRow, true))
+        co_return;
+    constexpr model::MediaType kFirstDrawers[] = {model::MediaType::Symbol, model::MediaType::Model,
+                                                  model::MediaType::Scene};
     for (int i = 0; i < drawerCount; ++i) {
         const float along = kDrawerStep * float(negativeDirection ? i + 1 : -i);
         const Value::Array data{i < std::ssize(kFirstDrawers) ? Value(int(kFirstDrawers[i])) : Value(),

@@ -61,7 +61,9 @@ public:
 
     std::string& GroupedId() override { return id; }
     void ConfigureTool(scene::Node& tool) override;
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(probePivot, id, selectorOffset, overrideToolConfig, toolList); }
+    void ListFields(Fields& fields) override {
+        ATRIUM_FIELDS(probePivot, id, selectorOffset, overrideToolConfig, toolList);
+    }
 
 private:
     void _overrideDefinition() const;
@@ -85,7 +87,9 @@ public:
     bool isVisible = true;
 
     void ConfigureTool(scene::Node& tool) override;
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(probePivot, isDirectional, behindDistance, forwardDistance, isVisible); }
+    void ListFields(Fields& fields) override {
+        ATRIUM_FIELDS(probePivot, isDirectional, behindDistance, forwardDistance, isVisible);
+    }
 };
 
 class BrandingLogoSpawner : public ToolSpawner<FixedTool::brandingLogo> {
@@ -103,7 +107,9 @@ public:
     bool adjustToSeated = false;
 
     void ConfigureTool(scene::Node& tool) override;
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(teleportDestination, teleportCollider, teleportVisual, adjustToSeated); }
+    void ListFields(Fields& fields) override {
+        ATRIUM_FIELDS(teleportDestination, teleportCollider, teleportVisual, adjustToSeated);
+    }
 };
 
 class WorkspacePosterSpawner : public ToolSpawner<FixedTool::workspacePoster> {

@@ -22,8 +22,9 @@ Task<> UploadDocument(SavedDocument document, std::string json) {
     const SessionManager& session = SessionManager::Current();
     try {
         co_await (api::Gateway().*kUploads[size_t(document)])(
-            model::LoggedInIds::Current().LoggedInWorkspaceId, std::move(json), SessionManager::CurrentSessionTimeStamp(),
-            session.CurrentHistoryTimeStamp, session.SessionConfig->ToolEditMode);
+            model::LoggedInIds::Current().LoggedInWorkspaceId, std::move(json),
+            SessionManager::CurrentSessionTimeStamp(), session.CurrentHistoryTimeStamp,
+            session.SessionConfig->ToolEditMode);
     } catch (const std::runtime_error& error) {
         Log::Warning("The room was not saved: {}", error.what());
     }

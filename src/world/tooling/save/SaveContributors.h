@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/base/Task.h"
 #include "foundation/core/json/JsonConverters.h"
 #include "foundation/model/saved/LineInformation.h"
 #include "foundation/model/saved/ToolConfig.h"
 #include "platform/base/Event.h"
 #include "platform/base/Slot.h"
+#include "platform/base/Task.h"
 
 namespace atrium::tooling {
 

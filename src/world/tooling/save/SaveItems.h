@@ -43,7 +43,9 @@ public:
 
     void SetSaveState(const Value::Array& saveStateData) override;
     Value::Array GetSaveState() const override;
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(savePosition, saveRotation, saveScale, saveRelativeTransform); }
+    void ListFields(Fields& fields) override {
+        ATRIUM_FIELDS(savePosition, saveRotation, saveScale, saveRelativeTransform);
+    }
 
 private:
     void OnCreate() override { SaveItemUtil::ApplySaveItemData(*this); }

@@ -45,8 +45,9 @@ bool IsFleetingMedia(const SpawnInfo& record) {
 std::string ParentText(const scene::Node& tool) {
     const auto container = tool.Get<room::VRParentContainer>();
     if (!container || !container->hasParent) return {};
-    const model::ParentInfo parent{container->parentViewId, container->parentName == "none" ? "" : container->parentName,
-                                   tool.LocalPosition(), ToEuler(tool.LocalRotation()), tool.LocalScale()};
+    const model::ParentInfo parent{container->parentViewId,
+                                   container->parentName == "none" ? "" : container->parentName, tool.LocalPosition(),
+                                   ToEuler(tool.LocalRotation()), tool.LocalScale()};
     return kSavedVectors.Serialize(parent, JsonLayout::Indented);
 }
 
@@ -54,7 +55,8 @@ SpawnInfo Describe(const std::string& name, const scene::Node& tool) {
     SpawnInfo record{.tool = name, .parentInfo = ParentText(tool)};
     record.SetPose(tool.WorldPose());
     const auto configurable = tool.Get<room::IToolConfig>();
-    record.config = configurable ? configurable->GetConfig() : SpawnDataAt(tool, ToolManager::kConfigIndex, Value::Kind::Array);
+    record.config =
+        configurable ? configurable->GetConfig() : SpawnDataAt(tool, ToolManager::kConfigIndex, Value::Kind::Array);
     if (const auto identity = tool.Get<room::ToolInstance>()) {
         record.instanceConfig = identity->GetConfig();
     } else if (const Value text = SpawnDataAt(tool, ToolManager::kIdentityIndex, Value::Kind::Text); !text.IsNull()) {

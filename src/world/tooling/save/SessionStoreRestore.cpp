@@ -28,7 +28,8 @@ void TellRoom(const char* key, Value value) {
 
 /// Nothing for a document that was never saved, and for one that could not be read, which is marked under `unreadKey`.
 template <class T>
-Task<std::optional<T>> Download(Task<bool> (session::Workspace::*get)(api::OnResult<T>, api::OnError), const char* unreadKey) {
+Task<std::optional<T>> Download(Task<bool> (session::Workspace::*get)(api::OnResult<T>, api::OnError),
+                                const char* unreadKey) {
     const auto result = std::make_shared<api::Result<T>>();
     try {
         const std::shared_ptr<session::Workspace> workspace = SessionManager::Current().Workspace;
@@ -93,7 +94,8 @@ void SessionStore::OnAllThreeDItemsSpawned() {
 
 Task<> SessionStore::_downloadTools() {
     if (SessionManager::IsDebug()) Log::Info("Download spawned tools");
-    const auto records = co_await Download(&session::Workspace::GetSaveStateSpawnedTools, model::room_key::kToolsUnread);
+    const auto records =
+        co_await Download(&session::Workspace::GetSaveStateSpawnedTools, model::room_key::kToolsUnread);
     if (records) _spawnSaved(*records);
 }
 

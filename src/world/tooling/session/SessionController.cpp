@@ -30,7 +30,8 @@ Task<> SessionController::_placeUser() {
     model::WorkspaceJoinInfo& join = session::LoginState::Current().WorkspaceJoinInfo;
     if (join.IsValid() && join.SpawnLocation.IsActive) {
         Log::Info("Spawn at geolocation: {}", FormatVector(join.SpawnLocation.Position));
-        interaction::CameraRigSpawnPoint::SpawnToLocation(join.SpawnLocation.Position, join.SpawnLocation.Rotation, true);
+        interaction::CameraRigSpawnPoint::SpawnToLocation(join.SpawnLocation.Position, join.SpawnLocation.Rotation,
+                                                          true);
     }
     join.Dispose();
 }

@@ -41,8 +41,8 @@ void SpawnManager::_loadConfig() {
     auto& workspace = session::SessionManager::Current().SessionConfig;
     if (!workspace) return;
     model::SessionConfig& own = SessionConfig;
-    const std::array sceneDecides{&own.RemoteDesks, &own.Whiteboards, &own.WorldMap, &own.Canvases, &own.Blox,
-                                  &own.Displays.Downstairs, &own.Displays.Upstars};
+    const std::array sceneDecides{&own.RemoteDesks, &own.Whiteboards,         &own.WorldMap,        &own.Canvases,
+                                  &own.Blox,        &own.Displays.Downstairs, &own.Displays.Upstars};
     const std::vector<model::Tool*> sources = SwitchesOf(*workspace), targets = SwitchesOf(own);
     for (size_t i = 0; i < targets.size(); ++i) {
         if (std::ranges::count(sceneDecides, targets[i]) == 0) targets[i]->Enabled = sources[i]->Enabled;
@@ -72,10 +72,13 @@ void SpawnManager::FindNodes() {
             }
         }
     }
-    const std::pair<const char*, model::Tool*> byName[] = {
-        {"TOOL_Wetter_Station", &own.WeatherStation}, {"TOOL_Woolknot_Podest", &own.WoolKnot}, {"CHAIR", &own.Chairs},
-        {"TOOL_Basketball", &own.Games.Basketball}, {"TOOL_Dashboard", &own.DemoContents.Dashboard},
-        {"TOOL_Socialsphere", &own.DemoContents.SocialSphere}, {"TOOL_Persona", &own.DemoContents.Persona}};
+    const std::pair<const char*, model::Tool*> byName[] = {{"TOOL_Wetter_Station", &own.WeatherStation},
+                                                           {"TOOL_Woolknot_Podest", &own.WoolKnot},
+                                                           {"CHAIR", &own.Chairs},
+                                                           {"TOOL_Basketball", &own.Games.Basketball},
+                                                           {"TOOL_Dashboard", &own.DemoContents.Dashboard},
+                                                           {"TOOL_Socialsphere", &own.DemoContents.SocialSphere},
+                                                           {"TOOL_Persona", &own.DemoContents.Persona}};
     for (const Ref<Node>& root : GetNode().GetScene().Roots()) {
         for (const auto& [prefix, tool] : byName) {
             if (root->name.starts_with(prefix)) tool->AddInstance(root);

@@ -33,11 +33,15 @@ void ToolGroup::_applySwitches() {
     using Config = model::SessionConfig;
     const session::SessionManager& session = session::SessionManager::Current();
     GroupTools& own = groupTools;
-    const std::pair<model::Tool*, model::Tool Config::*> switches[] = {
-        {&own.AddButtons, &Config::AddButtons}, {&own.WeatherStation, &Config::WeatherStation},
-        {&own.MusicStation, &Config::MusicStation}, {&own.WoolKnot, &Config::WoolKnot},
-        {&own.GarbageBins, &Config::GarbageBins}, {&own.Ladders, &Config::Ladders}, {&own.Chairs, &Config::Chairs},
-        {&own.WorkspacePoster, &Config::WorkspacePoster}, {&own.ToolBoxes, &Config::ToolSpawner}};
+    const std::pair<model::Tool*, model::Tool Config::*> switches[] = {{&own.AddButtons, &Config::AddButtons},
+                                                                       {&own.WeatherStation, &Config::WeatherStation},
+                                                                       {&own.MusicStation, &Config::MusicStation},
+                                                                       {&own.WoolKnot, &Config::WoolKnot},
+                                                                       {&own.GarbageBins, &Config::GarbageBins},
+                                                                       {&own.Ladders, &Config::Ladders},
+                                                                       {&own.Chairs, &Config::Chairs},
+                                                                       {&own.WorkspacePoster, &Config::WorkspacePoster},
+                                                                       {&own.ToolBoxes, &Config::ToolSpawner}};
     for (const auto& [tool, role] : switches) {
         if (session.SessionConfig) tool->Enabled = (*session.SessionConfig.*role).Enabled;
         InitSwitch(*tool);

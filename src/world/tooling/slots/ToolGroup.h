@@ -16,9 +16,11 @@ public:
 class ToolGroup : public scene::Component {
 public:
     struct GroupTools {
-        model::Tool AddButtons, WeatherStation, MusicStation, WoolKnot, GarbageBins, Ladders, Chairs, WorkspacePoster, ToolBoxes;
+        model::Tool AddButtons, WeatherStation, MusicStation, WoolKnot, GarbageBins, Ladders, Chairs, WorkspacePoster,
+            ToolBoxes;
         std::vector<Ref<graphics::Renderer>> disableGlassObjects;
-        ATRIUM_RECORD(AddButtons, WeatherStation, MusicStation, WoolKnot, GarbageBins, Ladders, Chairs, WorkspacePoster, ToolBoxes, disableGlassObjects)
+        ATRIUM_RECORD(AddButtons, WeatherStation, MusicStation, WoolKnot, GarbageBins, Ladders, Chairs, WorkspacePoster,
+                      ToolBoxes, disableGlassObjects)
     };
 
     std::string idPrefix, idSuffix;

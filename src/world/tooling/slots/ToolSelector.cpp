@@ -29,12 +29,29 @@ constexpr float kRegisterDelay = 1, kSlotPollSeconds = 0.1f, kFollowSeconds = 0.
 
 /// The caption and the icon of each kind, by `ToolEnum`.
 constexpr std::pair<const char*, const char*> kEntries[ToolSelector::kToolCount] = {
-    {"Canvas", "brush"}, {"Cubes", "cube"}, {"Whiteboard", "pencil"}, {"Poster", "image"}, {"Display", "monitor"},
-    {"Table S", "table"}, {"Table M", "table"}, {"Table L", "table-large"}, {"Task desk", "clipboard-text"},
-    {"World map", "earth"}, {"Shelf", "library-books"}, {"Remote desk", "laptop"}, {"Music", "music-note"},
-    {"3D stage", "cube-outline"}, {"Persona", "account"}, {"Learn pod", "school"},
-    {"Plateau", "checkbox-blank-circle"}, {"Plateau 1/2", "contrast-circle"}, {"Plateau 1/3", "chart-pie"},
-    {"Plateau 1/4", "chart-pie"}, {"Plateau 1/6", "chart-pie"}, {"Plateau 3/4", "chart-arc"}, {"Lookout", "stairs"}};
+    {"Canvas", "brush"},
+    {"Cubes", "cube"},
+    {"Whiteboard", "pencil"},
+    {"Poster", "image"},
+    {"Display", "monitor"},
+    {"Table S", "table"},
+    {"Table M", "table"},
+    {"Table L", "table-large"},
+    {"Task desk", "clipboard-text"},
+    {"World map", "earth"},
+    {"Shelf", "library-books"},
+    {"Remote desk", "laptop"},
+    {"Music", "music-note"},
+    {"3D stage", "cube-outline"},
+    {"Persona", "account"},
+    {"Learn pod", "school"},
+    {"Plateau", "checkbox-blank-circle"},
+    {"Plateau 1/2", "contrast-circle"},
+    {"Plateau 1/3", "chart-pie"},
+    {"Plateau 1/4", "chart-pie"},
+    {"Plateau 1/6", "chart-pie"},
+    {"Plateau 3/4", "chart-arc"},
+    {"Lookout", "stairs"}};
 
 bool IsEditMode() {
     const auto& config = SessionManager::Current().SessionConfig;
@@ -86,7 +103,8 @@ void ToolSelector::OnDestroy() {
     ParseRemoveTool();
 }
 
-void ToolSelector::InitSelector(const model::ToolSelectorConfig* definition, std::shared_ptr<model::ToolConfigItem> saved) {
+void ToolSelector::InitSelector(const model::ToolSelectorConfig* definition,
+                                std::shared_ptr<model::ToolConfigItem> saved) {
     if (definition) _configureSelector(*definition);
     CurrentConfig = saved ? saved : std::make_shared<model::ToolConfigItem>();
     CurrentConfig->id = id;
@@ -152,14 +170,16 @@ Task<> ToolSelector::_sendInstantiate(int toolIndex) {
     while (ToolInstance) co_await NextFrame();
     Value::Array request = Request(id, toolIndex, toolList[toolIndex].IsSyncedTool(), ToolManager::SlotAction::Spawn);
     request.push_back(CurrentConfig->instanceConfig.value_or(""));
-    Client::Current().Raise(model::PhotonEvents::StaticToolInstantiate, request, {.receivers = relay::Receivers::Master});
+    Client::Current().Raise(model::PhotonEvents::StaticToolInstantiate, request,
+                            {.receivers = relay::Receivers::Master});
     Client::Current().Flush();
 }
 
 void ToolSelector::_prepareSendToolRemove() {
     if (!ToolInstance) return;
     const bool isSynced = bool(ToolInstance->Get<relay::View>());
-    Client::Current().Raise(model::PhotonEvents::StaticToolInstantiate, Request(id, 0, isSynced, ToolManager::SlotAction::Remove),
+    Client::Current().Raise(model::PhotonEvents::StaticToolInstantiate,
+                            Request(id, 0, isSynced, ToolManager::SlotAction::Remove),
                             {.receivers = isSynced ? relay::Receivers::Master : relay::Receivers::All});
     Client::Current().Flush();
 }
@@ -168,7 +188,8 @@ void ToolSelector::SpawnTool(uint8_t senderId, bool isSyncedTool, int toolIndex,
     const Tool* tool = GetToolByIndex(toolIndex);
     if (!tool) return;
     if (!tool->source) return Log::Error("Tool prefab not found");
-    const Pose pose{GetNode().PointToWorld(tool->positionOffset), Euler(ToEuler(GetNode().Rotation()) + tool->rotationOffset)};
+    const Pose pose{GetNode().PointToWorld(tool->positionOffset),
+                    Euler(ToEuler(GetNode().Rotation()) + tool->rotationOffset)};
     if (!isSyncedTool) return RegisterToolInstance(scene::Instantiate(tool->source, {.pose = pose}), toolIndex);
 
     const room::Connection& connection = room::Connection::Current();
@@ -247,12 +268,16 @@ void BuildToolSelector(Node& root) {
         ToolSelector::Tool& tool = selector.toolList[i];
         tool.source = ToolKinds::Current().Find(ToolEnum(i));
         const auto [caption, icon] = kEntries[i];
-        if (tool.source) tool.menuButton = widgets::AddMenuButton(menu, EnumName(ToolEnum(i)), {.icon = icon, .caption = caption});
+        if (tool.source)
+            tool.menuButton = widgets::AddMenuButton(menu, EnumName(ToolEnum(i)), {.icon = icon, .caption = caption});
     }
-    auto& add = interaction::AddButton(root, "btn_AddNewTool", {.icon = "plus", .size = {0.11f, 0.11f}, .color = theme::kTeal, .round = true, .depth = 0.02f});
+    auto& add = interaction::AddButton(
+        root, "btn_AddNewTool",
+        {.icon = "plus", .size = {0.11f, 0.11f}, .color = theme::kTeal, .round = true, .depth = 0.02f});
     add.OnPressCallback.Add(&menu, [&menu] { menu.ToggleMenu(false, {}, {}); });
     theme::AddContactShadow(add.GetNode(), {0.3f, 0.3f}, {0, -1.25f, 0}).GetNode().name = "icon_add_tool_fake_shadow";
-    selector.label = theme::AddLabel(root, "Label", "", {0, -0.085f, 0}, {.size = theme::kHeadingSize, .color = theme::kInk});
+    selector.label =
+        theme::AddLabel(root, "Label", "", {0, -0.085f, 0}, {.size = theme::kHeadingSize, .color = theme::kInk});
 }
 
 void AddSlotToolParts(Node& root, Vec3 removeButtonPosition) {
@@ -261,8 +286,10 @@ void AddSlotToolParts(Node& root, Vec3 removeButtonPosition) {
     auto& configurator = root.Add<ToolConfigurator>();
     auto& menu = widgets::AddMenu(root, "Menu", removeButtonPosition + Vec3(0, 0.06f, 0));
     menu.isRemoteMenu = true;
-    widgets::AddMenuButton(menu, "Remove", {.icon = "delete", .caption = "Remove", .color = graphics::theme::kDanger}, {&configurator, &ToolConfigurator::Remove});
-    interaction::AddButton(root, "Options", {.icon = "dots-horizontal", .size = {0.06f, 0.06f}, .round = true}, removeButtonPosition)
+    widgets::AddMenuButton(menu, "Remove", {.icon = "delete", .caption = "Remove", .color = graphics::theme::kDanger},
+                           {&configurator, &ToolConfigurator::Remove});
+    interaction::AddButton(root, "Options", {.icon = "dots-horizontal", .size = {0.06f, 0.06f}, .round = true},
+                           removeButtonPosition)
         .OnPressCallback.Add(&menu, [&menu] { menu.ToggleMenu(false, {}, {}); });
 }
 

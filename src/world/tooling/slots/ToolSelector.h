@@ -48,7 +48,9 @@ public:
     /// Does nothing in tool edit mode.
     void Hide();
     /// Null outside the list.
-    const Tool* GetToolByIndex(int index) const { return index >= 0 && index < kToolCount ? &toolList[index] : nullptr; }
+    const Tool* GetToolByIndex(int index) const {
+        return index >= 0 && index < kToolCount ? &toolList[index] : nullptr;
+    }
 
 private:
     void OnStart() override { _startUp(); }

@@ -61,7 +61,8 @@ std::shared_ptr<Texture> DrawIcon(const std::string& name) {
     icon->filter = Filter::Bilinear;
     const Texture& atlas = *fonts::Atlas();
     for (int y = 0; y < height; ++y) {
-        const ByteView row = atlas.Pixels().subspan((int(glyph.texels.y) + y) * atlas.Width() + int(glyph.texels.x), width);
+        const ByteView row =
+            atlas.Pixels().subspan((int(glyph.texels.y) + y) * atlas.Width() + int(glyph.texels.x), width);
         std::ranges::copy(row, icon->EditPixels().begin() + (y + (side - height) / 2) * side + (side - width) / 2);
     }
     return icon;
@@ -72,13 +73,16 @@ Item& AddItem(MenuView& menu, std::string name, const MenuItemLook& look, Action
     Node& node = menu.m_ItemContainer->AddChild(name);
     auto& item = node.Add<Item>();
     const MenuArt& art = Slot<MenuArt>();
-    item.backdropRenderer = AddMesh(node, shapes::Slab({1, 1, kDepth}, 0.22f, 0.04f), look.caption.empty() ? art.plain : art.captioned);
+    item.backdropRenderer =
+        AddMesh(node, shapes::Slab({1, 1, kDepth}, 0.22f, 0.04f), look.caption.empty() ? art.plain : art.captioned);
     item.backdropRenderer->castsShadows = false;
-    item.colorBlock = {look.color, theme::Hovered(look.color), theme::kTeal, theme::kAmber, theme::kControl.WithAlpha(0.45f)};
+    item.colorBlock = {look.color, theme::Hovered(look.color), theme::kTeal, theme::kAmber,
+                       theme::kControl.WithAlpha(0.45f)};
     if (!look.icon.empty()) item.iconDefault = MenuIcon(look.icon);
     if (!look.activeIcon.empty()) item.iconActive = MenuIcon(look.activeIcon);
     if (!look.caption.empty()) {
-        theme::AddLabel(node, "Caption", look.caption, {0, -0.29f, -kDepth / 2 - 0.01f}, {.size = 0.14f, .weight = FontWeight::Medium});
+        theme::AddLabel(node, "Label", look.caption, {0, -0.29f, -kDepth / 2 - 0.01f},
+                        {.size = 0.14f, .weight = FontWeight::Medium});
     }
 
     physics::AddBoxCollider(node, {1, 1, 3 * kDepth}).SetTrigger();
@@ -133,7 +137,8 @@ MenuButtonSwatch& AddMenuSwatch(MenuView& menu, std::string name, Color color, A
 }
 
 void RegisterMenus() {
-    RegisterShader({.name = kShader, .isLit = false,
+    RegisterShader({.name = kShader,
+                    .isLit = false,
                     .properties = {{"_IconScale", 1.f}, {"_Highlight_Alpha", 0.f}, {"_IconPlace", Vec4(0, 0, 1, 0)}},
                     .surface = kSurface});
     using scene::RegisterComponent;

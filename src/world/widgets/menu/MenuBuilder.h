@@ -20,7 +20,8 @@ struct MenuItemLook {
 };
 
 /// Centred on the position, with square items of that size in metres.
-MenuView& AddMenu(scene::Node& parent, std::string name, Vec3 position = {}, float itemSize = 0.06f, int itemsPerLine = 3);
+MenuView& AddMenu(scene::Node& parent, std::string name, Vec3 position = {}, float itemSize = 0.06f,
+                  int itemsPerLine = 3);
 /// These come before the menu's first frame.
 MenuButton& AddMenuButton(MenuView& menu, std::string name, const MenuItemLook& look, Action<> onPress = {});
 MenuButtonToggle& AddMenuToggle(MenuView& menu, std::string name, const MenuItemLook& look, Action<> onPress = {});

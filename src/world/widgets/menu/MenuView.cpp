@@ -19,7 +19,8 @@ constexpr Vec3 kDefaultTriggerSize{2 / 3.f, 2 / 3.f, 1 / 3.f};
 }  // namespace
 
 void MenuView::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(showItemsOnStart, isRemoteMenu, hasFixedLocalPosition, localLookAt, localUnsetParent, invertOrientation);
+    ATRIUM_FIELDS(showItemsOnStart, isRemoteMenu, hasFixedLocalPosition, localLookAt, localUnsetParent,
+                  invertOrientation);
     ATRIUM_FIELDS(itemObjects, m_ItemContainer, maxItemsPerLine, direction, alignment, offset, itemSpace, itemSize);
     ATRIUM_FIELDS(itemSizeHidden, groupSpace, easeInMove, easeInScale, easeOutMove, easeOutScale, durationIn);
     ATRIUM_FIELDS(delayBetweenItemsIn, durationOut, delayBetweenItemsOut, toolPositionAnchor, forwardOffset, upOffset);
@@ -81,7 +82,8 @@ void MenuView::_layOut() {
         entry.menuViewItem->GetNode().SetActive(true);
         _items.push_back(entry.menuViewItem);
     }
-    if (alignment == MenuViewAlignment::TopLeft || alignment == MenuViewAlignment::TopRight) std::ranges::reverse(_items);
+    if (alignment == MenuViewAlignment::TopLeft || alignment == MenuViewAlignment::TopRight)
+        std::ranges::reverse(_items);
     _align(perLine, next, numGroups);
 }
 
@@ -153,7 +155,8 @@ void MenuView::ShowItems(bool instant) {
     for (int i = 0; i < int(_items.size()); ++i) _animate(*_items[i], i, true, instant);
     if (_parentMenu) {
         _parentMenu->OnCloseCallback.Add(this, &MenuView::HideItemsInstant);
-        CallAfter("UpdateParentInteractionTime", kParentInteractionDelay, {this, &MenuView::UpdateParentInteractionTime});
+        CallAfter("UpdateParentInteractionTime", kParentInteractionDelay,
+                  {this, &MenuView::UpdateParentInteractionTime});
     } else {
         MenuManager::RegisterMenu(*this);
     }
@@ -183,7 +186,8 @@ void MenuView::_animate(MenuViewItemAbstract& item, int index, bool show, bool i
     show ? item.OnShow() : item.OnHide();
     scene::KillTweens(node);
     const Vec3 position = show ? item.Position() : _hiddenPosition, scale = show ? itemSize : itemSizeHidden;
-    const Action<> complete{&item, show ? &MenuViewItemAbstract::OnShowComplete : &MenuViewItemAbstract::OnHideComplete};
+    const Action<> complete{&item,
+                            show ? &MenuViewItemAbstract::OnShowComplete : &MenuViewItemAbstract::OnHideComplete};
     if (instant) {
         node.SetLocalPosition(position);
         node.SetLocalScale(scale);
@@ -231,7 +235,8 @@ void MenuView::SetAdaptiveMenuOrientation(Quat playerRotation) {
 
 void MenuView::UpdateAnchor() {
     if (!toolPositionAnchor || toolPositionAnchor == &GetNode()) return;
-    const Pose offsets{{rightOffset, upOffset, forwardOffset}, Euler(xRotationOffset, yRotationOffset, zRotationOffset)};
+    const Pose offsets{{rightOffset, upOffset, forwardOffset},
+                       Euler(xRotationOffset, yRotationOffset, zRotationOffset)};
     toolPositionAnchor->SetWorldPose(GetNode().WorldPose() * offsets);
     toolPositionAnchor->SetParent(_isParented ? _originalAnchorParent : nullptr);
 }

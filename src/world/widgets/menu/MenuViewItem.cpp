@@ -76,7 +76,8 @@ void MenuViewItem::SetColor(State state) {
 }
 
 void MenuViewItem::_blink() {
-    _blinking = scene::TweenProgress(this, "blink", kBlinkSeconds, [] {}, [this](float t) { _setIconColor(Lerp(kRed, kBlinkColor, t)); });
+    _blinking = scene::TweenProgress(
+        this, "blink", kBlinkSeconds, [] {}, [this](float t) { _setIconColor(Lerp(kRed, kBlinkColor, t)); });
     _blinking.SetLoops(kBlinks).OnEnd({this, [this] { SetColor(State::Normal); }});
 }
 
@@ -92,7 +93,8 @@ void MenuViewItem::_setIconColor(Color color) {
 
 void MenuViewItem::_setIconTexture(std::shared_ptr<graphics::Texture> texture) {
     if (!backdropRenderer || !texture) return;
-    backdropRenderer->EditPropertyBlock().SetTexture(_materialHas("_LineMap") ? "_LineMap" : "_MainTex", std::move(texture));
+    backdropRenderer->EditPropertyBlock().SetTexture(_materialHas("_LineMap") ? "_LineMap" : "_MainTex",
+                                                     std::move(texture));
 }
 
 void MenuViewItem::_setIconScale(float scale) {

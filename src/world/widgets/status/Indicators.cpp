@@ -80,7 +80,8 @@ void DownloadIndicator::_onLocationLoadProgress(float progress) {
 }
 
 void DownloadIndicator::_toggle(bool shown) {
-    if (shown && core::SceneLoadManager::IsSceneLoaded(model::AppConfig::Instance().lobbyScene)) return GetNode().SetActive(false);
+    if (shown && core::SceneLoadManager::IsSceneLoaded(model::AppConfig::Instance().lobbyScene))
+        return GetNode().SetActive(false);
     for (const Ref<Node>& part : {backdrop, text, bar}) part->SetActive(shown);
 }
 
@@ -92,12 +93,14 @@ void HelpScreen::OnCreate() {
 }
 
 void HelpScreen::OnUpdate() {
-    const bool isHeld = !Toggle.empty() && std::ranges::all_of(Toggle, [](xr::Key key) { return xr::Input::Current().IsHeld(key); });
+    const bool isHeld =
+        !Toggle.empty() && std::ranges::all_of(Toggle, [](xr::Key key) { return xr::Input::Current().IsHeld(key); });
     if (!std::exchange(_isPressed, isHeld) && isHeld) helpCanvas->SetEnabled(!helpCanvas->IsEnabled());
 }
 
 LoadingIndicator& AddLoadingIndicator(Node& parent, Vec3 position, float size) {
-    auto& picture = theme::AddShape(parent, "LoadingIndicator", shapes::Quad(Vec2(size)), theme::Translucent(theme::kBrightTeal), position);
+    auto& picture = theme::AddShape(parent, "LoadingIndicator", shapes::Quad(Vec2(size)),
+                                    theme::Translucent(theme::kBrightTeal), position);
     return picture.GetNode().Add<LoadingIndicator>([&](LoadingIndicator& spinner) {
         for (int frame = 0; frame < kSpinnerDots; ++frame) spinner.loadingTextures.push_back(DrawSpinner(frame));
         picture.OwnMaterial().SetMainTexture(spinner.loadingTextures.front());
@@ -108,25 +111,35 @@ DownloadIndicator& AddDownloadIndicator(Node& parent, Vec3 position) {
     Node& root = parent.AddChild("DownloadIndicator", position);
     return root.Add<DownloadIndicator>([&](DownloadIndicator& indicator) {
         indicator.backdrop = theme::AddCard(root, "Backdrop", {1.12f, 0.22f}, {0, 0.04f, 0.004f}).GetNode();
-        theme::AddShape(*indicator.backdrop, "Track", shapes::Quad({1, 0.024f}), theme::Flat(theme::kWell)).GetNode()
+        theme::AddShape(*indicator.backdrop, "Track", shapes::Quad({1, 0.024f}), theme::Flat(theme::kWell))
+            .GetNode()
             .SetPosition(root.PointToWorld({0, 0, 0.002f}));
-        indicator.text = theme::AddLabel(root, "Text", "Downloading the location", {0, 0.08f, 0}, {.size = 0.045f}).GetNode();
-        indicator.bar = theme::AddShape(root, "Bar", shapes::Quad({1, 0.0216f}), theme::Flat(theme::kBrightTeal)).GetNode();
+        indicator.text =
+            theme::AddLabel(root, "Text", "Downloading the location", {0, 0.08f, 0}, {.size = 0.045f}).GetNode();
+        indicator.bar =
+            theme::AddShape(root, "Bar", shapes::Quad({1, 0.0216f}), theme::Flat(theme::kBrightTeal)).GetNode();
     });
 }
 
 HelpScreen& AddHelpScreen(Node& parent) {
     constexpr std::pair<const char*, const char*> kLines[] = {
-        {"W A S D", "Walk"}, {"Right button, drag", "Look around"}, {"Left button", "Press what is under the cursor"},
-        {"Right button on a thing", "Take it, and carry it while held"}, {"Wheel", "Move what you carry nearer or further"},
-        {"Shift + wheel", "Turn what you carry"}, {"Ctrl + H", "Show or hide this help"}};
+        {"W A S D", "Walk"},
+        {"Right button, drag", "Look around"},
+        {"Left button", "Press what is under the cursor"},
+        {"Right button on a thing", "Take it, and carry it while held"},
+        {"Wheel", "Move what you carry nearer or further"},
+        {"Shift + wheel", "Turn what you carry"},
+        {"Ctrl + H", "Show or hide this help"}};
     constexpr float kLineHeight = 34, kFirstLine = 80;
     canvas::Canvas& screen = canvas::AddScreenCanvas(parent, "HelpScreen", 100);
-    Node& card = canvas::AddCard(screen.GetNode(), "Card", canvas::Place::At({}, {560, kFirstLine + 24 + kLineHeight * std::size(kLines)})).GetNode();
+    Node& card = canvas::AddCard(screen.GetNode(), "Card",
+                                 canvas::Place::At({}, {560, kFirstLine + 24 + kLineHeight * std::size(kLines)}))
+                     .GetNode();
     canvas::AddText(card, "Title", "Help", canvas::Place::TopLeft(28, 20, {400, 44}), canvas::kTitle);
     float y = kFirstLine;
     for (const auto& [keys, meaning] : kLines) {
-        canvas::AddText(card, "Keys", keys, canvas::Place::TopLeft(28, y, {200, kLineHeight}), {.color = theme::kBrightTeal});
+        canvas::AddText(card, "Keys", keys, canvas::Place::TopLeft(28, y, {200, kLineHeight}),
+                        {.color = theme::kBrightTeal});
         canvas::AddText(card, "Meaning", meaning, canvas::Place::TopLeft(230, y, {310, kLineHeight}));
         y += kLineHeight;
     }

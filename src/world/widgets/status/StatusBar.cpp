@@ -30,12 +30,14 @@ void DeviceStatusUi::OnEnable() {
 void BatteryStateUi::Listen(DeviceStatusManager& status, Object* listener) {
     const bool hasBattery = core::DeviceInfo::BatteryLevel() > 0;
     const Action<> show{listener, [this, &status, hasBattery] {
-        const bool isCharging = hasBattery && status.BatteryState() == core::BatteryStatusEnum::Charging;
-        bar->fillAmount = hasBattery ? status.BatterLevel() : 1;
-        loadingIndicator->SetEnabled(isCharging);
-        const Color healthy = isCharging ? kGreenBar : kWhite;
-        scene::Tween(bar, &canvas::Image::color, bar->fillAmount > kShowRedAtValue ? healthy : kRedBar, kColorSeconds);
-    }};
+                            const bool isCharging =
+                                hasBattery && status.BatteryState() == core::BatteryStatusEnum::Charging;
+                            bar->fillAmount = hasBattery ? status.BatterLevel() : 1;
+                            loadingIndicator->SetEnabled(isCharging);
+                            const Color healthy = isCharging ? kGreenBar : kWhite;
+                            scene::Tween(bar, &canvas::Image::color,
+                                         bar->fillAmount > kShowRedAtValue ? healthy : kRedBar, kColorSeconds);
+                        }};
     show();
     status.OnBatterLevelChanged.Add(listener, show);
     status.OnBatteryStatusChanged.Add(listener, show);
@@ -43,7 +45,8 @@ void BatteryStateUi::Listen(DeviceStatusManager& status, Object* listener) {
 
 void WifiInfoStrengthUi::Listen(DeviceStatusManager& status, Object* listener) {
     _showReachable(status.HasInternetConnection());
-    status.OnWifiSignalStrengthChanged.Add(listener, [this](core::WifiInformationSignalStrength now) { _showStrength(now); });
+    status.OnWifiSignalStrengthChanged.Add(listener,
+                                           [this](core::WifiInformationSignalStrength now) { _showStrength(now); });
     status.OnHasInternetConnectionChanged.Add(listener, [this](bool reachable) { _showReachable(reachable); });
 }
 
@@ -108,14 +111,17 @@ Node& AddStatusBar(Node& canvasNode, const Place& place) {
         ui.connected = canvas::AddImage(row, "Online", At(30, {4, 4}, -6), kText, 2);
         for (size_t i = 0; i < ui.bars.size(); ++i) {
             const float height = 7 + 3 * float(i);
-            ui.bars[i] = canvas::AddImage(row, "Signal", At(36 + 6 * float(i), {4, height}, height / 2 - 8), kText, 1.5f);
+            ui.bars[i] =
+                canvas::AddImage(row, "Signal", At(36 + 6 * float(i), {4, height}, height / 2 - 8), kText, 1.5f);
         }
     });
     row.Add<WifiSsidUi>([&](WifiSsidUi& ui) {
-        ui.textField = canvas::AddText(row, "Ssid", "", At(66, {100, 20}), {.size = 13, .color = kMutedText, .overflow = graphics::Overflow::Ellipsis});
+        ui.textField = canvas::AddText(row, "Ssid", "", At(66, {100, 20}),
+                                       {.size = 13, .color = kMutedText, .overflow = graphics::Overflow::Ellipsis});
     });
     icon("Speaker", "volume-high", 170, kText);
-    row.Add<VolumeLevelUi>([&](VolumeLevelUi& ui) { ui.bar = canvas::AddProgressBar(row, "Volume", At(193, {44, 6}), kText); });
+    row.Add<VolumeLevelUi>(
+        [&](VolumeLevelUi& ui) { ui.bar = canvas::AddProgressBar(row, "Volume", At(193, {44, 6}), kText); });
     row.Add<BatteryStateUi>([&](BatteryStateUi& ui) {
         ui.loadingIndicator = icon("Charging", "flash", 242, kAmber);
         ui.loadingIndicator->SetEnabled(false);

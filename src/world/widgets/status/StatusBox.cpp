@@ -25,7 +25,8 @@ void Show(const Ref<interaction::Button>& button, bool shown) {
 }
 
 /// A button in metres, pinned to the panel.
-interaction::Button& Pin(Node& panel, const std::string& name, Vec2 anchor, Vec2 offset, const graphics::theme::ButtonLook& look) {
+interaction::Button& Pin(Node& panel, const std::string& name, Vec2 anchor, Vec2 offset,
+                         const graphics::theme::ButtonLook& look) {
     Node& pin = canvas::AddRect(panel, name + "Pin", Place::Pinned(anchor, offset, {})).GetNode();
     pin.SetLocalScale(Vec3(kUnitsPerMetre));
     return interaction::AddButton(pin, name, look);
@@ -37,8 +38,12 @@ std::string StatusBox::FormatHtml(std::string text) {
     for (const std::string style : {"h1", "h2", "h3", "p", "ul", "li"}) {
         text = Replace(Replace(text, "<" + style, "<style=" + style), "</" + style, "</style");
     }
-    constexpr std::pair<const char*, const char*> kPlain[] = {{"<br />", "<style=br></style>"}, {"<strong>", "<b>"},
-        {"</strong>", "</b>"}, {"&rsquo;", "'"}, {"“", "\""}, {"&rdquo;", "\""}};
+    constexpr std::pair<const char*, const char*> kPlain[] = {{"<br />", "<style=br></style>"},
+                                                              {"<strong>", "<b>"},
+                                                              {"</strong>", "</b>"},
+                                                              {"&rsquo;", "'"},
+                                                              {"“", "\""},
+                                                              {"&rdquo;", "\""}};
     for (const auto& [from, to] : kPlain) text = Replace(text, from, to);
     return text;
 }
@@ -85,7 +90,8 @@ Task<> StatusBox::_parseQueue() {
         if (!isDue()) continue;
         const session::StatusMessage message = queue.ShowNext();
         _setMessage(*message);
-        CallAfter("_cancel", message->closeTime > 0 ? message->closeTime : autoCloseTime, [&queue] { queue.Close(false); });
+        CallAfter("_cancel", message->closeTime > 0 ? message->closeTime : autoCloseTime,
+                  [&queue] { queue.Close(false); });
     }
 }
 
@@ -124,9 +130,11 @@ void StatusBox::_scroll(int direction) {
     canvas::RectTransform* body = &messageBody->GetRect();
     scene::KillTweens(*body, true);
     if (direction == 0) return body->SetAnchoredPosition({});
-    const float target = Clamp(body->AnchoredPosition().y + float(direction) * kScrollStep, 0, _overflow + kScrollSlack);
-    scene::Tween(body, "scroll", [body] { return body->AnchoredPosition(); }, [body](Vec2 at) { body->SetAnchoredPosition(at); },
-                 Vec2(0, target), kScrollSeconds);
+    const float target =
+        Clamp(body->AnchoredPosition().y + float(direction) * kScrollStep, 0, _overflow + kScrollSlack);
+    scene::Tween(
+        body, "scroll", [body] { return body->AnchoredPosition(); }, [body](Vec2 at) { body->SetAnchoredPosition(at); },
+        Vec2(0, target), kScrollSeconds);
 }
 
 StatusBox& AddStatusBox(Node& parent, Vec3 position, float scale) {
@@ -147,16 +155,23 @@ StatusBox& AddStatusBox(Node& parent, Vec3 position, float scale) {
         box.backDropHeader = canvas::AddImage(panel, "Header", Place::Top(4, kHeaderHeight - 8, 4), kCard, 14);
         Node& header = box.backDropHeader->GetNode();
         box.messageIcon = canvas::AddIcon(header, "Icon", "information", Place::Pinned({0, 0.5f}, {18, 0}, {28, 28}));
-        box.messageHeadLine = canvas::AddText(header, "HeadLine", "", Place::Fill(56, 0, 64, 0), {.size = 21, .overflow = graphics::Overflow::Shrink});
-        Node& viewport = canvas::AddRect(panel, "Viewport", Place::Fill(kMargin, kHeaderHeight + 20, kMargin, 20)).GetNode();
+        box.messageHeadLine = canvas::AddText(header, "HeadLine", "", Place::Fill(56, 0, 64, 0),
+                                              {.size = 21, .overflow = graphics::Overflow::Shrink});
+        Node& viewport =
+            canvas::AddRect(panel, "Viewport", Place::Fill(kMargin, kHeaderHeight + 20, kMargin, 20)).GetNode();
         viewport.Add<canvas::Mask>();
-        box.messageBody = canvas::AddText(viewport, "Body", "", Place::Top(0, kMaxHeight), {.size = 19, .verticalAlign = graphics::VerticalAlign::Top});
+        box.messageBody = canvas::AddText(viewport, "Body", "", Place::Top(0, kMaxHeight),
+                                          {.size = 19, .verticalAlign = graphics::VerticalAlign::Top});
 
         const Vec2 round{0.04f};
-        box.closeButton = Pin(panel, "Close", {1, 1}, {-32, -30}, {.icon = "close", .size = round, .color = kCard, .round = true});
+        box.closeButton =
+            Pin(panel, "Close", {1, 1}, {-32, -30}, {.icon = "close", .size = round, .color = kCard, .round = true});
         box.upButton = Pin(panel, "Up", {1, 0.5f}, {32, 28}, {.icon = "chevron-up", .size = round, .round = true});
-        box.downButton = Pin(panel, "Down", {1, 0.5f}, {32, -28}, {.icon = "chevron-down", .size = round, .round = true});
-        box.acceptButton = Pin(panel, "Accept", {0.5f, 0}, {0, -36}, {.label = "Accept", .icon = "check", .size = {0.18f, 0.048f}, .color = kTeal, .round = true});
+        box.downButton =
+            Pin(panel, "Down", {1, 0.5f}, {32, -28}, {.icon = "chevron-down", .size = round, .round = true});
+        box.acceptButton =
+            Pin(panel, "Accept", {0.5f, 0}, {0, -36},
+                {.label = "Accept", .icon = "check", .size = {0.18f, 0.048f}, .color = kTeal, .round = true});
     });
 }
 
