@@ -50,6 +50,8 @@ void PhotonSession::OnCreate() {
 
 void PhotonSession::OnEnable() {
     RoomBehaviour::OnEnable();
+    relay::RelayEvents::Current().OnConnected.Add(
+        this, [] { Connection::Current().DisconnectCause = relay::DisconnectCause::None; });
     relay::RelayEvents::Current().OnConnectedToMaster.Add(this, &PhotonSession::_onConnectedToMaster);
     relay::RelayEvents::Current().OnDisconnected.Add(this, &PhotonSession::_onDisconnected);
 }
@@ -129,7 +131,6 @@ Task<> PhotonSession::_doConnect() {
 
 void PhotonSession::_onConnectedToMaster() {
     Client& client = Client::Current();
-    Connection::Current().DisconnectCause = relay::DisconnectCause::None;
     if (!client.IsReady()) return;
     Log::Info("Player connected to master (Master: {}) {}", client.settings.server, client.Me().UserId());
     client.JoinLobby();

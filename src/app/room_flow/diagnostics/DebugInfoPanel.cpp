@@ -2,6 +2,7 @@
 
 #include "app/room_flow/PhotonSession.h"
 #include "app/room_flow/diagnostics/PhotonStats.h"
+#include "foundation/api/ApiV2.h"
 #include "foundation/api/Core.h"
 #include "foundation/session/LocationLoading.h"
 #include "foundation/session/SessionManager.h"
@@ -35,7 +36,7 @@ bool IsLocationComing() {
 }
 
 bool IsRoomServiceReachable() {
-    const DisconnectCause cause = Client::Current().LastCause();
+    const DisconnectCause cause = Connection::Current().DisconnectCause;
     return cause != DisconnectCause::ExceptionOnConnect && cause != DisconnectCause::Exception;
 }
 
@@ -89,6 +90,7 @@ Task<> DebugInfoPanel::_updateStats() {
         PhotonStats::Connect();
     }
 
+    if (!api::ApiV2::Current()) co_return;
     try {
         co_await api::Core::GetNetworkConfig({this, &DebugInfoPanel::_onBackEndAnswer},
                                              {this, &DebugInfoPanel::_onBackEndError});

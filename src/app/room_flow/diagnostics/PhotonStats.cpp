@@ -3,6 +3,7 @@
 #include "foundation/core/DebugFlag.h"
 #include "platform/base/Log.h"
 #include "platform/relay/Client.h"
+#include "world/room/Connection.h"
 
 namespace atrium::room_flow {
 
@@ -22,7 +23,7 @@ const NetworkStatsObject& PhotonStats::GetStats() {
         client.traffic = {};
         if (self._measuring.IsDone()) self._measuring = self._measurePing();
     }
-    const DisconnectCause cause = client.LastCause();
+    const DisconnectCause cause = room::Connection::Current().DisconnectCause;
     const bool isFine = cause == DisconnectCause::None || cause == DisconnectCause::DisconnectByClientLogic;
 
     NetworkStatsObject& stats = self._statsObject;

@@ -17,7 +17,7 @@ void AddPost(Node& node, const std::string& title, ToolPortal& portal) {
     Node& card = theme::AddCard(post, "Card", {0.36f, 0.22f}, {0, 1.2f, 0}).GetNode();
     theme::AddLabel(card, "Title", title, {0, 0.05f, 0}, {.size = theme::kTitleSize, .weight = FontWeight::Medium});
     interaction::AddButton(card, "Travel",
-                           {.label = "Travel", .icon = "door-open", .size = {0.18f, 0.06f}, .color = theme::kTeal},
+                           {.label = "Travel", .icon = "login", .size = {0.18f, 0.06f}, .color = theme::kTeal},
                            {0, -0.04f, 0})
         .OnClick.Add(&portal, &ToolPortal::JoinViaPortal);
 }
