@@ -125,9 +125,14 @@ void PhotonRoom::_openRoom() {
     CallEvery(kRefresh, 0, kRefreshPeriod, {this, &PhotonRoom::_updateWorkspaceConfig});
 }
 
-void PhotonRoom::_updateWorkspaceConfig() {
+Task<> PhotonRoom::_updateWorkspaceConfig() {
     const auto& workspace = SessionManager::Current().Workspace;
-    if (workspace && Client::Current().IsMaster()) workspace->GetWorkspaceConfigUpdate();
+    if (!workspace || !Client::Current().IsMaster()) co_return;
+    try {
+        co_await workspace->GetWorkspaceConfigUpdate();
+    } catch (const api::RequestFailure& failure) {
+        Log::Warning("The workspace's configuration was not refreshed: {}", failure.what());
+    }
 }
 
 void PhotonRoom::_sessionTimeout() {

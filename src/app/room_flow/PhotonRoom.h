@@ -27,7 +27,7 @@ private:
     void _backupEnableMessages();
     void _roomInitialized();
     void _openRoom();
-    void _updateWorkspaceConfig();
+    Task<> _updateWorkspaceConfig();
     void _sessionTimeout();
     void _userTimeout();
 

@@ -21,6 +21,7 @@
 #include "platform/toolkit/Register.h"
 #include "tools/room_tools/Register.h"
 #include "world/interaction/Register.h"
+#include "world/objects/Register.h"
 #include "world/room/Register.h"
 #include "world/tooling/Register.h"
 #include "world/widgets/Register.h"
@@ -44,6 +45,7 @@ void Register() {
     widgets::Register();
     tooling::Register();
     room_tools::Register();
+    objects::Register();
     room_flow::Register();
     lobby::RegisterSceneStates();
     shell::Register();

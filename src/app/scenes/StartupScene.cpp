@@ -25,8 +25,8 @@
 #include "foundation/view/notices/NotificationBox.h"
 #include "platform/graphics/Lighting.h"
 #include "platform/scene/Scenes.h"
-#include "platform/toolkit/rig/BasicRig.h"
 #include "platform/toolkit/rig/Rig.h"
+#include "world/interaction/rig/BuildRig.h"
 
 namespace atrium::scenes {
 
@@ -89,7 +89,7 @@ void BuildStartupScene(Node& root) {
     root.AddChild("SystemSounds").Add<shell::SystemSoundsHandler>();
 
     Node& rig = root.AddChild("Rig");
-    toolkit::BuildBasicRig(rig);
+    interaction::BuildRig(rig);
     AddToolControls(rig);
     view::AddNotificationBox(*rig.GetInChildren<toolkit::Rig>(scene::Search::All)->head);
 }

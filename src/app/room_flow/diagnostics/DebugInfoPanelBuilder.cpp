@@ -15,7 +15,7 @@ constexpr float kFirstLine = 0.085f, kLineHeight = 0.029f;
 DebugInfoPanelItem& AddLine(Node& card, const std::string& label, int row) {
     Node& node = card.AddChild(label, {0, kFirstLine - kLineHeight * float(row), 0});
     auto& line = node.Add<DebugInfoPanelItem>();
-    line.image = theme::AddIcon(node, "Icon", "circle-outline", 0.02f, {0.01f - kEdge, 0, 0}, theme::kMutedText);
+    line.image = theme::AddIcon(node, "Icon", "help-circle", 0.02f, {0.01f - kEdge, 0, 0}, theme::kMutedText);
     theme::AddLabel(node, "Label", label, {0.03f - kEdge, 0, 0}, {.align = Align::Left});
     line.stateString =
         theme::AddLabel(node, "State", "Unknown", {kEdge, 0, 0}, {.color = theme::kMutedText, .align = Align::Right});

@@ -117,7 +117,7 @@ void ToolPortal::JoinViaPortal() {
 
 Task<std::string> ToolPortal::_resolveTarget() {
     const auto [config, error] = co_await api::Gateway().GetWorkspaceConfig(TargetId());
-    if (!error.empty()) Log::Error("{}", error);
+    if (!error.empty()) Log::Warning("The portal to {}: {}", TargetId(), error);
     co_return config && !config->id.empty() ? config->id : TargetId();
 }
 

@@ -8,6 +8,7 @@
 #include "app/shell/location/TutorialManager.h"
 #include "foundation/view/lighting/SetActiveScene.h"
 #include "platform/graphics/theme/Theme.h"
+#include "world/objects/PhotonKillZone.h"
 
 namespace atrium::scenes {
 
@@ -49,6 +50,7 @@ void BuildStudioScene(Node& root) {
     BuildStudioInterior(root.AddChild("Studio"));
     AddClock(root);
     AddWorkshopPortal(root);
+    objects::AddKillZone(root);
     shell::AddTutorialBoard(root, {4.8f, 0, -4.8f}, 125);
     root.AddChild("Culling").Add<shell::OptimizeByDistance>().SearchStrings = {"Caption"};
     AddPlaces(root);

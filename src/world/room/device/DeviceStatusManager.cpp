@@ -71,12 +71,19 @@ void DeviceStatusManager::_check() {
     if (std::exchange(_isConnectedToPhotonServer, connected) != connected)
         OnIsConnectedToPhotonServerChanged(connected);
     if (api::ApiV2::Current()) {
-        api::Core::GetNetworkConfig({this, [this] { _setBackEndConnected(true); }},
-                                    {this, [this] { _setBackEndConnected(false); }});
+        _askBackEnd();
     } else {
         _setBackEndConnected(false);
     }
     _reportedVolume = _volumeLevel;
+}
+
+Task<> DeviceStatusManager::_askBackEnd() {
+    try {
+        _setBackEndConnected(co_await api::Core::GetNetworkConfig({}));
+    } catch (const api::RequestFailure&) {
+        _setBackEndConnected(false);
+    }
 }
 
 void DeviceStatusManager::_checkHardware() {

@@ -38,6 +38,7 @@ private:
     void OnFocus(bool focused) override;
     int Order() const override { return -100; }
     void _check();
+    Task<> _askBackEnd();
     void _checkHardware();
     void _setBackEndConnected(bool connected);
     void _readSsid();

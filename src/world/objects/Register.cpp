@@ -1,0 +1,12 @@
+#include "world/objects/Register.h"
+
+#include "platform/scene/Resources.h"
+#include "world/objects/PhotonKillZone.h"
+
+namespace atrium::objects {
+
+void Register() {
+    scene::RegisterComponent<PhotonKillZone>("PhotonKillZone");
+}
+
+}  // namespace atrium::objects

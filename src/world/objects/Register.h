@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::objects {
+
+void Register();
+
+}  // namespace atrium::objects
