@@ -11,6 +11,7 @@ namespace atrium::tour {
 // Each is in the file of its name.
 void Developer(Album&);
 void Studio(Album&);
+void Tools(Album&);
 void Gallery(Album&);
 void Playground(Album&);
 void StorageTest(Album&);
@@ -27,6 +28,7 @@ struct Stop {
 const std::vector<Stop> kStops = {
     // The meeting, step by step, and then each module's showpiece.
     {"studio", Studio},
+    {"tools", Tools},
     {"gallery", Gallery},
     {"gallery-controls", Controls},
     {"developer", Developer},

@@ -110,7 +110,7 @@ void AddDisplay(ToolWristWatch& watch, Node& root) {
 
 void AddMenus(ToolWristWatch& watch, Node& root) {
     constexpr float kItemSize = 0.034f;
-    auto& menu = widgets::AddMenu(root, "Menu", {0.026f, 0, -0.005f}, kItemSize, 2);
+    auto& menu = widgets::AddMenu(root, "Menu", {-0.036f, -0.045f, -0.005f}, kItemSize, 2);
     auto& confirm = widgets::AddMenu(menu.GetNode(), "ExitMenu", {0, -0.04f, 0}, kItemSize, 2);
     for (widgets::MenuView* each : {&menu, &confirm}) {
         each->alignment = widgets::MenuViewAlignment::TopLeft;
@@ -133,7 +133,7 @@ void AddMenus(ToolWristWatch& watch, Node& root) {
 }  // namespace
 
 ToolWristWatch& AddWristWatch(Node& leftHand) {
-    Node& root = leftHand.AddChild("WristWatch", {0, 0.035f, -0.09f}, Euler(70, 0, 0));
+    Node& root = leftHand.AddChild("WristWatch", {0, 0.035f, -0.1f}, LookRotation(-kUp, -kRight));
     auto& watch = root.Add<ToolWristWatch>();
     theme::AddShape(root, "Case", shapes::Cylinder(0.021f, 0.009f, 0.003f), theme::Metal(), {0, 0, 0.005f},
                     Euler(90, 0, 0));

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/scenes/Tools.h"
+#include "app/scenes/studio/StudioScene.h"
+#include "foundation/api/ApiV2.h"
+#include "foundation/core/encryption/AES.h"
+#include "foundation/model/user/LoggedInIds.h"
+#include "foundation/session/LocationLoading.h"
+#include "foundation/session/RestoreState.h"
+#include "foundation/session/SessionManager.h"
+#include "foundation/session/Workspace.h"
+#include "platform/base/Settings.h"
+#include "platform/base/Time.h"
+#include "platform/relay/Client.h"
+#include "platform/relay/Views.h"
+#include "tests/harness/Simulation.h"
+#include "world/interaction/rig/BuildRig.h"
+#include "world/room/Connection.h"
+#include "world/tooling/session/SessionController.h"
+
+namespace atrium::test {
+
+/// Puts a user into the studio by the shortest way, without the lobby, and waits for the restore.
+inline Client& JoinStudio(Simulation& sim, const std::string& user, const std::string& workspace = "studio") {
+    const auto build = [](scene::Node& root) {
+        scenes::AddToolServices(root);
+        scene::Node& rig = root.AddChild("Rig");
+        interaction::BuildRig(rig);
+        scenes::AddToolControls(rig);
+    };
+    Client& client = sim.Launch(user, {.scene = "Bare", .prepare = [&] { scene::RegisterScene("Bare", build); }});
+    client.Use();
+    api::ApiV2::Current() = std::make_shared<api::ApiV2>();
+    sim.Run(0.3s);
+    sim.Await(api::Gateway().AuthUser(user, core::AES().EncryptString(sim.PinOf(user)), "PC", false, {}, {}));
+
+    auto& session = session::SessionManager::Current();
+    session.Open();
+    session.Workspace = std::make_shared<session::Workspace>(workspace);
+    model::LoggedInIds::Current().LoggedInWorkspaceId = workspace;
+    sim.Await(session.Workspace->GetWorkspace(false));
+    session.SetSessionConfig(model::SessionConfig::GetSessionConfig(*session::Workspace::Loaded().Config));
+    session.ToolConfig.emplace();
+    sim.Await(session.Workspace->GetToolConfig([&](const std::optional<model::ToolConfig>& saved) { session.ToolConfig = saved; }));
+
+    relay::Client& link = relay::Client::Current();
+    link.settings = {.server = Setting("relayHost"), .token = api::ApiV2::Token()};
+    link.Connect();
+    sim.RunUntil([&] { return link.IsReady(); });
+    link.JoinRoom(workspace);
+    const bool isFirst = !sim.RunUntil([&] { return link.InRoom(); }, 0.3s);
+    if (isFirst) link.CreateRoom(workspace);
+    sim.RunUntil([&] { return link.InRoom(); });
+    room::Connection::Current().IsFirstSessionStart = isFirst;
+    if (isFirst) link.CurrentRoom()->SetProperty("SID", Time::Now());
+
+    sim.Await(scene::LoadScene("Studio", scene::LoadMode::Additive)->done);
+    session::LocationLoading::Current().LocationLoadFinished = true;
+    if (isFirst && !scene::FindFirst<tooling::SessionController>()) {
+        relay::Views::Current().SpawnForRoom(tooling::SessionController::kTemplate, {});
+    }
+    sim.RunUntil([] { return session::RestoreState::Current().isSpawningFinished; });
+    return client;
+}
+
+/// Raises the left wrist before the eyes.
+inline void LookAtWatch(Client& user) {
+    const Pose head = user.At("Head").WorldPose();
+    user.MoveHand(head * Pose{{0.03f, -0.05f, 0.4f}, LookRotation(kRight, -kForward)}, Side::Left);
+    user.Wait(0.4f);
+}
+
+}  // namespace atrium::test

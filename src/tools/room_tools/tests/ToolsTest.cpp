@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include "foundation/model/wire/Vocabulary.h"
+#include "foundation/session/MessageFactory.h"
+#include "platform/base/Json.h"
+#include "platform/base/Text.h"
+#include "platform/toolkit/grab/Interactable.h"
+#include "platform/toolkit/grab/SecondGrip.h"
+#include "tools/room_tools/shapes/ShapeItem.h"
+#include "tools/room_tools/tests/InTheStudio.h"
+#include "world/tooling/ToolManager.h"
+#include "world/tooling/save/SaveItems.h"
+#include "world/tooling/save/SessionStore.h"
+#include "world/tooling/slots/ToolSelector.h"
+#include "world/widgets/status/StatusBox.h"
+
+namespace atrium::test {
+namespace {
+
+using room_tools::PrimitiveItem;
+using scene::Node;
+using tooling::ToolManager;
+
+Ref<Node> TakeShape(Client& user, const std::string& name) {
+    Node& element = user.At("Primitives/Container/" + name);
+    user.StandBefore(element);
+    user.MoveFingertipTo(element.Position());
+    user.Press(Button::Grip);
+    user.Wait(0.4f);
+    for (const auto& item : user.FindAll<PrimitiveItem>()) {
+        if (item->Get<toolkit::Interactable>()->IsGrabbed()) return item->GetNode();
+    }
+    user.LetGo(Button::Grip);
+    return {};
+}
+
+void Save(Simulation& sim, Client& master) {
+    EXPECT_GT(master.Find<tooling::SessionStore>()->SaveSessionData(true), 0);
+    sim.Run(0.3s);
+}
+
+void ServeTools(Simulation& sim, int status, const std::string& body) {
+    sim.intercept = [=](const net::Request& request) -> std::optional<net::Response> {
+        if (!request.url.ends_with("/savestate/tools")) return {};
+        net::Response response;
+        response.status = status;
+        response.body = body;
+        return response;
+    };
+}
+
+TEST(Shapes, GoFromTheListToEverybodyIntoTheSaveAndBack) {
+    Simulation sim;
+    Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
+    const Ref<Node> cube = TakeShape(user, "Cube");
+    ASSERT_TRUE(cube);
+    user.MoveHandBy({0.6f, 0.3f, -0.3f});
+    user.MoveHandTo(cube->Position() - kRight * 0.07f, Side::Left);
+    user.Press(Button::Grip, Side::Left);
+    user.MoveHandBy(-kRight * 0.1f, Side::Left);
+    user.LetGo(Button::Grip, Side::Left);
+    user.Release();
+    sim.Run(1s);
+    const Vec3 place = cube->Position();
+    const float scale = cube->LossyScale().x;
+    EXPECT_GT(scale, 0.2f);
+    const auto expectCube = [&](Client& client) {
+        ASSERT_EQ(client.FindAll<PrimitiveItem>().size(), 1u);
+        const Node& seen = client.Find<PrimitiveItem>()->GetNode();
+        EXPECT_TRUE(seen.name.starts_with("Primitive | Cube"));
+        EXPECT_LT(Distance(seen.Position(), place), 0.01f);
+        EXPECT_NEAR(seen.LossyScale().x, scale, 0.005f);
+    };
+    expectCube(host);
+    expectCube(JoinStudio(sim, "owner"));
+
+    for (Client* leaver : {&host, &JoinStudio(sim, "admin")}) leaver->Ask([] { return relay::Client::Current().LeaveRoom(false); });
+    sim.Run(0.5s);
+    user.Use();
+    for (const auto& other : relay::Client::Current().CurrentRoom()->OtherPlayers()) relay::Client::Current().CurrentRoom()->Kick(*other);
+    sim.Run(0.5s);
+    expectCube(user);
+
+    LookAtWatch(user);
+    EXPECT_NEAR(user.At("WristWatch").LocalScale().x, 1.5f, 1e-3f);
+    for (const char* button : {"WristWatch/Face", "WristWatch/Menu/Items/Exit", "ExitMenu/Items/Accept"}) {
+        user.Poke(button);
+        user.Wait(0.6f);
+    }
+    ASSERT_TRUE(user.log.Has("Exit via wristwatch"));
+    ASSERT_EQ(sim.LastSave("studio", "tools").Size(), 1u);
+    user.Ask([] { return relay::Client::Current().LeaveRoom(false); });
+    sim.Run(0.3s);
+    expectCube(JoinStudio(sim, "host"));
+}
+
+TEST(Shapes, StopAtTheLimitUntilOneIsBinned) {
+    Simulation sim;
+    Client& host = JoinStudio(sim, "host");
+    session::SessionManager::Current().QualitySettings = {.primitivesLimit = 1};
+    const Ref<Node> sphere = TakeShape(host, "Sphere");
+    ASSERT_TRUE(sphere);
+    host.MoveHandBy(kUp * 0.4f);
+    host.Release();
+    EXPECT_FALSE(TakeShape(host, "Cube"));
+    host.Carry(*sphere, host.At("Opening").Position());
+    host.Wait(0.5f);
+    EXPECT_FALSE(sphere);
+    EXPECT_TRUE(TakeShape(host, "Cube"));
+}
+
+TEST(SavedRoom, KeepsWhatItCannotMakeAlsoUnderALaterMaster) {
+    Simulation sim;
+    ServeTools(sim, 200, R"({"status":"success","success":true,"data":[{"tool":"FromTheFuture","config":[1,"a"]},
+        {"tool":"IconBase","config":["icons::Idea",0.5]},{"tool":"PrimitiveBase","config":[99,0]},{"tool":"PrimitiveBase"}]})");
+    Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
+    const auto icon = user.Find<room_tools::IconItem>();
+    ASSERT_TRUE(icon);
+    EXPECT_NEAR(icon->Get<toolkit::TwoHandScale>()->lowerLimit, 0.167f, 1e-3f);
+    EXPECT_FLOAT_EQ(icon->Get<toolkit::TwoHandScale>()->upperLimit, 6);
+    host.Ask([] { return relay::Client::Current().LeaveRoom(false); });
+    sim.Run(0.5s);
+    Save(sim, user);
+    const Value saved = sim.LastSave("studio", "tools");
+    ASSERT_EQ(saved.Size(), 4u);
+    EXPECT_EQ(WriteJson(saved.At(0)["config"]), R"([1,"a"])");
+}
+
+TEST(SavedRoom, IsNotOverwrittenAfterAFailedDownload) {
+    Simulation sim;
+    ServeTools(sim, 500, "");
+    Client& host = JoinStudio(sim, "host");
+    Save(sim, host);
+    EXPECT_TRUE(host.Requests("/savestate/tools/").empty());
+    EXPECT_EQ(host.Requests("/savestate/toolconfig/").size(), 1u);
+    EXPECT_EQ(tooling::SaveItemUtil::NameHash(""), 371857150);
+}
+
+TEST(ToolManager, DistrustsItsPeers) {
+    Simulation sim;
+    Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
+    const auto send = [](uint8_t code, Value::Array data) {
+        relay::Client::Current().Raise(code, std::move(data), {.receivers = relay::Receivers::All});
+    };
+    using namespace model::PhotonEvents;
+    send(DeleteObject, {user.Find<tooling::SessionController>()->Get<relay::View>()->Id()});
+    send(StaticToolInstantiate, {uint8_t(2), "Front", uint8_t(200), false, uint8_t(0)});
+    send(DynamicToolInstantiate, {"../secret", Vec3(), Quat(), uint8_t(1)});
+    send(DynamicToolInstantiate, {7});
+    for (int i = 0; i < 2; ++i) ToolManager::SpawnViaMaster({.tool = "PrimitiveBase", .senderId = 1, .sourceViewId = 5});
+    sim.Run(1s);
+    EXPECT_TRUE(host.Find<tooling::SessionController>());
+    EXPECT_EQ(ToolManager::GetToolSelectorById("Front")->CurrentConfig->toolIndex, -1);
+    ASSERT_EQ(host.FindAll<PrimitiveItem>().size(), 1u);
+    EXPECT_EQ(host.Find<PrimitiveItem>()->Get<relay::View>()->SpawnData()[0], Value(uint8_t(2)));
+}
+
+TEST(Slots, ShowAndSaveWhatIsPickedUntilItIsRemoved) {
+    Simulation sim;
+    Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
+    EXPECT_EQ(user.FindAll<room_tools::ToolBin>().size(), 1u);
+    const auto slotOf = [](Client& client) { return client.Ask([] { return ToolManager::GetToolSelectorById("Left"); }); };
+    const auto savedIndex = [&] {
+        const Value saved = sim.LastSave("studio", "toolconfig");
+        for (const Value& slot : saved["toolLocations"].AsArray()) {
+            if (slot["id"] == Value("Left")) return slot["toolIndex"].ToInt32();
+        }
+        return -2;
+    };
+    const auto poke = [&](Node& root, const char* name) {
+        user.StandBefore(*root.FindDeep(name));
+        user.Poke(*root.FindDeep(name));
+        user.Wait(0.8f);
+    };
+    poke(slotOf(user)->GetNode(), "btn_AddNewTool");
+    poke(slotOf(user)->GetNode(), "LearnPod");
+    ASSERT_TRUE(slotOf(host)->ToolInstance && slotOf(user)->ToolInstance);
+    EXPECT_NEAR(slotOf(user)->ToolInstance->Position().y, 0, 1e-3f);
+    EXPECT_EQ(savedIndex(), int(model::ToolEnum::LearnPod));
+
+    const Ref<Node> pod = slotOf(user)->ToolInstance;
+    user.PointAt(pod->Position() + kUp * 0.5f);
+    user.Click(Button::Secondary);
+    EXPECT_FALSE(pod->Find("Menu")) << "A menu that is opened from afar leaves its tool";
+    user.Wait(6.5f);
+    poke(*pod, "Options");
+    poke(*pod, "Remove");
+    sim.Run(2s);
+    EXPECT_FALSE(slotOf(host)->ToolInstance || pod);
+    EXPECT_EQ(savedIndex(), -1);
+}
+
+TEST(StatusBox, ShowsMessagesInTurnWithoutSinking) {
+    using session::MessageFactory;
+    Simulation sim;
+    Client& user = JoinStudio(sim, "host", "lab-bare");
+    EXPECT_FALSE(user.FindNode("CHAIR(Clone)"));
+    auto& queue = session::MessageQueue::Current();
+    const Ref<widgets::StatusBox> box = widgets::StatusBox::Instance();
+    const Vec3 rest = box->GetNode().Position();
+    std::optional<bool> answer;
+    const auto dropped = MessageFactory::CreateMessage("Never", "shown");
+    queue.QueueMessage(dropped);
+    queue.QueueMessage(MessageFactory::CreateMessage(77, "Long", Join(std::vector<std::string>(50, "line"), "\n"), 1));
+    queue.QueueMessage(MessageFactory::CreateMessage(4, "Terms", "Agree?", 0, [&](bool accepted) { answer = accepted; }));
+    queue.CancelMessage(dropped, false);
+    sim.Run(0.6s);
+    EXPECT_TRUE(user.Shows("<b>Info:</b> Long"));
+    EXPECT_EQ(box->panel->GetRect().Size().y, 700);
+    sim.Run(1.6s);
+    EXPECT_EQ(box->panel->GetRect().Size().y, 150);
+    EXPECT_TRUE(Near(box->GetNode().Position(), rest));
+    user.StandBefore(box->acceptButton->GetNode());
+    user.Poke(box->acceptButton->GetNode());
+    EXPECT_EQ(answer, true);
+}
+
+}  // namespace
+}  // namespace atrium::test

@@ -1,0 +1,38 @@
+#include "foundation/session/MessageFactory.h"
+#include "tests/tour/Tour.h"
+#include "tools/room_tools/tests/InTheStudio.h"
+#include "world/tooling/ToolManager.h"
+#include "world/tooling/slots/ToolSelector.h"
+
+namespace atrium::tour {
+
+void Tools(Album& album) {
+    test::Simulation sim;
+    test::Client& user = test::JoinStudio(sim, "host");
+    user.StandAt({0, 0, -2.5f});
+    user.LookAt({-0.6f, 1.3f, 0});
+    session::MessageQueue::Current().QueueMessage(session::MessageFactory::CreateMessage(
+        model::StatusMessageObject::kConsent, "House rules", "<p>This room is <strong>saved</strong> for next time.</p>", 2));
+    user.Wait(1);
+    user.Screenshot(album.Next("arrival"));
+
+    user.Poke("Controls/Icons");
+    user.StandBefore(user.At("ShapeStand/Icons"), 1.1f);
+    test::LookAtWatch(user);
+    user.Poke("WristWatch/Face");
+    user.Wait(0.6f);
+    user.Poke("WristWatch/Menu/Items/Exit");
+    user.Wait(0.6f);
+    user.Screenshot(album.Next("icons-and-watch"));
+    user.RestHand(test::Side::Left);
+
+    tooling::ToolManager::GetToolSelectorById("Front")->SpawnTool(0, true, int(model::ToolEnum::ViewingPlatform));
+    scene::Node& slot = tooling::ToolManager::GetToolSelectorById("Right")->GetNode();
+    user.StandBefore(slot, 0.9f);
+    user.Poke(*slot.Find("btn_AddNewTool"));
+    user.LookAt(slot.Position() + Vec3(-0.3f, 0.1f, 0.3f));
+    user.Wait(1);
+    user.Screenshot(album.Next("slot"));
+}
+
+}  // namespace atrium::tour
