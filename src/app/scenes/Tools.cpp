@@ -45,6 +45,8 @@ void AddStudioTools(Node& root) {
     place("ChairPlace", {1.5f, 0, 2.9f}, 25).Add<ChairSpawner>();
     place("ChairPlace", {2.2f, 0, 2.4f}, 40).Add<ChairSpawner>();
     place("LoungeChairPlace", {-1.9f, 0, 2.9f}, -30).Add<LoungeChairSpawner>();
+    place("FreeThrowLine", {-2.8f, 0, -3}, 180).Add<TeleportDestinationSpawner>();
+    place("BuildInfoPlace", {7.95f, 1.4f, -3.7f}, 90).Add<BuildVersionSpawner>();
     place("BasketballPlace", {-2.8f, 0, -5.4f}, 180).Add<GameBasketballSpawner>();
 }
 

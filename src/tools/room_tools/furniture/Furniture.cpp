@@ -1,6 +1,8 @@
 #include "tools/room_tools/furniture/Furniture.h"
 
+#include "foundation/model/config/BuildVersion.h"
 #include "platform/graphics/Shapes.h"
+#include "platform/toolkit/point/TeleportSpot.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Body.h"
@@ -81,6 +83,26 @@ void BuildBasketball(Node& root) {
     ball.Add<toolkit::Interactable>();
 }
 
+void BuildTeleportDestination(Node& root) {
+    const auto addRing = [&](const char* name, Color color) -> Node& {
+        Node& cursor = root.AddChild(name);
+        theme::AddShape(cursor, "Ring", shapes::Ring(0.27f, 0.31f), theme::Flat(color), {0, 0.015f, 0}, Euler(90, 0, 0));
+        return cursor;
+    };
+    physics::AddSphereCollider(root, 0.35f).SetTrigger();
+    auto& spot = root.Add<toolkit::TeleportSpot>();
+    spot.landing = root.AddChild("Landing");
+    spot.defaultCursor = addRing("Waiting", theme::kTeal);
+    spot.hoverCursor = addRing("Hovered", theme::kAmber);
+    spot.facing = toolkit::TeleportSpot::Facing::Head;
+}
+
+void BuildVersionBoard(Node& root) {
+    const model::BuildVersion& version = model::BuildVersion::Instance();
+    theme::AddCard(root, "Card", {0.4f, 0.09f});
+    theme::AddLabel(root, "Version", fmt::format("Atrium {} ({})", version.AppVersion, version.BuildNumber), {}, {.size = theme::kTitleSize});
+}
+
 /// A step to stand on: that share of a disc, opening towards -z.
 void AddStep(Node& root, float share, float radius, float height, Color color) {
     constexpr int kSegments = 48;
@@ -128,6 +150,8 @@ void RegisterFurniture() {
     kinds.AddFixed(FixedTool::gameBasketball, "TOOL_Basketball", BuildBasketball);
     kinds.AddFixed(FixedTool::startSpawn, "StartSpawn",
                    [](Node& root) { root.Add<interaction::CameraRigSpawnPoint>(); });
+    kinds.AddFixed(FixedTool::teleportDestination, "TeleportDestination", BuildTeleportDestination);
+    kinds.AddFixed(FixedTool::buildInfo, "BuildInfo", BuildVersionBoard);
     tooling::SpawnManager::CollectAs<ToolBin>(&model::SessionConfig::GarbageBins);
 
     constexpr std::pair<ToolEnum, float> kPlateaus[] = {

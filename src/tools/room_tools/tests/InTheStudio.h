@@ -21,14 +21,15 @@
 namespace atrium::test {
 
 /// Puts a user into the studio by the shortest way, without the lobby, and waits for the restore.
-inline Client& JoinStudio(Simulation& sim, const std::string& user, const std::string& workspace = "studio") {
+inline Client& JoinStudio(Simulation& sim, const std::string& user, Action<> prepare = {}) {
+    const std::string workspace = "studio";
     const auto build = [](scene::Node& root) {
         scenes::AddToolServices(root);
         scene::Node& rig = root.AddChild("Rig");
         interaction::BuildRig(rig);
         scenes::AddToolControls(rig);
     };
-    Client& client = sim.Launch(user, {.scene = "Bare", .prepare = [&] { scene::RegisterScene("Bare", build); }});
+    Client& client = sim.Launch(user, {.scene = "Bare", .prepare = [&] { prepare(); scene::RegisterScene("Bare", build); }});
     client.Use();
     api::ApiV2::Current() = std::make_shared<api::ApiV2>();
     sim.Run(0.3s);
@@ -40,6 +41,7 @@ inline Client& JoinStudio(Simulation& sim, const std::string& user, const std::s
     model::LoggedInIds::Current().LoggedInWorkspaceId = workspace;
     sim.Await(session.Workspace->GetWorkspace(false));
     session.SetSessionConfig(model::SessionConfig::GetSessionConfig(*session::Workspace::Loaded().Config));
+    session.ToolDefinition = session::Workspace::Loaded().ToolDefinition;
     session.ToolConfig.emplace();
     sim.Await(session.Workspace->GetToolConfig([&](const std::optional<model::ToolConfig>& saved) { session.ToolConfig = saved; }));
 

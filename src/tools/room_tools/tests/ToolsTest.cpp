@@ -4,6 +4,12 @@
 #include "foundation/session/MessageFactory.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Screen.h"
+#include "platform/xr/Input.h"
+#include "platform/xr/Tracking.h"
+#include "world/tooling/save/SaveContributors.h"
+#include "world/widgets/status/StatusBar.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "platform/toolkit/grab/SecondGrip.h"
 #include "tools/room_tools/shapes/ShapeItem.h"
@@ -109,9 +115,84 @@ TEST(Shapes, StopAtTheLimitUntilOneIsBinned) {
     EXPECT_TRUE(TakeShape(host, "Cube"));
 }
 
+TEST(Shapes, AreTakenAndTheRoomIsLeftByMouse) {
+    Simulation sim;
+    Client& host = JoinStudio(sim, "host", [] { xr::PlugIn(std::make_shared<xr::SimulatedHeadset>(xr::DeviceProfile("Desktop"))); });
+    host.At("Rig").SetPosition({0, 0, -2.5f});
+    xr::Input& input = xr::Input::Current();
+    const auto aim = [&](Vec3 point) {
+        input.FeedMouse(Vec2(graphics::Camera::Main()->WorldToScreen(point)));
+        sim.Run(0.5s);
+    };
+    const auto set = [&](xr::MouseButton button, bool down) {
+        input.FeedButton(button, down);
+        sim.Run(0.6s);
+    };
+    sim.Run(0.5s);
+    aim(host.At("Primitives/Container/Cube").Position());
+    set(xr::MouseButton::Right, true);
+    const Ref<PrimitiveItem> cube = host.Find<PrimitiveItem>();
+    ASSERT_TRUE(cube && cube->Get<toolkit::Interactable>()->IsGrabbed());
+    aim({0, 1.5f, 0});
+    set(xr::MouseButton::Right, false);
+    EXPECT_NEAR(cube->GetNode().Position().x, 0, 0.2f);
+
+    host.PressKey(Key::V);
+    sim.Run(1s);
+    for (const char* button : {"WristWatch/Face", "WristWatch/Menu/Items/Exit", "ExitMenu/Items/Accept"}) {
+        aim(host.At(button).Position());
+        set(xr::MouseButton::Left, true);
+        set(xr::MouseButton::Left, false);
+    }
+    EXPECT_EQ(sim.LastSave("studio", "tools").Size(), 1u);
+}
+
+TEST(Switches, LeaveOutWhatTheWorkspaceDoesNotWant) {
+    Simulation sim;
+    sim.EditConfig("studio", {{"chairs", false}, {"saveState", false}});
+    Client& host = JoinStudio(sim, "host");
+    EXPECT_EQ(host.log.Count("Spawning Networked Tool CHAIR"), 0);
+    EXPECT_TRUE(host.FindNode(fmt::format("TOOL_LoungeChair - {}", host.At("LoungeChairPlace").Id())));
+    EXPECT_EQ(host.Find<tooling::SessionStore>()->SaveSessionData(true), -1);
+
+    host.Headset().battery.level = 0.2f;
+    sim.Run(10s);
+    LookAtWatch(host);
+    host.Wait(0.2f);
+    EXPECT_EQ(host.Find<widgets::BatteryStateUi>()->bar->color, widgets::BatteryStateUi::kRedBar);
+    EXPECT_TRUE(host.Requests("POST http://atrium.test/app/workspace/studio/savestate").empty());
+}
+
+TEST(SavedRoom, LinesAreSavedAnewEachTimeButNotWhileTheyAreRebuilt) {
+    struct Lines : Object, tooling::ILineStore {
+        int LineCount() const override { return count; }
+        std::string GetLinesAsJson() const override { return fmt::format(R"({{"dataList":[{{"lineId":{}}}]}})", id); }
+        void ReadLines(const model::LineInformationList&) override {}
+        int count = 1, id = 1;
+    };
+    Simulation sim;
+    const auto join = [&] { return &JoinStudio(sim, "host", [] { tooling::SaveContributors::Current().lines = Slot<Lines>(), Slot<Lines>().count = 0; }); };
+    const auto saveAs = [&](Client& host, int id) {
+        Slot<Lines>().id = id;
+        Save(sim, host);
+        return sim.LastSave("studio", "lines")["dataList"].At(0)["lineId"].ToInt32();
+    };
+    Client* host = join();
+    EXPECT_EQ(saveAs(*host, 1), 1);
+    EXPECT_EQ(saveAs(*host, 2), 2);
+    relay::Client::Current().LeaveRoom(false);
+    sim.Run(0.3s);
+
+    host = join();
+    EXPECT_EQ(saveAs(*host, 3), 2);
+    Slot<Lines>().count = 1;
+    sim.Run(0.3s);
+    EXPECT_EQ(saveAs(*host, 3), 3);
+}
+
 TEST(SavedRoom, KeepsWhatItCannotMakeAlsoUnderALaterMaster) {
     Simulation sim;
-    ServeTools(sim, 200, R"({"status":"success","success":true,"data":[{"tool":"FromTheFuture","config":[1,"a"]},
+    ServeTools(sim, 200, R"({"statusCode":200,"data":[{"tool":"FromTheFuture","config":[1,"a"]},
         {"tool":"IconBase","config":["icons::Idea",0.5]},{"tool":"PrimitiveBase","config":[99,0]},{"tool":"PrimitiveBase"}]})");
     Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
     const auto icon = user.Find<room_tools::IconItem>();
@@ -173,6 +254,7 @@ TEST(Slots, ShowAndSaveWhatIsPickedUntilItIsRemoved) {
         user.Wait(0.8f);
     };
     poke(slotOf(user)->GetNode(), "btn_AddNewTool");
+    EXPECT_TRUE(slotOf(user)->toolList[int(model::ToolEnum::ViewingPlatform)].menuButton->Disabled());
     poke(slotOf(user)->GetNode(), "LearnPod");
     ASSERT_TRUE(slotOf(host)->ToolInstance && slotOf(user)->ToolInstance);
     EXPECT_NEAR(slotOf(user)->ToolInstance->Position().y, 0, 1e-3f);
@@ -193,8 +275,7 @@ TEST(Slots, ShowAndSaveWhatIsPickedUntilItIsRemoved) {
 TEST(StatusBox, ShowsMessagesInTurnWithoutSinking) {
     using session::MessageFactory;
     Simulation sim;
-    Client& user = JoinStudio(sim, "host", "lab-bare");
-    EXPECT_FALSE(user.FindNode("CHAIR(Clone)"));
+    Client& user = JoinStudio(sim, "host");
     auto& queue = session::MessageQueue::Current();
     const Ref<widgets::StatusBox> box = widgets::StatusBox::Instance();
     const Vec3 rest = box->GetNode().Position();

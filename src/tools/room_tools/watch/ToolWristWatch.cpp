@@ -111,7 +111,7 @@ void AddDisplay(ToolWristWatch& watch, Node& root) {
 void AddMenus(ToolWristWatch& watch, Node& root) {
     constexpr float kItemSize = 0.034f;
     auto& menu = widgets::AddMenu(root, "Menu", {-0.036f, -0.045f, -0.005f}, kItemSize, 2);
-    auto& confirm = widgets::AddMenu(menu.GetNode(), "ExitMenu", {0, -0.04f, 0}, kItemSize, 2);
+    auto& confirm = widgets::AddMenu(menu.GetNode(), "ExitMenu", {0.084f, 0, 0}, kItemSize, 2);
     for (widgets::MenuView* each : {&menu, &confirm}) {
         each->alignment = widgets::MenuViewAlignment::TopLeft;
         each->offset = {kItemSize / 2, 0};

@@ -11,6 +11,7 @@
 #include "platform/physics/Colliders.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/Views.h"
+#include "platform/toolkit/point/TeleportSpot.h"
 #include "world/tooling/factory/ToolFactory.h"
 #include "world/tooling/session/SpawnManager.h"
 #include "world/tooling/slots/ToolSelector.h"
@@ -103,9 +104,12 @@ void TeleportDestinationSpawner::ConfigureTool(Node& tool) {
         sphere->SetRadius(std::max({scale.x, scale.y, scale.z}) / 2);
         sphere->SetCenter(GetNode().PointToLocal(orOwn(teleportCollider).Position()));
     }
-    if (const Ref<Node> destination = tool.Find("Destination"))
-        destination->SetPosition(orOwn(teleportDestination).Position());
-    if (const Ref<Node> visual = tool.Find("Visual")) visual->SetPosition(orOwn(teleportVisual).Position());
+    const auto spot = tool.Get<toolkit::TeleportSpot>();
+    if (!spot) return;
+    if (spot->landing) spot->landing->SetPosition(orOwn(teleportDestination).Position());
+    for (const Ref<Node>& cursor : {spot->defaultCursor, spot->hoverCursor, spot->lockedCursor}) {
+        if (cursor) cursor->SetPosition(orOwn(teleportVisual).Position());
+    }
 }
 
 void WorkspacePosterSpawner::ConfigureTool(Node& tool) {

@@ -46,7 +46,7 @@ constexpr std::pair<const char*, const char*> kEntries[ToolSelector::kToolCount]
     {"Persona", "account"},
     {"Learn pod", "school"},
     {"Plateau", "checkbox-blank-circle"},
-    {"Plateau 1/2", "contrast-circle"},
+    {"Plateau 1/2", "chart-pie"},
     {"Plateau 1/3", "chart-pie"},
     {"Plateau 1/4", "chart-pie"},
     {"Plateau 1/6", "chart-pie"},

@@ -116,6 +116,7 @@ DownloadIndicator& AddDownloadIndicator(Node& parent, Vec3 position) {
             .SetPosition(root.PointToWorld({0, 0, 0.002f}));
         indicator.text =
             theme::AddLabel(root, "Text", "Downloading the location", {0, 0.08f, 0}, {.size = 0.045f}).GetNode();
+        AddLoadingIndicator(*indicator.text, {-0.33f, 0, 0}, 0.06f);
         indicator.bar =
             theme::AddShape(root, "Bar", shapes::Quad({1, 0.0216f}), theme::Flat(theme::kBrightTeal)).GetNode();
     });
