@@ -11,8 +11,9 @@ void Tools(Album& album) {
     test::Client& user = test::JoinStudio(sim, "host");
     user.StandAt({0, 0, -2.5f});
     user.LookAt({-0.6f, 1.3f, 0});
-    session::MessageQueue::Current().QueueMessage(session::MessageFactory::CreateMessage(
-        model::StatusMessageObject::kConsent, "House rules", "<p>This room is <strong>saved</strong> for next time.</p>", 2));
+    session::MessageQueue::Current().QueueMessage(
+        session::MessageFactory::CreateMessage(model::StatusMessageObject::kConsent, "House rules",
+                                               "<p>This room is <strong>saved</strong> for next time.</p>", 2));
     user.Wait(1);
     user.Screenshot(album.Next("arrival"));
 

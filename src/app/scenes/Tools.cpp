@@ -27,7 +27,7 @@ void AddToolControls(Node& rig) {
     const Ref<toolkit::Rig> parts = rig.GetInChildren<toolkit::Rig>(scene::Search::All);
     AddMenuController(*parts->leftHand, xr::Side::Left);
     AddMenuController(*parts->rightHand, xr::Side::Right);
-    room_tools::AddWristWatch(*parts->leftHand);
+    room_tools::AddWristWatch(*parts->leftHand, *parts->head);
 }
 
 void AddStudioTools(Node& root) {

@@ -1,15 +1,11 @@
 #pragma once
 
-#include "platform/base/Event.h"
-
 namespace atrium::room {
 
 /// The port through which the user's own controls reach their microphone.
 class ILocalVoice {
 public:
     virtual ~ILocalVoice() = default;
-    Event<bool> OnMuteChanged;
-
     virtual bool IsMuted() const = 0;
     /// It may be refused.
     virtual void SetMute(bool muted) = 0;

@@ -2,12 +2,12 @@
 
 #include "foundation/model/config/BuildVersion.h"
 #include "platform/graphics/Shapes.h"
-#include "platform/toolkit/point/TeleportSpot.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Colliders.h"
 #include "platform/toolkit/grab/Interactable.h"
+#include "platform/toolkit/point/TeleportSpot.h"
 #include "tools/room_tools/furniture/SharedGrab.h"
 #include "tools/room_tools/furniture/ToolBin.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
@@ -86,7 +86,8 @@ void BuildBasketball(Node& root) {
 void BuildTeleportDestination(Node& root) {
     const auto addRing = [&](const char* name, Color color) -> Node& {
         Node& cursor = root.AddChild(name);
-        theme::AddShape(cursor, "Ring", shapes::Ring(0.27f, 0.31f), theme::Flat(color), {0, 0.015f, 0}, Euler(90, 0, 0));
+        theme::AddShape(cursor, "Ring", shapes::Ring(0.27f, 0.31f), theme::Flat(color), {0, 0.015f, 0},
+                        Euler(90, 0, 0));
         return cursor;
     };
     physics::AddSphereCollider(root, 0.35f).SetTrigger();
@@ -100,7 +101,8 @@ void BuildTeleportDestination(Node& root) {
 void BuildVersionBoard(Node& root) {
     const model::BuildVersion& version = model::BuildVersion::Instance();
     theme::AddCard(root, "Card", {0.4f, 0.09f});
-    theme::AddLabel(root, "Version", fmt::format("Atrium {} ({})", version.AppVersion, version.BuildNumber), {}, {.size = theme::kTitleSize});
+    theme::AddLabel(root, "Version", fmt::format("Atrium {} ({})", version.AppVersion, version.BuildNumber), {},
+                    {.size = theme::kTitleSize});
 }
 
 /// A step to stand on: that share of a disc, opening towards -z.

@@ -140,7 +140,8 @@ Node& AddList(Node& stand, std::string name, const std::vector<scene::Template>&
 
 Node& AddShapeStand(Node& parent, Vec3 position, float yaw) {
     Node& stand = parent.AddChild("ShapeStand", position, Euler(0, yaw, 0));
-    physics::AddBoxCollider(theme::AddTable(stand, {0, 0, 0.05f}, 0, {1.5f, 0.74f, 0.45f}), {1.5f, 0.06f, 0.45f}, {0, 0.71f, 0});
+    physics::AddBoxCollider(theme::AddTable(stand, {0, 0, 0.05f}, 0, {1.5f, 0.74f, 0.45f}), {1.5f, 0.06f, 0.45f},
+                            {0, 0.71f, 0});
     const Ref<Node> primitives = AddList<PrimitivesList>(stand, "Primitives", Slot<Catalogue>().primitives);
     const Ref<Node> icons = AddList<IconsList>(stand, "Icons", Slot<Catalogue>().icons);
     icons->SetActive(false);

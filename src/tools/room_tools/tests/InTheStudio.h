@@ -29,7 +29,10 @@ inline Client& JoinStudio(Simulation& sim, const std::string& user, Action<> pre
         interaction::BuildRig(rig);
         scenes::AddToolControls(rig);
     };
-    Client& client = sim.Launch(user, {.scene = "Bare", .prepare = [&] { prepare(); scene::RegisterScene("Bare", build); }});
+    Client& client = sim.Launch(user, {.scene = "Bare", .prepare = [&] {
+                                           prepare();
+                                           scene::RegisterScene("Bare", build);
+                                       }});
     client.Use();
     api::ApiV2::Current() = std::make_shared<api::ApiV2>();
     sim.Run(0.3s);
@@ -43,7 +46,8 @@ inline Client& JoinStudio(Simulation& sim, const std::string& user, Action<> pre
     session.SetSessionConfig(model::SessionConfig::GetSessionConfig(*session::Workspace::Loaded().Config));
     session.ToolDefinition = session::Workspace::Loaded().ToolDefinition;
     session.ToolConfig.emplace();
-    sim.Await(session.Workspace->GetToolConfig([&](const std::optional<model::ToolConfig>& saved) { session.ToolConfig = saved; }));
+    sim.Await(session.Workspace->GetToolConfig(
+        [&](const std::optional<model::ToolConfig>& saved) { session.ToolConfig = saved; }));
 
     relay::Client& link = relay::Client::Current();
     link.settings = {.server = Setting("relayHost"), .token = api::ApiV2::Token()};

@@ -6,18 +6,19 @@
 #include "platform/base/Text.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Screen.h"
-#include "platform/xr/Input.h"
-#include "platform/xr/Tracking.h"
-#include "world/tooling/save/SaveContributors.h"
-#include "world/widgets/status/StatusBar.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "platform/toolkit/grab/SecondGrip.h"
+#include "platform/xr/Input.h"
+#include "platform/xr/Tracking.h"
 #include "tools/room_tools/shapes/ShapeItem.h"
 #include "tools/room_tools/tests/InTheStudio.h"
+#include "world/room/ILocalVoice.h"
 #include "world/tooling/ToolManager.h"
+#include "world/tooling/save/SaveContributors.h"
 #include "world/tooling/save/SaveItems.h"
 #include "world/tooling/save/SessionStore.h"
 #include "world/tooling/slots/ToolSelector.h"
+#include "world/widgets/status/StatusBar.h"
 #include "world/widgets/status/StatusBox.h"
 
 namespace atrium::test {
@@ -80,10 +81,12 @@ TEST(Shapes, GoFromTheListToEverybodyIntoTheSaveAndBack) {
     expectCube(host);
     expectCube(JoinStudio(sim, "owner"));
 
-    for (Client* leaver : {&host, &JoinStudio(sim, "admin")}) leaver->Ask([] { return relay::Client::Current().LeaveRoom(false); });
+    for (Client* leaver : {&host, &JoinStudio(sim, "admin")})
+        leaver->Ask([] { return relay::Client::Current().LeaveRoom(false); });
     sim.Run(0.5s);
     user.Use();
-    for (const auto& other : relay::Client::Current().CurrentRoom()->OtherPlayers()) relay::Client::Current().CurrentRoom()->Kick(*other);
+    for (const auto& other : relay::Client::Current().CurrentRoom()->OtherPlayers())
+        relay::Client::Current().CurrentRoom()->Kick(*other);
     sim.Run(0.5s);
     expectCube(user);
 
@@ -117,7 +120,8 @@ TEST(Shapes, StopAtTheLimitUntilOneIsBinned) {
 
 TEST(Shapes, AreTakenAndTheRoomIsLeftByMouse) {
     Simulation sim;
-    Client& host = JoinStudio(sim, "host", [] { xr::PlugIn(std::make_shared<xr::SimulatedHeadset>(xr::DeviceProfile("Desktop"))); });
+    Client& host = JoinStudio(sim, "host",
+                              [] { xr::PlugIn(std::make_shared<xr::SimulatedHeadset>(xr::DeviceProfile("Desktop"))); });
     host.At("Rig").SetPosition({0, 0, -2.5f});
     xr::Input& input = xr::Input::Current();
     const auto aim = [&](Vec3 point) {
@@ -171,7 +175,10 @@ TEST(SavedRoom, LinesAreSavedAnewEachTimeButNotWhileTheyAreRebuilt) {
         int count = 1, id = 1;
     };
     Simulation sim;
-    const auto join = [&] { return &JoinStudio(sim, "host", [] { tooling::SaveContributors::Current().lines = Slot<Lines>(), Slot<Lines>().count = 0; }); };
+    const auto join = [&] {
+        return &JoinStudio(sim, "host",
+                           [] { tooling::SaveContributors::Current().lines = Slot<Lines>(), Slot<Lines>().count = 0; });
+    };
     const auto saveAs = [&](Client& host, int id) {
         Slot<Lines>().id = id;
         Save(sim, host);
@@ -228,7 +235,8 @@ TEST(ToolManager, DistrustsItsPeers) {
     send(StaticToolInstantiate, {uint8_t(2), "Front", uint8_t(200), false, uint8_t(0)});
     send(DynamicToolInstantiate, {"../secret", Vec3(), Quat(), uint8_t(1)});
     send(DynamicToolInstantiate, {7});
-    for (int i = 0; i < 2; ++i) ToolManager::SpawnViaMaster({.tool = "PrimitiveBase", .senderId = 1, .sourceViewId = 5});
+    for (int i = 0; i < 2; ++i)
+        ToolManager::SpawnViaMaster({.tool = "PrimitiveBase", .senderId = 1, .sourceViewId = 5});
     sim.Run(1s);
     EXPECT_TRUE(host.Find<tooling::SessionController>());
     EXPECT_EQ(ToolManager::GetToolSelectorById("Front")->CurrentConfig->toolIndex, -1);
@@ -240,7 +248,9 @@ TEST(Slots, ShowAndSaveWhatIsPickedUntilItIsRemoved) {
     Simulation sim;
     Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
     EXPECT_EQ(user.FindAll<room_tools::ToolBin>().size(), 1u);
-    const auto slotOf = [](Client& client) { return client.Ask([] { return ToolManager::GetToolSelectorById("Left"); }); };
+    const auto slotOf = [](Client& client) {
+        return client.Ask([] { return ToolManager::GetToolSelectorById("Left"); });
+    };
     const auto savedIndex = [&] {
         const Value saved = sim.LastSave("studio", "toolconfig");
         for (const Value& slot : saved["toolLocations"].AsArray()) {
@@ -272,6 +282,23 @@ TEST(Slots, ShowAndSaveWhatIsPickedUntilItIsRemoved) {
     EXPECT_EQ(savedIndex(), -1);
 }
 
+TEST(WristWatch, ShowsTheSpeakTimeAndMutes) {
+    struct Voice : room::ILocalVoice {
+        bool IsMuted() const override { return isMuted; }
+        void SetMute(bool muted) override { isMuted = muted; }
+        double SpeakSeconds() const override { return 3723; }
+        bool isMuted = false;
+    };
+    Simulation sim;
+    Client& user = JoinStudio(sim, "host", [] { Provide<room::ILocalVoice>(std::make_shared<Voice>()); });
+    LookAtWatch(user);
+    EXPECT_TRUE(user.Shows("02:03"));
+    user.Poke("WristWatch/Face");
+    user.Wait(0.6f);
+    user.Poke("WristWatch/Menu/Items/Mute");
+    EXPECT_TRUE(Port<room::ILocalVoice>().IsMuted() && user.FindNode("Head/MuteIcon"));
+}
+
 TEST(StatusBox, ShowsMessagesInTurnWithoutSinking) {
     using session::MessageFactory;
     Simulation sim;
@@ -283,7 +310,8 @@ TEST(StatusBox, ShowsMessagesInTurnWithoutSinking) {
     const auto dropped = MessageFactory::CreateMessage("Never", "shown");
     queue.QueueMessage(dropped);
     queue.QueueMessage(MessageFactory::CreateMessage(77, "Long", Join(std::vector<std::string>(50, "line"), "\n"), 1));
-    queue.QueueMessage(MessageFactory::CreateMessage(4, "Terms", "Agree?", 0, [&](bool accepted) { answer = accepted; }));
+    queue.QueueMessage(
+        MessageFactory::CreateMessage(4, "Terms", "Agree?", 0, [&](bool accepted) { answer = accepted; }));
     queue.CancelMessage(dropped, false);
     sim.Run(0.6s);
     EXPECT_TRUE(user.Shows("<b>Info:</b> Long"));

@@ -73,6 +73,7 @@ void ToolWristWatch::_updateTime() {
 
 void ToolWristWatch::_setMuteIcons(bool muted) {
     _showsMuted = muted;
+    headsetMuteIcon->SetActive(muted);
     displayRenderer->SetColor(muted ? theme::kDanger : theme::kWell);
     muteIcon->text = Icon(muted ? "microphone-off" : "menu");
     muted ? toggleMute->SetStateSelected() : toggleMute->SetStateNormal();
@@ -132,7 +133,7 @@ void AddMenus(ToolWristWatch& watch, Node& root) {
 
 }  // namespace
 
-ToolWristWatch& AddWristWatch(Node& leftHand) {
+ToolWristWatch& AddWristWatch(Node& leftHand, Node& head) {
     Node& root = leftHand.AddChild("WristWatch", {0, 0.035f, -0.1f}, LookRotation(-kUp, -kRight));
     auto& watch = root.Add<ToolWristWatch>();
     theme::AddShape(root, "Case", shapes::Cylinder(0.021f, 0.009f, 0.003f), theme::Metal(), {0, 0, 0.005f},
@@ -140,6 +141,9 @@ ToolWristWatch& AddWristWatch(Node& leftHand) {
     Node& face = root.AddChild("Face");
     watch.displayRenderer = AddMesh(face, shapes::Disc(0.018f), theme::Flat(theme::kWell));
     watch.muteIcon = theme::AddIcon(face, "Icon", "menu", 0.02f, {}, theme::kText);
+    watch.headsetMuteIcon =
+        theme::AddIcon(head, "MuteIcon", "microphone-off", 0.025f, {-0.18f, -0.16f, 0.5f}, theme::kDanger).GetNode();
+    watch.headsetMuteIcon->SetActive(false);
     AddDisplay(watch, root);
     AddMenus(watch, root);
     interaction::MakePressable(face, {0.04f, 0.04f, 0.012f}).OnPressCallback.Add(&watch, [&watch] {

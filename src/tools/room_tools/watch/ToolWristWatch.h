@@ -15,6 +15,8 @@ public:
     Ref<graphics::TextRenderer> muteIcon, m_TimeText, speakTime;
     /// All that shows only while it is looked at.
     Ref<scene::Node> display;
+    /// Before the eyes while muted.
+    Ref<scene::Node> headsetMuteIcon;
     Ref<widgets::MenuView> menu;
     Ref<widgets::MenuButtonToggle> toggleMute;
     /// Added to the time that is shown.
@@ -39,6 +41,6 @@ private:
 };
 
 /// "WristWatch", with its menu, for the rig's left hand.
-ToolWristWatch& AddWristWatch(scene::Node& leftHand);
+ToolWristWatch& AddWristWatch(scene::Node& leftHand, scene::Node& head);
 
 }  // namespace atrium::room_tools

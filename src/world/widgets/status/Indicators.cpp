@@ -130,7 +130,8 @@ HelpScreen& AddHelpScreen(Node& parent) {
         {"Right button on a thing", "Take it, and carry it while held"},
         {"Wheel", "Move what you carry nearer or further"},
         {"Shift + wheel", "Turn what you carry"},
-        {"V", "Look at your watch: mute, or leave"}, {"Ctrl + H", "Show or hide this help"}};
+        {"V", "Look at your watch: mute, or leave"},
+        {"Ctrl + H", "Show or hide this help"}};
     constexpr float kLineHeight = 34, kFirstLine = 80;
     canvas::Canvas& screen = canvas::AddScreenCanvas(parent, "HelpScreen", 100);
     Node& card = canvas::AddCard(screen.GetNode(), "Card",
