@@ -14,10 +14,13 @@
 #include "tools/room_tools/tests/InTheStudio.h"
 #include "world/room/ILocalVoice.h"
 #include "world/tooling/ToolManager.h"
+#include "world/tooling/factory/Spawners.h"
 #include "world/tooling/save/SaveContributors.h"
 #include "world/tooling/save/SaveItems.h"
 #include "world/tooling/save/SessionStore.h"
+#include "world/tooling/session/SpawnManager.h"
 #include "world/tooling/slots/ToolSelector.h"
+#include "world/widgets/status/Indicators.h"
 #include "world/widgets/status/StatusBar.h"
 #include "world/widgets/status/StatusBox.h"
 
@@ -46,13 +49,17 @@ void Save(Simulation& sim, Client& master) {
     sim.Run(0.3s);
 }
 
+net::Response Answer(int status, std::string body) {
+    net::Response response;
+    response.status = status;
+    response.body = std::move(body);
+    return response;
+}
+
 void ServeTools(Simulation& sim, int status, const std::string& body) {
     sim.intercept = [=](const net::Request& request) -> std::optional<net::Response> {
         if (!request.url.ends_with("/savestate/tools")) return {};
-        net::Response response;
-        response.status = status;
-        response.body = body;
-        return response;
+        return Answer(status, body);
     };
 }
 
@@ -280,6 +287,58 @@ TEST(Slots, ShowAndSaveWhatIsPickedUntilItIsRemoved) {
     sim.Run(2s);
     EXPECT_FALSE(slotOf(host)->ToolInstance || pod);
     EXPECT_EQ(savedIndex(), -1);
+}
+
+TEST(Slots, ComeBackWithTheirToolsAndKeepThoseThatTheAppLacks) {
+    Simulation sim;
+    sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
+        if (!request.url.ends_with("/savestate/toolconfig")) return {};
+        return Answer(200, R"({"statusCode":200,"data":{"toolLocations":[{"id":"Front","toolIndex":3,"config":[7]},
+            {"id":"Right","toolIndex":16}]}})");
+    };
+    Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
+    EXPECT_TRUE(user.Ask([] { return ToolManager::GetToolSelectorById("Right")->ToolInstance; }));
+    EXPECT_EQ(user.FindAll<tooling::ToolConfigurator>().size(), 1u);
+    Save(sim, host);
+    EXPECT_EQ(WriteJson(sim.LastSave("studio", "toolconfig")["toolLocations"].At(0)["config"]), "[7]");
+}
+
+TEST(ToolManager, MendsPosesAndMakesNothingTwice) {
+    Simulation sim;
+    Client& host = JoinStudio(sim, "host");
+    const Ref<Node> tool =
+        ToolManager::ParseSpawnData({.tool = "PrimitiveBase", .position = {INFINITY, 1, NAN}, .rotation = {NAN}});
+    EXPECT_TRUE(tool->Position() == kUp && Near(tool->Rotation(), Quat()));
+
+    const Ref<tooling::SpawnManager> manager = tooling::SpawnManager::Instance();
+    const Ref<tooling::SessionStore> store = tooling::SessionStore::Instance();
+    Node& extra = Node::Create("Extra");
+    extra.Add<tooling::SpawnManager>();
+    extra.Add<tooling::SessionStore>();
+    scene::RegisterTemplate(tooling::ArchiveSpawner::kDrawerTemplate, [](Node& root) {
+        root.tag = "Drawer";
+        root.Add<relay::View>();
+    });
+    extra.Add<tooling::ArchiveSpawner>();
+    for (const bool active : {false, true}) extra.SetActive(active);
+    sim.Run(0.2s);
+    EXPECT_EQ(scene::FindNodesByTag("Drawer").size(), 21u);
+    EXPECT_TRUE(manager && manager == tooling::SpawnManager::Instance() && store == tooling::SessionStore::Instance());
+    Save(sim, host);
+}
+
+TEST(Indicators, FollowTheDownloadAndTheHelpChord) {
+    Simulation sim;
+    Client& user = JoinStudio(sim, "host");
+    const Ref<Node> bar = user.Find<widgets::DownloadIndicator>()->bar;
+    session::LocationLoading::Current().onDownloadProgress(0.45f);
+    EXPECT_TRUE(bar->IsActive() && Near(bar->LocalPosition().x, -0.25f));
+    session::LocationLoading::Current().onDownloadProgress(0.9f);
+    EXPECT_FALSE(bar->IsActive());
+    for (const bool isOpen : {true, false}) {
+        user.PressKeys({Key::LeftControl, Key::H});
+        EXPECT_EQ(user.Find<widgets::HelpScreen>()->helpCanvas->IsEnabled(), isOpen);
+    }
 }
 
 TEST(WristWatch, ShowsTheSpeakTimeAndMutes) {
