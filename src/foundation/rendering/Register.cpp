@@ -8,6 +8,7 @@
 #include "foundation/rendering/lighting/SceneLightMeterVR.h"
 #include "foundation/rendering/materials/MaterialHelper.h"
 #include "foundation/rendering/materials/MaterialProperties.h"
+#include "foundation/rendering/occlusion/OcclusionCullingCameraAttach.h"
 #include "foundation/rendering/occlusion/OcclusionSystem.h"
 #include "foundation/rendering/quality/Optimizers.h"
 #include "foundation/rendering/quality/PerformanceManager.h"
@@ -26,7 +27,7 @@ void RegisterComponents() {
 
 void Register() {
     RegisterWater();
-    RegisterComponents<Occludable, OcclusionSystem, frustum::CullingManager, frustum::CullHandler, frustum::CullMesh>();
+    RegisterComponents<Occludable, OcclusionSystem, OcclusionCullingCameraAttach, frustum::CullingManager, frustum::CullHandler, frustum::CullMesh>();
     RegisterComponents<LocationPerformanceController, OptimizePerformance, OptimizeByCombine, OptimizeByHierarchy,
                        SetOptimizerCamera, PostEffectsController, LodManager, TogglePostEffects, SpecularProbeLight,
                        SpecularProbeRenderer>();

@@ -10,6 +10,7 @@
 #include "foundation/rendering/materials/HideObjectsHelper.h"
 #include "foundation/rendering/materials/MaterialHelper.h"
 #include "foundation/rendering/materials/MaterialProperties.h"
+#include "foundation/rendering/occlusion/OcclusionCullingCameraAttach.h"
 #include "foundation/rendering/occlusion/OcclusionSystem.h"
 #include "foundation/rendering/quality/Optimizers.h"
 #include "foundation/rendering/quality/PerformanceManager.h"
@@ -122,6 +123,7 @@ void BuildCullingExhibit(Node& stand) {
         {1, 1.8f, 0.06f});
 
     auto& system = stand.Add<OcclusionSystem>();
+    stand.Add<OcclusionCullingCameraAttach>();
     Node& plant = theme::AddPlant(stand, {0.5f, 0, 0.5f}, 0.9f);
     MakeOccludable(plant, {kUp * 0.5f, {0.5f, 0.8f, 0.5f}});
     plant.Add<OptimizePerformance>().probeAnchor = stand;
@@ -131,7 +133,7 @@ void BuildCullingExhibit(Node& stand) {
     stool.Add<frustum::CullHandler>();
     auto& culling = stand.Add<frustum::CullingManager>();
     stand.Add<AtStart>().run = [&culling] {
-        OcclusionSystem::Instance()->SetCamera(culling.targetCamera = Camera::Main());
+        culling.targetCamera = Camera::Main();
         culling.drawOnlyCulled = true;
     };
 

@@ -6,6 +6,8 @@
 #include "app/shell/location/OptimizeByDistance.h"
 #include "app/shell/location/TimeItem.h"
 #include "app/shell/location/TutorialManager.h"
+#include "foundation/rendering/occlusion/OcclusionCullingCameraAttach.h"
+#include "foundation/rendering/occlusion/OcclusionSystem.h"
 #include "foundation/view/lighting/SetActiveScene.h"
 #include "platform/graphics/theme/Theme.h"
 #include "world/objects/PhotonKillZone.h"
@@ -46,7 +48,10 @@ void AddPlaces(Node& root) {
 }  // namespace
 
 void BuildStudioScene(Node& root) {
-    root.AddChild("Location").Add<view::SetActiveScene>();
+    Node& location = root.AddChild("Location");
+    location.Add<view::SetActiveScene>();
+    location.Add<rendering::OcclusionSystem>();
+    location.Add<rendering::OcclusionCullingCameraAttach>();
     BuildStudioInterior(root.AddChild("Studio"));
     AddClock(root);
     AddWorkshopPortal(root);

@@ -33,8 +33,13 @@ public:
     Ref<scene::Node> directionIndicator, worldCanvas;
     Ref<graphics::TextRenderer> luxText, statusText;
 
-    const Reading& ProbeReading() const { return _probes; }
-    const Reading& LightmapReading() const { return _lightmap; }
+    bool ProbesAvailable() const { return _probes.isAvailable; }
+    float CurrentLuxValue() const { return _probes.lux; }
+    float CurrentRawIrradiance() const { return _probes.rawIrradiance; }
+    Color CurrentRawColor() const { return _probes.rawColor; }
+    bool LightmapAvailable() const { return _lightmap.isAvailable; }
+    float LightmapLuxValue() const { return _lightmap.lux; }
+    float LightmapRawIrradiance() const { return _lightmap.rawIrradiance; }
     bool HasVisuals() const { return sphereRough && sphereMedium && sphereSmooth && luxText && worldCanvas; }
 
     // Each reads again at once.

@@ -103,10 +103,10 @@ TEST(LightMeter, ReadsWhereItIsCarried) {
     }
 
     Press(user, "Source");
-    float shade = meter->LightmapReading().lux;
+    float shade = meter->LightmapLuxValue();
     ASSERT_TRUE(user.Carry(meter->GetNode(), meter->GetNode().Position() + kRight * 1.2f));
     EXPECT_GT(shade, 0);
-    EXPECT_GT(meter->LightmapReading().lux, 4 * shade);
+    EXPECT_GT(meter->LightmapLuxValue(), 4 * shade);
     Press(user, "Source");
     EXPECT_THAT(panel(), testing::EndsWith(" lux | LP: 150 lux"));
 }
