@@ -1,0 +1,232 @@
+#include <assimp/GltfMaterial.h>
+#include <assimp/MemoryIOWrapper.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <algorithm>
+#include <assimp/Importer.hpp>
+
+#include "platform/base/Text.h"
+#include "platform/bundles/models/Model.h"
+
+namespace atrium::bundles {
+
+using namespace graphics;
+
+namespace {
+
+constexpr std::string_view kExtensions[] = {".glb", ".gltf", ".fbx", ".obj", ".stl", ".ply", ".3mf"};
+constexpr int kMaxDepth = 200;
+
+bool IsModelName(std::string_view name) {
+    return std::ranges::any_of(kExtensions, [&](auto extension) { return ToLower(name).ends_with(extension); });
+}
+
+const Bytes* FindByName(const Files& files, std::string_view path) {
+    std::string name = FileNameOf(path);
+    auto found = std::ranges::find_if(files, [&](const auto& file) { return FileNameOf(file.first) == name; });
+    return found == files.end() ? nullptr : &found->second;
+}
+
+/// All that the importer can open.
+class MemoryFolder final : public Assimp::IOSystem {
+public:
+    explicit MemoryFolder(const Files& files) : _files(files) {}
+
+    bool Exists(const char* path) const override { return FindByName(_files, path); }
+    char getOsSeparator() const override { return '/'; }
+    Assimp::IOStream* Open(const char* path, const char*) override {
+        const Bytes* file = FindByName(_files, path);
+        return file ? new Assimp::MemoryIOStream(file->data(), file->size()) : nullptr;
+    }
+    void Close(Assimp::IOStream* stream) override { delete stream; }
+
+private:
+    const Files& _files;
+};
+
+Vec3 ToVec3(const aiVector3D& v) {
+    if (!std::isfinite(v.x + v.y + v.z)) throw FormatError("The model holds a number that is not finite");
+    return {v.x, v.y, v.z};
+}
+
+class Converter {
+public:
+    Converter(const aiScene& scene, const ImportOptions& options, bool hasLinearColors)
+        : _scene(scene), _options(options), _hasLinearColors(hasLinearColors) {}
+
+    Model Convert() && {
+        for (const aiMaterial* material : std::span(_scene.mMaterials, _scene.mNumMaterials)) _addLook(*material);
+        if (_scene.mRootNode) _addPart(*_scene.mRootNode, -1, 0);
+        return std::move(_model);
+    }
+
+private:
+    Color _color(const aiColor4D& c) const {
+        Color color{c.r, c.g, c.b, c.a};
+        return _hasLinearColors ? color.ToSrgb() : color;
+    }
+
+    void _addLook(const aiMaterial& material) {
+        Model::Look& look = _model.looks.emplace_back();
+        aiString text;
+        aiColor4D color;
+        float number = 0;
+        int flag = 0;
+        auto has = [&](const char* key, unsigned type, unsigned index, auto& value) {
+            return material.Get(key, type, index, value) == AI_SUCCESS;
+        };
+        if (has(AI_MATKEY_NAME, text)) look.name = text.C_Str();
+        if (has(AI_MATKEY_BASE_COLOR, color) || has(AI_MATKEY_COLOR_DIFFUSE, color)) look.color = _color(color);
+        if (has(AI_MATKEY_COLOR_EMISSIVE, color)) look.emission = _color(color);
+        if (has(AI_MATKEY_METALLIC_FACTOR, number)) look.metallic = number;
+        if (has(AI_MATKEY_ROUGHNESS_FACTOR, number)) look.smoothness = 1 - number;
+        if (has(AI_MATKEY_TWOSIDED, flag)) look.isTwoSided = flag;
+        has(AI_MATKEY_GLTF_ALPHACUTOFF, look.cutoff);
+        if (has(AI_MATKEY_GLTF_ALPHAMODE, text)) {
+            if (text == aiString("MASK")) look.alpha = Model::Alpha::Mask;
+            if (text == aiString("BLEND")) look.alpha = Model::Alpha::Blend;
+        } else if (has(AI_MATKEY_OPACITY, number) && number > 0 && number < 1) {
+            look.color.a = number;
+            look.alpha = Model::Alpha::Blend;
+        }
+        look.colorMap = _texture(material, aiTextureType_DIFFUSE, PixelFormat::Srgb);
+        look.emissionMap = _texture(material, aiTextureType_EMISSIVE, PixelFormat::Srgb);
+        look.normalMap = _texture(material, aiTextureType_NORMALS, PixelFormat::Linear);
+        if (_hasLinearColors) look.metallicRoughnessMap = _texture(material, aiTextureType_UNKNOWN, PixelFormat::Linear);
+    }
+
+    std::shared_ptr<Texture> _texture(const aiMaterial& material, aiTextureType type, PixelFormat format) {
+        aiString path;
+        if (material.GetTexture(type, 0, &path) != AI_SUCCESS) return nullptr;
+        auto [entry, isNew] = _textures.try_emplace({path.C_Str(), format});
+        if (!isNew) return entry->second;
+        try {
+            entry->second = std::make_shared<Texture>(_readPicture(path.C_Str()), true, format);
+            entry->second->name = FileNameOf(path.C_Str());
+        } catch (const std::runtime_error& error) {
+            _model.warnings.push_back(error.what());
+        }
+        return entry->second;
+    }
+
+    Image _readPicture(const char* path) const {
+        ByteView file;
+        if (const aiTexture* embedded = _scene.GetEmbeddedTexture(path); embedded && embedded->mHeight == 0) {
+            file = {reinterpret_cast<const uint8_t*>(embedded->pcData), embedded->mWidth};
+        } else if (const Bytes* beside = FindByName(_options.beside, path)) {
+            file = *beside;
+        } else {
+            throw FormatError("Texture Not found: " + std::string(path));
+        }
+        Image image = Image::Decode(file);
+        int side = std::max(image.width, image.height), limit = _options.maxTextureSide;
+        if (side <= limit) return image;
+        return image.Resized(std::max(1, image.width * limit / side), std::max(1, image.height * limit / side));
+    }
+
+    void _addPart(const aiNode& node, int parent, int depth) {
+        if (depth > kMaxDepth) throw FormatError("The model's nodes are nested too deeply");
+        aiVector3D scale, position;
+        aiQuaternion turn;
+        node.mTransformation.Decompose(scale, turn, position);
+        Quat rotation(turn.w, turn.x, turn.y, turn.z);
+        bool isTurn = std::isnormal(glm::length(rotation));  // not with a scale of zero
+
+        Model::Part part{.name = node.mName.C_Str(),
+                         .parent = parent,
+                         .pose = {Mirrored(ToVec3(position)), isTurn ? Mirrored(glm::normalize(rotation)) : Quat()},
+                         .scale = ToVec3(scale)};
+        _addMesh(part, {node.mMeshes, node.mMeshes + node.mNumMeshes});
+        for (const aiLight* light : std::span(_scene.mLights, _scene.mNumLights)) {
+            if (light->mName != node.mName) continue;
+            aiColor3D c = light->mColorDiffuse;
+            Vec3 hue = Vec3(c.r, c.g, c.b) / std::max({c.r, c.g, c.b, 1.f});
+            part.lamp = {light->mType == aiLightSource_DIRECTIONAL ? LightKind::Directional : LightKind::Point,
+                         {hue.r, hue.g, hue.b}};
+        }
+        int index = int(_model.parts.size());
+        _model.parts.push_back(std::move(part));
+        for (const aiNode* child : std::span(node.mChildren, node.mNumChildren)) _addPart(*child, index, depth + 1);
+    }
+
+    /// A node's meshes become the sub-meshes of one, which nodes with the same list share.
+    void _addMesh(Model::Part& part, const std::vector<unsigned>& pieces) {
+        if (pieces.empty()) return;
+        auto [entry, isNew] = _meshes.try_emplace(pieces, std::make_shared<Mesh>());
+        part.mesh = entry->second;
+        for (unsigned piece : pieces) {
+            const aiMesh& source = *_scene.mMeshes[piece];
+            if (isNew) {
+                if (!part.looks.empty()) part.mesh->BeginSubMesh();
+                _append(*part.mesh, source);
+            }
+            part.looks.push_back(int(source.mMaterialIndex));
+        }
+    }
+
+    void _append(Mesh& mesh, const aiMesh& source) const {
+        const auto first = uint32_t(mesh.positions.size());
+        auto uv = [&](int set, unsigned i) {
+            return source.HasTextureCoords(set) ? Vec2(ToVec3(source.mTextureCoords[set][i])) : Vec2();
+        };
+        mesh.name = source.mName.C_Str();
+        if (source.HasVertexColors(0)) mesh.colors.resize(first, kWhite);
+        if (source.HasTextureCoords(1)) mesh.uv2.resize(first);
+        for (unsigned i = 0; i < source.mNumVertices; ++i) {
+            aiVector3D normal = source.HasNormals() ? source.mNormals[i] : aiVector3D();
+            mesh.positions.push_back(Mirrored(ToVec3(source.mVertices[i])));
+            mesh.normals.push_back(std::isnormal(normal.SquareLength()) ? Mirrored(ToVec3(normal)) : kUp);
+            mesh.uv.push_back(uv(0, i));
+            if (source.HasVertexColors(0)) mesh.colors.push_back(_color(source.mColors[0][i]));
+            if (source.HasTextureCoords(1)) mesh.uv2.push_back(uv(1, i));
+        }
+        if (!mesh.colors.empty()) mesh.colors.resize(mesh.positions.size(), kWhite);
+        if (!mesh.uv2.empty()) mesh.uv2.resize(mesh.positions.size());
+        for (const aiFace& face : std::span(source.mFaces, source.mNumFaces)) {
+            if (face.mNumIndices == 3)
+                mesh.AddTriangle(first + face.mIndices[0], first + face.mIndices[2], first + face.mIndices[1]);
+        }
+    }
+
+    const aiScene& _scene;
+    const ImportOptions& _options;
+    bool _hasLinearColors;
+    Model _model;
+    std::map<std::pair<std::string, PixelFormat>, std::shared_ptr<Texture>> _textures;
+    std::map<std::vector<unsigned>, std::shared_ptr<Mesh>> _meshes;
+};
+
+/// Puts the archive's files beside the model, and gives the name of the first model among them.
+std::string Unzip(ByteView zip, Files& beside) {
+    Files files = ReadArchive(zip);
+    auto model = std::ranges::find_if(
+        files, [](const auto& file) { return IsModelName(file.first) && !FileNameOf(file.first).starts_with('.'); });
+    if (model == files.end()) throw FormatError("The archive holds no model");
+    std::string name = FileNameOf(model->first);
+    beside.merge(files);
+    return name;
+}
+
+}  // namespace
+
+Model ImportModel(std::string_view fileName, ByteView file, ImportOptions options) {
+    std::string name = FileNameOf(fileName);
+    if (name.ends_with("zip")) {
+        name = Unzip(file, options.beside);
+    } else if (IsModelName(name)) {
+        options.beside[name] = Bytes(file.begin(), file.end());
+    } else {
+        throw FormatError("That kind of model is not known");
+    }
+
+    Assimp::Importer importer;
+    importer.SetIOHandler(new MemoryFolder(options.beside));
+    unsigned steps = aiProcess_ValidateDataStructure | aiProcess_Triangulate | aiProcess_GenNormals |
+                     (options.useFileScale ? aiProcess_GlobalScale : 0);
+    const aiScene* scene = importer.ReadFile(name, steps);
+    if (!scene) throw FormatError(importer.GetErrorString());
+    return Converter(*scene, options, ContainsIgnoringCase(name.substr(name.rfind('.')), ".gl")).Convert();
+}
+
+}  // namespace atrium::bundles

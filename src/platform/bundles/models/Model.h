@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/bundles/Archive.h"
+#include "platform/graphics/Lighting.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/Texture.h"
+
+namespace atrium::bundles {
+
+/// What a model file holds, in the app's axes. Plain data, so that a worker can make it.
+struct Model {
+    enum class Alpha { Opaque, Mask, Blend };
+
+    struct Look {
+        std::string name;
+        Color color = kWhite, emission = kBlack;
+        float metallic = 0, smoothness = 0.3f, cutoff = 0.5f;
+        Alpha alpha = Alpha::Opaque;
+        bool isTwoSided = false;
+        std::shared_ptr<graphics::Texture> colorMap, normalMap, metallicRoughnessMap, emissionMap;
+    };
+    struct Lamp {
+        graphics::LightKind kind;
+        Color color;
+    };
+    struct Part {
+        std::string name;
+        /// An earlier part, or -1 for the root.
+        int parent = -1;
+        Pose pose;
+        Vec3 scale{1};
+        std::shared_ptr<graphics::Mesh> mesh;
+        /// Into `looks`, one for each sub-mesh.
+        std::vector<int> looks;
+        std::optional<Lamp> lamp;
+    };
+
+    std::vector<Part> parts;
+    std::vector<Look> looks;
+    /// What was passed over, for the log.
+    std::vector<std::string> warnings;
+};
+
+struct ImportOptions {
+    int maxTextureSide = 2048;
+    /// Converts the file's own unit to metres.
+    bool useFileScale = true;
+    /// What lies beside the model, found by file name. Nothing else is ever read, whatever the model names.
+    Files beside;
+};
+
+/// glTF, FBX, OBJ, STL, PLY, 3MF or a zip with one of these, by the name's extension. Throws `FormatError`.
+Model ImportModel(std::string_view fileName, ByteView file, ImportOptions options = {});
+
+/// A binary glTF file with the parts, their meshes and the looks' colours and colour maps.
+Bytes WriteGlb(const Model& model);
+
+/// Makes the parts as nodes below `root`.
+void BuildModel(scene::Node& root, const Model& model);
+
+/// Model files are right-handed. Mirroring x keeps their fronts along z, and is its own inverse.
+inline Vec3 Mirrored(Vec3 v) {
+    return {-v.x, v.y, v.z};
+}
+inline Quat Mirrored(Quat q) {
+    q.y = -q.y;
+    q.z = -q.z;
+    return q;
+}
+
+}  // namespace atrium::bundles
