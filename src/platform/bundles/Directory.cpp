@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/base/Crypto.h"
+#include "platform/bundles/Bundle.h"
 #include "platform/bundles/Packer.h"
 
 namespace atrium::bundles {
@@ -34,6 +35,16 @@ Bytes Directory::Pack() const {
     Packer packer(kDataKey);
     packer.AddData(kDataKey, ToValue(*this));
     return packer.Write();
+}
+
+Directory Directory::Unpack(ByteView file) try {
+    Value data = Bundle::Decode(file).manifest.data[kDataKey];
+    if (data.IsNull()) throw FormatError("The file lists no bundles");
+    auto directory = FromValue<Directory>(data);
+    if (!std::ranges::all_of(directory.bundles, IsHash, &Entry::hash)) throw FormatError("A bundle's hash is malformed");
+    return directory;
+} catch (const ValueError& error) {
+    throw FormatError(error.what());
 }
 
 std::string HashOf(ByteView bundleFile) {

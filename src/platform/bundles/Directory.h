@@ -24,6 +24,8 @@ struct Directory {
     std::vector<std::string> AllDependencies(const std::string& name) const;
     /// The file that holds it.
     Bytes Pack() const;
+    /// Throws `FormatError`.
+    static Directory Unpack(ByteView file);
 };
 
 std::string HashOf(ByteView bundleFile);

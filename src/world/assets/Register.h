@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::assets {
+
+void Register();
+
+}  // namespace atrium::assets
