@@ -15,5 +15,6 @@ int main(int count, char** arguments) {
     demo::Shelf shelf{arguments[1]};
     demo::MakeSitePictures(shelf);
     demo::MakeMedia(shelf);
+    demo::MakeCatalogue(shelf);
     demo::MakeToolContent(shelf);
 }

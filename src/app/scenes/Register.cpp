@@ -22,6 +22,7 @@
 #include "tools/room_tools/Register.h"
 #include "world/interaction/Register.h"
 #include "world/objects/Register.h"
+#include "world/assets/Register.h"
 #include "world/room/Register.h"
 #include "world/tooling/Register.h"
 #include "world/widgets/Register.h"
@@ -46,6 +47,7 @@ void Register() {
     tooling::Register();
     room_tools::Register();
     objects::Register();
+    assets::Register();
     room_flow::Register();
     lobby::RegisterSceneStates();
     shell::Register();

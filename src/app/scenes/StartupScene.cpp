@@ -27,6 +27,7 @@
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "world/interaction/rig/BuildRig.h"
+#include "world/assets/bundles/AssetBundleDependencyHandler.h"
 
 namespace atrium::scenes {
 
@@ -47,6 +48,7 @@ void AddSceneLoader(Node& app) {
     }
     app.Add<core::SceneLoadManager>().configSo = config;
     app.Add<view::UpdateLightprobes>();
+    app.Add<assets::AssetBundleDependencyHandler>();
     app.Add<shell::LocationLoader>();
 }
 

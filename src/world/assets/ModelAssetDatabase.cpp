@@ -185,32 +185,32 @@ std::vector<Database::Entry> Database::GetByType(MediaType type) const {
     return entries;
 }
 
-Ref<AssetBase> Database::_asset(const std::string& id) const {
+Ref<AssetBase> Database::FindAsset(const std::string& id) const {
     return _content.entriesById.contains(id) ? _content.entriesById.at(id)->Asset.get() : nullptr;
 }
 
 Task<Ref<AssetBase>> Database::GetAssetById(std::string id) {
-    if (!_asset(id)) {
+    if (!FindAsset(id)) {
         if (_content.pendingResolves[id].IsDone()) _content.pendingResolves[id] = LoadMissingAssets({id});
         co_await Task<>(_content.pendingResolves[id]);
     }
-    co_return _asset(id);
+    co_return FindAsset(id);
 }
 
 void Database::LoadAsset(const std::string& id) const {
-    if (Ref<AssetBase> asset = _asset(id)) asset->Load();
+    if (Ref<AssetBase> asset = FindAsset(id)) asset->Load();
 }
 
 void Database::UnloadAsset(const std::string& id) const {
-    if (Ref<AssetBase> asset = _asset(id)) asset->Unload(false);
+    if (Ref<AssetBase> asset = FindAsset(id)) asset->Unload(false);
 }
 
 void Database::Instantiate(const std::string& id, std::string subAsset, Place place) const {
-    if (Ref<AssetBase> asset = _asset(id)) asset->Instantiate(std::move(subAsset), std::move(place));
+    if (Ref<AssetBase> asset = FindAsset(id)) asset->Instantiate(std::move(subAsset), std::move(place));
 }
 
 void Database::LoadScene(const std::string& id, scene::LoadMode mode) const {
-    if (Ref<BundleScene> asset = _asset(id).As<BundleScene>()) asset->LoadSceneAsync(mode);
+    if (Ref<BundleScene> asset = FindAsset(id).As<BundleScene>()) asset->LoadSceneAsync(mode);
 }
 
 void Database::AddInstance(AssetInstance& instance) {

@@ -42,6 +42,7 @@ public:
     std::vector<std::shared_ptr<model::ThreeDNode>> GetGroupMediaById(const std::string& groupId) const;
     std::shared_ptr<model::ThreeDNode> GetMediaById(const std::string& id) const;
     std::vector<Entry> GetByType(model::MediaType type) const;
+    Ref<AssetBase> FindAsset(const std::string& id) const;
     /// Asks the back end for an id that it lacks, once for all who wait.
     Task<Ref<AssetBase>> GetAssetById(std::string id);
 
@@ -68,7 +69,6 @@ private:
     void _addGroup(model::ThreeDGroup group);
     Entry _add(model::ZarnPictureInformationDataObject& file, const std::string& groupType = {});
     void _setAssetType(AssetDatabaseObject& entry, const std::string& groupType) const;
-    Ref<AssetBase> _asset(const std::string& id) const;
 
     Content _content;
     std::string _workspace;

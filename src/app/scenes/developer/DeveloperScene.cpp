@@ -1,5 +1,6 @@
 #include "app/scenes/developer/DeveloperScene.h"
 
+#include "app/scenes/developer/BundleExhibit.h"
 #include "app/scenes/developer/CoreExhibits.h"
 #include "app/scenes/developer/Exhibit.h"
 #include "app/scenes/developer/RenderingExhibits.h"
@@ -28,7 +29,7 @@ struct Exhibit {
 constexpr Exhibit kExhibits[] = {
     {"Carousel", BuildCarouselExhibit}, {"Discovery", BuildDiscoveryExhibit}, {"Pages", BuildPagesExhibit},
     {"Trigger", BuildTriggerExhibit},   {"Switches", BuildSwitchesExhibit},   {"Culling", BuildCullingExhibit},
-    {"Light", BuildLightExhibit},       {"Surfaces", BuildSurfacesExhibit},   {"Sharing", BuildSharingExhibit},
+    {"Light", BuildLightExhibit},       {"Surfaces", BuildSurfacesExhibit},   {"Sharing", BuildSharingExhibit}, {"Bundles", BuildBundleExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;

@@ -16,6 +16,8 @@
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/point/TeleportSpot.h"
 #include "platform/toolkit/point/Teleporter.h"
+#include "world/assets/AssetBase.h"
+#include "world/assets/bundles/AssetBundleDependencyHandler.h"
 #include "world/room/Connection.h"
 
 namespace atrium::shell {
@@ -39,13 +41,15 @@ std::string FirstSceneName() {
 }
 
 /// A workspace names the scene, so only those that the scene loader offers count.
-bool FindInternalScene() {
-    std::string name = FirstSceneName();
+bool HasInternalScene() {
     const auto& offered = SceneLoadManager::Instance()->configSo->scenes;
-    if (std::ranges::count(offered, name, &core::SceneLoadManagerConfigObject::name) && scene::CanLoadScene(name))
-        return true;
-    Log::Error("Did not find internal scene: {}", name);
-    return false;
+    return std::ranges::count(offered, FirstSceneName(), &core::SceneLoadManagerConfigObject::name) &&
+           scene::CanLoadScene(FirstSceneName());
+}
+
+bool FindInternalScene() {
+    if (!HasInternalScene()) Log::Error("Did not find internal scene: {}", FirstSceneName());
+    return HasInternalScene();
 }
 
 bool IsRoomRestored() {
@@ -71,10 +75,19 @@ void LocationLoader::OnDestroy() {
 }
 
 Task<bool> LocationLoader::DownloadLocationAssets() {
-    if (!session::Workspace::Loaded().Environment) {
-        Log::Error("Broken workspace environment config. Cannot load assetbundles");
+    co_await Until(assets::AssetBundleDependencyHandler::StartUpLoadDone);
+    LocationLoading& state = LocationLoading::Current();
+    state.IsDownloading = true;
+    _globalResourcesBundles.clear();
+    _refreshLocationAssets();
+    bool isReady = false;
+    if (_locationBundle) {
+        isReady = state.AssetsCached = state.AssetsLoadFinished = co_await _downloadCatalogueLocation();
+    } else {
+        isReady = co_await _downloadEnvironmentBundles() || FindInternalScene();
     }
-    co_return FindInternalScene();
+    state.IsDownloading = false;
+    co_return isReady;
 }
 
 Task<> LocationLoader::LoadLocation() {
@@ -94,6 +107,7 @@ Task<> LocationLoader::_loadLocation() {
     bool loaded = false;
     try {
         loaded = co_await _loadLocationScenes();
+        if (loaded) co_await _loadLocationAddons();
     } catch (...) {
         Log::CurrentException();
     }
@@ -127,6 +141,11 @@ Task<> LocationLoader::_unloadLobbyScenes() {
 }
 
 Task<bool> LocationLoader::_loadLocationScenes() {
+    if (_locationBundle) co_return co_await _loadCatalogueScene();
+    if (!_globalResourcesBundles.empty()) {
+        if (!co_await _loadGlobalResourcesScenes()) co_return false;
+        if (!HasInternalScene()) co_return true;
+    }
     if (!FindInternalScene()) co_return false;
     std::string name = FirstSceneName();
     if (auto& config = SessionManager::Current().SessionConfig) config->Environment = name;

@@ -3,6 +3,11 @@
 #include "foundation/session/LocationLoading.h"
 #include "platform/base/Time.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Scene.h"
+
+namespace atrium::assets {
+class AssetBase;
+}
 
 namespace atrium::shell {
 
@@ -23,6 +28,19 @@ private:
     Task<> _refreshDestinationPoints();
     void _checkLoadSuccessful();
 
+    void _refreshLocationAssets();
+    Task<bool> _downloadCatalogueLocation();
+    Task<bool> _downloadEnvironmentBundles();
+    Task<bool> _loadCatalogueScene();
+    Task<bool> _loadGlobalResourcesScenes();
+    Task<> _loadLocationAddons();
+
+    /// The catalogue's location, which goes before any other.
+    Ref<assets::AssetBase> _locationBundle;
+    std::vector<Ref<assets::AssetBase>> _locationAddonAssets;
+    /// The bundles of the location's own folder, once all are downloaded.
+    std::vector<std::string> _globalResourcesBundles;
+    Ref<scene::Scene> _activeLocationScene;
     Stopwatch _locationLoadTimer;
 };
 

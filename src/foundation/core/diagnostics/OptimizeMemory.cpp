@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "foundation/core/diagnostics/SystemProfiler.h"
+#include "platform/bundles/Bundle.h"
 
 namespace atrium::core {
 
@@ -24,7 +25,6 @@ struct Throttle {
 struct CleanUps {
     Throttle assets{20}, bundles{30};
     Event<> onAssets;
-    Event<bool> onBundles;
 };
 
 }  // namespace
@@ -38,15 +38,15 @@ void OptimizeMemory::UnloadAllUnusedAssets(bool force) {
 void OptimizeMemory::UnloadAllAssetBundles(bool unloadLoadedAssets, bool force) {
     if (!Slot<CleanUps>().bundles.Admits(force)) return;
     Log::Info("Cleanup all assetbundles");
-    OnUnloadAssetBundles()(unloadLoadedAssets);
+    bundles::Bundle::CloseAll(unloadLoadedAssets);
+}
+
+void OptimizeMemory::UnloadAssetBundle(std::string_view name, bool unloadLoadedAssets) {
+    if (Ref<bundles::Bundle> bundle = bundles::Bundle::Find(name)) bundle->Close(unloadLoadedAssets);
 }
 
 Event<>& OptimizeMemory::OnUnloadUnusedAssets() {
     return Slot<CleanUps>().onAssets;
-}
-
-Event<bool>& OptimizeMemory::OnUnloadAssetBundles() {
-    return Slot<CleanUps>().onBundles;
 }
 
 void OptimizeMemory::OnLowMemory() {

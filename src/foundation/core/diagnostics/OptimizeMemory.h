@@ -10,11 +10,10 @@ class OptimizeMemory : public scene::Component {
 public:
     static void UnloadAllUnusedAssets(bool force = false);
     static void UnloadAllAssetBundles(bool unloadLoadedAssets, bool force = false);
+    static void UnloadAssetBundle(std::string_view name, bool unloadLoadedAssets);
 
     /// An asset goes with its last user, so only caches have something to do: they drop what they alone hold.
     static Event<>& OnUnloadUnusedAssets();
-    /// Whoever holds loaded bundles lets them go; the flag says whether their assets go too.
-    static Event<bool>& OnUnloadAssetBundles();
 
 private:
     void OnLowMemory() override;

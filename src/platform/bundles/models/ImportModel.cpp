@@ -18,10 +18,6 @@ namespace {
 constexpr std::string_view kExtensions[] = {".glb", ".gltf", ".fbx", ".obj", ".stl", ".ply", ".3mf"};
 constexpr int kMaxDepth = 200;
 
-bool IsModelName(std::string_view name) {
-    return std::ranges::any_of(kExtensions, [&](auto extension) { return ToLower(name).ends_with(extension); });
-}
-
 const Bytes* FindByName(const Files& files, std::string_view path) {
     std::string name = FileNameOf(path);
     auto found = std::ranges::find_if(files, [&](const auto& file) { return FileNameOf(file.first) == name; });
@@ -209,6 +205,10 @@ std::string Unzip(ByteView zip, Files& beside) {
 }
 
 }  // namespace
+
+bool IsModelName(std::string_view name) {
+    return std::ranges::any_of(kExtensions, [&](auto extension) { return ToLower(name).ends_with(extension); });
+}
 
 Model ImportModel(std::string_view fileName, ByteView file, ImportOptions options) {
     std::string name = FileNameOf(fileName);

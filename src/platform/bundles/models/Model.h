@@ -51,7 +51,9 @@ struct ImportOptions {
     Files beside;
 };
 
-/// glTF, FBX, OBJ, STL, PLY, 3MF or a zip with one of these, by the name's extension. Throws `FormatError`.
+/// glTF, FBX, OBJ, STL, PLY or 3MF, by its extension.
+bool IsModelName(std::string_view name);
+/// Such a file, or a zip with one. Throws `FormatError`.
 Model ImportModel(std::string_view fileName, ByteView file, ImportOptions options = {});
 
 /// A binary glTF file with the parts, their meshes and the looks' colours and colour maps.

@@ -1,0 +1,135 @@
+// The 3D catalogue: models, symbols, a scene, two locations and an add-on.
+
+#include <fmt/core.h>
+
+#include "app/scenes/LocationPacking.h"
+#include "app/scenes/Register.h"
+#include "demo/Demo.h"
+#include "platform/bundles/Directory.h"
+#include "platform/bundles/Packer.h"
+#include "platform/bundles/models/Model.h"
+#include "platform/graphics/Shapes.h"
+#include "platform/graphics/theme/Furniture.h"
+
+namespace atrium::demo {
+
+using namespace graphics;
+using namespace graphics::theme;
+using bundles::Model;
+using bundles::Packer;
+using scene::Node;
+
+namespace {
+
+const std::string kTools = "/GlobalResources/Tools/threed", kPavilion = "/Workspaces/pavilion/threed";
+
+void PutCover(const Shelf& shelf, const std::string& group, Color color) {
+    shelf.Put(group + "/cover.jpg", Image::Filled(96, 128, color).EncodeJpeg());
+}
+
+/// Three levels of detail under a glass dome.
+Bytes Vase() {
+    Model model{.looks = {{.name = "Glaze", .color = kTeal, .smoothness = 0.8f},
+                          {.name = "Glass", .color = kWhite.WithAlpha(0.2f), .alpha = Model::Alpha::Blend}}};
+    const std::vector<Vec2> profile{{0, 0}, {0.05f, 0}, {0.085f, 0.07f}, {0.07f, 0.15f}, {0.03f, 0.2f}, {0.04f, 0.24f}};
+    for (int level = 0; int segments : {48, 16, 6})
+        model.parts.push_back({.name = fmt::format("Vase_LOD{}", level++), .mesh = shapes::Lathe(profile, segments), .looks = {0}});
+    model.parts.push_back({.name = "Dome", .scale = {1, 1.8f, 1}, .mesh = shapes::Dome(0.17f), .looks = {1}});
+    return bundles::WriteGlb(model);
+}
+
+/// Large enough to hold other models back.
+Bytes Terrain() {
+    constexpr int kSide = 250;
+    auto mesh = std::make_shared<Mesh>();
+    for (int i = 0; i < kSide * kSide; ++i) {
+        Vec2 at = Vec2(i % kSide, i / kSide) / float(kSide) - 0.5f;
+        mesh->AddVertex(Vec3(at.x, 0.1f + 0.08f * std::sin(at.x * 9) * std::cos(at.y * 7), at.y) * 0.4f, kUp);
+        if (i % kSide > 0 && i >= kSide) mesh->AddQuad(i - kSide - 1, i - 1, i, i - kSide);
+    }
+    mesh->RecalculateNormals();
+    return bundles::WriteGlb({.parts = {{.name = "Terrain", .mesh = mesh, .looks = {0}}}, .looks = {{.color = kLinen}}});
+}
+
+/// A tent card with a striped texture, as the files of an OBJ model.
+bundles::Files Card() {
+    Image stripes = Image::Filled(64, 64, kPaper);
+    for (int i = 0; i < 64 * 16; ++i) stripes.Set(i % 64, i / 64, kAmber);
+    return {{"Card.obj", ToBytes("mtllib Card.mtl\nusemtl Stripes\nv -.1 0 .05\nv .1 0 .05\nv .1 .12 0\nv -.1 .12 0\n"
+                                 "v .1 0 -.05\nv -.1 0 -.05\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+                                 "f 1/1 2/2 3/3 4/4\nf 5/1 6/2 4/3 3/4\n")},
+            {"Card.mtl", ToBytes("newmtl Stripes\nKd 1 1 1\nmap_Kd textures/Stripes.png\n")},
+            {"Stripes.png", stripes.EncodePng()}};
+}
+
+void PutModels(const Shelf& shelf) {
+    const std::string samples = kTools + "/models/Samples", team = "/Teams/atrium/threed/models/Cards";
+    shelf.Put(samples + "/Vase.glb", Vase());
+    shelf.Put(samples + "/Terrain.glb", Terrain());
+    PutCover(shelf, samples, kTeal);
+    for (const auto& [name, file] : Card()) shelf.Put(team + (name == "Card.obj" ? "/" : "/Card.obj.textures/") + name, file);
+    shelf.Put(team + "/Packed card.zip", bundles::WriteArchive(Card()));
+    PutCover(shelf, team, kAmber);
+    shelf.Put("/Teams/lab/threed/models/Faulty/Broken.fbx", AsBytes("This is no model."));
+}
+
+void BuildPavilion(Node& root) {
+    AddFloor(root, {10, 10});
+    AddSlatWall(root, {10, 3.2f}, {0, 0, 5});
+    AddBlock(root, "Roof", {10.4f, 0.2f, 5}, Matte(kWall), {0, 3.3f, 2.7f});
+    for (float side : {-1.f, 1.f}) AddBlock(root, "Post", {0.16f, 3.2f, 0.16f}, Wood(), {side * 4.8f, 1.6f, 0.5f});
+    AddSofa(root, {0, 0, 3.9f}, 0, kTeal, 3);
+    AddRoundTable(root, {0, 0, 2.6f}, 0.5f, 0.42f);
+}
+
+void PutBundles(const Shelf& shelf) {
+    Packer shared("materials");
+    shared.AddAsset(Wood());
+    const Bytes sharedFile = shared.Write();
+    shelf.Put("/GlobalResources/Locations/dependencies/Android/materials", sharedFile);
+
+    Packer symbols("furniture", &shared);
+    symbols.AddTemplate("furniture/chair.prefab", [](Node& root) { AddChair(root, {}); });
+    symbols.AddTemplate("furniture/stool.prefab", [](Node& root) { AddStool(root, {}); });
+    symbols.AddTemplate("furniture/plant.prefab", [](Node& root) { AddPlant(root, {}, 1); });
+    shelf.Put(kTools + "/symbols/Furniture/furniture.bundle", symbols.Write());
+    PutCover(shelf, kTools + "/symbols/Furniture", kLinen);
+
+    Packer grove("grove_scene");
+    grove.AddScene("Grove.scene", [](Node& root) {
+        for (float x : {-3.f, 0.f, 3.f}) AddTree(root, {x, 0, 6}, 3 + x / 4);
+    });
+    shelf.Put(kTools + "/scenes/Outdoors/grove_scene.bundle", grove.Write());
+    PutCover(shelf, kTools + "/scenes/Outdoors", kStone);
+
+    const Bytes pavilion = scenes::PackLocation("pavilion", BuildPavilion, &shared);
+    shelf.Put(kPavilion + "/locations/Pavilion/pavilion.bundle", pavilion);
+    Packer plants("plants");
+    plants.AddTemplate("Plants.prefab", [](Node& root) {
+        for (float side : {-1.f, 1.f}) AddPlant(root, {side * 2.2f, 0, 4.2f}, 1.8f);
+    });
+    shelf.Put(kPavilion + "/locationaddons/Plants/plants.bundle", plants.Write());
+
+    // A catalogue bundle finds its dependencies under its own name in a directory.
+    bundles::Directory directory{{{"materials", bundles::HashOf(sharedFile)}}};
+    for (const auto& [name, file] : {std::pair("furniture", symbols.Write()), std::pair("pavilion", pavilion)}) {
+        shelf.Put(std::string("/GlobalResources/Locations/dependencies/Android/") + name, file);
+        directory.bundles.push_back({name, bundles::HashOf(file), {"materials"}});
+    }
+    shelf.Put("/GlobalResources/Locations/dependencies/Android/Android", directory.Pack());
+
+    const Bytes terrace = scenes::PackLocation("terrace", BuildPavilion);
+    const std::string outside = "/GlobalResources/Locations/terrace/AssetBundles/Android/terrace";
+    shelf.Put(outside, terrace);
+    shelf.Put(outside + ".manifest", AsBytes(bundles::WriteTextManifest({"terrace", bundles::HashOf(terrace)})));
+}
+
+}  // namespace
+
+void MakeCatalogue(const Shelf& shelf) {
+    scenes::Register();
+    PutModels(shelf);
+    PutBundles(shelf);
+}
+
+}  // namespace atrium::demo

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "platform/base/Json.h"
+#include "platform/base/Text.h"
+#include "platform/bundles/Bundle.h"
+#include "platform/bundles/Directory.h"
+#include "platform/bundles/Packer.h"
+#include "platform/bundles/models/Model.h"
+#include "platform/graphics/LodGroup.h"
+#include "platform/graphics/Register.h"
+#include "platform/graphics/Shapes.h"
+#include "tests/stage/Stage.h"
+
+namespace atrium::bundles {
+namespace {
+
+using namespace graphics;
+using scene::Node;
+
+Vec3 FrontOf(const Mesh& mesh) {
+    Vec3 a = mesh.positions[mesh.indices[0]];
+    return Normalized(Cross(mesh.positions[mesh.indices[1]] - a, mesh.positions[mesh.indices[2]] - a));
+}
+
+TEST(Bundles, ATreeComesBackWithItsLinksAndItsDependencysMaterial) {
+    test::Stage stage;
+    graphics::Register();
+    auto paint = Material::Create(shader::kLit, kRed, std::make_shared<Texture>(Image::Filled(4, 2, kRed)));
+    Packer shared("shared"), packer("sign", &shared);
+    shared.AddAsset(paint);
+    packer.AddTemplate("props/Sign.prefab", [&](Node& root) {
+        auto& face = AddMesh(root.AddChild("Face", {1, 2, 3}), shapes::Quad(), paint);
+        root.Add<LodGroup>().levels = {{0.1f, {face}}};
+    });
+
+    Bundle::Open(Bundle::Decode(shared.Write()));
+    Ref<Bundle> bundle = Bundle::Open(Bundle::Decode(packer.Write()));
+    EXPECT_THROW(Bundle::Open(Bundle::Decode(packer.Write())), FormatError);
+    Ref<Node> original = bundle->LoadTemplate("props/Sign.prefab");
+    Node& copy = scene::Instantiate(*original);
+    bundle->Close(true);
+    stage.Step();
+
+    EXPECT_FALSE(bundle || original);
+    Ref<MeshRenderer> face = copy.GetInChildren<MeshRenderer>();
+    EXPECT_EQ(copy.Get<LodGroup>()->levels.at(0).renderers.at(0).Get(), face.Get());
+    EXPECT_EQ(face->GetNode().Position(), Vec3(1, 2, 3));
+    EXPECT_EQ(face->SharedMaterial()->MainTexture()->Width(), 4);
+    EXPECT_EQ(face->mesh->positions, shapes::Quad()->positions);
+    EXPECT_EQ(face->mesh->uv, shapes::Quad()->uv);
+    EXPECT_EQ(FrontOf(*face->mesh), FrontOf(*shapes::Quad()));
+}
+
+TEST(Bundles, BadOnesAreRefused) {
+    auto with = [](std::string_view manifest) { return WriteArchive({{"bundle.json", ToBytes(manifest)}}); };
+    Bytes cutShort = with(R"({"format": 1})");
+    EXPECT_NO_THROW(Bundle::Decode(cutShort));
+    cutShort.resize(cutShort.size() - 10);
+    for (const Bytes& file : {
+             Bytes(),
+             cutShort,
+             WriteArchive({{"bundle.json", ToBytes(R"({"format": 1})")}, {"../outside", {1}}}),
+             with(R"({"format": 2})"),
+             with(R"({"format": 1, "meshes": ["missing.glb"]})"),
+             with(R"({"format": 1, "scenes": [{"nodes": []}]})"),
+             with(R"({"format": 1, "scenes": [{"nodes": [{}, {"parent": 1}]}]})"),
+             with(R"({"format": 1, "scenes": [{"nodes": [{"layer": 99}]}]})"),
+         }) {
+        EXPECT_THROW(Bundle::Decode(file), FormatError);
+    }
+    EXPECT_THROW(ReadArchive(WriteArchive({{"a", Bytes(600)}, {"b", Bytes(600)}}), 1000), FormatError);
+    EXPECT_THROW(Directory::Unpack(Directory{{{"a", "../../secret"}}}.Pack()), FormatError);
+}
+
+TEST(Bundles, DependenciesComeInOrderAndOnceEvenInACycle) {
+    Directory directory{{{"a", "", {"b", "c"}}, {"b", "", {"c", "a"}}, {"c", "", {"b"}}}};
+    EXPECT_EQ(Join(directory.AllDependencies("a"), " "), "c b");
+}
+
+TEST(Models, AFileIsMirroredIntoOurAxesAndReadsOnlyWhatItIsGiven) {
+    test::TemporaryFolder folder;
+    const Path secret = folder.path / "Secret.png";
+    WriteFile(secret, Image::Filled(2, 2, kRed).EncodePng());
+    ImportOptions options{.maxTextureSide = 8};
+    options.beside = {{"a.mtl", ToBytes("newmtl one\nmap_Kd maps/Wood.png\nmap_Ke " + secret.string() + "\n")},
+                      {"Wood.png", Image::Filled(32, 16, kRed).EncodePng()}};
+    Model model = ImportModel("a.obj", AsBytes("mtllib a.mtl\nusemtl one\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"), options);
+
+    const Model::Part& part = model.parts.back();
+    EXPECT_EQ(part.mesh->positions[1], Vec3(-1, 0, 0));
+    EXPECT_EQ(FrontOf(*part.mesh), -FrontOf(*shapes::Quad()));  // along +z, as in the file
+    const Model::Look& look = model.looks.at(part.looks.at(0));
+    EXPECT_EQ(look.colorMap->Height(), 4);
+    EXPECT_FALSE(look.emissionMap);
+    EXPECT_EQ(model.warnings.size(), 1u);
+}
+
+TEST(Models, EveryFileOfAForeignCollectionLoadsOrIsRefused) {
+    int loaded = 0, refused = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("/usr/share/assimp/models")) {
+        if (!entry.is_regular_file() || !IsModelName(entry.path().string())) continue;
+        SCOPED_TRACE(entry.path());
+        if (getenv("V")) puts(entry.path().c_str()), fflush(stdout);
+        try {
+            ImportModel(entry.path().string(), *ReadFile(entry.path()));
+            ++loaded;
+        } catch (const FormatError&) {
+            ++refused;
+        }
+    }
+    printf("%d %d\n", loaded, refused);
+    EXPECT_GT(loaded, refused);
+    EXPECT_GT(refused, 0);
+}
+
+}  // namespace
+}  // namespace atrium::bundles

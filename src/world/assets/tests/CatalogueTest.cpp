@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "foundation/api/ApiV2.h"
+#include "foundation/model/config/AppConfig.h"
+#include "foundation/session/LocationLoading.h"
+#include "foundation/session/Workspace.h"
+#include "platform/base/Json.h"
+#include "platform/base/Text.h"
+#include "platform/graphics/LodGroup.h"
+#include "platform/physics/Colliders.h"
+#include "tests/harness/Simulation.h"
+#include "world/assets/Connector.h"
+#include "world/assets/ModelAssetDatabase.h"
+#include "world/assets/bundles/AssetBundleDependencyHandler.h"
+#include "world/assets/bundles/BundleAsset.h"
+#include "world/assets/bundles/BundleScene.h"
+
+namespace atrium::assets {
+namespace {
+
+using namespace std::chrono_literals;
+using bundles::Bundle;
+using model::MediaType;
+using scene::Node;
+using Handler = AssetBundleDependencyHandler;
+
+/// A client of the real back end, with the demo's catalogue.
+class CatalogueTest : public testing::Test {
+protected:
+    CatalogueTest() {
+        sim.intercept = [this](const net::Request& request) -> std::optional<net::Response> {
+            requests.push_back(request);
+            for (const auto& [part, answer] : answers) {
+                if (Contains(request.url, part)) return answer;
+            }
+            return {};
+        };
+    }
+
+    void Join(const std::string& user, const std::string& workspace) {
+        client = &sim.LogIn(user);
+        ASSERT_TRUE(sim.RunUntil(Handler::StartUpLoadDone));
+        sim.Await(Catalogue().LoadCatalog(workspace));
+    }
+
+    static ModelAssetDatabase& Catalogue() { return ModelAssetDatabase::Current(); }
+
+    Ref<AssetBase> Asset(MediaType type, std::string_view file) {
+        for (const auto& entry : Catalogue().GetByType(type)) {
+            if (entry->Asset->assetUrl.url.ends_with(file)) return entry->Asset.get();
+        }
+        return {};
+    }
+
+    Ref<Node> Place(Ref<AssetBase> asset, std::string subAsset = {}) {
+        Completion<Ref<Node>> placed;
+        asset->Instantiate(subAsset, {}, [placed](Ref<Node> copy) { placed.Complete(copy); });
+        return sim.Await(placed.GetTask());
+    }
+
+    int Downloads(std::string_view file) const {
+        return int(std::ranges::count_if(requests, [&](auto& r) { return r.method == "GET" && r.url.ends_with(file); }));
+    }
+
+    std::vector<net::Request> requests;
+    std::map<std::string, net::Response> answers;
+    test::Simulation sim;
+    test::Client* client = nullptr;
+};
+
+TEST(Connector, AddressesCarryEscapedParameters) {
+    EXPECT_EQ((Connector{.name = "Tom & Jerry (2)", .apiUrl = "http://c/", .parameters = {"q=%20"}}.Address()),
+              "http://c/?q=%20&name=Tom%20%26%20Jerry%20%282%29");
+    EXPECT_EQ((Connector{.uid = "u", .type = "scenes", .apiUrl = "http://c/?x=1", .files = {"a"}}.Address()),
+              "http://c/?x=1&uid=u&files=WyJhIl0=&scenes=true");
+}
+
+TEST_F(CatalogueTest, ConnectorsAddGroupsWithoutOurTokenAndCannotSpoilTheLoad) {
+    sim.Store("/Workspaces/studio/config/threed-connector.json",
+              AsBytes(R"([{"apiUrl": "http://down.test/"}, {"apiUrl": "http://shop.test/", "apiKey": "k"}])"));
+    answers["down.test"] = {.failure = net::Failure::Unreachable};
+    answers["shop.test"] = {200, R"([{"uid": "odd", "type": "sounds", "numItems": 1},
+        {"uid": "shop", "type": "models", "source": "Workspace", "numItems": 2000000000, "items": [
+            {"uid": "lamp", "type": "ThreeDNode", "mime": "model/gltf-binary", "fullPath": "/http-lamp.glb"}]}])"};
+    Join("host", "studio");
+
+    EXPECT_TRUE(client->log.Take("unknown type"));
+    EXPECT_FALSE(Catalogue().IsUpdating);
+    EXPECT_EQ(Catalogue().GetGroupsByType("models").size(), 3u);
+    EXPECT_EQ(Catalogue().GetGroupsByType("models", ModelAssetDatabase::Source::Workspace).at(0)->uid, "shop");
+    EXPECT_EQ(Catalogue().FindAsset("lamp")->assetUrl.url, model::AppConfig::StorageUrl() + "//http-lamp.glb");
+    auto shop = std::ranges::find(requests, "http://shop.test/", &net::Request::url);
+    EXPECT_EQ(shop->headers.Get("Authorization"), "Bearer k");
+    EXPECT_FALSE(shop->headers.Has(model::AppConfig::AppTokenIdentifier()));
+}
+
+TEST_F(CatalogueTest, ModelsAreDownloadedOnceAndAMissingIdIsFetchedOnce) {
+    Join("host", "studio");
+    Ref<AssetBase> vase = Asset(MediaType::Model, "Vase.glb");
+    vase->PreScaleFactor = 2;
+    vase->Instantiate("");
+    Ref<Node> copy = Place(vase);
+    EXPECT_EQ(Downloads("Vase.glb"), 1);
+    EXPECT_NEAR(MeasureRenderers(*copy).size.x, 0.68f, 0.01f);
+    ASSERT_EQ(copy->Get<graphics::LodGroup>()->levels.size(), 3u);
+    EXPECT_FLOAT_EQ(copy->Get<graphics::LodGroup>()->levels[0].screenHeight, 0.125f);
+    EXPECT_FALSE(copy->GetInChildren<physics::MeshCollider>()->IsEnabled());
+    for (const char* card : {"Card.obj", ".zip"})
+        EXPECT_EQ(Place(Asset(MediaType::Model, card))->GetInChildren<graphics::Renderer>()->SharedMaterial()->MainTexture()->Width(), 64);
+
+    const std::string id = Catalogue().GetByType(MediaType::Model).front()->Uid;
+    Catalogue().Dispose();
+    requests.clear();
+    auto first = Catalogue().GetAssetById(id), second = Catalogue().GetAssetById(id);
+    EXPECT_TRUE(sim.Await(first) && sim.Await(second) == first.Result());
+    EXPECT_EQ(std::ranges::count_if(requests, [](auto& r) { return r.url.ends_with("/threed/items"); }), 1);
+}
+
+TEST_F(CatalogueTest, FailedAndCancelledModelsHoldNobodyUp) {
+    Join("tester", "lab-solo");
+    Ref<AssetBase> broken = Asset(MediaType::Model, "Broken.fbx"), vase = Asset(MediaType::Model, "Vase.glb");
+    EXPECT_FALSE(Place(broken));
+    EXPECT_EQ(broken->ErrorMessage, "Broken.fbx\n\nAn error occurred while loading your Model");
+    EXPECT_TRUE(client->log.Take("An error occurred"));
+
+    answers["Vase.glb"] = {204};
+    EXPECT_FALSE(Place(vase));
+    EXPECT_TRUE(client->log.Take("HTTP 204") && client->log.Take("Asset not available"));
+    answers.clear();
+
+    Ref<AssetBase> terrain = Asset(MediaType::Model, "Terrain.glb");
+    terrain->OnImportProgress.Add([terrain] { terrain->Cancel(); });
+    terrain->Load();
+    ASSERT_TRUE(sim.RunUntil([&] { return terrain->isCancelled; }));
+    EXPECT_TRUE(Place(vase));
+    EXPECT_FALSE(scene::FindNode("master_Terrain.glb", scene::Search::All));
+}
+
+TEST_F(CatalogueTest, ABundleStaysOpenUntilItsLastCopyIsGone) {
+    Join("host", "studio");
+    Ref<AssetBase> furniture = Asset(MediaType::Symbol, "furniture.bundle");
+    Ref<Node> chair = Place(furniture, "Other/Chair.prefab"), stool = Place(furniture, "stool");
+    EXPECT_TRUE(Bundle::Find("materials"));
+    EXPECT_GT(furniture.As<BundleAsset>()->prefabScale.at("stool"), 0.3f);
+    Asset(MediaType::Model, "Vase.glb")->Cancel();
+
+    for (auto [copy, staysOpen] : {std::pair(stool, true), std::pair(chair, false)}) {
+        copy->Destroy();
+        sim.Step(2);
+        EXPECT_EQ(bool(Bundle::Find("furniture.bundle")), staysOpen);
+    }
+    EXPECT_TRUE(Place(furniture));
+    EXPECT_EQ(Downloads("furniture.bundle"), 1);
+}
+
+TEST_F(CatalogueTest, AScenesObjectsAppearAndVanishAlsoWhenItIsCancelledOnTheWay) {
+    Join("host", "studio");
+    Ref<BundleScene> grove = Asset(MediaType::Scene, "grove_scene.bundle").As<BundleScene>();
+    sim.Await(grove->LoadSceneAsync(scene::LoadMode::Additive));
+    ASSERT_EQ(scene::FindScene("Grove")->Roots().size(), 3u);
+    sim.Await(grove->UnloadSceneAsync(scene::FindScene("Grove")));
+    EXPECT_FALSE(scene::FindScene("Grove"));
+
+    grove->LoadSceneAsync(scene::LoadMode::Additive);
+    sim.Step();
+    grove->Cancel();
+    sim.Run(1s);
+    EXPECT_FALSE(scene::FindScene("Grove"));
+}
+
+TEST_F(CatalogueTest, ABundleWithATextManifestIsCachedAndItsSceneOpensOnce) {
+    const std::string url = "/GlobalResources/Locations/terrace/AssetBundles/Android/terrace";
+    answers["/dependencies/directories"] = {500};
+    for (int visit = 0; visit < 2; ++visit) {
+        Join("planner", "terrace");
+        EXPECT_TRUE(sim.Await(Handler::LoadBundleManifest(model::AppConfig::StorageUrl() + url)));
+        EXPECT_TRUE(sim.Await(Handler::LoadDependencies("terrace_Android", {true, true})));
+        EXPECT_EQ(std::ranges::count(scene::LoadedScenes(), "terrace", &scene::Scene::Name), 1);
+    }
+    EXPECT_EQ(Downloads(url), 1);
+}
+
+}  // namespace
+}  // namespace atrium::assets
