@@ -33,7 +33,8 @@ Bytes Vase() {
                           {.name = "Glass", .color = kWhite.WithAlpha(0.2f), .alpha = Model::Alpha::Blend}}};
     const std::vector<Vec2> profile{{0, 0}, {0.05f, 0}, {0.085f, 0.07f}, {0.07f, 0.15f}, {0.03f, 0.2f}, {0.04f, 0.24f}};
     for (int level = 0; int segments : {48, 16, 6})
-        model.parts.push_back({.name = fmt::format("Vase_LOD{}", level++), .mesh = shapes::Lathe(profile, segments), .looks = {0}});
+        model.parts.push_back(
+            {.name = fmt::format("Vase_LOD{}", level++), .mesh = shapes::Lathe(profile, segments), .looks = {0}});
     model.parts.push_back({.name = "Dome", .scale = {1, 1.8f, 1}, .mesh = shapes::Dome(0.17f), .looks = {1}});
     return bundles::WriteGlb(model);
 }
@@ -48,16 +49,18 @@ Bytes Terrain() {
         if (i % kSide > 0 && i >= kSide) mesh->AddQuad(i - kSide - 1, i - 1, i, i - kSide);
     }
     mesh->RecalculateNormals();
-    return bundles::WriteGlb({.parts = {{.name = "Terrain", .mesh = mesh, .looks = {0}}}, .looks = {{.color = kLinen}}});
+    return bundles::WriteGlb(
+        {.parts = {{.name = "Terrain", .mesh = mesh, .looks = {0}}}, .looks = {{.color = kLinen}}});
 }
 
 /// A tent card with a striped texture, as the files of an OBJ model.
 bundles::Files Card() {
     Image stripes = Image::Filled(64, 64, kPaper);
     for (int i = 0; i < 64 * 16; ++i) stripes.Set(i % 64, i / 64, kAmber);
-    return {{"Card.obj", ToBytes("mtllib Card.mtl\nusemtl Stripes\nv -.1 0 .05\nv .1 0 .05\nv .1 .12 0\nv -.1 .12 0\n"
-                                 "v .1 0 -.05\nv -.1 0 -.05\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
-                                 "f 1/1 2/2 3/3 4/4\nf 5/1 6/2 4/3 3/4\n")},
+    return {{"Card.obj",
+             ToBytes("mtllib Card.mtl\nusemtl Stripes\nv -0.1 0 0.05\nv 0.1 0 0.05\nv 0.1 0.12 0\nv -0.1 0.12 0\n"
+                     "v 0.1 0 -0.05\nv -0.1 0 -0.05\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+                     "f 1/1 2/2 3/3 4/4\nf 5/1 6/2 4/3 3/4\n")},
             {"Card.mtl", ToBytes("newmtl Stripes\nKd 1 1 1\nmap_Kd textures/Stripes.png\n")},
             {"Stripes.png", stripes.EncodePng()}};
 }
@@ -67,7 +70,8 @@ void PutModels(const Shelf& shelf) {
     shelf.Put(samples + "/Vase.glb", Vase());
     shelf.Put(samples + "/Terrain.glb", Terrain());
     PutCover(shelf, samples, kTeal);
-    for (const auto& [name, file] : Card()) shelf.Put(team + (name == "Card.obj" ? "/" : "/Card.obj.textures/") + name, file);
+    for (const auto& [name, file] : Card())
+        shelf.Put(team + (name == "Card.obj" ? "/" : "/Card.obj.textures/") + name, file);
     shelf.Put(team + "/Packed card.zip", bundles::WriteArchive(Card()));
     PutCover(shelf, team, kAmber);
     shelf.Put("/Teams/lab/threed/models/Faulty/Broken.fbx", AsBytes("This is no model."));

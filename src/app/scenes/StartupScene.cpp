@@ -26,8 +26,8 @@
 #include "platform/graphics/Lighting.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/rig/Rig.h"
-#include "world/interaction/rig/BuildRig.h"
 #include "world/assets/bundles/AssetBundleDependencyHandler.h"
+#include "world/interaction/rig/BuildRig.h"
 
 namespace atrium::scenes {
 

@@ -27,7 +27,8 @@ void RegisterComponents() {
 
 void Register() {
     RegisterWater();
-    RegisterComponents<Occludable, OcclusionSystem, OcclusionCullingCameraAttach, frustum::CullingManager, frustum::CullHandler, frustum::CullMesh>();
+    RegisterComponents<Occludable, OcclusionSystem, OcclusionCullingCameraAttach, frustum::CullingManager,
+                       frustum::CullHandler, frustum::CullMesh>();
     RegisterComponents<LocationPerformanceController, OptimizePerformance, OptimizeByCombine, OptimizeByHierarchy,
                        SetOptimizerCamera, PostEffectsController, LodManager, TogglePostEffects, SpecularProbeLight,
                        SpecularProbeRenderer>();

@@ -135,7 +135,8 @@ Bundle::Content Bundle::Decode(ByteView file) try {
     for (const std::string& path : manifest.meshes) {
         if (!content.assets.contains(path)) content.assets[path] = DecodeMesh(path, FileAt(files, path));
     }
-    for (const auto& [path, record] : manifest.textures) content.assets[path] = DecodeTexture(record, FileAt(files, path));
+    for (const auto& [path, record] : manifest.textures)
+        content.assets[path] = DecodeTexture(record, FileAt(files, path));
     return content;
 } catch (const std::runtime_error& error) {
     throw FormatError(error.what());

@@ -41,7 +41,8 @@ Directory Directory::Unpack(ByteView file) try {
     Value data = Bundle::Decode(file).manifest.data[kDataKey];
     if (data.IsNull()) throw FormatError("The file lists no bundles");
     auto directory = FromValue<Directory>(data);
-    if (!std::ranges::all_of(directory.bundles, IsHash, &Entry::hash)) throw FormatError("A bundle's hash is malformed");
+    if (!std::ranges::all_of(directory.bundles, IsHash, &Entry::hash))
+        throw FormatError("A bundle's hash is malformed");
     return directory;
 } catch (const ValueError& error) {
     throw FormatError(error.what());

@@ -31,7 +31,8 @@ Task<Download> DownloadBundle(net::Request request) {
             request.token.ThrowIfCancelled();
             download.status = response.status;
             download.headers = response.headers;
-            if (!response.IsSuccess()) throw FormatError(response.Error().empty() ? response.Reason() : response.Error());
+            if (!response.IsSuccess())
+                throw FormatError(response.Error().empty() ? response.Reason() : response.Error());
             content = co_await OnWorker([file, body = std::move(response.body)] {
                 return Bundle::Decode(file.empty() ? ToBytes(body) : ReadFile(file).value_or(Bytes()));
             });

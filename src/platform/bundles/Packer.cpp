@@ -48,7 +48,7 @@ records::Tree Packer::_record(std::string path, const scene::Builder& build) {
     std::vector<Ref<Node>> nodes = scene::Build(StemOf(path), build, {.parent = holder}).Tree();
     _links.clear();
     for (int n = 0; const Ref<Node>& node : nodes) {
-        for (int c = 0; scene::Component* component : NamedComponents(*node)) _links[component] = Value::Array{n, c++};
+        for (int c = 0; scene::Component * component : NamedComponents(*node)) _links[component] = Value::Array{n, c++};
         _links[node.Get()] = Value::Array{n++};
     }
 

@@ -52,7 +52,8 @@ void AssetBase::AddInstance(AssetInstance& instance) {
 }
 
 void AssetBase::RemoveInstance(AssetInstance& instance) {
-    if (std::erase(Slot<AssetUsages>()[instance.bundle], Ref<AssetInstance>(instance)) > 0 && !_hasCopies()) Unload(false);
+    if (std::erase(Slot<AssetUsages>()[instance.bundle], Ref<AssetInstance>(instance)) > 0 && !_hasCopies())
+        Unload(false);
 }
 
 void AssetBase::ResetCache() {

@@ -36,7 +36,8 @@ std::optional<MediaType> TypeOfGroup(std::string_view type) {
 std::string AddressOf(const ThreeDNode& node, const std::string& workspace) {
     std::string path = node.GetUrl();
     if (node.isBundle) {
-        bool hasRoot = Contains(path, "/GlobalResources/") || Contains(path, "/Teams/") || Contains(path, "/Workspaces/");
+        bool hasRoot =
+            Contains(path, "/GlobalResources/") || Contains(path, "/Teams/") || Contains(path, "/Workspaces/");
         if (!hasRoot) path = "/Workspaces/" + workspace + "/" + path;
     } else if (path.starts_with("http://") || path.starts_with("https://")) {
         return path;
@@ -85,7 +86,8 @@ Task<> Database::LoadMissingAssets(std::vector<std::string> ids) {
 }
 
 void Database::_addGroup(ThreeDGroup group) {
-    if (!TypeOfGroup(group.type)) return Log::Error("Skipped the 3D group {} of the unknown type {}", group.uid, group.type);
+    if (!TypeOfGroup(group.type))
+        return Log::Error("Skipped the 3D group {} of the unknown type {}", group.uid, group.type);
     if (group.numItems <= 0) return;
     std::vector<Entry>& members = _content.entriesByGroup[group.uid];
     for (auto& item : std::span(group.items).first(std::min(size_t(group.numItems), group.items.size()))) {
@@ -111,7 +113,8 @@ Database::Entry Database::_add(model::ZarnPictureInformationDataObject& file, co
         asset.ScaleFactor = node->meta->scaleFactor;
     }
     for (const model::TextureInfo& texture : node->textures)
-        asset.textures.emplace_back(AppConfig::StorageUrl() + "/" + texture.fullPath, texture.lastModified, texture.fileSize);
+        asset.textures.emplace_back(AppConfig::StorageUrl() + "/" + texture.fullPath, texture.lastModified,
+                                    texture.fileSize);
     if (node->autoLoadScene) {
         LoadScene(node->Uid, scene::LoadMode::Additive);
     } else if (node->autoLoad) {
@@ -125,7 +128,8 @@ void Database::_setAssetType(AssetDatabaseObject& entry, const std::string& grou
     const MediaType type = entry.Type = node.MediaType = TypeOfGroup(groupType).value_or(MediaType::Symbol);
     model::UrlObject url(AddressOf(node, _workspace), node.GetLastModified(), node.GetFileSize());
     const bool mayHoldScene = groupType != "symbols" && groupType != "models";
-    const bool holdsScene = (node.meta && node.meta->containsScene) || (type == MediaType::Scene && Contains(url.url, "_scene"));
+    const bool holdsScene =
+        (node.meta && node.meta->containsScene) || (type == MediaType::Scene && Contains(url.url, "_scene"));
     if (!node.isBundle) {
         entry.Asset = std::make_shared<ModelAsset>(url);
     } else if (type == MediaType::Location) {

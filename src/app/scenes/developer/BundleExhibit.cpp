@@ -65,7 +65,8 @@ void BuildBundleExhibit(Node& stand) {
     exhibit.status = AddExhibitText(panel, "Status", "Downloads are data, never code.", {0.7f, 0.08f}, {0, 0.02f});
     exhibit.plantSpot = spot(-0.75f);
     exhibit.modelSpot = spot(0.75f);
-    AddExhibitButton(panel, "Unpack", "package-variant", {-0.2f, -0.08f}).OnTouched.Add(&exhibit, &BundleExhibit::Unpack);
+    AddExhibitButton(panel, "Unpack", "package-variant", {-0.2f, -0.08f})
+        .OnTouched.Add(&exhibit, &BundleExhibit::Unpack);
     AddExhibitButton(panel, "Model", "cube", {0.2f, -0.08f}).OnTouched.Add(&exhibit, &BundleExhibit::PlaceNextModel);
 }
 

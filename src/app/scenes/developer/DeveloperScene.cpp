@@ -29,7 +29,8 @@ struct Exhibit {
 constexpr Exhibit kExhibits[] = {
     {"Carousel", BuildCarouselExhibit}, {"Discovery", BuildDiscoveryExhibit}, {"Pages", BuildPagesExhibit},
     {"Trigger", BuildTriggerExhibit},   {"Switches", BuildSwitchesExhibit},   {"Culling", BuildCullingExhibit},
-    {"Light", BuildLightExhibit},       {"Surfaces", BuildSurfacesExhibit},   {"Sharing", BuildSharingExhibit}, {"Bundles", BuildBundleExhibit},
+    {"Light", BuildLightExhibit},       {"Surfaces", BuildSurfacesExhibit},   {"Sharing", BuildSharingExhibit},
+    {"Bundles", BuildBundleExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;

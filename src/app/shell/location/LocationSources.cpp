@@ -60,7 +60,8 @@ Task<bool> LocationLoader::_downloadCatalogueLocation() {
 Task<bool> LocationLoader::_downloadEnvironmentBundles() {
     const auto& workspace = session::Workspace::Loaded();
     if (!workspace.Environment) Log::Error("Broken workspace environment config. Cannot load assetbundles");
-    if (!workspace.Environment || !workspace.LocationInfo || workspace.Environment->AssetBundles.empty()) co_return false;
+    if (!workspace.Environment || !workspace.LocationInfo || workspace.Environment->AssetBundles.empty())
+        co_return false;
     const std::vector<std::string> names = workspace.Environment->AssetBundles;
     const std::string folder = workspace.LocationInfo->id + "/AssetBundles",
                       root = model::AppConfig::StorageUrl() + "/GlobalResources/Locations/";
@@ -96,7 +97,8 @@ Task<bool> LocationLoader::_loadCatalogueScene() {
 Task<bool> LocationLoader::_loadGlobalResourcesScenes() {
     Log::Info("LocationLoader: start load global resources scene");
     for (const std::string& name : std::vector(_globalResourcesBundles)) {
-        if (co_await Dependencies::LoadDependencies(bundles::StemOf(name), {.loadSelf = true, .loadScenesAdditive = true}))
+        if (co_await Dependencies::LoadDependencies(bundles::StemOf(name),
+                                                    {.loadSelf = true, .loadScenesAdditive = true}))
             continue;
         Log::Info("LocationLoader: failed to load global resources scene");
         co_return false;

@@ -1,10 +1,10 @@
 #include <assimp/GltfMaterial.h>
+#include <assimp/Importer.hpp>
 #include <assimp/MemoryIOWrapper.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
 #include <algorithm>
-#include <assimp/Importer.hpp>
 
 #include "platform/base/Text.h"
 #include "platform/bundles/models/Model.h"
@@ -89,7 +89,8 @@ private:
         look.colorMap = _texture(material, aiTextureType_DIFFUSE, PixelFormat::Srgb);
         look.emissionMap = _texture(material, aiTextureType_EMISSIVE, PixelFormat::Srgb);
         look.normalMap = _texture(material, aiTextureType_NORMALS, PixelFormat::Linear);
-        if (_hasLinearColors) look.metallicRoughnessMap = _texture(material, aiTextureType_UNKNOWN, PixelFormat::Linear);
+        if (_hasLinearColors)
+            look.metallicRoughnessMap = _texture(material, aiTextureType_UNKNOWN, PixelFormat::Linear);
     }
 
     std::shared_ptr<Texture> _texture(const aiMaterial& material, aiTextureType type, PixelFormat format) {

@@ -79,12 +79,13 @@ TEST(Bundles, DependenciesComeInOrderAndOnceEvenInACycle) {
 
 TEST(Models, AFileIsMirroredIntoOurAxesAndReadsOnlyWhatItIsGiven) {
     test::TemporaryFolder folder;
-    const Path secret = folder.path / "Secret.png";
+    const Path secret = folder / "Secret.png";
     WriteFile(secret, Image::Filled(2, 2, kRed).EncodePng());
     ImportOptions options{.maxTextureSide = 8};
     options.beside = {{"a.mtl", ToBytes("newmtl one\nmap_Kd maps/Wood.png\nmap_Ke " + secret.string() + "\n")},
                       {"Wood.png", Image::Filled(32, 16, kRed).EncodePng()}};
-    Model model = ImportModel("a.obj", AsBytes("mtllib a.mtl\nusemtl one\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"), options);
+    Model model =
+        ImportModel("a.obj", AsBytes("mtllib a.mtl\nusemtl one\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"), options);
 
     const Model::Part& part = model.parts.back();
     EXPECT_EQ(part.mesh->positions[1], Vec3(-1, 0, 0));
@@ -100,15 +101,17 @@ TEST(Models, EveryFileOfAForeignCollectionLoadsOrIsRefused) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator("/usr/share/assimp/models")) {
         if (!entry.is_regular_file() || !IsModelName(entry.path().string())) continue;
         SCOPED_TRACE(entry.path());
-        if (getenv("V")) puts(entry.path().c_str()), fflush(stdout);
+        ImportOptions options;
+        for (const auto& other : std::filesystem::directory_iterator(entry.path().parent_path())) {
+            if (other.path().extension() == ".bin") options.beside[other.path().filename()] = *ReadFile(other.path());
+        }
         try {
-            ImportModel(entry.path().string(), *ReadFile(entry.path()));
+            ImportModel(entry.path().string(), *ReadFile(entry.path()), options);
             ++loaded;
         } catch (const FormatError&) {
             ++refused;
         }
     }
-    printf("%d %d\n", loaded, refused);
     EXPECT_GT(loaded, refused);
     EXPECT_GT(refused, 0);
 }

@@ -79,18 +79,22 @@ Task<Ref<Bundle>> Download(AssetBundleInfoObject info, Action<float> onProgress,
     if (isNew) Log::Info("Downloading new bundle version {}", info.Hash);
     auto progress = std::make_shared<net::Progress>();
     const double start = Time::Real();
-    Task<bundles::Download> request = bundles::DownloadBundle(
-        {.url = info.Url, .timeoutSeconds = kDownloadTimeoutSeconds, .downloadTo = file, .progress = progress, .token = token});
+    Task<bundles::Download> request = bundles::DownloadBundle({.url = info.Url,
+                                                               .timeoutSeconds = kDownloadTimeoutSeconds,
+                                                               .downloadTo = file,
+                                                               .progress = progress,
+                                                               .token = token});
     while (request.IsRunning()) {
         onProgress(progress->Fraction());
         co_await NextFrame();
     }
 
     bundles::Download download = request.Result();
-    const double seconds = std::max(Time::Real() - start, 1e-3), speed = double(progress->received) / (1 << 20) / seconds;
+    const double seconds = std::max(Time::Real() - start, 1e-3),
+                 speed = double(progress->received) / (1 << 20) / seconds;
     if (!download.bundle) {
-        Log::Error("Unable to download bundle: speed:{:.1f}Mb/s \t time:{:.2f}s \t error:{} \t responseCode:{}{}", speed,
-                   seconds, download.error, download.status, core::IsDebug() ? "\n" + info.Url : "");
+        Log::Error("Unable to download bundle: speed:{:.1f}Mb/s \t time:{:.2f}s \t error:{} \t responseCode:{}{}",
+                   speed, seconds, download.error, download.status, core::IsDebug() ? "\n" + info.Url : "");
     } else if (isNew) {
         std::string cdn = download.headers.Get("X-Cache");
         Log::Info("Downloaded bundle {}: CDN:{} speed:{:.1f}Mb/s", info.Url, cdn.empty() ? "NO_CDN" : cdn, speed);
@@ -166,7 +170,8 @@ Task<bool> Handler::LoadManifest(std::string contentBaseUrl) {
     net::Response response = co_await net::Send({.url = url, .token = token});
     token.ThrowIfCancelled();
     if (response.status != 200) {
-        Log::Error("Bundle dependencies failed: {}/{}\n{}: {}", contentBaseUrl, platform, response.status, response.Error());
+        Log::Error("Bundle dependencies failed: {}/{}\n{}: {}", contentBaseUrl, platform, response.status,
+                   response.Error());
         co_return false;
     }
 
@@ -174,7 +179,8 @@ Task<bool> Handler::LoadManifest(std::string contentBaseUrl) {
     try {
         directory = bundles::Directory::Unpack(AsBytes(response.body));
     } catch (const bundles::FormatError& error) {
-        Log::Error("Bundle dependencies failed: {} at file: {}\n{}: {}", contentBaseUrl, url, response.status, error.what());
+        Log::Error("Bundle dependencies failed: {} at file: {}\n{}: {}", contentBaseUrl, url, response.status,
+                   error.what());
         co_return false;
     }
     for (const auto& [name, hash, dependencies] : directory.bundles) {
@@ -218,7 +224,8 @@ Task<bool> Handler::LoadDependencies(std::string bundleName, Opening opening) {
         }
         if (!opening.loadScenesAdditive || !bundle->HoldsScenes()) continue;
         auto load = bundle->LoadScene(bundle->ScenePaths().front(), scene::LoadMode::Additive);
-        if (Ref<scene::Scene> loaded = co_await ClaimScene(load, token)) rendering::MaterialHelper::FixMissingMaterials(*loaded);
+        if (Ref<scene::Scene> loaded = co_await ClaimScene(load, token))
+            rendering::MaterialHelper::FixMissingMaterials(*loaded);
     }
     co_return true;
 }

@@ -22,7 +22,8 @@ constexpr float kSmallestShown = 0.01f;
 Task<bundles::Model> Import(const ModelLoader::Source& source) {
     auto options = scene::LoadResource<bundles::ImportOptions>("AssetLoaderOptions");
     std::map<std::string, Path> beside;
-    for (const model::UrlObject& texture : source.textures) beside[bundles::FileNameOf(texture.url)] = texture.CacheFile();
+    for (const model::UrlObject& texture : source.textures)
+        beside[bundles::FileNameOf(texture.url)] = texture.CacheFile();
     return OnWorker([source, beside, options = options ? *options : bundles::ImportOptions()]() mutable {
         for (const auto& [name, path] : beside) options.beside[name] = ReadFile(path).value_or(Bytes());
         return bundles::ImportModel(source.originalFileName, ReadFile(source.filePath).value_or(Bytes()),
@@ -68,7 +69,8 @@ void GltFastLoader::_finish(Node& root) const {
         LodGroup::Level level{0.0001f + 0.1249f / (step * step * step)};
         for (const Ref<Node>& node : root.Tree()) {
             if (!node->name.ends_with("LOD" + std::to_string(number))) continue;
-            for (const auto& renderer : node->GetAllInChildren<Renderer>(Search::All)) level.renderers.push_back(renderer);
+            for (const auto& renderer : node->GetAllInChildren<Renderer>(Search::All))
+                level.renderers.push_back(renderer);
         }
         if (!level.renderers.empty()) levels.push_back(std::move(level));
     }

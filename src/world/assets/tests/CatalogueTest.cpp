@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "foundation/api/ApiV2.h"
+#include "foundation/api/IConnectivity.h"
+#include "foundation/core/encryption/AES.h"
 #include "foundation/model/config/AppConfig.h"
-#include "foundation/session/LocationLoading.h"
-#include "foundation/session/Workspace.h"
-#include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/LodGroup.h"
+#include "platform/graphics/Texture.h"
 #include "platform/physics/Colliders.h"
 #include "tests/harness/Simulation.h"
 #include "world/assets/Connector.h"
@@ -24,6 +24,10 @@ using model::MediaType;
 using scene::Node;
 using Handler = AssetBundleDependencyHandler;
 
+struct Online : api::IConnectivity {
+    bool IsConnected() override { return true; }
+};
+
 /// A client of the real back end, with the demo's catalogue.
 class CatalogueTest : public testing::Test {
 protected:
@@ -38,7 +42,13 @@ protected:
     }
 
     void Join(const std::string& user, const std::string& workspace) {
-        client = &sim.LogIn(user);
+        auto build = [](Node& root) { root.AddChild("Bundles").Add<Handler>(); };
+        client = &sim.Launch(user, {.scene = "Bare", .prepare = [&] { scene::RegisterScene("Bare", build); }});
+        client->Use();
+        Provide<api::IConnectivity>(std::make_shared<Online>());
+        api::ApiV2::Current() = std::make_shared<api::ApiV2>();
+        sim.Run(0.3s);
+        sim.Await(api::Gateway().AuthUser(user, core::AES().EncryptString(sim.PinOf(user)), "PC", false, {}, {}));
         ASSERT_TRUE(sim.RunUntil(Handler::StartUpLoadDone));
         sim.Await(Catalogue().LoadCatalog(workspace));
     }
@@ -59,7 +69,8 @@ protected:
     }
 
     int Downloads(std::string_view file) const {
-        return int(std::ranges::count_if(requests, [&](auto& r) { return r.method == "GET" && r.url.ends_with(file); }));
+        return int(
+            std::ranges::count_if(requests, [&](auto& r) { return r.method == "GET" && r.url.ends_with(file); }));
     }
 
     std::vector<net::Request> requests;
@@ -78,13 +89,13 @@ TEST(Connector, AddressesCarryEscapedParameters) {
 TEST_F(CatalogueTest, ConnectorsAddGroupsWithoutOurTokenAndCannotSpoilTheLoad) {
     sim.Store("/Workspaces/studio/config/threed-connector.json",
               AsBytes(R"([{"apiUrl": "http://down.test/"}, {"apiUrl": "http://shop.test/", "apiKey": "k"}])"));
-    answers["down.test"] = {.failure = net::Failure::Unreachable};
+    sim.network.ServeHttp("shop.test", [this](const net::Request& request) { return *sim.intercept(request); });
     answers["shop.test"] = {200, R"([{"uid": "odd", "type": "sounds", "numItems": 1},
         {"uid": "shop", "type": "models", "source": "Workspace", "numItems": 2000000000, "items": [
             {"uid": "lamp", "type": "ThreeDNode", "mime": "model/gltf-binary", "fullPath": "/http-lamp.glb"}]}])"};
     Join("host", "studio");
 
-    EXPECT_TRUE(client->log.Take("unknown type"));
+    EXPECT_TRUE(client->log.Has("unknown type"));
     EXPECT_FALSE(Catalogue().IsUpdating);
     EXPECT_EQ(Catalogue().GetGroupsByType("models").size(), 3u);
     EXPECT_EQ(Catalogue().GetGroupsByType("models", ModelAssetDatabase::Source::Workspace).at(0)->uid, "shop");
@@ -106,7 +117,12 @@ TEST_F(CatalogueTest, ModelsAreDownloadedOnceAndAMissingIdIsFetchedOnce) {
     EXPECT_FLOAT_EQ(copy->Get<graphics::LodGroup>()->levels[0].screenHeight, 0.125f);
     EXPECT_FALSE(copy->GetInChildren<physics::MeshCollider>()->IsEnabled());
     for (const char* card : {"Card.obj", ".zip"})
-        EXPECT_EQ(Place(Asset(MediaType::Model, card))->GetInChildren<graphics::Renderer>()->SharedMaterial()->MainTexture()->Width(), 64);
+        EXPECT_EQ(Place(Asset(MediaType::Model, card))
+                      ->GetInChildren<graphics::Renderer>()
+                      ->SharedMaterial()
+                      ->MainTexture()
+                      ->Width(),
+                  64);
 
     const std::string id = Catalogue().GetByType(MediaType::Model).front()->Uid;
     Catalogue().Dispose();
@@ -121,11 +137,11 @@ TEST_F(CatalogueTest, FailedAndCancelledModelsHoldNobodyUp) {
     Ref<AssetBase> broken = Asset(MediaType::Model, "Broken.fbx"), vase = Asset(MediaType::Model, "Vase.glb");
     EXPECT_FALSE(Place(broken));
     EXPECT_EQ(broken->ErrorMessage, "Broken.fbx\n\nAn error occurred while loading your Model");
-    EXPECT_TRUE(client->log.Take("An error occurred"));
+    EXPECT_TRUE(client->log.Has("An error occurred"));
 
     answers["Vase.glb"] = {204};
     EXPECT_FALSE(Place(vase));
-    EXPECT_TRUE(client->log.Take("HTTP 204") && client->log.Take("Asset not available"));
+    EXPECT_TRUE(client->log.Has("HTTP 204") && client->log.Has("Asset not available"));
     answers.clear();
 
     Ref<AssetBase> terrain = Asset(MediaType::Model, "Terrain.glb");
