@@ -27,7 +27,7 @@ void PutCover(const Shelf& shelf, const std::string& group, Color color) {
     shelf.Put(group + "/cover.jpg", Image::Filled(96, 128, color).EncodeJpeg());
 }
 
-/// Three levels of detail under a glass dome.
+/// Three levels of detail in a glass case.
 Bytes Vase() {
     Model model{.looks = {{.name = "Glaze", .color = kTeal, .smoothness = 0.8f},
                           {.name = "Glass", .color = kWhite.WithAlpha(0.2f), .alpha = Model::Alpha::Blend}}};
@@ -35,7 +35,8 @@ Bytes Vase() {
     for (int level = 0; int segments : {48, 16, 6})
         model.parts.push_back(
             {.name = fmt::format("Vase_LOD{}", level++), .mesh = shapes::Lathe(profile, segments), .looks = {0}});
-    model.parts.push_back({.name = "Dome", .scale = {1, 1.8f, 1}, .mesh = shapes::Dome(0.17f), .looks = {1}});
+    model.parts.push_back(
+        {.name = "Case", .pose = {kUp * 0.15f}, .mesh = shapes::Cylinder(0.17f, 0.3f, 0.02f), .looks = {1}});
     return bundles::WriteGlb(model);
 }
 

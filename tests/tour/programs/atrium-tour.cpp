@@ -12,6 +12,7 @@ namespace atrium::tour {
 void Developer(Album&);
 void Studio(Album&);
 void Tools(Album&);
+void Bundles(Album&);
 void Gallery(Album&);
 void Playground(Album&);
 void StorageTest(Album&);
@@ -29,6 +30,7 @@ const std::vector<Stop> kStops = {
     // The meeting, step by step, and then each module's showpiece.
     {"studio", Studio},
     {"tools", Tools},
+    {"bundles", Bundles},
     {"gallery", Gallery},
     {"gallery-controls", Controls},
     {"developer", Developer},
