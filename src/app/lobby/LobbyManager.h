@@ -44,6 +44,8 @@ public:
     static State& Current() { return Slot<State>(); }
     static bool ReturningFromWorkspace() { return !Current().lastWorkspace.empty(); }
     static void RecordWorkspaceJoin(const std::string& workspaceId);
+    /// Where someone stands who faces that workspace's tile; nothing when it has none.
+    static std::optional<Pose> PlaceBeforeTile(const std::string& workspaceId);
 
 private:
     void OnCreate() override { _open(); }
@@ -57,9 +59,7 @@ private:
     void _onAuthSuccess();
     void _onLogout();
     Task<> _spawnAtWorkspaceTile(std::string workspaceId);
-    void _positionSpawnerAtTile(const scene::Node& tile);
     void _applySpawn();
-    void _dropPendingSpawn();
 
     Pose _originalPose;
     /// Applied again each time the headset is put on, until the user teleports.

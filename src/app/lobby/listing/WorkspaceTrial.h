@@ -1,0 +1,42 @@
+#pragma once
+
+#include "foundation/model/config/SystemConfig.h"
+#include "tools/room_tools/tiles/JoinTile.h"
+
+namespace atrium::lobby {
+
+/// A public workspace. Whoever is not logged in enters it with the shared login that the back end names.
+class WorkspaceTrial : public room_tools::JoinTile {
+public:
+    bool joinSolo = false;
+
+    void Init(const model::TrialMessageObject& trial, bool joinable);
+
+private:
+    void BeginJoin() override;
+    void OnJoinFailed(const std::string& message) override;
+
+    model::TrialMessageObject _trial;
+};
+
+/// Lays out the back end's demo or city workspaces below its node, while it is active.
+class WorkspaceTrialList : public scene::Component {
+public:
+    enum class Source { Trial, City };
+
+    Source source = Source::Trial;
+    bool joinSolo = false;
+    /// The tiles are only to be looked at.
+    bool disabled = false;
+    int columnLimit = 2;
+    Vec2 spawnDirection{0.5f, -0.4f};
+
+private:
+    void OnEnable() override { Run(_fetch()); }
+    void OnDisable() override;
+
+    Task<> _fetch();
+    void _onResult(const std::optional<std::vector<model::TrialMessageObject>>& entries);
+};
+
+}  // namespace atrium::lobby

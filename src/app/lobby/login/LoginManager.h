@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/lobby/login/IAuthenticationInput.h"
+#include "foundation/api/Result.h"
+#include "foundation/model/user/LegalObject.h"
+#include "foundation/session/LoginState.h"
+#include "platform/scene/Component.h"
+
+namespace atrium::lobby {
+
+/// Owns the gateway, and every way in: logs the user in, keeps the workspace list fresh, and begins a join, which
+/// `SessionLoader` finishes. Outcomes arrive through the events of `session::LoginState`.
+class LoginManager : public scene::Component, public session::ILoginActions {
+public:
+    static Ref<LoginManager>& Instance() { return Slot<Ref<LoginManager>>(); }
+
+    void SetCredentials(const model::CredentialObject& credentials, Ref<IAuthenticationInput> input);
+    void SetInviteCode(const model::CredentialObject& credentials, Ref<IAuthenticationInput> input);
+    Task<> Login(std::string pin);
+    /// For a demo workspace: nothing is stored.
+    Task<> LoginTrial(std::string pin, std::string deviceHash, std::string workspaceId);
+    // Logins that are handed over. Without a workspace id they join nothing.
+    Task<> LoginDirect(std::string pin, std::string deviceHash, std::string workspaceId, bool skipLegalCheck,
+                       bool storeLogin);
+    Task<> LoginWithToken(std::string token, std::string tokenData, std::string workspaceId, bool storeLogin);
+    void PortalLogin() override;
+    void Logout() override;
+
+    Task<> InviteJoin(std::string code);
+    Task<> InviteAccept(std::string code);
+    Task<> InviteReject(std::string code);
+
+    Task<> CheckAppLegals(Action<> onSuccess, Action<> onFailed);
+    Task<> GetWorkspaces();
+    /// Fetches the list now, if it is being kept fresh.
+    void RestartListing();
+    Task<> JoinWorkspace(model::Workspace workspace, bool skipAccessCheck) override;
+    Task<> JoinWorkspace(const std::string& workspaceId, bool skipAccessCheck);
+    /// Gives up the join under way, and goes back to the listing.
+    void AbandonJoin(const std::string& reason = {});
+
+    std::string UserId() const { return _loggedinUser ? _loggedinUser->user : ""; }
+
+private:
+    using Request = std::function<Task<>(Action<> onSuccess, api::OnError onError)>;
+    static constexpr const char* kRefreshTimer = "GetWorkspaces";
+
+    static session::LoginState& _state() { return session::LoginState::Current(); }
+
+    void OnCreate() override;
+    void OnStart() override { _start(); }
+    void OnDestroy() override;
+
+    Task<> _start();
+    void _onInitialized();
+    void _onConnectionChanged(bool connected);
+    Task<> _handleStartupAutoLogin();
+    void _autoJoinWorkspaceFailed(std::shared_ptr<model::StatusMessageObject> message);
+
+    /// These two give the error text, which is empty after a success.
+    Task<std::string> _attempt(Request request);
+    Task<std::string> _authorize(std::string pin, std::string deviceHash, bool storeLogin);
+    void _adoptGatewayUser();
+    void _onAuthSuccessful();
+    void _onHandedOver(const std::string& workspaceId);
+    void _onAuthFailed(const std::string& text);
+    void _onInviteFailed(const std::string& text);
+    Task<> _showAppLegals(std::vector<std::shared_ptr<model::LegalObject>> legals);
+    void _onAppLegalsFailed();
+
+    void _startUpdatingWorkspaceListing();
+    Task<std::string> _loadWorkspace(model::Workspace workspace);
+    Task<> _directJoinWorkspace(std::string workspaceId, bool skipAccessCheck);
+    void _applyUserEntry(const model::UserEntry& entry);
+    model::UserRole _role(const std::string& name) const;
+    void _setWorkspaceId(const std::string& workspaceId);
+    void _onWorkspaceLoadSuccess();
+    void _resetWorkspace();
+
+    Ref<IAuthenticationInput> _input;
+    model::AccountObject _loggedinAccount;
+    std::optional<model::UserObject> _loggedinUser;
+    std::optional<model::Luts> _lookupTables;
+    bool _skipLegalCheck = false;
+    bool _isJoining = false;
+};
+
+}  // namespace atrium::lobby

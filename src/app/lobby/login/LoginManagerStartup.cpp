@@ -1,0 +1,109 @@
+// The gateway's life, and the join that was pending when the start-up scene loaded.
+#include "app/lobby/LobbyManager.h"
+#include "app/lobby/login/LoginManager.h"
+#include "foundation/api/ApiV2.h"
+#include "foundation/session/MessageFactory.h"
+#include "foundation/session/Startup.h"
+#include "foundation/view/fader/OculusSceneFader.h"
+#include "foundation/view/fader/TransitionOverlays.h"
+#include "world/room/Connection.h"
+#include "world/room/device/DeviceStatusManager.h"
+
+namespace atrium::lobby {
+
+using session::MessageFactory;
+
+namespace {
+
+constexpr int kAutoLoginPolls = 50;
+constexpr double kAutoLoginPollSeconds = 0.2;
+constexpr float kFailureSeconds = 15;
+
+session::StatusMessage AccessFailed() {
+    return MessageFactory::CreateMessage("Workspace Access Failed", "Failed to load workspace.", kFailureSeconds);
+}
+
+}  // namespace
+
+void LoginManager::OnCreate() {
+    Instance() = this;
+    _state().actions = this;
+    _state().AvatarOverrideName.clear();
+}
+
+void LoginManager::OnDestroy() {
+    _state().IsReady = _state().IsTrialWorkspace = false;
+    api::ApiV2::Current().reset();
+}
+
+Task<> LoginManager::_start() {
+    co_await Until(room::DeviceStatusManager::IsConnected);
+    room::DeviceStatusManager::Instance()->OnHasInternetConnectionChanged.Add(this,
+                                                                              &LoginManager::_onConnectionChanged);
+    room::Connection::Current().OnCancelJoin.Add(this, [this] { AbandonJoin(); });
+    room::Connection::Current().OnJoinError.Add(this, [this] { AbandonJoin(); });
+    api::ApiV2::Current() = std::make_shared<api::ApiV2>(Action<>(this, &LoginManager::_onInitialized));
+}
+
+void LoginManager::_onInitialized() {
+    session::Startup::Current().Load();
+    if (_state().IsLoggedIn()) {
+        _adoptGatewayUser();
+        CheckAppLegals({this, &LoginManager::_startUpdatingWorkspaceListing},
+                       {this, &LoginManager::_onAppLegalsFailed});
+    }
+    _state().IsReady = true;
+    if (_state().WorkspaceJoinInfo.IsValid()) _handleStartupAutoLogin();
+}
+
+void LoginManager::_onConnectionChanged(bool connected) {
+    if (connected && !_isJoining && _state().IsLoggedIn()) GetWorkspaces();
+}
+
+Task<> LoginManager::_handleStartupAutoLogin() {
+    co_await Until([] { return session::Startup::Current().isReady; });
+    for (int poll = 0; poll < kAutoLoginPolls && !_state().IsLoggedIn(); ++poll) {
+        co_await Seconds(kAutoLoginPollSeconds);
+    }
+    if (!_state().IsLoggedIn()) co_return _autoJoinWorkspaceFailed(AccessFailed());
+
+    _state().OnWorkspaceAccessCheckFailed.Add(this, &LoginManager::_autoJoinWorkspaceFailed);
+    _state().OnLoadWorkspaceFailed.Add(this, [this](const std::string& text) {
+        _autoJoinWorkspaceFailed(text.empty()
+                                     ? AccessFailed()
+                                     : MessageFactory::CreateMessage("Workspace Access Denied", text, kFailureSeconds));
+    });
+    view::TransitionOverlays::Instance()->activeOverlays = view::TransitionOverlays::kEnteringWorkspace;
+    view::OculusSceneFader::Instance()->DoFade(1, true);
+    if (_state().WorkspaceJoinInfo.IsWormHole) {
+        PortalLogin();
+    } else {
+        JoinWorkspace(_state().WorkspaceJoinInfo.Workspace, false);
+    }
+}
+
+void LoginManager::_autoJoinWorkspaceFailed(session::StatusMessage message) {
+    _state().OnLoadWorkspaceFailed.RemoveAll(this);
+    model::StatusMessageObject& later = LobbyManager::Current().StartupStatusMessage.emplace(*(message ? message : AccessFailed()));
+    later.onCloseResult = {};
+    Log::Error("Failed to auto join workspace. Resetting");
+    _state().WorkspaceJoinInfo.Dispose();
+    session::Startup::Current().Restart();
+}
+
+void LoginManager::PortalLogin() {
+    const std::string target = _state().WorkspaceJoinInfo.Workspace;
+    if (!_state().IsLoggedIn()) return Log::Error("Not yet logged in");
+    if (room::Connection::IsConnectedJoined()) {
+        Log::Info("Disconnect to join via portal: {}", target);
+        return room::Connection::LeaveRoom();
+    }
+    view::OculusSceneFader::Instance()->FadeUp();
+    Log::Info("Join workspace via portal: {}", target);
+    // After a failure at start-up, the earlier subscriber drops this one.
+    _state().OnLoadWorkspaceFailed.Add(this, [this] { _autoJoinWorkspaceFailed(nullptr); });
+    _skipLegalCheck = true;
+    _directJoinWorkspace(target, true);
+}
+
+}  // namespace atrium::lobby

@@ -1,0 +1,162 @@
+#include "app/lobby/login/SessionLoader.h"
+
+#include "app/lobby/login/LoginManager.h"
+#include "foundation/api/ApiV2.h"
+#include "foundation/api/Core.h"
+#include "foundation/core/CommandLineManager.h"
+#include "foundation/model/config/BuildVersion.h"
+#include "foundation/session/MessageFactory.h"
+#include "foundation/session/SessionManager.h"
+#include "foundation/view/analytics/Analytics.h"
+#include "platform/base/Text.h"
+#include "world/room/Connection.h"
+
+namespace atrium::lobby {
+
+namespace {
+
+constexpr double kStatusDelay = 2, kValidationDelay = 2;
+constexpr float kFailureSeconds = 3, kOutdatedSeconds = 60;
+
+session::SessionManager& Store() {
+    return session::SessionManager::Current();
+}
+
+void LogError(const std::string& text) {
+    Log::Error("{}", text);
+}
+
+bool IsBuildRecentEnough() {
+    const std::optional<int> build = ParseInt(model::BuildVersion::Instance().BuildNumber);
+    return build && Store().VersionControl && *build >= Store().VersionControl->MinimumVersion;
+}
+
+}  // namespace
+
+void SessionLoader::OnCreate() {
+    Store().Open();
+    session::LoginState::Current().OnAuthSuccess.Add(this, &SessionLoader::_onAuthSuccess);
+    session::LoginState::Current().OnJoinWorkspaceSuccess.Add(this, &SessionLoader::_continueLogin);
+}
+
+void SessionLoader::OnDestroy() {
+    Store().Close();
+}
+
+Task<> SessionLoader::_start() {
+    if (auto& analytics = view::Analytics::Instance()) analytics->ReportGameStart();
+    Store().TimeSyncService->FetchAsync();
+    co_await Seconds(kStatusDelay);
+    co_await Until([] { return api::ApiV2::Current() != nullptr; });
+    Store().UpdateHistoryBucket();
+    const auto show = [](const std::optional<std::vector<model::StatusMessageObject>>& messages) {
+        if (messages) session::MessageQueue::Current().QueueMessages(*messages);
+    };
+    try {
+        co_await api::Core::GetStatusMessages(model::BuildVersion::Instance().BuildNumber, "", show, LogError);
+    } catch (const api::RequestFailure& failure) {
+        LogError(failure.what());
+    }
+}
+
+void SessionLoader::_onAuthSuccess(const model::AccountObject& account, const model::UserObject& user) {
+    Store().AccountObject = account;
+    Store().UserObject = user;
+}
+
+Task<> SessionLoader::_continueLogin() {
+    bool loaded = false;
+    try {
+        loaded = co_await _loadConfig() && co_await _loadToolConfig();
+    } catch (const std::runtime_error&) {
+        Log::CurrentException();
+    }
+    if (!loaded) co_return _failCritically();
+    co_await _loadContent();
+
+    Store().OnUserInfoUpdated(Store().UserObject.value());
+    if (Store().SessionConfig->joinSolo || core::CommandLineManager::Has("-joinSolo")) room::Connection::SetSolo(true);
+    if (Store().SessionConfig->RequireMinimumVersion) {
+        co_await Seconds(kValidationDelay);
+        co_return _validateApp();
+    }
+    Store().OnUserValidated(*Store().AccountObject, *Store().UserObject);
+}
+
+Task<bool> SessionLoader::_loadConfig() {
+    co_await api::Core::GetVersionConfig(
+        [](const std::optional<model::VersionControl>& version) { Store().VersionControl = version; });
+    const session::Workspace::Data& data = session::Workspace::Loaded();
+    if (!data.Config) {
+        Log::Error("Failed to receive workspace config. ");
+        co_return false;
+    }
+    const bool isDemo = data.Config->demoContent && data.DemoContent;
+    Store().SetSessionConfig(model::SessionConfig::GetSessionConfig(*data.Config, isDemo ? &*data.DemoContent : nullptr));
+    Store().QualitySettings = data.QualitySettings;
+    Store().ToolDefinition = data.ToolDefinition;
+    if (Store().SessionConfig->SpeechLanguage.empty()) {
+        Log::Error("Failed to load workspace config");
+        co_return false;
+    }
+    Store().workspaceConfigLoaded = true;
+    Store().OnWorkspaceConfigLoaded();
+    co_return true;
+}
+
+Task<bool> SessionLoader::_loadToolConfig() {
+    std::string error;
+    const auto keep = [](const std::optional<model::ToolConfig>& config) {
+        Store().ToolConfig = config.value_or(model::ToolConfig());
+        Store().toolConfigLoaded = true;
+        Store().OnToolConfigLoadSuccess(*Store().ToolConfig);
+    };
+    const auto keepError = [&](const std::string& text) { error = text; };
+    if (co_await Store().Workspace->GetToolConfig(keep, {this, keepError})) co_return true;
+
+    const bool wasNeverSaved = Contains(error, "404") || Contains(error, "not found");
+    if (wasNeverSaved) {
+        Log::Error("There is no tool config: {}", error);
+        Store().ToolConfig.emplace();
+    } else {
+        Log::Error("Critical Error: {}", error == "OK" ? "Failed to parse json data" : error);
+    }
+    co_return wasNeverSaved;
+}
+
+// The room works without any of this.
+Task<> SessionLoader::_loadContent() {
+    std::string& poster = Store().AccountObject.value().videodisplayposter;
+    if (poster.empty()) poster = "/GlobalResources/Images/display_posterframe.jpg";
+    const auto keepPlaylist = [](const std::optional<std::vector<model::PlaylistItem>>& playlist) {
+        if (playlist) Store().MusicStationPlaylist = *playlist;
+    };
+    const auto keepSlideshows = [](const std::optional<model::SlideshowsResult>& slideshows) {
+        Store().Slideshows = slideshows;
+        if (slideshows) Store().OnSlideshowsUpdated(*slideshows);
+    };
+    try {
+        co_await Store().Workspace->GetMusicStation(keepPlaylist, LogError);
+        co_await Store().Workspace->GetSlideShows(keepSlideshows, LogError);
+    } catch (const api::RequestFailure& failure) {
+        LogError(failure.what());
+    }
+}
+
+void SessionLoader::_failCritically() {
+    const std::string text = "Failed to load Workspace configuration";
+    Store().OnToolConfigLoadFailed(text);
+    Store().SetMessage(text);
+    session::Workspace::Dispose();
+    LoginManager::Instance()->AbandonJoin();
+    CallAfter("_resetLogin", kFailureSeconds, [] { Store().SetMessage(""); });
+}
+
+void SessionLoader::_validateApp() {
+    if (IsBuildRecentEnough()) return Store().OnUserValidated(Store().AccountObject.value(), Store().UserObject.value());
+    session::MessageQueue::Current().QueueMessage(session::MessageFactory::CreateMessage(
+        "Failed to join", "Your installed app is outdated.\nPlease update to join the session", kOutdatedSeconds));
+    LoginManager::Instance()->AbandonJoin();
+}
+
+}  // namespace atrium::lobby

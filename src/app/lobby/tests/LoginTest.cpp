@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "app/lobby/pin_pad/PinInput.h"
+#include "foundation/session/LoginState.h"
+#include "foundation/session/SessionManager.h"
+#include "tests/harness/Simulation.h"
+#include "tools/room_tools/tiles/WorkspaceTile.h"
+#include "world/room/Connection.h"
+
+namespace atrium::lobby {
+namespace {
+
+using namespace test;
+using session::LoginState;
+
+void PokeKeys(Client& user, std::string_view figures) {
+    for (char figure : figures) user.Poke(fmt::format("PinPad/Pad/Keys/{}", figure));
+}
+
+bool SoonShows(Simulation& sim, Client& user, std::string_view text) {
+    return sim.RunUntil([&] { return user.Shows(text); }, 8s);
+}
+
+TEST(Login, AWrongPinIsRefusedAndTheRightOneIsKeptUntilLogout) {
+    Simulation sim;
+    Client& first = sim.Arrive("host");
+    first.Type("9898");
+    EXPECT_TRUE(SoonShows(sim, first, "Login Failed"));
+    sim.Run(11s);
+    PokeKeys(first, sim.PinOf("host"));
+    EXPECT_TRUE(SoonShows(sim, first, "Welcome Hana"));
+
+    Client& again = sim.Arrive("host");
+    EXPECT_FALSE(again.Find<PinInput>()->isVisible);
+    EXPECT_TRUE(again.Shows("Workshop"));
+    again.Poke("Heading/Logout");
+    EXPECT_TRUE(again.Find<PinInput>()->isVisible);
+    EXPECT_FALSE(again.Shows("Workshop"));
+    EXPECT_TRUE(sim.Arrive("host").Find<PinInput>()->isVisible);
+}
+
+TEST(Login, TwoUsersMeetInTheStudioAndOneReturnsToItsTile) {
+    Simulation sim;
+    Client& host = sim.Enter("host", "Studio");
+    Client& guest = sim.Enter("guest", "Studio");
+    EXPECT_EQ(session::SessionManager::Current().UserObject->role.name, "guest");
+    EXPECT_TRUE(host.Shows("2 of"));
+
+    guest.Ask(room::Connection::LeaveRoom);
+    EXPECT_TRUE(sim.RunUntil([&] { return bool(guest.Find<room_tools::WorkspaceTile>()); }));
+    EXPECT_TRUE(host.Shows("1 of"));
+}
+
+TEST(Login, CodesAndInvitations) {
+    Simulation sim;
+    Client& newcomer = sim.Arrive("newcomer");
+    newcomer.Poke("PinPad/Pad/Mode");
+    newcomer.Type("123456789");
+    EXPECT_TRUE(SoonShows(sim, newcomer, "Welcome Noor"));
+    newcomer.Kill();
+
+    Client& invitee = sim.LogIn("invitee");
+    EXPECT_TRUE(invitee.Shows("2 invitations"));
+    invitee.Poke("Heading/Invites");
+    invitee.Poke("135-792-468/Accept");
+    EXPECT_TRUE(SoonShows(sim, invitee, "1 invitation"));
+    EXPECT_TRUE(room_tools::WorkspaceTile::Find("partner-room"));
+}
+
+TEST(Login, AGuestWaitsForTheHost) {
+    Simulation sim;
+    Client& guest = sim.LogIn("visitor");
+    guest.PokeTile("Hosted");
+    EXPECT_TRUE(SoonShows(sim, guest, "Waiting for Host"));
+    sim.Enter("tester", "Hosted");
+    sim.AwaitRoom(guest);
+}
+
+TEST(Login, AnOutdatedBuildStaysInTheLobby) {
+    Simulation sim;
+    sim.EditSystem({{"minimumVersion", 101}});
+    Client& user = sim.LogIn("tester");
+    user.PokeTile("Next Version");
+    EXPECT_TRUE(SoonShows(sim, user, "Your installed app is outdated."));
+    EXPECT_FALSE(room::Connection::IsConnected());
+}
+
+TEST(Login, ADemoTileNeedsNoAccountAndStoresNoLogin) {
+    Simulation sim;
+    Client& user = sim.Arrive("stranger");
+    user.StandBefore(user.At("Demos/try-together"), 0.7f);
+    user.Poke("Demos/try-together");
+    sim.AwaitRoom(user);
+    sim.Arrive("stranger");
+    EXPECT_FALSE(LoginState::IsLoggedIn());
+}
+
+}  // namespace
+}  // namespace atrium::lobby

@@ -1,0 +1,90 @@
+#include "app/scenes/LoginScene.h"
+
+#include "app/lobby/LobbyManager.h"
+#include "app/lobby/listing/WorkspaceListUi.h"
+#include "app/lobby/listing/WorkspaceTrial.h"
+#include "app/lobby/pin_pad/PinInput.h"
+#include "app/scenes/studio/StudioInterior.h"
+#include "foundation/session/SessionManager.h"
+#include "foundation/view/lighting/SetActiveScene.h"
+#include "platform/graphics/Lighting.h"
+#include "platform/graphics/Shapes.h"
+#include "platform/graphics/theme/Furniture.h"
+#include "platform/graphics/theme/Theme.h"
+#include "platform/physics/Colliders.h"
+#include "world/interaction/rig/CameraRigSpawnPoint.h"
+
+namespace atrium::scenes {
+
+using namespace graphics;
+using namespace graphics::theme;
+using lobby::WorkspaceTrialList;
+using scene::Node;
+
+namespace {
+
+constexpr Vec3 kSize{11, 3.4f, 10};
+constexpr float kBack = kSize.z / 2;
+
+void AddPergola(Node& pavilion) {
+    constexpr float kEdge = kSize.x / 2 - 0.3f;
+    for (float x : {-kEdge, kEdge}) {
+        AddBlock(pavilion, "Beam", {kSize.z, 0.24f, 0.16f}, Wood(), {x, kSize.y, 0}, Euler(0, 90, 0));
+        for (float z : {0.3f - kBack, 0.f, kBack - 0.3f}) {
+            AddBlock(pavilion, "Post", {0.18f, kSize.y, 0.18f}, Matte(kWall), {x, kSize.y / 2, z});
+        }
+    }
+    for (int i = -4; i <= 4; ++i) {
+        AddBlock(pavilion, "Rafter", {kSize.x, 0.18f, 0.08f}, Wood(), {0, kSize.y + 0.2f, float(i) * 1.15f});
+    }
+}
+
+void AddPavilion(Node& pavilion) {
+    Lighting& lighting = AddDaylight(pavilion, 50, 30).Get<SceneLighting>()->lighting;
+    lighting.ambientSky = lighting.ambientEquator = Color::Rgb(0xDEDDDA);
+    AddFloor(pavilion, {kSize.x, kSize.z});
+    physics::AddBoxCollider(pavilion, {kSize.x, 1, kSize.z}, {0, -0.5f, 0});
+    AddPergola(pavilion);
+    AddWall(pavilion, {5, kSize.y}, {0, 0, kBack});
+    AddLabel(pavilion, "Name", "Atrium", {0, 3, kBack - 0.01f}, {.size = 0.4f, .color = kTeal, .weight = FontWeight::Medium});
+    AddRug(pavilion, {3.4f, 3}, {0, 0, 0.6f}, Color::Rgb(0xB9D2CB));
+    AddSofa(pavilion, {0, 0, kBack - 0.6f});
+    for (float side : {-1.f, 1.f}) {
+        AddPlant(pavilion, {side * 1.9f, 0, kBack - 0.6f}, 1.8f);
+        AddSofa(pavilion, {side * 4.2f, 0, 3.2f}, side * 60, side < 0 ? kAmber : kLinen, 2);
+        AddTree(pavilion, {side * 8, -0.12f, 13 + 2 * side}, 6 + side);
+    }
+}
+
+/// Behind the right shoulder, clear of the widest listing.
+void AddPublicWorkspaces(Node& root) {
+    Node& stand = root.AddChild("PublicWorkspaces", {1.2f, 0, -1.3f}, Euler(0, 140, 0));
+    AddCard(stand, "Sign", {0.95f, 0.12f}, {0, 1.88f, 0}, kTeal);
+    AddLabel(stand, "Title", "Try it without an account", {0, 1.88f, 0}, {.size = 0.05f, .weight = FontWeight::Medium});
+    stand.AddChild("Demos", {0, 1.62f, 0}).Add<WorkspaceTrialList>();
+    stand.AddChild("Cities", {0.25f, 1.22f, 0}).Add<WorkspaceTrialList>().source = WorkspaceTrialList::Source::City;
+}
+
+void AddValidationText(Node& root) {
+    auto& store = session::SessionManager::Current();
+    TextRenderer& label = AddLabel(root, "ValidationText", store.Message(), {0, 2.2f, 1.5f}, {.size = 0.05f, .color = kDanger});
+    store.OnMessageChanged.Add(&label, [&label](const std::string& text) { label.text = text; });
+}
+
+}  // namespace
+
+void BuildLoginScene(Node& root) {
+    root.AddChild("Location").Add<view::SetActiveScene>();
+    AddPavilion(root.AddChild("Pavilion"));
+    AddGarden(root.AddChild("Garden", {}, Euler(0, 120, 0)));
+
+    Node& arrival = root.AddChild("Arrival");
+    arrival.Add<interaction::CameraRigSpawnPoint>();
+    root.AddChild("Lobby").Add<lobby::LobbyManager>().spawnerWorkspaces = arrival;
+    lobby::AddPinPad(root, {0, 1.5f, 0.85f});
+    lobby::AddWorkspaceList(root, {0, 0, 1.5f});
+    AddPublicWorkspaces(root);
+    AddValidationText(root);
+}
+
+}  // namespace atrium::scenes

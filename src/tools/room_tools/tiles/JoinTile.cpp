@@ -1,0 +1,96 @@
+#include "tools/room_tools/tiles/JoinTile.h"
+
+#include "foundation/session/LocationLoading.h"
+#include "foundation/session/LoginState.h"
+#include "foundation/session/MessageFactory.h"
+#include "foundation/view/fader/TransitionOverlays.h"
+#include "platform/base/Text.h"
+#include "platform/scene/Scenes.h"
+#include "world/interaction/buttons/Build.h"
+#include "world/room/Connection.h"
+
+namespace atrium::room_tools {
+
+using room::Connection;
+using session::LoginState;
+using session::MessageQueue;
+
+namespace {
+
+constexpr float kLockSeconds = 6, kBusySeconds = 5, kErrorSeconds = 15, kMessageGap = 0.1f;
+
+bool IsAJoinUnderWay() {
+    const auto& location = session::LocationLoading::Current();
+    return location.IsLoading || location.IsDownloading ||
+           std::ranges::any_of(scene::FindAll<JoinTile>(), [](const auto& tile) { return tile->isPressed; });
+}
+
+}  // namespace
+
+void JoinTile::BuildParts() {
+    namespace theme = graphics::theme;
+    card = WorkspaceCard::Build(GetNode());
+    AddBorders();
+    _joinButton = GetNode().AddChild("Trigger Join");
+    theme::AddButton(*_joinButton, "Enter",
+                     {.label = "Enter", .size = {0.1f, 0.038f}, .color = theme::kTeal, .round = true},
+                     {0.162f, -0.118f, 0});
+    interaction::MakePressable(*_joinButton, Vec3(kTileSize, 0.03f)).OnPressCallback.Add(this, &JoinTile::_onPress);
+    _refreshButton();
+}
+
+void JoinTile::SetJoinable(bool joinable) {
+    _isJoinable = joinable;
+    _refreshButton();
+}
+
+void JoinTile::_refreshButton() {
+    _joinButton->SetActive(_isJoinable && !_isLocked && !isPressed);
+}
+
+void JoinTile::_onPress() {
+    LoginState& login = LoginState::Current();
+    if (login.IsJoinProtected || !IsPressMeant()) return;
+    const scene::Node& node = GetNode();
+    MessageQueue::Current().SetTransform(node.Position() - node.Forward() * kMessageGap, ToEuler(node.Rotation()));
+    CancelCalls("_resetStatus");
+    if (IsAJoinUnderWay()) {
+        _setStatus("Can't join workspace. Already joining a different one");
+        return CallAfter("_resetStatus", kBusySeconds, {this, [this] { _setStatus(""); }});
+    }
+    StartPress();
+    _refreshButton();
+    _setStatus("");
+    login.OnLoadWorkspaceSuccess.Add(this, [this] { _setStatus("Access granted"); });
+    login.OnLoadWorkspaceFailed.Add(this, &JoinTile::OnJoinFailed);
+    login.OnAuthFail.Add(this, &JoinTile::OnJoinFailed);
+    Connection::Current().OnStateChange.Add(this, &JoinTile::_setStatus);
+    Connection::Current().OnError.Add(this, &JoinTile::_setStatus);
+    Connection::SetSolo(false);
+    view::TransitionOverlays::Instance()->activeOverlays = view::TransitionOverlays::kEnteringWorkspace;
+    BeginJoin();
+}
+
+void JoinTile::OnJoinFailed(const std::string& message) {
+    LoginState& login = LoginState::Current();
+    login.OnLoadWorkspaceSuccess.RemoveAll(this);
+    login.OnLoadWorkspaceFailed.RemoveAll(this);
+    login.OnAuthFail.RemoveAll(this);
+    Connection::Current().OnStateChange.RemoveAll(this);
+    Connection::Current().OnError.RemoveAll(this);
+    if (!message.empty() && !ContainsIgnoringCase(message, "host")) {
+        Log::Error("Loading workspace failed: {}", message);
+        MessageQueue::Current().QueueMessage(
+            session::MessageFactory::CreateMessage("Failed to join workspace", message, kErrorSeconds));
+    }
+    EndPress();
+    _isLocked = true;
+    _refreshButton();
+    CallAfter("_unlockButton", kLockSeconds, {this, [this] {
+        _isLocked = false;
+        _setStatus("");
+        _refreshButton();
+    }});
+}
+
+}  // namespace atrium::room_tools

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "tools/room_tools/tiles/BaseTile.h"
+#include "tools/room_tools/tiles/WorkspaceCard.h"
+
+namespace atrium::room_tools {
+
+/// A tile that is pressed to enter a workspace, and then shows how the join goes.
+class JoinTile : public BaseTile {
+public:
+    Ref<WorkspaceCard> card;
+
+    /// Gives the tile its card, its borders and "Trigger Join", which covers all of it.
+    void BuildParts();
+    void SetLod(float distance) override { card->SetLod(distance); }
+
+protected:
+    void SetJoinable(bool joinable);
+    /// Ends the pressed look. The button stays away for a while, so that a resting hand does not try again.
+    virtual void OnJoinFailed(const std::string& message);
+
+private:
+    virtual void BeginJoin() = 0;
+
+    void _onPress();
+    void _setStatus(const std::string& text) { card->SetStatus(text); }
+    void _refreshButton();
+
+    Ref<scene::Node> _joinButton;
+    bool _isJoinable = false, _isLocked = false;
+};
+
+}  // namespace atrium::room_tools

@@ -1,0 +1,199 @@
+#include "tools/room_tools/tiles/WorkspaceCard.h"
+
+#include "foundation/api/ApiV2.h"
+#include "platform/base/Text.h"
+#include "platform/graphics/Shapes.h"
+#include "platform/graphics/Texture.h"
+#include "platform/graphics/theme/Theme.h"
+#include "tools/room_tools/tiles/BaseTile.h"
+
+namespace atrium::room_tools {
+
+using namespace graphics;
+using namespace graphics::theme;
+using scene::Node;
+
+namespace {
+
+constexpr float kLeft = -0.205f, kDimmed = 0.3f, kIconsDistance = 4, kTextsDistance = 6;
+constexpr Vec2 kPictureSize{0.43f, 0.13f}, kChipSize{0.064f, 0.024f};
+constexpr Vec3 kPicturePlace{0, 0.075f, 0};
+constexpr const char* kDays[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
+constexpr std::pair<const char*, const char*> kProperties[] = {
+    {"Capacity", "account-multiple"}, {"Language", "translate"}, {"Age", "human-child"}, {"Role", "shield-account"},
+    {"Nick", "account"},              {"Access", "lock"},        {"License", "tag"}};
+
+struct PictureQueue {
+    Ref<WorkspaceCard> loading;
+};
+
+void AddInfo(Node& info) {
+    AddLabel(info, "Title", "", {0, -0.02f, 0},
+             {.size = 0.036f, .align = Align::Left, .weight = FontWeight::Medium, .box = {0.41f, 0.05f}});
+    AddLabel(info, "Description", "", {0, -0.066f, 0},
+             {.size = 0.018f, .color = kMutedText, .align = Align::Left, .box = {0.41f, 0.048f},
+              .verticalAlign = VerticalAlign::Top});
+    AddLabel(info, "Name", "", {kLeft, -0.098f, 0}, {.size = 0.012f, .color = kBrightTeal, .align = Align::Left});
+}
+
+void AddSchedule(Node& schedule) {
+    for (float x = kLeft + 0.006f; const char* day : kDays) {
+        AddLabel(schedule, day, ToUpper({day, 1}), {x, 0, 0}, {.size = 0.014f, .weight = FontWeight::Medium});
+        x += 0.017f;
+    }
+    const LabelLook look{.size = 0.014f, .color = kMutedText, .align = Align::Left};
+    AddLabel(schedule, "Time", "", {-0.075f, 0, 0}, look);
+    AddLabel(schedule, "Date", "", {0.03f, 0, 0}, {.size = 0.01f, .color = kMutedText, .align = Align::Left});
+}
+
+void AddIcons(Node& icons) {
+    for (const auto& [name, icon] : kProperties) {
+        Node& chip = AddShape(icons, name, shapes::RoundedRect(kChipSize, 0.012f), Flat(kCard)).GetNode();
+        AddIcon(chip, "Icon", icon, 0.014f, {-0.021f, 0, 0}, kBrightTeal);
+        AddLabel(chip, "Label", "", {0.008f, 0, 0}, {.size = kCaptionSize, .box = {0.044f, 0.02f}});
+        chip.SetActive(false);
+    }
+}
+
+}  // namespace
+
+WorkspaceCard& WorkspaceCard::Build(Node& node) {
+    AddCard(node, "Card", kTileSize);
+    AddShape(node, "Well", shapes::RoundedRect(kPictureSize, 0.01f), Flat(kControl), kPicturePlace - kForward * kLift);
+    AddPicture(node, "Picture", kPictureSize, {}, kPicturePlace - kForward * kLift, 0.01f).SetEnabled(false);
+    AddInfo(node.AddChild("Info"));
+    AddSchedule(node.AddChild("Schedule", {0, -0.123f, 0}));
+    AddIcons(node.AddChild("Icons", {kLeft + kChipSize.x / 2, 0.029f, -3 * kLift}));
+    AddLabel(node, "Status", "", {-0.05f, -0.124f, 0},
+             {.size = 0.015f, .color = kAmber, .align = Align::Left, .box = {0.31f, 0.04f}});
+    Node& banner = AddShape(node.AddChild("Banner"), "Strip", shapes::RoundedRect({0.14f, 0.028f}, 0.014f), Flat(kWhite),
+                            {0.137f, 0.118f, -3 * kLift}).GetNode();
+    AddLabel(banner, "Label", "", {}, {.weight = FontWeight::Medium});
+    banner.SetActive(false);
+    WorkspaceCard& card = node.Add<WorkspaceCard>();
+    card._refresh();
+    return card;
+}
+
+bool WorkspaceCard::IsConfigured(const model::Workspace& workspace) {
+    return !workspace.config.location.empty() || !workspace.config.title.empty();
+}
+
+TextRenderer& WorkspaceCard::_text(std::string_view path) const {
+    return *GetNode().Find(path)->Get<TextRenderer>();
+}
+
+void WorkspaceCard::Show(const model::Workspace& workspace) {
+    const model::Workspace::Config& config = workspace.config;
+    const model::UserEntry entry = workspace.userEntry.value_or(model::UserEntry());
+    SetInfo(workspace.short_id, config.title, config.description);
+    _setSchedule(config);
+    _setAlpha(1);
+    const auto kind = config.isPublicTemplate ? BannerTypeEnum::TemplatePublic : BannerTypeEnum::TemplatePrivate;
+    SetBanner(workspace.isTemplate ? kind : BannerTypeEnum::None);
+    SetProperty("Capacity", std::to_string(config.numMaxUsers));
+    SetProperty("Language", ToUpper(config.speechToTextLocale.substr(0, config.speechToTextLocale.find('-'))));
+    SetProperty("Age", config.ageRestriction);
+    SetProperty("Role", entry.role);
+    SetProperty("Nick", entry.nickname);
+    SetProperty("Access", config.publicAccess ? "Public" : "Private");
+    _text("Icons/Access/Icon").text = Icon(config.publicAccess ? "earth" : "lock");
+    SetProperty("License", "");
+}
+
+void WorkspaceCard::ShowPlaceholder(const std::string& name, const std::string& description) {
+    SetInfo(name, "", description);
+    SetBanner(BannerTypeEnum::None);
+    for (const auto& [property, icon] : kProperties) SetProperty(property, "");
+    _loading.Cancel();
+    _picture = {};
+    GetNode().Find("Picture")->Get<Renderer>()->SetEnabled(false);
+    _hasSchedule = false;
+    _setAlpha(kDimmed);
+    _refresh();
+}
+
+void WorkspaceCard::SetInfo(const std::string& name, const std::string& topic, const std::string& description) {
+    _text("Info/Name").text = name.empty() ? "Workspace Untitled" : name;
+    _text("Info/Title").text = topic.empty() ? "No topic defined" : topic;
+    _text("Info/Description").text = description;
+}
+
+void WorkspaceCard::SetBanner(BannerTypeEnum type) {
+    constexpr Color kColors[] = {kClear, {0.2f, 0.6f, 0.2f}, {0.83f, 0.2f, 0.1f}, {0.79f, 0.57f, 0.05f}};
+    Node& strip = *GetNode().Find("Banner/Strip");
+    strip.SetActive(type != BannerTypeEnum::None);
+    strip.Get<Renderer>()->SetColor(kColors[int(type)]);
+    _text("Banner/Strip/Label").text = type == BannerTypeEnum::WorkspaceNotConfigured ? "Not configured!" : "<> Template";
+}
+
+void WorkspaceCard::SetProperty(std::string_view property, const std::string& text) {
+    constexpr float kStep = kChipSize.x + 0.005f;
+    Node& icons = *GetNode().Find("Icons");
+    icons.Find(property)->SetActive(!text.empty());
+    icons.Find(property)->Find("Label")->Get<TextRenderer>()->text = text;
+    for (float place = 0; const Ref<Node>& chip : icons.Children()) {
+        if (chip->IsActiveSelf()) chip->SetLocalPosition({kStep * place++, 0, 0});
+    }
+}
+
+void WorkspaceCard::SetStatus(const std::string& text) {
+    _text("Status").text = text;
+    _refresh();
+}
+
+void WorkspaceCard::SetLod(float distance) {
+    _distance = distance;
+    _refresh();
+}
+
+void WorkspaceCard::_setSchedule(const model::Workspace::Config& config) {
+    _text("Schedule/Time").text = config.startTime + (config.endTime.empty() ? "" : " - " + config.endTime);
+    _text("Schedule/Date").text = config.startDate + (config.endDate.empty() ? "" : " -\n" + config.endDate);
+    for (const std::string day : kDays) {
+        _text("Schedule/" + day).color = std::ranges::count(config.days, day) > 0 ? kWhite : kGrey;
+    }
+    _hasSchedule = true;
+    _refresh();
+}
+
+void WorkspaceCard::_setAlpha(float alpha) {
+    for (const auto& text : GetNode().Find("Info")->GetAllInChildren<Renderer>(scene::Search::All)) text->alpha = alpha;
+}
+
+void WorkspaceCard::_refresh() {
+    const Node& node = GetNode();
+    node.Find("Schedule")->SetActive(_hasSchedule && _distance < kIconsDistance && _text("Status").text.empty());
+    node.Find("Icons")->SetActive(_distance < kIconsDistance);
+    node.Find("Info")->SetActive(_distance < kTextsDistance);
+    node.Find("Banner")->SetActive(_distance < kTextsDistance);
+}
+
+void WorkspaceCard::LoadPicture(const std::string& path, int timeStamp, int maxWidth) {
+    if (_picture == std::pair(path, timeStamp)) return;
+    _picture = {path, timeStamp};
+    _loading.Cancel();
+    _loading = _load(path, timeStamp, maxWidth);
+}
+
+Task<> WorkspaceCard::_load(std::string path, int timeStamp, int maxWidth) {
+    Ref<WorkspaceCard>& turn = Slot<PictureQueue>().loading;
+    co_await Until([&] { return !turn || turn->_loading.IsDone(); });
+    turn = this;
+    const auto texture =
+        co_await api::ApiV2::GetStorageImage(path, maxWidth, api::ImageCompressionEnum::none, std::to_string(timeStamp));
+    turn = nullptr;
+    if (!texture) co_return;
+
+    // Cropped to fill the well.
+    const float wider = float(texture->Width()) / float(texture->Height()) * kPictureSize.y / kPictureSize.x;
+    const Vec2 scale = wider > 1 ? Vec2(1 / wider, 1) : Vec2(1, wider);
+    Renderer& picture = *GetNode().Find("Picture")->Get<Renderer>();
+    picture.OwnMaterial().SetMainTexture(texture);
+    picture.OwnMaterial().SetMainColor(kWhite);
+    picture.OwnMaterial().SetTextureScale(scale);
+    picture.OwnMaterial().SetTextureOffset((Vec2(1) - scale) / 2.f);
+    picture.SetEnabled(true);
+}
+
+}  // namespace atrium::room_tools

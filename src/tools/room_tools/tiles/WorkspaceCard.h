@@ -1,0 +1,45 @@
+#pragma once
+
+#include "foundation/model/workspace/Workspace.h"
+#include "platform/graphics/TextRenderer.h"
+
+namespace atrium::room_tools {
+
+enum class BannerTypeEnum { None, TemplatePublic, TemplatePrivate, WorkspaceNotConfigured };
+
+/// The face that tiles, invitations and posters share: a picture, three texts, the opening hours, a banner and a row
+/// of property icons. It has a tile's size; a poster scales it.
+class WorkspaceCard : public scene::Component {
+public:
+    static WorkspaceCard& Build(scene::Node& node);
+    /// The listing sends an empty configuration for a workspace that has none.
+    static bool IsConfigured(const model::Workspace& workspace);
+
+    /// All of a configured workspace but its picture.
+    void Show(const model::Workspace& workspace);
+    /// Dimmed, without picture, schedule or icons.
+    void ShowPlaceholder(const std::string& name, const std::string& description);
+    void SetInfo(const std::string& name, const std::string& topic, const std::string& description);
+    void SetBanner(BannerTypeEnum type);
+    /// Shows one of the icons "Age", "Capacity", "Language", "Role", "Nick", "Access" and "License"; "" hides it.
+    void SetProperty(std::string_view property, const std::string& text);
+    /// In place of the schedule, until it is emptied again.
+    void SetStatus(const std::string& text);
+    /// Does nothing when that picture is the one shown. Pictures load one at a time, across all cards.
+    void LoadPicture(const std::string& path, int timeStamp, int maxWidth = 2048);
+    void SetLod(float distance);
+
+private:
+    graphics::TextRenderer& _text(std::string_view path) const;
+    void _setSchedule(const model::Workspace::Config& config);
+    void _setAlpha(float alpha);
+    void _refresh();
+    Task<> _load(std::string path, int timeStamp, int maxWidth);
+
+    std::pair<std::string, int> _picture;
+    Task<> _loading;
+    float _distance = 0;
+    bool _hasSchedule = false;
+};
+
+}  // namespace atrium::room_tools

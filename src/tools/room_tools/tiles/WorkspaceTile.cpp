@@ -1,0 +1,40 @@
+#include "tools/room_tools/tiles/WorkspaceTile.h"
+
+#include "foundation/session/LoginState.h"
+#include "platform/scene/Scenes.h"
+
+namespace atrium::room_tools {
+
+Ref<WorkspaceTile> WorkspaceTile::Find(const std::string& workspaceId) {
+    for (const Ref<WorkspaceTile>& tile : scene::FindAll<WorkspaceTile>()) {
+        if (tile->IsEnabled() && tile->_workspace.uuid == workspaceId) return tile;
+    }
+    return {};
+}
+
+void WorkspaceTile::UpdateWorkspaceItem(const model::Team::Slot& slot) {
+    _workspace = slot.workspace.value_or(model::Workspace());
+    const bool isConfigured = WorkspaceCard::IsConfigured(_workspace);
+    SetEnabled(isConfigured);
+    SetJoinable(isConfigured);
+    if (isConfigured) {
+        card->Show(_workspace);
+        const model::FileItem picture = _workspace.images.tile.value_or(model::FileItem());
+        card->LoadPicture(picture.path.empty() ? "/Workspaces/" + _workspace.uuid + "/tile.jpg" : picture.path,
+                          picture.lastModified > 0 ? picture.lastModified : _workspace.config.LastModified());
+        return;
+    }
+    if (slot.workspace) {
+        card->ShowPlaceholder(_workspace.name, "Missing Configuration!");
+        card->SetBanner(BannerTypeEnum::WorkspaceNotConfigured);
+    } else {
+        card->ShowPlaceholder("Your workspace name", "");
+    }
+    card->SetProperty("License", slot.license);
+}
+
+void WorkspaceTile::BeginJoin() {
+    session::LoginState::Current().actions->JoinWorkspace(_workspace, false);
+}
+
+}  // namespace atrium::room_tools
