@@ -68,6 +68,8 @@ public:
 
     using Puppet::Poke;
     void Poke(std::string_view path) { Poke(At(path)); }
+    /// Walks up to a workspace's tile in the listing, and presses it.
+    void PokeTile(std::string_view workspaceTitle);
 
     /// Whether an enabled text on an active node contains this.
     bool Shows(std::string_view text) const;

@@ -22,6 +22,15 @@ public:
     /// Clients stay at their address until the simulation ends.
     Client& Launch(const std::string& profile, ClientOptions options = {});
 
+    // The way in. Each leaves its client the current app, and throws when it does not get there.
+    /// Launches, and waits until the lobby can be used.
+    Client& Arrive(const std::string& profile, ClientOptions options = {});
+    /// On the profile of the user's id: types the PIN unless a login is stored, and waits for the listing.
+    Client& LogIn(const std::string& userId, ClientOptions options = {});
+    Client& Enter(const std::string& userId, const std::string& workspaceTitle, ClientOptions options = {});
+    /// Until the location has faded in.
+    void AwaitRoom(Client& client);
+
     /// Moves the clock by a frame and steps every client; the app that was current stays so.
     void Step(int frames = 1);
     void Run(Duration duration);

@@ -3,6 +3,7 @@
 #include "app/lobby/states/Matchers.h"
 #include "app/room_flow/Register.h"
 #include "app/scenes/ApiTestScene.h"
+#include "app/scenes/LoginScene.h"
 #include "app/scenes/StartupScene.h"
 #include "app/scenes/developer/DeveloperScene.h"
 #include "app/scenes/studio/StudioScene.h"
@@ -53,6 +54,7 @@ void Register() {
     shell::Register();
 
     RegisterStartupScenes();
+    scene::RegisterScene("Login", BuildLoginScene);
     scene::RegisterScene("Studio", BuildStudioScene);
     scene::RegisterScene("APIV2Test", BuildApiTestScene);
     scene::RegisterScene("Developer", BuildDeveloperScene);

@@ -1,6 +1,8 @@
 #include "app/scenes/StartupScene.h"
 
 #include "app/lobby/legal/LegalManager.h"
+#include "app/lobby/login/LoginManager.h"
+#include "app/lobby/login/SessionLoader.h"
 #include "app/room_flow/Register.h"
 #include "app/scenes/Tools.h"
 #include "app/shell/location/LocationLoader.h"
@@ -83,6 +85,8 @@ void BuildStartupScene(Node& root) {
     Node& app = root.AddChild("App");
     app.Add<shell::StartupController>();
     app.Add<lobby::LegalManager>();
+    app.Add<lobby::SessionLoader>();
+    app.Add<lobby::LoginManager>();
     AddSceneLoader(app);
     AddDiagnostics(app);
     AddView(root);

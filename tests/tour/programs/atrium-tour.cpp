@@ -10,6 +10,7 @@ namespace atrium::tour {
 
 // Each is in the file of its name.
 void Developer(Album&);
+void Lobby(Album&);
 void Studio(Album&);
 void Tools(Album&);
 void Bundles(Album&);
@@ -28,6 +29,7 @@ struct Stop {
 // clang-format off
 const std::vector<Stop> kStops = {
     // The meeting, step by step, and then each module's showpiece.
+    {"lobby", Lobby},
     {"studio", Studio},
     {"tools", Tools},
     {"bundles", Bundles},

@@ -167,6 +167,8 @@ void AddQuietRoom(Node& room) {
     AddPlant(room, {1.4f, 0, 1.45f}, 1.4f);
 }
 
+}  // namespace
+
 void AddGarden(Node& garden) {
     constexpr Vec3 kTrees[] = {{-15, 6.5f, 5}, {-19, 8, -3}, {-14, 5, -10},  {-24, 9, 13},
                                {-16, 7, 19},   {-5, 6, -15}, {4, 7.5f, -18}, {12, 5.5f, -13}};  // x, height, z
@@ -184,7 +186,6 @@ void AddGarden(Node& garden) {
     for (const auto& part : garden.GetAllInChildren<Renderer>(scene::Search::All)) part->castsShadows = false;
 }
 
-}  // namespace
 
 void BuildStudioInterior(Node& root) {
     Light& sun = AddDaylight(root, 44, 58);

@@ -14,5 +14,7 @@ inline constexpr Vec3 kWorkbenchTop{7.5f, 0.9f, -1.8f};
 
 /// All of the studio that never moves: light, walls, furniture and garden, with their colliders.
 void BuildStudioInterior(scene::Node& root);
+/// A terrace on a lawn, with trees and far hills towards -x and -z.
+void AddGarden(scene::Node& garden);
 
 }  // namespace atrium::scenes

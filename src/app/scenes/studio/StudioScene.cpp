@@ -10,6 +10,7 @@
 #include "foundation/rendering/occlusion/OcclusionSystem.h"
 #include "foundation/view/lighting/SetActiveScene.h"
 #include "platform/graphics/theme/Theme.h"
+#include "tools/room_tools/tiles/WorkspacePoster.h"
 #include "world/objects/PhotonKillZone.h"
 
 namespace atrium::scenes {
@@ -58,6 +59,7 @@ void BuildStudioScene(Node& root) {
     objects::AddKillZone(root);
     shell::AddTutorialBoard(root, {4.8f, 0, -4.8f}, 125);
     root.AddChild("Culling").Add<shell::OptimizeByDistance>().SearchStrings = {"Caption"};
+    room_tools::AddWorkspacePoster(root, {-2.3f, 2.3f, kStudioSize.z / 2 - 0.14f}, 0);
     AddPlaces(root);
     AddStudioTools(root);
 }

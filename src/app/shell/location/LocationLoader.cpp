@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/lobby/LocationConfig.h"
 #include "foundation/core/DebugFlag.h"
 #include "foundation/core/diagnostics/OptimizeMemory.h"
 #include "foundation/core/scenes/SceneLoadManager.h"
@@ -153,6 +154,7 @@ Task<bool> LocationLoader::_loadLocationScenes() {
     Completion<> loaded;
     SceneLoadManager::Instance()->LoadScene(name, [loaded] { loaded.Complete(); }, {}, true);
     co_await loaded.GetTask();
+    if (Ref<scene::Scene> location = scene::FindScene(name)) lobby::LocationConfig::Setup(*location);
     co_return SceneLoadManager::IsSceneLoaded(name);
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/core/diagnostics/OptimizeMemory.h"
 #include "foundation/core/scenes/SceneLoadManager.h"
 #include "foundation/model/config/AppConfig.h"
+#include "foundation/session/LoginState.h"
 #include "foundation/session/SessionManager.h"
 #include "foundation/session/Startup.h"
 #include "foundation/view/analytics/Analytics.h"
@@ -80,6 +81,10 @@ Task<> StartupController::_loadLoginScene() {
     if (std::ranges::any_of(skipLoginSceneLoad, core::CommandLineManager::Has)) {
         Startup::Current().isReady = true;
         OculusSceneFader::Instance()->FadeDown();
+        co_return;
+    }
+    if (session::LoginState::Current().WorkspaceJoinInfo.IsValid()) {
+        Startup::Current().isReady = true;
         co_return;
     }
     if (lobby::LobbyManager::ReturningFromWorkspace()) {

@@ -59,7 +59,7 @@ struct AppConfig {
     std::string appToken;
     int pinLength = 4, invitePinLength = 11, pairPinLength = 11;
     /// Typed in front of a PIN, it switches the pad to its override mode. The setting "testPinPrefix".
-    std::string TestPinPrefix = "0000";
+    std::string TestPinPrefix;
     std::vector<TestAccount> testAccountsExperimental, testAccountsDevelopment, testAccountsStaging,
         testAccountsProduction;
     /// The production hosts: the settings "apiHostV1", "apiHostV2" and "storageHost".
