@@ -61,7 +61,8 @@ void LobbyManager::RecordWorkspaceJoin(const std::string& workspaceId) {
     if (workspaceId.empty()) return;
     State& state = Current();
     state.lastWorkspace = workspaceId;
-    if (std::exchange(state.directLobbyEntry, false) || state.EntryWorkspace.empty()) state.EntryWorkspace = workspaceId;
+    if (std::exchange(state.directLobbyEntry, false) || state.EntryWorkspace.empty())
+        state.EntryWorkspace = workspaceId;
 }
 
 std::optional<Pose> LobbyManager::PlaceBeforeTile(const std::string& workspaceId) {
@@ -125,7 +126,9 @@ Task<LoginStateEnum> LobbyManager::_findLoginState() {
 
 Task<bool> LobbyManager::_isCityWorkspace(std::string workspaceId) {
     bool isCity = false;
-    auto compare = [&](const auto& cities) { isCity = cities && !cities->empty() && cities->front().workspace == workspaceId; };
+    auto compare = [&](const auto& cities) {
+        isCity = cities && !cities->empty() && cities->front().workspace == workspaceId;
+    };
     std::vector<AnyTask> request{api::Core::GetCityWorkspace({this, compare})};
     co_await WhenAny(request);
     co_return isCity;
@@ -143,7 +146,8 @@ void LobbyManager::_setNewState(AppSessionStateEnum appState, LoginStateEnum log
     state.LobbyStateChanged();
     if (isDebugBuild) Log::Info("{} {}", EnumName(appState), EnumName(loginState));
     ReportPage(appState, loginState);
-    if (stateDebugText) stateDebugText->text = fmt::format("AppState: {}\nLoginState: {}", EnumName(appState), EnumName(loginState));
+    if (stateDebugText)
+        stateDebugText->text = fmt::format("AppState: {}\nLoginState: {}", EnumName(appState), EnumName(loginState));
 }
 
 void LobbyManager::_showStartupMessage() {

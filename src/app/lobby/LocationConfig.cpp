@@ -18,8 +18,9 @@ namespace {
 
 bool IsSpawnPlace(const Ref<scene::Node>& node) {
     const std::string& name = node->name;
-    return node->IsActive() && (Contains(name, "TeleportPlatform Client") || Contains(name, "TeleportPlatform_Client") ||
-                                ContainsIgnoringCase(name, "spawnpoint") || ContainsIgnoringCase(name, "startpoint"));
+    return node->IsActive() &&
+           (Contains(name, "TeleportPlatform Client") || Contains(name, "TeleportPlatform_Client") ||
+            ContainsIgnoringCase(name, "spawnpoint") || ContainsIgnoringCase(name, "startpoint"));
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ void AddPavilion(Node& pavilion) {
     physics::AddBoxCollider(pavilion, {kSize.x, 1, kSize.z}, {0, -0.5f, 0});
     AddPergola(pavilion);
     AddWall(pavilion, {5, kSize.y}, {0, 0, kBack});
-    AddLabel(pavilion, "Name", "Atrium", {0, 3, kBack - 0.01f}, {.size = 0.4f, .color = kTeal, .weight = FontWeight::Medium});
+    AddLabel(pavilion, "Name", "Atrium", {0, 3, kBack - 0.01f},
+             {.size = 0.4f, .color = kTeal, .weight = FontWeight::Medium});
     AddRug(pavilion, {3.4f, 3}, {0, 0, 0.6f}, Color::Rgb(0xB9D2CB));
     AddSofa(pavilion, {0, 0, kBack - 0.6f});
     for (float side : {-1.f, 1.f}) {
@@ -67,7 +68,8 @@ void AddPublicWorkspaces(Node& root) {
 
 void AddValidationText(Node& root) {
     auto& store = session::SessionManager::Current();
-    TextRenderer& label = AddLabel(root, "ValidationText", store.Message(), {0, 2.2f, 1.5f}, {.size = 0.05f, .color = kDanger});
+    TextRenderer& label =
+        AddLabel(root, "ValidationText", store.Message(), {0, 2.2f, 1.5f}, {.size = 0.05f, .color = kDanger});
     store.OnMessageChanged.Add(&label, [&label](const std::string& text) { label.text = text; });
 }
 

@@ -37,8 +37,8 @@ void WithdrawQuestion() {
 }
 
 Task<bool> WaitForHost(std::string workspaceId) {
-    const Task<bool> closed =
-        Ask(Kind::kInfo, "Workspace Access", "Waiting for Host to start the session. Try again later.", kHostWaitSeconds);
+    const Task<bool> closed = Ask(Kind::kInfo, "Workspace Access",
+                                  "Waiting for Host to start the session. Try again later.", kHostWaitSeconds);
     while (closed.IsRunning() && api::ApiV2::Current()) {
         const auto state = co_await api::Gateway().GetWorkspaceSessionState(workspaceId);
         if (state.error.empty()) co_return closed.IsRunning();

@@ -45,7 +45,8 @@ Node& AddTeam(Node& list, const std::string& teamId) {
     theme::AddCard(header, "Card", {kTileSize.x, 0.1f}, {}, theme::kTeal);
     theme::AddLabel(header, "Title", "", {0, 0.016f, 0},
                     {.size = 0.03f, .align = Align::Left, .weight = FontWeight::Medium, .box = {0.41f, 0.045f}});
-    theme::AddLabel(header, "About", "", {0, -0.024f, 0}, {.size = 0.016f, .align = Align::Left, .box = {0.41f, 0.026f}});
+    theme::AddLabel(header, "About", "", {0, -0.024f, 0},
+                    {.size = 0.016f, .align = Align::Left, .box = {0.41f, 0.026f}});
     team.AddChild("Tiles");
     return team;
 }
@@ -155,7 +156,8 @@ void WorkspaceListUi::_showTeams(const std::vector<model::Team>& teams) {
         x += _updateTeam(*container, team) + kTeamSpacing;
     }
     const Vec3 centring((x - kTeamSpacing) / 2, 0, 0);
-    for (const Ref<Node>& container : list.Children()) container->SetLocalPosition(container->LocalPosition() - centring);
+    for (const Ref<Node>& container : list.Children())
+        container->SetLocalPosition(container->LocalPosition() - centring);
 }
 
 float WorkspaceListUi::_updateTeam(Node& container, const model::Team& team) {
@@ -228,12 +230,15 @@ WorkspaceListUi& AddWorkspaceList(Node& parent, Vec3 position) {
 
     WorkspaceListUi& ui = root.Add<WorkspaceListUi>();
     constexpr Vec2 kButton{0.24f, 0.056f};
-    interaction::AddButton(heading, "Logout", {.label = "Logout", .icon = "logout", .size = kButton, .round = true}, {0, -0.056f, 0})
+    interaction::AddButton(heading, "Logout", {.label = "Logout", .icon = "logout", .size = kButton, .round = true},
+                           {0, -0.056f, 0})
         .OnPressCallback.Add(&ui, &WorkspaceListUi::Logout);
-    interaction::AddButton(heading, "Invites", {.label = "0 invitations", .size = kButton, .color = theme::kAmber, .round = true},
+    interaction::AddButton(heading, "Invites",
+                           {.label = "0 invitations", .size = kButton, .color = theme::kAmber, .round = true},
                            {0.27f, -0.056f, 0})
         .OnReleaseCallback.Add(&ui, &WorkspaceListUi::ToggleInvitations);
-    interaction::AddToggle(heading, "WhiteList", {.label = "Whitelist", .size = kButton, .round = true}, {-0.27f, -0.056f, 0})
+    interaction::AddToggle(heading, "WhiteList", {.label = "Whitelist", .size = kButton, .round = true},
+                           {-0.27f, -0.056f, 0})
         .OnReleaseCallback.Add(&ui, &WorkspaceListUi::ToggleWhiteList);
     return ui;
 }

@@ -40,7 +40,8 @@ Task<> WorkspaceTrialList::_fetch() {
     co_await Until([] { return LoginState::Current().IsReady; });
     const auto fetch = source == Source::Trial ? api::Core::GetTrialWorkspace : api::Core::GetCityWorkspace;
     try {
-        co_await fetch({this, &WorkspaceTrialList::_onResult}, [](const std::string& error) { Log::Info("{}", error); });
+        co_await fetch({this, &WorkspaceTrialList::_onResult},
+                       [](const std::string& error) { Log::Info("{}", error); });
     } catch (const api::RequestFailure& failure) {
         Log::Warning("No public workspaces: {}", failure.what());
     }

@@ -202,7 +202,8 @@ Task<> LoginManager::CheckAppLegals(Action<> onSuccess, Action<> onFailed) {
     LegalManager::Legals legals;
     const auto keep = [&](const std::vector<model::LegalObject>& documents) {
         for (const auto& document : documents) {
-            legals.emplace_back(std::make_shared<model::LegalObject>(document))->storeResult = !_state().IsTrialWorkspace;
+            legals.emplace_back(std::make_shared<model::LegalObject>(document))->storeResult =
+                !_state().IsTrialWorkspace;
         }
     };
     const auto logError = [](const std::string& text) { Log::Error("App legals receive failed {}", text); };

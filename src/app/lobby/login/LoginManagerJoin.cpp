@@ -106,7 +106,8 @@ Task<std::string> LoginManager::_loadWorkspace(model::Workspace workspace) {
     SessionManager::Current().Workspace = std::make_shared<session::Workspace>(workspace.uuid);
     std::string error = kLoadFailed;
     const auto keep = [&](const std::string& text) { error = text; };
-    const bool loaded = co_await SessionManager::Current().Workspace->GetWorkspace(_state().isWhitelist, {}, {this, keep});
+    const bool loaded =
+        co_await SessionManager::Current().Workspace->GetWorkspace(_state().isWhitelist, {}, {this, keep});
     co_return loaded ? "" : error;
 }
 

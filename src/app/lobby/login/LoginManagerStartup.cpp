@@ -84,7 +84,8 @@ Task<> LoginManager::_handleStartupAutoLogin() {
 
 void LoginManager::_autoJoinWorkspaceFailed(session::StatusMessage message) {
     _state().OnLoadWorkspaceFailed.RemoveAll(this);
-    model::StatusMessageObject& later = LobbyManager::Current().StartupStatusMessage.emplace(*(message ? message : AccessFailed()));
+    model::StatusMessageObject& later =
+        LobbyManager::Current().StartupStatusMessage.emplace(*(message ? message : AccessFailed()));
     later.onCloseResult = {};
     Log::Error("Failed to auto join workspace. Resetting");
     _state().WorkspaceJoinInfo.Dispose();

@@ -92,7 +92,8 @@ Task<bool> SessionLoader::_loadConfig() {
         co_return false;
     }
     const bool isDemo = data.Config->demoContent && data.DemoContent;
-    Store().SetSessionConfig(model::SessionConfig::GetSessionConfig(*data.Config, isDemo ? &*data.DemoContent : nullptr));
+    Store().SetSessionConfig(
+        model::SessionConfig::GetSessionConfig(*data.Config, isDemo ? &*data.DemoContent : nullptr));
     Store().QualitySettings = data.QualitySettings;
     Store().ToolDefinition = data.ToolDefinition;
     if (Store().SessionConfig->SpeechLanguage.empty()) {
@@ -153,7 +154,8 @@ void SessionLoader::_failCritically() {
 }
 
 void SessionLoader::_validateApp() {
-    if (IsBuildRecentEnough()) return Store().OnUserValidated(Store().AccountObject.value(), Store().UserObject.value());
+    if (IsBuildRecentEnough())
+        return Store().OnUserValidated(Store().AccountObject.value(), Store().UserObject.value());
     session::MessageQueue::Current().QueueMessage(session::MessageFactory::CreateMessage(
         "Failed to join", "Your installed app is outdated.\nPlease update to join the session", kOutdatedSeconds));
     LoginManager::Instance()->AbandonJoin();

@@ -106,7 +106,8 @@ void PinInput::_showFigures() {
         text.resize(kGroups * kGroupLength, '_');
         text = Grouped(text);
     } else {
-        for (size_t i = 0; i < _requiredLength(); ++i) text += fmt::format("{}{}", i ? "  " : "", i < _userPut.size() ? "●" : "○");
+        for (size_t i = 0; i < _requiredLength(); ++i)
+            text += fmt::format("{}{}", i ? "  " : "", i < _userPut.size() ? "●" : "○");
     }
     TextRenderer& figures = *_part("Figures").Get<TextRenderer>();
     figures.text = text;
@@ -126,7 +127,8 @@ void PinInput::ShowValidationResult(bool success) {
 void PinInput::_onAuthFailed(const std::string& errorMessage) {
     if (!_isBusy) return;
     std::string text =
-        "Invalid pin entered.\nPlease check for your user pin in the manage backend or you might need to pair your device.";
+        "Invalid pin entered.\nPlease check for your user pin in the manage backend or you might need to pair your "
+        "device.";
     if (errorMessage != "Login Failed: Unable to handle request.") text += "\n\n" + errorMessage;
     MessageQueue::Current().QueueMessage(MessageFactory::CreateMessage("Login Failed", text, kMessageSeconds));
 }
@@ -197,10 +199,12 @@ PinInput& AddPinPad(Node& parent, Vec3 position) {
                                            Vec3(i % 3 - 1, 1 - i / 3, 0) * kKeySpacing);
         key.OnPressCallback.Add(&input, [&input, node = Ref(&key.GetNode())] { input.PressKey(*node); });
     }
-    interaction::AddButton(pad, "Mode", {.label = "I have a code", .size = {0.19f, 0.046f}, .color = theme::kTeal, .round = true},
+    interaction::AddButton(pad, "Mode",
+                           {.label = "I have a code", .size = {0.19f, 0.046f}, .color = theme::kTeal, .round = true},
                            {-0.065f, -0.24f, 0})
         .OnReleaseCallback.Add(&input, &PinInput::ToggleInviteMode);
-    interaction::AddButton(pad, "Clear", {.label = "Clear", .size = {0.11f, 0.046f}, .round = true}, {0.105f, -0.24f, 0})
+    interaction::AddButton(pad, "Clear", {.label = "Clear", .size = {0.11f, 0.046f}, .round = true},
+                           {0.105f, -0.24f, 0})
         .OnReleaseCallback.Add(&input, &PinInput::ClearInput);
     return input;
 }

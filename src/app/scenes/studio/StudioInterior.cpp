@@ -186,7 +186,6 @@ void AddGarden(Node& garden) {
     for (const auto& part : garden.GetAllInChildren<Renderer>(scene::Search::All)) part->castsShadows = false;
 }
 
-
 void BuildStudioInterior(Node& root) {
     Light& sun = AddDaylight(root, 44, 58);
     Lighting& lighting = sun.Get<SceneLighting>()->lighting;

@@ -87,10 +87,10 @@ void JoinTile::OnJoinFailed(const std::string& message) {
     _isLocked = true;
     _refreshButton();
     CallAfter("_unlockButton", kLockSeconds, {this, [this] {
-        _isLocked = false;
-        _setStatus("");
-        _refreshButton();
-    }});
+                                                  _isLocked = false;
+                                                  _setStatus("");
+                                                  _refreshButton();
+                                              }});
 }
 
 }  // namespace atrium::room_tools

@@ -19,9 +19,13 @@ constexpr float kLeft = -0.205f, kDimmed = 0.3f, kIconsDistance = 4, kTextsDista
 constexpr Vec2 kPictureSize{0.43f, 0.13f}, kChipSize{0.064f, 0.024f};
 constexpr Vec3 kPicturePlace{0, 0.075f, 0};
 constexpr const char* kDays[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
-constexpr std::pair<const char*, const char*> kProperties[] = {
-    {"Capacity", "account-multiple"}, {"Language", "translate"}, {"Age", "human-child"}, {"Role", "shield-account"},
-    {"Nick", "account"},              {"Access", "lock"},        {"License", "tag"}};
+constexpr std::pair<const char*, const char*> kProperties[] = {{"Capacity", "account-multiple"},
+                                                               {"Language", "translate"},
+                                                               {"Age", "human-child"},
+                                                               {"Role", "account-star"},
+                                                               {"Nick", "account"},
+                                                               {"Access", "lock"},
+                                                               {"License", "tag"}};
 
 struct PictureQueue {
     Ref<WorkspaceCard> loading;
@@ -31,7 +35,10 @@ void AddInfo(Node& info) {
     AddLabel(info, "Title", "", {0, -0.02f, 0},
              {.size = 0.036f, .align = Align::Left, .weight = FontWeight::Medium, .box = {0.41f, 0.05f}});
     AddLabel(info, "Description", "", {0, -0.066f, 0},
-             {.size = 0.018f, .color = kMutedText, .align = Align::Left, .box = {0.41f, 0.048f},
+             {.size = 0.018f,
+              .color = kMutedText,
+              .align = Align::Left,
+              .box = {0.41f, 0.048f},
               .verticalAlign = VerticalAlign::Top});
     AddLabel(info, "Name", "", {kLeft, -0.098f, 0}, {.size = 0.012f, .color = kBrightTeal, .align = Align::Left});
 }
@@ -66,8 +73,9 @@ WorkspaceCard& WorkspaceCard::Build(Node& node) {
     AddIcons(node.AddChild("Icons", {kLeft + kChipSize.x / 2, 0.029f, -3 * kLift}));
     AddLabel(node, "Status", "", {-0.05f, -0.124f, 0},
              {.size = 0.015f, .color = kAmber, .align = Align::Left, .box = {0.31f, 0.04f}});
-    Node& banner = AddShape(node.AddChild("Banner"), "Strip", shapes::RoundedRect({0.14f, 0.028f}, 0.014f), Flat(kWhite),
-                            {0.137f, 0.118f, -3 * kLift}).GetNode();
+    Node& banner = AddShape(node.AddChild("Banner"), "Strip", shapes::RoundedRect({0.14f, 0.028f}, 0.014f),
+                            Flat(kWhite), {0.137f, 0.118f, -3 * kLift})
+                       .GetNode();
     AddLabel(banner, "Label", "", {}, {.weight = FontWeight::Medium});
     banner.SetActive(false);
     WorkspaceCard& card = node.Add<WorkspaceCard>();
@@ -124,7 +132,8 @@ void WorkspaceCard::SetBanner(BannerTypeEnum type) {
     Node& strip = *GetNode().Find("Banner/Strip");
     strip.SetActive(type != BannerTypeEnum::None);
     strip.Get<Renderer>()->SetColor(kColors[int(type)]);
-    _text("Banner/Strip/Label").text = type == BannerTypeEnum::WorkspaceNotConfigured ? "Not configured!" : "<> Template";
+    _text("Banner/Strip/Label").text =
+        type == BannerTypeEnum::WorkspaceNotConfigured ? "Not configured!" : "<> Template";
 }
 
 void WorkspaceCard::SetProperty(std::string_view property, const std::string& text) {
@@ -180,8 +189,8 @@ Task<> WorkspaceCard::_load(std::string path, int timeStamp, int maxWidth) {
     Ref<WorkspaceCard>& turn = Slot<PictureQueue>().loading;
     co_await Until([&] { return !turn || turn->_loading.IsDone(); });
     turn = this;
-    const auto texture =
-        co_await api::ApiV2::GetStorageImage(path, maxWidth, api::ImageCompressionEnum::none, std::to_string(timeStamp));
+    const auto texture = co_await api::ApiV2::GetStorageImage(path, maxWidth, api::ImageCompressionEnum::none,
+                                                              std::to_string(timeStamp));
     turn = nullptr;
     if (!texture) co_return;
 

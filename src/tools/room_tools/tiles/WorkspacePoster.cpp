@@ -40,7 +40,8 @@ void WorkspacePoster::_updatePlayerCount() {
     const Ref<relay::Room> room = relay::Client::Current().CurrentRoom();
     if (!room) return;
     Require<WorkspaceCard>()->SetProperty(
-        "Capacity", fmt::format("<size=60%>{} of </size>{}", room::Connection::ActivePlayerCount(), room->MaxPlayers()));
+        "Capacity",
+        fmt::format("<size=60%>{} of </size>{}", room::Connection::ActivePlayerCount(), room->MaxPlayers()));
 }
 
 void AddWorkspacePoster(scene::Node& parent, Vec3 position, float yaw) {
