@@ -8,6 +8,10 @@
 #include "world/interaction/grab/SnapOnSpawn.h"
 #include "world/interaction/rig/BuildRig.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
+#include "world/interaction/buttons/NetworkedButtonPhoton.h"
+#include "world/interaction/buttons/NetworkedControllable.h"
+#include "world/interaction/teleport/DestinationPoint.h"
+#include "world/interaction/teleport/PersonalSpace.h"
 
 namespace atrium::interaction {
 
@@ -26,6 +30,10 @@ void Register() {
     scene::RegisterComponent<ColliderGrabbableObject>("ColliderGrabbableObject");
     scene::RegisterComponent<SnapOnSpawn>("SnapOnSpawn");
     scene::RegisterComponent<CameraRigSpawnPoint>("CameraRigSpawnPoint");
+    scene::RegisterComponent<NetworkedButtonPhoton>("NetworkedButtonPhoton");
+    scene::RegisterComponent<NetworkedControllable>("NetworkedControllable");
+    scene::RegisterComponent<DestinationPoint>("DestinationPoint");
+    scene::RegisterComponent<PersonalSpaceCollider>("PersonalSpaceCollider");
     scene::RegisterTemplate("Rig", BuildRig);
 }
 

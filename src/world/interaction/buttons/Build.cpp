@@ -42,6 +42,7 @@ void DressButton(const theme::ButtonParts& parts, const ButtonLook& look) {
     float front = -look.depth - kReachBefore;
     physics::AddBoxCollider(*parts.root, Vec3(look.size, kReachBehind - front), {0, 0, (front + kReachBehind) / 2})
         .SetTrigger();
+    parts.root->GetOrAdd<ButtonPointerTrigger>();
 
     scene::Node& cap = parts.cap->GetNode();
     cap.Add<ButtonColorAppearance>([&](ButtonColorAppearance& appearance) {
@@ -58,6 +59,7 @@ void DressButton(const theme::ButtonParts& parts, const ButtonLook& look) {
 
 Button& MakePressable(scene::Node& node, Vec3 size, Vec3 center) {
     physics::AddBoxCollider(node, size, center).SetTrigger();
+    node.GetOrAdd<ButtonPointerTrigger>();
     return node.Add<Button>();
 }
 

@@ -12,4 +12,15 @@ void Button::DoRelease() {
     OnEndClick();
 }
 
+void ButtonPointerTrigger::OnPointerDown(const canvas::PointerEvent&) {
+    Ref<ButtonBase> button = Require<ButtonBase>();
+    if (button->IsEnabled() && !button->PressingCollider()) button->Press();
+}
+
+void ButtonPointerTrigger::OnPointerUp(const canvas::PointerEvent&) {
+    // A button that was disabled meanwhile stays so, and one that a finger holds stays down.
+    Ref<ButtonBase> button = Require<ButtonBase>();
+    if (button->IsPressing() && !button->PressingCollider()) button->Release();
+}
+
 }  // namespace atrium::interaction

@@ -16,8 +16,8 @@ public:
 /// Lets a ray or a mouse press the button beside it.
 class ButtonPointerTrigger : public scene::Component, public canvas::IHoverHandler, public canvas::IPressHandler {
 public:
-    void OnPointerDown(const canvas::PointerEvent&) override { Require<ButtonBase>()->Press(); }
-    void OnPointerUp(const canvas::PointerEvent&) override { Require<ButtonBase>()->Release(); }
+    void OnPointerDown(const canvas::PointerEvent&) override;
+    void OnPointerUp(const canvas::PointerEvent&) override;
 };
 
 class RadioGroup : public scene::Component {

@@ -7,11 +7,26 @@
 #include "world/interaction/rig/SeatedManager.h"
 #include "world/interaction/rig/XRRig.h"
 #include "world/interaction/summon/SummonPlayers.h"
+#include "world/interaction/locomotion/CameraYController.h"
+#include "world/interaction/pointer/HandedInputSelector.h"
+#include "world/interaction/teleport/PersonalSpace.h"
+#include "world/interaction/teleport/VRTK_Custom_BezierPointerRenderer.h"
 
 namespace atrium::interaction {
 
+namespace {
+
+void AddArc(scene::Node& hand, xr::Side) {
+    hand.Add<VRTK_Custom_BezierPointerRenderer>([](auto& arc) {
+        arc.ignoredLayers |= scene::MaskOf(scene::layer::kLocalAvatar);
+        arc.lineWidth = 0.015f;
+    });
+}
+
+}  // namespace
+
 void BuildRig(scene::Node& root) {
-    toolkit::BuildRig(root, {.pointsAtCanvases = true});
+    toolkit::BuildRig(root, {.addBeam = AddArc});
     toolkit::Rig& rig = *root.Get<toolkit::Rig>();
 
     scene::Node& trigger = rig.head->AddChild("HeadTrigger");
@@ -30,6 +45,10 @@ void BuildRig(scene::Node& root) {
     root.Add<ControllerManager>();
     root.Add<SeatedManager>();
     root.Add<RotatePlayArea>();
+    root.Add<PersonalSpace>();
+    root.Add<CameraYController>();
+    root.Add<CameraWalkController>();
+    AddPointerRay(root);
     AddSummoning(root, *rig.rightHand);
 }
 

@@ -1,0 +1,78 @@
+#include "world/interaction/locomotion/CameraYController.h"
+
+#include "platform/physics/Queries.h"
+#include "platform/toolkit/rig/Rig.h"
+#include "world/interaction/input/XRInput.h"
+#include "world/interaction/rig/CameraRigSpawnPoint.h"
+
+namespace atrium::interaction {
+
+using toolkit::Rig;
+using xr::Side;
+
+namespace {
+
+constexpr float kDeadZone = 0.3f, kMinOffsetChange = 0.01f, kGroundCastBuffer = 0.1f;
+
+void Raise(float height) {
+    if (Ref<scene::Node> area = Rig::PlayArea()) area->SetPosition(area->Position() + kUp * height);
+}
+
+Vec2 PressedSticks() {
+    Vec2 sum;
+    for (auto hand : {XRInput::Controller::LController, XRInput::Controller::RController}) {
+        if (XRInput::Get(XRInput::Button::Thumbstick, hand)) sum += XRInput::Get(XRInput::Axis2D::Thumbstick, hand);
+    }
+    return glm::length(sum) > 1 ? Normalized(sum) : sum;
+}
+
+}  // namespace
+
+void CameraYController::ApplyOffsetAfterTeleport() {
+    if (std::abs(YOffset) > kMinOffsetChange) Raise(YOffset);
+}
+
+void CameraYController::OnCreate() {
+    GetInstance() = this;
+    CameraRigSpawnPoint::OnSpawned().Add(this, &CameraYController::ApplyOffsetAfterTeleport);
+}
+
+void CameraYController::OnUpdate() {
+    for (Side side : {Side::Left, Side::Right}) _steer(side);
+}
+
+void CameraYController::_steer(Side side) {
+    XRInput::Controller hand = XRInput::MaskOf(side);
+    float pending = std::exchange(_pending[side], 0);
+    if (!XRInput::Get(XRInput::Button::IndexTrigger, hand)) return;
+    if (XRInput::GetButtonDown(XRInput::Button::Thumbstick, hand)) return ResetHeight();
+
+    float push = XRInput::Get(XRInput::Axis2D::Thumbstick, hand).y;
+    if (std::abs(push) <= kDeadZone) return;
+    pending += push * adjustmentSpeed * Time::Delta();
+    if (std::abs(pending) > kMinOffsetChange) return _moveTo(Clamp(YOffset + pending, minHeight, maxHeight));
+    _pending[side] = pending;
+}
+
+void CameraYController::_moveTo(float offset) {
+    Raise(offset - std::exchange(YOffset, offset));
+}
+
+void CameraWalkController::OnUpdate() {
+    Ref<scene::Node> area = Rig::PlayArea(), head = Rig::Head();
+    Vec2 input = PressedSticks();
+    if (!area || !head || glm::length(input) <= kDeadZone) return;
+
+    Vec3 forward = Normalized(ProjectOnPlane(head->Forward(), kUp)), right = Normalized(ProjectOnPlane(head->Right(), kUp));
+    Vec3 step = (forward * input.y + right * input.x) * walkSpeed * Time::Delta();
+    float ground = area->Position().y - CameraYController::CurrentOffset();
+    Vec3 probe = head->Position() + step;
+    probe.y = ground + maxStepHeight + kGroundCastBuffer;
+    auto floor = physics::Raycast({probe, -kUp}, maxStepHeight + kGroundCastBuffer + groundCastDistance, {walkableLayers, physics::Triggers::Ignore});
+    if (!floor || floor->point.y > ground + maxStepHeight) return;
+
+    step.y = MoveTowards(ground, floor->point.y, groundSnapSpeed * Time::Delta()) - ground;
+    area->SetPosition(area->Position() + step);
+}
+
+}  // namespace atrium::interaction

@@ -1,0 +1,55 @@
+#include "platform/physics/Colliders.h"
+#include "world/interaction/buttons/Build.h"
+#include "world/interaction/buttons/NetworkedButtonPhoton.h"
+#include "world/interaction/buttons/NetworkedControllable.h"
+#include "world/room/tests/Party.h"
+
+namespace atrium::interaction {
+
+class SharedControls : public test::Party {
+    void Furnish() override {
+        scene::RegisterTemplate("Toggle", [](scene::Node& root) {
+            scene::Node& node = AddToggle(root, "Mute", {.label = "Mute"}).GetNode();
+            root.Add<relay::View>().ownership = relay::Ownership::TakeOver;
+            node.Add<NetworkedButtonPhoton>();
+        });
+        scene::RegisterTemplate("Slider", [](scene::Node& root) {
+            root.Add<relay::View>();
+            root.Add<room::PhotonSyncFloatObservable>();
+            root.Add<NetworkedControllable>();
+            scene::Node& knob = root.AddChild("Knob");
+            physics::AddSphereCollider(knob, 0.02f);
+            knob.Add<toolkit::LinearControl>();
+        });
+    }
+};
+
+TEST_F(SharedControls, APressFlipsAToggleOnceForEverybodyAndAStrangeStateIsDropped) {
+    Guest &a = Join(), &b = Join();
+    int id = Spawn(a, "Toggle");
+    for (bool localFirst : {false, true}) {
+        b.At<NetworkedButtonPhoton>(id).LocalFirst = localFirst;
+        b.At<Toggle>(id).Press();
+        EXPECT_EQ(b.At<Toggle>(id).State() == ButtonState::Pressed, localFirst);
+        b.At<Toggle>(id).Release();
+        b.At<NetworkedButtonPhoton>(id).SendState(9, NetworkedButton::Targets::All);
+        Run(0.3s);
+        for (Guest* guest : {&a, &b}) {
+            EXPECT_EQ(guest->At<Toggle>(id).IsActive, !localFirst);
+            EXPECT_EQ(guest->At<Toggle>(id).State(), ButtonState::Normal);
+        }
+    }
+}
+
+TEST_F(SharedControls, ASlidersCopyFollowsUnlessItIsDisabled) {
+    Guest &a = Join(), &b = Join();
+    int id = Spawn(a, "Slider");
+    for (float value : {0.4f, 0.9f}) {
+        a.At<toolkit::Control>(id).SetValue(value);
+        Run(1s);
+        EXPECT_EQ(b.At<toolkit::Control>(id).GetValue(), 0.4f);
+        b.At<NetworkedControllable>(id).SetEnabled(false);
+    }
+}
+
+}  // namespace atrium::interaction
