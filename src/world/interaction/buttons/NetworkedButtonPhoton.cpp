@@ -1,6 +1,5 @@
 #include "world/interaction/buttons/NetworkedButtonPhoton.h"
 
-
 namespace atrium::interaction {
 
 namespace {
@@ -20,7 +19,8 @@ relay::Target TargetOf(NetworkedButton::Targets targets) {
 }  // namespace
 
 template <class... Args>
-void NetworkedButtonPhoton::_send(Targets targets, std::string_view name, void (NetworkedButtonPhoton::*receive)(Args...), Args... values) {
+void NetworkedButtonPhoton::_send(Targets targets, std::string_view name,
+                                  void (NetworkedButtonPhoton::*receive)(Args...), Args... values) {
     if (!IsOnline()) return;
     if (GetView()->IsNetworked()) {
         GetView()->Call(TargetOf(targets), name, values...);

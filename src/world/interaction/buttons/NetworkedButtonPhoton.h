@@ -4,7 +4,8 @@
 
 namespace atrium::interaction {
 
-/// Shares the button beside it through its view. Add it before the button. Newcomers are not told past states.
+/// Shares the button beside it through its view. Newcomers are not told past states.
+/// On a live node, add it before the button.
 class NetworkedButtonPhoton : public room::PhotonSyncBase, public INetworkedButton {
 public:
     using Targets = NetworkedButton::Targets;

@@ -13,11 +13,13 @@ constexpr float kSearchSeconds = 0.2f, kFollowRate = 5;
 
 void NetworkedControllable::OnEnable() {
     _listen(true);
-    _hasReceivedInitialValue = relay::Client::Current().IsMaster() || session::RestoreState::Current().isThreeDItemSpawningFinished;
+    _hasReceivedInitialValue =
+        relay::Client::Current().IsMaster() || session::RestoreState::Current().isThreeDItemSpawningFinished;
 }
 
 void NetworkedControllable::OnUpdate() {
-    if (!_io || !_controllable || !_hasReceivedInitialValue || !interpolateValues || SyncFloatInterface->IsOwner()) return;
+    if (!_io || !_controllable || !_hasReceivedInitialValue || !interpolateValues || SyncFloatInterface->IsOwner())
+        return;
     _controllable->SetValue(Lerp(_controllable->GetValue(), _currentValue, Time::Delta() * kFollowRate));
 }
 

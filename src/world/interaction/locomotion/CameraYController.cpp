@@ -63,12 +63,14 @@ void CameraWalkController::OnUpdate() {
     Vec2 input = PressedSticks();
     if (!area || !head || glm::length(input) <= kDeadZone) return;
 
-    Vec3 forward = Normalized(ProjectOnPlane(head->Forward(), kUp)), right = Normalized(ProjectOnPlane(head->Right(), kUp));
+    Vec3 forward = Normalized(ProjectOnPlane(head->Forward(), kUp)),
+         right = Normalized(ProjectOnPlane(head->Right(), kUp));
     Vec3 step = (forward * input.y + right * input.x) * walkSpeed * Time::Delta();
     float ground = area->Position().y - CameraYController::CurrentOffset();
     Vec3 probe = head->Position() + step;
     probe.y = ground + maxStepHeight + kGroundCastBuffer;
-    auto floor = physics::Raycast({probe, -kUp}, maxStepHeight + kGroundCastBuffer + groundCastDistance, {walkableLayers, physics::Triggers::Ignore});
+    auto floor = physics::Raycast({probe, -kUp}, maxStepHeight + kGroundCastBuffer + groundCastDistance,
+                                  {walkableLayers, physics::Triggers::Ignore});
     if (!floor || floor->point.y > ground + maxStepHeight) return;
 
     step.y = MoveTowards(ground, floor->point.y, groundSnapSpeed * Time::Delta()) - ground;

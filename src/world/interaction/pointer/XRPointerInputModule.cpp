@@ -29,7 +29,8 @@ void XRPointerLineCursor::Toggle(bool state) {
 }
 
 void XRPointerLineCursor::SetCursor(Vec3 startPosition, Vec3 direction, float hitDistance) {
-    Require<graphics::LineRenderer>()->points = {startPosition, startPosition + direction * std::min(hitDistance, maxDistance)};
+    Require<graphics::LineRenderer>()->points = {startPosition,
+                                                 startPosition + direction * std::min(hitDistance, maxDistance)};
 }
 
 void XRPointerInputModule::HandlePointerInput(PointerEventType type) {
@@ -46,7 +47,8 @@ void XRPointerInputModule::HandlePointerInput(PointerEventType type) {
             return canvas::Send(_pressed, PointerAction::Down, event);
         case PointerEventType::PointerUp: {
             Ref<scene::Node> clicked = _handler(PointerAction::Click);
-            if (Ref<scene::Node> under = _handler(PointerAction::Up); under != _pressed) canvas::Send(under, PointerAction::Up, event);
+            if (Ref<scene::Node> under = _handler(PointerAction::Up); under != _pressed)
+                canvas::Send(under, PointerAction::Up, event);
             _release();
             return canvas::Send(clicked, PointerAction::Click, event);
         }
@@ -109,7 +111,8 @@ void XRPointerInputModule::_pulse(bool held) {
     if (!_currentTarget || std::exchange(click.hapticSent, true)) return;
     XRInput::SuppressHapticsUntil() = -1;
     for (auto hand : {XRInput::Controller::RController, XRInput::Controller::LController}) {
-        if (XRInput::Get(XRInput::Axis1D::IndexTrigger, hand) > kPulledTrigger) return XRInput::SendHapticsPulse(1, hand, kPulseSeconds);
+        if (XRInput::Get(XRInput::Axis1D::IndexTrigger, hand) > kPulledTrigger)
+            return XRInput::SendHapticsPulse(1, hand, kPulseSeconds);
     }
 }
 

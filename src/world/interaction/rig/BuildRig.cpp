@@ -2,13 +2,13 @@
 
 #include "platform/physics/Physics.h"
 #include "platform/toolkit/rig/BasicRig.h"
+#include "world/interaction/locomotion/CameraYController.h"
+#include "world/interaction/pointer/HandedInputSelector.h"
 #include "world/interaction/rig/ControllerManager.h"
 #include "world/interaction/rig/RotatePlayArea.h"
 #include "world/interaction/rig/SeatedManager.h"
 #include "world/interaction/rig/XRRig.h"
 #include "world/interaction/summon/SummonPlayers.h"
-#include "world/interaction/locomotion/CameraYController.h"
-#include "world/interaction/pointer/HandedInputSelector.h"
 #include "world/interaction/teleport/PersonalSpace.h"
 #include "world/interaction/teleport/VRTK_Custom_BezierPointerRenderer.h"
 

@@ -1,6 +1,5 @@
 #include "world/interaction/teleport/DestinationMarkerSnapper.h"
 
-
 namespace atrium::interaction {
 
 using toolkit::TeleportSpot;
@@ -45,7 +44,8 @@ void DestinationMarkerSnapper::Update(const physics::Hit& hit, const scene::Node
         if (!_markersBuffer.empty() || _state != SnapState::Idle) Reset();
         return;
     }
-    bool keeps = ActiveMarker && ActiveMarker->allowsTeleport && SquaredGap(*ActiveMarker, hit.point) - SquaredGap(*candidate, hit.point) <= kSwitchMinDistanceSq;
+    bool keeps = ActiveMarker && ActiveMarker->allowsTeleport &&
+                 SquaredGap(*ActiveMarker, hit.point) - SquaredGap(*candidate, hit.point) <= kSwitchMinDistanceSq;
     if (!keeps) {
         ActiveMarker = candidate;
         _state = SnapState::Tracking;

@@ -22,7 +22,8 @@ bool Shows(const Ref<scene::Node>& cursor) {
 }
 
 scene::Node& AddRing(scene::Node& point, std::string name, float width, Color color) {
-    auto& ring = theme::AddShape(point, std::move(name), graphics::shapes::Ring(kRadius - width, kRadius), theme::Flat(color), kUp * kHeight / 2, Euler(90, 0, 0));
+    auto& ring = theme::AddShape(point, std::move(name), graphics::shapes::Ring(kRadius - width, kRadius),
+                                 theme::Flat(color), kUp * (kHeight / 2), Euler(90, 0, 0));
     ring.castsShadows = false;
     ring.GetNode().SetActive(false);
     return ring.GetNode();
@@ -31,7 +32,8 @@ scene::Node& AddRing(scene::Node& point, std::string name, float width, Color co
 }  // namespace
 
 void DestinationPoint::DoTeleport() {
-    DestinationSource::Choose({.target = GetNode(), .position = GetNode().Position(), .isForced = true, .side = xr::Side::Right});
+    DestinationSource::Choose(
+        {.target = GetNode(), .position = GetNode().Position(), .isForced = true, .side = xr::Side::Right});
     ShowOccupied();
 }
 
@@ -79,12 +81,13 @@ void DestinationPoint::ShowOccupied() {
 
 bool DestinationPoint::_looksUsed() const {
     Ref<physics::Collider> collider = Get<physics::Collider>();
-    return toolkit::Rig::PlayArea() && collider && !collider->IsEnabled() && !Shows(defaultCursor) && !Shows(hoverCursor) && Shows(lockedCursor) == disableOnVisited;
+    return toolkit::Rig::PlayArea() && collider && !collider->IsEnabled() && !Shows(defaultCursor) &&
+           !Shows(hoverCursor) && Shows(lockedCursor) == disableOnVisited;
 }
 
 DestinationPoint& AddDestinationPoint(scene::Node& parent, std::string name, Vec3 position) {
     scene::Node& node = parent.AddChild(std::move(name), position);
-    physics::AddBoxCollider(node, {2 * kRadius, kHeight, 2 * kRadius}, kUp * kHeight / 2).SetTrigger();
+    physics::AddBoxCollider(node, {2 * kRadius, kHeight, 2 * kRadius}, kUp * (kHeight / 2)).SetTrigger();
     return node.Add<DestinationPoint>([&](DestinationPoint& point) {
         point.defaultCursor = AddRing(node, "Default", 0.04f, theme::kTeal);
         point.hoverCursor = AddRing(node, "Hover", 0.1f, theme::kBrightTeal);

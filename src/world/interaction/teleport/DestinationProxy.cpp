@@ -89,7 +89,8 @@ std::optional<Penetration> DestinationProxy::_wayOut(physics::Collider& obstacle
     if (Length(gap) > kOnAxis) return Penetration{Normalized(gap), kRadius - Length(gap)};
 
     Bounds bounds = obstacle.WorldBounds();
-    if (std::max({bounds.size.x, bounds.size.y, bounds.size.z}) > kSmallObstacle) return _wayOutOfLarge(obstacle, center);
+    if (std::max({bounds.size.x, bounds.size.y, bounds.size.z}) > kSmallObstacle)
+        return _wayOutOfLarge(obstacle, center);
     Vec3 away = AwayFrom(bounds.center, center);
     if (Length(away) < kNegligible) return {};
     return Penetration{Normalized(away), std::max(bounds.size.x, bounds.size.z) / 2 + kRadius - Length(away)};
@@ -100,11 +101,13 @@ std::optional<Penetration> DestinationProxy::_wayOutOfLarge(physics::Collider& o
     if (!out || out->distance < kNegligible || Length(Flat(out->direction)) < kNegligible) return {};
     Vec3 direction = Normalized(Flat(out->direction));
 
-    auto cached = std::ranges::find_if(_cachedPushDirections, [&](const auto& each) { return each.first == &obstacle; });
+    auto cached =
+        std::ranges::find_if(_cachedPushDirections, [&](const auto& each) { return each.first == &obstacle; });
     if (cached == _cachedPushDirections.end()) {
         _cachedPushDirections.emplace_back(obstacle, direction);
     } else {
-        if (Dot(cached->second, direction) <= kSharpTurnCosine) direction = Normalized(Flat(Slerp(cached->second, direction, kTurnShare)));
+        if (Dot(cached->second, direction) <= kSharpTurnCosine)
+            direction = Normalized(Flat(Slerp(cached->second, direction, kTurnShare)));
         cached->second = direction;
     }
     return Penetration{direction, out->distance};

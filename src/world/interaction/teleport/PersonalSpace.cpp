@@ -48,7 +48,8 @@ void PersonalSpaceCollider::_apply() {
     const auto& config = SessionManager::Current().SessionConfig;
     Collider->SetEnabled(config && config->privateDistanceEnabled);
     Ref<PersonalSpace> space = PersonalSpace::Instance();
-    if (space && Collider->IsEnabled()) SetColliderSize(space->GetDistanceByType(PersonalSpace::DistanceQueryType::WorkspacePlayerDistance));
+    if (space && Collider->IsEnabled())
+        SetColliderSize(space->GetDistanceByType(PersonalSpace::DistanceQueryType::WorkspacePlayerDistance));
 }
 
 }  // namespace atrium::interaction

@@ -16,7 +16,14 @@ struct DistancesConfig {
 
 class PersonalSpace : public scene::Component {
 public:
-    enum class DistanceQueryType { DefaultDistance, WorkspacePlayerDistance, WallDistance, LeanOverDistance, InteractableObjectDistance, MaxDistance };
+    enum class DistanceQueryType {
+        DefaultDistance,
+        WorkspacePlayerDistance,
+        WallDistance,
+        LeanOverDistance,
+        InteractableObjectDistance,
+        MaxDistance
+    };
 
     static Ref<PersonalSpace>& Instance() { return Slot<Ref<PersonalSpace>>(); }
 

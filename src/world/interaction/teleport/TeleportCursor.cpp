@@ -45,7 +45,8 @@ void TeleportCursor::OnEnable() {
 void TeleportCursor::OnLateUpdate() {
     if (!_controller) return;
     Quat target = Euler(0, _initialWorldHeadYaw + _turn(), 0);
-    _shownRotation = std::exchange(_isFirstFrame, false) ? target : Lerp(_shownRotation, target, kFollowRate * Time::Delta());
+    _shownRotation =
+        std::exchange(_isFirstFrame, false) ? target : Lerp(_shownRotation, target, kFollowRate * Time::Delta());
     GetNode().SetRotation(_shownRotation);
 }
 

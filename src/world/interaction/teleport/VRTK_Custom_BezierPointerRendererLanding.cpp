@@ -1,6 +1,5 @@
-#include "world/interaction/teleport/VRTK_Custom_BezierPointerRenderer.h"
-
 #include "platform/graphics/Renderer.h"
+#include "world/interaction/teleport/VRTK_Custom_BezierPointerRenderer.h"
 
 namespace atrium::interaction {
 
@@ -33,7 +32,8 @@ Vec3 TopOf(const TeleportSpot& marker) {
 
 Vec3 Arc::CastForward() {
     auto [ray, length] = Aim();
-    if (_smoothedForward) ray.direction = Normalized(Slerp(*_smoothedForward, ray.direction, 1 - std::exp(-kAimRate * Time::Delta())));
+    if (_smoothedForward)
+        ray.direction = Normalized(Slerp(*_smoothedForward, ray.direction, 1 - std::exp(-kAimRate * Time::Delta())));
     _smoothedForward = ray.direction;
 
     if (std::optional<Hit> hit = physics::Raycast(ray, length, RayFilter())) {
@@ -115,12 +115,14 @@ Vec3 Arc::_snapCurveToGround(Vec3 joint, Vec3 landing) {
     Vec3 hand = Origin().Position();
     if (!physics::Linecast(hand, landing, _proxy.obstacles)) return landing;
     auto pointAt = [&](int i) {
-        return Bezier(hand, joint + kUp * curveOffset, landing, landing, Lerp(kCurveStart, 1, float(i) / kCurveSegments));
+        return Bezier(hand, joint + kUp * curveOffset, landing, landing,
+                      Lerp(kCurveStart, 1, float(i) / kCurveSegments));
     };
     for (int i = 0; i < kCurveSegments; ++i) {
         std::optional<Hit> hit = physics::Linecast(pointAt(i), pointAt(i + 1), _proxy.obstacles);
         if (!hit) continue;
-        Hit top = physics::Raycast({hit->point + kUp * kProbeLift, -kUp}, kProbeLength, _proxy.obstacles).value_or(*hit);
+        Hit top =
+            physics::Raycast({hit->point + kUp * kProbeLift, -kUp}, kProbeLength, _proxy.obstacles).value_or(*hit);
         return _isFloor(*hit) && _tryPointerEnter(top) ? top.point : landing;
     }
     return landing;

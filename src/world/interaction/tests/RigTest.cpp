@@ -7,11 +7,11 @@
 #include "tests/stage/Stage.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/grab/GrabbableObject.h"
+#include "world/interaction/locomotion/CameraYController.h"
 #include "world/interaction/rig/BuildRig.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
 #include "world/interaction/rig/ControllerManager.h"
 #include "world/interaction/rig/SeatedManager.h"
-#include "world/interaction/locomotion/CameraYController.h"
 #include "world/interaction/teleport/DestinationPoint.h"
 #include "world/interaction/teleport/PersonalSpace.h"
 #include "world/interaction/teleport/VRTK_Custom_BezierPointerRenderer.h"
@@ -134,9 +134,9 @@ TEST_F(OnTheRig, OneArcAtATimeLocksOntoAPointWhichIsOfferedOnce) {
 
 TEST_F(OnTheRig, TriggerAndStickRaiseTheUserAlsoAcrossATeleport) {
     user.Press(xr::Button::Trigger);
-    user.Headset().SetStick(xr::Side::Right, {0, 0.6f});
+    user.Headset().state.controllers[xr::Side::Right].stick = {0, 0.6f};
     user.Wait(1);
-    user.Headset().SetStick(xr::Side::Right, {});
+    user.Headset().state.controllers[xr::Side::Right].stick = {};
     user.LetGo(xr::Button::Trigger);
     ASSERT_TRUE(user.TeleportTo({0, 0, 3}));
     EXPECT_NEAR(Rig::PlayArea()->Position().y, 0.3f, 0.03f);

@@ -6,6 +6,8 @@
 
 namespace atrium::interaction {
 
+using namespace std::chrono_literals;
+
 class SharedControls : public test::Party {
     void Furnish() override {
         scene::RegisterTemplate("Toggle", [](scene::Node& root) {
