@@ -25,6 +25,7 @@
 #include "foundation/view/fader/TransitionOverlays.h"
 #include "foundation/view/lighting/SetActiveScene.h"
 #include "foundation/view/notices/NotificationBox.h"
+#include "people/avatar/spawn/NetworkManager.h"
 #include "platform/graphics/Lighting.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/rig/Rig.h"
@@ -92,6 +93,7 @@ void BuildStartupScene(Node& root) {
     AddView(root);
     AddToolServices(root);
     room_flow::BuildRoomFlow(root);
+    avatar::AddAvatarServices(root);
     root.AddChild("SystemSounds").Add<shell::SystemSoundsHandler>();
 
     Node& rig = root.AddChild("Rig");

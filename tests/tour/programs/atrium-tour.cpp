@@ -14,6 +14,7 @@ void Lobby(Album&);
 void Studio(Album&);
 void Tools(Album&);
 void Bundles(Album&);
+void Avatars(Album&);
 void Gallery(Album&);
 void Playground(Album&);
 void StorageTest(Album&);
@@ -33,6 +34,7 @@ const std::vector<Stop> kStops = {
     {"studio", Studio},
     {"tools", Tools},
     {"bundles", Bundles},
+    {"avatars", Avatars},
     {"gallery", Gallery},
     {"gallery-controls", Controls},
     {"developer", Developer},

@@ -1,0 +1,31 @@
+#pragma once
+
+
+#include "people/avatar/pose/Skeleton.h"
+#include "platform/scene/Component.h"
+
+namespace atrium::avatar {
+
+/// An avatar's pose. The local one takes it from the rig each frame; any other is driven from outside.
+class AvatarEntity : public scene::Component {
+public:
+    bool isLocal = false;
+    std::vector<Ref<scene::Node>> body, leftHand, rightHand;
+    /// Squeezed flat for a blink.
+    Ref<scene::Node> eyes;
+
+    const AvatarDataModel& DataModel() const { return _model; }
+    void Drive(const AvatarDataModel& model);
+
+private:
+    void OnUpdate() override;
+    void _followHead(const Pose& head);
+    void _blink();
+
+    AvatarDataModel _model;
+    float _bodyYaw = 0;
+    double _blinkStart = 0, _blinkEnd = 0;
+    size_t _blinks = 0;
+};
+
+}  // namespace atrium::avatar

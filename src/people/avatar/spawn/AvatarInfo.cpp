@@ -1,0 +1,41 @@
+#include "people/avatar/spawn/AvatarInfo.h"
+
+
+#include "foundation/model/wire/Vocabulary.h"
+#include "platform/relay/Client.h"
+
+namespace atrium::avatar {
+
+using model::remote_call::kPlayerName;
+
+void AvatarInfo::OnCreate() {
+    _view = Require<relay::View>();
+    _view->Bind(kPlayerName, this, &AvatarInfo::_updatePlayerName);
+    _avatarInfoPanel = GetNode().GetInChildren<PlayerHighlighter>();
+}
+
+void AvatarInfo::OnStart() {
+    if (!_avatarInfoPanel || !_view->IsNetworked() || !_view->Owner()) return;
+    initialized = rendering::AvatarManager::RegisterAvatar(*this, *_avatarInfoPanel->chest, radius) >= 0;
+    if (!_avatarInfoPanel->playerName->text.empty()) return;
+    const relay::Player& owner = *_view->Owner();
+    const Value fallback = owner.Property(model::player_key::kOwnerName);
+    _avatarInfoPanel->UpdateName(owner.Name().empty() && fallback.Is(Value::Kind::Text) ? fallback.AsText() : owner.Name());
+}
+
+void AvatarInfo::OnDestroy() {
+    if (initialized) rendering::AvatarManager::UnregisterAvatar(*this);
+}
+
+void AvatarInfo::SendName(relay::Address to) {
+    const std::string& name = relay::Client::Current().Me().Name();
+    if (!name.empty()) _view->Call(to, kPlayerName, _view->Id(), name);
+}
+
+void AvatarInfo::_updatePlayerName(int viewId, std::string name, const relay::MessageInfo& info) {
+    if (!_avatarInfoPanel || viewId != _view->Id() || info.senderActor != _view->OwnerActor()) return;
+    _avatarInfoPanel->UpdateName(std::move(name));
+    GetNode().name = fmt::format("RemoteAvatar-{}", info.senderActor);
+}
+
+}  // namespace atrium::avatar

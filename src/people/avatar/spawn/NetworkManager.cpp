@@ -1,0 +1,87 @@
+#include "people/avatar/spawn/NetworkManager.h"
+
+
+#include "foundation/model/wire/Vocabulary.h"
+#include "people/avatar/Avatar.h"
+#include "people/avatar/art/Presets.h"
+#include "people/avatar/spawn/AvatarInfo.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/relay/Client.h"
+#include "platform/scene/Template.h"
+#include "platform/toolkit/rig/Rig.h"
+
+namespace atrium::avatar {
+
+using model::PhotonEvents::InstantiateVrAvatarEventCode;
+using relay::Client;
+using scene::Node;
+
+namespace {
+
+/// Where a remote avatar waits for its first pose.
+constexpr Vec3 kOutOfSight{0, -20, 0};
+
+void EnsureLook() {
+    if (!Client::Current().Me().Property(model::player_key::kAvatarLook).IsNull()) return;
+    const auto presets = Presets();
+    Avatar::Publish(presets[Random::Current().Range(0, int(presets.size()))]);
+}
+
+}  // namespace
+
+void AddAvatarServices(Node& root) {
+    Node& node = root.AddChild("Avatars");
+    node.Add<rendering::AvatarManager>().cullingLayer = scene::MaskOf(scene::layer::kDefault);
+    node.Add<NetworkManager>();
+}
+
+Ref<Node> NetworkManager::AvatarOf(int actor) const {
+    const auto found = _remoteAvatars.find(actor);
+    return found == _remoteAvatars.end() ? Ref<Node>() : found->second;
+}
+
+// The view loses its id with each room, so this also covers a reconnection.
+void NetworkManager::OnUpdate() {
+    if (!Client::Current().InRoom() || (_localView && _localView->Id() != 0) || !toolkit::Rig::PlayArea()) return;
+    if (!_localAvatar) {
+        _localAvatar = scene::Build("LocalAvatar", BuildLocalAvatar, {.parent = toolkit::Rig::PlayArea()});
+        _localView = _localAvatar->Get<relay::View>();
+    }
+    if (!_localView->AllocateId()) {
+        Log::Error("Failed to allocate a ViewId.");
+        _localAvatar->Destroy();
+        return SetEnabled(false);
+    }
+    EnsureLook();
+    _announce({});
+}
+
+void NetworkManager::OnPlayerEnteredRoom(relay::Player& player) {
+    if (_localView && _localView->Id() != 0) _announce(player.ActorNumber());
+}
+
+void NetworkManager::OnPlayerLeftRoom(relay::Player& player) {
+    if (const Ref<Node> avatar = AvatarOf(player.ActorNumber())) avatar->Destroy();
+    _remoteAvatars.erase(player.ActorNumber());
+}
+
+void NetworkManager::_announce(std::optional<int> newcomer) {
+    relay::EventOptions options;
+    if (newcomer) options = {.receivers = relay::Receivers::Listed, .actors = {*newcomer}};
+    Client& client = Client::Current();
+    client.Raise(InstantiateVrAvatarEventCode, Value::Array{client.Me().ActorNumber(), _localView->Id()}, options);
+    _localAvatar->Get<AvatarInfo>()->SendName(newcomer ? relay::Address(relay::Actor{*newcomer}) : relay::Target::Others);
+}
+
+void NetworkManager::OnEvent(const relay::RoomEvent& event) {
+    if (event.code != InstantiateVrAvatarEventCode) return;
+    const int actor = event.data.At(0).AsInt32(), viewId = event.data.At(1).AsInt32();
+    if (actor != event.info.senderActor || relay::CreatorOf(viewId) != actor)
+        throw ValueError("A player announced an avatar that is not their own");
+    if (relay::View::Find(viewId) || AvatarOf(actor)) return;
+    const auto identify = [&](Node& root) { root.Get<relay::View>()->SetId(viewId); };
+    _remoteAvatars[actor] = scene::Build("RemoteAvatar", BuildRemoteAvatar, {.pose = Pose{kOutOfSight, {}}, .prepare = identify});
+}
+
+}  // namespace atrium::avatar

@@ -1,0 +1,88 @@
+#include "people/avatar/Avatar.h"
+
+#include "foundation/model/wire/Vocabulary.h"
+#include "people/avatar/art/Presets.h"
+#include "people/avatar/pose/AvatarEntity.h"
+#include "people/avatar/spawn/NetworkManager.h"
+#include "people/avatar/spawn/PlayerHighlighter.h"
+#include "platform/scene/Template.h"
+#include "platform/toolkit/rig/Rig.h"
+#include "world/room/tests/Party.h"
+
+namespace atrium::avatar {
+namespace {
+
+using namespace std::chrono_literals;
+using scene::Node;
+
+TEST(AvatarDataModel, TravelsWholeOrAsADeltaAndRefusesDamage) {
+    AvatarDataModel sent, received;
+    sent.rig.position = {1, 2, 3};
+    sent.handRightTracked = true;
+    sent.handRight = CurledHand(xr::Side::Right, 0, 1, 0);
+    sent.faceWeights[3] = 160;
+    Bytes full, delta;
+    sent.Write(full);
+    sent.Write(delta, &sent);
+    EXPECT_EQ(full.size(), 129u + 117);
+    EXPECT_EQ(delta.size(), 58u + 32);
+
+    Bytes notFinite = full;
+    std::fill_n(notFinite.begin() + 1, 4, 0xFF);
+    EXPECT_FALSE(received.Read(notFinite));
+    EXPECT_FALSE(received.Read(ByteView(full).first(full.size() - 1)));
+    EXPECT_EQ(received.rig.position, Vec3(0));
+
+    ASSERT_TRUE(received.Read(full) && received.Read(delta));
+    EXPECT_EQ(received.rig.position, sent.rig.position);
+    EXPECT_EQ(received.faceWeights[3], 155);
+    EXPECT_LT(Angle(received.handRight[8].rotation, sent.handRight[8].rotation), 2);
+}
+
+class Avatars : public test::Party {
+protected:
+    void Furnish() override {
+        scene::Build("Rig", [](Node& root) {
+            root.Add<toolkit::Rig>().head = root.AddChild("Head");
+            AddAvatarServices(root);
+        });
+        relay::Client::Current().Me().SetName("Ada");
+    }
+
+    static Ref<Node> Seen(Guest& guest, int actor) {
+        guest.Use();
+        return toolkit::Rig::PlayArea()->GetInChildren<NetworkManager>()->AvatarOf(actor);
+    }
+};
+
+TEST_F(Avatars, OthersSeeTheNameTheLookAndTheMotionUntilTheUserLeaves) {
+    Guest &first = Join(), &second = Join();
+    Run(0.5s);
+    ASSERT_TRUE(Seen(first, 2));
+    ASSERT_TRUE(Seen(second, 1));
+    EXPECT_EQ(Seen(second, 1)->name, "RemoteAvatar-1");
+    EXPECT_EQ(Seen(second, 1)->GetInChildren<PlayerHighlighter>()->playerName->text, "Ada");
+
+    first.Use();
+    model::AvatarLook look = Presets()[0];
+    look.name = "Sunday best";
+    Avatar::Publish(look);
+    toolkit::Rig::PlayArea()->SetWorldPose({{2, 0, 3}, Euler(0, 90, 0)});
+    const Pose eyes = toolkit::Rig::Head()->WorldPose();
+    Run(1s);
+    EXPECT_EQ(Seen(second, 1)->Get<Avatar>()->Look().name, look.name);
+    const Pose head = Seen(second, 1)->FindDeep("head_JNT")->WorldPose();
+    EXPECT_LT(Distance(head * kEyesInHead, eyes.position), 0.01f);
+    EXPECT_LT(Angle(head.rotation, eyes.rotation), 1);
+
+    first.Use().Me().SetProperty(model::player_key::kAvatarLook, "{broken");
+    Run(0.3s);
+    EXPECT_EQ(Seen(second, 1)->Get<Avatar>()->Look().name, Presets()[1].name);
+
+    first.Use().LeaveRoom();
+    Run(0.3s);
+    EXPECT_FALSE(Seen(second, 1));
+}
+
+}  // namespace
+}  // namespace atrium::avatar
