@@ -1,6 +1,5 @@
 #include "people/avatar/Avatar.h"
 
-
 #include "foundation/model/wire/Vocabulary.h"
 #include "people/avatar/art/AvatarMeshes.h"
 #include "people/avatar/art/Presets.h"
@@ -34,7 +33,8 @@ graphics::MeshRenderer& AddHand(Node& root, xr::Side side, std::vector<Ref<Node>
     for (const Pose& rest : CurledHand(side)) {
         const int index = int(joints.size());
         Node& parent = index == 0 ? root : *joints[ParentOfHandJoint(index)];
-        joints.push_back(parent.AddChild(fmt::format("{}_hand_{}", side == xr::Side::Left ? 'l' : 'r', index), rest.position, rest.rotation));
+        joints.push_back(parent.AddChild(fmt::format("{}_hand_{}", side == xr::Side::Left ? 'l' : 'r', index),
+                                         rest.position, rest.rotation));
     }
     auto& renderer = joints[0]->Add<graphics::SkinnedMeshRenderer>();
     renderer.bones = joints;
@@ -95,7 +95,8 @@ void Avatar::OnStart() {
 }
 
 void Avatar::_onPropertiesChanged(relay::Player& player, const relay::Properties& changes) {
-    if (player.ActorNumber() == Require<relay::View>()->OwnerActor() && changes.Contains(kAvatarLook)) _wearLookOf(player);
+    if (player.ActorNumber() == Require<relay::View>()->OwnerActor() && changes.Contains(kAvatarLook))
+        _wearLookOf(player);
 }
 
 void Avatar::_wearLookOf(const relay::Player& player) {

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "foundation/model/user/AvatarLook.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/relay/RelayEvents.h"

@@ -105,7 +105,8 @@ void AddFace(Mesh& mesh, const Skull& skull, Color skin, Color hair) {
     const Vec3 cheek = skull.OnFace(0.055f, -0.036f);
     for (size_t i = 0; i < mesh.positions.size(); ++i) {
         const Vec3 at = mesh.positions[i];
-        mesh.colors[i] = Lerp(skin, kBlush, 0.3f * InverseLerp(0.034f, 0, Distance({std::abs(at.x), at.y, at.z}, cheek)));
+        mesh.colors[i] =
+            Lerp(skin, kBlush, 0.3f * InverseLerp(0.034f, 0, Distance({std::abs(at.x), at.y, at.z}, cheek)));
     }
     AddBlob(mesh, Lerp(skin, kBlush, 0.12f), skull.OnFace(0, -0.025f), {0.015f, 0.013f, 0.016f});
     AddStroke(mesh, skull, Lerp(skin * Color{0.5f, 0.3f, 0.3f}, kDark, 0.3f), {0, -0.062f}, {0.025f, 0.011f}, 0.0032f);
@@ -131,12 +132,14 @@ void AddHair(Mesh& mesh, const Skull& skull, std::string_view cut, Color color) 
     const bool isLong = cut == "Haircut_Long", coversEars = isLong || cut == "Haircut_Bob";
     const auto hairline = [&](float longitude) {
         const float fringe = 56 + 7 * std::sin(longitude * 2.5f * kDegToRad) * (1 - Sweep(longitude, 40, 70));
-        return fringe + (coversEars ? 80 * Sweep(longitude, 35, 75) : 30 * Sweep(longitude, 40, 80) + 40 * Sweep(longitude, 100, 150));
+        return fringe + (coversEars ? 80 * Sweep(longitude, 35, 75)
+                                    : 30 * Sweep(longitude, 40, 80) + 40 * Sweep(longitude, 100, 150));
     };
     Add(mesh, skull.Shell(0, coversEars ? 0.2f : 0.13f, hairline), color);
     if (isLong) AddBlob(mesh, color, {0, -0.07f, -0.045f}, {0.115f, 0.14f, 0.07f});
     if (cut == "Haircut_Bun") AddBlob(mesh, color, {0, 0.135f, -0.055f}, Vec3(0.05f));
-    if (cut == "Haircut_Short") AddBlob(mesh, color, {0.012f, 0.1f, 0.05f}, {0.066f, 0.034f, 0.052f}, Euler(20, 0, -10));
+    if (cut == "Haircut_Short")
+        AddBlob(mesh, color, {0.012f, 0.1f, 0.05f}, {0.066f, 0.034f, 0.052f}, Euler(20, 0, -10));
     if (cut != "Haircut_Curls") return;
     constexpr int kCurls = 70;
     constexpr float kGoldenAngle = 137.508f;
@@ -160,19 +163,34 @@ void AddHat(Mesh& mesh, const Skull& skull, Color color) {
 void AddGlasses(Mesh& mesh, const Skull& skull) {
     constexpr float kLens = 0.028f, kWire = 0.0024f;
     const float front = skull.radii.z + 0.008f;
-    Add(mesh, *shapes::Tube({{kLens - kEyeSpacing, 0.005f, front}, {kEyeSpacing - kLens, 0.005f, front}}, kWire, 6), kDark);
+    Add(mesh, *shapes::Tube({{kLens - kEyeSpacing, 0.005f, front}, {kEyeSpacing - kLens, 0.005f, front}}, kWire, 6),
+        kDark);
     for (float side : {-1, 1}) {
-        Add(mesh, *shapes::Torus(kLens, kWire), kDark, Compose({side * kEyeSpacing, 0, front}, Euler(90, 0, 0), Vec3(1)));
-        const std::vector<Vec3> arm = {{side * (kEyeSpacing + kLens), 0.005f, front}, {side * skull.radii.x * 0.95f, 0.008f, 0.06f}, {side * skull.radii.x * 1.03f, 0.01f, 0}};
+        Add(mesh, *shapes::Torus(kLens, kWire), kDark,
+            Compose({side * kEyeSpacing, 0, front}, Euler(90, 0, 0), Vec3(1)));
+        const std::vector<Vec3> arm = {{side * (kEyeSpacing + kLens), 0.005f, front},
+                                       {side * skull.radii.x * 0.95f, 0.008f, 0.06f},
+                                       {side * skull.radii.x * 1.03f, 0.01f, 0}};
         Add(mesh, *shapes::Tube(arm, kWire, 6), kDark);
     }
 }
 
 void AddTorso(Mesh& mesh, Color skin, Color shirt) {
-    const auto trunk = shapes::Lathe({{0, -0.24f}, {0.06f, -0.23f}, {0.11f, -0.195f}, {0.138f, -0.13f}, {0.152f, 0}, {0.168f, 0.11f}, {0.165f, 0.17f}, {0.14f, 0.21f}, {0.09f, 0.238f}, {0, 0.255f}});
+    const auto trunk = shapes::Lathe({{0, -0.24f},
+                                      {0.06f, -0.23f},
+                                      {0.11f, -0.195f},
+                                      {0.138f, -0.13f},
+                                      {0.152f, 0},
+                                      {0.168f, 0.11f},
+                                      {0.165f, 0.17f},
+                                      {0.14f, 0.21f},
+                                      {0.09f, 0.238f},
+                                      {0, 0.255f}});
     Add(mesh, *trunk, shirt, Compose({}, {}, {1, 1, 0.62f}));
-    for (float side : {-1, 1}) AddBlob(mesh, shirt, {side * 0.16f, 0.125f, 0}, {0.056f, 0.095f, 0.06f}, Euler(0, 0, side * 22));
-    Add(mesh, *shapes::Torus(0.048f, 0.011f), Lerp(shirt, kWhite, 0.4f), Compose({0, 0.243f, 0.004f}, Euler(12, 0, 0), Vec3(1)));
+    for (float side : {-1, 1})
+        AddBlob(mesh, shirt, {side * 0.16f, 0.125f, 0}, {0.056f, 0.095f, 0.06f}, Euler(0, 0, side * 22));
+    Add(mesh, *shapes::Torus(0.048f, 0.011f), Lerp(shirt, kWhite, 0.4f),
+        Compose({0, 0.243f, 0.004f}, Euler(12, 0, 0), Vec3(1)));
     AddBlob(mesh, skin, {0, 0.27f, 0}, {0.042f, 0.09f, 0.042f});
 }
 
@@ -210,8 +228,9 @@ AvatarMeshes::AvatarMeshes(const model::AvatarLook& look)
     const Color skin = ColorOf(person.shaderElements, "_ColorSkin");
     const Color hair = ColorOf(person.hairElements.shaderElements, "_ColorHairMain");
     const Color shirt = ColorOf(look.body.cloth.shaderElements, "_ColorCloth");
-    const Skull skull{{0.098f + 0.014f * WeightOf(person.shapes, "fs_round"), 0.116f, 0.102f},
-                      0.08f + 0.25f * WeightOf(person.shapes, "fs_triangle") - 0.4f * WeightOf(person.shapes, "fs_square")};
+    const Skull skull{
+        {0.098f + 0.014f * WeightOf(person.shapes, "fs_round"), 0.116f, 0.102f},
+        0.08f + 0.25f * WeightOf(person.shapes, "fs_triangle") - 0.4f * WeightOf(person.shapes, "fs_square")};
 
     AddFace(*head, skull, skin, hair);
     if (!person.accessoriesList.hat.n.empty()) {
@@ -220,7 +239,9 @@ AvatarMeshes::AvatarMeshes(const model::AvatarLook& look)
         AddHair(*head, skull, person.hairElements.hairString, hair);
     }
     if (std::ranges::any_of(person.beardElements.beardBoolElements, &model::BeardBoolElement::b)) {
-        const auto edge = [](float longitude) { return 131 - 42 * Sweep(longitude, 20, 85) + 70 * Sweep(longitude, 82, 110); };
+        const auto edge = [](float longitude) {
+            return 131 - 42 * Sweep(longitude, 20, 85) + 70 * Sweep(longitude, 82, 110);
+        };
         Add(*head, skull.Shell(180, 0.09f, edge), hair);
     }
     if (!person.accessoriesList.shade.n.empty()) AddGlasses(*head, skull);

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "foundation/model/user/AvatarLook.h"
 #include "people/avatar/pose/Skeleton.h"
 #include "platform/graphics/Mesh.h"

@@ -1,7 +1,5 @@
 #include "people/avatar/art/Presets.h"
 
-
-
 namespace atrium::avatar {
 
 namespace {

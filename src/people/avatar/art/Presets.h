@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "foundation/model/user/AvatarLook.h"
 
 namespace atrium::avatar {

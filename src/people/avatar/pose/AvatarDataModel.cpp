@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-
 namespace atrium::avatar {
 
 namespace {
@@ -141,7 +140,8 @@ void AvatarDataModel::Write(Bytes& out, const AvatarDataModel* previous) const {
     }
 
     // A hand that was not tracked was not sent, so it is no base for a delta.
-    if (handRightTracked) PutHand(out, handRight, previous && previous->handRightTracked ? &previous->handRight : nullptr);
+    if (handRightTracked)
+        PutHand(out, handRight, previous && previous->handRightTracked ? &previous->handRight : nullptr);
     if (handLeftTracked) PutHand(out, handLeft, previous && previous->handLeftTracked ? &previous->handLeft : nullptr);
 }
 

@@ -76,7 +76,8 @@ void AvatarEntity::_blink() {
         _blinkStart = now + kBlinkPauses[_blinks++ % std::size(kBlinkPauses)];
         _blinkEnd = _blinkStart + Random::Current().Range(kShortestBlink, kLongestBlink);
     }
-    _model.faceWeights[kEyesClosed] = 100 * std::sin(kPi * Clamp01(float((now - _blinkStart) / (_blinkEnd - _blinkStart))));
+    _model.faceWeights[kEyesClosed] =
+        100 * std::sin(kPi * Clamp01(float((now - _blinkStart) / (_blinkEnd - _blinkStart))));
 }
 
 }  // namespace atrium::avatar

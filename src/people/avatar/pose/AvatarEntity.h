@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "people/avatar/pose/Skeleton.h"
 #include "platform/scene/Component.h"
 

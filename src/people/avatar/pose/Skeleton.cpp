@@ -1,7 +1,5 @@
 #include "people/avatar/pose/Skeleton.h"
 
-
-
 namespace atrium::avatar {
 
 namespace {
@@ -22,7 +20,8 @@ HandPose CurledHand(xr::Side side, float thumb, float index, float others) {
     HandPose hand;
     hand[1].position = {0, 0, 0.045f};
     hand[kThumbBase] = {{-0.018f * outwards, -0.006f, 0.02f}, Euler(15, -42 * outwards, 55 * outwards)};
-    for (int i = kThumbBase + 1; i < kIndexBase; ++i) hand[i] = {{0, 0, 0.025f}, Euler(thumb * kThumbCurlDegrees, 0, 0)};
+    for (int i = kThumbBase + 1; i < kIndexBase; ++i)
+        hand[i] = {{0, 0, 0.025f}, Euler(thumb * kThumbCurlDegrees, 0, 0)};
     for (int finger = 0; finger < 4; ++finger) {
         const int base = kIndexBase + finger * kFingerJoints;
         const float across = (finger - 1.5f) * outwards;

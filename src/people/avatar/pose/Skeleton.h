@@ -1,12 +1,12 @@
 #pragma once
 
-
 #include "people/avatar/pose/AvatarDataModel.h"
 #include "platform/xr/TrackingState.h"
 
 namespace atrium::avatar {
 
-inline constexpr const char* kBodyJointNames[kBodyJoints] = {"root_JNT", "body_JNT", "chest_JNT", "neckBase_JNT", "neck_JNT", "head_JNT"};
+inline constexpr const char* kBodyJointNames[kBodyJoints] = {"root_JNT",     "body_JNT", "chest_JNT",
+                                                             "neckBase_JNT", "neck_JNT", "head_JNT"};
 inline constexpr int kChestJoint = 2, kHeadJoint = 5;
 /// Each body joint stands this far above the one before it.
 inline constexpr float kJointSpacing = 0.1f;

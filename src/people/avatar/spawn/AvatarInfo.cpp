@@ -1,6 +1,5 @@
 #include "people/avatar/spawn/AvatarInfo.h"
 
-
 #include "foundation/model/wire/Vocabulary.h"
 #include "platform/relay/Client.h"
 
@@ -20,7 +19,8 @@ void AvatarInfo::OnStart() {
     if (!_avatarInfoPanel->playerName->text.empty()) return;
     const relay::Player& owner = *_view->Owner();
     const Value fallback = owner.Property(model::player_key::kOwnerName);
-    _avatarInfoPanel->UpdateName(owner.Name().empty() && fallback.Is(Value::Kind::Text) ? fallback.AsText() : owner.Name());
+    _avatarInfoPanel->UpdateName(owner.Name().empty() && fallback.Is(Value::Kind::Text) ? fallback.AsText()
+                                                                                        : owner.Name());
 }
 
 void AvatarInfo::OnDestroy() {

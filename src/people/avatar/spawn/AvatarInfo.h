@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "people/avatar/spawn/PlayerHighlighter.h"
 #include "platform/relay/View.h"
 

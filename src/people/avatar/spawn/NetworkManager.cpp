@@ -1,6 +1,5 @@
 #include "people/avatar/spawn/NetworkManager.h"
 
-
 #include "foundation/model/wire/Vocabulary.h"
 #include "people/avatar/Avatar.h"
 #include "people/avatar/art/Presets.h"
@@ -71,7 +70,8 @@ void NetworkManager::_announce(std::optional<int> newcomer) {
     if (newcomer) options = {.receivers = relay::Receivers::Listed, .actors = {*newcomer}};
     Client& client = Client::Current();
     client.Raise(InstantiateVrAvatarEventCode, Value::Array{client.Me().ActorNumber(), _localView->Id()}, options);
-    _localAvatar->Get<AvatarInfo>()->SendName(newcomer ? relay::Address(relay::Actor{*newcomer}) : relay::Target::Others);
+    _localAvatar->Get<AvatarInfo>()->SendName(newcomer ? relay::Address(relay::Actor{*newcomer})
+                                                       : relay::Target::Others);
 }
 
 void NetworkManager::OnEvent(const relay::RoomEvent& event) {
@@ -81,7 +81,8 @@ void NetworkManager::OnEvent(const relay::RoomEvent& event) {
         throw ValueError("A player announced an avatar that is not their own");
     if (relay::View::Find(viewId) || AvatarOf(actor)) return;
     const auto identify = [&](Node& root) { root.Get<relay::View>()->SetId(viewId); };
-    _remoteAvatars[actor] = scene::Build("RemoteAvatar", BuildRemoteAvatar, {.pose = Pose{kOutOfSight, {}}, .prepare = identify});
+    _remoteAvatars[actor] =
+        scene::Build("RemoteAvatar", BuildRemoteAvatar, {.pose = Pose{kOutOfSight, {}}, .prepare = identify});
 }
 
 }  // namespace atrium::avatar

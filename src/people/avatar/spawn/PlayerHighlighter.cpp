@@ -1,6 +1,5 @@
 #include "people/avatar/spawn/PlayerHighlighter.h"
 
-
 #include "foundation/view/camera/LookAtCamera.h"
 #include "platform/graphics/theme/Theme.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "foundation/rendering/lod/AvatarManager.h"
 #include "platform/graphics/TextRenderer.h"
 

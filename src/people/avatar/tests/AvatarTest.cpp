@@ -1,6 +1,5 @@
-#include "people/avatar/Avatar.h"
-
 #include "foundation/model/wire/Vocabulary.h"
+#include "people/avatar/Avatar.h"
 #include "people/avatar/art/Presets.h"
 #include "people/avatar/pose/AvatarEntity.h"
 #include "people/avatar/spawn/NetworkManager.h"
