@@ -1,15 +1,23 @@
 #include "world/interaction/Register.h"
 
 #include "platform/scene/Resources.h"
+#include "world/interaction/actions/ButtonEvent.h"
+#include "world/interaction/actions/OnButton.h"
+#include "world/interaction/actions/TransformAction.h"
+#include "world/interaction/actions/Watchers.h"
 #include "world/interaction/buttons/Appearances.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/buttons/NetworkedButtonPhoton.h"
 #include "world/interaction/buttons/NetworkedControllable.h"
 #include "world/interaction/buttons/UserRoleToggle.h"
+#include "world/interaction/grab/GrabHelpers.h"
 #include "world/interaction/grab/GrabbableObject.h"
 #include "world/interaction/grab/SnapOnSpawn.h"
+#include "world/interaction/pointer/AttachCameraToCanvas.h"
+#include "world/interaction/pointer/TrackedRaycast.h"
 #include "world/interaction/rig/BuildRig.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
+#include "world/interaction/rig/FollowDevice.h"
 #include "world/interaction/teleport/DestinationPoint.h"
 #include "world/interaction/teleport/PersonalSpace.h"
 
@@ -34,6 +42,16 @@ void Register() {
     scene::RegisterComponent<NetworkedControllable>("NetworkedControllable");
     scene::RegisterComponent<DestinationPoint>("DestinationPoint");
     scene::RegisterComponent<PersonalSpaceCollider>("PersonalSpaceCollider");
+    scene::RegisterComponent<ButtonEvent>("ButtonEvent");
+    scene::RegisterComponent<OnButton>("OnButton");
+    scene::RegisterComponent<TransformAction>("TransformAction");
+    scene::RegisterComponent<SeatedAction>("SeatedAction");
+    scene::RegisterComponent<OculusHotkey>("OculusHotkey");
+    scene::RegisterComponent<ObjectGazeDetect>("ObjectGazeDetect");
+    scene::RegisterComponent<TriggerPointer>("TriggerPointer");
+    scene::RegisterComponent<AttachCameraToCanvas>("AttachCameraToCanvas");
+    scene::RegisterComponent<FixedPointHitAdjustment>("FixedPointHitAdjustment");
+    scene::RegisterComponent<FollowDevice>("FollowDevice");
     scene::RegisterTemplate("Rig", BuildRig);
 }
 

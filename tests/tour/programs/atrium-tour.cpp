@@ -10,6 +10,7 @@ namespace atrium::tour {
 
 // Each is in the file of its name.
 void Developer(Album&);
+void Pointing(Album&);
 void Lobby(Album&);
 void Studio(Album&);
 void Tools(Album&);
@@ -38,6 +39,7 @@ const std::vector<Stop> kStops = {
     {"gallery", Gallery},
     {"gallery-controls", Controls},
     {"developer", Developer},
+    {"pointing", Pointing},
     {"playground", Playground},
     {"storage-test", StorageTest},
 };

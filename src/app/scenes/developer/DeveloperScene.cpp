@@ -3,6 +3,7 @@
 #include "app/scenes/developer/BundleExhibit.h"
 #include "app/scenes/developer/CoreExhibits.h"
 #include "app/scenes/developer/Exhibit.h"
+#include "app/scenes/developer/InteractionExhibit.h"
 #include "app/scenes/developer/RenderingExhibits.h"
 #include "app/scenes/developer/SharingExhibit.h"
 #include "foundation/core/diagnostics/DebugInfo.h"
@@ -30,7 +31,7 @@ constexpr Exhibit kExhibits[] = {
     {"Carousel", BuildCarouselExhibit}, {"Discovery", BuildDiscoveryExhibit}, {"Pages", BuildPagesExhibit},
     {"Trigger", BuildTriggerExhibit},   {"Switches", BuildSwitchesExhibit},   {"Culling", BuildCullingExhibit},
     {"Light", BuildLightExhibit},       {"Surfaces", BuildSurfacesExhibit},   {"Sharing", BuildSharingExhibit},
-    {"Bundles", BuildBundleExhibit},
+    {"Pointing", BuildPointingExhibit}, {"Bundles", BuildBundleExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;
@@ -99,6 +100,7 @@ void BuildDeveloperScene(Node& root) {
         exhibit.build(stand);
         x += kExhibitWidth;
     }
+    BuildDestinationPoints(root.AddChild("DestinationPoints", row.Find("Pointing")->Position() - kForward * 1.5f));
 }
 
 }  // namespace atrium::scenes

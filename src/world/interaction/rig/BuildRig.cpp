@@ -2,6 +2,8 @@
 
 #include "platform/physics/Physics.h"
 #include "platform/toolkit/rig/BasicRig.h"
+#include "world/interaction/grab/GrabHelpers.h"
+#include "world/interaction/input/VRTK_XRHandControllerEvents.h"
 #include "world/interaction/locomotion/CameraYController.h"
 #include "world/interaction/pointer/HandedInputSelector.h"
 #include "world/interaction/rig/ControllerManager.h"
@@ -16,6 +18,14 @@ namespace atrium::interaction {
 
 namespace {
 
+void AddButtons(scene::Node& hand, xr::Side) {
+    hand.Add<VRTK_XRHandControllerEvents>([](auto& buttons) {
+        buttons.Map(xr::Gesture::Pinch(xr::Finger::Middle), toolkit::ButtonAlias::PrimaryPress);
+        buttons.Map(xr::Gesture::Pinch(xr::Finger::Index), toolkit::ButtonAlias::StickPress);
+        buttons.Map(xr::Gesture::Fist(), toolkit::ButtonAlias::GripPress);
+    });
+}
+
 void AddArc(scene::Node& hand, xr::Side) {
     hand.Add<VRTK_Custom_BezierPointerRenderer>([](auto& arc) {
         arc.ignoredLayers |= scene::MaskOf(scene::layer::kLocalAvatar);
@@ -26,8 +36,13 @@ void AddArc(scene::Node& hand, xr::Side) {
 }  // namespace
 
 void BuildRig(scene::Node& root) {
-    toolkit::BuildRig(root, {.addBeam = AddArc});
+    toolkit::BuildRig(root, {.addButtons = AddButtons, .addBeam = AddArc});
     toolkit::Rig& rig = *root.Get<toolkit::Rig>();
+
+    for (const Ref<scene::Node>& hand : {rig.leftHand, rig.rightHand}) {
+        hand->Add<ToggleControllerOnGrab>();
+        hand->Add<VRTK_FixAttachPoint>();
+    }
 
     scene::Node& trigger = rig.head->AddChild("HeadTrigger");
     trigger.tag = "HMD_Trigger";

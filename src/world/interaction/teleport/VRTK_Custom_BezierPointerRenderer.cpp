@@ -89,6 +89,8 @@ void Arc::_onChosen(const toolkit::Destination& destination) {
     if (destination.allowsTeleport && !spot && !IsSnapped()) _correctTeleportPosition(destination.position);
     _markerSnapper.NotifyTeleported();
     _lastValidDestination = {};
+    _smoothedForward.reset();
+    _proxy.ForgetSmoothing();
     _proxy.ForgetPushes();
 }
 

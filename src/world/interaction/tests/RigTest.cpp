@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
 #include "foundation/session/SessionManager.h"
+#include "platform/graphics/Camera.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Template.h"
+#include "platform/xr/Input.h"
+#include "platform/xr/Tracking.h"
 #include "tests/puppet/Puppet.h"
 #include "tests/stage/Stage.h"
+#include "world/interaction/actions/ButtonEvent.h"
+#include "world/interaction/actions/OnButton.h"
+#include "world/interaction/actions/TransformAction.h"
+#include "world/interaction/actions/Watchers.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/grab/GrabbableObject.h"
+#include "world/interaction/input/VRTK_XRHandControllerEvents.h"
 #include "world/interaction/locomotion/CameraYController.h"
+#include "world/interaction/pointer/TrackedRaycast.h"
 #include "world/interaction/rig/BuildRig.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
 #include "world/interaction/rig/ControllerManager.h"
@@ -69,6 +78,8 @@ TEST_F(OnTheRig, AHeldToolsTriggerFiresOncePerPressUntilItIsDestroyed) {
     ASSERT_TRUE(user.Grab(tool));
     EXPECT_TRUE(grabbable.isGrabbed && ControllerManager::IsGrabbing(xr::Side::Right));
 
+    EXPECT_FALSE(Rig::OnHand<toolkit::Controller>(xr::Side::Right)->model->IsActive());
+
     int shots = 0;
     ControllerManager::RegisterButton(XRInput::Controller::RController, XRInput::Button::IndexTrigger,
                                       {&grabbable, [&] { ++shots; }});
@@ -76,6 +87,7 @@ TEST_F(OnTheRig, AHeldToolsTriggerFiresOncePerPressUntilItIsDestroyed) {
     tool.DestroyNow();
     user.Click(xr::Button::Trigger);
     EXPECT_EQ(shots, 1);
+    EXPECT_TRUE(Rig::OnHand<toolkit::Controller>(xr::Side::Right)->model->IsActive());
 }
 
 TEST_F(OnTheRig, EitherHandsRayPressesAButtonAndAlwaysLetsItGo) {
@@ -140,6 +152,96 @@ TEST_F(OnTheRig, TriggerAndStickRaiseTheUserAlsoAcrossATeleport) {
     user.LetGo(xr::Button::Trigger);
     ASSERT_TRUE(user.TeleportTo({0, 0, 3}));
     EXPECT_NEAR(Rig::PlayArea()->Position().y, 0.3f, 0.03f);
+}
+
+TEST_F(OnTheRig, ABareHandTeleportsByPinchesThatAreHeld) {
+    auto hand = Rig::OnHand<VRTK_XRHandControllerEvents>(xr::Side::Right);
+    auto pinch = [&](xr::Finger finger, float seconds) {
+        for (float strength : {1.f, 0.f}) {
+            user.Headset().state.hands.right.pinches[size_t(finger)] = strength;
+            user.Wait(seconds);
+        }
+    };
+    user.Headset().ShowHand(xr::Side::Right, {{0.2f, 1.2f, 0.3f}, Euler(25, 0, 0)});
+    user.Wait(0.25f);
+    EXPECT_FALSE(hand->IsHandModeActive());
+    user.Wait(0.15f);
+    pinch(xr::Finger::Middle, 0.15f);
+    EXPECT_FALSE(hand->Get<toolkit::Pointer>()->IsActive());
+    pinch(xr::Finger::Middle, 0.3f);
+    pinch(xr::Finger::Index, 0.3f);
+    EXPECT_GT(Rig::Head()->Position().z, 2);
+
+    user.Headset().HideHand(xr::Side::Right);
+    user.Wait(0.25f);
+    EXPECT_FALSE(hand->IsHandModeActive());
+    EXPECT_TRUE(user.TeleportTo({3, 0, 3}));
+}
+
+TEST_F(OnTheRig, HeldButtonsFireOnceAlsoAfterAPause) {
+    auto& event = room.Add<ButtonEvent>([](ButtonEvent& event) {
+        event.button = toolkit::ButtonAlias::TriggerPress;
+        event.triggerType = ButtonEvent::TriggerType::AfterTime;
+        event.EventThreshold = 1;
+    });
+    auto& hotkey = room.Add<OculusHotkey>();
+    hotkey.buttons = {XRInput::Button::IndexTrigger};
+    hotkey.pressTime = 1;
+    auto& onButton = room.Add<OnButton>();
+    onButton.invokeByVRTKButton = true;
+    int events = 0, jobs = 0;
+    event.OnEvent.Add({&event, [&] { ++events; }});
+    onButton.jobList.Add({&event, [&] { ++jobs; }});
+    event.SetEnabled(false);
+    event.SetEnabled(true);
+
+    for (float seconds : {0.5f, 2.5f}) {
+        user.Press(xr::Button::Trigger);
+        user.Wait(seconds);
+        user.LetGo(xr::Button::Trigger);
+    }
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(jobs, 2);
+    EXPECT_TRUE(hotkey.isActive);
+}
+
+TEST_F(OnTheRig, OnlyTheLastOfOverlappingTransitionsReportsItsEnd) {
+    auto& action = room.AddChild("Cube", kUp).Add<TransformAction>();
+    action.destinationPosition = kRight;
+    int ends = 0;
+    action.onEndCallback.Add({&action, [&] { ++ends; }});
+    for (float seconds : {0.2f, 0.7f}) {
+        action.DoTransform(true);
+        user.Wait(seconds);
+    }
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(action.GetNode().Position(), kUp + kRight);
+}
+
+TEST_F(OnTheRig, WhatATrackedRayHitsMayMoveTheHit) {
+    room.Add<FixedPointHitAdjustment>().fixedPoint = room.AddChild("Pin", kRight);
+    TrackedRaycast ray(room.AddChild("Origin", {0, 2, 4}), {}, scene::kAllLayers, 10, TrackedRaycast::AxisEnum::Down);
+    TrackedRaycastResult result;
+    ray.Raycast(result);
+    EXPECT_TRUE(result.IsHit && ray.VisualsActive());
+    EXPECT_EQ(result.Hit.point, kRight);
+    EXPECT_NEAR(result.Hit.distance, 2, 1e-3f);
+}
+
+TEST(AtTheDesktop, AClickPressesAButtonOnce) {
+    test::Stage stage;
+    xr::PlugIn(std::make_shared<xr::SimulatedHeadset>(xr::DeviceProfile("Desktop")));
+    scene::Build("Rig", BuildRig);
+    Toggle& toggle = AddToggle(scene::Node::Create("Room"), "Mute", {.label = "Mute"}, {0.2f, 1.5f, 2});
+    stage.Step(5);
+    xr::Input& input = xr::Input::Current();
+    input.FeedMouse(graphics::Camera::Main()->WorldToScreen(toggle.GetNode().Position()), {});
+    for (bool down : {false, true, false}) {
+        input.FeedButton(xr::MouseButton::Left, down);
+        stage.Step(30);
+    }
+    EXPECT_TRUE(toggle.IsActive);
+    EXPECT_EQ(toggle.State(), ButtonState::Normal);
 }
 
 }  // namespace atrium::interaction

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/scene/Node.h"
+
+namespace atrium::scenes {
+
+/// Buttons to poke or point at, and a cube that they, a look and a long press move.
+void BuildPointingExhibit(scene::Node& stand);
+/// Give it a root of its own, or every arc on the floor is drawn to them.
+void BuildDestinationPoints(scene::Node& root);
+
+}  // namespace atrium::scenes

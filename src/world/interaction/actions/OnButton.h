@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/toolkit/rig/ControllerButtons.h"
+#include "platform/xr/Key.h"
+
+namespace atrium::interaction {
+
+/// Raises its jobs at the start, on a key, on a controller's button, or by chance.
+class OnButton : public scene::Component {
+public:
+    enum class Controller { Right, Left, Both };
+
+    Event<> jobList;
+    bool triggerOnce = false, hasTriggered = false;
+
+    bool invokeOnStart = false, refiresOnEnable = false;
+    float delayForSeconds = 0;
+
+    bool invokeByButton = false;
+    xr::Key invokeButton = xr::Key::Space;
+
+    bool invokeByVRTKButton = false;
+    /// Once for each press, rather than in every frame of it.
+    bool onClickOnly = true;
+    toolkit::ButtonAlias invokeVRTKButton = toolkit::ButtonAlias::TriggerPress;
+    Controller controller = Controller::Right;
+
+    bool randomInvoke = false;
+    /// The fixed and the random part of the time between two chances.
+    float waitTimeInSeconds = 0, randomEverySeconds = 3;
+    float randomChance = 0.5f;
+
+    void InvokeNow();
+    void InvokeWithDelay(float delay) { CallAfter("InvokeNow", delay, {this, &OnButton::InvokeNow}); }
+    static void CancelAllDelayedInvokes();
+
+    void ListFields(Fields& fields) override;
+
+private:
+    void OnEnable() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDisable() override { CancelCalls(); }
+    bool _isPressed() const;
+
+    double _nextInvokeAt = 0;
+    bool _isInvoking = false;
+};
+
+}  // namespace atrium::interaction

@@ -1,0 +1,43 @@
+#include "app/scenes/Register.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Rendering.h"
+#include "platform/scene/Scenes.h"
+#include "tests/network/VirtualNetwork.h"
+#include "tests/puppet/Puppet.h"
+#include "tests/stage/Stage.h"
+#include "tests/tour/Tour.h"
+
+namespace atrium::tour {
+
+/// The rig's ray on a button, and its arc on the floor and on a destination point.
+void Pointing(Album& album) {
+    using namespace test;
+    std::optional<VirtualNetwork> network;
+    Stage stage;
+    network.emplace(stage.clock, 1).Attach();
+    Puppet user([&] { stage.Step(); });
+    scenes::Register();
+    stage.Await(scene::LoadScene("Developer")->done);
+    user.Step(3);
+    auto shoot = [&](std::string_view title) {
+        user.Wait(0.6f);
+        SaveScreenshot(*graphics::Camera::Main(), album.Next(title));
+    };
+
+    scene::Node& lift = *scene::FindNode("Pointing")->FindDeep("Lift");
+    user.StandBefore(*lift.Parent(), 1.1f);
+    user.PointAndClick(lift.Position());
+    user.PointAt(lift.Position());
+    shoot("ray");
+
+    Vec3 point = scene::FindNode("DestinationPoints/Once")->Position();
+    user.StandAt(point + Vec3(-1.5f, 0, -2.5f));
+    user.LookAt(point + kUp * 0.5f);
+    user.PointAt(point - kRight * 1.2f);
+    user.Press(Button::Primary);
+    shoot("arc");
+    user.PointAt(point);
+    shoot("locked-on");
+}
+
+}  // namespace atrium::tour
