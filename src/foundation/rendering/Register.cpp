@@ -6,6 +6,7 @@
 #include "foundation/rendering/frames/RoundedPlaneMesh.h"
 #include "foundation/rendering/frustum/CullingManager.h"
 #include "foundation/rendering/lighting/SceneLightMeterVR.h"
+#include "foundation/rendering/lod/GenericLodController.h"
 #include "foundation/rendering/materials/MaterialHelper.h"
 #include "foundation/rendering/materials/MaterialProperties.h"
 #include "foundation/rendering/occlusion/OcclusionCullingCameraAttach.h"
@@ -28,7 +29,7 @@ void RegisterComponents() {
 void Register() {
     RegisterWater();
     RegisterComponents<Occludable, OcclusionSystem, OcclusionCullingCameraAttach, frustum::CullingManager,
-                       frustum::CullHandler, frustum::CullMesh>();
+                       frustum::CullHandler, frustum::CullMesh, GenericLodController>();
     RegisterComponents<LocationPerformanceController, OptimizePerformance, OptimizeByCombine, OptimizeByHierarchy,
                        SetOptimizerCamera, PostEffectsController, LodManager, TogglePostEffects, SpecularProbeLight,
                        SpecularProbeRenderer>();

@@ -3,6 +3,7 @@
 #include "foundation/rendering/frustum/CullingManager.h"
 #include "foundation/rendering/lod/AvatarManager.h"
 #include "foundation/rendering/lod/CullingManager.h"
+#include "foundation/rendering/lod/GenericLodController.h"
 #include "foundation/rendering/occlusion/OcclusionSystem.h"
 #include "platform/physics/Colliders.h"
 #include "tests/puppet/Puppet.h"
@@ -48,6 +49,23 @@ LodController& AddAvatar(Node& root, int levels = 6, float radius = 0.01f) {
     controller.initialized = true;
     EXPECT_GE(AvatarManager::RegisterAvatar(controller, root, radius), 0);
     return controller;
+}
+
+TEST(GenericLodController, ShowsABandUpToItsLevel) {
+    Hall hall;
+    Node::Create("Manager").Add<AvatarManager>();
+    Node& thing = hall.At({});
+    thing.AddChild("Highlighter").Add<Nametag>();
+    Node& detail = thing.AddChild("Detail");
+    thing.Add<GenericLodController>([&](auto& controller) {
+        controller.radius = 0.01f;
+        controller.bands = {{.index = 1, .gameObjects = {detail}}};
+    });
+    for (auto [z, shown] : {std::pair(2.f, true), {5.f, false}, {0.9f, true}, {-2.f, false}}) {
+        thing.SetPosition({0, 0, z});
+        hall.stage.Step(2);
+        EXPECT_EQ(detail.IsActive(), shown) << z;
+    }
 }
 
 TEST(AvatarCulling, StepsThroughTheBandsAndHidesBehindWalls) {

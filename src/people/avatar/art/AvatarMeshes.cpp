@@ -209,12 +209,8 @@ std::shared_ptr<Mesh> Hand(xr::Side side, Color skin, Color shirt) {
         if (i > 0) joints[i] = joints[parent] * joints[i];
         mesh->bindPoses.push_back(glm::inverse(Compose(joints[i].position, joints[i].rotation, Vec3(1))));
         if (parent == 0) continue;
-        Mesh bone;
-        Add(bone, *shapes::Tube({joints[parent].position, joints[i].position}, kFingerRadius, 10), skin);
-        AddBlob(bone, skin, joints[i].position, Vec3(kFingerRadius));
-        auto weights = std::exchange(mesh->boneWeights, {});
-        Add(*mesh, bone, skin);
-        mesh->boneWeights = std::move(weights);
+        Add(*mesh, *shapes::Tube({joints[parent].position, joints[i].position}, kFingerRadius, 10), skin);
+        AddBlob(*mesh, skin, joints[i].position, Vec3(kFingerRadius));
         bindTo(parent);
     }
     return mesh;

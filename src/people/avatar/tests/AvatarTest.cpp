@@ -83,5 +83,12 @@ TEST_F(Avatars, OthersSeeTheNameTheLookAndTheMotionUntilTheUserLeaves) {
     EXPECT_FALSE(Seen(second, 1));
 }
 
+TEST_F(Avatars, NobodyAnnouncesAnAvatarForAnotherPlayer) {
+    Guest &first = Join(), &second = Join();
+    first.Use().Raise(model::PhotonEvents::InstantiateVrAvatarEventCode, Value::Array{3, 30001});
+    Run(0.3s);
+    EXPECT_FALSE(Seen(second, 3));
+}
+
 }  // namespace
 }  // namespace atrium::avatar
