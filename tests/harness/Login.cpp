@@ -4,6 +4,7 @@
 #include "foundation/session/LoginState.h"
 #include "foundation/view/fader/OculusSceneFader.h"
 #include "tests/harness/Simulation.h"
+#include "platform/relay/Client.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
 
 namespace atrium::test {
@@ -21,6 +22,12 @@ void Await(Simulation& simulation, Client& client, const char* what, const std::
 
 bool IsViewClear() {
     return view::OculusSceneFader::Instance() && view::OculusSceneFader::Instance()->Visibility() == 1;
+}
+
+bool IsInside() {
+    const relay::Client& link = relay::Client::Current();
+    return link.InRoom() && link.CurrentRoom()->IsOpen() && link.IsDispatching() &&
+           session::LocationLoading::Current().LocationLoadFinished && IsViewClear();
 }
 
 }  // namespace
@@ -49,8 +56,7 @@ Client& Simulation::Enter(const std::string& userId, const std::string& workspac
 }
 
 void Simulation::AwaitRoom(Client& client) {
-    test::Await(*this, client, "the room",
-                [] { return session::LocationLoading::Current().LocationLoadFinished && IsViewClear(); });
+    test::Await(*this, client, "the room", IsInside);
 }
 
 void Client::PokeTile(std::string_view workspaceTitle) {

@@ -12,6 +12,7 @@
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
+#include "app/lobby/LobbyFloorMarkers.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
 
 namespace atrium::scenes {
@@ -49,7 +50,6 @@ void AddPavilion(Node& pavilion) {
     AddLabel(pavilion, "Name", "Atrium", {0, 3, kBack - 0.01f},
              {.size = 0.4f, .color = kTeal, .weight = FontWeight::Medium});
     AddRug(pavilion, {3.4f, 3}, {0, 0, 0.6f}, Color::Rgb(0xB9D2CB));
-    AddSofa(pavilion, {0, 0, kBack - 0.6f});
     for (float side : {-1.f, 1.f}) {
         AddPlant(pavilion, {side * 1.9f, 0, kBack - 0.6f}, 1.8f);
         AddSofa(pavilion, {side * 4.2f, 0, 3.2f}, side * 60, side < 0 ? kAmber : kLinen, 2);
@@ -83,8 +83,9 @@ void BuildLoginScene(Node& root) {
     Node& arrival = root.AddChild("Arrival");
     arrival.Add<interaction::CameraRigSpawnPoint>();
     root.AddChild("Lobby").Add<lobby::LobbyManager>().spawnerWorkspaces = arrival;
+    root.AddChild("FloorMarkers").Add<lobby::LobbyFloorMarkers>();
     lobby::AddPinPad(root, {0, 1.5f, 0.85f});
-    lobby::AddWorkspaceList(root, {0, 0, 1.5f});
+    lobby::AddWorkspaceList(root, {0, 0, 1.35f});
     AddPublicWorkspaces(root);
     AddValidationText(root);
 }

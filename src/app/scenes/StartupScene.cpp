@@ -30,6 +30,7 @@
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "world/assets/bundles/AssetBundleDependencyHandler.h"
+#include "app/shell/streaming/WebStreamClient.h"
 #include "world/interaction/rig/BuildRig.h"
 
 namespace atrium::scenes {
@@ -88,6 +89,7 @@ void BuildStartupScene(Node& root) {
     app.Add<lobby::LegalManager>();
     app.Add<lobby::SessionLoader>();
     app.Add<lobby::LoginManager>();
+    app.Add<shell::WebStreamClient>();
     AddSceneLoader(app);
     AddDiagnostics(app);
     AddView(root);

@@ -9,6 +9,7 @@
 #include "tools/room_tools/tiles/WorkspaceTile.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/rig/SeatedManager.h"
+#include "app/lobby/LobbyManager.h"
 #include "world/interaction/rig/XRRig.h"
 
 namespace atrium::lobby {
@@ -77,6 +78,7 @@ void WorkspaceListUi::OnStart() {
         seat->OnSeatedChanged.Add(this, &WorkspaceListUi::_toggleMenuSeated);
         _toggleMenuSeated(seat->IsSeated());
     }
+    _hasTriedAutostart = LobbyManager::Current().StartupStatusMessage.has_value();
     CallEvery("_updateLod", 0, kLodSeconds, {this, &WorkspaceListUi::_updateLod});
     _updateUi();
     // A stored login's first list may have come before the lobby did.
@@ -113,11 +115,7 @@ void WorkspaceListUi::_onWorkspaceListUpdateFailed(const std::string& text) {
 
 void WorkspaceListUi::_onAutostartWorkspaceReceived(const model::ApiAutostartWorkspaceObject& autostart) {
     if (_isJoining || std::exchange(_hasTriedAutostart, true)) return;
-    LoginState& login = LoginState::Current();
-    login.isWhitelist = autostart.whitelisted;
-    login.WorkspaceJoinInfo = {.IsActive = true,
-                               .Workspace = autostart.workspace->uuid,
-                               .UserEntry = autostart.workspace->userEntry.value_or(model::UserEntry())};
+    LoginManager::PrepareAutostart(autostart);
     LoginManager::Instance()->JoinWorkspace(*autostart.workspace, false);
 }
 

@@ -30,6 +30,10 @@ public:
     Task<> InviteAccept(std::string code);
     Task<> InviteReject(std::string code);
 
+    /// Before the lobby loads: renews a stored login, and makes its autostart workspace the pending join.
+    Task<> FindAutostart();
+    static void PrepareAutostart(const model::ApiAutostartWorkspaceObject& autostart);
+
     Task<> CheckAppLegals(Action<> onSuccess, Action<> onFailed);
     Task<> GetWorkspaces();
     /// Fetches the list now, if it is being kept fresh.

@@ -7,6 +7,7 @@
 #include "foundation/view/fader/OculusSceneFader.h"
 #include "foundation/view/fader/TransitionOverlays.h"
 #include "world/room/Connection.h"
+#include "foundation/core/encryption/DeviceCookie.h"
 #include "world/room/device/DeviceStatusManager.h"
 
 namespace atrium::lobby {
@@ -53,7 +54,30 @@ void LoginManager::_onInitialized() {
                        {this, &LoginManager::_onAppLegalsFailed});
     }
     _state().IsReady = true;
-    if (_state().WorkspaceJoinInfo.IsValid()) _handleStartupAutoLogin();
+    _handleStartupAutoLogin();
+}
+
+Task<> LoginManager::FindAutostart() {
+    if (!_state().IsLoggedIn()) co_return;
+    try {
+        co_await api::Gateway().AuthValidate(core::DeviceCookie::GetDeviceHash());
+        if (!_state().IsLoggedIn()) co_return Logout();
+        // A message for the lobby means that this very join has just failed.
+        if (_state().WorkspaceJoinInfo.IsValid() || LobbyManager::Current().StartupStatusMessage) co_return;
+        const auto list = co_await api::Gateway().GetWorkspaceListing(false);
+        if (!list || !list->autostartWorkspace || !list->autostartWorkspace->workspace) co_return;
+        _lookupTables = list->luts;
+        PrepareAutostart(*list->autostartWorkspace);
+    } catch (const api::RequestFailure& failure) {
+        Log::Warning("LoginManager: {}", failure.what());
+    }
+}
+
+void LoginManager::PrepareAutostart(const model::ApiAutostartWorkspaceObject& autostart) {
+    _state().isWhitelist = autostart.whitelisted;
+    _state().WorkspaceJoinInfo = {.IsActive = true,
+                                  .Workspace = autostart.workspace->uuid,
+                                  .UserEntry = autostart.workspace->userEntry.value_or(model::UserEntry())};
 }
 
 void LoginManager::_onConnectionChanged(bool connected) {
@@ -62,6 +86,7 @@ void LoginManager::_onConnectionChanged(bool connected) {
 
 Task<> LoginManager::_handleStartupAutoLogin() {
     co_await Until([] { return session::Startup::Current().isReady; });
+    if (_isJoining || !_state().WorkspaceJoinInfo.IsValid()) co_return;
     for (int poll = 0; poll < kAutoLoginPolls && !_state().IsLoggedIn(); ++poll) {
         co_await Seconds(kAutoLoginPollSeconds);
     }

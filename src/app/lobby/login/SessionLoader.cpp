@@ -9,6 +9,7 @@
 #include "foundation/session/SessionManager.h"
 #include "foundation/view/analytics/Analytics.h"
 #include "platform/base/Text.h"
+#include "foundation/rendering/lod/AvatarManager.h"
 #include "world/room/Connection.h"
 
 namespace atrium::lobby {
@@ -17,6 +18,10 @@ namespace {
 
 constexpr double kStatusDelay = 2, kValidationDelay = 2;
 constexpr float kFailureSeconds = 3, kOutdatedSeconds = 60;
+
+struct LevelAtStart {
+    int skipAvatarLevel = rendering::AvatarManager::SkipAvatarLevel();
+};
 
 session::SessionManager& Store() {
     return session::SessionManager::Current();
@@ -96,6 +101,8 @@ Task<bool> SessionLoader::_loadConfig() {
         model::SessionConfig::GetSessionConfig(*data.Config, isDemo ? &*data.DemoContent : nullptr));
     Store().QualitySettings = data.QualitySettings;
     Store().ToolDefinition = data.ToolDefinition;
+    const int lodOffset = data.QualitySettings ? data.QualitySettings->avatarLodOffset : 0;
+    rendering::AvatarManager::SkipAvatarLevel() = Slot<LevelAtStart>().skipAvatarLevel + lodOffset;
     if (Store().SessionConfig->SpeechLanguage.empty()) {
         Log::Error("Failed to load workspace config");
         co_return false;

@@ -5,6 +5,10 @@
 #include "foundation/session/SessionManager.h"
 #include "tests/harness/Simulation.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
+#include "platform/graphics/Camera.h"
+#include "platform/xr/Input.h"
+#include "platform/xr/Tracking.h"
+#include "world/widgets/status/StatusBox.h"
 #include "world/room/Connection.h"
 
 namespace atrium::lobby {
@@ -83,6 +87,50 @@ TEST(Login, AnOutdatedBuildStaysInTheLobby) {
     user.PokeTile("Next Version");
     EXPECT_TRUE(SoonShows(sim, user, "Your installed app is outdated."));
     EXPECT_FALSE(room::Connection::IsConnected());
+}
+
+TEST(Login, ADesktopUserGetsInByMouseWithoutWalking) {
+    Simulation sim;
+    const auto plugIn = [] { xr::PlugIn(std::make_shared<xr::SimulatedHeadset>(xr::DeviceProfile("Desktop"))); };
+    Client& user = sim.Arrive("host", {.prepare = plugIn});
+    const auto click = [&](const scene::Node& node) {
+        xr::Input::Current().FeedMouse(Vec2(graphics::Camera::Main()->WorldToScreen(node.Position())));
+        for (bool down : {false, true, false}) {
+            xr::Input::Current().FeedButton(xr::MouseButton::Left, down);
+            sim.Run(0.4s);
+        }
+    };
+    for (char figure : sim.PinOf("host")) click(user.At(fmt::format("PinPad/Pad/Keys/{}", figure)));
+    ASSERT_TRUE(sim.RunUntil([&] { return !user.Find<PinInput>()->isVisible; }, 5s));
+    click(room_tools::WorkspaceTile::Find("studio")->GetNode());
+    sim.AwaitRoom(user);
+}
+
+TEST(Login, AnAutostartSkipsTheLobbyUnlessItIsRefused) {
+    Simulation sim;
+    Client& first = sim.Arrive("commuter");
+    first.Type(sim.PinOf("commuter"));
+    sim.AwaitRoom(first);
+
+    Client& again = sim.Launch("commuter");
+    sim.AwaitRoom(again);
+    EXPECT_FALSE(again.log.Has("Start Loading Lobby Scene"));
+
+    sim.EditConfig("lab-autostart", {{"waitForHost", true}});
+    again.Kill();
+    sim.Run(180s);
+    Client& refused = sim.Arrive("commuter");
+    EXPECT_TRUE(SoonShows(sim, refused, "Workspace Access Denied"));
+}
+
+TEST(Login, AWorkspacesTermsAreAcceptedOnTheWayIn) {
+    Simulation sim;
+    Client& user = sim.LogIn("visitor");
+    user.PokeTile("House Rules");
+    ASSERT_TRUE(SoonShows(sim, user, "What is said in this room"));
+    sim.Run(1s);
+    user.Poke(user.Find<widgets::StatusBox>()->acceptButton->GetNode());
+    EXPECT_TRUE(SoonShows(sim, user, "Access granted"));
 }
 
 TEST(Login, ADemoTileNeedsNoAccountAndStoresNoLogin) {

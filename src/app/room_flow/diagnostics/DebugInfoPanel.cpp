@@ -11,6 +11,7 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/relay/Client.h"
 #include "world/room/Connection.h"
+#include "foundation/session/LoginState.h"
 #include "world/room/device/DeviceStatusManager.h"
 
 namespace atrium::room_flow {
@@ -51,6 +52,7 @@ void DebugInfoPanelItem::UpdateState(bool state, std::string value) {
 void DebugInfoPanel::OnStart() {
     if (Connection::IsConnectedJoined()) return;
     session::SessionManager::Current().OnUserInfoUpdated.Add(this, &DebugInfoPanel::_stop);
+    session::LoginState::Current().OnJoinWorkspaceSuccess.Add(this, &DebugInfoPanel::_stop);
     session::LocationLoading::Current().onLocationLoadFinished.Add(this, [this] {
         _stop();
         Hide();

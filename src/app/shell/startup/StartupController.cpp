@@ -18,6 +18,7 @@
 #include "foundation/view/fader/OculusSceneFader.h"
 #include "foundation/view/fader/TransitionOverlays.h"
 #include "platform/base/Log.h"
+#include "app/lobby/login/LoginManager.h"
 #include "platform/graphics/Camera.h"
 
 namespace atrium::shell {
@@ -106,7 +107,7 @@ Task<> StartupController::_cleanupBeforeLoad() {
 }
 
 Task<> StartupController::_findAutostart() {
-    co_return;
+    if (const auto& login = lobby::LoginManager::Instance()) co_await login->FindAutostart();
 }
 
 void StartupController::_onSceneLoaded(scene::Scene& loaded, scene::LoadMode) {
