@@ -3,8 +3,8 @@
 #include "foundation/session/LocationLoading.h"
 #include "foundation/session/LoginState.h"
 #include "foundation/view/fader/OculusSceneFader.h"
-#include "tests/harness/Simulation.h"
 #include "platform/relay/Client.h"
+#include "tests/harness/Simulation.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
 
 namespace atrium::test {

@@ -13,6 +13,14 @@ void Lobby(Album& album) {
     host.PokeTile("Studio");
     sim.AwaitRoom(host);
     host.Screenshot(album.Next("entered"));
+
+    sim.LogIn("tester").Screenshot(album.Next("teams"));
+    test::Client& invitee = sim.LogIn("invitee");
+    invitee.Poke("Heading/Invites");
+    invitee.Wait(0.5f);
+    invitee.Screenshot(album.Next("invitations"));
+    invitee.LookAt(invitee.At("PublicWorkspaces/Demos").Position());
+    invitee.Screenshot(album.Next("public"));
 }
 
 }  // namespace atrium::tour

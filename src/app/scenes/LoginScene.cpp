@@ -1,5 +1,6 @@
 #include "app/scenes/LoginScene.h"
 
+#include "app/lobby/LobbyFloorMarkers.h"
 #include "app/lobby/LobbyManager.h"
 #include "app/lobby/listing/WorkspaceListUi.h"
 #include "app/lobby/listing/WorkspaceTrial.h"
@@ -12,7 +13,6 @@
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
-#include "app/lobby/LobbyFloorMarkers.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
 
 namespace atrium::scenes {

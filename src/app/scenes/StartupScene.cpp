@@ -12,6 +12,7 @@
 #include "app/shell/startup/SceneCleanup.h"
 #include "app/shell/startup/StartupController.h"
 #include "app/shell/startup/XRSystem.h"
+#include "app/shell/streaming/WebStreamClient.h"
 #include "foundation/core/diagnostics/DebugInfo.h"
 #include "foundation/core/diagnostics/OptimizeMemory.h"
 #include "foundation/core/diagnostics/SystemProfiler.h"
@@ -30,7 +31,6 @@
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "world/assets/bundles/AssetBundleDependencyHandler.h"
-#include "app/shell/streaming/WebStreamClient.h"
 #include "world/interaction/rig/BuildRig.h"
 
 namespace atrium::scenes {

@@ -1,5 +1,6 @@
 #include "app/lobby/listing/WorkspaceListUi.h"
 
+#include "app/lobby/LobbyManager.h"
 #include "app/lobby/listing/InvitationListUi.h"
 #include "app/lobby/login/LoginManager.h"
 #include "foundation/api/ApiV2.h"
@@ -9,7 +10,6 @@
 #include "tools/room_tools/tiles/WorkspaceTile.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/rig/SeatedManager.h"
-#include "app/lobby/LobbyManager.h"
 #include "world/interaction/rig/XRRig.h"
 
 namespace atrium::lobby {

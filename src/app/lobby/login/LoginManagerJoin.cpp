@@ -4,6 +4,7 @@
 #include "foundation/api/ApiV2.h"
 #include "foundation/model/user/LoggedInIds.h"
 #include "foundation/session/SessionManager.h"
+#include "foundation/session/Startup.h"
 #include "foundation/session/WorkspaceAccessCheck.h"
 #include "foundation/view/analytics/Analytics.h"
 #include "platform/scene/Scenes.h"
@@ -61,7 +62,12 @@ Task<> LoginManager::GetWorkspaces() {
     _lookupTables = list->luts;
     _state().onWorkspaceListUpdated(*list);
     const auto& autostart = list->autostartWorkspace;
-    if (autostart && autostart->workspace) _state().onAutostartWorkspaceReceived(*autostart);
+    if (!autostart || !autostart->workspace) co_return;
+    // The back end names it only once, so whichever list comes before the lobby must keep it. A message for the lobby
+    // means that such a join has just failed.
+    const bool isFree = !_state().WorkspaceJoinInfo.IsValid() && !LobbyManager::Current().StartupStatusMessage;
+    if (isFree && !session::Startup::Current().isReady) PrepareAutostart(*autostart);
+    _state().onAutostartWorkspaceReceived(*autostart);
 }
 
 Task<> LoginManager::JoinWorkspace(const std::string& workspaceId, bool skipAccessCheck) {

@@ -2,12 +2,12 @@
 #include "app/lobby/LobbyManager.h"
 #include "app/lobby/login/LoginManager.h"
 #include "foundation/api/ApiV2.h"
+#include "foundation/core/encryption/DeviceCookie.h"
 #include "foundation/session/MessageFactory.h"
 #include "foundation/session/Startup.h"
 #include "foundation/view/fader/OculusSceneFader.h"
 #include "foundation/view/fader/TransitionOverlays.h"
 #include "world/room/Connection.h"
-#include "foundation/core/encryption/DeviceCookie.h"
 #include "world/room/device/DeviceStatusManager.h"
 
 namespace atrium::lobby {
@@ -62,12 +62,7 @@ Task<> LoginManager::FindAutostart() {
     try {
         co_await api::Gateway().AuthValidate(core::DeviceCookie::GetDeviceHash());
         if (!_state().IsLoggedIn()) co_return Logout();
-        // A message for the lobby means that this very join has just failed.
-        if (_state().WorkspaceJoinInfo.IsValid() || LobbyManager::Current().StartupStatusMessage) co_return;
-        const auto list = co_await api::Gateway().GetWorkspaceListing(false);
-        if (!list || !list->autostartWorkspace || !list->autostartWorkspace->workspace) co_return;
-        _lookupTables = list->luts;
-        PrepareAutostart(*list->autostartWorkspace);
+        if (!_state().WorkspaceJoinInfo.IsValid()) co_await GetWorkspaces();
     } catch (const api::RequestFailure& failure) {
         Log::Warning("LoginManager: {}", failure.what());
     }

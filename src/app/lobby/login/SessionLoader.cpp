@@ -5,11 +5,11 @@
 #include "foundation/api/Core.h"
 #include "foundation/core/CommandLineManager.h"
 #include "foundation/model/config/BuildVersion.h"
+#include "foundation/rendering/lod/AvatarManager.h"
 #include "foundation/session/MessageFactory.h"
 #include "foundation/session/SessionManager.h"
 #include "foundation/view/analytics/Analytics.h"
 #include "platform/base/Text.h"
-#include "foundation/rendering/lod/AvatarManager.h"
 #include "world/room/Connection.h"
 
 namespace atrium::lobby {

@@ -3,13 +3,13 @@
 #include "app/lobby/pin_pad/PinInput.h"
 #include "foundation/session/LoginState.h"
 #include "foundation/session/SessionManager.h"
-#include "tests/harness/Simulation.h"
-#include "tools/room_tools/tiles/WorkspaceTile.h"
 #include "platform/graphics/Camera.h"
 #include "platform/xr/Input.h"
 #include "platform/xr/Tracking.h"
-#include "world/widgets/status/StatusBox.h"
+#include "tests/harness/Simulation.h"
+#include "tools/room_tools/tiles/WorkspaceTile.h"
 #include "world/room/Connection.h"
+#include "world/widgets/status/StatusBox.h"
 
 namespace atrium::lobby {
 namespace {
@@ -112,13 +112,12 @@ TEST(Login, AnAutostartSkipsTheLobbyUnlessItIsRefused) {
     first.Type(sim.PinOf("commuter"));
     sim.AwaitRoom(first);
 
+    sim.EditEntry("users", "commuter", {{"autostart", "studio"}});
     Client& again = sim.Launch("commuter");
     sim.AwaitRoom(again);
     EXPECT_FALSE(again.log.Has("Start Loading Lobby Scene"));
 
-    sim.EditConfig("lab-autostart", {{"waitForHost", true}});
-    again.Kill();
-    sim.Run(180s);
+    sim.EditEntry("users", "commuter", {{"autostart", "partner-room"}});
     Client& refused = sim.Arrive("commuter");
     EXPECT_TRUE(SoonShows(sim, refused, "Workspace Access Denied"));
 }
@@ -131,6 +130,31 @@ TEST(Login, AWorkspacesTermsAreAcceptedOnTheWayIn) {
     sim.Run(1s);
     user.Poke(user.Find<widgets::StatusBox>()->acceptButton->GetNode());
     EXPECT_TRUE(SoonShows(sim, user, "Access granted"));
+}
+
+TEST(Login, TheListingFollowsTheBackEndAndTheWhitelistSwitch) {
+    Simulation sim;
+    Client& user = sim.LogIn("tester");
+    EXPECT_TRUE(user.Shows("<> Template") && user.Shows("Your workspace name"));
+    EXPECT_FALSE(user.Shows("Not configured!") || user.Shows("Partner Room"));
+    sim.EditEntry("workspaces", "lab-solo", {{"name", "Hermitage"}});
+    EXPECT_TRUE(sim.RunUntil([&] { return user.Shows("Hermitage"); }, 31s));
+
+    user.Poke("Heading/WhiteList");
+    EXPECT_TRUE(SoonShows(sim, user, "Partner Room"));
+    EXPECT_FALSE(user.Shows("Hermitage"));
+}
+
+TEST(Login, AWorkspaceWithoutALanguageCanBeTriedAgain) {
+    Simulation sim;
+    sim.EditConfig("studio", {{"speechToTextLocale", ""}});
+    Client& user = sim.LogIn("host");
+    user.PokeTile("Studio");
+    EXPECT_TRUE(SoonShows(sim, user, "Failed to load Workspace configuration"));
+    sim.EditConfig("studio", {{"speechToTextLocale", "en-us"}});
+    sim.Run(6.5s);
+    user.PokeTile("Studio");
+    sim.AwaitRoom(user);
 }
 
 TEST(Login, ADemoTileNeedsNoAccountAndStoresNoLogin) {

@@ -5,13 +5,13 @@
 #include "foundation/api/ApiV2.h"
 #include "foundation/api/Core.h"
 #include "foundation/session/LocationLoading.h"
+#include "foundation/session/LoginState.h"
 #include "foundation/session/SessionManager.h"
 #include "foundation/view/camera/CameraManager.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/relay/Client.h"
 #include "world/room/Connection.h"
-#include "foundation/session/LoginState.h"
 #include "world/room/device/DeviceStatusManager.h"
 
 namespace atrium::room_flow {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/lobby/LobbyManager.h"
+#include "app/lobby/login/LoginManager.h"
 #include "app/shell/startup/SceneCleanup.h"
 #include "app/shell/startup/XRSystem.h"
 #include "foundation/api/IConnectivity.h"
@@ -18,7 +19,6 @@
 #include "foundation/view/fader/OculusSceneFader.h"
 #include "foundation/view/fader/TransitionOverlays.h"
 #include "platform/base/Log.h"
-#include "app/lobby/login/LoginManager.h"
 #include "platform/graphics/Camera.h"
 
 namespace atrium::shell {

@@ -82,7 +82,8 @@ void WebStreamClient::OnStart() {
     _connect();
     session::LocationLoading::Current().onLocationLoadFinished.Add(this, [] { SendStatus("locationLoaded"); });
     room::Connection::Current().OnRoomLoadedCallback.Add(this, [] { SendStatus("sessionJoined"); });
-    if (model::AppConfig::DevelopmentBranch() == model::DevelopmentBranchEnum::Development) Log::OnEntry().Add(this, ForwardLog);
+    if (model::AppConfig::DevelopmentBranch() == model::DevelopmentBranchEnum::Development)
+        Log::OnEntry().Add(this, ForwardLog);
     _reportProgress();
     _handOverLogin();
 }
@@ -95,7 +96,8 @@ void WebStreamClient::_connect() {
     auto& agent = Current().agent;
     if (agent) return;
     agent = Port<net::IWebSockets>().Open(kAgentUrl);
-    agent->OnMessage.Add([](const net::WebSocket::Message& message) { Log::Info("Received message: {}", message.data); });
+    agent->OnMessage.Add(
+        [](const net::WebSocket::Message& message) { Log::Info("Received message: {}", message.data); });
 }
 
 Task<> WebStreamClient::_reportProgress() {
@@ -121,7 +123,9 @@ Task<> WebStreamClient::_handOverLogin() {
     if (!login->IsValid() && debug) login = debugLogin;
     if (!login) co_return;
     const model::WorkspaceJoinInfo& pending = session::LoginState::Current().WorkspaceJoinInfo;
-    std::string workspace = Current().initialLoginDone ? "" : pending.IsValid() ? pending.Workspace : login->workspaceUuid;
+    std::string workspace = Current().initialLoginDone ? ""
+                            : pending.IsValid()        ? pending.Workspace
+                                                       : login->workspaceUuid;
     if (login->token.empty() && login->tokenData.empty()) {
         lobby::LoginManager::Instance()->LoginDirect(login->userPin, login->deviceCookie, workspace, true, false);
     } else {
