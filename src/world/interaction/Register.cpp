@@ -15,6 +15,7 @@
 #include "world/interaction/grab/SnapOnSpawn.h"
 #include "world/interaction/pointer/AttachCameraToCanvas.h"
 #include "world/interaction/pointer/TrackedRaycast.h"
+#include "world/interaction/proximity/Proximity.h"
 #include "world/interaction/rig/BuildRig.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
 #include "world/interaction/rig/FollowDevice.h"
@@ -52,6 +53,9 @@ void Register() {
     scene::RegisterComponent<AttachCameraToCanvas>("AttachCameraToCanvas");
     scene::RegisterComponent<FixedPointHitAdjustment>("FixedPointHitAdjustment");
     scene::RegisterComponent<FollowDevice>("FollowDevice");
+    scene::RegisterComponent<ProximityTracker>("ProximityTracker");
+    scene::RegisterComponent<ProximityPoint>("ProximityPoint");
+    scene::RegisterComponent<UpdateMaterialPosition>("UpdateMaterialPosition");
     scene::RegisterTemplate("Rig", BuildRig);
 }
 

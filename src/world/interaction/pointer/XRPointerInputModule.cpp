@@ -121,8 +121,7 @@ void XRPointerInputModule::_drag() {
     if (!isDragging) {
         if (Angle(_sightLine(), pressDirection) <= angleDragThreshold) return;
         isDragging = true;
-        _dragged = _handler(PointerAction::Drag);
-        canvas::Send(_dragged, PointerAction::BeginDrag, _pointerEventData);
+        canvas::Send(_handler(PointerAction::Drag), PointerAction::BeginDrag, _pointerEventData);
     }
     canvas::Send(_handler(PointerAction::Drag), PointerAction::Drag, _pointerEventData);
 }
@@ -130,7 +129,6 @@ void XRPointerInputModule::_drag() {
 void XRPointerInputModule::_release() {
     isDragging = false;
     canvas::Send(std::exchange(_pressed, {}), PointerAction::Up, _pointerEventData);
-    canvas::Send(std::exchange(_dragged, {}), PointerAction::EndDrag, _pointerEventData);
 }
 
 Vec3 XRPointerInputModule::_sightLine() const {

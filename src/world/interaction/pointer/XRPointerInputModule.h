@@ -51,7 +51,7 @@ private:
     Vec3 _sightLine() const;
     Ref<scene::Node> _handler(canvas::PointerAction action) const;
 
-    Ref<scene::Node> _currentTarget, _pressed, _dragged;
+    Ref<scene::Node> _currentTarget, _pressed;
     canvas::PointerEvent _pointerEventData;
     bool _isOnCanvas = false;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/session/SessionManager.h"
+#include "platform/canvas/Build.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Template.h"
@@ -17,6 +18,7 @@
 #include "world/interaction/input/VRTK_XRHandControllerEvents.h"
 #include "world/interaction/locomotion/CameraYController.h"
 #include "world/interaction/pointer/TrackedRaycast.h"
+#include "world/interaction/proximity/Proximity.h"
 #include "world/interaction/rig/BuildRig.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
 #include "world/interaction/rig/ControllerManager.h"
@@ -226,6 +228,31 @@ TEST_F(OnTheRig, WhatATrackedRayHitsMayMoveTheHit) {
     EXPECT_TRUE(result.IsHit && ray.VisualsActive());
     EXPECT_EQ(result.Hit.point, kRight);
     EXPECT_NEAR(result.Hit.distance, 2, 1e-3f);
+}
+
+TEST_F(OnTheRig, TheRayClicksAndDragsOnACanvas) {
+    scene::Node& panel = canvas::AddCanvas(room, "Panel", {1000, 600}, {0, 1.3f, 1.5f}).GetNode();
+    auto& button = canvas::AddButton(panel, "Ok", "Ok", canvas::Place::At({0, 200}, {200, 80}));
+    auto& slider = canvas::AddSlider(panel, "Volume", canvas::Place::At({}, {800, 80}));
+    int clicks = 0;
+    button.OnClick.Add({&button, [&] { ++clicks; }});
+    user.Step(2);
+    user.PointAndClick({0, 1.5f, 1.5f});
+    EXPECT_EQ(clicks, 1);
+
+    user.PointAt({-0.2f, 1.3f, 1.5f});
+    user.Press(xr::Button::Trigger);
+    user.PointAt({0.2f, 1.3f, 1.5f});
+    EXPECT_NEAR(slider.GetValue(), 0.75f, 0.05f);
+}
+
+TEST_F(OnTheRig, TheProximityCountEndsAtTheHighestPointInUse) {
+    room.Add<ProximityTracker>();
+    for (int index : {0, 3, 10}) room.AddChild(std::to_string(index)).Add<ProximityPoint>().pointIndex = index;
+    user.Step(2);
+    EXPECT_EQ(graphics::ShaderGlobals().GetInt("_ProximityCount"), 4);
+    room.Find("3")->DestroyNow();
+    EXPECT_EQ(graphics::ShaderGlobals().GetInt("_ProximityCount"), 1);
 }
 
 TEST(AtTheDesktop, AClickPressesAButtonOnce) {
