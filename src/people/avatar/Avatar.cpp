@@ -12,6 +12,7 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
+#include "world/interaction/teleport/PersonalSpace.h"
 
 namespace atrium::avatar {
 
@@ -71,6 +72,11 @@ void BuildRemoteAvatar(Node& root) {
         part->receivesShadows = false;
     }
     AddNametag(root, *entity.body[kChestJoint]);
+
+    Node& space = entity.body[kHeadJoint]->AddChild("PersonalSpace");
+    space.SetLayer(scene::layer::kPlayer);
+    space.Add<physics::CapsuleCollider>().SetTrigger().SetEnabled(false);  // until the workspace asks for it
+    space.Add<interaction::PersonalSpaceCollider>();
 }
 
 void Avatar::Publish(const model::AvatarLook& look) {
