@@ -1,11 +1,14 @@
 #include "tools/room_tools/Register.h"
 
+#include "platform/scene/Resources.h"
 #include "tools/room_tools/furniture/Furniture.h"
 #include "tools/room_tools/shapes/Shapes.h"
+#include "tools/room_tools/tiles/LocationRoom.h"
 
 namespace atrium::room_tools {
 
 void Register() {
+    scene::RegisterComponent<LocationRoom>("LocationRoom");
     RegisterShapes();
     RegisterFurniture();
 }

@@ -17,6 +17,7 @@ constexpr float kSpacing = 0.1f;
 constexpr int kRows = 2, kPictureWidth = 1024;
 
 std::string TimeText(int64_t seconds) {
+    seconds = std::max<int64_t>(seconds, 0);
     const int64_t minutes = seconds / 60 % 60, hours = seconds / 3600 % 24, days = seconds / 86400;
     if (days > 0) return fmt::format("{} days and {} hours", days, hours);
     return hours > 0 ? fmt::format("{} hours and {} minutes", hours, minutes) : fmt::format("{} minutes", minutes);
@@ -58,8 +59,8 @@ void InvitationListUi::_addItem(const model::Invitation& invitation, Vec3 positi
     const auto config = invitation.workspaceData.value_or(model::Invitation::WorkspaceData()).config;
     card.SetInfo("Team: " + (invitation.teamData ? invitation.teamData->name : ""), config.title, config.description);
     const auto now = int64_t(session::SessionManager::Current().TimeSyncService->UtcTotalMilliseconds() / 1000);
-    card.SetStatus(fmt::format("<size=80%>Invited {} ago\nExpires in {}</size>", TimeText(now - invitation.iat),
-                               TimeText(invitation.exp - now)));
+    const std::string expiry = invitation.exp > 0 ? "\nExpires in " + TimeText(invitation.exp - now) : "";
+    card.SetStatus(fmt::format("<size=80%>Invited {} ago{}</size>", TimeText(now - invitation.iat), expiry));
     card.LoadPicture("/Workspaces/" + invitation.workspace + "/tile.jpg", 0, kPictureWidth);
 
     const auto addAnswer = [&](const char* name, const char* icon, Color color, float x, auto answer) {

@@ -223,7 +223,7 @@ WorkspaceListUi& AddWorkspaceList(Node& parent, Vec3 position) {
     Node& status = theme::AddCard(heading, "ListStatus", {0.86f, 0.16f}, {0, -0.3f, 0}).GetNode();
     theme::AddLabel(status, "Text", "", {0, 0, -0.01f}, {.size = 0.028f, .color = theme::kAmber, .box = {0.8f, 0.14f}});
     status.SetActive(false);
-    AddInvitationList(root, {0, 1.5f, -0.3f});
+    AddInvitationList(root, {0, 1.38f, -0.1f});
     root.AddChild("Teams", kUp * (kHeadingStanding - kListBelowHeading));
 
     WorkspaceListUi& ui = root.Add<WorkspaceListUi>();

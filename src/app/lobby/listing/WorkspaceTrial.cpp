@@ -14,11 +14,36 @@ void WorkspaceTrial::Init(const model::TrialMessageObject& trial, bool joinable)
     _trial = trial;
     BuildParts();
     SetJoinable(joinable);
-    card->SetInfo(" ", trial.title, trial.description);
-    card->SetProperty("Capacity", trial.maxUsers > 0 ? std::to_string(trial.maxUsers) : "");
-    card->SetProperty("Language", ToUpper(trial.language.substr(0, trial.language.find('-'))));
-    card->SetProperty("Age", trial.ageRestriction.empty() ? "0" : trial.ageRestriction);
-    card->LoadPicture("/Workspaces/" + trial.workspace + "/tile.jpg", 0);
+    _show();
+    _completeFromWorkspace();
+}
+
+// What the entry leaves open comes from the workspace itself.
+Task<> WorkspaceTrial::_completeFromWorkspace() {
+    model::FileItem picture;
+    try {
+        const auto answer = co_await api::Gateway().GetWorkspace(_trial.workspace);
+        if (answer.value && answer.value->config) {
+            const model::WorkspaceConfigObject& config = *answer.value->config;
+            if (_trial.title.empty()) _trial.title = config.title;
+            if (_trial.description.empty()) _trial.description = config.description;
+            if (_trial.language.empty()) _trial.language = config.speechToTextLocale;
+            if (_trial.maxUsers <= 0) _trial.maxUsers = config.numMaxUsers;
+            picture = answer.value->images.tile.value_or(picture);
+            _show();
+        }
+    } catch (const api::RequestFailure& failure) {
+        Log::Warning("No details of {}: {}", _trial.workspace, failure.what());
+    }
+    card->LoadPicture(picture.path.empty() ? "/Workspaces/" + _trial.workspace + "/tile.jpg" : picture.path,
+                      picture.lastModified);
+}
+
+void WorkspaceTrial::_show() {
+    card->SetInfo(" ", _trial.title, _trial.description);
+    card->SetProperty("Capacity", _trial.maxUsers > 0 ? std::to_string(_trial.maxUsers) : "");
+    card->SetProperty("Language", ToUpper(_trial.language.substr(0, _trial.language.find('-'))));
+    card->SetProperty("Age", _trial.ageRestriction.empty() ? "0" : _trial.ageRestriction);
 }
 
 void WorkspaceTrial::BeginJoin() {

@@ -16,6 +16,9 @@ private:
     void BeginJoin() override;
     void OnJoinFailed(const std::string& message) override;
 
+    Task<> _completeFromWorkspace();
+    void _show();
+
     model::TrialMessageObject _trial;
 };
 

@@ -45,7 +45,12 @@ TEST(Login, AWrongPinIsRefusedAndTheRightOneIsKeptUntilLogout) {
 
 TEST(Login, TwoUsersMeetInTheStudioAndOneReturnsToItsTile) {
     Simulation sim;
+    sim.EditSite([](Value::Map& site) {
+        site["locations"].EditMap()["studio"].EditMap()["info"].EditMap()["Rooms"] =
+            Value::Array{Value::Map{{"id", "quiet"}, {"name", "Library"}}};
+    });
     Client& host = sim.Enter("host", "Studio");
+    EXPECT_TRUE(host.Shows("Library"));
     Client& guest = sim.Enter("guest", "Studio");
     EXPECT_EQ(session::SessionManager::Current().UserObject->role.name, "guest");
     EXPECT_TRUE(host.Shows("2 of"));
@@ -161,6 +166,7 @@ TEST(Login, ADemoTileNeedsNoAccountAndStoresNoLogin) {
     Simulation sim;
     Client& user = sim.Arrive("stranger");
     user.StandBefore(user.At("Demos/try-together"), 0.7f);
+    EXPECT_TRUE(SoonShows(sim, user, "Try It Together"));
     user.Poke("Demos/try-together");
     sim.AwaitRoom(user);
     sim.Arrive("stranger");

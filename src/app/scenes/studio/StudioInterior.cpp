@@ -6,6 +6,7 @@
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
+#include "tools/room_tools/tiles/LocationRoom.h"
 
 namespace atrium::scenes {
 
@@ -159,7 +160,11 @@ void AddQuietRoom(Node& room) {
     Node& roof =
         AddBlock(room, "Roof", {kSize.x + 0.2f, 0.1f, kSize.z + 0.2f}, Wood(), {0, kSize.y + 0.04f, 0}).GetNode();
     physics::AddBoxCollider(roof, {kSize.x, 0.1f, kSize.z});
-    AddLabel(room, "Sign", "Quiet Room", {0.55f, 1.65f, kSouth}, {.size = kFarTitleSize, .weight = FontWeight::Medium});
+    auto& sign = AddLabel(room, "Sign", "Quiet Room", {0.55f, 1.65f, kSouth},
+                          {.size = kFarTitleSize, .weight = FontWeight::Medium});
+    auto& named = room.Add<room_tools::LocationRoom>();
+    named.id = "quiet";
+    named.roomNameLabel = sign;
     AddRug(room, {2.6f, 2.6f}, {0.1f, 0, 0.2f});
     PlaceSofa(room, {0.1f, 0, 1.35f}, 0, kAmber, 2);
     PlaceSofa(room, {1.2f, 0, -0.4f}, 100, kLinen, 1);

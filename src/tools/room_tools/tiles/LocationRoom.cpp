@@ -1,0 +1,26 @@
+#include "tools/room_tools/tiles/LocationRoom.h"
+
+#include "foundation/session/Workspace.h"
+
+namespace atrium::room_tools {
+
+void LocationRoom::OnStart() {
+    const auto& location = session::Workspace::Loaded().LocationInfo;
+    if (!location || id.empty()) return;
+    const auto room = std::ranges::find(location->Rooms, id, &model::RoomObject::id);
+    if (room != location->Rooms.end()) Init(*room);
+}
+
+void LocationRoom::Init(const model::RoomObject& room) {
+    if (roomDescription) {
+        roomDescription->text = room.description;
+        roomDescription->SetEnabled(!room.description.empty());
+    }
+    if (!roomNameLabel) return;
+    roomNameLabel->text = room.name;
+    if (!roomDescription && !room.description.empty())
+        roomNameLabel->text += "\n\n<size=50%>" + room.description + "</size>";
+    roomNameLabel->SetEnabled(!room.name.empty());
+}
+
+}  // namespace atrium::room_tools
