@@ -4,13 +4,16 @@
 #include "platform/bundles/models/Model.h"
 #include "platform/scene/Resources.h"
 #include "world/assets/ModelAssetDatabase.h"
+#include "world/room/Connection.h"
 
 namespace atrium::assets {
 
 void Register() {
     scene::RegisterResource<bundles::ImportOptions>("AssetLoaderOptions",
                                                     [] { return std::make_shared<bundles::ImportOptions>(); });
-    session::Startup::Current().OnCleanup.Add(&ModelAssetDatabase::Current(), &ModelAssetDatabase::Dispose);
+    const Action<> dispose(&ModelAssetDatabase::Current(), &ModelAssetDatabase::Dispose);
+    session::Startup::Current().OnCleanup.Add(dispose);
+    room::Connection::Current().OnJoinAbandoned.Add(dispose);
 }
 
 }  // namespace atrium::assets

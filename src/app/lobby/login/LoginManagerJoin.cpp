@@ -10,6 +10,7 @@
 #include "platform/scene/Scenes.h"
 #include "world/room/Connection.h"
 #include "world/room/device/DeviceStatusManager.h"
+#include "world/assets/ModelAssetDatabase.h"
 
 namespace atrium::lobby {
 
@@ -153,6 +154,7 @@ void LoginManager::AbandonJoin(const std::string& reason) {
 
 void LoginManager::_resetWorkspace() {
     SessionManager::Current().Dispose();
+    assets::ModelAssetDatabase::Current().Dispose();
     _setWorkspaceId("");
     LoggedInIds::Current().LoggedInTeamId.clear();
 }

@@ -11,6 +11,7 @@
 #include "foundation/view/analytics/Analytics.h"
 #include "platform/base/Text.h"
 #include "world/room/Connection.h"
+#include "world/assets/ModelAssetDatabase.h"
 
 namespace atrium::lobby {
 
@@ -96,6 +97,7 @@ Task<bool> SessionLoader::_loadConfig() {
         Log::Error("Failed to receive workspace config. ");
         co_return false;
     }
+    co_await assets::ModelAssetDatabase::Current().LoadCatalog(Store().Workspace->WorkspaceId());
     const bool isDemo = data.Config->demoContent && data.DemoContent;
     Store().SetSessionConfig(
         model::SessionConfig::GetSessionConfig(*data.Config, isDemo ? &*data.DemoContent : nullptr));
@@ -124,7 +126,7 @@ Task<bool> SessionLoader::_loadToolConfig() {
 
     const bool wasNeverSaved = Contains(error, "404") || Contains(error, "not found");
     if (wasNeverSaved) {
-        Log::Error("There is no tool config: {}", error);
+        Log::Info("There is no tool config: {}", error);
         Store().ToolConfig.emplace();
     } else {
         Log::Error("Critical Error: {}", error == "OK" ? "Failed to parse json data" : error);

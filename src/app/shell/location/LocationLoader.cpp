@@ -145,7 +145,10 @@ Task<bool> LocationLoader::_loadLocationScenes() {
     if (_locationBundle) co_return co_await _loadCatalogueScene();
     if (!_globalResourcesBundles.empty()) {
         if (!co_await _loadGlobalResourcesScenes()) co_return false;
-        if (!HasInternalScene()) co_return true;
+        if (!HasInternalScene()) {
+            lobby::LocationConfig::Setup(*scene::LoadedScenes().back());
+            co_return true;
+        }
     }
     if (!FindInternalScene()) co_return false;
     std::string name = FirstSceneName();

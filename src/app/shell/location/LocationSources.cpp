@@ -1,5 +1,6 @@
 // The location loader's two sources of downloads: the workspace's catalogue, and the location's own folder.
 
+#include "app/lobby/LocationConfig.h"
 #include "app/shell/location/LocationLoader.h"
 #include "foundation/core/DebugFlag.h"
 #include "foundation/model/config/AppConfig.h"
@@ -91,6 +92,7 @@ Task<bool> LocationLoader::_loadCatalogueScene() {
                                                                               _activeLocationScene = loaded;
                                                                               RepairMaterials(loaded);
                                                                           }}));
+    if (_activeLocationScene) lobby::LocationConfig::Setup(*_activeLocationScene);
     co_return bool(_activeLocationScene);
 }
 

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "platform/bundles/Bundle.h"
+#include "tests/harness/Simulation.h"
+#include "tools/room_tools/shapes/ShapeItem.h"
+#include "tools/room_tools/tests/InTheStudio.h"
+#include "tools/room_tools/tiles/WorkspaceTile.h"
+#include "world/assets/ModelAssetDatabase.h"
+
+namespace atrium::test {
+namespace {
+
+using room_tools::PrimitiveItem;
+
+void LeaveByTheWatch(Simulation& sim, Client& user) {
+    LookAtWatch(user);
+    for (const char* button : {"WristWatch/Face", "WristWatch/Menu/Items/Exit", "ExitMenu/Items/Accept"}) {
+        user.Poke(button);
+        user.Wait(0.6f);
+    }
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(user.Find<room_tools::WorkspaceTile>()); }));
+}
+
+TEST(Meeting, AShapeOutlivesItsMakerTheRoomAndARestart) {
+    Simulation sim;
+    Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
+    scene::Node& cube = host.At("Primitives/Container/Cube");
+    host.StandBefore(cube);
+    host.MoveFingertipTo(cube.Position());
+    host.Press(Button::Grip);
+    host.Wait(0.4f);
+    host.MoveHandBy({0.6f, 0.3f, -0.3f});
+    host.Release();
+    sim.Run(1s);
+    const Vec3 place = host.Find<PrimitiveItem>()->GetNode().Position();
+    EXPECT_EQ(host.log.Errors(), std::vector<std::string>());
+
+    host.Kill();
+    ASSERT_TRUE(sim.RunUntil([&] { return user.Ask([] { return relay::Client::Current().IsMaster(); }); }));
+    LeaveByTheWatch(sim, user);
+    EXPECT_EQ(user.log.Errors(), std::vector<std::string>());
+    sim.Run(60s);
+
+    Client& again = sim.Enter("user", "Studio");
+    ASSERT_EQ(again.FindAll<PrimitiveItem>().size(), 1u);
+    EXPECT_LT(Distance(again.Find<PrimitiveItem>()->GetNode().Position(), place), 0.01f);
+}
+
+TEST(Meeting, ALocationFromTheCatalogueIsDownloadedOnceAndLetGoAfterwards) {
+    Simulation sim;
+    Client& planner = sim.Enter("planner", "Pavilion");
+    EXPECT_EQ(scene::ActiveScene().Name(), "pavilion");
+    EXPECT_TRUE(planner.FindNode("Plants(Clone)"));
+    EXPECT_FALSE(planner.log.Has("is missing"));
+    EXPECT_EQ(planner.Requests("pavilion.bundle").size(), 1u);
+
+    LeaveByTheWatch(sim, planner);
+    EXPECT_TRUE(assets::ModelAssetDatabase::Current().GetGroupsByType("locations").empty());
+    EXPECT_TRUE(bundles::Bundle::All().empty());
+    EXPECT_EQ(planner.log.Errors(), std::vector<std::string>());
+    EXPECT_TRUE(sim.Enter("planner", "Pavilion").Requests(".bundle").empty());
+}
+
+TEST(Meeting, ALocationComesFromItsOwnFolderInStorage) {
+    Simulation sim;
+    Client& planner = sim.Enter("planner", "Terrace");
+    EXPECT_EQ(scene::ActiveScene().Name(), "terrace");
+    EXPECT_EQ(planner.log.Errors(), std::vector<std::string>());
+}
+
+}  // namespace
+}  // namespace atrium::test

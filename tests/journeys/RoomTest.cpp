@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include "app/room_flow/diagnostics/DebugInfoPanel.h"
+#include "app/room_flow/portal/ToolPortal.h"
+#include "foundation/core/signals/Signals.h"
+#include "foundation/session/SessionManager.h"
+#include "platform/physics/Colliders.h"
+#include "platform/relay/Views.h"
+#include "platform/scene/Resources.h"
+#include "platform/toolkit/rig/Rig.h"
+#include "tests/harness/Simulation.h"
+#include "world/room/Connection.h"
+#include "world/room/SystemCommands.h"
+#include "world/room/views/PhotonTransformView.h"
+
+namespace atrium::test {
+namespace {
+
+using model::SystemCommandEnum;
+using model::SystemSoundsEnum;
+
+relay::Client& LinkOf(const Client& client) {
+    client.Use();
+    return relay::Client::Current();
+}
+
+std::string RoomOf(const Client& client) {
+    return LinkOf(client).InRoom() ? LinkOf(client).CurrentRoom()->Name() : "";
+}
+
+bool IsInLobby(const Client& client) {
+    return RoomOf(client).empty() && scene::FindScene("Login");
+}
+
+Pose HeadOf(const Client& client) {
+    return client.Ask([] { return toolkit::Rig::Head()->WorldPose(); });
+}
+
+/// Counts the system sounds that a client asks for.
+struct Ear : Object {
+    explicit Ear(const Client& client) {
+        client.Use();
+        core::Signals::Add(model::PLAY_SYSTEM_SOUND, {this, [this](const std::string&, const std::any& sound) {
+                                                          ++heard[std::any_cast<SystemSoundsEnum>(sound)];
+                                                      }});
+    }
+    std::map<SystemSoundsEnum, int> heard;
+};
+
+TEST(Room, TwoUsersMeetInTheStudioAndOneSummonsTheOther) {
+    Simulation sim;
+    Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
+    EXPECT_TRUE(LinkOf(host).IsMaster());
+    EXPECT_EQ(LinkOf(host).CurrentRoom()->FindPlayer(2)->Property("uuuid"), Value("user"));
+    for (Client* client : {&host, &user}) EXPECT_EQ(client->log.Errors(), std::vector<std::string>());
+
+    host.LookAt(HeadOf(host).position + kRight);
+    host.MoveHand({HeadOf(host) * Vec3(-0.13f, 0, 0.4f), {}});
+    host.Poke(host.At("SummonControl/Summon"), Side::Left);
+    sim.Run(1s);
+    EXPECT_LT(Distance(HeadOf(user).position, HeadOf(host).position + kRight), 0.1f);
+    EXPECT_LT(HeadOf(user).Forward().x, -0.9f);
+}
+
+TEST(Room, TheSecondWaitsUntilItIsPreparedAndTheThirdFindsItFull) {
+    Simulation sim;
+    Client &first = sim.LogIn("tester"), &second = sim.LogIn("visitor");
+    Ear ear(first);
+    first.PokeTile("For Two");
+    ASSERT_TRUE(sim.RunUntil([&] { return RoomOf(first) == "lab-pair"; }));
+    EXPECT_FALSE(LinkOf(first).CurrentRoom()->IsVisible());
+
+    second.PokeTile("For Two");
+    EXPECT_TRUE(sim.RunUntil([&] { return second.Shows("Waiting until workspace is prepared... retrying"); }));
+    sim.AwaitRoom(second);
+
+    Client& third = sim.LogIn("colleague");
+    third.PokeTile("For Two");
+    EXPECT_TRUE(sim.RunUntil([&] { return third.Shows("Client limit reached"); }));
+    EXPECT_TRUE(sim.RunUntil([&] { return ear.heard[SystemSoundsEnum::UserEnteredSession] == 1; }, 10s));
+}
+
+TEST(Room, TheMasterTakesANewTitleAndLimitWithinHalfAMinute) {
+    Simulation sim;
+    sim.EditConfig("studio", {{"restrictToMaxUsers", true}, {"numMaxUsers", 20}});
+    Client& host = sim.Enter("host", "Studio");
+    EXPECT_EQ(LinkOf(host).CurrentRoom()->MaxPlayers(), 20);
+
+    sim.EditEntry("workspaces", "studio", {{"name", "Atelier"}});
+    sim.EditConfig("studio", {{"numMaxUsers", 30}});
+    EXPECT_TRUE(sim.RunUntil([&] { return LinkOf(host).CurrentRoom()->MaxPlayers() == 30; }, 31s));
+    EXPECT_EQ(session::Workspace::Loaded().Config->title, "Atelier");
+}
+
+TEST(Room, OnlyTheMastersTimeOutSendsEveryoneBackToTheLobby) {
+    Simulation sim;
+    Client &master = sim.Enter("tester", "One Minute"), &other = sim.Enter("visitor", "One Minute");
+    Ear ear(other);
+    room::Connection::DisconnectAllClients();
+    for (const Value::Array& forged : {Value::Array{1}, Value::Array{"2"}, Value::Array{}}) {
+        room::SystemCommands::Send(SystemCommandEnum::SetMasterClient, forged, {.receivers = relay::Receivers::All});
+    }
+    sim.Run(2s);
+    EXPECT_TRUE(LinkOf(other).InRoom());
+    EXPECT_TRUE(LinkOf(master).IsMaster());
+
+    ASSERT_TRUE(sim.RunUntil([&] { return RoomOf(other).empty(); }, 60s));
+    EXPECT_EQ(ear.heard[SystemSoundsEnum::ForcedDisconnect], 1);
+    EXPECT_FALSE(LinkOf(master).CurrentRoom()->IsOpen());
+    EXPECT_TRUE(sim.RunUntil([&] { return IsInLobby(master) && IsInLobby(other); }));
+    EXPECT_FALSE(sim.LastSave("lab-timed", "tools").IsNull());
+}
+
+TEST(Room, TheLastUserPresentSavesWhenTheirTimeIsUp) {
+    Simulation sim;
+    sim.EditConfig("studio", {{"disconnectUsers", true}, {"disconnectAfterMinutes", 1}});
+    Client& host = sim.Enter("host", "Studio");
+    LinkOf(sim.Enter("user", "Studio")).LeaveRoom();
+    int saves = 0;
+    host.Use();
+    room::Connection::Current().OnForceSave.Add([&] { ++saves; });
+    EXPECT_TRUE(sim.RunUntil([&] { return IsInLobby(host); }, 70s));
+    EXPECT_EQ(saves, 1);
+}
+
+TEST(Room, AUserWhoWasCutOffComesBackToTheSameLocation) {
+    Simulation sim;
+    Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
+    const Ref<scene::Scene> studio = user.Ask([] { return scene::FindScene("Studio"); });
+    for (bool whilePaused : {true, false}) {
+        user.Use().SetPaused(whilePaused);
+        user.device->cutOff = true;
+        ASSERT_TRUE(sim.RunUntil([&] { return RoomOf(user).empty(); }));
+        sim.Run(3s);
+        user.device->cutOff = false;
+        user.Use().SetPaused(false);
+        sim.AwaitRoom(user);
+        EXPECT_TRUE(studio);
+        EXPECT_EQ(host.Ask(room::Connection::ActivePlayerCount), 2);
+    }
+}
+
+TEST(Room, ARoomThatEndedMeanwhileIsEnteredAfresh) {
+    Simulation sim;
+    Client& host = sim.Enter("host", "Studio");
+    const Ref<scene::Scene> studio = scene::FindScene("Studio");
+    host.device->cutOff = true;
+    sim.Run(50s);
+    host.device->cutOff = false;
+    EXPECT_TRUE(sim.RunUntil([&] { return !studio; }));
+    sim.AwaitRoom(host);
+}
+
+TEST(Room, APortalTakesThoseInItAlongUnlessItIsRefused) {
+    Simulation sim;
+    Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio"), &guest = sim.Enter("guest", "Studio");
+    const Ref<room_flow::ToolPortal> portal = host.Find<room_flow::ToolPortal>();
+    const Vec3 middle = portal->GetNode().Position();
+    portal->spawnLocation = {true, {2, 0, 1}, {}};
+    user.StandAt(middle + kRight * 0.4f);
+    host.StandAt(middle);
+
+    const auto leadTo = [&](const char* id) {
+        portal->workspaceIdExperimental = portal->workspaceIdDevelopment = portal->workspaceIdProduction = id;
+    };
+    leadTo("nowhere");
+    host.Poke("Portal/Post/Card/Travel");
+    EXPECT_TRUE(sim.RunUntil([&] { return host.Shows("Workspace Access"); }, 11s));
+    sim.Run(6s);
+
+    leadTo("workshop");
+    host.Poke("Portal/Post/Card/Travel");
+    ASSERT_TRUE(sim.RunUntil([&] { return RoomOf(user).empty(); }, 12s));
+    EXPECT_EQ(RoomOf(host), "studio");
+    for (Client* traveller : {&user, &host}) {
+        ASSERT_TRUE(sim.RunUntil([&] { return RoomOf(*traveller) == "workshop"; }, 60s));
+        sim.AwaitRoom(*traveller);
+        EXPECT_LT(Length(ProjectOnPlane(HeadOf(*traveller).position - Vec3(2, 0, 1), kUp)), 1);
+    }
+    EXPECT_EQ(RoomOf(guest), "studio");
+}
+
+TEST(Room, WhatFallsOutOfTheRoomGoesForEveryone) {
+    Simulation sim;
+    Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
+    for (Client* client : {&host, &user}) {
+        client->Use();
+        scene::RegisterTemplate("Pebble", [](scene::Node& node) {
+            room::AddTransformView(node);
+            physics::AddSphereCollider(node, 0.1f);
+            node.Add<physics::Body>();
+        });
+    }
+    const Ref<scene::Node> pebble = relay::Views::Current().Spawn("Pebble", {{0, -15, 0}});
+    sim.Run(0.3s);
+    EXPECT_TRUE(host.FindNode("Pebble(Clone)"));
+    EXPECT_TRUE(sim.RunUntil([&] { return !pebble && !host.FindNode("Pebble(Clone)"); }, 5s));
+}
+
+TEST(ConnectionPanel, ItSaysWhichServiceFailsAndAJoinGivesUp) {
+    Simulation sim;
+    sim.network.SetDown(Simulation::kRelayHost, true);
+    Client& stranger = sim.LogIn("guest");
+    Ear ear(stranger);
+    EXPECT_TRUE(sim.RunUntil([&] { return stranger.Shows("You may have a firewall problem"); }));
+    sim.network.SetDown(Simulation::kBackendHost, true);
+    EXPECT_TRUE(sim.RunUntil([&] { return stranger.Shows("Not reachable"); }, 60s));
+    EXPECT_EQ(ear.heard[SystemSoundsEnum::GuestNetworkProblems], 1);
+    stranger.Poke("ConnectionPanel/Card/Close");
+    EXPECT_FALSE(stranger.Find<room_flow::DebugInfoPanel>()->IsShown());
+
+    sim.network.SetDown(Simulation::kBackendHost, false);
+    Client& host = sim.LogIn("host");
+    host.PokeTile("Studio");
+    EXPECT_TRUE(sim.RunUntil([&] { return host.Shows("Session join failure. Please try again"); }));
+
+    sim.network.SetDown(Simulation::kRelayHost, false);
+    stranger.device->delay = 0.15;
+    EXPECT_TRUE(sim.RunUntil([&] { return stranger.Shows("very bad"); }, 60s));
+}
+
+}  // namespace
+}  // namespace atrium::test
