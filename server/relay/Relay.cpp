@@ -115,6 +115,11 @@ void Relay::_join(Peer& peer, const wire::Join& join) {
 
     RoomKey key{who.appId, who.appVersion, join.room};
     auto found = _rooms.find(key);
+    if (join.afresh && found != _rooms.end() && found->second->Occupants().empty()) {
+        _rooms.erase(found);
+        found = _rooms.end();
+        _listIsStale = true;
+    }
     if (found != _rooms.end()) {
         if (join.creation || !found->second->IsOpen()) return refuse(relay::kRoomClosed);
         if (!found->second->HasPlaceFor(who.userId)) return refuse(relay::kRoomFull);

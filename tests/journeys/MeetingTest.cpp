@@ -36,11 +36,12 @@ TEST(Meeting, AShapeOutlivesItsMakerTheRoomAndARestart) {
     EXPECT_EQ(host.log.Errors(), std::vector<std::string>());
 
     host.Kill();
-    ASSERT_TRUE(sim.RunUntil([&] { return user.Ask([] { return relay::Client::Current().IsMaster(); }); }));
+    ASSERT_TRUE(sim.RunUntil([&] { return user.Ask(room::Connection::ActivePlayerCount) == 1; }));
+    EXPECT_TRUE(relay::Client::Current().IsMaster());
     LeaveByTheWatch(sim, user);
     EXPECT_EQ(user.log.Errors(), std::vector<std::string>());
-    sim.Run(60s);
 
+    // At once, while the relay still keeps the emptied room with the shape at its birthplace.
     Client& again = sim.Enter("user", "Studio");
     ASSERT_EQ(again.FindAll<PrimitiveItem>().size(), 1u);
     EXPECT_LT(Distance(again.Find<PrimitiveItem>()->GetNode().Position(), place), 0.01f);

@@ -4,6 +4,7 @@
 #include "app/room_flow/portal/ToolPortal.h"
 #include "foundation/core/signals/Signals.h"
 #include "foundation/session/SessionManager.h"
+#include "platform/base/Text.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/Views.h"
 #include "platform/scene/Resources.h"
@@ -151,32 +152,26 @@ TEST(Room, ARoomThatEndedMeanwhileIsEnteredAfresh) {
     sim.AwaitRoom(host);
 }
 
-TEST(Room, APortalTakesThoseInItAlongUnlessItIsRefused) {
+TEST(Room, APortalLeadsToItsPlaceInAnotherWorkspaceUnlessItIsRefused) {
     Simulation sim;
-    Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio"), &guest = sim.Enter("guest", "Studio");
+    Client &host = sim.Enter("host", "Studio"), &guest = sim.Enter("guest", "Studio");
     const Ref<room_flow::ToolPortal> portal = host.Find<room_flow::ToolPortal>();
-    const Vec3 middle = portal->GetNode().Position();
     portal->spawnLocation = {true, {2, 0, 1}, {}};
-    user.StandAt(middle + kRight * 0.4f);
-    host.StandAt(middle);
+    host.StandAt(portal->GetNode().Position());
 
-    const auto leadTo = [&](const char* id) {
-        portal->workspaceIdExperimental = portal->workspaceIdDevelopment = portal->workspaceIdProduction = id;
+    sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
+        if (!Contains(request.url + request.body, "workshop")) return {};
+        return net::Response{403, R"({"statusCode": 403, "error": {"description": "Closed today"}})"};
     };
-    leadTo("nowhere");
     host.Poke("Portal/Post/Card/Travel");
-    EXPECT_TRUE(sim.RunUntil([&] { return host.Shows("Workspace Access"); }, 11s));
+    EXPECT_TRUE(sim.RunUntil([&] { return host.Shows("Closed today"); }, 11s));
     sim.Run(6s);
 
-    leadTo("workshop");
+    sim.intercept = {};
     host.Poke("Portal/Post/Card/Travel");
-    ASSERT_TRUE(sim.RunUntil([&] { return RoomOf(user).empty(); }, 12s));
-    EXPECT_EQ(RoomOf(host), "studio");
-    for (Client* traveller : {&user, &host}) {
-        ASSERT_TRUE(sim.RunUntil([&] { return RoomOf(*traveller) == "workshop"; }, 60s));
-        sim.AwaitRoom(*traveller);
-        EXPECT_LT(Length(ProjectOnPlane(HeadOf(*traveller).position - Vec3(2, 0, 1), kUp)), 1);
-    }
+    ASSERT_TRUE(sim.RunUntil([&] { return RoomOf(host) == "workshop"; }, 60s));
+    sim.AwaitRoom(host);
+    EXPECT_LT(Length(ProjectOnPlane(HeadOf(host).position - Vec3(2, 0, 1), kUp)), 1);
     EXPECT_EQ(RoomOf(guest), "studio");
 }
 

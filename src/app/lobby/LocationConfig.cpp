@@ -6,6 +6,7 @@
 #include "platform/relay/Views.h"
 #include "platform/scene/Scenes.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
+#include "world/room/Connection.h"
 #include "world/tooling/session/SessionController.h"
 #include "world/tooling/session/SpawnManager.h"
 
@@ -38,11 +39,18 @@ void LocationConfig::OnStart() {
 }
 
 // The other clients get the master's, once the room's messages flow.
-void LocationConfig::_setupSessionController() {
-    if (scene::FindFirst<SessionController>()) return;
+Task<> LocationConfig::_setupSessionController() {
+    if (scene::FindFirst<SessionController>()) co_return;
     if (const auto spawnManager = scene::FindFirst<tooling::SpawnManager>()) {
         spawnManager->GetNode().Add<SessionController>();
-    } else if (relay::Client::Current().IsMaster()) {
+        co_return;
+    }
+    if (!room::Connection::Current().IsFirstSessionStart) {
+        // One who has become the master meanwhile must not add a second.
+        co_await Until([] { return relay::Client::Current().IsDispatching(); });
+        co_await Frames(2);
+    }
+    if (relay::Client::Current().IsMaster() && !scene::FindFirst<SessionController>()) {
         const Ref<scene::Node> controller = relay::Views::Current().SpawnForRoom(SessionController::kTemplate, {});
         if (controller) GetNode().GetScene().Adopt(*controller);
     }

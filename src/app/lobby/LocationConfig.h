@@ -12,7 +12,7 @@ public:
 
 private:
     void OnStart() override;
-    void _setupSessionController();
+    Task<> _setupSessionController();
     void _setupSpawnPoint();
 };
 

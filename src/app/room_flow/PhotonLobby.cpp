@@ -4,6 +4,7 @@
 #include "foundation/core/diagnostics/CrashReport.h"
 #include "foundation/model/config/AppConfig.h"
 #include "foundation/model/wire/Vocabulary.h"
+#include "foundation/session/LocationLoading.h"
 #include "foundation/session/MessageFactory.h"
 #include "foundation/session/SessionManager.h"
 #include "foundation/view/analytics/Analytics.h"
@@ -91,7 +92,8 @@ void PhotonLobby::_onJoinedLobby() {
 Task<> PhotonLobby::_joinRoom() {
     auto* voice = FindPort<room::IVoiceControl>();
     if (!voice || co_await voice->CheckMic()) {
-        Client::Current().JoinRoom(RoomName);
+        // In an emptied room nobody knows where things stood. Only a reconnecting client does; others use the save.
+        Client::Current().JoinRoom(RoomName, !session::LocationLoading::Current().LocationLoadFinished);
     } else {
         Log::Error("Microphone not ready");
         _onJoinFailed(0);

@@ -149,18 +149,18 @@ bool Client::JoinLobby() {
 bool Client::LeaveLobby() {
     return InLobby() && _request(ClientState::ConnectedToMasterServer, wire::Lobby{false});
 }
-bool Client::JoinRoom(std::string name) {
-    return _join(std::move(name), {});
+bool Client::JoinRoom(std::string name, bool afresh) {
+    return _join(std::move(name), {}, afresh);
 }
 bool Client::CreateRoom(std::string name, RoomOptions options) {
     return _join(std::move(name), std::move(options));
 }
 
-bool Client::_join(std::string name, std::optional<RoomOptions> creation) {
+bool Client::_join(std::string name, std::optional<RoomOptions> creation, bool afresh) {
     if (!IsReady() || InRoom()) return false;
     _stateBeforeJoin = _state;
     return _request(ClientState::Joining,
-                    wire::Join{std::move(name), std::move(creation), _me.Name(), _me.GetProperties()});
+                    wire::Join{std::move(name), std::move(creation), _me.Name(), _me.GetProperties(), afresh});
 }
 
 bool Client::LeaveRoom(bool becomeInactive) {

@@ -80,7 +80,8 @@ public:
     bool JoinLobby();
     bool LeaveLobby();
     /// A user who comes back takes the place of their own inactive player, under a new actor number.
-    bool JoinRoom(std::string name);
+    /// `afresh` ends a room that stands empty, which then counts as missing.
+    bool JoinRoom(std::string name, bool afresh = false);
     bool CreateRoom(std::string name, RoomOptions options = {});
     bool LeaveRoom(bool becomeInactive = true);
 
@@ -126,7 +127,7 @@ private:
     bool _open(bool logIn);
     void _logIn();
     void _ping(Delivery delivery);
-    bool _join(std::string name, std::optional<RoomOptions> creation);
+    bool _join(std::string name, std::optional<RoomOptions> creation, bool afresh = false);
     void _endRoom();
     void _close(DisconnectCause cause);
     void _end();

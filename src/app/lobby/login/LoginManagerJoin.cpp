@@ -8,9 +8,9 @@
 #include "foundation/session/WorkspaceAccessCheck.h"
 #include "foundation/view/analytics/Analytics.h"
 #include "platform/scene/Scenes.h"
+#include "world/assets/ModelAssetDatabase.h"
 #include "world/room/Connection.h"
 #include "world/room/device/DeviceStatusManager.h"
-#include "world/assets/ModelAssetDatabase.h"
 
 namespace atrium::lobby {
 

@@ -10,8 +10,8 @@
 #include "foundation/session/SessionManager.h"
 #include "foundation/view/analytics/Analytics.h"
 #include "platform/base/Text.h"
-#include "world/room/Connection.h"
 #include "world/assets/ModelAssetDatabase.h"
+#include "world/room/Connection.h"
 
 namespace atrium::lobby {
 

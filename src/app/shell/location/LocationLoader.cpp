@@ -188,7 +188,7 @@ Task<> LocationLoader::_refreshDestinationPoints() {
 
 void LocationLoader::_checkLoadSuccessful() {
     bool hasSessionController = bool(session::RestoreState::Current().SaveSessionData);
-    if (hasSessionController) return;
+    if (hasSessionController || !relay::Client::Current().InRoom()) return;
     Log::Error("The location has no session controller, or no place for the user");
     room::Connection::LeaveRoom();
 }

@@ -110,7 +110,9 @@ struct Join {
     std::optional<RoomOptions> creation;
     std::string playerName;
     Properties playerProperties;
-    ATRIUM_MESSAGE(Join, room, creation, playerName, playerProperties)
+    /// A room in which nobody is active ends at once, and counts as missing.
+    bool afresh = false;
+    ATRIUM_MESSAGE(Join, room, creation, playerName, playerProperties, afresh)
 };
 struct Joined {
     std::string room;
