@@ -108,6 +108,16 @@ TEST(DeveloperScene, LinksAndSwitchesAnswerTheFingertip) {
     EXPECT_THAT(texts, testing::IsSupersetOf({"MyProduct", "1 (20 %)", "Lit", "on"}));
 }
 
+TEST(DeveloperScene, APlantComesOutOfItsBundleEachTime) {
+    Visit visit;
+    for (int press = 0; press < 2; ++press) {
+        visit.Poke("Bundles and models/Unpack");
+        visit.stage.Run(1s);
+        EXPECT_TRUE(FindNode("Packed Plant(Clone)"));
+    }
+    EXPECT_THAT(visit.stage.log.Errors(), testing::IsEmpty());
+}
+
 }  // namespace
 
 }  // namespace atrium::scenes
