@@ -47,6 +47,16 @@ TEST(Meeting, AShapeOutlivesItsMakerTheRoomAndARestart) {
     EXPECT_LT(Distance(again.Find<PrimitiveItem>()->GetNode().Position(), place), 0.01f);
 }
 
+TEST(Meeting, TheMasterSavesEveryMinuteUnasked) {
+    Simulation sim;
+    Client& host = sim.Enter("host", "Studio");
+    sim.frameSeconds = 0.1;
+    for (size_t minute = 1; minute <= 2; ++minute) {
+        sim.Run(60s);
+        EXPECT_EQ(host.Requests("/savestate/tools/session/").size(), minute);
+    }
+}
+
 TEST(Meeting, ALocationFromTheCatalogueIsDownloadedOnceAndLetGoAfterwards) {
     Simulation sim;
     Client& planner = sim.Enter("planner", "Pavilion");

@@ -3,6 +3,7 @@
 #include "app/lobby/pin_pad/PinInput.h"
 #include "foundation/session/LoginState.h"
 #include "foundation/session/SessionManager.h"
+#include "platform/base/Json.h"
 #include "platform/graphics/Camera.h"
 #include "platform/xr/Input.h"
 #include "platform/xr/Tracking.h"
@@ -125,6 +126,44 @@ TEST(Login, AnAutostartSkipsTheLobbyUnlessItIsRefused) {
     sim.EditEntry("users", "commuter", {{"autostart", "partner-room"}});
     Client& refused = sim.Arrive("commuter");
     EXPECT_TRUE(SoonShows(sim, refused, "Workspace Access Denied"));
+}
+
+TEST(Login, TheLobbyOutlastsTheBackEndButNotARevokedToken) {
+    Simulation sim;
+    sim.LogIn("host");
+    sim.network.SetDown(Simulation::kBackendHost, true);
+    Client& host = sim.Launch("host");
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(host.Find<PinInput>()); }, 60s));
+    sim.Run(5s);
+    sim.network.SetDown(Simulation::kBackendHost, false);
+    host.Type(sim.PinOf("host"));
+    ASSERT_TRUE(sim.RunUntil([&] { return host.Shows("Workshop") && !host.Find<PinInput>()->isVisible; }));
+
+    sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
+        if (!request.headers.Has("Authorization")) return {};
+        return net::Response{401, R"({"statusCode": 401, "error": {"description": "Unauthorized"}})"};
+    };
+    EXPECT_TRUE(sim.RunUntil([&] { return host.Find<PinInput>()->isVisible; }, 31s));
+    sim.intercept = {};
+    EXPECT_TRUE(sim.Arrive("host").Find<PinInput>()->isVisible);
+}
+
+TEST(Login, TheStatusMessageComesFirstAndTheAppsDocumentBeforeTheListing) {
+    Simulation sim;
+    sim.EditSystem(
+        {{"status", ParseJson(R"([{"type": 2, "title": "News", "message": "New chairs", "closeTime": 3}])")},
+         {"legals", ParseJson(R"([{"id": "privacy", "version": "1", "type": "required", "timestamp": 1767225600,
+                                              "title": "Privacy", "contents": "We keep little"}])")}});
+    Client& host = sim.Arrive("host");
+    EXPECT_TRUE(SoonShows(sim, host, "New chairs"));
+    sim.Run(4s);
+    host.Type(sim.PinOf("host"));
+    ASSERT_TRUE(SoonShows(sim, host, "We keep little"));
+    EXPECT_FALSE(host.Shows("Workshop"));
+    sim.Run(1s);
+    host.Poke(host.Find<widgets::StatusBox>()->acceptButton->GetNode());
+    EXPECT_TRUE(SoonShows(sim, host, "Workshop"));
+    EXPECT_EQ(host.Requests("/app/legal/confirm").size(), 1u);
 }
 
 TEST(Login, AWorkspacesTermsAreAcceptedOnTheWayIn) {

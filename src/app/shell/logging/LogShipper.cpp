@@ -81,8 +81,12 @@ Task<> LogShipper::_selectServer() {
     if (std::string fallback = Setting("fallbackLogServer"); !fallback.empty())
         co_await SetLogServer(fallback, kFallbackPort);
     std::optional<model::ApiLogServerConfig> config;
-    co_await api::Core::GetLogServerConfig({this, [&](const auto& answer) { config = answer; }},
-                                           [](const std::string& error) { Log::Error("{}", error); });
+    try {
+        co_await api::Core::GetLogServerConfig({this, [&](const auto& answer) { config = answer; }},
+                                               [](const std::string& error) { Log::Error("{}", error); });
+    } catch (const api::RequestFailure& failure) {
+        Log::Warning("No log server configuration: {}", failure.what());
+    }
     if (!config) co_return;
     for (const auto& server : {config->primary, config->secondary}) {
         if (server && co_await SetLogServer(server->host, server->port)) break;
