@@ -13,4 +13,7 @@ struct FileTimes {
 
 std::optional<FileTimes> ReadFileTimes(const Path& path);
 
+/// Deletes the files directly in a folder that are older than the limit or hold at most one byte. Never throws.
+void ClearOldFiles(const Path& folder, double limitSeconds, bool byLastAccess = true);
+
 }  // namespace atrium::inline base

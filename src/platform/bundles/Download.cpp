@@ -51,18 +51,7 @@ Path BundleCache::FileOf(const std::string& hash) const {
 }
 
 void BundleCache::Expire() const {
-    RemoveUnusedFiles(folder, lifetimeSeconds);
-}
-
-void RemoveUnusedFiles(const Path& folder, double seconds) {
-    // Files carry the machine's time, whatever the app's clock says.
-    const int64_t oldest = std::time(nullptr) - int64_t(seconds);
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
-        std::optional<FileTimes> times = ReadFileTimes(entry.path());
-        if (times && std::max(times->accessed.UnixSeconds(), times->written.UnixSeconds()) < oldest)
-            std::filesystem::remove(entry.path(), ignored);
-    }
+    ClearOldFiles(folder, lifetimeSeconds, true);
 }
 
 }  // namespace atrium::bundles

@@ -29,7 +29,4 @@ struct BundleCache {
     void Expire() const;
 };
 
-/// Deletes the files of a folder that were neither read nor written for so long.
-void RemoveUnusedFiles(const Path& folder, double seconds);
-
 }  // namespace atrium::bundles

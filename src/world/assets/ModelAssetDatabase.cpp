@@ -5,8 +5,8 @@
 #include "foundation/api/ApiV2.h"
 #include "foundation/core/DebugFlag.h"
 #include "foundation/model/config/AppConfig.h"
+#include "platform/base/FileTimes.h"
 #include "platform/base/Text.h"
-#include "platform/bundles/Download.h"
 #include "world/assets/Connector.h"
 #include "world/assets/bundles/BundleAsset.h"
 #include "world/assets/bundles/BundleScene.h"
@@ -226,7 +226,7 @@ void Database::RemoveInstance(AssetInstance& instance) {
 }
 
 void Database::RemoveOldFiles() {
-    bundles::RemoveUnusedFiles(AppConfig::Instance().assetCacheDirectory, kUnusedFileSeconds);
+    ClearOldFiles(AppConfig::Instance().assetCacheDirectory, kUnusedFileSeconds, true);
 }
 
 }  // namespace atrium::assets

@@ -116,20 +116,4 @@ const std::vector<AppConfig::TestAccount>& AppConfig::TestAccounts() const {
     }
 }
 
-void ClearOldFiles(const Path& folder, double limitSeconds, bool byLastAccess) {
-    const DateTime oldest = Time::UtcNow().AddSeconds(-limitSeconds);
-    std::error_code listing;
-    if (!std::filesystem::is_directory(folder, listing)) return;
-    for (std::filesystem::directory_iterator file(folder, listing), end; file != end; file.increment(listing)) {
-        std::error_code error;
-        const std::optional<FileTimes> times = ReadFileTimes(file->path());
-        if (!times || !file->is_regular_file(error)) continue;
-        if ((byLastAccess ? times->accessed : times->written) < oldest || file->file_size(error) <= 1) {
-            std::filesystem::remove(file->path(), error);
-        }
-        if (error) Log::Error("AppConfig: cannot clear {}: {}", file->path().string(), error.message());
-    }
-    if (listing) Log::Error("AppConfig: cannot list {}: {}", folder.string(), listing.message());
-}
-
 }  // namespace atrium::model

@@ -67,7 +67,4 @@ struct AppConfig {
                 storageHost = "storage.atrium.example";
 };
 
-/// Deletes the files directly in a folder that are older than the limit or hold at most one byte. Never throws.
-void ClearOldFiles(const Path& folder, double limitSeconds, bool byLastAccess = true);
-
 }  // namespace atrium::model
