@@ -4,14 +4,14 @@
 #include <bit>
 #include <cstring>
 
+#include "people/avatar/pose/FaceSlots.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Math.h"
 #include "platform/base/Value.h"
 
 namespace atrium::avatar {
 
-inline constexpr int kBodyJoints = 6, kHandJoints = 26, kFaceWeights = 31;
-inline constexpr int kEyesClosed = 5;
+inline constexpr int kBodyJoints = 6, kHandJoints = 26;
 
 /// The wrist, against the avatar's root; the palm; then each finger from its base, thumb first.
 using HandPose = std::array<Pose, kHandJoints>;

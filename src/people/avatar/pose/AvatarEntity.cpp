@@ -49,7 +49,7 @@ void AvatarEntity::Drive(const AvatarDataModel& model) {
     DriveJoints(body, model.body);
     DriveHand(leftHand, model.handLeftTracked, model.handLeft);
     DriveHand(rightHand, model.handRightTracked, model.handRight);
-    eyes->SetLocalScale({1, Lerp(1, kClosedEyeHeight, model.faceWeights[kEyesClosed] / 100), 1});
+    eyes->SetLocalScale({1, Lerp(1, kClosedEyeHeight, model.faceWeights[Slot(FaceSlot::eyesClosed)] / 100), 1});
 }
 
 void AvatarEntity::OnUpdate() {
@@ -76,7 +76,7 @@ void AvatarEntity::_blink() {
         _blinkStart = now + kBlinkPauses[_blinks++ % std::size(kBlinkPauses)];
         _blinkEnd = _blinkStart + Random::Current().Range(kShortestBlink, kLongestBlink);
     }
-    _model.faceWeights[kEyesClosed] =
+    _model.faceWeights[Slot(FaceSlot::eyesClosed)] =
         100 * std::sin(kPi * Clamp01(float((now - _blinkStart) / (_blinkEnd - _blinkStart))));
 }
 
