@@ -9,7 +9,7 @@ namespace atrium::model {
 const std::vector<CatalogueItem>& CatalogueHaircuts() {
     static const std::vector<CatalogueItem> items{
         {"Haircut_Buzz", "690b8822-556a-2aa28214-f3b6e1455454"},
-        {"Haircut_Crew", "c1a4eb85-ef7c-f274d807-9e891252c9f7"},
+        {"Haircut_Short", "6eeb02b6-6b9c-d990818d-529567bb41da"},
         {"Haircut_Bob", "48454b70-f5ac-cb11aa17-9e9d06986577"},
         {"Haircut_Pixie", "9ef6ef14-c829-919337d1-dbb070ff5ac7"},
         {"Haircut_Bun", "8763cca0-53a3-e075ac0f-5c5185880e12"},
@@ -78,6 +78,16 @@ std::string CatalogueIdOf(const std::vector<CatalogueItem>& items, std::string_v
         if (name == item.name) return item.id;
     }
     return {};
+}
+
+const std::vector<std::string>& ClothMotives() {
+    static const std::vector<std::string> names{"Motive_Leaf", "Motive_Wave", "Motive_Dots"};
+    return names;
+}
+
+const std::vector<std::string>& MakeUpTextures() {
+    static const std::vector<std::string> names{"MakeUp_Soft", "MakeUp_Smoky", "MakeUp_Rosy", "MakeUp_Bronze"};
+    return names;
 }
 
 }  // namespace atrium::model

@@ -32,4 +32,8 @@ inline constexpr const char* kDefaultShirt = "1_ZA_T_Shirt/ZA_T_Shirt_Default";
 inline constexpr const char* kDefaultShirtTexture = "ZA_Shirt_Default";
 inline constexpr const char* kDefaultHatTexture = "ZA_Cloth_Hats_Default";
 
+/// The prints that shirts and hats may wear ("Cloth/Motive/<name>"), and the make-up sets ("MakeUp/Textures/<name>").
+const std::vector<std::string>& ClothMotives();
+const std::vector<std::string>& MakeUpTextures();
+
 }  // namespace atrium::model
