@@ -55,8 +55,8 @@ Backend::Backend(BackendOptions options)
       _site(_options.siteFile, _options.checkSite),
       _database(_options.dataFolder / "atrium.sqlite", _options.durability),
       _logins(_database, *_options.clock) {
-    for (auto group :
-         {AccountRoutes, SystemRoutes, ListingRoutes, WorkspaceRoutes, MediaRoutes, CatalogueRoutes, StorageRoutes}) {
+    for (auto group : {AccountRoutes, SystemRoutes, ListingRoutes, WorkspaceRoutes, MediaRoutes, CatalogueRoutes,
+                       StorageRoutes, AvatarRoutes}) {
         std::ranges::move(group(), std::back_inserter(_routes));
     }
 }

@@ -78,5 +78,6 @@ Routes WorkspaceRoutes();
 Routes MediaRoutes();
 Routes CatalogueRoutes();
 Routes StorageRoutes();
+Routes AvatarRoutes();
 
 }  // namespace atrium::server
