@@ -99,8 +99,19 @@ Value::Map Summary(const Call& call, const Site::Workspace& workspace) {
             {"user", UserInfo(call, workspace)}};
 }
 
+/// An open invitation shows its workspace before it is answered; entering it still needs the answer.
+const Site::Workspace& Invited(const Call& call) {
+    const Site::Workspace* workspace = call.site.FindWorkspace(call.Parameter("workspace"));
+    const auto isOpen = [&](const Site::Invitation& invitation) {
+        return invitation.user == call.user->id && invitation.workspace == workspace->id &&
+               call.GetRights().AnswerTo(invitation) == Rights::Answer::Open;
+    };
+    if (workspace && call.user && std::ranges::any_of(call.site.invitations, isOpen)) return *workspace;
+    return call.Workspace();
+}
+
 Reply GetData(Call& call) {
-    const Site::Workspace& workspace = call.Workspace();
+    const Site::Workspace& workspace = Invited(call);
     Value::Map data = Summary(call, workspace);
     data["legals"] = workspace.terms.IsNull() ? Value::Array() : Value::Array(1, workspace.terms);
     data["toolDefinition"] = workspace.toolDefinition;
