@@ -1,6 +1,7 @@
 #include "app/lobby/listing/InvitationListUi.h"
 
 #include "app/lobby/login/LoginManager.h"
+#include "foundation/api/ApiV2.h"
 #include "foundation/session/SessionManager.h"
 #include "tools/room_tools/tiles/BaseTile.h"
 #include "tools/room_tools/tiles/WorkspaceCard.h"
@@ -22,6 +23,28 @@ std::string TimeText(int64_t seconds) {
     if (days > 0) return fmt::format("{} days and {} hours", days, hours);
     return hours > 0 ? fmt::format("{} hours and {} minutes", hours, minutes) : fmt::format("{} minutes", minutes);
 }
+
+/// An invitation names only the workspace: its picture is asked for.
+class InvitationPicture : public scene::Component {
+public:
+    void Load(const std::string& workspaceId) { Run(_load(workspaceId)); }
+
+private:
+    Task<> _load(std::string workspaceId) {
+        std::string path = "/Workspaces/" + workspaceId + "/tile.jpg";
+        int timeStamp = 0;
+        const auto answer = co_await api::Gateway().GetWorkspace(workspaceId, false);
+        if (answer.value && answer.value->config) {
+            if (const auto& tile = answer.value->images.tile; tile && !tile->path.empty()) {
+                path = tile->path;
+                timeStamp = tile->lastModified;
+            } else {
+                Log::Error("Image tile data missing");
+            }
+        }
+        Require<room_tools::WorkspaceCard>()->LoadPicture(path, timeStamp, kPictureWidth);
+    }
+};
 
 }  // namespace
 
@@ -61,7 +84,7 @@ void InvitationListUi::_addItem(const model::Invitation& invitation, Vec3 positi
     const auto now = int64_t(session::SessionManager::Current().TimeSyncService->UtcTotalMilliseconds() / 1000);
     const std::string expiry = invitation.exp > 0 ? "\nExpires in " + TimeText(invitation.exp - now) : "";
     card.SetStatus(fmt::format("<size=80%>Invited {} ago{}</size>", TimeText(now - invitation.iat), expiry));
-    card.LoadPicture("/Workspaces/" + invitation.workspace + "/tile.jpg", 0, kPictureWidth);
+    item.Add<InvitationPicture>().Load(invitation.workspace);
 
     const auto addAnswer = [&](const char* name, const char* icon, Color color, float x, auto answer) {
         interaction::AddButton(item, name, {.icon = icon, .size = Vec2(0.046f), .color = color, .round = true},

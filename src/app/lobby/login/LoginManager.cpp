@@ -207,7 +207,14 @@ Task<> LoginManager::CheckAppLegals(Action<> onSuccess, Action<> onFailed) {
         }
     };
     const auto logError = [](const std::string& text) { Log::Error("App legals receive failed {}", text); };
-    if (!co_await api::Legal::GetLegal({this, keep}, logError)) co_return onFailed();
+    // No answer, or one without documents, is a failure too: else neither callback would come.
+    bool received = false;
+    try {
+        received = co_await api::Legal::GetLegal({this, keep}, logError);
+    } catch (const std::exception& failure) {
+        logError(failure.what());
+    }
+    if (!received) co_return onFailed();
     LegalManager::Instance()->CheckLegals(legals, "", model::LegalTypeEnum::App, onSuccess, onFailed);
     _showAppLegals(legals);
 }

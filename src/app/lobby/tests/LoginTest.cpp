@@ -4,7 +4,9 @@
 #include "foundation/session/LoginState.h"
 #include "foundation/session/SessionManager.h"
 #include "platform/base/Json.h"
+#include "platform/base/Text.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/xr/Input.h"
 #include "platform/xr/Tracking.h"
 #include "tests/harness/Simulation.h"
@@ -54,7 +56,7 @@ TEST(Login, TwoUsersMeetInTheStudioAndOneReturnsToItsTile) {
     EXPECT_TRUE(host.Shows("Library"));
     Client& guest = sim.Enter("guest", "Studio");
     EXPECT_EQ(session::SessionManager::Current().UserObject->role.name, "guest");
-    EXPECT_TRUE(host.Shows("2 of"));
+    EXPECT_TRUE(host.Shows("2 of </size>20"));
 
     guest.Ask(room::Connection::LeaveRoom);
     EXPECT_TRUE(sim.RunUntil([&] { return bool(guest.Find<room_tools::WorkspaceTile>()); }));
@@ -72,6 +74,9 @@ TEST(Login, CodesAndInvitations) {
     Client& invitee = sim.LogIn("invitee");
     EXPECT_TRUE(invitee.Shows("2 invitations"));
     invitee.Poke("Heading/Invites");
+    const auto hasPicture = [&] { return invitee.At("246-813-579/Picture").Get<graphics::Renderer>()->IsEnabled(); };
+    EXPECT_TRUE(sim.RunUntil(hasPicture, 5s));
+
     invitee.Poke("135-792-468/Accept");
     EXPECT_TRUE(SoonShows(sim, invitee, "1 invitation"));
     EXPECT_TRUE(room_tools::WorkspaceTile::Find("partner-room"));
@@ -164,6 +169,20 @@ TEST(Login, TheStatusMessageComesFirstAndTheAppsDocumentBeforeTheListing) {
     host.Poke(host.Find<widgets::StatusBox>()->acceptButton->GetNode());
     EXPECT_TRUE(SoonShows(sim, host, "Workshop"));
     EXPECT_EQ(host.Requests("/app/legal/confirm").size(), 1u);
+}
+
+TEST(Login, TheAppsDocumentsUnansweredEndTheLoginInsteadOfStickingAtAnEmptyLobby) {
+    Simulation sim;
+    Client& host = sim.Arrive("host");
+    sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
+        if (!Contains(request.url, "/app/legal/startup")) return {};
+        return net::Response{.failure = net::Failure::TimedOut};
+    };
+    host.Type(sim.PinOf("host"));
+    EXPECT_TRUE(sim.RunUntil([&] { return !host.IsRunning(); }, 10s));
+    EXPECT_TRUE(host.log.Has("App legals receive failed"));
+    sim.intercept = {};
+    EXPECT_TRUE(sim.Arrive("host").Find<PinInput>()->isVisible);
 }
 
 TEST(Login, AWorkspacesTermsAreAcceptedOnTheWayIn) {

@@ -192,12 +192,12 @@ Task<> WorkspaceCard::_load(std::string path, int timeStamp, int maxWidth) {
     const auto texture = co_await api::ApiV2::GetStorageImage(path, maxWidth, api::ImageCompressionEnum::none,
                                                               std::to_string(timeStamp));
     turn = nullptr;
-    if (!texture) co_return;
+    Renderer& picture = *GetNode().Find("Picture")->Get<Renderer>();
+    if (!texture) co_return picture.SetEnabled(false);
 
     // Cropped to fill the well.
     const float wider = float(texture->Width()) / float(texture->Height()) * kPictureSize.y / kPictureSize.x;
     const Vec2 scale = wider > 1 ? Vec2(1 / wider, 1) : Vec2(1, wider);
-    Renderer& picture = *GetNode().Find("Picture")->Get<Renderer>();
     picture.OwnMaterial().SetMainTexture(texture);
     picture.OwnMaterial().SetMainColor(kWhite);
     picture.OwnMaterial().SetTextureScale(scale);
