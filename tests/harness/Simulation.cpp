@@ -83,6 +83,7 @@ void Simulation::Step(int frames) {
         clock->Advance(frameSeconds);
         network.Pump();
         for (auto& client : _clients) client->_step();
+        if (onFrame) onFrame();
     }
     if (current) current->MakeCurrent();
 }

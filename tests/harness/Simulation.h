@@ -60,6 +60,8 @@ public:
     double frameSeconds = 0.02;
     const std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
     VirtualNetwork network;
+    /// When set, runs after each frame, once every client has stepped.
+    std::function<void()> onFrame;
     /// When set, sees each request to the back end first, and may answer in its place.
     std::function<std::optional<net::Response>(const net::Request&)> intercept;
 

@@ -1,0 +1,499 @@
+#include "tests/soak/Soak.h"
+
+#include <fmt/core.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "foundation/session/LocationLoading.h"
+#include "foundation/session/RestoreState.h"
+#include "foundation/view/fader/OculusSceneFader.h"
+#include "platform/base/Random.h"
+#include "platform/relay/Client.h"
+#include "platform/toolkit/grab/Interactable.h"
+#include "tests/harness/Simulation.h"
+#include "tools/room_tools/shapes/ShapeItem.h"
+#include "tools/room_tools/tiles/WorkspaceTile.h"
+#include "world/interaction/grab/GrabbableObject.h"
+#include "world/room/Connection.h"
+#include "world/tooling/save/SessionStore.h"
+
+namespace atrium::test {
+namespace {
+
+using room_tools::PrimitiveItem;
+using scene::Node;
+
+constexpr const char* kWorkspace = "studio";
+constexpr const char* kTitle = "Studio";
+/// Members of the Studio's team, in the order in which a seed takes them.
+const std::vector<std::string> kUsers = {"host", "user", "owner", "admin", "superadmin", "support"};
+const std::vector<std::string> kShapes = {"Cube", "Sphere"};
+
+/// How closely the copies of a shape must agree once things have settled.
+constexpr float kPlaceTolerance = 0.01f, kTurnTolerance = 1, kScaleTolerance = 0.005f;
+/// The relay keeps an emptied room for half a minute.
+constexpr auto kRoomEnds = 40s;
+
+bool IsInside() {
+    const relay::Client& link = relay::Client::Current();
+    const auto fader = view::OculusSceneFader::Instance();
+    return link.InRoom() && link.CurrentRoom()->IsOpen() && link.IsDispatching() &&
+           session::LocationLoading::Current().LocationLoadFinished && fader && fader->Visibility() == 1;
+}
+
+bool IsInListing() {
+    return bool(scene::FindFirst<room_tools::WorkspaceTile>());
+}
+
+struct Shape {
+    Vec3 position;
+    Quat rotation;
+    float scale = 1;
+};
+
+std::string Describe(const Shape& shape) {
+    return fmt::format("({:.3f}, {:.3f}, {:.3f}) x{:.3f}", shape.position.x, shape.position.y, shape.position.z,
+                       shape.scale);
+}
+
+/// The shapes that a client has, by their view's id.
+std::map<int, Shape> ShapesOf() {
+    std::map<int, Shape> shapes;
+    for (const Ref<PrimitiveItem>& item : scene::FindAll<PrimitiveItem>()) {
+        const Node& node = item->GetNode();
+        const Ref<relay::View> view = item->Get<relay::View>();
+        shapes[view ? view->Id() : -int(shapes.size()) - 1] = {node.Position(), node.Rotation(), node.LossyScale().x};
+    }
+    return shapes;
+}
+
+bool Agree(const Shape& a, const Shape& b) {
+    return Distance(a.position, b.position) <= kPlaceTolerance && Angle(a.rotation, b.rotation) <= kTurnTolerance &&
+           std::abs(a.scale - b.scale) <= kScaleTolerance;
+}
+
+/// The shapes of a saved room.
+std::vector<Shape> SavedShapes(const Value& saved) {
+    std::vector<Shape> shapes;
+    if (!saved.Is(Value::Kind::Array)) return shapes;
+    for (const Value& entry : saved.AsArray()) {
+        if (entry["tool"] != Value(PrimitiveItem::kTemplate)) continue;
+        const Value &position = entry["position"], &rotation = entry["rotation"], &config = entry["config"];
+        shapes.push_back(
+            {{position.At(0).ToFloat(), position.At(1).ToFloat(), position.At(2).ToFloat()},
+             {rotation.At(3).ToFloat(), rotation.At(0).ToFloat(), rotation.At(1).ToFloat(), rotation.At(2).ToFloat()},
+             config.Size() > 1 ? config.At(1).ToFloat() : 1});
+    }
+    return shapes;
+}
+
+struct Member {
+    std::string id;
+    /// Its latest launch; null before the first.
+    Client* client = nullptr;
+    /// Until then, in simulated seconds.
+    double frozenUntil = -1, slowUntil = -1;
+
+    bool IsRunning() const { return client && client->IsRunning(); }
+    bool IsInside() const { return IsRunning() && client->Ask(test::IsInside); }
+};
+
+class Soaker {
+public:
+    Soaker(uint64_t seed, const SoakOptions& options)
+        : _sim(seed), _random(seed * 0x9E3779B97F4A7C15ull + 1), _options(options) {
+        _outcome.seed = seed;
+        const int count = _random.Range(3, 7);
+        for (int i = 0; i < count; ++i) _members.push_back({kUsers[size_t(i)]});
+    }
+
+    SoakOutcome Run() {
+        try {
+            _busy();
+            _settle();
+            _revisit();
+        } catch (const std::exception& error) {
+            _fault(fmt::format("the soak itself stopped: {}", error.what()));
+        }
+        _outcome.simulatedSeconds = _now();
+        return std::move(_outcome);
+    }
+
+private:
+    double _now() const { return _sim.clock->Seconds(); }
+
+    void _note(std::string step) {
+        step = fmt::format("{:7.2f} {}", _now(), step);
+        if (_options.verbose) fmt::print("  {}\n", step);
+        _outcome.steps.push_back(std::move(step));
+    }
+
+    void _fault(std::string fault) {
+        _note("FAULT " + fault);
+        _outcome.faults.push_back(std::move(fault));
+    }
+
+    template <class T>
+    T& _pick(std::vector<T*>& from) {
+        return *from[size_t(_random.Range(0, int(from.size())))];
+    }
+
+    /// Those in the room who can act now.
+    std::vector<Member*> _active() {
+        std::vector<Member*> found;
+        for (Member& member : _members) {
+            if (member.frozenUntil < 0 && member.IsInside()) found.push_back(&member);
+        }
+        return found;
+    }
+
+    // What goes wrong for a while. Faults end on the frame that they are due, whatever the users are doing.
+
+    void _endDueFaults(bool all = false) {
+        const double now = _now();
+        for (Member& member : _members) {
+            if (member.frozenUntil >= 0 && (all || now >= member.frozenUntil)) {
+                member.frozenUntil = -1;
+                if (member.client) member.client->frozen = false;
+            }
+            if (member.slowUntil >= 0 && (all || now >= member.slowUntil)) {
+                member.slowUntil = -1;
+                if (member.client) {
+                    Device& device = *member.client->device;
+                    device.delay = Device().delay;
+                    device.jitter = device.loss = 0;
+                    device.cutOff = !member.client->IsRunning();
+                }
+            }
+        }
+        if (_backendUntil >= 0 && (all || now >= _backendUntil)) {
+            _backendUntil = -1;
+            _sim.network.SetDown(Simulation::kBackendHost, false);
+            _sim.intercept = {};
+        }
+    }
+
+    void _freeze(Member& member) {
+        const float seconds = _random.Range(1.f, 20.f);
+        _note(fmt::format("{} freezes for {:.1f} s", member.id, seconds));
+        member.frozenUntil = _now() + seconds;
+        member.client->frozen = true;
+    }
+
+    void _slowDown(Member& member) {
+        Device& device = *member.client->device;
+        const float seconds = _random.Range(3.f, 40.f);
+        device.delay = _random.Range(0.01f, 0.4f);
+        device.jitter = _random.Range(0.f, 0.1f);
+        device.loss = _random.Range(0.f, 0.3f);
+        device.cutOff = _random.Unit() < 0.15f;
+        _note(fmt::format("{}'s network for {:.1f} s: delay {:.3f}, jitter {:.3f}, loss {:.2f}{}", member.id, seconds,
+                          device.delay, device.jitter, device.loss, device.cutOff ? ", cut off" : ""));
+        member.slowUntil = _now() + seconds;
+    }
+
+    void _failBackend() {
+        const float seconds = _random.Range(3.f, 45.f);
+        _backendUntil = _now() + seconds;
+        if (_random.Unit() < 0.5f) {
+            _note(fmt::format("the back end is unreachable for {:.1f} s", seconds));
+            _sim.network.SetDown(Simulation::kBackendHost, true);
+        } else {
+            const int status = _random.Unit() < 0.5f ? 500 : 503;
+            _note(fmt::format("the back end answers {} for {:.1f} s", status, seconds));
+            _sim.intercept = [status](const net::Request&) -> std::optional<net::Response> {
+                return net::Response{status, R"({"statusCode": 500, "error": {"description": "Down for now"}})"};
+            };
+        }
+    }
+
+    void _kill(Member& member) {
+        _note(member.id + " is killed");
+        member.client->Kill();
+        member.frozenUntil = member.slowUntil = -1;
+    }
+
+    // What users do, each through their own hands.
+
+    void _join(Member& member) {
+        if (member.IsRunning() && member.client->Ask(IsInListing) && _random.Unit() < 0.6f) {
+            _note(member.id + " presses the Studio's tile");
+            member.client->PokeTile(kTitle);
+            _sim.AwaitRoom(*member.client);
+        } else {
+            _note(member.id + (member.client ? " starts the app again and joins" : " starts the app and joins"));
+            member.frozenUntil = member.slowUntil = -1;
+            member.client = &_sim.Enter(member.id, kTitle);
+        }
+    }
+
+    void _leave(Member& member) {
+        _note(member.id + " leaves by the watch");
+        Client& user = *member.client;
+        const Pose head = user.At("Head").WorldPose();
+        user.MoveHand(head * Pose{{0.03f, -0.05f, 0.4f}, LookRotation(kRight, -kForward)}, Side::Left);
+        user.Wait(0.4f);
+        for (const char* button : {"WristWatch/Face", "WristWatch/Menu/Items/Exit", "ExitMenu/Items/Accept"}) {
+            user.Poke(button);
+            user.Wait(0.6f);
+        }
+        user.RestHand(Side::Left);
+        if (!_sim.RunUntil([&] { return user.Ask(IsInListing); }, 20s))
+            _note(member.id + " is not back in the listing");
+    }
+
+    void _spawn(Member& member) {
+        Client& user = *member.client;
+        const std::string& name = kShapes[size_t(_random.Range(0, int(kShapes.size())))];
+        _note(fmt::format("{} takes a {}", member.id, name));
+        Node& element = user.At("Primitives/Container/" + name);
+        user.StandBefore(element);
+        user.MoveFingertipTo(element.Position());
+        user.Press(Button::Grip);
+        user.Wait(0.4f);
+        user.MoveHandBy(_offset(0.5f));
+        user.Release();
+        user.RestHand();
+    }
+
+    Vec3 _offset(float reach) {
+        return {_random.Range(-reach, reach), _random.Range(0.f, reach), _random.Range(-reach, reach)};
+    }
+
+    /// A shape that the user sees, if there is one.
+    Ref<Node> _someShape(Client& user) {
+        std::vector<Ref<PrimitiveItem>> items = user.FindAll<PrimitiveItem>();
+        if (items.empty()) return {};
+        return items[size_t(_random.Range(0, int(items.size())))]->GetNode();
+    }
+
+    void _move(Member& member) {
+        Client& user = *member.client;
+        const Ref<Node> shape = _someShape(user);
+        if (!shape) return;
+        _note(fmt::format("{} grabs {}", member.id, shape->name));
+        user.StandBefore(*shape, 0.4f);
+        if (!shape) return;
+        if (user.Grab(*shape)) user.MoveHandBy(_offset(0.4f), Side::Right, _random.Range(0.1f, 1.f));
+        user.Release();
+        user.RestHand();
+    }
+
+    void _delete(Member& member) {
+        Client& user = *member.client;
+        const Ref<Node> shape = _someShape(user);
+        if (!shape) return;
+        _note(fmt::format("{} bins {}", member.id, shape->name));
+        user.StandBefore(*shape, 0.4f);
+        if (shape) user.Carry(*shape, user.At("Opening").Position());
+        user.Wait(0.5f);
+    }
+
+    void _save(Member& member) {
+        const bool isMaster = member.client->Ask([] { return relay::Client::Current().IsMaster(); });
+        if (!isMaster) return;
+        _note(member.id + " saves the room");
+        member.client->Use();
+        if (const Ref<tooling::SessionStore> store = tooling::SessionStore::Instance()) store->SaveSessionData(true);
+        _sim.Run(0.3s);
+    }
+
+    /// Runs one thing that may fail, as a user's step may when the world moves under it.
+    void _try(Member* member, const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const std::exception& error) {
+            _note(fmt::format("  (gave up: {})", error.what()));
+            if (!member || !member->IsRunning() || member->frozenUntil >= 0) return;
+            try {
+                member->client->LetGo(Button::Grip);
+                member->client->RestHand();
+            } catch (const std::exception&) {
+            }
+        }
+    }
+
+    void _busy() {
+        _sim.onFrame = [this] { _endDueFaults(); };
+        _try(&_members[0], [&] { _join(_members[0]); });
+        const double end = _now() + _options.busySeconds;
+        while (_now() < end) {
+            std::vector<Member*> active = _active();
+            std::vector<Member*> outside;
+            for (Member& member : _members) {
+                if (member.frozenUntil < 0 && !member.IsInside()) outside.push_back(&member);
+            }
+            const float roll = _random.Unit() * 100;
+            if (active.empty() || (roll < 8 && !outside.empty())) {
+                if (outside.empty()) {
+                    _sim.Run(1s);
+                } else {
+                    Member& member = _pick(outside);
+                    _try(&member, [&] { _join(member); });
+                }
+            } else if (roll < 12) {
+                Member& member = _pick(active);
+                _try(&member, [&] { _leave(member); });
+            } else if (roll < 32) {
+                Member& member = _pick(active);
+                _try(&member, [&] { _spawn(member); });
+            } else if (roll < 58) {
+                Member& member = _pick(active);
+                _try(&member, [&] { _move(member); });
+            } else if (roll < 66) {
+                Member& member = _pick(active);
+                _try(&member, [&] { _delete(member); });
+            } else if (roll < 71) {
+                Member& member = _pick(active);
+                _try(&member, [&] { _save(member); });
+            } else if (roll < 75) {
+                _freeze(_pick(active));
+            } else if (roll < 81) {
+                _slowDown(_pick(active));
+            } else if (roll < 84) {
+                if (_backendUntil < 0) _failBackend();
+            } else if (roll < 86) {
+                _kill(_pick(active));
+            } else {
+                _sim.Run(Duration(_random.Range(0.2f, 3.f)));
+            }
+        }
+    }
+
+    // Once the faults end.
+
+    void _settle() {
+        _endDueFaults(true);
+        _sim.onFrame = {};
+        _note("the faults end");
+        for (Member& member : _members) {
+            if (member.IsRunning()) _try(&member, [&] { member.client->Release(); });
+        }
+        _sim.Run(5s);
+        // A user whom the faults sent out comes back in, as they would.
+        for (Member& member : _members) {
+            if (!member.IsRunning() || member.IsInside()) continue;
+            if (!_sim.RunUntil([&] { return member.IsInside() || member.client->Ask(IsInListing); }, 60s)) {
+                _fault(member.id + " is stuck neither in the room nor in the listing");
+                member.client->Kill();
+                continue;
+            }
+            if (member.IsInside()) continue;
+            try {
+                _join(member);
+            } catch (const std::exception& error) {
+                _fault(fmt::format("{} cannot come back in once the faults are over: {}", member.id, error.what()));
+            }
+        }
+        if (_sim.RunUntil([&] { return _check().empty(); }, 60s)) {
+            _note("settled");
+            return;
+        }
+        for (std::string& fault : _check()) _fault(std::move(fault));
+    }
+
+    /// What is wrong with the room as those inside see it.
+    std::vector<std::string> _check() {
+        std::vector<std::string> wrong;
+        std::vector<Member*> inside;
+        for (Member& member : _members) {
+            if (member.IsInside()) inside.push_back(&member);
+        }
+        if (inside.empty()) return wrong;
+
+        std::vector<std::string> masters;
+        std::map<int, std::vector<std::string>> masterSeen;
+        for (Member* member : inside) {
+            member->client->Use();
+            const relay::Client& link = relay::Client::Current();
+            if (link.IsMaster()) masters.push_back(member->id);
+            masterSeen[link.CurrentRoom()->MasterActor()].push_back(member->id);
+            if (const int count = room::Connection::ActivePlayerCount(); count != int(inside.size()))
+                wrong.push_back(fmt::format("{} counts {} in the room, not {}", member->id, count, inside.size()));
+        }
+        if (masters.size() != 1)
+            wrong.push_back(fmt::format("{} masters: {}", masters.size(), fmt::join(masters, ", ")));
+        if (masterSeen.size() != 1) wrong.push_back("they disagree on who is master");
+
+        const std::map<int, Shape> reference = inside[0]->client->Ask(ShapesOf);
+        for (Member* member : inside) {
+            const std::map<int, Shape> shapes = member->client->Ask(ShapesOf);
+            for (const auto& [id, shape] : shapes) {
+                const auto found = reference.find(id);
+                if (found == reference.end())
+                    wrong.push_back(fmt::format("{} has shape {} that {} lacks", member->id, id, inside[0]->id));
+                else if (!Agree(shape, found->second))
+                    wrong.push_back(fmt::format("shape {} is at {} for {} and at {} for {}", id, Describe(shape),
+                                                member->id, Describe(found->second), inside[0]->id));
+            }
+            for (const auto& [id, shape] : reference) {
+                if (!shapes.contains(id))
+                    wrong.push_back(fmt::format("{} lacks shape {} that {} has", member->id, id, inside[0]->id));
+            }
+            member->client->Use();
+            for (const Ref<PrimitiveItem>& item : scene::FindAll<PrimitiveItem>()) {
+                const auto interactable = item->Get<toolkit::Interactable>();
+                const auto grabbable = item->Get<interaction::BaseGrabbableObject>();
+                if ((interactable && interactable->IsGrabbed()) || (grabbable && grabbable->isGrabbed))
+                    wrong.push_back(fmt::format("{} is held for {}", item->GetNode().name, member->id));
+            }
+        }
+        return wrong;
+    }
+
+    /// Everyone leaves; once the relay has let the room go, a visitor must find the last answered save.
+    void _revisit() {
+        for (Member& member : _members) {
+            if (member.IsInside()) _try(&member, [&] { _leave(member); });
+        }
+        for (Member& member : _members) {
+            if (member.IsRunning()) member.client->Kill();
+        }
+        _sim.Run(kRoomEnds);
+        const std::vector<Shape> saved = SavedShapes(_sim.LastSave(kWorkspace, "tools"));
+        _note(fmt::format("the last answered save holds {} shapes", saved.size()));
+
+        Member& visitor = _members[0];
+        try {
+            _join(visitor);
+        } catch (const std::exception& error) {
+            return _fault(fmt::format("{} cannot visit the room afresh: {}", visitor.id, error.what()));
+        }
+        visitor.client->Use();
+        _sim.RunUntil([] { return session::RestoreState::Current().isSpawningFinished; }, 30s);
+        _sim.Run(1s);
+        std::vector<Shape> found;
+        for (const auto& [id, shape] : visitor.client->Ask(ShapesOf)) found.push_back(shape);
+        if (found.size() != saved.size()) {
+            _fault(fmt::format("a new visit finds {} shapes where the last save holds {}", found.size(), saved.size()));
+        }
+        for (const Shape& shape : saved) {
+            const auto match = std::ranges::find_if(found, [&](const Shape& seen) { return Agree(seen, shape); });
+            if (match == found.end()) {
+                _fault("a new visit lacks the saved shape at " + Describe(shape));
+            } else {
+                found.erase(match);
+            }
+        }
+        if (!visitor.client->Ask([] { return relay::Client::Current().IsMaster(); }))
+            _fault("the one visitor is not the master");
+    }
+
+    Simulation _sim;
+    Random _random;
+    SoakOptions _options;
+    SoakOutcome _outcome;
+    std::vector<Member> _members;
+    double _backendUntil = -1;
+};
+
+}  // namespace
+
+SoakOutcome Soak(uint64_t seed, const SoakOptions& options) {
+    return Soaker(seed, options).Run();
+}
+
+}  // namespace atrium::test

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace atrium::test {
+
+struct SoakOptions {
+    /// Simulated seconds of users and faults before things are left to settle.
+    double busySeconds = 150;
+    /// Prints each step as it is taken.
+    bool verbose = false;
+};
+
+/// What one seed did, and what was wrong once it had settled.
+struct SoakOutcome {
+    uint64_t seed = 0;
+    /// Empty when every check held.
+    std::vector<std::string> faults;
+    /// The steps taken, for a failure's report.
+    std::vector<std::string> steps;
+    double simulatedSeconds = 0;
+
+    bool Passed() const { return faults.empty(); }
+};
+
+/// Three to six users of the Studio join, leave, spawn, grab, delete and save at random, through their hands, while
+/// the network delays and loses, apps freeze or die and the back end fails for a while. Then the faults end and the
+/// room must settle: one master, the same shapes at the same poses everywhere, nothing held, and a later visit that
+/// finds the last answered save. The same seed takes the same steps.
+SoakOutcome Soak(uint64_t seed, const SoakOptions& options = {});
+
+}  // namespace atrium::test
