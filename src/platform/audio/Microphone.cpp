@@ -34,6 +34,13 @@ private:
     double _owed = 0;
 };
 
+class DeadMicrophone final : public IMicrophone {
+public:
+    std::string Name() const override { return "Dead"; }
+    bool IsRecording() const override { return false; }
+    void Capture(double, std::vector<float>&) override {}
+};
+
 /// Reads the port once a frame, for all readers.
 class Splitter : public Object {
 public:
@@ -69,6 +76,10 @@ std::shared_ptr<IMicrophone> MakeClipMicrophone(const AudioClip& clip, bool loop
 
 std::shared_ptr<IMicrophone> MakeSilentMicrophone() {
     return std::make_shared<ClipMicrophone>("Silence", std::vector<float>(), false);
+}
+
+std::shared_ptr<IMicrophone> MakeDeadMicrophone() {
+    return std::make_shared<DeadMicrophone>();
 }
 
 IMicrophone& CurrentMicrophone() {

@@ -15,6 +15,8 @@ public:
     virtual std::string Name() const = 0;
     /// It records only while somebody reads it.
     virtual void SetRecording(bool recording) {}
+    /// False for a device that is there but delivers nothing.
+    virtual bool IsRecording() const { return true; }
     /// Appends what was recorded since the last call, which was `seconds` ago by the app's clock.
     virtual void Capture(double seconds, std::vector<float>& samples) = 0;
 };
@@ -24,6 +26,8 @@ std::shared_ptr<IMicrophone> OpenSystemMicrophone();
 /// Speaks a clip (see `AudioClip::Decode` for a WAV file) by the app's clock, and is silent after it.
 std::shared_ptr<IMicrophone> MakeClipMicrophone(const AudioClip& clip, bool loop = false);
 std::shared_ptr<IMicrophone> MakeSilentMicrophone();
+/// A device that is listed but never starts to record.
+std::shared_ptr<IMicrophone> MakeDeadMicrophone();
 
 /// The current app's microphone. There always is one.
 IMicrophone& CurrentMicrophone();
