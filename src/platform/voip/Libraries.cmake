@@ -1,0 +1,1 @@
+atrium_uses(atrium_voip opus speexdsp)

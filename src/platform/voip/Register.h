@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::voip {
+
+void Register();
+
+}  // namespace atrium::voip
