@@ -4,10 +4,12 @@
 #include "people/avatar/art/AvatarMeshes.h"
 #include "people/avatar/art/Presets.h"
 #include "people/avatar/pose/AvatarModelObservable.h"
+#include "people/avatar/pose/AvatarParts.h"
 #include "people/avatar/spawn/AvatarInfo.h"
 #include "people/avatar/spawn/PlayerHighlighter.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
+#include "platform/graphics/Shapes.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/relay/Client.h"
@@ -43,11 +45,18 @@ graphics::MeshRenderer& AddHand(Node& root, xr::Side side, std::vector<Ref<Node>
     return renderer;
 }
 
+void AddOtherParts(Node& root, AvatarEntity& entity, bool isLocal) {
+    for (const auto& build : AvatarPartBuilders()) build(root, *entity.mouthAnchor, isLocal);
+}
+
 }  // namespace
 
 void BuildLocalAvatar(Node& root) {
     root.SetLayer(scene::layer::kLocalAvatar);
-    AddSharedParts(root).isLocal = true;
+    AvatarEntity& entity = AddSharedParts(root);
+    entity.isLocal = true;
+    entity.mouthAnchor = root.AddChild("MouthAnchor");
+    AddOtherParts(root, entity, true);
 }
 
 void BuildRemoteAvatar(Node& root) {
@@ -59,6 +68,8 @@ void BuildRemoteAvatar(Node& root) {
     }
     Node& face = entity.body[kHeadJoint]->AddChild("Face", kSkullInHead);
     entity.eyes = face.AddChild("Eyes");
+    entity.mouthAnchor = entity.body[kHeadJoint]->AddChild("MouthAnchor", kMouthInHead);
+    entity.mouth = entity.mouthAnchor->AddChild("Mouth");
 
     auto& avatar = root.Add<Avatar>();
     avatar.head = face.Add<graphics::MeshRenderer>();
@@ -72,11 +83,16 @@ void BuildRemoteAvatar(Node& root) {
         part->receivesShadows = false;
     }
     AddNametag(root, *entity.body[kChestJoint]);
+    auto& mouth = entity.mouth->Add<graphics::MeshRenderer>();
+    mouth.mesh = graphics::shapes::Capsule(0.008f, 0.045f);
+    mouth.SetMaterial(graphics::theme::Matte(Color::Rgb(0x5A1F24)));
+    entity.mouth->SetLocalRotation(Euler(0, 0, 90));
 
     Node& space = entity.body[kHeadJoint]->AddChild("PersonalSpace");
     space.SetLayer(scene::layer::kPlayer);
     space.Add<physics::CapsuleCollider>().SetTrigger().SetEnabled(false);  // until the workspace asks for it
     space.Add<interaction::PersonalSpaceCollider>();
+    AddOtherParts(root, entity, false);
 }
 
 void Avatar::Publish(const model::AvatarLook& look) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "people/avatar/pose/AvatarParts.h"
 #include "platform/base/Random.h"
 #include "platform/base/Time.h"
 #include "platform/toolkit/rig/Controller.h"
@@ -18,6 +19,7 @@ constexpr float kYawFollowRate = 20, kRestingCurl = 0.15f, kWristRoll = 60, kClo
 constexpr Vec3 kWristInHand{0, 0, -0.07f};
 constexpr float kBlinkPauses[] = {6, 5, 8, 5, 8, 10, 6.5f};
 constexpr float kShortestBlink = 0.07f, kLongestBlink = 0.17f;
+constexpr float kClosedMouthHeight = 0.15f;
 
 /// False when the hand is not tracked.
 bool SampleHand(xr::Side side, const Pose& toRig, HandPose& pose) {
@@ -50,6 +52,24 @@ void AvatarEntity::Drive(const AvatarDataModel& model) {
     DriveHand(leftHand, model.handLeftTracked, model.handLeft);
     DriveHand(rightHand, model.handRightTracked, model.handRight);
     eyes->SetLocalScale({1, Lerp(1, kClosedEyeHeight, model.faceWeights[Slot(FaceSlot::eyesClosed)] / 100), 1});
+    if (mouth) {
+        const auto weight = [&](FaceSlot slot) { return Clamp01(model.faceWeights[Slot(slot)] / 100); };
+        const float wide = 1 + 0.35f * weight(FaceSlot::lipStretcher) -
+                           0.35f * std::max(weight(FaceSlot::lipPucker), weight(FaceSlot::lipFunneler));
+        mouth->SetLocalScale({wide, Lerp(kClosedMouthHeight, 1, weight(FaceSlot::jawDrop)), 1});
+    }
+}
+
+std::vector<AvatarPartBuilder>& PartBuilders() {
+    return atrium::Slot<std::vector<AvatarPartBuilder>>();
+}
+
+void AddAvatarParts(AvatarPartBuilder builder) {
+    PartBuilders().push_back(std::move(builder));
+}
+
+const std::vector<AvatarPartBuilder>& AvatarPartBuilders() {
+    return PartBuilders();
 }
 
 void AvatarEntity::OnUpdate() {
@@ -60,6 +80,13 @@ void AvatarEntity::OnUpdate() {
     _model.handLeftTracked = SampleHand(xr::Side::Left, toRig, _model.handLeft);
     _model.handRightTracked = SampleHand(xr::Side::Right, toRig, _model.handRight);
     _blink();
+    _askProviders();
+    if (mouthAnchor) mouthAnchor->SetWorldPose(Rig::Head()->WorldPose() * Pose{kMouthInHead - kEyesInHead, {}});
+}
+
+void AvatarEntity::_askProviders() {
+    for (const auto& provider : GetNode().GetAllInChildren<IAvatarBlendShapeProvider>())
+        Guarded([&] { provider->UpdatePose(_model.faceWeights); });
 }
 
 void AvatarEntity::_followHead(const Pose& head) {

@@ -12,6 +12,10 @@ public:
     std::vector<Ref<scene::Node>> body, leftHand, rightHand;
     /// Squeezed flat for a blink.
     Ref<scene::Node> eyes;
+    /// Opened by the jaw's weight, and widened or rounded by the lips'.
+    Ref<scene::Node> mouth;
+    /// Where the voice comes from: below the head joint, or beside the rig's head for the local avatar.
+    Ref<scene::Node> mouthAnchor;
 
     const AvatarDataModel& DataModel() const { return _model; }
     void Drive(const AvatarDataModel& model);
@@ -20,6 +24,7 @@ private:
     void OnUpdate() override;
     void _followHead(const Pose& head);
     void _blink();
+    void _askProviders();
 
     AvatarDataModel _model;
     float _bodyYaw = 0;

@@ -12,6 +12,8 @@ inline constexpr int kChestJoint = 2, kHeadJoint = 5;
 inline constexpr float kJointSpacing = 0.1f;
 /// Between the eyes, as seen from the head joint.
 inline constexpr Vec3 kEyesInHead{0, 0.09f, 0.1f};
+/// The mouth, as seen from the head joint.
+inline constexpr Vec3 kMouthInHead{0, 0.045f, 0.1f};
 
 int ParentOfHandJoint(int joint);
 /// A hand that points along z with its palm down. Each curl runs from 0 (straight) to 1.

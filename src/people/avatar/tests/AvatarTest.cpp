@@ -2,6 +2,7 @@
 #include "people/avatar/Avatar.h"
 #include "people/avatar/art/Presets.h"
 #include "people/avatar/pose/AvatarEntity.h"
+#include "people/avatar/pose/AvatarParts.h"
 #include "people/avatar/spawn/NetworkManager.h"
 #include "people/avatar/spawn/PlayerHighlighter.h"
 #include "platform/scene/Template.h"
@@ -38,9 +39,22 @@ TEST(AvatarDataModel, TravelsWholeOrAsADeltaAndRefusesDamage) {
     EXPECT_LT(Angle(received.handRight[8].rotation, sent.handRight[8].rotation), 2);
 }
 
+/// Opens the mouth as far as it is told.
+class OpenMouth : public scene::Component, public IAvatarBlendShapeProvider {
+public:
+    float jaw = 0;
+    bool IsTracked() const override { return true; }
+    void SetTracked(bool) override {}
+    void UpdatePose(std::span<float> weights) override { weights[Slot(FaceSlot::jawDrop)] = jaw; }
+};
+
 class Avatars : public test::Party {
 protected:
     void Furnish() override {
+        AddAvatarParts([](Node& avatar, Node& mouth, bool isLocal) {
+            mouth.AddChild(isLocal ? "Own" : "Other");
+            if (isLocal) avatar.Add<OpenMouth>();
+        });
         scene::Build("Rig", [](Node& root) {
             root.Add<toolkit::Rig>().head = root.AddChild("Head");
             AddAvatarServices(root);
@@ -81,6 +95,22 @@ TEST_F(Avatars, OthersSeeTheNameTheLookAndTheMotionUntilTheUserLeaves) {
     first.Use().LeaveRoom();
     Run(0.3s);
     EXPECT_FALSE(Seen(second, 1));
+}
+
+TEST_F(Avatars, OtherModulesAddPartsAndTheLocalFaceReachesTheOthers) {
+    Guest &first = Join(), &second = Join();
+    Run(0.5s);
+    ASSERT_TRUE(Seen(second, 1));
+    first.Use();
+    EXPECT_TRUE(toolkit::Rig::PlayArea()->FindDeep("Own"));
+    const Ref<Node> mouth = Seen(second, 1)->FindDeep("Mouth");
+    ASSERT_TRUE(mouth && mouth->Parent()->FindDeep("Other"));
+    EXPECT_NEAR(mouth->LocalScale().y, 0.15f, 0.01f);
+
+    first.Use();
+    toolkit::Rig::PlayArea()->GetInChildren<OpenMouth>()->jaw = 100;
+    Run(0.5s);
+    EXPECT_NEAR(mouth->LocalScale().y, 1, 0.01f);
 }
 
 TEST_F(Avatars, NobodyAnnouncesAnAvatarForAnotherPlayer) {
