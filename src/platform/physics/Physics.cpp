@@ -48,4 +48,8 @@ bool IsLayerCollisionIgnored(int a, int b) {
     return scene::MaskOf(a) && World::Current().ignoredLayers[a] & scene::MaskOf(b);
 }
 
+void SyncTransforms() {
+    World::Current().simulation.SyncColliders();
+}
+
 }  // namespace atrium::physics

@@ -17,4 +17,7 @@ bool IsCollisionIgnored(const Collider& a, const Collider& b);
 void IgnoreLayerCollision(int a, int b, bool ignore = true);
 bool IsLayerCollisionIgnored(int a, int b);
 
+/// Hands the nodes' moves to the simulation now, rather than at the next step or query: after a jump of the player.
+void SyncTransforms();
+
 }  // namespace atrium::physics

@@ -24,8 +24,14 @@ constexpr float kFingertipRadius = 0.008f;
 constexpr float kPalmRadius = 0.04f;
 constexpr Pose kStandingHead{kUp * xr::SimulatedHeadset::kEyeHeight};
 
+}  // namespace
+
 void BuildControllerModel(Node& model, Side side) {
-    auto shell = theme::Glossy(theme::kPaper), dark = theme::Matte(theme::kCharcoal);
+    BuildControllerModel(model, side, theme::kPaper);
+}
+
+void BuildControllerModel(Node& model, Side side, Color shellColor) {
+    auto shell = theme::Glossy(shellColor), dark = theme::Matte(theme::kCharcoal);
     float inwards = side == Side::Left ? 1 : -1;
     Quat along = Euler(90, 0, 0);
     theme::AddShape(model, "Handle", shapes::Capsule(0.016f, 0.1f), shell, {0, -0.032f, -0.018f}, Euler(52, 0, 0));
@@ -38,6 +44,8 @@ void BuildControllerModel(Node& model, Side side) {
     theme::AddShape(model, "Stylus", shapes::Cone(0.007f, 0.05f, 0.003f), shell, {0, 0, 0.062f}, along);
     theme::AddShape(model, "Tip", shapes::Sphere(0.006f), theme::Glossy(theme::kBrightTeal), Controller::kFingertip);
 }
+
+namespace {
 
 Node& BuildHead(Node& root) {
     Node& head = root.AddChild("Head", kStandingHead.position);

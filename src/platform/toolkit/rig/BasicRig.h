@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Color.h"
 #include "platform/toolkit/rig/Rig.h"
 
 namespace atrium::toolkit {
@@ -28,6 +29,9 @@ struct RigOptions {
 ///         Palm                a trigger the size of the hand
 ///         Fingertip           a small trigger, tagged `kFingertipTag`
 void BuildRig(Node& root, const RigOptions& options);
+/// A simple controller in a hand's "Model", pointing forward.
+void BuildControllerModel(Node& model, Side side);
+void BuildControllerModel(Node& model, Side side, Color shell);
 void BuildBasicRig(Node& root);
 
 }  // namespace atrium::toolkit

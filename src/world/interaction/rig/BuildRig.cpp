@@ -1,17 +1,20 @@
 #include "world/interaction/rig/BuildRig.h"
 
+#include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Physics.h"
 #include "platform/toolkit/rig/BasicRig.h"
 #include "world/interaction/grab/GrabHelpers.h"
 #include "world/interaction/input/VRTK_XRHandControllerEvents.h"
 #include "world/interaction/locomotion/CameraYController.h"
 #include "world/interaction/pointer/HandedInputSelector.h"
+#include "world/interaction/rig/ControllerHelper.h"
 #include "world/interaction/rig/ControllerManager.h"
 #include "world/interaction/rig/RotatePlayArea.h"
 #include "world/interaction/rig/SeatedManager.h"
 #include "world/interaction/rig/XRRig.h"
 #include "world/interaction/summon/SummonPlayers.h"
 #include "world/interaction/teleport/PersonalSpace.h"
+#include "world/interaction/teleport/TeleportHelpers.h"
 #include "world/interaction/teleport/VRTK_Custom_BezierPointerRenderer.h"
 
 namespace atrium::interaction {
@@ -33,13 +36,60 @@ void AddArc(scene::Node& hand, xr::Side) {
     });
 }
 
+/// The four controllers that the supported headsets come with, of which the helper shows the one in use.
+void AddControllerModels(scene::Node& hand, xr::Side side) {
+    namespace theme = graphics::theme;
+    scene::Node& models = hand.Find("Model")->AddChild("Controllers");
+    bool isLeft = side == xr::Side::Left;
+    auto add = [&](const char* name, Color shell) -> Ref<scene::Node> {
+        scene::Node& model = models.AddChild(isLeft ? fmt::format("{}Left", name) : fmt::format("{}Right", name));
+        toolkit::BuildControllerModel(model, side, shell);
+        model.SetActive(false);
+        return model;
+    };
+    Ref<scene::Node> quest2 = add("Quest2", theme::kPaper);
+    theme::AddShape(*quest2, "Ring", graphics::shapes::Torus(0.034f, 0.004f), theme::Glossy(theme::kPaper),
+                    {0, 0.018f, 0.012f}, Euler(-20, 0, 0));
+    Ref<scene::Node> touchPlus = add("TouchPlus", theme::kPaper);
+    Ref<scene::Node> touchPro = add("TouchPro", theme::kCharcoal);
+    Ref<scene::Node> pico4 = add("Pico4", theme::kPaper);
+    theme::AddShape(*pico4, "Arc", graphics::shapes::Ring(0.03f, 0.036f, 200), theme::Glossy(theme::kSteel),
+                    {0, 0.012f, 0.01f}, Euler(-70, 0, isLeft ? 90 : -90));
+    models.Add<ControllerHelper>([&](ControllerHelper& helper) {
+        helper.hand = isLeft ? XRInput::Controller::LController : XRInput::Controller::RController;
+        (isLeft ? helper.quest2ControllerLeft : helper.quest2ControllerRight) = quest2;
+        (isLeft ? helper.touchPlusControllerLeft : helper.touchPlusControllerRight) = touchPlus;
+        (isLeft ? helper.touchProControllerLeft : helper.touchProControllerRight) = touchPro;
+        (isLeft ? helper.pico4ControllerLeft : helper.pico4ControllerRight) = pico4;
+    });
+}
+
+/// Names by the controller's buttons, laid out for the right hand.
+void AddHelp(scene::Node& hand, xr::Side side) {
+    namespace theme = graphics::theme;
+    scene::Node& help = hand.AddChild("Help");
+    theme::LabelLook look{.size = 0.007f, .color = theme::kInk, .align = graphics::Align::Left};
+    Quat facingUp = Euler(70, 0, 0);
+    theme::AddLabel(help, "Teleport", "Hold A: teleport", {0.03f, 0.012f, 0.01f}, look)
+        .GetNode()
+        .SetLocalRotation(facingUp);
+    theme::AddLabel(help, "Grab", "Grip: grab", {0.03f, -0.02f, -0.02f}, look).GetNode().SetLocalRotation(facingUp);
+    theme::AddLabel(help, "Point", "Trigger: click", {0.03f, -0.005f, 0.05f}, look)
+        .GetNode()
+        .SetLocalRotation(facingUp);
+    help.Add<ControllerHelp>().isLeft = side == xr::Side::Left;
+}
+
 }  // namespace
 
 void BuildRig(scene::Node& root) {
-    toolkit::BuildRig(root, {.addButtons = AddButtons, .addBeam = AddArc});
+    toolkit::BuildRig(root, {.addButtons = AddButtons, .addBeam = AddArc, .showControllers = false});
     toolkit::Rig& rig = *root.Get<toolkit::Rig>();
 
     for (const Ref<scene::Node>& hand : {rig.leftHand, rig.rightHand}) {
+        xr::Side side = hand == rig.leftHand ? xr::Side::Left : xr::Side::Right;
+        AddControllerModels(*hand, side);
+        AddHelp(*hand, side);
         hand->Add<ToggleControllerOnGrab>();
         hand->Add<VRTK_FixAttachPoint>();
     }
@@ -63,6 +113,8 @@ void BuildRig(scene::Node& root) {
     root.Add<PersonalSpace>();
     root.Add<CameraYController>();
     root.Add<CameraWalkController>();
+    root.Add<VRTK_TeleportFixPhysics>();
+    root.Add<VRTK_TeleportButton>();
     AddPointerRay(root);
     AddSummoning(root, *rig.rightHand);
 }
