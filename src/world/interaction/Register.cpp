@@ -10,17 +10,23 @@
 #include "world/interaction/buttons/NetworkedButtonPhoton.h"
 #include "world/interaction/buttons/NetworkedControllable.h"
 #include "world/interaction/buttons/UserRoleToggle.h"
+#include "world/interaction/grab/GrabAttach.h"
 #include "world/interaction/grab/GrabHelpers.h"
 #include "world/interaction/grab/GrabbableObject.h"
 #include "world/interaction/grab/SnapOnSpawn.h"
+#include "world/interaction/input/ActionSchemeSwitcher.h"
+#include "world/interaction/locomotion/ScreenshotCapture.h"
 #include "world/interaction/pointer/AttachCameraToCanvas.h"
 #include "world/interaction/pointer/TrackedRaycast.h"
+#include "world/interaction/poses/PoseHand.h"
 #include "world/interaction/proximity/Proximity.h"
 #include "world/interaction/rig/BuildRig.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
+#include "world/interaction/rig/ControllerHelper.h"
 #include "world/interaction/rig/FollowDevice.h"
 #include "world/interaction/teleport/DestinationPoint.h"
 #include "world/interaction/teleport/PersonalSpace.h"
+#include "world/interaction/teleport/TeleportHelpers.h"
 
 namespace atrium::interaction {
 
@@ -56,7 +62,21 @@ void Register() {
     scene::RegisterComponent<ProximityTracker>("ProximityTracker");
     scene::RegisterComponent<ProximityPoint>("ProximityPoint");
     scene::RegisterComponent<UpdateMaterialPosition>("UpdateMaterialPosition");
+    scene::RegisterComponent<VRTK_FollowObjectGrabAttach>("VRTK_FollowObjectGrabAttach");
+    scene::RegisterComponent<GrabLayerSwitcher>("GrabLayerSwitcher");
+    scene::RegisterComponent<VRTK_OvrGrabPose>("VRTK_OvrGrabPose");
+    scene::RegisterComponent<VRTK_AnchorHandler>("VRTK_AnchorHandler");
+    scene::RegisterComponent<VRTK_ConfigureInteractable>("VRTK_ConfigureInteractable");
+    scene::RegisterComponent<VRTK_TeleportButton>("VRTK_TeleportButton");
+    scene::RegisterComponent<VRTK_TeleportFixPhysics>("VRTK_TeleportFixPhysics");
+    scene::RegisterComponent<ControllerHelper>("ControllerHelper");
+    scene::RegisterComponent<ControllerHelp>("ControllerHelp");
+    scene::RegisterComponent<HandPoseCreator>("HandPoseCreator");
+    scene::RegisterComponent<ScreenshotCapture>("ScreenshotCapture");
+    scene::RegisterResource<HandPoseDefinition>("Hands/DefaultGrabPose", MakeDefaultGrabPose);
+    scene::RegisterResource<InputActionAsset>("Input/XRInputActions", MakeRigInputActions);
     scene::RegisterTemplate("Rig", BuildRig);
+    scene::RegisterTemplate("Hands/PoseHand", BuildPoseHand);
 }
 
 }  // namespace atrium::interaction

@@ -83,9 +83,11 @@ ControllerState ReadController(const xr::ControllerState& device, const Controll
     return next;
 }
 
-HandState ReadHand(const xr::HandState& hand) {
+HandState ReadHand(xr::Side side, const xr::HandState& hand, const HandState& last) {
     auto pinches = [&](xr::Finger finger) { return hand.Pinch(finger) > kPinchThreshold; };
-    return {true, hand.isTracked, BitIf(pinches(xr::Finger::Index), 1) | BitIf(pinches(xr::Finger::Middle), 2)};
+    const xr::JointState& wrist = hand[xr::Joint::Wrist];
+    return {true, hand.isTracked, BitIf(pinches(xr::Finger::Index), 1) | BitIf(pinches(xr::Finger::Middle), 2),
+            wrist.isValid ? XRInput::GripOf(side, wrist.pose) : last.GripPose};
 }
 
 template <class State>
@@ -155,8 +157,17 @@ void XRInput::Update() {
         auto& controller = All().controllers[side];
         Advance(controller,
                 ReadController(tracking.Controller(side), controller.previousState, backend == Backend::Legacy));
-        Advance(All().hands[side], ReadHand(tracking.Hand(side)));
+        auto& hand = All().hands[side];
+        Advance(hand, ReadHand(side, tracking.Hand(side), hand.currentState));
     }
+}
+
+Pose XRInput::GripOf(xr::Side side, const Pose& device) {
+    // Measured on the reference headset's hands: the grip sits a little below and before the wrist, rolled a quarter.
+    bool isLeft = side == xr::Side::Left;
+    Vec3 offset =
+        isLeft ? Vec3{0.0042418805f, -0.020539848f, 0.081843972f} : Vec3{-0.0042418805f, -0.020539848f, 0.081760332f};
+    return {device.position + device.rotation * offset, device.rotation * Euler(0, 0, isLeft ? -90.f : 90.f)};
 }
 
 bool XRInput::Get(Button mask, Controller controllers) {

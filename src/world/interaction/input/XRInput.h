@@ -41,6 +41,8 @@ public:
         bool IsConnected = false, IsTracked = false;
         /// 1 for the index finger, 2 for the middle finger.
         uint32_t Pinches = 0;
+        /// Where a controller would sit in the hand, from the wrist's tracked pose; in the play area.
+        Pose GripPose;
     };
     template <class State>
     struct Device {
@@ -56,6 +58,8 @@ public:
     }
 
     static void Update();
+    /// The grip of a hand whose wrist is at `device`.
+    static Pose GripOf(xr::Side side, const Pose& device);
 
     static bool Get(Button mask, Controller controllers);
     static bool Get(Touch mask, Controller controllers);
