@@ -1,168 +1,210 @@
 #include "people/avatar/pose/AvatarDataModel.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
+
+#include "people/avatar/pose/BinaryExtensions.h"
 
 namespace atrium::avatar {
 
 namespace {
 
+using W = BinaryWriterExtensions;
+using R = BinaryReaderExtensions;
+
 constexpr uint8_t kLeftTracked = 2, kRightTracked = 4;
-/// These hand joints travel as a pose; the others are hinges, and travel as one angle.
+/// The metacarpal and proximal joints travel as a pose; the others are hinges, and travel as one angle.
 constexpr uint32_t kFullJoints = 0x6318CC;
-constexpr float kFingerScale = 800, kHingeScale = 120.f / 180, kWeightOffset = 100;
+constexpr int kLastTestedFullJoint = 22;
+/// An older rig's hands, which bend about z rather than x.
+constexpr int kFewestJointsBendingAboutX = 25;
+constexpr float kFingerScale = 800, kHingeScale = 120, kWeightOffset = 100;
 constexpr float kRotationTolerance = 1e-4f, kWeightTolerance = 0.01f;
 
-template <class T>
-constexpr float kRotationScale = std::is_integral_v<T> ? float(std::numeric_limits<T>::max()) : 1;
-
-template <class T>
-void PutScaled(Bytes& out, float value) {
-    using Limits = std::numeric_limits<T>;
-    Put(out, T(std::isnan(value) ? 0 : std::clamp(value, float(Limits::lowest()), float(Limits::max()))));
+bool IsFullJoint(int i) {
+    return i <= kLastTestedFullJoint && (kFullJoints >> i & 1);
 }
 
-template <class T>
-float TakeFinite(ByteView& in) {
-    const float value = Take<T>(in);
-    if (!std::isfinite(value)) throw ValueError("The pose data is not finite");
-    return value;
-}
-
-template <class T>
-void PutPosition(Bytes& out, Vec3 v, float scale = 1) {
-    for (float part : {v.x, v.y, v.z}) PutScaled<T>(out, part * scale);
-}
-
-template <class T>
-Vec3 TakePosition(ByteView& in, float scale = 1) {
-    return Vec3{TakeFinite<T>(in), TakeFinite<T>(in), TakeFinite<T>(in)} / scale;
-}
-
-template <class T>
-void PutRotation(Bytes& out, Quat q) {
-    for (float part : {q.x, q.y, q.z, q.w}) PutScaled<T>(out, part * kRotationScale<T>);
-}
-
-template <class T>
-Quat TakeRotation(ByteView& in) {
-    const Vec3 axis = TakePosition<T>(in, kRotationScale<T>);
-    return Quat(TakeFinite<T>(in) / kRotationScale<T>, axis.x, axis.y, axis.z);
-}
-
-/// A bit for each joint after the first that has turned.
-template <size_t N>
-uint32_t TurnedJoints(const std::array<Pose, N>& joints, const std::array<Pose, N>* previous) {
+/// A bit for each joint after the first that is to be sent.
+uint32_t JointsToSend(const std::vector<JointPose>& joints, bool calculateDelta,
+                      const std::vector<JointPose>* previous) {
     uint32_t mask = 0;
-    for (size_t i = 1; i < N; ++i) {
-        for (int part = 0; part < 4; ++part) {
-            if (!previous || std::abs(joints[i].rotation[part] - (*previous)[i].rotation[part]) >= kRotationTolerance)
-                mask |= 1u << i;
-        }
+    for (size_t i = 1; i < joints.size() && i < 32; ++i) {
+        const bool send = !calculateDelta || (previous && i < previous->size() &&
+                                              !AvatarDataModel::IsEqualQuaternion(
+                                                  joints[i].Rotation, (*previous)[i].Rotation, kRotationTolerance));
+        if (send) mask |= 1u << i;
     }
     return mask;
 }
 
-void PutHand(Bytes& out, const HandPose& hand, const HandPose* previous) {
-    PutPosition<float>(out, hand[0].position);
-    PutRotation<float>(out, hand[0].rotation);
-    const uint32_t mask = TurnedJoints(hand, previous);
-    Put(out, mask);
-    for (int i = 1; i < kHandJoints; ++i) {
-        if (!(mask >> i & 1)) continue;
-        if (kFullJoints >> i & 1) {
-            PutPosition<int8_t>(out, hand[i].position, kFingerScale);
-            PutRotation<int8_t>(out, hand[i].rotation);
+float HingeAngle(Quat rotation, size_t jointCount) {
+    const Vec3 euler = ToEuler(rotation);
+    float angle = jointCount < kFewestJointsBendingAboutX ? euler.z : euler.x;
+    if (angle > 180) angle -= 360;
+    return std::isfinite(angle) ? angle / 180 * kHingeScale : 0;
+}
+
+void WriteHand(Bytes& out, std::vector<JointPose>& hand, bool calculateDelta, const std::vector<JointPose>* previous) {
+    W::Write(out, hand[0].Position);
+    W::Write(out, hand[0].Rotation);
+    const uint32_t mask = JointsToSend(hand, calculateDelta, previous);
+    W::Put(out, int32_t(mask));
+    for (size_t i = 1; i < hand.size(); ++i) {
+        hand[i].Updated = mask >> i & 1;
+        if (!hand[i].Updated) continue;
+        if (IsFullJoint(int(i))) {
+            W::Write(out, hand[i].Position, kFingerScale);
+            W::Write<int8_t>(out, hand[i].Rotation);
         } else {
-            PutScaled<int8_t>(out, DeltaAngle(0, ToEuler(hand[i].rotation).x) * kHingeScale);
+            W::PutScaled<int8_t>(out, HingeAngle(hand[i].Rotation, hand.size()));
         }
     }
 }
 
-void TakeHand(ByteView& in, HandPose& hand) {
-    hand[0] = {TakePosition<float>(in), TakeRotation<float>(in)};
-    const auto mask = Take<uint32_t>(in);
-    for (int i = 1; i < kHandJoints; ++i) {
-        if (!(mask >> i & 1)) continue;
-        if (kFullJoints >> i & 1) {
-            hand[i] = {TakePosition<int8_t>(in, kFingerScale), TakeRotation<int8_t>(in)};
+template <class T>
+void Resize(std::vector<T>& items, size_t size) {
+    if (items.empty()) items.resize(size);
+}
+
+/// Runs twice: once to check every number, and then, with `apply`, to change the model.
+template <bool apply>
+void ReadHand(ByteView& in, std::vector<JointPose>& hand) {
+    const Vec3 wristPosition = R::ReadVector3(in);
+    const Quat wristRotation = R::ReadQuaternion(in);
+    if constexpr (apply) {
+        Resize(hand, kHandJoints);
+        hand[0] = {wristPosition, wristRotation};
+    }
+    const auto mask = uint32_t(R::Take<int32_t>(in));
+    for (size_t i = 1; i < kHandJoints; ++i) {
+        const bool present = mask >> i & 1;
+        // Joints beyond a shorter hand are read past.
+        JointPose* joint = apply && i < hand.size() ? &hand[i] : nullptr;
+        if (joint) joint->Updated = present;
+        if (!present) continue;
+        if (IsFullJoint(int(i))) {
+            const Vec3 position = R::ReadVector3(in, kFingerScale);
+            const Quat rotation = R::ReadQuaternion<int8_t>(in);
+            if (joint) *joint = {position, rotation};
         } else {
-            hand[i].rotation = Euler(Take<int8_t>(in) / kHingeScale, 0, 0);
+            const float degrees = R::Take<int8_t>(in) / kHingeScale * 180;
+            if (!joint) continue;
+            Vec3 euler = ToEuler(joint->Rotation);
+            (hand.size() < kFewestJointsBendingAboutX ? euler.z : euler.x) = degrees;
+            joint->Rotation = Euler(euler);
         }
     }
 }
 
-void TakeModel(ByteView in, AvatarDataModel& model) {
-    const auto flags = Take<uint8_t>(in);
-    model.handLeftTracked = flags & kLeftTracked;
-    model.handRightTracked = flags & kRightTracked;
-    for (Pose* pose : {&model.rig, &model.body[0]}) *pose = {TakePosition<float>(in), TakeRotation<int16_t>(in)};
-    model.body[1].position = TakePosition<float>(in);
-    const auto bodyMask = Take<uint8_t>(in);
-    for (int i = 1; i < kBodyJoints; ++i) {
-        if (bodyMask >> i & 1) model.body[i].rotation = TakeRotation<int16_t>(in);
+template <bool apply>
+void ReadModel(ByteView in, AvatarDataModel& model) {
+    const auto flags = R::Take<uint8_t>(in);
+    const bool left = flags & kLeftTracked, right = flags & kRightTracked;
+    if constexpr (apply) {
+        model.handLeftTracked = left;
+        model.handRightTracked = right;
+        Resize(model.body, kBodyJoints);
+        Resize(model.faceWeights, kFaceWeights);
     }
-    const auto faceMask = Take<uint32_t>(in);
-    for (int i = 0; i < kFaceWeights; ++i) {
-        if (faceMask >> i & 1) model.faceWeights[i] = Take<uint8_t>(in) - kWeightOffset;
+    JointPose rig, root;
+    rig.Position = R::ReadVector3(in);
+    rig.Rotation = R::ReadQuaternion<int16_t>(in);
+    root.Position = R::ReadVector3(in);
+    root.Rotation = R::ReadQuaternion<int16_t>(in);
+    const Vec3 bodyPosition = R::ReadVector3(in);
+    if constexpr (apply) {
+        model.rig = {rig.Position, rig.Rotation};
+        model.body[0] = {root.Position, root.Rotation};
+        model.body[1].Position = bodyPosition;
     }
-    if (model.handRightTracked) TakeHand(in, model.handRight);
-    if (model.handLeftTracked) TakeHand(in, model.handLeft);
-}
-
-Pose Blend(const Pose& from, const Pose& to, float t) {
-    return {Lerp(from.position, to.position, t), Slerp(Normalized(from.rotation), Normalized(to.rotation), t)};
+    const auto bodyMask = R::Take<uint8_t>(in);
+    for (size_t i = 1; i < kBodyJoints; ++i) {
+        const bool present = bodyMask >> i & 1;
+        const Quat rotation = present ? R::ReadQuaternion<int16_t>(in) : Quat();
+        if constexpr (apply) {
+            if (i >= model.body.size()) continue;
+            model.body[i].Updated = present;
+            if (present) model.body[i].Rotation = rotation;
+        }
+    }
+    const auto faceMask = R::Take<uint32_t>(in);
+    for (size_t i = 0; i < kFaceWeights; ++i) {
+        if (!(faceMask >> i & 1)) continue;
+        const float weight = R::Take<uint8_t>(in) - kWeightOffset;
+        if constexpr (apply) {
+            if (i < model.faceWeights.size()) model.faceWeights[i] = weight;
+        }
+    }
+    if (right) ReadHand<apply>(in, model.handRight);
+    if (left) ReadHand<apply>(in, model.handLeft);
 }
 
 }  // namespace
 
-void AvatarDataModel::Write(Bytes& out, const AvatarDataModel* previous) const {
-    Put(out, uint8_t((handLeftTracked ? kLeftTracked : 0) | (handRightTracked ? kRightTracked : 0)));
-    for (const Pose& pose : {rig, body[0]}) {
-        PutPosition<float>(out, pose.position);
-        PutRotation<int16_t>(out, pose.rotation);
+AvatarDataModel AvatarDataModel::Sized(bool withHands) {
+    AvatarDataModel model;
+    model.body.resize(kBodyJoints);
+    model.faceWeights.resize(kFaceWeights);
+    if (withHands) {
+        model.handLeft.resize(kHandJoints);
+        model.handRight.resize(kHandJoints);
     }
-    PutPosition<float>(out, body[1].position);
-    const uint32_t bodyMask = TurnedJoints(body, previous ? &previous->body : nullptr);
-    Put(out, uint8_t(bodyMask));
-    for (int i = 1; i < kBodyJoints; ++i) {
-        if (bodyMask >> i & 1) PutRotation<int16_t>(out, body[i].rotation);
+    return model;
+}
+
+void AvatarDataModel::Write(Bytes& out, bool calculateDelta, const AvatarDataModel& previous) {
+    W::Put(out, uint8_t((handLeftTracked ? kLeftTracked : 0) | (handRightTracked ? kRightTracked : 0)));
+    W::Write(out, rig.Position);
+    W::Write<int16_t>(out, rig.Rotation);
+    W::Write(out, body[0].Position);
+    W::Write<int16_t>(out, body[0].Rotation);
+    W::Write(out, body[1].Position);
+    const uint32_t bodyMask = JointsToSend(body, calculateDelta, &previous.body) & 0x3E;
+    W::Put(out, uint8_t(bodyMask));
+    for (size_t i = 1; i < body.size(); ++i) {
+        body[i].Updated = bodyMask >> i & 1;
+        if (body[i].Updated) W::Write<int16_t>(out, body[i].Rotation);
     }
 
     uint32_t faceMask = 0;
-    for (int i = 0; i < kFaceWeights; ++i) {
-        if (!previous || std::abs(faceWeights[i] - previous->faceWeights[i]) > kWeightTolerance) faceMask |= 1u << i;
+    for (size_t i = 0; i < faceWeights.size() && i < size_t(kFaceWeights); ++i) {
+        const bool send = !calculateDelta || (i < previous.faceWeights.size() &&
+                                              std::abs(faceWeights[i] - previous.faceWeights[i]) > kWeightTolerance);
+        if (send) faceMask |= 1u << i;
     }
-    Put(out, faceMask);
-    for (int i = 0; i < kFaceWeights; ++i) {
-        if (faceMask >> i & 1) PutScaled<uint8_t>(out, faceWeights[i] + kWeightOffset);
+    W::Put(out, faceMask);
+    for (size_t i = 0; i < size_t(kFaceWeights); ++i) {
+        if (faceMask >> i & 1)
+            W::PutScaled<uint8_t>(out, (std::isnan(faceWeights[i]) ? 0 : faceWeights[i]) + kWeightOffset);
     }
 
-    // A hand that was not tracked was not sent, so it is no base for a delta.
-    if (handRightTracked)
-        PutHand(out, handRight, previous && previous->handRightTracked ? &previous->handRight : nullptr);
-    if (handLeftTracked) PutHand(out, handLeft, previous && previous->handLeftTracked ? &previous->handLeft : nullptr);
+    // A hand that was not tracked was not sent, so its joints are no base for a delta: a newcomer would never get them.
+    if (handRightTracked) WriteHand(out, handRight, calculateDelta && previous.handRightTracked, &previous.handRight);
+    if (handLeftTracked) WriteHand(out, handLeft, calculateDelta && previous.handLeftTracked, &previous.handLeft);
 }
 
-bool AvatarDataModel::Read(ByteView bytes) {
-    AvatarDataModel result = *this;
+bool AvatarDataModel::Read(ByteView stream, AvatarDataModel& model) {
     try {
-        TakeModel(bytes, result);
+        ReadModel<false>(stream, model);
     } catch (const ValueError&) {
         return false;
     }
-    *this = result;
+    ReadModel<true>(stream, model);
     return true;
 }
 
-AvatarDataModel AvatarDataModel::Interpolate(const AvatarDataModel& from, const AvatarDataModel& to, float t) {
-    AvatarDataModel result = to;
-    result.rig = Blend(from.rig, to.rig, t);
-    for (int i = 0; i < kBodyJoints; ++i) result.body[i] = Blend(from.body[i], to.body[i], t);
-    if (from.handLeftTracked) result.handLeft[0] = Blend(from.handLeft[0], to.handLeft[0], t);
-    if (from.handRightTracked) result.handRight[0] = Blend(from.handRight[0], to.handRight[0], t);
-    return result;
+bool AvatarDataModel::IsEqualQuaternion(Quat a, Quat b, float tolerance) {
+    for (int i = 0; i < 4; ++i) {
+        if (!(std::abs(a[i] - b[i]) < tolerance)) return false;
+    }
+    return true;
+}
+
+bool AvatarDataModel::IsEqualVector3(Vec3 a, Vec3 b, float tolerance) {
+    for (int i = 0; i < 3; ++i) {
+        if (!(std::abs(a[i] - b[i]) < tolerance)) return false;
+    }
+    return true;
 }
 
 }  // namespace atrium::avatar

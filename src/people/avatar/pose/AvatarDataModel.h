@@ -1,55 +1,54 @@
 #pragma once
 
-#include <array>
-#include <bit>
-#include <cstring>
+#include <vector>
 
 #include "people/avatar/pose/FaceSlots.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Math.h"
-#include "platform/base/Value.h"
 
 namespace atrium::avatar {
 
 inline constexpr int kBodyJoints = 6, kHandJoints = 26;
 
-/// The wrist, against the avatar's root; the palm; then each finger from its base, thumb first.
-using HandPose = std::array<Pose, kHandJoints>;
+struct JointPose {
+    Vec3 Position;
+    Quat Rotation;
+    /// Whether the last write sent it, or the last read carried it.
+    bool Updated = false;
 
-/// An avatar's pose at one instant.
-struct AvatarDataModel {
-    /// In the world. Joints are given against their parents.
-    Pose rig;
-    std::array<Pose, kBodyJoints> body;
-    bool handLeftTracked = false, handRightTracked = false;
-    HandPose handLeft, handRight;
-    /// From 0 to 100.
-    std::array<float, kFaceWeights> faceWeights = {};
-
-    /// Appends the quantised form: all of it, or only what differs from `previous`.
-    void Write(Bytes& out, const AvatarDataModel* previous = nullptr) const;
-    /// Applies what the bytes carry. False, with nothing changed, when they end early or are not finite.
-    bool Read(ByteView bytes);
-    /// Fingers and face are the target's.
-    static AvatarDataModel Interpolate(const AvatarDataModel& from, const AvatarDataModel& to, float t);
+    JointPose() = default;
+    JointPose(Vec3 position, Quat rotation) : Position(position), Rotation(rotation), Updated(true) {}
+    JointPose(const Pose& pose) : JointPose(pose.position, pose.rotation) {}
+    Pose AsPose() const { return {Position, Rotation}; }
 };
 
-static_assert(std::endian::native == std::endian::little);
+/// An avatar's pose at one instant. The rig is in the world; every joint is given against its parent.
+struct AvatarDataModel {
+    JointPose rig;
+    /// The skeleton's root first, the head last.
+    std::vector<JointPose> body;
+    bool handLeftTracked = false;
+    /// The wrist, the palm, then each finger from its base, thumb first. An older rig's hands have 24 joints.
+    std::vector<JointPose> handLeft;
+    bool handRightTracked = false;
+    std::vector<JointPose> handRight;
+    /// In the order of `FaceSlot`, from 0 to 100.
+    std::vector<float> faceWeights;
 
-template <class T>
-void Put(Bytes& out, T value) {
-    const auto bytes = std::bit_cast<std::array<uint8_t, sizeof(T)>>(value);
-    out.insert(out.end(), bytes.begin(), bytes.end());
-}
+    /// A model with a body of six joints, 31 face weights and, when asked, two hands of 26.
+    static AvatarDataModel Sized(bool withHands = false);
+    AvatarDataModel Clone() const { return *this; }
 
-/// Takes a number off the front. Throws `ValueError` past the end.
-template <class T>
-T Take(ByteView& in) {
-    if (in.size() < sizeof(T)) throw ValueError("The pose data ends early");
-    T value;
-    std::memcpy(&value, in.data(), sizeof(T));
-    in = in.subspan(sizeof(T));
-    return value;
-}
+    /// Appends the quantised form: all of it, or only the joints and weights that differ from `previousDataModel`.
+    /// Marks the joints that it sent.
+    void Write(Bytes& stream, bool calculateDelta, const AvatarDataModel& previousDataModel);
+    void Write(Bytes& stream) { Write(stream, false, *this); }
+    /// Applies what one model's bytes carry on top of `currentModel`. A form that ends early or holds a number that
+    /// is not finite changes nothing and gives false.
+    static bool Read(ByteView stream, AvatarDataModel& currentModel);
+
+    static bool IsEqualQuaternion(Quat a, Quat b, float tolerance);
+    static bool IsEqualVector3(Vec3 a, Vec3 b, float tolerance);
+};
 
 }  // namespace atrium::avatar

@@ -1,64 +1,35 @@
 #include "people/avatar/pose/AvatarEntity.h"
 
-#include <cmath>
+#include <algorithm>
 
-#include "people/avatar/pose/AvatarParts.h"
-#include "platform/base/Random.h"
-#include "platform/base/Time.h"
-#include "platform/toolkit/rig/Controller.h"
-#include "platform/toolkit/rig/Rig.h"
-#include "platform/xr/Tracking.h"
+#include "people/avatar/providers/AvatarHandPoseProviderController.h"
+#include "people/avatar/providers/AvatarHandPoseProviderXRHands.h"
+#include "people/avatar/providers/FaceProviders.h"
+#include "world/interaction/input/XRInput.h"
 
 namespace atrium::avatar {
 
-using toolkit::Rig;
+using interaction::XRInput;
 
 namespace {
 
-constexpr float kYawFollowRate = 20, kRestingCurl = 0.15f, kWristRoll = 60, kClosedEyeHeight = 0.1f;
-constexpr Vec3 kWristInHand{0, 0, -0.07f};
-constexpr float kBlinkPauses[] = {6, 5, 8, 5, 8, 10, 6.5f};
-constexpr float kShortestBlink = 0.07f, kLongestBlink = 0.17f;
-constexpr float kClosedMouthHeight = 0.15f;
-
-/// False when the hand is not tracked.
-bool SampleHand(xr::Side side, const Pose& toRig, HandPose& pose) {
-    const auto controller = Rig::OnHand<toolkit::Controller>(side);
-    if (!controller || !controller->IsTracked()) return false;
-    const auto& input = xr::Tracking::Current().Controller(side);
-    pose = CurledHand(side, Lerp(kRestingCurl, 1, input.grip), input.trigger, Lerp(kRestingCurl, 1, input.grip));
-    const Pose wrist{kWristInHand, Euler(0, 0, side == xr::Side::Right ? -kWristRoll : kWristRoll)};
-    pose[0] = toRig * controller->GetNode().WorldPose() * wrist;
-    return true;
+std::vector<JointPose> RestPoses(const std::vector<Ref<scene::Node>>& joints) {
+    std::vector<JointPose> poses;
+    for (const Ref<scene::Node>& joint : joints) poses.push_back(joint ? joint->LocalPose() : Pose{});
+    return poses;
 }
 
-/// Below the first joint, bones keep their own lengths.
-void DriveJoints(const std::vector<Ref<scene::Node>>& joints, std::span<const Pose> poses) {
-    joints[0]->SetLocalPosition(poses[0].position);
-    for (size_t i = 0; i < poses.size(); ++i) joints[i]->SetLocalRotation(Normalized(poses[i].rotation));
+xr::Side SideOf(Handedness hand) {
+    return hand == Handedness::Left ? xr::Side::Left : xr::Side::Right;
 }
 
-void DriveHand(const std::vector<Ref<scene::Node>>& joints, bool tracked, const HandPose& pose) {
-    if (joints[0]->IsActiveSelf() != tracked) joints[0]->SetActive(tracked);
-    if (tracked) DriveJoints(joints, pose);
+template <class Provider>
+Ref<AvatarPoseProviderBase> AddHandProvider(const std::vector<Ref<scene::Node>>& joints, Handedness side) {
+    if (joints.empty() || !joints[0]) return {};
+    return joints[0]->Add<Provider>([&](Provider& provider) { provider.hand = side; });
 }
 
 }  // namespace
-
-void AvatarEntity::Drive(const AvatarDataModel& model) {
-    _model = model;
-    GetNode().SetWorldPose({model.rig.position, Normalized(model.rig.rotation)});
-    DriveJoints(body, model.body);
-    DriveHand(leftHand, model.handLeftTracked, model.handLeft);
-    DriveHand(rightHand, model.handRightTracked, model.handRight);
-    eyes->SetLocalScale({1, Lerp(1, kClosedEyeHeight, model.faceWeights[Slot(FaceSlot::eyesClosed)] / 100), 1});
-    if (mouth) {
-        const auto weight = [&](FaceSlot slot) { return Clamp01(model.faceWeights[Slot(slot)] / 100); };
-        const float wide = 1 + 0.35f * weight(FaceSlot::lipStretcher) -
-                           0.35f * std::max(weight(FaceSlot::lipPucker), weight(FaceSlot::lipFunneler));
-        mouth->SetLocalScale({wide, Lerp(kClosedMouthHeight, 1, weight(FaceSlot::jawDrop)), 1});
-    }
-}
 
 std::vector<AvatarPartBuilder>& PartBuilders() {
     return atrium::Slot<std::vector<AvatarPartBuilder>>();
@@ -72,39 +43,118 @@ const std::vector<AvatarPartBuilder>& AvatarPartBuilders() {
     return PartBuilders();
 }
 
-void AvatarEntity::OnUpdate() {
-    if (!isLocal || !Rig::Head()) return;
-    _model.rig = GetNode().WorldPose();
-    const Pose toRig = _model.rig.Inverted();
-    _followHead(toRig * Rig::Head()->WorldPose());
-    _model.handLeftTracked = SampleHand(xr::Side::Left, toRig, _model.handLeft);
-    _model.handRightTracked = SampleHand(xr::Side::Right, toRig, _model.handRight);
-    _blink();
-    _askProviders();
-    if (mouthAnchor) mouthAnchor->SetWorldPose(Rig::Head()->WorldPose() * Pose{kMouthInHead - kEyesInHead, {}});
+bool AvatarEntity::MakesItsOwnPose() const {
+    return AvatarType == AvatarTypeEnum::Local || AvatarType == AvatarTypeEnum::Dummy ||
+           AvatarType == AvatarTypeEnum::Editor;
 }
 
-void AvatarEntity::_askProviders() {
-    for (const auto& provider : GetNode().GetAllInChildren<IAvatarBlendShapeProvider>())
-        Guarded([&] { provider->UpdatePose(_model.faceWeights); });
+Ref<AvatarPoseProviderBase> AvatarEntity::ControllerPoseProvider(Handedness side) const {
+    return _controllerPoseProviders[SideOf(side)];
 }
 
-void AvatarEntity::_followHead(const Pose& head) {
-    _bodyYaw = LerpAngle(_bodyYaw, ToEuler(head.rotation).y, Time::Delta() * kYawFollowRate);
-    const Quat facing = Euler(0, _bodyYaw, 0);
-    _model.body[0] = {head * -kEyesInHead - kUp * (kJointSpacing * kHeadJoint), facing};
-    _model.body[1].position = kUp * kJointSpacing;
-    _model.body[kHeadJoint].rotation = Inverse(facing) * head.rotation;
+Ref<AvatarPoseProviderBase> AvatarEntity::HandPoseProvider(Handedness side) const {
+    return _handPoseProviders[SideOf(side)];
 }
 
-void AvatarEntity::_blink() {
-    const double now = Time::Now();
-    if (now >= _blinkEnd) {
-        _blinkStart = now + kBlinkPauses[_blinks++ % std::size(kBlinkPauses)];
-        _blinkEnd = _blinkStart + Random::Current().Range(kShortestBlink, kLongestBlink);
+void AvatarEntity::_setUp() {
+    if (_isSetUp) return;
+    _isSetUp = true;
+    avatarDataModel.body = RestPoses(bodyJoints);
+    avatarDataModel.faceWeights.assign(kFaceWeights, 0);
+    avatarDataModel.handLeft = RestPoses(handLeftJoints);
+    avatarDataModel.handRight = RestPoses(handRightJoints);
+
+    const bool hasBody = bodyJoints.size() >= size_t(kBodyJoints) && bodyJoints[0];
+    if (MakesItsOwnPose()) {
+        if (hasBody) _poseProvider = bodyJoints[0]->Add<AvatarPoseProviderTrackingHalf>();
+        for (auto [side, joints] :
+             {std::pair{Handedness::Left, &handLeftJoints}, {Handedness::Right, &handRightJoints}})
+            _handPoseProviders[SideOf(side)] = AddHandProvider<AvatarHandPoseProviderXRHands>(*joints, side);
+        for (auto [side, joints] :
+             {std::pair{Handedness::Left, &handLeftJoints}, {Handedness::Right, &handRightJoints}})
+            _controllerPoseProviders[SideOf(side)] = AddHandProvider<AvatarHandPoseProviderController>(*joints, side);
+        if (hasBody) {
+            bodyJoints[5]->Add<AvatarBlendShapeEyeGazeProvider>();
+            bodyJoints[0]->Add<AvatarBlendShapeBlinkProvider>();
+        }
+        _blendShapeProviders = GetNode().GetAllInChildren<IAvatarBlendShapeProvider>(scene::Search::All);
+        if (!_blendShapeProviders.empty()) _faceMimicProvider = _blendShapeProviders[0];
     }
-    _model.faceWeights[Slot(FaceSlot::eyesClosed)] =
-        100 * std::sin(kPi * Clamp01(float((now - _blinkStart) / (_blinkEnd - _blinkStart))));
+
+    if (hasBody) {
+        auto& body = bodyJoints[0]->Add<AvatarPoseDriverBody>();
+        body.SetJoints(bodyJoints);
+        _poseDrivers.push_back(body);
+    }
+    for (auto [side, joints] : {std::pair{Handedness::Left, &handLeftJoints}, {Handedness::Right, &handRightJoints}}) {
+        if (joints->empty() || !(*joints)[0]) continue;
+        auto& hands =
+            (*joints)[0]->Add<AvatarPoseDriverHands>([&](AvatarPoseDriverHands& driver) { driver.hand = side; });
+        hands.SetJoints(*joints);
+        _poseDrivers.push_back(hands);
+    }
+    UpdateBlendShapeDrivers();
+    if (!_avatarHand) _avatarHand = GetNode().GetInChildren<IAvatarHand>(scene::Search::All);
+}
+
+void AvatarEntity::OnUpdate() {
+    if (!MakesItsOwnPose()) return;
+    avatarDataModel.rig = GetNode().WorldPose();
+    if (_poseProvider) _poseProvider->UpdatePose(avatarDataModel.body);
+    _updateHand(Handedness::Left);
+    _updateHand(Handedness::Right);
+    for (const auto& provider : _blendShapeProviders) {
+        if (provider) Guarded([&] { provider->UpdatePose(avatarDataModel.faceWeights); });
+    }
+    if (AvatarType != AvatarTypeEnum::Dummy) DrivePose(avatarDataModel);
+}
+
+void AvatarEntity::_updateHand(Handedness side) {
+    const bool isLeft = side == Handedness::Left;
+    std::vector<JointPose>& joints = isLeft ? avatarDataModel.handLeft : avatarDataModel.handRight;
+    bool& tracked = isLeft ? avatarDataModel.handLeftTracked : avatarDataModel.handRightTracked;
+    const Ref<AvatarPoseProviderBase> controller = _controllerPoseProviders[SideOf(side)];
+    const Ref<AvatarPoseProviderBase> hand = _handPoseProviders[SideOf(side)];
+    if (XRInput::ControllerOn(SideOf(side)).currentState.IsTracked && controller) {
+        controller->UpdatePose(joints);
+        tracked = true;
+        return;
+    }
+    if (controller) controller->isTracked = false;
+    if (hand && !joints.empty()) hand->UpdatePose(joints);
+    tracked = hand && hand->isTracked;
+}
+
+void AvatarEntity::DrivePose(const AvatarDataModel& model) {
+    _setUp();
+    // Another user's avatar stands where its owner's rig is.
+    if (AvatarType == AvatarTypeEnum::Remote)
+        GetNode().SetWorldPose({model.rig.Position, Normalized(model.rig.Rotation)});
+    for (const auto& driver : _poseDrivers) {
+        if (driver) driver->DrivePose(model);
+    }
+    for (const auto& driver : _blendShapeDrivers) {
+        if (driver) driver->SetBlendShapeValues(model);
+    }
+    const auto atOrigin = [](const std::vector<JointPose>& hand) {
+        return hand.empty() || SquaredLength(hand[0].Position) <= 1e-4f;
+    };
+    const bool hidden =
+        !model.handLeftTracked && !model.handRightTracked && atOrigin(model.handLeft) && atOrigin(model.handRight);
+    if (_avatarHand) _avatarHand->SetHandsVisible(!hidden);
+}
+
+void AvatarEntity::RegisterBlendShapeDriver(IAvatarBlendShapeDriver& driver) {
+    if (std::ranges::find(_blendShapeDrivers, &driver) == _blendShapeDrivers.end())
+        _blendShapeDrivers.push_back(&driver);
+}
+
+void AvatarEntity::UnregisterBlendShapeDriver(IAvatarBlendShapeDriver& driver) {
+    std::erase(_blendShapeDrivers, &driver);
+}
+
+void AvatarEntity::UpdateBlendShapeDrivers() {
+    _blendShapeDrivers = GetNode().GetAllInChildren<IAvatarBlendShapeDriver>(scene::Search::All);
 }
 
 }  // namespace atrium::avatar

@@ -1,35 +1,73 @@
 #pragma once
 
-#include "people/avatar/pose/Skeleton.h"
-#include "platform/scene/Component.h"
+#include "people/avatar/AvatarTypeEnum.h"
+#include "people/avatar/drivers/AvatarPoseDrivers.h"
+#include "people/avatar/providers/AvatarPoseProviderBase.h"
+#include "platform/xr/TrackingState.h"
 
 namespace atrium::avatar {
 
-/// An avatar's pose. The local one takes it from the rig each frame; any other is driven from outside.
-class AvatarEntity : public scene::Component {
+/// Where the avatar's accessories find its joints.
+class IAvatarSyncBodyJoints {
 public:
-    bool isLocal = false;
-    std::vector<Ref<scene::Node>> body, leftHand, rightHand;
-    /// Squeezed flat for a blink.
-    Ref<scene::Node> eyes;
-    /// Opened by the jaw's weight, and widened or rounded by the lips'.
-    Ref<scene::Node> mouth;
-    /// Where the voice comes from: below the head joint, or beside the rig's head for the local avatar.
+    virtual ~IAvatarSyncBodyJoints() = default;
+    virtual std::vector<Ref<scene::Node>> BonesBody() const = 0;
+    virtual std::vector<Ref<scene::Node>> BonesHandLeft() const = 0;
+    virtual std::vector<Ref<scene::Node>> BonesHandRight() const = 0;
+};
+
+/// The hand body part, hidden while neither hand is tracked.
+class IAvatarHand {
+public:
+    virtual ~IAvatarHand() = default;
+    virtual void SetHandsVisible(bool visible) = 0;
+};
+
+/// An avatar's pose pipeline. Avatars that make their own pose run providers, model and drivers each frame; the
+/// others are driven by their pose stream.
+class AvatarEntity : public scene::Component, public IAvatarSyncBodyJoints {
+public:
+    AvatarTypeEnum AvatarType = AvatarTypeEnum::Remote;
+    /// The skeleton's root first, the head last.
+    std::vector<Ref<scene::Node>> bodyJoints;
+    /// The wrist first.
+    std::vector<Ref<scene::Node>> handLeftJoints, handRightJoints;
+    AvatarDataModel avatarDataModel;
+    /// Where the voice comes from: below the head joint.
     Ref<scene::Node> mouthAnchor;
 
-    const AvatarDataModel& DataModel() const { return _model; }
-    void Drive(const AvatarDataModel& model);
+    /// Hands a copy of the model to every driver, then shows or hides the hands.
+    void DrivePose(const AvatarDataModel& model);
+    void RegisterBlendShapeDriver(IAvatarBlendShapeDriver& driver);
+    void UnregisterBlendShapeDriver(IAvatarBlendShapeDriver& driver);
+    /// Looks for them again below the avatar, as after accessories were put on.
+    void UpdateBlendShapeDrivers();
+
+    std::vector<Ref<scene::Node>> BonesBody() const override { return bodyJoints; }
+    std::vector<Ref<scene::Node>> BonesHandLeft() const override { return {}; }
+    std::vector<Ref<scene::Node>> BonesHandRight() const override { return {}; }
+
+    bool MakesItsOwnPose() const;
+    Ref<AvatarPoseProviderBase> PoseProvider() const { return _poseProvider; }
+    Ref<AvatarPoseProviderBase> ControllerPoseProvider(Handedness side) const;
+    Ref<AvatarPoseProviderBase> HandPoseProvider(Handedness side) const;
+    const std::vector<Ref<IAvatarBlendShapeProvider>>& BlendShapeProviders() const { return _blendShapeProviders; }
 
 private:
+    void OnStart() override { _setUp(); }
     void OnUpdate() override;
-    void _followHead(const Pose& head);
-    void _blink();
-    void _askProviders();
+    void OnDestroy() override { _blendShapeDrivers.clear(); }
+    void _setUp();
+    void _updateHand(Handedness side);
 
-    AvatarDataModel _model;
-    float _bodyYaw = 0;
-    double _blinkStart = 0, _blinkEnd = 0;
-    size_t _blinks = 0;
+    bool _isSetUp = false;
+    Ref<AvatarPoseProviderBase> _poseProvider;
+    xr::PerSide<Ref<AvatarPoseProviderBase>> _controllerPoseProviders, _handPoseProviders;
+    Ref<IAvatarBlendShapeProvider> _faceMimicProvider;
+    std::vector<Ref<IAvatarBlendShapeProvider>> _blendShapeProviders;
+    std::vector<Ref<AvatarPoseDriverBase>> _poseDrivers;
+    std::vector<Ref<IAvatarBlendShapeDriver>> _blendShapeDrivers;
+    Ref<IAvatarHand> _avatarHand;
 };
 
 }  // namespace atrium::avatar

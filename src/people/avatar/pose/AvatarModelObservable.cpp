@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Log.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 
@@ -13,97 +14,184 @@ constexpr size_t kMaxQueued = 120, kCatchUpFrom = 11, kCatchUpTo = 3;
 /// A sender's pause, or a wild number, must not hold up the frames behind it.
 constexpr int32_t kLongestFrameMs = 1000;
 
-}  // namespace
-
-void AvatarModelObservable::WriteStream(relay::StreamWriter& stream) {
-    // The master also controls the view of an owner who is away.
-    if (!_entity->isLocal) return;
-    _isWriting = true;
-    Bytes packet;
-    Put(packet, _frames.empty() ? 0 : _packetTime);
-    Put(packet, _sequence++);
-    Put(packet, uint8_t(_frames.size()));
-    for (const Frame& frame : _frames) {
-        Put(packet, frame.durationMs);
-        Put(packet, int64_t(frame.data.size()));
-        packet.insert(packet.end(), frame.data.begin(), frame.data.end());
-    }
-    _frames.clear();
-    stream.Write(packet);
+Pose Blend(const JointPose& from, const JointPose& to, float t) {
+    return {Lerp(from.Position, to.Position, t), Slerp(Normalized(from.Rotation), Normalized(to.Rotation), t)};
 }
 
-void AvatarModelObservable::ReadStream(relay::StreamReader& stream, const relay::MessageInfo&) {
-    if (_entity->isLocal) return;
-    const auto packet = stream.Read<Bytes>();
-    ByteView in = packet;
-    // Frames play in the order of arrival, whatever the packet's time and number.
-    Take<double>(in);
-    Take<uint16_t>(in);
-    std::vector<Frame> frames(Take<uint8_t>(in));
-    for (Frame& frame : frames) {
-        frame.durationMs = std::clamp(Take<int32_t>(in), 0, kLongestFrameMs);
-        const auto length = Take<uint64_t>(in);
-        if (length > in.size()) throw ValueError("A pose frame is longer than its packet");
-        frame.data.assign(in.begin(), in.begin() + length);
-        in = in.subspan(length);
+void BlendHand(const std::vector<JointPose>& from, bool fromTracked, const std::vector<JointPose>& to, bool toTracked,
+               float t, std::vector<JointPose>& result) {
+    result.resize(to.size());
+    std::ranges::copy(to, result.begin());
+    if (fromTracked && toTracked && from.size() == to.size() && !to.empty()) result[0] = Blend(from[0], to[0], t);
+}
+
+}  // namespace
+
+void AvatarModelObservable::Interpolate(const AvatarDataModel& from, const AvatarDataModel& to, float t,
+                                        AvatarDataModel& result) {
+    t = Clamp01(t);
+    result.rig = Blend(from.rig, to.rig, t);
+    result.body.resize(to.body.size());
+    for (size_t i = 0; i < to.body.size(); ++i) {
+        if (i < from.body.size()) {
+            result.body[i] = Blend(from.body[i], to.body[i], t);
+            result.body[i].Updated = to.body[i].Updated;
+        } else {
+            result.body[i] = to.body[i];
+        }
     }
-    if (_frames.size() > kMaxQueued) _frames.clear();
-    std::ranges::move(frames, std::back_inserter(_frames));
+    result.handLeftTracked = to.handLeftTracked;
+    result.handRightTracked = to.handRightTracked;
+    BlendHand(from.handLeft, from.handLeftTracked, to.handLeft, to.handLeftTracked, t, result.handLeft);
+    BlendHand(from.handRight, from.handRightTracked, to.handRight, to.handRightTracked, t, result.handRight);
+    result.faceWeights.resize(to.faceWeights.size());
+    std::ranges::copy(to.faceWeights, result.faceWeights.begin());
+}
+
+void AvatarModelObservable::OnCreate() {
+    for (AvatarDataModel* model : {&_previousModel, &_nextModel, &_interpolatedModel, &_receivedModel})
+        *model = AvatarDataModel::Sized();
+}
+
+void AvatarModelObservable::OnEnable() {
+    _entity = Get<AvatarEntity>();
+    if (!_entity) _entity = GetNode().GetInParents<AvatarEntity>(scene::Search::All);
 }
 
 void AvatarModelObservable::OnDisable() {
-    _frames.clear();
-    _hasPose = false;
+    _playbackQueue.clear();
+    _firstFrameReceived = false;
+}
+
+bool AvatarModelObservable::_isSender() const {
+    return _entity && (_isWriting || _entity->AvatarType == AvatarTypeEnum::Dummy);
+}
+
+void AvatarModelObservable::WriteStream(relay::StreamWriter& stream) {
+    // The master also controls the view of an owner who is away; only the owner's own avatar sends.
+    if (!_entity || _entity->AvatarType != AvatarTypeEnum::Local) return;
+    _isWriting = true;
+    _packet.sequence = _sendSequence++;
+    const ByteView bytes = _packet.Write();
+    stream.Write(Bytes(bytes.begin(), bytes.end()));
+    _packet.Dispose();
+}
+
+void AvatarModelObservable::ReadStream(relay::StreamReader& stream, const relay::MessageInfo& info) {
+    if (!_entity || _entity->AvatarType == AvatarTypeEnum::Local) return;
+    if (_bodySync && _bodySync->IsEnabled()) _bodySync->SetEnabled(false);
+    _isWriting = false;
+    auto bytes = std::make_shared<const Bytes>(stream.Read<Bytes>());
+    auto packet = AvatarTransportPacket::Read(std::move(bytes));
+    if (!packet) throw ValueError("A pose packet is cut short or its frames do not fit it");
+    if (_playbackQueue.size() > kMaxQueued) _playbackQueue.clear();
+    for (AvatarTransportPacketFrame& frame : packet->Frames) _playbackQueue.push_back(std::move(frame));
+    if (debugTiming) {
+        const double now = relay::Client::Current().ServerTime();
+        Log::Info("[AvatarSync] RX frames={0} q={1}{2}", packet->frameCount, _playbackQueue.size(),
+                  fmt::format(" arrivalGap={0:.0f}ms latency={1:.0f}ms", (now - _lastReceiveTime) * 1000,
+                              (now - info.sendTime) * 1000));
+        _lastReceiveTime = now;
+    }
 }
 
 void AvatarModelObservable::OnUpdate() {
+    if (!_entity) return;
     const relay::Client& client = relay::Client::Current();
-    if (!_entity->isLocal) return _play(client.ServerTime());
-    if (_isWriting && client.InRoom() && _frames.size() < kMaxQueued) return _sample(client.ServerTime());
+    const double time = client.ServerTime();
+    if (_entity->AvatarType == AvatarTypeEnum::Dummy) {
+        _sample(time);
+        return _loopThroughCodec();
+    }
+    if (!_isWriting) return _play(time);
+    if (client.InRoom() && _packet.Frames.size() < kMaxQueued) return _sample(time);
     // The next stream starts afresh, perhaps on another server's clock.
     _isWriting = false;
     _lastFullUpdate.reset();
-    _frames.clear();
+    _lastFrameTime = 0;
+    _packet.Dispose();
 }
 
 void AvatarModelObservable::_sample(double time) {
-    if (!_lastFullUpdate) {
-        _lastFrameTime = time;
-    } else if (time <= _lastFrameTime + updateRate) {
-        return;
-    }
+    if (_lastFrameTime != 0 && time <= _lastFrameTime + updateRate) return;
+    AvatarDataModel sample = _entity->avatarDataModel.Clone();
+    // The first sample is whole, so that a stream never starts with a delta against nothing.
     const bool isFull = !_lastFullUpdate || time > *_lastFullUpdate + fullUpdateThreshold;
     if (isFull) _lastFullUpdate = time;
-    if (_frames.empty()) _packetTime = time;
-    _frames.push_back({RoundToInt(float(time - _lastFrameTime) * 1000), {}});
-    _entity->DataModel().Write(_frames.back().data, onChangeOnly && !isFull ? &_previous : nullptr);
-    _previous = _entity->DataModel();
+    if (_packet.Frames.empty()) {
+        _packet.deltaData = _previousSample;
+        _packet.packetTime = _lastPacketTime = time;
+        if (_lastFrameTime == 0) _lastFrameTime = time;
+    }
+    const int32_t duration = RoundToInt(float((time - _lastFrameTime) * 1000));
+    _packet.Queue(sample, duration, !isFull && onChangeOnly);
+    _previousSample = std::move(sample);
     _lastFrameTime = time;
+}
+
+void AvatarModelObservable::_loopThroughCodec() {
+    if (_packet.Frames.size() < 2) return;
+    const ByteView written = _packet.Write();
+    const auto packet = AvatarTransportPacket::Read(std::make_shared<const Bytes>(written.begin(), written.end()));
+    _packet.Dispose();
+    if (!packet) return;
+    for (const AvatarTransportPacketFrame& frame : packet->Frames) {
+        if (frame.Read(_receivedModel)) _entity->DrivePose(_receivedModel);
+    }
+}
+
+void AvatarModelObservable::_takeOldest() {
+    AvatarTransportPacketFrame& frame = _playbackQueue.front();
+    _currentFrameDuration = float(std::clamp(frame.frameDurationMs, 0, kLongestFrameMs)) / 1000;
+    if (frame.Read(_nextModel) && !_firstFrameReceived) {
+        _firstFrameReceived = true;
+        _previousModel = _nextModel;
+        _lastFrameTime = _now;
+        _nextFrameTimestamp = _now + _currentFrameDuration;
+    }
+    frame.Dispose();
+    _playbackQueue.pop_front();
 }
 
 void AvatarModelObservable::_play(double time) {
     const double playbackTime = time - playbackBufferMs / 1000.0;
-    while (!_frames.empty() && (!_hasPose || playbackTime >= _lastFrameTime + _duration)) {
-        const bool isFirst = !_hasPose;
-        _previous = _next;
-        _lastFrameTime += _duration;
-        _decodeOldest();
-        const bool isBehind = _frames.size() >= kCatchUpFrom;
-        while (isBehind && _frames.size() > kCatchUpTo) _decodeOldest();
-        if (isFirst || isBehind) {
-            _previous = _next;
+    int advanced = 0;
+    bool overflowed = false;
+    _now = time;
+    while (!_playbackQueue.empty() && (!_firstFrameReceived || playbackTime >= _nextFrameTimestamp)) {
+        const bool wasReceived = _firstFrameReceived;
+        if (wasReceived) _previousModel = _nextModel;
+        _takeOldest();
+        if (wasReceived) {
+            _lastFrameTime = _nextFrameTimestamp;
+            _nextFrameTimestamp += _currentFrameDuration;
+        }
+        ++advanced;
+        if (_playbackQueue.size() >= kCatchUpFrom) {
+            while (_playbackQueue.size() > kCatchUpTo) _takeOldest();
+            _previousModel = _nextModel;
             _lastFrameTime = time;
+            _nextFrameTimestamp = time + _currentFrameDuration;
+            overflowed = true;
         }
     }
-    if (!_hasPose) return;
-    const float t = _duration > 0 ? Clamp01(float((playbackTime - _lastFrameTime) / _duration)) : 1;
-    _entity->Drive(AvatarDataModel::Interpolate(_previous, _next, t));
-}
-
-void AvatarModelObservable::_decodeOldest() {
-    _duration = _frames.front().durationMs / 1000.0;
-    _hasPose |= _next.Read(_frames.front().data);
-    _frames.pop_front();
+    float t = 0;
+    if (_firstFrameReceived) {
+        t = _currentFrameDuration > 0 ? Clamp01(float((playbackTime - _lastFrameTime) / _currentFrameDuration)) : 1;
+        Interpolate(_previousModel, _nextModel, t, _interpolatedModel);
+        _entity->DrivePose(_interpolatedModel);
+    }
+    if (debugTiming && relay::Client::Current().InRoom()) {
+        std::string line = fmt::format("[AvatarSync] t={0:.2f} q={1} adv={2}", t, _playbackQueue.size(), advanced);
+        line += fmt::format(" dur={0:.0f}ms lag={1:.0f}ms", _currentFrameDuration * 1000,
+                            (playbackTime - _nextFrameTimestamp) * 1000);
+        line += fmt::format(" dtPhoton={0:.1f}ms dtRender={1:.1f}ms", (time - _previousTime) * 1000, 0.0);
+        if (advanced >= 2) line += "  <SNAP>";
+        if (overflowed) line += "  <OVERFLOW>";
+        if (advanced == 0 && _playbackQueue.empty()) line += "  <STARVED>";
+        Log::Info("{}", line);
+    }
+    _previousTime = time;
 }
 
 }  // namespace atrium::avatar

@@ -4,44 +4,59 @@
 #include <optional>
 
 #include "people/avatar/pose/AvatarEntity.h"
+#include "people/avatar/pose/AvatarTransportPacket.h"
 #include "platform/relay/Stream.h"
 
 namespace atrium::avatar {
 
-/// Streams the local avatar's pose as packets of timed frames, and plays a remote one's back a little late, smoothly.
+/// Streams the pose of the avatar that this user owns as packets of timed frames, and plays every other back a
+/// little behind the room's clock, smoothly. A Dummy avatar runs its own frames through the codec.
 class AvatarModelObservable : public scene::Component, public relay::IObserved {
 public:
     /// Frames between two full ones are deltas.
     bool onChangeOnly = true;
+    /// Seconds between two full frames.
     float fullUpdateThreshold = 20;
+    /// Seconds between two samples.
     float updateRate = 0.03333f;
     int playbackBufferMs = 150;
+    bool debugTiming = false;
 
     void WriteStream(relay::StreamWriter& stream) override;
     void ReadStream(relay::StreamReader& stream, const relay::MessageInfo& info) override;
 
-private:
-    struct Frame {
-        int32_t durationMs;
-        Bytes data;
-    };
+    size_t QueuedFrames() const { return _playbackQueue.size(); }
+    /// What the skeleton was last driven with.
+    const AvatarDataModel& InterpolatedModel() const { return _interpolatedModel; }
 
-    void OnCreate() override { _entity = Require<AvatarEntity>(); }
+    /// Blends two models into `result`, whose arrays are only made anew when their lengths change.
+    static void Interpolate(const AvatarDataModel& from, const AvatarDataModel& to, float t, AvatarDataModel& result);
+
+private:
+    void OnCreate() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;
     int Order() const override { return 1; }  // after the entity
     void _sample(double time);
+    void _loopThroughCodec();
     void _play(double time);
-    void _decodeOldest();
+    void _takeOldest();
+    bool _isSender() const;
 
     Ref<AvatarEntity> _entity;
-    /// Waiting to be sent, or to be played.
-    std::deque<Frame> _frames;
-    AvatarDataModel _previous, _next;
+    Ref<scene::Component> _bodySync;
+    double _lastPacketTime = 0, _lastFrameTime = 0, _nextFrameTimestamp = 0;
     std::optional<double> _lastFullUpdate;
-    double _packetTime = 0, _lastFrameTime = 0, _duration = 0;
-    uint16_t _sequence = 0;
-    bool _isWriting = false, _hasPose = false;
+    AvatarTransportPacket _packet;
+    std::deque<AvatarTransportPacketFrame> _playbackQueue;
+    AvatarDataModel _receivedModel, _previousSample;
+    bool _isWriting = false;
+    AvatarDataModel _previousModel, _nextModel, _interpolatedModel;
+    uint16_t _sendSequence = 0;
+    float _currentFrameDuration = 0;
+    bool _firstFrameReceived = false;
+    double _previousTime = 0, _lastReceiveTime = 0, _now = 0;
 };
 
 }  // namespace atrium::avatar

@@ -53,7 +53,7 @@ inline constexpr std::array<std::string_view, kFaceWeights> kFaceSlotNames{
     "",
 };
 
-constexpr int Slot(FaceSlot slot) {
+constexpr int FaceIndex(FaceSlot slot) {
     return int(slot);
 }
 

@@ -1,5 +1,9 @@
 #include "people/avatar/pose/Skeleton.h"
 
+#include <fmt/format.h>
+
+#include "people/avatar/pose/AvatarEntity.h"
+
 namespace atrium::avatar {
 
 namespace {
@@ -7,12 +11,23 @@ namespace {
 constexpr int kThumbBase = 2, kIndexBase = 6, kFingerJoints = 5;
 constexpr float kFingerCurlDegrees = 72, kThumbCurlDegrees = 35, kFingerSpacing = 0.019f;
 constexpr float kFingerLengths[] = {0.075f, 0.082f, 0.076f, 0.06f};
+constexpr const char* kFingerNames[] = {"thumb", "index", "middle", "ring", "pinky"};
 
 }  // namespace
 
 int ParentOfHandJoint(int joint) {
     const bool isBase = joint <= kThumbBase || (joint >= kIndexBase && (joint - kIndexBase) % kFingerJoints == 0);
     return isBase ? 0 : joint - 1;
+}
+
+std::string HandJointName(xr::Side side, int joint) {
+    const char letter = side == xr::Side::Left ? 'l' : 'r';
+    if (joint == 0) return fmt::format("hands:b_{}_wrist", letter);
+    if (joint == 1) return fmt::format("hands:b_{}_palm", letter);
+    const int finger = joint < kIndexBase ? 0 : 1 + (joint - kIndexBase) / kFingerJoints;
+    const int step = finger == 0 ? joint - kThumbBase + 1 : (joint - kIndexBase) % kFingerJoints;
+    if (step == 4) return fmt::format("hands:b_{}_{}_ignore", letter, kFingerNames[finger]);
+    return fmt::format("hands:b_{}_{}{}", letter, kFingerNames[finger], step);
 }
 
 HandPose CurledHand(xr::Side side, float thumb, float index, float others) {
@@ -31,6 +46,25 @@ HandPose CurledHand(xr::Side side, float thumb, float index, float others) {
         for (int i = 2; i < kFingerJoints; ++i) hand[base + i] = {{0, 0, kFingerLengths[finger] / 3}, bend};
     }
     return hand;
+}
+
+void BuildSkeleton(scene::Node& root, AvatarEntity& entity) {
+    for (int i = 0; i < kBodyJoints; ++i) {
+        scene::Node& parent = entity.bodyJoints.empty() ? root : *entity.bodyJoints.back();
+        const Vec3 offset = i == 0 ? Vec3(0) : i == kHeadJoint ? kHeadInNeck : kUp * kJointSpacing;
+        entity.bodyJoints.push_back(parent.AddChild(kBodyJointNames[i], offset));
+    }
+    entity.mouthAnchor = entity.bodyJoints[kHeadJoint]->AddChild("MouthAnchor", kMouthInHead);
+    for (xr::Side side : xr::kSides) {
+        auto& joints = side == xr::Side::Left ? entity.handLeftJoints : entity.handRightJoints;
+        const HandPose rest = CurledHand(side);
+        for (int i = 0; i < kHandJoints; ++i) {
+            scene::Node& parent = i == 0 ? root : *joints[size_t(ParentOfHandJoint(i))];
+            joints.push_back(parent.AddChild(HandJointName(side, i), rest[i].position, rest[i].rotation));
+        }
+        // Out of sight until the first tracked frame.
+        joints[0]->SetLocalScale(Vec3(0));
+    }
 }
 
 }  // namespace atrium::avatar

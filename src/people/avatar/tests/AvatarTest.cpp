@@ -3,10 +3,12 @@
 #include "people/avatar/art/Presets.h"
 #include "people/avatar/pose/AvatarEntity.h"
 #include "people/avatar/pose/AvatarParts.h"
+#include "people/avatar/pose/Skeleton.h"
 #include "people/avatar/spawn/NetworkManager.h"
 #include "people/avatar/spawn/PlayerHighlighter.h"
 #include "platform/scene/Template.h"
 #include "platform/toolkit/rig/Rig.h"
+#include "world/interaction/rig/XRRig.h"
 #include "world/room/tests/Party.h"
 
 namespace atrium::avatar {
@@ -15,28 +17,34 @@ namespace {
 using namespace std::chrono_literals;
 using scene::Node;
 
+std::vector<JointPose> HandOf(const HandPose& pose) {
+    return {pose.begin(), pose.end()};
+}
+
 TEST(AvatarDataModel, TravelsWholeOrAsADeltaAndRefusesDamage) {
-    AvatarDataModel sent, received;
-    sent.rig.position = {1, 2, 3};
+    AvatarDataModel sent = AvatarDataModel::Sized(true), received;
+    sent.rig.Position = {1, 2, 3};
     sent.handRightTracked = true;
-    sent.handRight = CurledHand(xr::Side::Right, 0, 1, 0);
+    sent.handRight = HandOf(CurledHand(xr::Side::Right, 0, 1, 0));
     sent.faceWeights[3] = 160;
+    sent.faceWeights[4] = std::nanf("");
     Bytes full, delta;
-    sent.Write(full);
-    sent.Write(delta, &sent);
+    sent.Write(full, false, sent);
+    sent.Write(delta, true, sent);
     EXPECT_EQ(full.size(), 129u + 117);
     EXPECT_EQ(delta.size(), 58u + 32);
 
     Bytes notFinite = full;
     std::fill_n(notFinite.begin() + 1, 4, 0xFF);
-    EXPECT_FALSE(received.Read(notFinite));
-    EXPECT_FALSE(received.Read(ByteView(full).first(full.size() - 1)));
-    EXPECT_EQ(received.rig.position, Vec3(0));
+    EXPECT_FALSE(AvatarDataModel::Read(notFinite, received));
+    EXPECT_FALSE(AvatarDataModel::Read(ByteView(full).first(full.size() - 1), received));
+    EXPECT_TRUE(received.body.empty());
 
-    ASSERT_TRUE(received.Read(full) && received.Read(delta));
-    EXPECT_EQ(received.rig.position, sent.rig.position);
+    ASSERT_TRUE(AvatarDataModel::Read(full, received) && AvatarDataModel::Read(delta, received));
+    EXPECT_EQ(received.rig.Position, sent.rig.Position);
     EXPECT_EQ(received.faceWeights[3], 155);
-    EXPECT_LT(Angle(received.handRight[8].rotation, sent.handRight[8].rotation), 2);
+    EXPECT_EQ(received.faceWeights[4], 0);
+    EXPECT_LT(Angle(received.handRight[8].Rotation, sent.handRight[8].Rotation), 2);
 }
 
 /// Opens the mouth as far as it is told.
@@ -45,7 +53,7 @@ public:
     float jaw = 0;
     bool IsTracked() const override { return true; }
     void SetTracked(bool) override {}
-    void UpdatePose(std::span<float> weights) override { weights[Slot(FaceSlot::jawDrop)] = jaw; }
+    void UpdatePose(std::span<float> weights) override { weights[FaceIndex(FaceSlot::jawDrop)] = jaw; }
 };
 
 class Avatars : public test::Party {
@@ -56,7 +64,9 @@ protected:
             if (isLocal) avatar.Add<OpenMouth>();
         });
         scene::Build("Rig", [](Node& root) {
-            root.Add<toolkit::Rig>().head = root.AddChild("Head");
+            const Ref<Node> head = root.AddChild("Head");
+            root.Add<toolkit::Rig>().head = head;
+            root.Add<interaction::XRRig>([&](interaction::XRRig& rig) { rig.cameraTransform = head; });
             AddAvatarServices(root);
         });
         relay::Client::Current().Me().SetName("Ada");

@@ -1,0 +1,72 @@
+#include "people/avatar/drivers/AvatarPoseDrivers.h"
+
+#include "people/avatar/pose/AvatarEntity.h"
+
+namespace atrium::avatar {
+
+namespace {
+
+constexpr float kZero = 1e-10f;
+
+bool IsPositionedHandJoint(int i) {
+    switch (i) {
+        case 0:
+        case 6:
+        case 7:
+        case 11:
+        case 12:
+        case 16:
+        case 17:
+        case 20:
+        case 21:
+        case 22: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void UpdateBodyTransformsJob::Execute(int i, scene::Node& joint) const {
+    if (SquaredLength(poses[i].Position) >= kZero) joint.SetLocalPosition(poses[i].Position);
+    joint.SetLocalRotation(Normalized(poses[i].Rotation));
+}
+
+void UpdateHandTransformsJob::Execute(int i, scene::Node& joint) const {
+    if (i == 0 && !updateRootPose) return;
+    if (IsPositionedHandJoint(i)) joint.SetLocalPosition(poses[i].Position);
+    joint.SetLocalRotation(Normalized(poses[i].Rotation));
+}
+
+void AvatarPoseDriverBody::DrivePose(AvatarDataModel model) {
+    if (joints.empty()) return;
+    const UpdateBodyTransformsJob job{model.body};
+    for (size_t i = 0; i < joints.size() && i < model.body.size(); ++i) {
+        if (joints[i]) job.Execute(int(i), *joints[i]);
+    }
+}
+
+void AvatarPoseDriverHands::OnCreate() {
+    _entity = GetNode().GetInParents<AvatarEntity>(scene::Search::All);
+}
+
+void AvatarPoseDriverHands::DrivePose(AvatarDataModel model) {
+    if (joints.empty() || !joints[0]) return;
+    const bool isLeft = hand == Handedness::Left;
+    const bool tracked = isLeft ? model.handLeftTracked : model.handRightTracked;
+    const std::vector<JointPose>& poses = isLeft ? model.handLeft : model.handRight;
+    scene::Node& root = *joints[0];
+    if (tracked) {
+        if (SquaredLength(root.LocalScale()) < kZero) root.SetLocalScale(Vec3(1));
+        const UpdateHandTransformsJob job{poses, updateRootPose};
+        for (size_t i = 0; i < joints.size() && i < poses.size(); ++i) {
+            if (joints[i]) job.Execute(int(i), *joints[i]);
+        }
+        return;
+    }
+    const bool ownsItsHands =
+        _entity && (_entity->AvatarType == AvatarTypeEnum::Local || _entity->AvatarType == AvatarTypeEnum::Editor);
+    if (!ownsItsHands && SquaredLength(GetNode().LocalPosition()) >= 1e-4f) return;
+    if (SquaredLength(root.LocalScale()) >= kZero) root.SetLocalScale(Vec3(0));
+}
+
+}  // namespace atrium::avatar

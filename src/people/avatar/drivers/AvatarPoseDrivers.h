@@ -1,0 +1,74 @@
+#pragma once
+
+#include "people/avatar/pose/AvatarDataModel.h"
+#include "people/avatar/providers/AvatarPoseProviderBase.h"
+#include "platform/scene/Node.h"
+
+namespace atrium::avatar {
+
+class AvatarEntity;
+
+/// Puts a pose on the skeleton. The model is a copy; its arrays may be shared with the entity.
+class IAvatarDrivePose {
+public:
+    virtual ~IAvatarDrivePose() = default;
+    virtual void DrivePose(AvatarDataModel model) = 0;
+};
+
+/// Puts the face weights of a pose on a mesh.
+class IAvatarBlendShapeDriver {
+public:
+    virtual ~IAvatarBlendShapeDriver() = default;
+    virtual void SetBlendShapeValues(const AvatarDataModel& model) = 0;
+};
+
+class AvatarPoseDriverBase : public scene::Component, public IAvatarDrivePose {};
+
+/// Nothing creates it.
+class AvatarPoseDriverBlendShapes : public AvatarPoseDriverBase {
+public:
+    void DrivePose(AvatarDataModel) override {}
+};
+
+class AvatarPoseDriverSkeleton : public AvatarPoseDriverBase {
+public:
+    std::vector<Ref<scene::Node>> joints;
+
+    void SetJoints(std::vector<Ref<scene::Node>> newJoints) { joints = std::move(newJoints); }
+    void DrivePose(AvatarDataModel) override {}
+};
+
+/// Each body joint takes its pose's rotation, and its position unless that is zero.
+struct UpdateBodyTransformsJob {
+    std::span<const JointPose> poses;
+    void Execute(int i, scene::Node& joint) const;
+};
+
+/// The wrist, and the bases of the four fingers, take their positions; every joint takes its rotation.
+struct UpdateHandTransformsJob {
+    std::span<const JointPose> poses;
+    bool updateRootPose = true;
+    void Execute(int i, scene::Node& joint) const;
+};
+
+class AvatarPoseDriverBody : public AvatarPoseDriverSkeleton {
+public:
+    void DrivePose(AvatarDataModel model) override;
+};
+
+/// Shows the hand while it is tracked; hides it by a zero scale otherwise, unless it is another user's hand that
+/// stands away from its parent, which keeps its last pose.
+class AvatarPoseDriverHands : public AvatarPoseDriverSkeleton {
+public:
+    bool updateRootPose = true;
+    Handedness hand = Handedness::Left;
+
+    void DrivePose(AvatarDataModel model) override;
+
+private:
+    void OnCreate() override;
+
+    Ref<AvatarEntity> _entity;
+};
+
+}  // namespace atrium::avatar

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "people/avatar/pose/AvatarDataModel.h"
+
+namespace atrium::avatar {
+
+/// One sample of a pose stream.
+struct AvatarTransportPacketFrame {
+    /// Since the frame before.
+    int32_t frameDurationMs = 0;
+    /// Written against the frame before rather than whole.
+    bool deltaFrame = false;
+    AvatarDataModel data;
+    /// A received frame's form, still to be decoded: a view into its packet.
+    ByteView stream;
+
+    /// Applies the frame's form on top of `transitModel`; false, with nothing changed, when it is damaged.
+    bool Read(AvatarDataModel& transitModel) const { return AvatarDataModel::Read(stream, transitModel); }
+    void Dispose();
+
+private:
+    friend struct AvatarTransportPacket;
+    std::shared_ptr<const Bytes> _packetBytes;
+};
+
+/// The frames that a sender gathered between two sends.
+struct AvatarTransportPacket {
+    static constexpr size_t kHeadSize = 11, kFrameHeadSize = 12;
+
+    /// Room time of the first frame, in seconds.
+    double packetTime = 0;
+    uint8_t frameCount = 0;
+    uint16_t sequence = 0;
+    std::vector<AvatarTransportPacketFrame> Frames;
+    /// What the first frame is a delta against: the last sample of the packet before.
+    AvatarDataModel deltaData;
+
+    void Queue(const AvatarDataModel& frameData, int32_t frameDuration, bool deltaFrame);
+    void Queue(AvatarTransportPacketFrame frame);
+    ByteView Write();
+    /// Empty for a packet that ends early, or whose frame lengths do not fit it. The frames keep `bytes` alive.
+    static std::optional<AvatarTransportPacket> Read(std::shared_ptr<const Bytes> bytes);
+    void Dispose();
+
+private:
+    Bytes _sendBuffer;
+};
+
+}  // namespace atrium::avatar
