@@ -13,6 +13,7 @@
 #include "foundation/model/Register.h"
 #include "foundation/rendering/Register.h"
 #include "foundation/view/Register.h"
+#include "people/avatar/Register.h"
 #include "platform/audio/Register.h"
 #include "platform/canvas/Register.h"
 #include "platform/graphics/Register.h"
@@ -46,6 +47,7 @@ void Register() {
     interaction::Register();
     widgets::Register();
     tooling::Register();
+    avatar::Register();
     room_tools::Register();
     objects::Register();
     assets::Register();

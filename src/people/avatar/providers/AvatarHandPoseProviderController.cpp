@@ -1,6 +1,7 @@
 #include "people/avatar/providers/AvatarHandPoseProviderController.h"
 
 #include "foundation/core/device/Devices.h"
+#include "foundation/session/SessionManager.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/scene/Resources.h"
@@ -76,7 +77,7 @@ FingerPose AvatarHandPoseProviderController::_stickBlend(const HandPoseDefinitio
 }
 
 bool AvatarHandPoseProviderController::_loadDefinitions(std::vector<JointPose>& joints) {
-    Log::Info("Init pose");
+    if (session::SessionManager::IsDebug()) Log::Info("AvatarHandPoseProviderController: Init pose");
     _defaultGrabDefinition = Load("DefaultGrabPose");
     if (!_isTwentySixJoints(joints)) {
         _definition = Load("Oculus Touch with Controller");
@@ -94,7 +95,7 @@ bool AvatarHandPoseProviderController::_loadDefinitions(std::vector<JointPose>& 
         }
     }
     if (!_definition) {
-        Log::Error("Definition not found");
+        Log::Error("AvatarHandPoseProviderController: Definition not found");
         return false;
     }
     _apply(joints, _thumbJoints, _definition->stickCenter.rest, Apply::Set);

@@ -1,5 +1,6 @@
 #include "foundation/model/wire/Vocabulary.h"
 #include "people/avatar/Avatar.h"
+#include "people/avatar/Register.h"
 #include "people/avatar/art/Presets.h"
 #include "people/avatar/pose/AvatarEntity.h"
 #include "people/avatar/pose/AvatarParts.h"
@@ -59,6 +60,7 @@ public:
 class Avatars : public test::Party {
 protected:
     void Furnish() override {
+        Register();
         AddAvatarParts([](Node& avatar, Node& mouth, bool isLocal) {
             mouth.AddChild(isLocal ? "Own" : "Other");
             if (isLocal) avatar.Add<OpenMouth>();

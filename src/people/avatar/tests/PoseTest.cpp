@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include "people/avatar/gaze/GazeManager.h"
+#include "people/avatar/pose/AvatarTransportPacket.h"
+#include "people/avatar/pose/BinaryExtensions.h"
+#include "people/avatar/pose/Skeleton.h"
+#include "people/avatar/providers/FaceProviders.h"
+#include "platform/base/Time.h"
+#include "tests/stage/Stage.h"
+#include "world/interaction/rig/XRRig.h"
+
+namespace atrium::avatar {
+namespace {
+
+using namespace test;
+using scene::Node;
+
+std::vector<JointPose> Hand(size_t joints, Quat hinge = {}) {
+    std::vector<JointPose> hand(joints);
+    for (JointPose& joint : hand) joint = {{0.01f, 0, 0.02f}, hinge};
+    return hand;
+}
+
+AvatarDataModel Posed() {
+    AvatarDataModel model = AvatarDataModel::Sized();
+    model.rig = {{1, 2, 3}, Euler(0, 30, 0)};
+    for (size_t i = 0; i < model.body.size(); ++i) model.body[i] = {{0, 0.1f, 0}, Euler(float(i), 0, 0)};
+    model.handRightTracked = true;
+    model.handRight = Hand(kHandJoints, Euler(30, 0, 0));
+    return model;
+}
+
+TEST(AvatarDataModel, HingesBendAboutTheAxisOfTheirHandsLayout) {
+    struct Case {
+        size_t joints;
+        Quat bend;
+        float degrees;
+    };
+    // An older rig's hand of 24 joints bends about z, this system's 26-joint hand about x; 270 travels as -90.
+    for (const Case& c : {Case{26, Euler(40, 0, 0), 40}, {24, Euler(0, 0, 40), 40}, {26, Euler(270, 0, 0), -90}}) {
+        AvatarDataModel sent = Posed(), received = Posed();
+        sent.handRight = Hand(c.joints, c.bend);
+        received.handRight = Hand(c.joints);
+        Bytes bytes;
+        sent.Write(bytes);
+        ASSERT_TRUE(AvatarDataModel::Read(bytes, received));
+        const Vec3 euler = ToEuler(received.handRight[4].Rotation);
+        EXPECT_NEAR(DeltaAngle(0, c.joints < 25 ? euler.z : euler.x), c.degrees, 1.5f) << c.joints;
+    }
+}
+
+TEST(AvatarDataModel, ADeltaCarriesOnlyWhatChanged) {
+    AvatarDataModel sent = Posed(), previous = Posed(), received;
+    Bytes full, still, moved;
+    sent.Write(full);
+    ASSERT_EQ(full[0], 4);  // only the right hand is tracked
+    ASSERT_TRUE(AvatarDataModel::Read(full, received));
+
+    sent.Write(still, true, previous);
+    EXPECT_EQ(still.size(), 58u + 32);
+    EXPECT_FALSE(sent.body[3].Updated);
+
+    sent.faceWeights[7] = 0.01f;   // not a change
+    sent.faceWeights[8] = 0.011f;  // a change
+    sent.body[3].Rotation = Euler(20, 0, 0);
+    sent.Write(moved, true, previous);
+    EXPECT_EQ(moved.size(), still.size() + 8 + 1);
+    EXPECT_TRUE(sent.body[3].Updated);
+    ASSERT_TRUE(AvatarDataModel::Read(moved, received));
+    EXPECT_LT(Angle(received.body[3].Rotation, sent.body[3].Rotation), 0.1f);
+    EXPECT_EQ(received.faceWeights[7], 0);
+}
+
+TEST(AvatarDataModel, OutOfRangeValuesAreHeldToTheirFields) {
+    AvatarDataModel sent = Posed(), received;
+    sent.faceWeights[2] = 160;
+    sent.handRight[6].Position = {0.3f, -0.3f, 0};  // beyond 127/800 m
+    Bytes bytes;
+    sent.Write(bytes);
+    ASSERT_TRUE(AvatarDataModel::Read(bytes, received));
+    EXPECT_EQ(received.faceWeights[2], 155);
+    EXPECT_NEAR(received.handRight[6].Position.x, 127 / 800.f, 1e-6f);
+    EXPECT_NEAR(received.handRight[6].Position.y, -128 / 800.f, 1e-6f);
+}
+
+TEST(AvatarTransportPacket, DamagedPacketsAndFramesChangeNothing) {
+    AvatarDataModel model = Posed();
+    AvatarTransportPacket packet;
+    packet.Queue(model, 33, false);
+    const ByteView written = packet.Write();
+    const Bytes good(written.begin(), written.end());
+    constexpr size_t lengthAt = AvatarTransportPacket::kHeadSize + 4;
+
+    const auto withLength = [&](int64_t length) {
+        Bytes bytes = good;
+        std::memcpy(bytes.data() + lengthAt, &length, sizeof length);
+        return bytes;
+    };
+    Bytes notFinite = good;
+    const float nan = std::nanf("");
+    std::memcpy(notFinite.data() + AvatarTransportPacket::kHeadSize + AvatarTransportPacket::kFrameHeadSize + 1, &nan,
+                4);
+    const Bytes cut(good.begin(), good.end() - 1);
+
+    for (const Bytes& bytes : {withLength(-1), withLength(int64_t(good.size())), cut})
+        EXPECT_FALSE(AvatarTransportPacket::Read(std::make_shared<const Bytes>(bytes)));
+    const Bytes head(good.begin(), good.begin() + 10);
+    EXPECT_FALSE(AvatarTransportPacket::Read(std::make_shared<const Bytes>(head)));
+
+    // A frame whose length fits, but whose model ends early or is not finite, leaves the model as it was.
+    Bytes shortFrame = withLength(int64_t(good.size() - lengthAt - 8 - 5));
+    for (const Bytes& bytes : {shortFrame, notFinite}) {
+        const auto read = AvatarTransportPacket::Read(std::make_shared<const Bytes>(bytes));
+        ASSERT_TRUE(read);
+        AvatarDataModel target = AvatarDataModel::Sized(true);
+        EXPECT_FALSE(read->Frames[0].Read(target));
+        EXPECT_EQ(target.rig.Position, Vec3(0));
+    }
+    const auto read = AvatarTransportPacket::Read(std::make_shared<const Bytes>(good));
+    ASSERT_TRUE(read && read->frameCount == 1);
+    AvatarDataModel target;
+    EXPECT_TRUE(read->Frames[0].Read(target));
+    EXPECT_EQ(target.rig.Position, model.rig.Position);
+}
+
+TEST(AvatarPoseProviderTrackingHalf, TheBodyFollowsTheHeadsYawWithoutOvershooting) {
+    Stage stage;
+    Node& rig = Node::Create("Rig");
+    Node& head = rig.AddChild("Head", {0, 1.6f, 0}, Euler(10, 90, 0));
+    rig.Add<interaction::XRRig>([&](interaction::XRRig& record) { record.cameraTransform = head; });
+    auto& provider = rig.AddChild("Body").Add<AvatarPoseProviderTrackingHalf>();
+    std::vector<JointPose> body(kBodyJoints, JointPose{kUp * kJointSpacing, {}});
+    stage.frameSeconds = 0.2f;  // four times the frame time from which the follow used to overshoot
+    for (int frame = 0; frame < 3; ++frame) {
+        stage.Step();
+        provider.UpdatePose(body);
+        EXPECT_NEAR(ToEuler(body[1].Rotation).y, 90, 0.01f) << frame;
+    }
+    // The neck is where the rig puts it, and turns as the head does.
+    const Vec3 neck = body[1].Position + body[2].Position + body[3].Position + body[4].Position;
+    EXPECT_LT(Distance(neck, head.Position() + head.Rotation() * interaction::XRRig::EyeOffset), 1e-5f);
+    EXPECT_LT(Angle(body[1].Rotation * body[4].Rotation, head.Rotation()), 0.01f);
+}
+
+TEST(AvatarBlendShapeBlinkProvider, BlinksAfterEachPauseInTurn) {
+    Stage stage;
+    stage.frameSeconds = 0.01f;
+    auto& blink = Node::Create("Face").Add<AvatarBlendShapeBlinkProvider>();
+    std::vector<float> weights(kFaceWeights);
+    std::vector<double> starts, lengths;
+    double began = 0;
+    bool was = false;
+    for (int frame = 0; frame < 6000; ++frame) {
+        stage.Step();
+        blink.UpdatePose(weights);
+        if (blink.IsBlinking() && !was) starts.push_back(began = Time::Now());
+        if (!blink.IsBlinking() && was) lengths.push_back(Time::Now() - began);
+        was = blink.IsBlinking();
+        EXPECT_LE(weights[FaceIndex(FaceSlot::eyesClosed)], 100);
+    }
+    ASSERT_GE(starts.size(), 9u);
+    const float pauses[] = {6, 5, 8, 5, 8, 10, 6.5f, 6};
+    for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(starts[i + 1] - starts[i] - lengths[i], pauses[i], 0.015) << i;
+    for (double length : lengths) EXPECT_TRUE(length >= 0.07 - 0.011 && length <= 0.17 + 0.011) << length;
+}
+
+TEST(AvatarBlendShapeEyeGazeProvider, TheEyesTurnTowardsTheGazeWithinTheirLimits) {
+    Stage stage;
+    auto& manager = Node::Create("Gaze").Add<GazeManager>();
+    auto& eyes = Node::Create("Head").Add<AvatarBlendShapeEyeGazeProvider>();
+    struct Case {
+        Vec3 direction;
+        FaceSlot slot;
+        float weight;
+        FaceSlot other;
+        float otherWeight;
+    };
+    const auto yawed = [](float degrees) { return Euler(0, degrees, 0) * kForward; };
+    const auto pitched = [](float degrees) { return Euler(degrees, 0, 0) * kForward; };
+    for (const Case& c : {Case{yawed(30), FaceSlot::lookRight_Leye, 100, FaceSlot::lookRight_Reye, 100},
+                          {yawed(10), FaceSlot::lookRight_Leye, 50, FaceSlot::lookRight_Reye, 40},
+                          {pitched(-4), FaceSlot::lookUp, 50, FaceSlot::lookDown, 0},
+                          {pitched(30), FaceSlot::lookDown, 100, FaceSlot::lookUp, 0},
+                          {kUp, FaceSlot::lookUp, 100, FaceSlot::lookLeft_Leye, 0},
+                          {kForward, FaceSlot::lookRight_Reye, 0, FaceSlot::lookLeft_Reye, 0}}) {
+        manager.CurrentGazePosition = c.direction * 2.f;
+        std::vector<float> weights(kFaceWeights);
+        eyes.UpdatePose(weights);
+        EXPECT_NEAR(weights[FaceIndex(c.slot)], c.weight, 0.05f) << c.direction.x << c.direction.y;
+        EXPECT_NEAR(weights[FaceIndex(c.other)], c.otherWeight, 0.05f);
+    }
+}
+
+TEST(GazeManager, ScoresTargetsInTheViewingConeAndRestsAheadOtherwise) {
+    Stage stage;
+    Node& rig = Node::Create("Rig");
+    Node& head = rig.AddChild("Head");
+    rig.Add<interaction::XRRig>([&](interaction::XRRig& record) { record.cameraTransform = head; });
+    auto& manager = Node::Create("Gaze").Add<GazeManager>();
+    Node& eyes = Node::Create("Eyes");
+    eyes.Add<GazeTarget>().type = GazeTargetType::AvatarEyes;
+    struct Case {
+        Vec3 where;
+        bool attracts;
+    };
+    // 30.1 degrees off at 1 m is outside the cone of 60; at 0.5 m it opens to about 73.6; close by, all counts.
+    for (const Case& c : {Case{kForward, true},
+                          {Euler(0, 30.1f, 0) * kForward, false},
+                          {Euler(0, 73, 0) * kForward * 0.5f, true},
+                          {Euler(0, 75, 0) * kForward * 0.5f, false},
+                          {-kForward * 0.1f, true}}) {
+        eyes.SetPosition(c.where);
+        stage.Run(0.5s);
+        EXPECT_EQ(manager.CurrentTargetId() == eyes.Get<GazeTarget>()->ID(), c.attracts) << c.where.x << c.where.z;
+    }
+    eyes.Get<GazeTarget>()->SetEnabled(false);
+    stage.Run(3s);
+    EXPECT_EQ(manager.CurrentTargetId(), -1);
+    EXPECT_LT(Distance(manager.CurrentGazePosition, kForward * 2.f), 0.2f);
+}
+
+TEST(PriorityCalculationJob, ScoresByTypeWeightDistanceAndAngle) {
+    const Vec3 positions[] = {kForward};
+    const int types[] = {int(GazeTargetType::AvatarEyes)};
+    const float weights[] = {1};
+    const uint8_t moving[] = {0};
+    GazeResult results[1];
+    const PriorityCalculationJob job{.Positions = positions,
+                                     .Types = types,
+                                     .Weights = weights,
+                                     .IsMoving = moving,
+                                     .ObserverForward = kForward,
+                                     .ViewCosineThreshold = std::cos(30 * kDegToRad),
+                                     .Results = results};
+    job.Execute(0);
+    EXPECT_NEAR(results[0].Priority, 200 / 1.35f, 0.1f);
+}
+
+}  // namespace
+}  // namespace atrium::avatar
