@@ -1,7 +1,7 @@
 #include "people/avatar/art/HandPoses.h"
 
 #include "platform/scene/Resources.h"
-#include "world/interaction/grab/HandPoseDefinition.h"
+#include "world/interaction/poses/HandPoseDefinition.h"
 
 namespace atrium::avatar {
 

@@ -4,8 +4,9 @@
 #include <memory>
 
 #include "people/avatar/providers/AvatarPoseProviderBase.h"
-#include "world/interaction/grab/HandPoseDefinition.h"
+#include "world/interaction/grab/GrabAttach.h"
 #include "world/interaction/input/XRInput.h"
+#include "world/interaction/poses/HandPoseDefinition.h"
 
 namespace atrium::avatar {
 
