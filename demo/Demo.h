@@ -19,5 +19,6 @@ void MakeSitePictures(const Shelf& shelf);
 void MakeMedia(const Shelf& shelf);
 void MakeCatalogue(const Shelf& shelf);
 void MakeToolContent(const Shelf& shelf);
+void MakeAvatars(const Shelf& shelf);
 
 }  // namespace atrium::demo

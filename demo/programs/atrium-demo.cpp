@@ -17,4 +17,5 @@ int main(int count, char** arguments) {
     demo::MakeMedia(shelf);
     demo::MakeCatalogue(shelf);
     demo::MakeToolContent(shelf);
+    demo::MakeAvatars(shelf);
 }
