@@ -14,6 +14,7 @@
 #include "foundation/rendering/Register.h"
 #include "foundation/view/Register.h"
 #include "people/avatar/Register.h"
+#include "people/avatar_api/Register.h"
 #include "platform/audio/Register.h"
 #include "platform/canvas/Register.h"
 #include "platform/graphics/Register.h"
@@ -47,6 +48,7 @@ void Register() {
     interaction::Register();
     widgets::Register();
     tooling::Register();
+    avatar_api::Register();
     avatar::Register();
     room_tools::Register();
     objects::Register();
