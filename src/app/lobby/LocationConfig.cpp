@@ -1,11 +1,13 @@
 #include "app/lobby/LocationConfig.h"
 
 #include "foundation/session/LoginState.h"
+#include "foundation/session/Workspace.h"
 #include "platform/base/Text.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/Views.h"
 #include "platform/scene/Scenes.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
+#include "world/objects/PhotonKillZone.h"
 #include "world/room/Connection.h"
 #include "world/tooling/session/SessionController.h"
 #include "world/tooling/session/SpawnManager.h"
@@ -24,6 +26,8 @@ bool IsSpawnPlace(const Ref<scene::Node>& node) {
             ContainsIgnoringCase(name, "spawnpoint") || ContainsIgnoringCase(name, "startpoint"));
 }
 
+constexpr double kWormholeDelay = 3;
+
 }  // namespace
 
 void LocationConfig::Setup(scene::Scene& location) {
@@ -33,27 +37,43 @@ void LocationConfig::Setup(scene::Scene& location) {
     node.Add<LocationConfig>();
 }
 
-void LocationConfig::OnStart() {
-    _setupSessionController();
+Task<> LocationConfig::_init() {
+    const Ref<scene::Node> controller = co_await _setupSessionController();
+    _instantiateKillZone();
+    if (!controller) co_return;
+    // The default voice zone, when the location has none of its own, comes with the voice chat.
     _setupSpawnPoint();
+    co_await Seconds(kWormholeDelay);
+    if (session::Workspace::Loaded().Config && SpawnWormholes()) SpawnWormholes()(GetNode().GetScene());
 }
 
-// The other clients get the master's, once the room's messages flow.
-Task<> LocationConfig::_setupSessionController() {
-    if (scene::FindFirst<SessionController>()) co_return;
+// A client that is not the master takes the master's, which arrives once the room's messages flow.
+Task<Ref<scene::Node>> LocationConfig::_setupSessionController() {
+    if (const auto controller = scene::FindFirst<SessionController>()) co_return Ref(&controller->GetNode());
     if (const auto spawnManager = scene::FindFirst<tooling::SpawnManager>()) {
-        spawnManager->GetNode().Add<SessionController>();
-        co_return;
+        scene::Node& node = spawnManager->GetNode();
+        (node.Parent() ? *node.Parent() : node).Add<SessionController>();
+        co_return Ref(&node);
     }
     if (!room::Connection::Current().IsFirstSessionStart) {
         // One who has become the master meanwhile must not add a second.
         co_await Until([] { return relay::Client::Current().IsDispatching(); });
         co_await Frames(2);
     }
-    if (relay::Client::Current().IsMaster() && !scene::FindFirst<SessionController>()) {
-        const Ref<scene::Node> controller = relay::Views::Current().SpawnForRoom(SessionController::kTemplate, {});
-        if (controller) GetNode().GetScene().Adopt(*controller);
+    // The master's may come late, or its maker may leave first and make this client the master.
+    co_await Until([] { return scene::FindFirst<SessionController>() || relay::Client::Current().IsMaster(); });
+    if (const auto controller = scene::FindFirst<SessionController>()) co_return Ref(&controller->GetNode());
+    const Ref<scene::Node> controller = relay::Views::Current().SpawnForRoom(SessionController::kTemplate, {});
+    if (controller) GetNode().GetScene().Adopt(*controller);
+    co_return controller;
+}
+
+void LocationConfig::_instantiateKillZone() {
+    if (_killZoneInstantiated || !relay::Client::Current().IsMaster()) return;
+    for (const float height : {kKillZoneBelow, kKillZoneAbove}) {
+        relay::Views::Current().SpawnForRoom(objects::PhotonKillZone::kTemplate, {{0, height, 0}, Quat()});
     }
+    _killZoneInstantiated = true;
 }
 
 void LocationConfig::_setupSpawnPoint() {

@@ -1,5 +1,6 @@
 #include "app/room_flow/Register.h"
 
+#include "app/lobby/LocationConfig.h"
 #include "app/room_flow/PhotonLobby.h"
 #include "app/room_flow/PhotonRoom.h"
 #include "app/room_flow/PhotonSession.h"
@@ -14,6 +15,7 @@ namespace atrium::room_flow {
 void Register() {
     scene::RegisterComponent<ToolPortal>("ToolPortal");
     room::SystemCommands::Handle(model::SystemCommandEnum::JoinNewWorkspace, &ToolPortal::ParsePortalEvent);
+    lobby::LocationConfig::SpawnWormholes() = SpawnWormholes;
 }
 
 void BuildRoomFlow(scene::Node& parent) {

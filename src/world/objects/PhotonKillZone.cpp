@@ -41,6 +41,13 @@ Task<> PhotonKillZone::_remove(Ref<relay::View> view) {
     if (view) tooling::ToolManager::Instance()->KillPhotonObject(view);
 }
 
+void BuildKillZone(scene::Node& root) {
+    root.Add<relay::View>();
+    root.SetLayer(scene::layer::kIgnoreRaycast);
+    physics::AddBoxCollider(root, kSize).SetTrigger();
+    root.Add<PhotonKillZone>();
+}
+
 PhotonKillZone& AddKillZone(scene::Node& parent, float depth) {
     scene::Node& node = parent.AddChild("KillZone", {0, -depth - kSize.y / 2, 0});
     node.SetLayer(scene::layer::kIgnoreRaycast);

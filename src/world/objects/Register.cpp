@@ -7,6 +7,7 @@ namespace atrium::objects {
 
 void Register() {
     scene::RegisterComponent<PhotonKillZone>("PhotonKillZone");
+    scene::RegisterTemplate(PhotonKillZone::kTemplate, BuildKillZone);
 }
 
 }  // namespace atrium::objects

@@ -68,7 +68,7 @@ Task<> Depart(std::string workspaceId, WorkspaceJoinInfo::GeoLocation arrival) {
 
 void ToolPortal::ListFields(Fields& fields) {
     ATRIUM_FIELDS(workspaceIdExperimental, workspaceIdDevelopment, workspaceIdStaging, workspaceIdProduction, waitTime,
-                  joinOthers);
+                  joinOthers, wormholeId);
     fields("hasSpawnLocation", spawnLocation.IsActive);
     fields("spawnPosition", spawnLocation.Position);
     fields("spawnRotation", spawnLocation.Rotation);
@@ -123,7 +123,9 @@ Task<std::string> ToolPortal::_resolveTarget() {
 
 Task<> ToolPortal::_joinViaPortal() {
     const std::string workspaceId = co_await _resolveTarget();
-    const api::AccessResult access = co_await api::Gateway().ValidateWorkspaceAccess(workspaceId, "");
+    const api::AccessResult access =
+        wormholeId.empty() ? co_await api::Gateway().ValidateWorkspaceAccess(workspaceId, "")
+                           : co_await api::Gateway().ValidateWormholeAccess(wormholeId, workspaceId, "", false);
     if (!access.granted && !ContainsIgnoringCase(access.error, "assigned")) co_return _showRefusal(access.error);
 
     const std::vector<int> actors = _travellers();

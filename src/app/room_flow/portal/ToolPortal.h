@@ -15,6 +15,8 @@ public:
     float waitTime = 10;
     /// Also takes the other users in the zone along.
     bool joinOthers = false;
+    /// For one end of a wormhole: its access check, rather than the workspace's.
+    std::string wormholeId;
 
     /// For the app's branch. Without one, the portal is hidden.
     const std::string& TargetId() const;
@@ -45,5 +47,7 @@ private:
 /// A round platform with a button on a post, which leads to the same workspace on every branch.
 ToolPortal& AddPortal(scene::Node& parent, const std::string& title, const std::string& workspaceId,
                       Vec3 position = {});
+/// A portal at this workspace's end of each of its open wormholes that may be travelled from here.
+void SpawnWormholes(scene::Scene& location);
 
 }  // namespace atrium::room_flow
