@@ -12,6 +12,7 @@
 #include "foundation/session/SessionManager.h"
 #include "foundation/view/analytics/Analytics.h"
 #include "foundation/view/camera/CameraManager.h"
+#include "people/avatar_api/api/AvatarApiFacade.h"
 #include "platform/base/App.h"
 #include "platform/base/Text.h"
 #include "world/interaction/rig/SeatedManager.h"
@@ -161,6 +162,8 @@ void LoginManager::Logout() {
     if (api::ApiV2::Current()) Gateway().LogOutUser();
     _state().OnLogout();
     CrashReport::Current().metadata.erase(CrashReport::kUserId);
+    if (avatar_api::AvatarApiFacade::IsInitialized()) avatar_api::AvatarApiFacade::ResetToken();
+    _loadAvatar();
 }
 
 void LoginManager::_adoptGatewayUser() {
@@ -170,10 +173,13 @@ void LoginManager::_adoptGatewayUser() {
 }
 
 void LoginManager::_onAuthSuccessful() {
+    if (avatar_api::AvatarApiFacade::IsInitialized()) avatar_api::AvatarApiFacade::SetToken(api::ApiV2::Token());
     if (_input) _input->ShowValidationResult(true);
     _adoptGatewayUser();
     _state().OnAuthSuccess(_loggedinAccount, *_loggedinUser);
     CheckAppLegals({this, &LoginManager::_startUpdatingWorkspaceListing}, {this, &LoginManager::_onAppLegalsFailed});
+    // The login's answer does not wait for a slow avatar back end.
+    _loadAvatar();
     CrashReport::Current().metadata[CrashReport::kUserId] = std::to_string(StableHash(UserId()));
     room::PlaySystemSound(SystemSoundsEnum::LoginSuccessful);
 }

@@ -2,6 +2,7 @@
 
 #include "app/lobby/login/IAuthenticationInput.h"
 #include "foundation/api/Result.h"
+#include "foundation/model/avatar/AvatarPreset.h"
 #include "foundation/model/user/LegalObject.h"
 #include "foundation/session/LoginState.h"
 #include "platform/scene/Component.h"
@@ -70,6 +71,11 @@ private:
     void _onAuthFailed(const std::string& text);
     void _onInviteFailed(const std::string& text);
     Task<> _showAppLegals(std::vector<std::shared_ptr<model::LegalObject>> legals);
+    /// Publishes the user's look, or a preset when nobody is logged in. Replaces a load under way.
+    void _loadAvatar();
+    Task<> _getCurrentAvatar();
+    Task<std::optional<model::AvatarPreset>> _getUserAvatarFromApi();
+    Task<> _saveAvatarConfig(model::AvatarPreset look);
     void _onAppLegalsFailed();
 
     void _startUpdatingWorkspaceListing();
@@ -85,6 +91,7 @@ private:
     model::AccountObject _loggedinAccount;
     std::optional<model::UserObject> _loggedinUser;
     std::optional<model::Luts> _lookupTables;
+    Task<> _avatarLoading;
     bool _skipLegalCheck = false;
     bool _isJoining = false;
 };

@@ -53,6 +53,7 @@ void LoginManager::_onInitialized() {
         CheckAppLegals({this, &LoginManager::_startUpdatingWorkspaceListing},
                        {this, &LoginManager::_onAppLegalsFailed});
     }
+    _loadAvatar();
     _state().IsReady = true;
     _handleStartupAutoLogin();
 }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "app/lobby/pin_pad/PinInput.h"
+#include "foundation/model/wire/Vocabulary.h"
 #include "foundation/session/LoginState.h"
 #include "foundation/session/SessionManager.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/relay/Client.h"
 #include "platform/xr/Input.h"
 #include "platform/xr/Tracking.h"
 #include "tests/harness/Simulation.h"
@@ -61,6 +63,29 @@ TEST(Login, TwoUsersMeetInTheStudioAndOneReturnsToItsTile) {
     guest.Ask(room::Connection::LeaveRoom);
     EXPECT_TRUE(sim.RunUntil([&] { return bool(guest.Find<room_tools::WorkspaceTile>()); }));
     EXPECT_TRUE(host.Shows("1 of"));
+}
+
+TEST(Login, AnOldLookMovesToTheAvatarBackEndOnlyWhenThatHasNone) {
+    Simulation sim;
+    const auto wornLook = [](Client& user) {
+        return user.Ask([] { return relay::Client::Current().Me().Property(model::player_key::kAvatarLook); });
+    };
+    sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
+        if (request.method != "GET" || !request.url.ends_with("/avatar/current")) return {};
+        return net::Response{503, R"({"statusCode": 503})"};
+    };
+    sim.EditEntry(
+        "users", "colleague",
+        {{"oldAvatar", ParseJson(R"({"avatar": {"currentLook": {"name": "Cleo's", "editorVersion": "1.2.0"}}})")}});
+    Client& first = sim.LogIn("colleague");
+    ASSERT_TRUE(sim.RunUntil([&] { return Contains(wornLook(first).AsText(), "Cleo's"); }, 5s));
+    EXPECT_TRUE(first.Requests("PUT http://atrium.test/avatar/current").empty());
+
+    sim.intercept = {};
+    first.Poke("Heading/Logout");
+    first.Type(sim.PinOf("colleague"));
+    EXPECT_TRUE(sim.RunUntil([&] { return !first.Requests("PUT http://atrium.test/avatar/current").empty(); }, 5s));
+    EXPECT_TRUE(Contains(wornLook(first).AsText(), "Cleo's"));
 }
 
 TEST(Login, CodesAndInvitations) {

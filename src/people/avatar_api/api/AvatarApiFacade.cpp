@@ -155,8 +155,12 @@ Task<bool> AvatarApiFacade::ValidateToken() {
 // The current look.
 
 Task<AvatarApiFacade::Preset> AvatarApiFacade::GetCurrent() {
+    co_return DataOf(Required(co_await FetchCurrent(), AvatarCurrent));
+}
+
+Task<std::optional<AvatarApiAvatarResponse>> AvatarApiFacade::FetchCurrent() {
     const auto request = _request();
-    co_return DataOf(Required(co_await request->Get<AvatarApiAvatarResponse>(AvatarCurrent), AvatarCurrent));
+    co_return co_await request->Get<AvatarApiAvatarResponse>(AvatarCurrent);
 }
 
 Task<bool> AvatarApiFacade::SetCurrent(model::AvatarPreset avatarPreset) {

@@ -41,6 +41,8 @@ public:
     static Task<bool> ValidateToken();
 
     static Task<Preset> GetCurrent();
+    /// The whole answer, so that "there is none" can be told from a failure. Throws `RequestFailure` without one.
+    static Task<std::optional<AvatarApiAvatarResponse>> FetchCurrent();
     static Task<bool> SetCurrent(model::AvatarPreset avatarPreset);
     static Upload UploadImgCurrent(Texture texture);
 

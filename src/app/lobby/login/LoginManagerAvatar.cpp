@@ -1,0 +1,119 @@
+// The look that the user wears: the one kept on the avatar back end, or a preset for whoever is not logged in.
+#include "app/lobby/login/LoginManager.h"
+#include "foundation/api/ApiV2.h"
+#include "foundation/api/User.h"
+#include "foundation/model/wire/Vocabulary.h"
+#include "foundation/session/SessionManager.h"
+#include "people/avatar/Avatar.h"
+#include "people/avatar_api/api/AvatarApiFacade.h"
+#include "platform/base/Json.h"
+#include "platform/relay/Client.h"
+
+namespace atrium::lobby {
+
+using avatar_api::AvatarApiFacade;
+using model::AvatarPreset;
+
+namespace {
+
+constexpr double kBeforeUserLook = 0.05, kBeforeRequest = 0.1;
+constexpr int kNotFound = 404;
+
+void EnsureAvatarBackEnd() {
+    if (!AvatarApiFacade::IsInitialized()) AvatarApiFacade::Init(api::ApiV2::Token());
+}
+
+void PublishLook(const AvatarPreset& look) {
+    try {
+        avatar::Avatar::Publish(look);
+    } catch (const std::exception& failure) {
+        Log::Error("Failed to get override avatar. \n{} \n", failure.what());
+    }
+}
+
+}  // namespace
+
+void LoginManager::_loadAvatar() {
+    _avatarLoading.Cancel();
+    _avatarLoading = _getCurrentAvatar();
+}
+
+Task<> LoginManager::_getCurrentAvatar() {
+    if (session::SessionManager::IsDebug()) Log::Info("_getUserAvatar");
+    std::optional<AvatarPreset> fallback;
+    try {
+        EnsureAvatarBackEnd();
+        const auto presets = co_await AvatarApiFacade::GetPresetsAll();
+        const auto& random = presets ? presets->random : std::nullopt;
+        fallback = co_await AvatarApiFacade::GetPreset(random ? random->uid : "");
+    } catch (const std::exception& failure) {
+        Log::Warning("LoginManager: no avatar presets: {}", failure.what());
+    }
+    co_await Seconds(kBeforeUserLook);
+
+    if (api::ApiV2::IsAuthorized() && _loggedinUser) {
+        co_await Seconds(kBeforeRequest);
+        std::optional<AvatarPreset> look = co_await _getUserAvatarFromApi();
+        if (!look) {
+            Log::Warning("Warning did not get user avatar");
+            look = fallback;
+        }
+        if (look && _loggedinUser) {
+            _loggedinUser->avatarConfig = model::UserAvatarConfig{.currentLook = ToValue(*look, Dialect::Plain)};
+            PublishLook(*look);
+        }
+        co_return;
+    }
+
+    const Value published = relay::Client::Current().Me().Property(model::player_key::kAvatarLook);
+    if (published.Is(Value::Kind::Text) && !published.AsText().empty()) {
+        try {
+            fallback = FromJson<AvatarPreset>(published.AsText(), Dialect::Plain);
+        } catch (const ValueError& error) {
+            Log::Warning("LoginManager: the published look is unreadable: {}", error.what());
+        }
+    } else {
+        Log::Info("User not logged in. Load random config preset via api");
+    }
+    if (fallback && (!fallback->uid.empty() || !fallback->name.empty())) PublishLook(*fallback);
+}
+
+// A failed request is no proof that the user has no look: only an answer that says so lets an older one replace it.
+Task<std::optional<AvatarPreset>> LoginManager::_getUserAvatarFromApi() {
+    std::optional<AvatarPreset> look;
+    bool isNone = false;
+    try {
+        EnsureAvatarBackEnd();
+        const auto answer = co_await AvatarApiFacade::FetchCurrent();
+        if (answer && answer->isSuccessStatusCode) look = answer->data;
+        isNone = answer && (answer->httpStatus == kNotFound || (answer->isSuccessStatusCode && !answer->data));
+        if (_loggedinUser) AvatarApiFacade::SetUserId(_loggedinUser->user);
+    } catch (const std::exception& failure) {
+        Log::Warning("LoginManager: the avatar back end did not answer: {}", failure.what());
+    }
+    if (look) co_return look;
+
+    const std::optional<model::ApiUserAvatarObject> old = co_await api::User::UserAvatarGet();
+    if (!old || !old->avatar || old->avatar->currentLook.IsNull()) co_return std::nullopt;
+    try {
+        look = FromJson<AvatarPreset>(WriteJson(old->avatar->currentLook), Dialect::Plain);
+    } catch (const ValueError& error) {
+        Log::Warning("LoginManager: the old avatar record is unreadable: {}", error.what());
+        co_return std::nullopt;
+    }
+    Log::Info("Found old user avatar");
+    if (isNone) _saveAvatarConfig(*look);
+    co_return look;
+}
+
+Task<> LoginManager::_saveAvatarConfig(AvatarPreset look) {
+    if (!_state().IsLoggedIn()) co_return;
+    Log::Info("Save avatar config to user");
+    try {
+        co_await AvatarApiFacade::SetCurrent(std::move(look));
+    } catch (const std::exception& failure) {
+        Log::Warning("LoginManager: the look was not saved: {}", failure.what());
+    }
+}
+
+}  // namespace atrium::lobby
