@@ -215,7 +215,8 @@ Reply GetPresets(Call& call) {
 }
 
 Reply GetPreset(Call& call) {
-    for (const Value& preset : Shipped(call, "presets")["presets"].AsArray()) {
+    const Value presets = Shipped(call, "presets");
+    for (const Value& preset : presets["presets"].AsArray()) {
         if (preset["uid"].AsText() == call.Parameter("id")) return preset;
     }
     throw Refusal::NotFound();
