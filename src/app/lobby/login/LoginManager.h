@@ -76,6 +76,7 @@ private:
     Task<> _getCurrentAvatar();
     Task<std::optional<model::AvatarPreset>> _getUserAvatarFromApi();
     Task<> _saveAvatarConfig(model::AvatarPreset look);
+    static model::AvatarPreset _upgraded(model::AvatarPreset look);
     void _onAppLegalsFailed();
 
     void _startUpdatingWorkspaceListing();

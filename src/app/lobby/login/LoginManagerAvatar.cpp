@@ -1,4 +1,7 @@
 // The look that the user wears: the one kept on the avatar back end, or a preset for whoever is not logged in.
+#include <array>
+#include <charconv>
+
 #include "app/lobby/login/LoginManager.h"
 #include "foundation/api/ApiV2.h"
 #include "foundation/api/User.h"
@@ -6,6 +9,8 @@
 #include "foundation/session/SessionManager.h"
 #include "people/avatar/Avatar.h"
 #include "people/avatar_api/api/AvatarApiFacade.h"
+#include "people/avatar_api/convert/AvatarConverter.h"
+#include "people/avatar_api/goods/Inventory.h"
 #include "platform/base/Json.h"
 #include "platform/relay/Client.h"
 
@@ -18,6 +23,25 @@ namespace {
 
 constexpr double kBeforeUserLook = 0.05, kBeforeRequest = 0.1;
 constexpr int kNotFound = 404;
+using Version = std::array<int, 3>;
+/// Looks of editors from after this one up to the converter's own are upgraded.
+constexpr Version kOldestConverted{0, 82, 5};
+
+/// "1.2" reads as 1.2.0; what is not a number as 0.
+Version VersionOf(const std::string& text) {
+    Version version{};
+    for (size_t place = 0, start = 0; place < version.size() && start <= text.size(); ++place) {
+        const size_t end = std::min(text.find('.', start), text.size());
+        std::from_chars(text.data() + start, text.data() + end, version[place]);
+        start = end + 1;
+    }
+    return version;
+}
+
+bool NeedsUpgrade(const AvatarPreset& look) {
+    const Version version = VersionOf(look.editorVersion);
+    return version > kOldestConverted && version <= VersionOf(avatar_api::AvatarConverter::kEditorVersion);
+}
 
 void EnsureAvatarBackEnd() {
     if (!AvatarApiFacade::IsInitialized()) AvatarApiFacade::Init(api::ApiV2::Token());
@@ -41,11 +65,11 @@ void LoginManager::_loadAvatar() {
 Task<> LoginManager::_getCurrentAvatar() {
     if (session::SessionManager::IsDebug()) Log::Info("_getUserAvatar");
     std::optional<AvatarPreset> fallback;
+    // The avatar back end serves only those who are logged in; the others wear what the room shows of them.
     try {
         EnsureAvatarBackEnd();
-        const auto presets = co_await AvatarApiFacade::GetPresetsAll();
-        const auto& random = presets ? presets->random : std::nullopt;
-        fallback = co_await AvatarApiFacade::GetPreset(random ? random->uid : "");
+        const auto presets = api::ApiV2::IsAuthorized() ? co_await AvatarApiFacade::GetPresetsAll() : std::nullopt;
+        if (presets && presets->random) fallback = co_await AvatarApiFacade::GetPreset(presets->random->uid);
     } catch (const std::exception& failure) {
         Log::Warning("LoginManager: no avatar presets: {}", failure.what());
     }
@@ -61,6 +85,11 @@ Task<> LoginManager::_getCurrentAvatar() {
         if (look && _loggedinUser) {
             _loggedinUser->avatarConfig = model::UserAvatarConfig{.currentLook = ToValue(*look, Dialect::Plain)};
             PublishLook(*look);
+        }
+        try {
+            co_await avatar_api::Inventory::Init();
+        } catch (const std::exception& failure) {
+            Log::Warning("LoginManager: the inventory did not load: {}", failure.what());
         }
         co_return;
     }
@@ -91,7 +120,7 @@ Task<std::optional<AvatarPreset>> LoginManager::_getUserAvatarFromApi() {
     } catch (const std::exception& failure) {
         Log::Warning("LoginManager: the avatar back end did not answer: {}", failure.what());
     }
-    if (look) co_return look;
+    if (look) co_return _upgraded(std::move(*look));
 
     const std::optional<model::ApiUserAvatarObject> old = co_await api::User::UserAvatarGet();
     if (!old || !old->avatar || old->avatar->currentLook.IsNull()) co_return std::nullopt;
@@ -103,7 +132,13 @@ Task<std::optional<AvatarPreset>> LoginManager::_getUserAvatarFromApi() {
     }
     Log::Info("Found old user avatar");
     if (isNone) _saveAvatarConfig(*look);
-    co_return look;
+    co_return _upgraded(std::move(*look));
+}
+
+AvatarPreset LoginManager::_upgraded(AvatarPreset look) {
+    if (!NeedsUpgrade(look)) return look;
+    Log::Info("Upgrade avatar");
+    return avatar_api::AvatarConverter::ConvertAvatar(look);
 }
 
 Task<> LoginManager::_saveAvatarConfig(AvatarPreset look) {

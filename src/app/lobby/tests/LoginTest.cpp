@@ -76,16 +76,19 @@ TEST(Login, AnOldLookMovesToTheAvatarBackEndOnlyWhenThatHasNone) {
     };
     sim.EditEntry(
         "users", "colleague",
-        {{"oldAvatar", ParseJson(R"({"avatar": {"currentLook": {"name": "Cleo's", "editorVersion": "1.2.0"}}})")}});
+        {{"oldAvatar", ParseJson(R"({"avatar": {"currentLook": {"name": "Cleo's", "editorVersion": "0.90.0"}}})")}});
     Client& first = sim.LogIn("colleague");
     ASSERT_TRUE(sim.RunUntil([&] { return Contains(wornLook(first).AsText(), "Cleo's"); }, 5s));
     EXPECT_TRUE(first.Requests("PUT http://atrium.test/avatar/current").empty());
+    EXPECT_TRUE(first.log.Has("Upgrade avatar") && Contains(wornLook(first).AsText(), "0.98.5"));
 
     sim.intercept = {};
     first.Poke("Heading/Logout");
     first.Type(sim.PinOf("colleague"));
     EXPECT_TRUE(sim.RunUntil([&] { return !first.Requests("PUT http://atrium.test/avatar/current").empty(); }, 5s));
     EXPECT_TRUE(Contains(wornLook(first).AsText(), "Cleo's"));
+    sim.Run(1s);
+    EXPECT_EQ(first.log.Errors(), std::vector<std::string>());
 }
 
 TEST(Login, CodesAndInvitations) {
