@@ -154,12 +154,16 @@ bool VoiceSession::IsLocalVoice(const scene::Node& node) const {
     return false;
 }
 
+Ref<MicrophoneCapture> VoiceSession::Capture() const {
+    return capture ? capture : GetNode().GetInParents<MicrophoneCapture>(scene::Search::All);
+}
+
 void VoiceSession::ResetMicrophoneCapture() {
     _pending.clear();
     _processor.reset();
-    if (auto capture = Capture(); capture && capture->IsRecording()) {
-        capture->StopCapture();
-        capture->StartCapture(microphoneName);
+    if (auto recorder = Capture(); recorder && recorder->IsRecording()) {
+        recorder->StopCapture();
+        recorder->StartCapture(microphoneName);
     }
 }
 
@@ -203,13 +207,13 @@ void VoiceSession::_gatherRooms() {
 }
 
 void VoiceSession::_capture() {
-    auto capture = Capture();
+    auto recorder = Capture();
     VoicePlayerState& local = _state(_localName, true);
-    if (!capture || !capture->IsRecording()) {
+    if (!recorder || !recorder->IsRecording()) {
         local._amplitude = 0;
         return;
     }
-    capture->Read(_pending);
+    recorder->Read(_pending);
     const FrameSize size = quality == VoiceQuality::Low ? FrameSize::Large : frameSize;
     const int frame = FrameSamples(size);
     if (!_processor || _processor->FrameSamples() != frame) _processor = std::make_unique<VoiceProcessor>(frame);

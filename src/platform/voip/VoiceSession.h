@@ -79,8 +79,9 @@ public:
     void RemoveToken(const std::string& token) { _tokens.erase(token); }
     bool ContainsAnyToken(const std::vector<std::string>& tokens) const;
 
-    /// Empty until a capture was added to the node.
-    Ref<MicrophoneCapture> Capture() const { return Get<MicrophoneCapture>(); }
+    /// The one on this node or above, when not set.
+    Ref<MicrophoneCapture> capture;
+    Ref<MicrophoneCapture> Capture() const;
     /// Starts the capture over from nothing: a new reader, and the frames in progress dropped.
     void ResetMicrophoneCapture();
     /// Whether the local user is sending speech now.

@@ -1,6 +1,7 @@
 #include "platform/voip/VoiceTransport.h"
 
 #include "platform/relay/Client.h"
+#include "platform/voip/VoiceLog.h"
 #include "platform/voip/VoiceSession.h"
 
 namespace atrium::voip {
@@ -95,7 +96,8 @@ void VoiceTransport::_onEvent(const relay::RoomEvent& event) {
         if (session) session->Receive(items[0].AsText(), items[1].AsInt32(), rooms, packet);
     } catch (const ValueError& error) {
         ++packetsRefused;
-        Log::Warning("A voice packet from {} was dropped: {}", event.info.senderActor, error.what());
+        if (Logs(LogCategory::Network, LogLevel::Warning))
+            Log::Warning("A voice packet from {} was dropped: {}", event.info.senderActor, error.what());
     }
 }
 
