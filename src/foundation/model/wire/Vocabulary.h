@@ -30,6 +30,8 @@ inline constexpr uint8_t RequestUpdate = 188;
 /// To the master, and from it.
 inline constexpr uint8_t TimerCommand = 189;
 inline constexpr uint8_t TimerState = 190;
+/// {voice id, sequence, voice rooms, compressed frame}: unreliable, in the interest group of each room.
+inline constexpr uint8_t VoiceFrame = 191;
 inline constexpr uint8_t DissonancePlayerMuteState = 197;
 /// Reserved.
 inline constexpr uint8_t DissonanceSetPlayerName = 198;
