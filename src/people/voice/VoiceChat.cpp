@@ -1,0 +1,165 @@
+#include "people/voice/VoiceChat.h"
+
+#include "foundation/model/wire/Vocabulary.h"
+#include "people/voice/handler/DissonanceHandler.h"
+#include "people/voice/indicator/SpeakerIndicator.h"
+#include "people/voice/lipsync/LipSync.h"
+#include "people/voice/players/PhotonPlayer.h"
+#include "people/voice/zones/VoiceZones.h"
+#include "platform/graphics/Shapes.h"
+#include "platform/graphics/theme/Theme.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Colliders.h"
+
+namespace atrium::voice {
+
+using scene::Node;
+namespace theme = graphics::theme;
+
+namespace {
+
+constexpr float kVoiceRadius = 0.12f;
+
+void AddGlobalTriggers(Node& root) {
+    Node& node = root.AddChild("Global");
+    node.Add<voip::VoiceBroadcastTrigger>([](voip::VoiceBroadcastTrigger& trigger) {
+        trigger.roomName = RoomController::GlobalIdentifier;
+        trigger.tokens = {RoomController::GlobalIdentifier};
+    });
+    node.Add<voip::VoiceReceiptTrigger>([](voip::VoiceReceiptTrigger& trigger) {
+        trigger.roomName = RoomController::GlobalIdentifier;
+        trigger.tokens = {RoomController::GlobalIdentifier};
+    });
+}
+
+/// The marks beside the name: speaking, muted, and the speak time below.
+void AddMarks(Node& avatar, SpeakerIndicator& indicator) {
+    Ref<Node> canvas = avatar.Find("Highlighter/Canvas");
+    if (!canvas) return;
+    Node& marks = canvas->AddChild("Voice");
+    theme::AddCard(marks, "TimeCard", {0.26f, 0.045f}, {0, -0.07f, 0}).castsShadows = false;
+    indicator.speakTimeText = theme::AddLabel(marks, "SpeakTime", SpeakTimeLabel(0), {0, -0.07f, 0},
+                                              {.size = 0.026f, .color = theme::kMutedText});
+    Node& speaking =
+        theme::AddIcon(marks, "Speaking", "volume-high", 0.05f, {-0.25f, 0, 0}, theme::kBrightTeal).GetNode();
+    Node& muted = theme::AddIcon(marks, "Muted", "microphone-off", 0.05f, {0.25f, 0, 0}, theme::kDanger).GetNode();
+    speaking.SetActive(false);
+    muted.SetActive(false);
+    Ref<Node> speakingMark = speaking, mutedMark = muted;
+    indicator.onStartSpeaking.Add(&indicator, [speakingMark] { speakingMark->SetActive(true); });
+    indicator.onStopSpeaking.Add(&indicator, [speakingMark] { speakingMark->SetActive(false); });
+    indicator.onStartMute.Add(&indicator, [mutedMark] { mutedMark->SetActive(true); });
+    indicator.onStopMute.Add(&indicator, [mutedMark] { mutedMark->SetActive(false); });
+}
+
+void AddLipSync(Node& avatar) {
+    Node& node = avatar.AddChild("LipSync");
+    auto& analyser = node.Add<voip::VowelAnalyser>();
+    node.Add<DissonanceMicrophone>();
+    auto& vowels = node.Add<uLipSyncAvatar>([](uLipSyncAvatar& lips) { lips.vowels = AvatarVowels(); });
+    analyser.OnResult.Add(&vowels, &uLipSyncAvatar::OnLipSyncUpdate);
+}
+
+/// A translucent floor and a name plate, so that people see where the area is.
+void AddAreaLook(Node& area, Vec3 size, Color color, const std::string& caption, std::string_view icon) {
+    Node& floor = area.AddChild("Floor", {0, -size.y / 2 + 0.012f, 0});
+    auto& plate = theme::AddShape(floor, "Mat", graphics::shapes::RoundedBox({size.x, 0.01f, size.z}, 0.004f),
+                                  theme::Matte(color), {});
+    plate.castsShadows = false;
+    Node& sign = area.AddChild("Sign", {0, size.y / 2 - 0.35f, size.z / 2 - 0.02f}, Euler(0, 180, 0));
+    theme::AddCard(sign, "Card", {0.9f, 0.2f});
+    theme::AddIcon(sign, "Icon", icon, 0.09f, {-0.34f, 0, 0}, color);
+    theme::AddLabel(sign, "Caption", caption, {0.06f, 0, 0},
+                    {.size = 0.07f, .weight = graphics::FontWeight::Medium, .box = {0.7f, 0.16f}});
+}
+
+Node& AddTriggerBox(Node& parent, const std::string& name, Vec3 center, Vec3 size) {
+    Node& node = parent.AddChild(name, center + kUp * (size.y / 2));
+    physics::AddBoxCollider(node, size).SetTrigger();
+    return node;
+}
+
+}  // namespace
+
+void AddVoiceChat(Node& root, Ref<Node> muteIcon) {
+    Node& node = root.AddChild("Voice");
+    Node& comms = node.AddChild("Comms");
+    comms.Add<voip::VoiceSession>([](voip::VoiceSession& session) { session.SetEnabled(false); });
+    comms.Add<voip::VoiceTransport>([](voip::VoiceTransport& transport) {
+        transport.eventCode = model::PhotonEvents::VoiceFrame;
+        transport.SetEnabled(false);
+    });
+    AddGlobalTriggers(node);
+    node.Add<DissonanceHandler>([&](DissonanceHandler& handler) { handler.headsetMuteIcon = muteIcon; });
+}
+
+void AddAvatarVoice(Node& avatar, Node& mouth, bool isLocal) {
+    Node& voice = avatar.AddChild("Voice");
+    voice.SetLayer(scene::layer::kPlayer);
+    voice.Add<toolkit::TransformFollower>().target = mouth;
+    physics::AddSphereCollider(voice, kVoiceRadius).SetTrigger().SetEnabled(false);
+    physics::AddKinematicBody(voice);
+    voice.Add<PhotonPlayer>();
+    if (isLocal) {
+        voice.Add<RoomAccessHandler>();
+        voice.Add<RoomPriorityHandler>();
+        AddLipSync(avatar);
+    }
+    auto& indicator = avatar.AddChild("SpeakerIndicator").Add<SpeakerIndicator>();
+    if (!isLocal) AddMarks(avatar, indicator);
+}
+
+Node& AddClosedRoom(Node& parent, const std::string& name, Vec3 center, Vec3 size) {
+    Node& node = AddTriggerBox(parent, name, center, size);
+    node.Add<RoomController>([&](RoomController& room) { room.roomIdentifier = name; });
+    node.Add<voip::VoiceBroadcastTrigger>([&](voip::VoiceBroadcastTrigger& trigger) {
+        trigger.roomName = name;
+        trigger.tokens = {name};
+    });
+    node.Add<voip::VoiceReceiptTrigger>([&](voip::VoiceReceiptTrigger& trigger) {
+        trigger.roomName = name;
+        trigger.tokens = {name};
+    });
+    AddAreaLook(node, size, theme::kTeal, "Closed room", "door-closed-lock");
+    return node;
+}
+
+Node& AddVoiceZone(Node& parent, const std::string& name, Vec3 center, Vec3 size, int priority, bool mutesOnEnter) {
+    Node& node = AddTriggerBox(parent, name, center, size);
+    node.Add<voip::VoiceBroadcastTrigger>([&](voip::VoiceBroadcastTrigger& trigger) {
+        trigger.priority = priority;
+        trigger.useColliderTrigger = true;
+    });
+    node.Add<voip::VoiceReceiptTrigger>().useColliderTrigger = true;
+    node.Add<RoomStateHandler>([&](RoomStateHandler& zone) { zone.mutePlayerOnEnter = mutesOnEnter; });
+    if (mutesOnEnter) {
+        AddAreaLook(node, size, theme::kDanger, "Quiet zone", "microphone-off");
+    } else {
+        AddAreaLook(node, size, priority > 1 ? theme::kAmber : theme::kBrightTeal,
+                    fmt::format("Voice zone, level {}", priority), "account-voice");
+    }
+    return node;
+}
+
+Node& AddPresenterZone(Node& parent, const std::string& name, Vec3 center, Vec3 size) {
+    Node& node = AddTriggerBox(parent, name, center, size);
+    node.Add<BoostPlayerVoice>();
+    AddAreaLook(node, size, theme::kAmber, "Presenter", "bullhorn");
+    return node;
+}
+
+Node& AddZoneLayouts(Node& parent, const std::function<void(Node& layout, int level)>& build) {
+    Node& node = parent.AddChild("VoiceZones");
+    auto& controller = node.Add<VoiceZonesController>();
+    for (const char* name : {"Global", "Levels", "Sectors"}) {
+        Node& layout = node.AddChild(name);
+        const int level = int(controller.zoneGroups.size());
+        build(layout, level);
+        layout.Add<RoomGroupHandler>();
+        controller.zoneGroups.emplace_back(layout);
+    }
+    controller.SetVoiceZoneLevel(controller.VoiceZoneLevel());
+    return node;
+}
+
+}  // namespace atrium::voice
