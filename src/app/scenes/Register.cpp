@@ -15,6 +15,7 @@
 #include "foundation/view/Register.h"
 #include "people/avatar/Register.h"
 #include "people/avatar_api/Register.h"
+#include "people/voice/Register.h"
 #include "platform/audio/Register.h"
 #include "platform/canvas/Register.h"
 #include "platform/graphics/Register.h"
@@ -50,6 +51,7 @@ void Register() {
     tooling::Register();
     avatar_api::Register();
     avatar::Register();
+    voice::Register();
     room_tools::Register();
     objects::Register();
     assets::Register();

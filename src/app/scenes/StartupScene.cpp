@@ -27,6 +27,7 @@
 #include "foundation/view/lighting/SetActiveScene.h"
 #include "foundation/view/notices/NotificationBox.h"
 #include "people/avatar/spawn/NetworkManager.h"
+#include "people/voice/VoiceChat.h"
 #include "platform/graphics/Lighting.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/rig/Rig.h"
@@ -101,7 +102,9 @@ void BuildStartupScene(Node& root) {
     Node& rig = root.AddChild("Rig");
     interaction::BuildRig(rig);
     AddToolControls(rig);
-    view::AddNotificationBox(*rig.GetInChildren<toolkit::Rig>(scene::Search::All)->head);
+    Ref<Node> head = rig.GetInChildren<toolkit::Rig>(scene::Search::All)->head;
+    view::AddNotificationBox(*head);
+    voice::AddVoiceChat(root, head->FindDeep("MuteIcon"));
 }
 
 void RegisterStartupScenes() {
