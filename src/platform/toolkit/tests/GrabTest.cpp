@@ -5,6 +5,7 @@
 #include "platform/toolkit/controls/Controls.h"
 #include "platform/toolkit/follow/Followers.h"
 #include "platform/toolkit/grab/Holds.h"
+#include "platform/toolkit/grab/SecondGrip.h"
 #include "platform/toolkit/point/Teleporter.h"
 #include "platform/toolkit/tests/AtTheBench.h"
 
@@ -89,6 +90,25 @@ TEST_F(Grab, SecondHandScalesWithinLimitsAndTakesOverWhenTheFirstLetsGo) {
     user.Release(Side::Left);
     EXPECT_THAT(events, testing::ContainsRegex(R"(release:R\*.*release:L )"));
     EXPECT_FALSE(cube.Get<Interactable>()->IsKinematic());
+}
+
+TEST_F(Grab, SecondHandStretchesEachAxisByItselfAndCanShrinkIt) {
+    Node& cube = The("Bench/Stretch");
+    cube.Get<TwoHandScale>()->isUniform = false;
+    user.Grab(cube);
+    user.MoveHandBy({0, 0.3f, 0});
+    user.Grab(cube, Side::Left);
+    Vec3 start = cube.LocalScale();
+    Vec3 reach = user.HandPose(Side::Left).position - cube.Position();
+    user.MoveHandBy(reach * -0.5f, Side::Left);
+    Vec3 shrunk = cube.LocalScale();
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(shrunk, start + 1e-4f)));
+    EXPECT_LT(shrunk.x + shrunk.y + shrunk.z, start.x + start.y + start.z - 0.05f);
+    user.MoveHandBy(reach * 20.f, Side::Left);
+    Vec3 grown = cube.LocalScale();
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(grown, Vec3(4.0001f))));
+    EXPECT_TRUE(glm::all(glm::greaterThanEqual(grown, Vec3(0.1f))));
+    EXPECT_GT(std::max({grown.x, grown.y, grown.z}), std::max({start.x, start.y, start.z}) + 0.5f);
 }
 
 TEST_F(Grab, ToolSnapsToItsHandleStaysInTheHandAndIsUsedOnlyThere) {
