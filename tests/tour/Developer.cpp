@@ -2,6 +2,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Rendering.h"
 #include "platform/scene/Scenes.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "tests/network/VirtualNetwork.h"
 #include "tests/puppet/Puppet.h"
 #include "tests/stage/Stage.h"
@@ -59,6 +60,20 @@ void Developer(Album& album) {
     shoot("surfaces");
     face("Sharing", 1.7f);
     shoot("sharing");
+
+    face("Hands", 1.3f);
+    shoot("hands");
+    user.Poke(*FindNode("Hold and pose/Grip"));
+    user.Grab(*FindNode("Exhibits/Hands/Torch"));
+    face("Hands", 0.9f);
+    Vec3 before = toolkit::Rig::Head()->Position() + kForward * 0.35f + kUp * -0.22f;
+    user.MoveHandTo(before + kRight * 0.1f);
+    user.MoveHandTo(before - kRight * 0.12f, Side::Left);
+    user.LookAt(before);
+    shoot("torch-and-controller");
+    user.Release();
+    user.RestHand();
+    user.RestHand(Side::Left);
 
     face("Trigger", 1.3f);
     user.Wait(3);

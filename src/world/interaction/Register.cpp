@@ -6,6 +6,7 @@
 #include "world/interaction/actions/TransformAction.h"
 #include "world/interaction/actions/Watchers.h"
 #include "world/interaction/buttons/Appearances.h"
+#include "world/interaction/buttons/BasicJoin.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/buttons/NetworkedButtonPhoton.h"
 #include "world/interaction/buttons/NetworkedControllable.h"
@@ -27,6 +28,7 @@
 #include "world/interaction/teleport/DestinationPoint.h"
 #include "world/interaction/teleport/PersonalSpace.h"
 #include "world/interaction/teleport/TeleportHelpers.h"
+#include "world/interaction/walker/ScreenInput.h"
 
 namespace atrium::interaction {
 
@@ -73,6 +75,10 @@ void Register() {
     scene::RegisterComponent<ControllerHelp>("ControllerHelp");
     scene::RegisterComponent<HandPoseCreator>("HandPoseCreator");
     scene::RegisterComponent<ScreenshotCapture>("ScreenshotCapture");
+    scene::RegisterComponent<BasicJoin>("BasicJoin");
+    scene::RegisterComponent<ScreenInputManager>("ScreenInputManager");
+    scene::RegisterComponent<TouchClickInputManager>("TouchClickInputManager");
+    scene::RegisterComponent<TouchClickTeleport>("TouchClickTeleport");
     scene::RegisterResource<HandPoseDefinition>("Hands/DefaultGrabPose", MakeDefaultGrabPose);
     scene::RegisterResource<InputActionAsset>("Input/XRInputActions", MakeRigInputActions);
     scene::RegisterTemplate("Rig", BuildRig);

@@ -7,6 +7,7 @@
 #include "app/scenes/developer/RenderingExhibits.h"
 #include "app/scenes/developer/SharingExhibit.h"
 #include "foundation/core/diagnostics/DebugInfo.h"
+#include "foundation/session/Startup.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Template.h"
@@ -31,7 +32,7 @@ constexpr Exhibit kExhibits[] = {
     {"Carousel", BuildCarouselExhibit}, {"Discovery", BuildDiscoveryExhibit}, {"Pages", BuildPagesExhibit},
     {"Trigger", BuildTriggerExhibit},   {"Switches", BuildSwitchesExhibit},   {"Culling", BuildCullingExhibit},
     {"Light", BuildLightExhibit},       {"Surfaces", BuildSurfacesExhibit},   {"Sharing", BuildSharingExhibit},
-    {"Pointing", BuildPointingExhibit}, {"Bundles", BuildBundleExhibit},
+    {"Pointing", BuildPointingExhibit}, {"Hands", BuildHandsExhibit},         {"Bundles", BuildBundleExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;
@@ -41,7 +42,11 @@ constexpr float kBackWall = kHall.z / 2;
 /// Brings a plain rig when the app has none, and gives the head something to enter triggers with.
 class Visitor : public scene::Component {
     void OnStart() override {
-        if (!toolkit::Rig::Current()) scene::Build("Rig", interaction::BuildRig, {GetNode()});
+        if (!toolkit::Rig::Current()) {
+            scene::Build("Rig", interaction::BuildRig, {GetNode()});
+            // Opened by itself, this scene is the whole app: nothing else comes to start up.
+            session::Startup::Current().isReady = true;
+        }
         toolkit::Rig::PlayArea()->SetWorldPose(GetNode().WorldPose());
         if (!core::DebugInfo::Instance()) {
             GetNode().Add<core::SystemProfiler>();

@@ -1,12 +1,20 @@
 #include "app/scenes/developer/InteractionExhibit.h"
 
 #include "app/scenes/developer/Exhibit.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Resources.h"
 #include "world/interaction/actions/ButtonEvent.h"
 #include "world/interaction/actions/TransformAction.h"
 #include "world/interaction/actions/Watchers.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/buttons/NetworkedButtonPhoton.h"
+#include "world/interaction/grab/GrabAttach.h"
+#include "world/interaction/input/ActionSchemeSwitcher.h"
+#include "world/interaction/locomotion/ScreenshotCapture.h"
+#include "world/interaction/poses/PoseHand.h"
 #include "world/interaction/teleport/DestinationPoint.h"
+#include "world/interaction/walker/ScreenInput.h"
 
 namespace atrium::scenes {
 
@@ -55,7 +63,81 @@ void AddTurning(Node& panel, Node& cube) {
     longPress.OnEvent.Add(turn);
 }
 
+/// Held by its handle, it follows the hand with no lag; its colliders are tools while it is held.
+void AddTorch(Node& stand) {
+    Node& plinth =
+        theme::AddBlock(stand, "Plinth", {0.3f, 0.9f, 0.3f}, theme::Wood(), {0.75f, 0.45f, -0.25f}).GetNode();
+    physics::AddBoxCollider(plinth, {0.3f, 0.9f, 0.3f});
+    Node& torch = stand.AddChild("Torch", {0.75f, 0.93f, -0.25f}, Euler(0, 0, 90));
+    theme::AddShape(torch, "Barrel", graphics::shapes::Cylinder(0.02f, 0.18f, 0.004f), theme::Matte(theme::kCharcoal),
+                    {}, Euler(0, 0, 0));
+    theme::AddShape(torch, "Lens", graphics::shapes::Cylinder(0.027f, 0.03f, 0.004f), theme::Glossy(theme::kAmber),
+                    {0, 0.1f, 0});
+    physics::AddCapsuleCollider(torch, 0.025f, 0.2f);
+    torch.Add<physics::Body>().useGravity = true;
+    torch.Add<toolkit::Interactable>();
+    torch.Add<VRTK_FollowObjectGrabAttach>();
+    torch.Add<GrabLayerSwitcher>().grabLayerMask = scene::MaskOf(scene::layer::kTool);
+    torch.Add<VRTK_ConfigureInteractable>().isUsable = true;
+    Node& handle = torch.AddChild("Handle", {0, -0.04f, 0}, Euler(-90, 0, 0));
+    handle.Add<VRTK_AnchorHandler>(
+        [&](VRTK_AnchorHandler& anchors) { anchors.anchorLeft = anchors.anchorRight = handle; });
+    handle.Add<VRTK_OvrGrabPose>().overrideGrabPose = scene::LoadResource<HandPoseDefinition>("Hands/DefaultGrabPose");
+}
+
+void AddPoseHand(Node& panel, Node& stand) {
+    Node& plinth =
+        theme::AddBlock(stand, "Plinth", {0.3f, 0.9f, 0.3f}, theme::Wood(), {-0.75f, 0.45f, -0.25f}).GetNode();
+    physics::AddBoxCollider(plinth, {0.3f, 0.9f, 0.3f});
+    Node& hand = scene::Instantiate(scene::FindTemplate("Hands/PoseHand"), {stand});
+    hand.SetLocalPose({{-0.72f, 1.02f, -0.3f}, Euler(0, -70, 0)});
+    hand.SetLocalScale(Vec3(1.6f));
+    HandPoseCreator* creator = &*hand.Get<HandPoseCreator>();
+    creator->CaptureBindPose();
+    auto load = [creator](HandPoseCreator::PoseEnum pose) {
+        return [creator, pose] {
+            creator->pose = pose;
+            creator->LoadAllFingers();
+        };
+    };
+    AddExhibitButton(panel, "Open", "arrow-expand", {-0.315f, -0.245f})
+        .OnTouched.Add({creator, load(HandPoseCreator::PoseEnum::Proximity)});
+    AddExhibitButton(panel, "Grip", "hand-pointing-right", {-0.105f, -0.245f}, theme::kTeal)
+        .OnTouched.Add({creator, load(HandPoseCreator::PoseEnum::Press)});
+    AddExhibitButton(panel, "Reset", "refresh", {0.105f, -0.245f}).OnTouched.Add({creator, [creator] {
+                                                                                      creator->ResetToBindPose();
+                                                                                  }});
+}
+
+/// What the flat screen's inputs and the hands' schemes are set up with.
+void AddInputSettings(Node& stand) {
+    Node& settings = stand.AddChild("InputSettings");
+    settings.Add<ScreenInputManager>();
+    settings.Add<TouchClickInputManager>();
+    settings.Add<TouchClickTeleport>();
+    auto actions = scene::LoadResource<InputActionAsset>("Input/XRInputActions");
+    settings.Add<ActionSchemeSwitcher>([&](ActionSchemeSwitcher& switcher) {
+        switcher.inputActionReference = actions;
+        switcher.switchTriggerLeft = MakeHandTrackedAction(xr::Side::Left);
+        switcher.switchTriggerRight = MakeHandTrackedAction(xr::Side::Right);
+    });
+}
+
 }  // namespace
+
+void BuildHandsExhibit(Node& stand) {
+    Node& panel = AddExhibitPanel(stand, "Hold and pose", {0.8f, 0.5f});
+    AddExhibitText(panel, "Help",
+                   "The torch follows your hand by its handle. The hand curls its fingers as a controller's grip "
+                   "would. The camera saves what you see.",
+                   {0.72f, 0.2f}, {0, 0.06f});
+    AddTorch(stand);
+    AddPoseHand(panel, stand);
+    auto& camera = panel.Add<ScreenshotCapture>();
+    AddExhibitButton(panel, "Photo", "camera", {0.315f, -0.245f}, theme::kAmber)
+        .OnTouched.Add({&camera, [&camera] { camera.TakeScreenshot(false); }});
+    AddInputSettings(stand);
+}
 
 void BuildPointingExhibit(Node& stand) {
     Node& panel = AddExhibitPanel(stand, "Poke, or point and click", {0.8f, 0.5f});

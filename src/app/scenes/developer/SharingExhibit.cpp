@@ -4,6 +4,7 @@
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/physics/Colliders.h"
 #include "platform/toolkit/grab/Interactable.h"
+#include "world/interaction/buttons/BasicJoin.h"
 #include "world/room/location/AssetToggleState.h"
 #include "world/room/location/PhotonViewGroupSetter.h"
 #include "world/room/parenting/VRParentContainer.h"
@@ -128,6 +129,13 @@ void BuildSharingExhibit(Node& stand) {
     AddDie(panel, table);
     AddToggledSpinner(panel, table);
     AddSlider(panel);
+
+    // Opened by itself, the scene has no room: this button finds one.
+    auto& join = stand.Add<interaction::BasicJoin>();
+    join.SetEnabled(false);
+    AddExhibitButton(panel, "Join", "login", {0.27f, 0.185f}, theme::kTeal).OnTouched.Add({&join, [&join] {
+                                                                                               join.SetEnabled(true);
+                                                                                           }});
 }
 
 }  // namespace atrium::scenes

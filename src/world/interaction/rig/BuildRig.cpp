@@ -64,19 +64,21 @@ void AddControllerModels(scene::Node& hand, xr::Side side) {
     });
 }
 
-/// Names by the controller's buttons, laid out for the right hand.
+/// Names by the controller's buttons, laid out for the right hand: the help mirrors them for the left one.
 void AddHelp(scene::Node& hand, xr::Side side) {
     namespace theme = graphics::theme;
     scene::Node& help = hand.AddChild("Help");
-    theme::LabelLook look{.size = 0.007f, .color = theme::kInk, .align = graphics::Align::Left};
-    Quat facingUp = Euler(70, 0, 0);
-    theme::AddLabel(help, "Teleport", "Hold A: teleport", {0.03f, 0.012f, 0.01f}, look)
-        .GetNode()
-        .SetLocalRotation(facingUp);
-    theme::AddLabel(help, "Grab", "Grip: grab", {0.03f, -0.02f, -0.02f}, look).GetNode().SetLocalRotation(facingUp);
-    theme::AddLabel(help, "Point", "Trigger: click", {0.03f, -0.005f, 0.05f}, look)
-        .GetNode()
-        .SetLocalRotation(facingUp);
+    float outwards = side == xr::Side::Left ? -1 : 1;
+    auto tag = [&](const char* name, const char* text, Vec3 at) {
+        constexpr Vec2 kSize{0.062f, 0.015f};
+        scene::Node& node = help.AddChild(name, at, Euler(70, 0, 0));
+        Vec3 middle{outwards * kSize.x / 2, 0, 0};
+        theme::AddCard(node, "Card", kSize, middle, theme::kCard);
+        theme::AddLabel(node, "Text", text, middle, {.size = 0.0068f, .box = kSize - Vec2(0.004f, 0)});
+    };
+    tag("Teleport", outwards < 0 ? "Hold X: teleport" : "Hold A: teleport", {0.036f, 0.012f, 0.01f});
+    tag("Point", "Trigger: click", {0.036f, 0.004f, 0.07f});
+    tag("Grab", "Grip: grab", {0.036f, -0.035f, -0.045f});
     help.Add<ControllerHelp>().isLeft = side == xr::Side::Left;
 }
 

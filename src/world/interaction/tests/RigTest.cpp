@@ -125,6 +125,18 @@ TEST_F(OnTheRig, ATeleportKeepsClearOfWallsAndOtherUsers) {
     EXPECT_NEAR(Distance(Rig::Head()->Position(), other.Position()), 0.985f, 0.02f);
 }
 
+TEST_F(OnTheRig, TheArcLandsOnAStageButNotOnASteepRamp) {
+    scene::Node& stage = room.AddChild("Stage", {0, 0.3f, 3});
+    physics::AddBoxCollider(stage, {2, 0.6f, 1});
+    scene::Node& ramp = room.AddChild("Ramp", {-3, 0.5f, 2}, Euler(-65, 0, 0));
+    physics::AddBoxCollider(ramp, {2, 0.05f, 2});
+    EXPECT_FALSE(user.TeleportTo({-3, 0.5f, 2}));
+    ASSERT_TRUE(user.TeleportTo({0.3f, 0.6f, 3}));
+    EXPECT_NEAR(Rig::PlayArea()->Position().y, 0.6f, 0.02f);
+    Vec3 head = Rig::Head()->Position();
+    EXPECT_LT(Distance(Vec3(head.x, 0, head.z), {0.3f, 0, 3}), 0.1f);
+}
+
 TEST_F(OnTheRig, OneArcAtATimeLocksOntoAPointWhichIsOfferedOnce) {
     DestinationPoint& point = AddDestinationPoint(scene::Node::Create("Points"), "Point", {0, 0, 3});
     auto locks = [&](Vec3 aim, xr::Side side) {

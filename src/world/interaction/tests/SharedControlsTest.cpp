@@ -1,4 +1,5 @@
 #include "platform/physics/Colliders.h"
+#include "world/interaction/buttons/BasicJoin.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/buttons/NetworkedButtonPhoton.h"
 #include "world/interaction/buttons/NetworkedControllable.h"
@@ -52,6 +53,29 @@ TEST_F(SharedControls, ASlidersCopyFollowsUnlessItIsDisabled) {
         EXPECT_EQ(b.At<toolkit::Control>(id).GetValue(), 0.4f);
         b.At<NetworkedControllable>(id).SetEnabled(false);
     }
+}
+
+TEST_F(SharedControls, TheDevelopersJoinTakesAnOpenRoomOrElseMakesOne) {
+    Guest &a = Join(), &b = Join();
+    for (Guest* guest : {&a, &b}) guest->Use().LeaveRoom(false);
+    Run(0.5s);
+
+    auto join = [&](Guest& guest) -> BasicJoin& {
+        guest.Use();
+        return scene::Node::Create("Join").Add<BasicJoin>();
+    };
+    BasicJoin& first = join(a);
+    Run(1s);
+    EXPECT_EQ(a.Use().CurrentRoom()->Name(), "Developer");
+    BasicJoin& second = join(b);
+    Run(1s);
+    ASSERT_TRUE(b.Use().InRoom());
+    EXPECT_EQ(b.Use().CurrentRoom()->Name(), "Developer");
+    for (BasicJoin* each : {&first, &second}) EXPECT_EQ(each->roomProperties.Find("Configuration")->AsInt32(), 0);
+    float color = a.Use().Me().GetProperties().Find("PlayerColor")->AsFloat();
+    EXPECT_TRUE(color >= 0 && color <= 1);
+    EXPECT_TRUE(a.log.Has("made: Developer"));
+    EXPECT_FALSE(b.log.Has("made: Developer"));
 }
 
 }  // namespace atrium::interaction
