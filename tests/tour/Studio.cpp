@@ -26,6 +26,7 @@ void Studio(Album& album) {
     shoot("windows", {4, 1.65f, -3.5f}, {-6, 1.4f, 2});
     shoot("tutorial", {3.7f, 1.6f, -4}, {4.8f, 1.35f, -4.8f});
     shoot("quiet-room", {-2, 1.65f, -2.5f}, {7, 1.4f, 1.5f});
+    shoot("window-stage", {-0.5f, 1.65f, -2.2f}, {-2.8f, 0.4f, -5.4f});
 }
 
 }  // namespace atrium::tour

@@ -10,7 +10,9 @@
 #include "foundation/rendering/occlusion/OcclusionSystem.h"
 #include "foundation/view/lighting/SetActiveScene.h"
 #include "platform/graphics/theme/Theme.h"
+#include "platform/physics/Physics.h"
 #include "tools/room_tools/tiles/WorkspacePoster.h"
+#include "world/interaction/teleport/DestinationPoint.h"
 #include "world/objects/PhotonKillZone.h"
 
 namespace atrium::scenes {
@@ -46,6 +48,26 @@ void AddPlaces(Node& root) {
     root.AddChild("Quiet Room", kQuietRoomCenter);
 }
 
+/// A window seat as high as a stage, whose front falls too steeply to stand on; and two rings to teleport to.
+void AddWindowStage(Node& root) {
+    constexpr Vec3 kSize{3, 0.55f, 1};
+    constexpr float kSlope = 65;
+    Node& stage = root.AddChild("Window Stage", {-2.5f, 0, -kStudioSize.z / 2 + kSize.z / 2 + 0.1f});
+    theme::AddBlock(stage, "Top", kSize, theme::Wood(), {0, kSize.y / 2, 0});
+    physics::AddBoxCollider(stage, kSize, {0, kSize.y / 2, 0});
+    float run = kSize.y / std::tan(glm::radians(kSlope)), face = std::hypot(run, kSize.y);
+    Node& front = stage.AddChild("Front", {0, kSize.y / 2, kSize.z / 2 + run / 2}, Euler(kSlope - 90, 0, 0));
+    theme::AddBlock(front, "Face", {kSize.x, face, 0.04f}, theme::Wood(), {0, 0, -0.02f});
+    physics::AddBoxCollider(front, {kSize.x, face, 0.04f}, {0, 0, -0.02f});
+    theme::AddShape(stage, "Cushion", shapes::Slab({1.9f, 0.07f, kSize.z - 0.35f}, 0.05f, 0.02f),
+                    theme::Fabric(theme::kTeal), {-0.45f, kSize.y + 0.035f, -0.08f});
+
+    // A root of their own: an arc that ends under the same root is drawn to them, however far away.
+    Node& points = root.AddChild("DestinationPoints");
+    interaction::AddDestinationPoint(points, "On the stage", stage.Position() + Vec3(1.1f, kSize.y, 0.1f));
+    interaction::AddDestinationPoint(points, "By the lounge", {-2.2f, 0, 3.3f});
+}
+
 }  // namespace
 
 void BuildStudioScene(Node& root) {
@@ -61,6 +83,7 @@ void BuildStudioScene(Node& root) {
     root.AddChild("Culling").Add<shell::OptimizeByDistance>().SearchStrings = {"Caption"};
     room_tools::AddWorkspacePoster(root, {-2.3f, 2.3f, kStudioSize.z / 2 - 0.14f}, 0);
     AddPlaces(root);
+    AddWindowStage(root);
     AddStudioTools(root);
 }
 
