@@ -63,7 +63,7 @@ void RequireArgument(const std::string& value, const char* name) {
 
 /// A storage path names one file: an id that holds a separator could lead anywhere.
 bool NamesOneSegment(std::string_view id) {
-    return id.find_first_of("/\\") == std::string_view::npos && id != "." && id != "..";
+    return !id.empty() && id.find_first_of("/\\") == std::string_view::npos && id != "." && id != "..";
 }
 
 /// A product list's goods that came without an id get one of their own, as any new good does.

@@ -89,3 +89,93 @@ TEST_F(AvatarBackEnd, IdentitiesAndStylesAreSavedWithPreviews) {
 
 }  // namespace
 }  // namespace atrium::avatar_api::test
+
+namespace atrium::avatar_api::test {
+namespace {
+
+TEST_F(AvatarBackEnd, AnswersAreReadByTheirBodyAndFlaggedByTheirStatus) {
+    LogIn("host");
+    const auto request = std::make_shared<AvatarApiRequest>("http://elsewhere.test");
+    struct Case {
+        int status;
+        const char* body;
+        bool success;
+        int statusCode;
+    };
+    for (const Case& each : {Case{200, R"({"isSuccessStatusCode":false,"statusCode":7,"data":{}})", true, 7},
+                             Case{401, R"({"statusCode":401,"error":{"type":"T","message":"M"}})", false, 401},
+                             Case{401, R"({"error":{"message":"M"}})", false, 0}}) {
+        Answer("/avatar/current", each.status, each.body);
+        const auto answer = sim.Await(request->Get<AvatarApiAvatarResponse>(Route("/avatar/current"))).value();
+        EXPECT_EQ(std::tuple(answer.isSuccessStatusCode, answer.statusCode), std::tuple(each.success, each.statusCode));
+    }
+    EXPECT_EQ(sim.Await(request->Get<AvatarApiAvatarResponse>(Route("/avatar/current")))->error->message, "M");
+    // Another instance's endpoint is ignored: the first one stays.
+    EXPECT_TRUE(requests.back().url.starts_with(kBase));
+
+    // The back end's own 401 marker, and the HTTP status alone, both refuse the token.
+    EXPECT_FALSE(sim.Await(AvatarApiFacade::ValidateToken()));
+    Answer("/avatar/current", 401, R"({"statusCode":401})");
+    EXPECT_FALSE(sim.Await(AvatarApiFacade::ValidateToken()));
+
+    Answer("/avatar/current", 204, "");
+    EXPECT_FALSE(sim.Await(request->Get<AvatarApiAvatarResponse>(Route("/avatar/current"))));
+    EXPECT_THROW(sim.Await(AvatarApiFacade::GetCurrent()), AvatarApiFailure);
+    Answer("/avatar/current", 500, "<html>oops</html>");
+    EXPECT_THROW(sim.Await(AvatarApiFacade::GetCurrent()), ValueError);
+}
+
+TEST_F(AvatarBackEnd, IdsFromPeersStayOneSegmentAndNameNoOtherFile) {
+    LogIn("host");
+    sim.Await(AvatarApiFacade::GetStyle("../a b", "x?y"));
+    EXPECT_EQ(TakeCalls(), "GET /avatar/identities/styles/..%2Fa%20b/x%3Fy");
+    EXPECT_THROW(sim.Await(AvatarApiFacade::GetIdentity("..")), std::invalid_argument);
+    EXPECT_THROW(sim.Await(AvatarApiFacade::DeleteIdentity(".")), std::invalid_argument);
+    EXPECT_EQ(TakeCalls(), "");
+
+    // A motive that the back end does not know falls back to a storage path, but only for plain ids.
+    EXPECT_EQ(sim.Await(AvatarApiFacade::GetMediaUrl("", "m1")), "");
+    AvatarApiFacade::SetUserId("host");
+    TakeCalls();
+    EXPECT_EQ(sim.Await(AvatarApiFacade::GetMediaUrl("", "m1")), "/Users/host/avatar/upload/cloth/m1.jpg");
+    EXPECT_EQ(TakeCalls(), "GET /avatar/media/user//cloth/m1");
+    EXPECT_EQ(sim.Await(AvatarApiFacade::GetMediaUrl("a/b", "m1")), "");
+    EXPECT_EQ(sim.Await(AvatarApiFacade::GetMediaUrl("host", "..\\x")), "");
+    EXPECT_THROW(sim.Await(AvatarApiFacade::GetMediaUrl("..", "m1")), std::invalid_argument);
+
+    // An answer without its status in the body is not trusted; the user's own motive is found by the back end.
+    const std::string own = sim.Await(AvatarApiFacade::GetCurrent()).value().body.cloth.motive;
+    EXPECT_EQ(sim.Await(AvatarApiFacade::GetMediaUrl("host", own)), "/Users/host/avatar/upload/cloth/" + own + ".png");
+    Answer("/avatar/media/user/host/cloth/" + own, 200, R"({"data":{"imageUrl":"/elsewhere.png"}})");
+    EXPECT_EQ(sim.Await(AvatarApiFacade::GetMediaUrl("host", own)), "/Users/host/avatar/upload/cloth/" + own + ".jpg");
+}
+
+TEST_F(AvatarBackEnd, MotivesAreFoundAmongThePresetsAndThenTheUsersOwn) {
+    LogIn("host");
+    const auto presets = sim.Await(AvatarApiFacade::GetPresetsAll()).value();
+    const auto setup = sim.Await(AvatarApiFacade::GetSetup()).value();
+    const std::string shared = presets.clothImages.at(0).uid, own = setup.user.value().clothImages.at(0).uid;
+    EXPECT_EQ(AvatarApiFacade::GetClothImage(shared).value().url, presets.clothImages[0].url);
+    EXPECT_EQ(AvatarApiFacade::GetClothImage(own).value().url, setup.user->clothImages[0].url);
+    EXPECT_FALSE(AvatarApiFacade::GetClothImage("nothing"));
+    EXPECT_FALSE(sim.Await(AvatarApiFacade::GetUiConfig()).value().eyeBrowBlendShapes.empty());
+}
+
+TEST_F(AvatarBackEnd, OnlyTheListsOfTheTypeAreDeletedAndARefusedReadIsNoSuccess) {
+    LogIn("user");
+    sim.Await(AvatarApiFacade::UserListAddItemToNewList("wishlist", "p1"));
+    sim.Await(AvatarApiFacade::UserListAddItemToNewList("inventory", "p2"));
+    EXPECT_TRUE(sim.Await(AvatarApiFacade::DeleteAllUserListsByType("inventory")));
+    const auto left = sim.Await(AvatarApiFacade::GetUserListsAll()).value();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].type, "wishlist");
+
+    Answer("/lists/user", 500, R"({"statusCode":500})");
+    EXPECT_FALSE(sim.Await(AvatarApiFacade::DeleteAllUserListsByType("wishlist")));
+    Answer("/lists/user", 404, R"({"statusCode":404})");
+    EXPECT_TRUE(sim.Await(AvatarApiFacade::DeleteAllUserListsByType("wishlist")));
+    EXPECT_THROW(sim.Await(AvatarApiFacade::DeleteUserListEntryById("inventory", "", "e")), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace atrium::avatar_api::test
