@@ -3,6 +3,8 @@
 #include "foundation/model/wire/Vocabulary.h"
 #include "people/avatar/art/AvatarMeshes.h"
 #include "people/avatar/art/Presets.h"
+#include "people/avatar/body/AvatarHandCollider.h"
+#include "people/avatar/gaze/GazeManager.h"
 #include "people/avatar/pose/AvatarModelObservable.h"
 #include "people/avatar/pose/AvatarParts.h"
 #include "people/avatar/spawn/AvatarInfo.h"
@@ -12,6 +14,7 @@
 #include "platform/graphics/Shapes.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/graphics/theme/Theme.h"
+#include "platform/physics/Body.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 #include "world/interaction/teleport/PersonalSpace.h"
@@ -86,6 +89,14 @@ void Dress(Avatar& avatar) {
 void BuildLocalAvatar(Node& root) {
     root.SetLayer(scene::layer::kLocalAvatar);
     AvatarEntity& entity = AddSharedParts(root, AvatarTypeEnum::Local);
+    for (auto [joints, side] :
+         {std::pair{&entity.handLeftJoints, Handedness::Left}, {&entity.handRightJoints, Handedness::Right}}) {
+        Node& wrist = *(*joints)[0];
+        wrist.Add<AvatarHandCollider>().hand = side == Handedness::Left ? interaction::XRInput::Controller::LHand
+                                                                        : interaction::XRInput::Controller::RHand;
+        physics::AddKinematicBody(wrist);
+        wrist.Add<GrabAttachPointProvider>().hand = side;
+    }
     auto& avatar = root.Add<Avatar>();
     avatar.leftHand = AddHand(entity.handLeftJoints);
     avatar.rightHand = AddHand(entity.handRightJoints);
@@ -99,6 +110,10 @@ void BuildRemoteAvatar(Node& root) {
     Node& face = entity.bodyJoints[kHeadJoint]->AddChild("Face", kSkullInHead);
     Node& eyes = face.AddChild("Eyes");
     eyes.Add<EyelidDriver>();
+    entity.bodyJoints[kHeadJoint]->AddChild("GazeEyes", kEyesInHead).Add<GazeTarget>().type =
+        GazeTargetType::AvatarEyes;
+    for (const auto* hand : {&entity.handLeftJoints, &entity.handRightJoints})
+        (*hand)[0]->Add<GazeTarget>().type = GazeTargetType::AvatarHands;
     Node& mouth = entity.mouthAnchor->AddChild("Mouth", {}, Euler(0, 0, 90));
     mouth.Add<MouthDriver>();
     auto& lips = mouth.Add<graphics::MeshRenderer>();

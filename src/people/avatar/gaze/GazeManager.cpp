@@ -230,6 +230,19 @@ void GazeTarget::_unregister() {
     _id = -1;
 }
 
+void GrabbableGazeTarget::OnEnable() {
+    if (!_interactableObject) _interactableObject = GetNode().GetInParents<toolkit::Interactable>(scene::Search::All);
+    if (!_interactableObject) return;
+    _interactableObject->OnGrabbed.Add(this, &GrabbableGazeTarget::_grabbed);
+    _interactableObject->OnReleased.Add(this, &GrabbableGazeTarget::_released);
+}
+
+void GrabbableGazeTarget::OnDisable() {
+    if (!_interactableObject) return;
+    _interactableObject->OnGrabbed.Remove(this, &GrabbableGazeTarget::_grabbed);
+    _interactableObject->OnReleased.Remove(this, &GrabbableGazeTarget::_released);
+}
+
 void AvatarEyeController::OnUpdate() {
     const auto manager = GazeManager::Instance();
     if (eyeTransform && manager) eyeTransform->LookAt(manager->CurrentGazePosition);

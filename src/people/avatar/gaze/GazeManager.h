@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/scene/Component.h"
+#include "platform/toolkit/grab/Interactable.h"
 
 namespace atrium::avatar {
 
@@ -122,6 +123,19 @@ protected:
 private:
     int _id = -1;
     bool _hasRegistered = false;
+};
+
+/// A grabbable thing that is worth looking at from its start until it is first let go, and again while it is held.
+class GrabbableGazeTarget : public GazeTarget {
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void _grabbed(const toolkit::Interaction&) { _register(); }
+    void _released(const toolkit::Interaction&) { _unregister(); }
+
+    Ref<toolkit::Interactable> _interactableObject;
 };
 
 /// Points an eye at the gaze.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "people/avatar/body/AvatarHandCollider.h"
 #include "platform/base/Log.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
@@ -56,6 +57,7 @@ void AvatarModelObservable::OnCreate() {
 void AvatarModelObservable::OnEnable() {
     _entity = Get<AvatarEntity>();
     if (!_entity) _entity = GetNode().GetInParents<AvatarEntity>(scene::Search::All);
+    _bodySync = GetNode().GetInChildren<AvatarBodySyncOculus>(scene::Search::All);
 }
 
 void AvatarModelObservable::OnDisable() {

@@ -3,6 +3,7 @@
 #include "foundation/model/wire/Vocabulary.h"
 #include "people/avatar/Avatar.h"
 #include "people/avatar/art/Presets.h"
+#include "people/avatar/gaze/GazeManager.h"
 #include "people/avatar/spawn/AvatarInfo.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -33,6 +34,7 @@ void AddAvatarServices(Node& root) {
     Node& node = root.AddChild("Avatars");
     node.Add<rendering::AvatarManager>().cullingLayer = scene::MaskOf(scene::layer::kDefault);
     node.Add<NetworkManager>();
+    node.Add<GazeManager>();
 }
 
 Ref<Node> NetworkManager::AvatarOf(int actor) const {

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "people/avatar/body/AvatarHandCollider.h"
+#include "people/avatar/pose/AvatarEntity.h"
+#include "people/avatar/pose/Skeleton.h"
+#include "platform/scene/Template.h"
+#include "tests/stage/Stage.h"
+#include "world/interaction/proximity/Proximity.h"
+
+namespace atrium::avatar {
+namespace {
+
+using namespace test;
+using Controller = interaction::XRInput::Controller;
+using scene::Node;
+
+Ref<AvatarEntity> BuildAvatar(AvatarTypeEnum type) {
+    return scene::Build("Avatar",
+                        [type](Node& root) {
+                            auto& entity = root.Add<AvatarEntity>([&](AvatarEntity& e) { e.AvatarType = type; });
+                            BuildSkeleton(root, entity);
+                        })
+        .Get<AvatarEntity>();
+}
+
+TEST(AvatarHandCollider, TheFingertipTriggerIsOnTheSideOfTheHand) {
+    struct Case {
+        Controller hand;
+        const char* tip;
+        float centreX;
+        int proximityIndex;
+        bool isLeft;
+    };
+    // A collider set to the left controller is a left hand through and through.
+    for (const Case& c : {Case{Controller::LHand, "hands:b_l_index_ignore", 0.001f, 3, true},
+                          {Controller::RHand, "hands:b_r_index_ignore", -0.001f, 2, false},
+                          {Controller::LController, "hands:b_l_index_ignore", 0.001f, 3, true}}) {
+        Stage stage;
+        const Ref<AvatarEntity> avatar = BuildAvatar(AvatarTypeEnum::Local);
+        auto& collider = avatar->GetNode().Add<AvatarHandCollider>([&](auto& hand) { hand.hand = c.hand; });
+        stage.Step(2);
+        const Ref<Node> tip = avatar->GetNode().FindDeep(c.tip);
+        ASSERT_TRUE(collider.FingerCollider()) << c.tip;
+        EXPECT_EQ(collider.FingerCollider()->GetNode().Parent(), tip);
+        EXPECT_EQ(collider.FingerCollider()->GetNode().tag, "VRController");
+        EXPECT_EQ(collider.FingerCollider()->GetNode().Layer(), scene::LayerByName("Ignore Raycast"));
+        EXPECT_FLOAT_EQ(collider.FingerCollider()->Center().x, c.centreX);
+        EXPECT_EQ(tip->Get<interaction::ProximityPoint>()->pointIndex, c.proximityIndex);
+        EXPECT_EQ(collider.isLeftHand(), c.isLeft);
+        EXPECT_EQ(collider.isRightHand(), !c.isLeft);
+    }
+}
+
+TEST(AvatarHandCollider, OthersAvatarsGetNoFingertipTrigger) {
+    Stage stage;
+    const Ref<AvatarEntity> avatar = BuildAvatar(AvatarTypeEnum::Remote);
+    auto& collider = avatar->GetNode().Add<AvatarHandCollider>();
+    stage.Step(2);
+    EXPECT_FALSE(collider.FingerCollider());
+    EXPECT_FALSE(avatar->GetNode().FindDeep("Trigger_Hand"));
+}
+
+TEST(AvatarEntity, OnlyAvatarsThatMakeTheirOwnPoseHaveProviders) {
+    Stage stage;
+    const Ref<AvatarEntity> remote = BuildAvatar(AvatarTypeEnum::Remote), local = BuildAvatar(AvatarTypeEnum::Local);
+    stage.Step();
+    EXPECT_FALSE(remote->PoseProvider() || remote->ControllerPoseProvider(Handedness::Left));
+    EXPECT_TRUE(remote->GetNode().GetInChildren<AvatarPoseDriverHands>());
+    EXPECT_TRUE(local->PoseProvider() && local->ControllerPoseProvider(Handedness::Right) &&
+                local->HandPoseProvider(Handedness::Left));
+    EXPECT_EQ(local->BlendShapeProviders().size(), 2u);  // the eyes and the blink
+}
+
+TEST(AvatarPoseDriverHands, AnUntrackedHandVanishesOnlyFromItsOwnersView) {
+    struct Case {
+        AvatarTypeEnum type;
+        Vec3 wrist;
+        bool staysShown;
+    };
+    for (const Case& c : {Case{AvatarTypeEnum::Local, {0.2f, 1, 0.3f}, false},
+                          {AvatarTypeEnum::Remote, {0.2f, 1, 0.3f}, true},
+                          {AvatarTypeEnum::Remote, {}, false}}) {
+        Stage stage;
+        const Ref<AvatarEntity> avatar = BuildAvatar(c.type);
+        stage.Step();
+        AvatarDataModel model = avatar->avatarDataModel;
+        model.handLeftTracked = true;
+        model.handLeft[0].Position = c.wrist;
+        avatar->DrivePose(model);
+        Node& wrist = *avatar->handLeftJoints[0];
+        EXPECT_EQ(wrist.LocalScale(), Vec3(1));
+        EXPECT_EQ(wrist.LocalPosition(), c.wrist);
+
+        model.handLeftTracked = false;
+        model.handLeft[0].Position = {5, 5, 5};
+        avatar->DrivePose(model);
+        EXPECT_EQ(wrist.LocalScale(), Vec3(c.staysShown ? 1 : 0)) << int(c.type);
+        EXPECT_EQ(wrist.LocalPosition(), c.wrist);
+    }
+}
+
+}  // namespace
+}  // namespace atrium::avatar
