@@ -190,3 +190,11 @@ private:
 };
 
 }  // namespace atrium::avatar
+
+namespace atrium::avatar {
+
+/// An older avatar as the rooms that use it place it: its model, its pose view and remote driver, its hand glue,
+/// and a pose pipeline that reads its expressions.
+void BuildClassicAvatarTemplate(scene::Node& root);
+
+}  // namespace atrium::avatar

@@ -203,3 +203,26 @@ void PhotonAvatarView::_playerLeft(relay::Player& player) {
 }
 
 }  // namespace atrium::avatar
+
+#include "people/avatar/classic/ExpressionProvider.h"
+#include "people/avatar/pose/AvatarEntity.h"
+
+namespace atrium::avatar {
+
+void BuildClassicAvatarTemplate(Node& root) {
+    auto& view = root.Add<relay::View>();
+    view.streamMode = relay::StreamMode::Unreliable;
+    classic::BuildClassicAvatar(root);
+    root.AddChild("RemoteDriver").Add<classic::ClassicRemoteDriver>();
+    view.Observe(root.Add<PhotonAvatarView>());
+    root.Add<OculusHandCollider>();
+    root.Add<OculusToggleAvatarPartVisibility>([](OculusToggleAvatarPartVisibility& parts) {
+        parts.labelRiftOld = parts.labelQuest = parts.labelQuest2 = "A  B";
+    });
+    root.Add<OculusToggleControllerOnGrab>();
+    root.Add<OculusHandTextureOverride>();
+    root.Add<AvatarEntity>().AvatarType = AvatarTypeEnum::Editor;
+    root.FindDeep("Head")->Add<AvatarBlendShapeProviderOculusBase>();
+}
+
+}  // namespace atrium::avatar

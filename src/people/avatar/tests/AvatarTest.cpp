@@ -2,6 +2,7 @@
 #include "people/avatar/Avatar.h"
 #include "people/avatar/Register.h"
 #include "people/avatar/art/Presets.h"
+#include "people/avatar/classic/HeadsetHandGlue.h"
 #include "people/avatar/pose/AvatarEntity.h"
 #include "people/avatar/pose/AvatarParts.h"
 #include "people/avatar/pose/Skeleton.h"
@@ -123,6 +124,63 @@ TEST_F(Avatars, OtherModulesAddPartsAndTheLocalFaceReachesTheOthers) {
     toolkit::Rig::PlayArea()->GetInChildren<OpenMouth>()->jaw = 100;
     Run(0.5s);
     EXPECT_NEAR(mouth->LocalScale().y, 1, 0.01f);
+}
+
+Bytes Framed(int32_t sequence, uint32_t size, ByteView payload) {
+    Bytes framed(8);
+    std::memcpy(framed.data(), &sequence, 4);
+    std::memcpy(framed.data() + 4, &size, 4);
+    framed.insert(framed.end(), payload.begin(), payload.end());
+    return framed;
+}
+
+TEST_F(Avatars, AnOlderAvatarsPacketsReachTheOthersAndDamagedOnesAreDropped) {
+    Guest& first = Join();
+    const int id = Spawn(first, "Avatars/ClassicAvatar");
+    Run(0.5s);
+    EXPECT_EQ(first.At<PhotonAvatarView>(id).PendingPackets(), 0u);  // alone, nothing is recorded
+
+    Guest& second = Join();
+    first.Use();
+    toolkit::Rig::Head()->SetLocalPosition({0.3f, 1.7f, 0.2f});
+    Run(1s);
+    auto& driver = second.At<classic::ClassicRemoteDriver>(id);
+    EXPECT_GT(driver.LastSequence(), 10);
+    const Pose head = second.NodeAt(id).FindDeep("Head")->LocalPose();
+    EXPECT_LT(Distance(head.position, {0.3f, 1.7f, 0.2f}), 1e-4f);
+
+    auto& view = second.At<PhotonAvatarView>(id);
+    Bytes payload;
+    first.Use();
+    first.At<classic::ClassicAvatar>(id).PacketRecorded.Add(
+        [&](const classic::ClassicPacket& packet) { payload = packet.data; });
+    Run(0.1s);
+    ASSERT_FALSE(payload.empty());
+    second.Use();
+    struct Case {
+        Bytes framed;
+        bool queued;
+    };
+    const Bytes large(900, 7);
+    for (const Case& c : {Case{Bytes(7, 0), false},
+                          {Framed(1, uint32_t(payload.size() + 1), payload), false},
+                          {Framed(2, 0xFFFFFFFF, payload), false},
+                          {Framed(3, uint32_t(large.size()), large), false},
+                          {Framed(4, uint32_t(payload.size()), payload), true}}) {
+        const size_t before = driver.Queued();
+        EXPECT_EQ(view.DeserializeAndQueuePacketData(c.framed), c.queued);
+        EXPECT_EQ(driver.Queued(), before + (c.queued ? 1 : 0));
+    }
+    // A large payload grows the receive buffer, which keeps its size from then on.
+    EXPECT_EQ(view.ReceiveBufferSize(), 1028u);
+
+    // A stream stops at its first item that is not a packet.
+    const size_t before = driver.Queued();
+    relay::StreamReader stream(
+        Value::Array{relay::ToWire(int32_t(1000)), relay::ToWire(Framed(5, uint32_t(payload.size()), payload)),
+                     relay::ToWire(int32_t(5)), relay::ToWire(Framed(6, uint32_t(payload.size()), payload))});
+    view.ReadStream(stream, {});
+    EXPECT_EQ(driver.Queued(), before + 1);
 }
 
 TEST_F(Avatars, NobodyAnnouncesAnAvatarForAnotherPlayer) {
