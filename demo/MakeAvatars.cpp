@@ -49,6 +49,8 @@ Bytes Preview(const model::AvatarLook& look) {
             const float dx = float(x - kSide / 2), headY = float(y - 150), bodyY = float(y - 20);
             if (dx * dx + headY * headY < 55 * 55) image.Set(x, y, y > 178 ? hair : skin);
             if (y < 90 && dx * dx / 1.8f + bodyY * bodyY < 90 * 90) image.Set(x, y, shirt);
+            const float eyeX = std::abs(dx) - 20, eyeY = float(y - 158);
+            if (eyeX * eyeX + eyeY * eyeY < 36) image.Set(x, y, Color(0.16f, 0.13f, 0.12f, 1));
         }
     }
     return image.EncodePng();
