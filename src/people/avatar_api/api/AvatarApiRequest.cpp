@@ -55,6 +55,9 @@ template struct AvatarApiResponse<std::shared_ptr<model::ShopProduct>>;
 template struct AvatarApiResponse<std::vector<model::UserList>>;
 template struct AvatarApiResponse<model::UserList>;
 template struct AvatarApiResponse<AvatarApiUserListDeleteResponseData>;
+template struct AvatarApiResponse<std::vector<model::VirtualGood>>;
+template struct AvatarApiResponse<std::vector<model::AvatarApiExportedIdentityData>>;
+template struct AvatarApiResponse<model::AvatarApiExportedIdentityData>;
 
 void AvatarApiTokenResponseData::ListFields(Fields& fields) {
     ATRIUM_FIELDS(tokenKey, iss, iat, exp, usr, uuid);

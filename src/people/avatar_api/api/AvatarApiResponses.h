@@ -60,6 +60,12 @@ struct AvatarApiUserListDeleteResponseData {
     void ListFields(Fields& fields);
 };
 
+/// The empty base of several payloads.
+struct AvatarApiResponseDataAbstract {};
+using AvatarApiShopProductResponseData = model::ShopProduct;
+using AvatarApiUserListResponseData = model::UserList;
+using AvatarApiVirtualGoodResponseData = model::VirtualGood;
+
 using AvatarApiTokenResponse = AvatarApiResponse<AvatarApiTokenResponseData>;
 using AvatarApiAvatarResponse = AvatarApiResponse<model::AvatarPreset>;
 using AvatarApiAvatarIdentityResponse = AvatarApiResponse<model::AvatarPreset>;
@@ -77,5 +83,9 @@ using AvatarApiProductResponse = AvatarApiResponse<std::shared_ptr<model::ShopPr
 using AvatarApiUserListsResponse = AvatarApiResponse<std::vector<model::UserList>>;
 using AvatarApiUserListResponse = AvatarApiResponse<model::UserList>;
 using AvatarApiUserListDeleteResponse = AvatarApiResponse<AvatarApiUserListDeleteResponseData>;
+// Answers that no operation reads yet.
+using AvatarApiVirtualGoodListResponse = AvatarApiResponse<std::vector<model::VirtualGood>>;
+using AvatarApiExportedIdentitiesResponse = AvatarApiResponse<std::vector<model::AvatarApiExportedIdentityData>>;
+using AvatarApiIdentityExportedResponse = AvatarApiResponse<model::AvatarApiExportedIdentityData>;
 
 }  // namespace atrium::avatar_api
