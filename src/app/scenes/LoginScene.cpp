@@ -5,15 +5,20 @@
 #include "app/lobby/listing/WorkspaceListUi.h"
 #include "app/lobby/listing/WorkspaceTrial.h"
 #include "app/lobby/pin_pad/PinInput.h"
+#include "app/room_flow/diagnostics/DebugInfoPanel.h"
 #include "app/scenes/studio/StudioInterior.h"
 #include "foundation/session/SessionManager.h"
 #include "foundation/view/lighting/SetActiveScene.h"
+#include "platform/canvas/Build.h"
 #include "platform/graphics/Lighting.h"
 #include "platform/graphics/Shapes.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
+#include "platform/scene/Scenes.h"
+#include "world/interaction/buttons/Build.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
+#include "world/widgets/status/StatusBar.h"
 
 namespace atrium::scenes {
 
@@ -58,12 +63,34 @@ void AddPavilion(Node& pavilion) {
 }
 
 /// Behind the right shoulder, clear of the widest listing.
-void AddPublicWorkspaces(Node& root) {
+Node& AddPublicWorkspaces(Node& root) {
     Node& stand = root.AddChild("PublicWorkspaces", {1.2f, 0, -1.3f}, Euler(0, 140, 0));
     AddCard(stand, "Sign", {0.95f, 0.12f}, {0, 1.88f, 0}, kTeal);
     AddLabel(stand, "Title", "Try it without an account", {0, 1.88f, 0}, {.size = 0.05f, .weight = FontWeight::Medium});
     stand.AddChild("Demos", {0, 1.62f, 0}).Add<WorkspaceTrialList>();
     stand.AddChild("Cities", {0.25f, 1.22f, 0}).Add<WorkspaceTrialList>().source = WorkspaceTrialList::Source::City;
+    return stand;
+}
+
+/// What goes with the pad: the device's status above it, the connection panel's button beside it, and a floor that
+/// no teleport lands on between the user and the panels.
+void AddPadExtras(lobby::PinInput& pad) {
+    Node& root = pad.GetNode();
+    Node& status = canvas::AddCanvas(root, "DeviceStatus", {420, 34}, {0, -0.335f, 0}, 0.001f).GetNode();
+    widgets::AddStatusBar(canvas::AddCard(status).GetNode(), canvas::Place::TopLeft(12, 5, {396, 24}));
+    pad.deviceStatus = status;
+
+    auto& button = interaction::AddButton(
+        root, "Connection", {.icon = "lan-connect", .size = Vec2(0.05f), .round = true}, {0.25f, -0.24f, 0});
+    button.OnReleaseCallback.Add(&button, [node = Ref(&button.GetNode())] {
+        if (const auto panel = scene::FindFirst<room_flow::DebugInfoPanel>(scene::Search::All)) panel->Toggle(node);
+    });
+    pad.debugPanelButton = button.GetNode();
+
+    Node& blocker = root.AddChild("TeleportBlocker", {0, -1.48f, 0.3f});
+    physics::AddBoxCollider(blocker, {2.6f, 0.04f, 1.2f});
+    blocker.Add<lobby::TeleportBlocker>();
+    pad.teleportBlocker = blocker;
 }
 
 void AddValidationText(Node& root) {
@@ -84,9 +111,10 @@ void BuildLoginScene(Node& root) {
     arrival.Add<interaction::CameraRigSpawnPoint>();
     root.AddChild("Lobby").Add<lobby::LobbyManager>().spawnerWorkspaces = arrival;
     root.AddChild("FloorMarkers").Add<lobby::LobbyFloorMarkers>();
-    lobby::AddPinPad(root, {0, 1.5f, 0.85f});
+    lobby::PinInput& pad = lobby::AddPinPad(root, {0, 1.5f, 0.85f});
     lobby::AddWorkspaceList(root, {0, 0, 1.35f});
-    AddPublicWorkspaces(root);
+    pad.trialButton = AddPublicWorkspaces(root);
+    AddPadExtras(pad);
     AddValidationText(root);
 }
 

@@ -5,6 +5,7 @@
 #include "app/lobby/login/LoginManager.h"
 #include "foundation/api/ApiV2.h"
 #include "foundation/view/camera/CameraManager.h"
+#include "platform/graphics/Texture.h"
 #include "platform/scene/Scenes.h"
 #include "platform/scene/Tween.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
@@ -18,6 +19,7 @@ using namespace graphics;
 using room_tools::BaseTile;
 using room_tools::kTileSize;
 using room_tools::WorkspaceTile;
+using scene::Component;
 using scene::Node;
 using session::LoginState;
 
@@ -40,14 +42,59 @@ void RemoveStale(Node& parent, const std::vector<Record>& records) {
     }
 }
 
+constexpr float kLogoWidth = 0.07f;
+constexpr int kLogoPixels = 512;
+
+/// A team's logo, at the right of its header. It loads again only when the logo has changed.
+class TeamLogo : public Component {
+public:
+    void Show(const std::optional<model::FileItem>& logo) {
+        if (!logo || logo->path.empty()) {
+            if (logo) Log::Error("empty path");
+            return _hide();
+        }
+        if (_shown && _shown->path == logo->path && _shown->lastModified == logo->lastModified) return;
+        _shown = logo;
+        _loading.Cancel();
+        _loading = _load(*logo);
+    }
+
+private:
+    void _hide() {
+        _shown.reset();
+        _loading.Cancel();
+        Require<Renderer>()->SetEnabled(false);
+    }
+
+    Task<> _load(model::FileItem logo) {
+        const auto texture = co_await api::ApiV2::GetStorageImage(
+            logo.path, kLogoPixels, api::ImageCompressionEnum::astc, std::to_string(logo.lastModified));
+        Renderer& picture = *Require<Renderer>();
+        picture.SetEnabled(bool(texture));
+        if (!texture) co_return;
+        picture.OwnMaterial().SetMainTexture(texture);
+        picture.OwnMaterial().SetMainColor(kWhite);
+        GetNode().SetLocalScale({1, float(texture->Height()) / float(texture->Width()), 1});
+    }
+
+    std::optional<model::FileItem> _shown;
+    Task<> _loading;
+};
+
 Node& AddTeam(Node& list, const std::string& teamId) {
     Node& team = list.AddChild(teamId);
     Node& header = team.AddChild("Header", {kTileSize.x / 2, -0.015f, 0});
     theme::AddCard(header, "Card", {kTileSize.x, 0.1f}, {}, theme::kTeal);
-    theme::AddLabel(header, "Title", "", {0, 0.016f, 0},
-                    {.size = 0.03f, .align = Align::Left, .weight = FontWeight::Medium, .box = {0.41f, 0.045f}});
-    theme::AddLabel(header, "About", "", {0, -0.024f, 0},
-                    {.size = 0.016f, .align = Align::Left, .box = {0.41f, 0.026f}});
+    const Vec2 textBox{kTileSize.x - kLogoWidth - 0.05f, 0.045f};
+    const float textX = -(kLogoWidth + 0.01f) / 2;
+    theme::AddLabel(header, "Title", "", {textX, 0.016f, 0},
+                    {.size = 0.03f, .align = Align::Left, .weight = FontWeight::Medium, .box = textBox});
+    theme::AddLabel(header, "About", "", {textX, -0.024f, 0},
+                    {.size = 0.016f, .align = Align::Left, .box = {textBox.x, 0.026f}});
+    theme::AddPicture(header, "Logo", Vec2(kLogoWidth), {},
+                      {kTileSize.x / 2 - kLogoWidth / 2 - 0.015f, 0, -theme::kLift}, 0.008f)
+        .SetEnabled(false);
+    header.Find("Logo")->Add<TeamLogo>();
     team.AddChild("Tiles");
     return team;
 }
@@ -162,6 +209,7 @@ float WorkspaceListUi::_updateTeam(Node& container, const model::Team& team) {
     SetText(*container.Find("Header/Title"), team.name.empty() ? "Team Untitled" : team.name);
     const bool hasBoth = !team.company.empty() && !team.description.empty();
     SetText(*container.Find("Header/About"), team.company + (hasBoth ? " · " : "") + team.description);
+    container.Find("Header/Logo")->Get<TeamLogo>()->Show(team.images.logo);
 
     Node& tiles = *container.Find("Tiles");
     RemoveStale(tiles, team.slots);

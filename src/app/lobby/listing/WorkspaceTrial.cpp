@@ -72,6 +72,10 @@ Task<> WorkspaceTrialList::_fetch() {
     }
 }
 
+void WorkspaceTrialList::OnEnable() {
+    if (_fetching.IsDone()) _fetching = _fetch();
+}
+
 void WorkspaceTrialList::OnDisable() {
     for (const Ref<scene::Node>& tile : GetNode().Children()) tile->Destroy();
 }

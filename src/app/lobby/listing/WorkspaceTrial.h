@@ -35,11 +35,14 @@ public:
     Vec2 spawnDirection{0.5f, -0.4f};
 
 private:
-    void OnEnable() override { Run(_fetch()); }
+    /// Fetched each time it is shown. A fetch that began before it was hidden goes on, and its answer is dropped.
+    void OnEnable() override;
     void OnDisable() override;
 
     Task<> _fetch();
     void _onResult(const std::optional<std::vector<model::TrialMessageObject>>& entries);
+
+    Task<> _fetching;
 };
 
 }  // namespace atrium::lobby

@@ -122,12 +122,12 @@ Task<std::optional<AvatarPreset>> LoginManager::_getUserAvatarFromApi() {
     }
     if (look) co_return _upgraded(std::move(*look));
 
-    const std::optional<model::ApiUserAvatarObject> old = co_await api::User::UserAvatarGet();
-    if (!old || !old->avatar || old->avatar->currentLook.IsNull()) co_return std::nullopt;
     try {
+        const std::optional<model::ApiUserAvatarObject> old = co_await api::User::UserAvatarGet();
+        if (!old || !old->avatar || old->avatar->currentLook.IsNull()) co_return std::nullopt;
         look = FromJson<AvatarPreset>(WriteJson(old->avatar->currentLook), Dialect::Plain);
-    } catch (const ValueError& error) {
-        Log::Warning("LoginManager: the old avatar record is unreadable: {}", error.what());
+    } catch (const std::exception& failure) {
+        Log::Warning("LoginManager: no old avatar record: {}", failure.what());
         co_return std::nullopt;
     }
     Log::Info("Found old user avatar");

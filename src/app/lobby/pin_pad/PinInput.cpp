@@ -5,7 +5,10 @@
 #include "foundation/session/MessageFactory.h"
 #include "platform/base/Settings.h"
 #include "platform/graphics/LineRenderer.h"
+#include "platform/physics/Colliders.h"
+#include "platform/scene/Scenes.h"
 #include "platform/scene/Tween.h"
+#include "platform/toolkit/point/Teleporter.h"
 #include "platform/xr/Input.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/room/Connection.h"
@@ -174,12 +177,36 @@ void PinInput::ShowUI() {
     CancelCalls("Result");
     GetNode().Find("Pad")->SetActive(isVisible = true);
     _setPinMode(pinMode);
+    _showExtras(true);
 }
 
 void PinInput::HideUI() {
     CancelCalls("Result");
     GetNode().Find("Pad")->SetActive(isVisible = false);
     ClearInput();
+    _showExtras(false);
+}
+
+void PinInput::_showExtras(bool shown) {
+    for (const Ref<Node>& part : {trialButton, debugPanelButton, deviceStatus, teleportBlocker}) {
+        if (part) part->SetActive(shown);
+    }
+}
+
+void TeleportBlocker::OnEnable() {
+    for (const auto& teleporter : scene::FindAll<toolkit::Teleporter>(scene::Search::All)) {
+        auto& nodes = teleporter->invalidTargets.nodes;
+        for (const auto& collider : GetNode().GetAllInChildren<physics::Collider>(scene::Search::All)) {
+            if (std::ranges::count(nodes, Ref(&collider->GetNode())) == 0) nodes.emplace_back(&collider->GetNode());
+        }
+    }
+}
+
+void TeleportBlocker::OnDisable() {
+    for (const auto& teleporter : scene::FindAll<toolkit::Teleporter>(scene::Search::All)) {
+        std::erase_if(teleporter->invalidTargets.nodes,
+                      [&](const Ref<Node>& node) { return !node || node->IsWithin(GetNode()); });
+    }
 }
 
 PinInput& AddPinPad(Node& parent, Vec3 position) {

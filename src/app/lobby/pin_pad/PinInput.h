@@ -12,6 +12,9 @@ class PinInput : public scene::Component, public IAuthenticationInput {
 public:
     PinModeEnum pinMode = PinModeEnum::Pin;
     bool isVisible = false;
+    /// Shown with the pad: the way in without an account, the connection panel's button, the device's status, and
+    /// what keeps a teleport from landing behind the pad.
+    Ref<scene::Node> trialButton, debugPanelButton, deviceStatus, teleportBlocker;
 
     /// True when the figure was taken. A PIN never has the same figure twice in a row, so that a finger may slide.
     bool AddFigure(char figure);
@@ -35,11 +38,18 @@ private:
     void _showFigures();
     void _onAuthFailed(const std::string& errorMessage);
     void _onInviteFail(const std::string& errorMessage);
+    void _showExtras(bool shown);
 
     std::string _userPut;
     std::optional<Vec3> _linePrevPosition;
     /// From the last figure until the pad is cleared.
     bool _isBusy = false;
+};
+
+/// Keeps teleports from landing on its colliders while it is enabled.
+class TeleportBlocker : public scene::Component {
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 /// "PinPad", centred on the position. Its keys are "Pad/Keys/1" to "9".
