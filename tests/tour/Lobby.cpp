@@ -7,6 +7,10 @@ void Lobby(Album& album) {
     test::Simulation sim;
     test::Client& host = sim.Arrive("host");
     host.Screenshot(album.Next("arrival"));
+    host.LookAt(host.At("PublicWorkspaces/Demos").Position());
+    host.Wait(1);
+    host.Screenshot(album.Next("public"));
+    host.LookAt(host.At("PinPad").Position());
     host.Type(sim.PinOf("host"));
     host.Wait(3);
     host.Screenshot(album.Next("listing"));
@@ -19,8 +23,6 @@ void Lobby(Album& album) {
     invitee.Poke("Heading/Invites");
     invitee.Wait(0.5f);
     invitee.Screenshot(album.Next("invitations"));
-    invitee.LookAt(invitee.At("PublicWorkspaces/Demos").Position());
-    invitee.Screenshot(album.Next("public"));
 }
 
 }  // namespace atrium::tour
