@@ -179,3 +179,30 @@ TEST_F(AvatarBackEnd, OnlyTheListsOfTheTypeAreDeletedAndARefusedReadIsNoSuccess)
 
 }  // namespace
 }  // namespace atrium::avatar_api::test
+
+namespace atrium::avatar_api::test {
+namespace {
+
+TEST_F(AvatarBackEnd, WhatAUserSavesIsTheirsAlone) {
+    LogIn("host");
+    const std::string list = sim.Await(AvatarApiFacade::GetUserListsByType("inventory")).value().at(0).uid;
+    const std::string identity = sim.Await(AvatarApiFacade::GetIdentityAll()).value().at(0).uid;
+
+    LogIn("user");
+    EXPECT_FALSE(sim.Await(AvatarApiFacade::GetIdentity(identity)));
+    EXPECT_FALSE(sim.Await(AvatarApiFacade::UserListAddItemToListById("inventory", list, "p")));
+    EXPECT_FALSE(sim.Await(AvatarApiFacade::DeleteUserListById("inventory", list)));
+    EXPECT_FALSE(sim.Await(AvatarApiFacade::UpdateIdentity({}, identity)));
+
+    // A body that is no look is refused, and the look stays as it was.
+    const auto request = std::make_shared<AvatarApiRequest>("");
+    const auto refused = sim.Await(request->Put<AvatarApiAvatarResponse>(Route("/avatar/current"), "[1]")).value();
+    EXPECT_EQ(refused.httpStatus, 400);
+    EXPECT_FALSE(sim.Await(AvatarApiFacade::GetCurrent()));
+
+    AvatarApiFacade::ResetToken();
+    EXPECT_EQ(sim.Await(request->Get<AvatarApiUserListsResponse>(Route("/lists/user")))->httpStatus, 401);
+}
+
+}  // namespace
+}  // namespace atrium::avatar_api::test
