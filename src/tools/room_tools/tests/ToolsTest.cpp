@@ -12,6 +12,7 @@
 #include "platform/xr/Tracking.h"
 #include "tools/room_tools/shapes/ShapeItem.h"
 #include "tools/room_tools/tests/InTheStudio.h"
+#include "tools/room_tools/tiles/WorkspaceTile.h"
 #include "world/room/ILocalVoice.h"
 #include "world/tooling/ToolManager.h"
 #include "world/tooling/factory/Spawners.h"
@@ -28,6 +29,7 @@ namespace atrium::test {
 namespace {
 
 using room_tools::PrimitiveItem;
+using room_tools::WorkspaceTile;
 using scene::Node;
 using tooling::ToolManager;
 
@@ -325,6 +327,16 @@ TEST(ToolManager, MendsPosesAndMakesNothingTwice) {
     EXPECT_EQ(scene::FindNodesByTag("Drawer").size(), 21u);
     EXPECT_TRUE(manager && manager == tooling::SpawnManager::Instance() && store == tooling::SessionStore::Instance());
     Save(sim, host);
+}
+
+TEST(WorkspaceTile, ItsBarFollowsTheLocationsDownload) {
+    Simulation sim;
+    Client& user = sim.LogIn("planner");
+    user.PokeTile("Terrace");
+    const Ref<Node> bar = user.Ask([] { return WorkspaceTile::Find("terrace")->GetNode().Find("Loading"); });
+    float filled = 0;
+    sim.RunUntil([&] { return !bar || (filled = bar->IsActive() ? bar->Find("Fill")->LocalScale().x : 0) == 1; });
+    EXPECT_EQ(filled, 1);
 }
 
 TEST(Indicators, FollowTheDownloadAndTheHelpChord) {

@@ -3,9 +3,13 @@
 #include "foundation/session/LocationLoading.h"
 #include "foundation/session/LoginState.h"
 #include "foundation/session/MessageFactory.h"
+#include "foundation/session/SessionManager.h"
 #include "foundation/view/fader/TransitionOverlays.h"
 #include "platform/base/Text.h"
+#include "platform/graphics/Shapes.h"
+#include "platform/graphics/theme/Theme.h"
 #include "platform/scene/Scenes.h"
+#include "world/assets/ModelAssetDatabase.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/room/Connection.h"
 
@@ -18,6 +22,9 @@ using session::MessageQueue;
 namespace {
 
 constexpr float kLockSeconds = 6, kBusySeconds = 5, kErrorSeconds = 15, kMessageGap = 0.1f;
+/// The download is most of a join: the bar is full when this much of it is done.
+constexpr float kFullAt = 0.88f;
+constexpr Vec2 kBarSize{0.41f, 0.008f};
 
 bool IsAJoinUnderWay() {
     const auto& location = session::LocationLoading::Current();
@@ -27,8 +34,10 @@ bool IsAJoinUnderWay() {
 
 }  // namespace
 
+namespace theme = graphics::theme;
+using scene::Node;
+
 void JoinTile::BuildParts() {
-    namespace theme = graphics::theme;
     card = WorkspaceCard::Build(GetNode());
     AddBorders();
     _joinButton = GetNode().AddChild("Trigger Join");
@@ -37,6 +46,25 @@ void JoinTile::BuildParts() {
                      {0.162f, -0.118f, 0});
     interaction::MakePressable(*_joinButton, Vec3(kTileSize, 0.03f)).OnPressCallback.Add(this, &JoinTile::_onPress);
     _refreshButton();
+
+    _loadingBar = GetNode().AddChild("Loading", {0, 0.002f, -3 * theme::kLift});
+    theme::AddShape(*_loadingBar, "Track", graphics::shapes::RoundedRect(kBarSize, kBarSize.y / 2),
+                    theme::Flat(theme::kControl));
+    Node& fill = _loadingBar->AddChild("Fill", {-kBarSize.x / 2, 0, -theme::kLift});
+    theme::AddShape(fill, "Bar", graphics::shapes::RoundedRect(kBarSize, kBarSize.y / 2),
+                    theme::Flat(theme::kBrightTeal), {kBarSize.x / 2, 0, 0});
+    _loadingBar->SetActive(false);
+}
+
+Task<> JoinTile::_checkDownloadStatus() {
+    co_await Until([] { return !assets::ModelAssetDatabase::Current().IsUpdating; });
+    session::LocationLoading::Current().onDownloadProgress.Add(this, &JoinTile::_onDownloadProgress);
+}
+
+void JoinTile::_onDownloadProgress(float progress) {
+    if (!_loadingBar->IsActiveSelf()) _loadingBar->SetActive(true);
+    const float fill = std::clamp(progress / kFullAt, 0.f, 1.f);
+    _loadingBar->Find("Fill")->SetLocalScale({std::max(fill, 0.001f), 1, 1});
 }
 
 void JoinTile::SetJoinable(bool joinable) {
@@ -66,6 +94,10 @@ void JoinTile::_onPress() {
     login.OnAuthFail.Add(this, &JoinTile::OnJoinFailed);
     Connection::Current().OnStateChange.Add(this, &JoinTile::_setStatus);
     Connection::Current().OnError.Add(this, &JoinTile::_setStatus);
+    session::SessionManager::Current().OnWorkspaceConfigLoaded.Add(this, [this] {
+        session::SessionManager::Current().OnWorkspaceConfigLoaded.RemoveAll(this);
+        Run(_checkDownloadStatus());
+    });
     Connection::SetSolo(false);
     view::TransitionOverlays::Instance()->activeOverlays = view::TransitionOverlays::kEnteringWorkspace;
     BeginJoin();
@@ -78,6 +110,9 @@ void JoinTile::OnJoinFailed(const std::string& message) {
     login.OnAuthFail.RemoveAll(this);
     Connection::Current().OnStateChange.RemoveAll(this);
     Connection::Current().OnError.RemoveAll(this);
+    session::SessionManager::Current().OnWorkspaceConfigLoaded.RemoveAll(this);
+    session::LocationLoading::Current().onDownloadProgress.RemoveAll(this);
+    _loadingBar->SetActive(false);
     if (!message.empty() && !ContainsIgnoringCase(message, "host")) {
         Log::Error("Loading workspace failed: {}", message);
         MessageQueue::Current().QueueMessage(

@@ -25,8 +25,11 @@ private:
     void _onPress();
     void _setStatus(const std::string& text) { card->SetStatus(text); }
     void _refreshButton();
+    /// Once the workspace's configuration is there, the bar follows the location's download.
+    Task<> _checkDownloadStatus();
+    void _onDownloadProgress(float progress);
 
-    Ref<scene::Node> _joinButton;
+    Ref<scene::Node> _joinButton, _loadingBar;
     bool _isJoinable = false, _isLocked = false;
 };
 
