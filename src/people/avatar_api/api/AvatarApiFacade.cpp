@@ -90,14 +90,12 @@ bool AvatarApiFacade::IsInitialized() {
     return State().isInitialized;
 }
 
-std::string AvatarApiFacade::_baseAddress() {
-    // The service's own address, in which the branch becomes a sub-domain; the production branch has none.
-    const std::string service = Setting("avatarApiUrl");
-    const size_t schemeEnd = service.find("://");
-    const std::string scheme = schemeEnd == std::string::npos ? "https" : service.substr(0, schemeEnd);
-    const std::string host = schemeEnd == std::string::npos ? service : service.substr(schemeEnd + 3);
+std::string AvatarApiFacade::BaseAddress() {
+    // A whole address stands as it is, like the main back end's; a host gets the branch as a sub-domain, and the
+    // production branch none.
+    if (std::string address = Setting("avatarApiUrl"); !address.empty()) return address;
     const std::string branch = ToLower(EnumName(model::AppConfig::DevelopmentBranch()));
-    return Replace(scheme + "://" + branch + "." + host, "/production.", "/");
+    return Replace("https://" + branch + "." + Setting("avatarApiHost"), "/production.", "/");
 }
 
 std::shared_ptr<AvatarApiRequest> AvatarApiFacade::_request() {
@@ -106,7 +104,7 @@ std::shared_ptr<AvatarApiRequest> AvatarApiFacade::_request() {
 }
 
 void AvatarApiFacade::Init(const std::string& token) {
-    State().request = std::make_shared<AvatarApiRequest>(_baseAddress());
+    State().request = std::make_shared<AvatarApiRequest>(BaseAddress());
     if (!token.empty()) SetToken(token);
     State().isInitialized = true;
 }

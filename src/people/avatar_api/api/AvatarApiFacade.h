@@ -31,6 +31,8 @@ public:
     /// An empty id is ignored. Forgets the stand-alone login that is kept in the settings store.
     static void SetUserId(const std::string& userId);
 
+    /// The setting "avatarApiUrl", or else the setting "avatarApiHost" below the branch's sub-domain.
+    static std::string BaseAddress();
     /// "AvatarApiToken_" and the branch.
     static std::string TokenSettingKey();
     /// The token of the last stand-alone login, or none.
@@ -102,7 +104,6 @@ public:
 private:
     static std::shared_ptr<AvatarApiRequest> _request();
     static Upload _uploadImage(Route route, Texture texture);
-    static std::string _baseAddress();
 };
 
 }  // namespace atrium::avatar_api

@@ -2,12 +2,14 @@
 
 #include <filesystem>
 
+#include "foundation/model/config/AppConfig.h"
 #include "people/avatar_api/api/AvatarApiRoutes.h"
 #include "people/avatar_api/tests/AvatarApiFixture.h"
 #include "platform/base/App.h"
 #include "platform/base/Preferences.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Texture.h"
+#include "tests/stage/Stage.h"
 
 namespace atrium::avatar_api::test {
 namespace {
@@ -202,6 +204,25 @@ TEST_F(AvatarBackEnd, WhatAUserSavesIsTheirsAlone) {
 
     AvatarApiFacade::ResetToken();
     EXPECT_EQ(sim.Await(request->Get<AvatarApiUserListsResponse>(Route("/lists/user")))->httpStatus, 401);
+}
+
+}  // namespace
+}  // namespace atrium::avatar_api::test
+
+namespace atrium::avatar_api::test {
+namespace {
+
+TEST(AvatarApiAddress, TheBranchIsASubDomainOfTheHostButForProduction) {
+    using model::DevelopmentBranchEnum;
+    Stage stage{{.environment = {{"ATRIUM_AVATAR_API_HOST", "avatars.example"}}}};
+    const std::pair<DevelopmentBranchEnum, const char*> cases[] = {
+        {DevelopmentBranchEnum::Production, "https://avatars.example"},
+        {DevelopmentBranchEnum::Staging, "https://staging.avatars.example"},
+        {DevelopmentBranchEnum::Localhost, "https://localhost.avatars.example"}};
+    for (const auto& [branch, address] : cases) {
+        model::AppConfig::SetDevelopmentBranch(branch);
+        EXPECT_EQ(AvatarApiFacade::BaseAddress(), address);
+    }
 }
 
 }  // namespace
