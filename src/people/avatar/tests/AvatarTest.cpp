@@ -4,6 +4,7 @@
 #include "people/avatar/art/Presets.h"
 #include "people/avatar/classic/HeadsetHandGlue.h"
 #include "people/avatar/pose/AvatarEntity.h"
+#include "people/avatar/pose/AvatarModelObservable.h"
 #include "people/avatar/pose/AvatarParts.h"
 #include "people/avatar/pose/Skeleton.h"
 #include "people/avatar/spawn/NetworkManager.h"
@@ -124,6 +125,46 @@ TEST_F(Avatars, OtherModulesAddPartsAndTheLocalFaceReachesTheOthers) {
     toolkit::Rig::PlayArea()->GetInChildren<OpenMouth>()->jaw = 100;
     Run(0.5s);
     EXPECT_NEAR(mouth->LocalScale().y, 1, 0.01f);
+}
+
+TEST_F(Avatars, ADummyCopiesTheUsersMotionThroughTheCodec) {
+    Guest& first = Join();
+    const Ref<AvatarEntity> dummy = scene::Build("Dummy",
+                                                 [](Node& root) {
+                                                     auto& entity = root.Add<AvatarEntity>(
+                                                         [](AvatarEntity& e) { e.AvatarType = AvatarTypeEnum::Dummy; });
+                                                     BuildSkeleton(root, entity);
+                                                     root.Add<AvatarModelObservable>();
+                                                 },
+                                                 {.parent = toolkit::Rig::PlayArea()})
+                                        .Get<AvatarEntity>();
+    toolkit::Rig::Head()->SetLocalPose({{0.2f, 1.5f, 0.4f}, Euler(0, 40, 0)});
+    Run(0.5s);
+    first.Use();
+    const Pose head = dummy->bodyJoints[kHeadJoint]->WorldPose();
+    EXPECT_LT(Distance(head * kEyesInHead, toolkit::Rig::Head()->Position()), 0.01f);
+    EXPECT_LT(Angle(head.rotation, toolkit::Rig::Head()->Rotation()), 1);
+}
+
+TEST_F(Avatars, APeersDamagedPoseIsDroppedAndChangesNothing) {
+    Guest &first = Join(), &second = Join();
+    Run(0.5s);
+    const Ref<Node> seen = Seen(second, 1);
+    ASSERT_TRUE(seen);
+    auto& stream = *seen->Get<AvatarModelObservable>();
+    const size_t queued = stream.QueuedFrames();
+    const AvatarDataModel before = stream.InterpolatedModel();
+    Bytes forged(11 + 12, 0);
+    forged[10] = 1;               // one frame
+    const int64_t length = 1000;  // longer than what follows
+    std::memcpy(forged.data() + 11 + 4, &length, sizeof length);
+    for (const Bytes& bytes : {forged, Bytes{1, 2, 3}}) {
+        relay::StreamReader reader(Value::Array{relay::ToWire(bytes)});
+        EXPECT_THROW(stream.ReadStream(reader, {}), ValueError);
+    }
+    EXPECT_EQ(stream.QueuedFrames(), queued);
+    EXPECT_EQ(stream.InterpolatedModel().rig.Position, before.rig.Position);
+    (void)first;
 }
 
 Bytes Framed(int32_t sequence, uint32_t size, ByteView payload) {
