@@ -1,5 +1,7 @@
 #include "people/avatar/drivers/AvatarPoseDrivers.h"
 
+#include <optional>
+
 #include "people/avatar/pose/AvatarEntity.h"
 
 namespace atrium::avatar {
@@ -26,18 +28,28 @@ bool IsPositionedHandJoint(int i) {
 
 }  // namespace
 
+namespace {
+
+/// Each change of a joint touches all below it, so a joint that stays as it is is left alone.
+void Place(scene::Node& joint, std::optional<Vec3> position, Quat rotation) {
+    rotation = Normalized(rotation);
+    const Pose pose{position.value_or(joint.LocalPosition()), rotation};
+    if (pose.position != joint.LocalPosition() || pose.rotation != joint.LocalRotation()) joint.SetLocalPose(pose);
+}
+
+}  // namespace
+
 void UpdateBodyTransformsJob::Execute(int i, scene::Node& joint) const {
-    if (SquaredLength(poses[i].Position) >= kZero) joint.SetLocalPosition(poses[i].Position);
-    joint.SetLocalRotation(Normalized(poses[i].Rotation));
+    const bool moves = SquaredLength(poses[i].Position) >= kZero;
+    Place(joint, moves ? std::optional(poses[i].Position) : std::nullopt, poses[i].Rotation);
 }
 
 void UpdateHandTransformsJob::Execute(int i, scene::Node& joint) const {
     if (i == 0 && !updateRootPose) return;
-    if (IsPositionedHandJoint(i)) joint.SetLocalPosition(poses[i].Position);
-    joint.SetLocalRotation(Normalized(poses[i].Rotation));
+    Place(joint, IsPositionedHandJoint(i) ? std::optional(poses[i].Position) : std::nullopt, poses[i].Rotation);
 }
 
-void AvatarPoseDriverBody::DrivePose(AvatarDataModel model) {
+void AvatarPoseDriverBody::DrivePose(const AvatarDataModel& model) {
     if (joints.empty()) return;
     const UpdateBodyTransformsJob job{model.body};
     for (size_t i = 0; i < joints.size() && i < model.body.size(); ++i) {
@@ -49,7 +61,7 @@ void AvatarPoseDriverHands::OnCreate() {
     _entity = GetNode().GetInParents<AvatarEntity>(scene::Search::All);
 }
 
-void AvatarPoseDriverHands::DrivePose(AvatarDataModel model) {
+void AvatarPoseDriverHands::DrivePose(const AvatarDataModel& model) {
     if (joints.empty() || !joints[0]) return;
     const bool isLeft = hand == Handedness::Left;
     const bool tracked = isLeft ? model.handLeftTracked : model.handRightTracked;

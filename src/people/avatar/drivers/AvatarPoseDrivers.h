@@ -8,11 +8,11 @@ namespace atrium::avatar {
 
 class AvatarEntity;
 
-/// Puts a pose on the skeleton. The model is a copy; its arrays may be shared with the entity.
+/// Puts a pose on the skeleton.
 class IAvatarDrivePose {
 public:
     virtual ~IAvatarDrivePose() = default;
-    virtual void DrivePose(AvatarDataModel model) = 0;
+    virtual void DrivePose(const AvatarDataModel& model) = 0;
 };
 
 /// Puts the face weights of a pose on a mesh.
@@ -27,7 +27,7 @@ class AvatarPoseDriverBase : public scene::Component, public IAvatarDrivePose {}
 /// Nothing creates it.
 class AvatarPoseDriverBlendShapes : public AvatarPoseDriverBase {
 public:
-    void DrivePose(AvatarDataModel) override {}
+    void DrivePose(const AvatarDataModel&) override {}
 };
 
 class AvatarPoseDriverSkeleton : public AvatarPoseDriverBase {
@@ -35,7 +35,7 @@ public:
     std::vector<Ref<scene::Node>> joints;
 
     void SetJoints(std::vector<Ref<scene::Node>> newJoints) { joints = std::move(newJoints); }
-    void DrivePose(AvatarDataModel) override {}
+    void DrivePose(const AvatarDataModel&) override {}
 };
 
 /// Each body joint takes its pose's rotation, and its position unless that is zero.
@@ -53,7 +53,7 @@ struct UpdateHandTransformsJob {
 
 class AvatarPoseDriverBody : public AvatarPoseDriverSkeleton {
 public:
-    void DrivePose(AvatarDataModel model) override;
+    void DrivePose(const AvatarDataModel& model) override;
 };
 
 /// Shows the hand while it is tracked; hides it by a zero scale otherwise, unless it is another user's hand that
@@ -63,7 +63,7 @@ public:
     bool updateRootPose = true;
     Handedness hand = Handedness::Left;
 
-    void DrivePose(AvatarDataModel model) override;
+    void DrivePose(const AvatarDataModel& model) override;
 
 private:
     void OnCreate() override;
