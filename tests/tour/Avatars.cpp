@@ -3,6 +3,7 @@
 #include "people/avatar/Avatar.h"
 #include "people/avatar/art/Presets.h"
 #include "people/avatar/pose/AvatarEntity.h"
+#include "people/avatar/pose/Skeleton.h"
 #include "people/avatar/spawn/PlayerHighlighter.h"
 #include "platform/graphics/Rendering.h"
 #include "platform/graphics/theme/Furniture.h"
@@ -18,13 +19,14 @@ using namespace avatar;
 using scene::Node;
 
 AvatarDataModel Waving(float x, float curl) {
-    AvatarDataModel pose;
+    AvatarDataModel pose = AvatarDataModel::Sized(true);
     pose.rig = {{x, 0, 0}, Euler(0, 180, 0)};
-    pose.body[0].position = {0, 1, 0};
+    pose.body[0].Position = {0, 1, 0};
     pose.handLeftTracked = pose.handRightTracked = true;
-    pose.handLeft = CurledHand(xr::Side::Left, curl, 0, curl);
+    const HandPose left = CurledHand(xr::Side::Left, curl, 0, curl), right = CurledHand(xr::Side::Right);
+    pose.handLeft.assign(left.begin(), left.end());
     pose.handLeft[0] = {{-0.19f, 1.1f, 0.2f}, Euler(-10, 30, 60)};
-    pose.handRight = CurledHand(xr::Side::Right);
+    pose.handRight.assign(right.begin(), right.end());
     pose.handRight[0] = {{0.23f, 1.36f, 0.18f}, Euler(-80, 0, 0)};
     return pose;
 }
@@ -44,7 +46,7 @@ void Avatars(Album& album) {
         person.Get<Avatar>()->Wear(look);
         person.GetInChildren<PlayerHighlighter>()->UpdateName(look.name);
         person.GetInChildren<PlayerHighlighter>()->SetNametagLookAtCamera(camera);
-        person.Get<AvatarEntity>()->Drive(Waving(x, x > -1 ? 1 : 0.2f));
+        person.Get<AvatarEntity>()->DrivePose(Waving(x, x > -1 ? 1 : 0.2f));
         x += 0.65f;
     }
     auto shoot = [&](std::string_view title, Vec3 from) {
