@@ -75,6 +75,13 @@ void Developer(Album& album) {
     user.RestHand();
     user.RestHand(Side::Left);
 
+    face("Parts", 1.2f);
+    shoot("parts");
+    face("Core", 1.2f);
+    user.Poke(*FindNode("Core parts/Take"));
+    user.Poke(*FindNode("Core parts/Signal"));
+    shoot("core-parts");
+
     face("Trigger", 1.3f);
     user.Wait(3);
     shoot("trigger");

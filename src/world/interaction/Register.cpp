@@ -28,6 +28,7 @@
 #include "world/interaction/teleport/DestinationPoint.h"
 #include "world/interaction/teleport/PersonalSpace.h"
 #include "world/interaction/teleport/TeleportHelpers.h"
+#include "world/interaction/walker/AvatarWalkerController.h"
 #include "world/interaction/walker/ScreenInput.h"
 
 namespace atrium::interaction {
@@ -76,6 +77,10 @@ void Register() {
     scene::RegisterComponent<HandPoseCreator>("HandPoseCreator");
     scene::RegisterComponent<ScreenshotCapture>("ScreenshotCapture");
     scene::RegisterComponent<BasicJoin>("BasicJoin");
+    scene::RegisterComponent<AvatarWalkerController>("AvatarWalkerController");
+    scene::RegisterComponent<AvatarCharacterInput>("AvatarCharacterInput");
+    scene::RegisterComponent<AvatarCameraInput>("AvatarCameraInput");
+    scene::RegisterComponent<VirtualJoystick>("VirtualJoystick");
     scene::RegisterComponent<ScreenInputManager>("ScreenInputManager");
     scene::RegisterComponent<TouchClickInputManager>("TouchClickInputManager");
     scene::RegisterComponent<TouchClickTeleport>("TouchClickTeleport");

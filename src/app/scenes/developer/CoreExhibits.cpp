@@ -2,6 +2,7 @@
 
 #include "app/scenes/developer/Exhibit.h"
 #include "foundation/core/android/DeepLink.h"
+#include "foundation/core/colliders/CollisionUtils.h"
 #include "foundation/core/device/DeviceInfo.h"
 #include "foundation/core/diagnostics/DebugToggler.h"
 #include "foundation/core/input/HotKeyEvent.h"
@@ -12,17 +13,26 @@
 #include "foundation/core/network/UDPDiscoveryExample.h"
 #include "foundation/core/network/UDPDiscoveryServer.h"
 #include "foundation/core/parameters/Parameters.h"
+#include "foundation/core/pools/SimpleGameObjectPool.h"
+#include "foundation/core/scene_tools/CloneCamera.h"
 #include "foundation/core/scene_tools/CommandLineEvent.h"
 #include "foundation/core/scene_tools/CrossfadeReflections.h"
+#include "foundation/core/scene_tools/CustomRenderQueue.h"
+#include "foundation/core/scene_tools/DelayEvent.h"
 #include "foundation/core/scene_tools/LightmapManager.h"
 #include "foundation/core/scene_tools/ToggleAlpha.h"
 #include "foundation/core/scene_tools/TriggerEvent.h"
 #include "foundation/core/shop/QVXShop.h"
+#include "foundation/core/signals/SignalDispatcher.h"
 #include "foundation/core/signals/Signals.h"
+#include "foundation/core/signals/SignalsModel.h"
+#include "foundation/core/transform/TransformChangeHandler.h"
 #include "platform/graphics/Shapes.h"
 #include "platform/graphics/theme/Furniture.h"
+#include "platform/physics/Body.h"
 #include "platform/physics/Colliders.h"
 #include "platform/scene/ParentConstraint.h"
+#include "platform/scene/Resources.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "platform/toolkit/rig/BasicRig.h"
 #include "world/widgets/carousel/Carousel.h"
@@ -211,6 +221,16 @@ void BuildPagesExhibit(Node& stand) {
         .OnTouched.Add(&navigation, &QVXDoozyNavigation::Back);
     AddExhibitButton(menu, "Next", "arrow-right", {-0.155f, -0.245f}, theme::kTeal)
         .OnTouched.Add(&navigation, [&navigation] { navigation.Next(true); });
+
+    Node& note = panel.AddChild("Note", {0.24f, 0.02f, -0.012f});
+    note.Add<QVXDoozyNavigationModal>().modalName = "Note";
+    theme::AddCard(note, "Card", {0.42f, 0.2f}, {}, theme::kTeal);
+    AddExhibitText(note, "Text", "A note over the page. It goes when you turn the page.", {0.36f, 0.14f}, {}, 0.026f)
+        .GetNode()
+        .SetLocalPosition({0, 0, -0.004f});
+    AddExhibitButton(menu, "Note", "dots-horizontal", {0.055f, -0.245f}).OnTouched.Add(&navigation, [&navigation] {
+        navigation.ToggleModal("Note");
+    });
 }
 
 void BuildTriggerExhibit(Node& stand) {
@@ -230,6 +250,91 @@ void BuildTriggerExhibit(Node& stand) {
     trigger.jobList.Add(&AddTintedStone(stand, {-0.4f, 0, 0.3f}), &LightmapManager::LerpColor);
     trigger.jobList.Add(&AddMirrorBall(stand, {0.4f, 0, 0.3f}), &CrossfadeReflections::Show);
     trigger.jobListExit.Add(&fade, &ToggleAlpha::Hide);
+}
+
+void BuildCorePartsExhibit(Node& stand) {
+    Node& panel = AddExhibitPanel(stand, "Core parts", {0.8f, 0.5f});
+    TextRenderer& line = AddExhibitText(panel, "Line", "Wait, signal, take a block from the pool or move the blue one.",
+                                        {0.7f, 0.12f}, {0, 0.08f}, 0.026f);
+    Ref<TextRenderer> shown = line;
+    auto say = [shown](std::string text) { shown->text = std::move(text); };
+
+    auto& delay = panel.Add<DelayEvent>([](DelayEvent& each) {
+        each.startType = DelayEvent::StartTypeEnum::Manual;
+        each.delay = 2;
+    });
+    delay.onDelayFinished.Add({&delay, [say] { say("Two seconds later."); }});
+    AddExhibitButton(panel, "Wait", "play", {-0.315f, -0.245f}).OnTouched.Add(&delay, &DelayEvent::StartDelay);
+
+    constexpr const char* kPing = "Developer/Ping";
+    panel.Add<SignalsModel>().signalsList = {kPing};
+    auto& dispatcher = panel.Add<SignalDispatcher>();
+    dispatcher.signalToDispatch = kPing;
+    Signals::Add(kPing, {&dispatcher, [say](const std::string&, const std::any&) { say("The bus brought a ping."); }});
+    AddExhibitButton(panel, "Signal", "link", {-0.105f, -0.245f}).OnTouched.Add({&dispatcher, [&dispatcher] {
+                                                                                     dispatcher.Dispatch();
+                                                                                 }});
+
+    scene::RegisterTemplate("Developer/PoolBlock", [](Node& root) {
+        theme::AddBlock(root, "Block", Vec3(0.06f), theme::Glossy(theme::kAmber), {0, 0.03f, 0});
+    });
+    auto& pool = stand.Add<SimpleGameObjectPool>([](SimpleGameObjectPool& each) {
+        each.source = scene::FindTemplate("Developer/PoolBlock");
+        each.capacity = 3;
+    });
+    Node& shelf = theme::AddBlock(stand, "Shelf", {0.3f, 0.9f, 0.3f}, theme::Wood(), {0.75f, 0.45f, -0.25f}).GetNode();
+    physics::AddBoxCollider(shelf, {0.3f, 0.9f, 0.3f});
+    auto taken = std::make_shared<std::vector<Ref<Node>>>();
+    AddExhibitButton(panel, "Take", "plus", {0.105f, -0.245f}, theme::kTeal)
+        .OnTouched.Add({&pool, [&pool, &stand, taken] {
+                            if (taken->size() == 4) {
+                                pool.Release(*taken->front());
+                                taken->erase(taken->begin());
+                            }
+                            Node& block = pool.Get();
+                            block.SetParent(stand, scene::Keep::Local);
+                            block.SetLocalPosition({0.66f + 0.06f * float(taken->size()), 0.9f, -0.25f});
+                            block.SetActive(true);
+                            taken->push_back(block);
+                        }});
+
+    Node& mover = stand.AddChild("Mover", {-0.75f, 0.93f, -0.25f});
+    theme::AddBlock(mover, "Block", Vec3(0.06f), theme::Glossy(theme::kTeal));
+    physics::AddBoxCollider(mover, Vec3(0.06f));
+    mover.Add<physics::Body>();
+    mover.Add<toolkit::Interactable>();
+    Node& cap = mover.AddChild("Cap", {0, 0.035f, 0});
+    physics::AddBoxCollider(cap, {0.04f, 0.01f, 0.04f});
+    mover.Add<IgnoreCollisionWithParent>([&](IgnoreCollisionWithParent& each) {
+        each.parentObject = mover;
+        each.childObject = cap;
+    });
+    auto& watch = mover.Add<TransformChangeHandler>();
+    watch.positionEvents = true;
+    watch.OnTranslationStarted.Add({&watch, [say] { say("The blue block moves."); }});
+    watch.OnTranslationEnded.Add({&watch, [say] { say("The blue block has come to rest."); }});
+    Node& pedestal =
+        theme::AddBlock(stand, "Pedestal", {0.3f, 0.9f, 0.3f}, theme::Wood(), {-0.75f, 0.45f, -0.25f}).GetNode();
+    physics::AddBoxCollider(pedestal, {0.3f, 0.9f, 0.3f});
+
+    // Always drawn over what stands before it, so that the badge shows through the panel's legs.
+    auto& badge =
+        theme::AddShape(panel, "Badge", shapes::Disc(0.02f), theme::Flat(theme::kAmber), {0.34f, 0.2f, -0.01f});
+    badge.GetNode().Add<CustomRenderQueue>().apply = true;
+    stand.AddChild("Viewpoint").Add<CloneCamera>();
+
+    constexpr const char* kWarmShader = "Developer/Warmed";
+    RegisterShader({.name = kWarmShader,
+                    .properties = {{"_LightmapTint", kWhite}},
+                    .surface = "void Shade(inout Surface s) { s.albedo *= _LightmapTint.rgb; }"});
+    theme::AddShape(panel, "Stone", shapes::Sphere(0.04f), Material::Create(kWarmShader, theme::kPaper),
+                    {0.3f, -0.1f, -0.03f});
+    auto& warmth = panel.Add<LightmapManager>();
+    warmth.shaderNames = {kWarmShader};
+    panel.Add<LightmapColor>([&](LightmapColor& color) {
+        color.lightmapManager = warmth;
+        color.targetColor = Color::Rgb(0xFFB070);
+    });
 }
 
 void BuildSwitchesExhibit(Node& stand) {

@@ -32,7 +32,8 @@ constexpr Exhibit kExhibits[] = {
     {"Carousel", BuildCarouselExhibit}, {"Discovery", BuildDiscoveryExhibit}, {"Pages", BuildPagesExhibit},
     {"Trigger", BuildTriggerExhibit},   {"Switches", BuildSwitchesExhibit},   {"Culling", BuildCullingExhibit},
     {"Light", BuildLightExhibit},       {"Surfaces", BuildSurfacesExhibit},   {"Sharing", BuildSharingExhibit},
-    {"Pointing", BuildPointingExhibit}, {"Hands", BuildHandsExhibit},         {"Bundles", BuildBundleExhibit},
+    {"Pointing", BuildPointingExhibit}, {"Hands", BuildHandsExhibit},         {"Parts", BuildPartsExhibit},
+    {"Core", BuildCorePartsExhibit},    {"Bundles", BuildBundleExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;

@@ -1,20 +1,34 @@
 #include "app/scenes/developer/InteractionExhibit.h"
 
 #include "app/scenes/developer/Exhibit.h"
+#include "foundation/model/user/UserRole.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/CharacterMover.h"
 #include "platform/physics/Physics.h"
+#include "platform/relay/View.h"
 #include "platform/scene/Resources.h"
+#include "platform/toolkit/controls/Controls.h"
 #include "world/interaction/actions/ButtonEvent.h"
+#include "world/interaction/actions/OnButton.h"
 #include "world/interaction/actions/TransformAction.h"
 #include "world/interaction/actions/Watchers.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/buttons/NetworkedButtonPhoton.h"
+#include "world/interaction/buttons/NetworkedControllable.h"
+#include "world/interaction/buttons/UserRoleToggle.h"
 #include "world/interaction/grab/GrabAttach.h"
+#include "world/interaction/grab/GrabHelpers.h"
+#include "world/interaction/grab/GrabbableObject.h"
+#include "world/interaction/grab/TouchableObject.h"
 #include "world/interaction/input/ActionSchemeSwitcher.h"
 #include "world/interaction/locomotion/ScreenshotCapture.h"
 #include "world/interaction/poses/PoseHand.h"
+#include "world/interaction/proximity/Proximity.h"
+#include "world/interaction/rig/FollowDevice.h"
 #include "world/interaction/teleport/DestinationPoint.h"
+#include "world/interaction/walker/AvatarWalkerController.h"
 #include "world/interaction/walker/ScreenInput.h"
+#include "world/room/sync/PhotonSyncFloatObservable.h"
 
 namespace atrium::scenes {
 
@@ -24,7 +38,7 @@ namespace theme = graphics::theme;
 
 namespace {
 
-constexpr int kLiftView = 920;
+constexpr int kLiftView = 920, kSliderView = 921;
 constexpr Vec2 kButtonSize{0.24f, 0.08f};
 
 void AddSharedLift(Node& panel, Node& cube) {
@@ -123,7 +137,123 @@ void AddInputSettings(Node& stand) {
     });
 }
 
+void AddRadioButtons(Node& panel) {
+    auto& group = panel.Add<RadioGroup>();
+    float x = -0.3f;
+    for (const char* name : {"Small", "Medium", "Large"}) {
+        group.buttons.push_back(&AddToggle(panel, name, {.label = name, .size = {0.13f, 0.06f}}, {x, 0.07f, 0}));
+        x += 0.15f;
+    }
+}
+
+/// Its card shows only to hosts, administrators and owners.
+void AddHostCard(Node& panel) {
+    Node& card = panel.AddChild("Host card", {0.27f, 0.07f, 0});
+    theme::AddCard(card, "Card", {0.2f, 0.06f}, {}, theme::kTeal);
+    theme::AddLabel(card, "Label", "Hosts only", {}, {.size = 0.022f});
+    using model::UserRoleEnum;
+    panel.Add<UserRoleToggle>([&](UserRoleToggle& toggle) {
+        toggle.selectedRoles =
+            UserRoleEnum(int(UserRoleEnum::host) | int(UserRoleEnum::admin) | int(UserRoleEnum::owner));
+        toggle.stage = UserRoleToggle::StageEnum::Start;
+        Ref<Node> shown = card;
+        toggle.onEnable.Add({&toggle, [shown] { shown->SetActive(true); }});
+        toggle.onDisable.Add({&toggle, [shown] { shown->SetActive(false); }});
+    });
+}
+
+/// One line that says what the user last did.
+void AddWatchers(Node& panel) {
+    graphics::TextRenderer& line =
+        AddExhibitText(panel, "Watch", "Sit down, hold A and B, or press H.", {0.7f, 0.05f}, {0, -0.03f}, 0.024f);
+    Ref<graphics::TextRenderer> shown = line;
+    auto say = [shown](std::string text) { shown->text = std::move(text); };
+    panel.Add<SeatedAction>().onSeatedChanged.Add(
+        {&line, [say](bool seated) { say(seated ? "Seated." : "Standing."); }});
+    panel.Add<OculusHotkey>([&](OculusHotkey& hotkey) {
+        hotkey.buttons = {XRInput::Button::One, XRInput::Button::Two};
+        hotkey.OnPressed.Add({&line, [say](bool on) { say(on ? "A and B held for 3 s." : "Let go of A and B."); }});
+    });
+    panel.Add<OnButton>([&](OnButton& onButton) {
+        onButton.invokeByButton = true;
+        onButton.invokeButton = xr::Key::H;
+        onButton.jobList.Add({&line, [say] { say("H pressed."); }});
+    });
+}
+
+/// It lights while the trigger is held on it, and says when a hand touches or holds it.
+void AddLamp(Node& stand) {
+    Node& lamp = stand.AddChild("Lamp", {0.75f, 1.05f, -0.25f});
+    auto& bulb = theme::AddShape(lamp, "Bulb", graphics::shapes::Sphere(0.05f), theme::Glossy(theme::kSteel));
+    physics::AddSphereCollider(lamp, 0.05f);
+    auto& pointer = lamp.Add<TriggerPointer>();
+    pointer.isGrabbable = false;
+    Ref<graphics::MeshRenderer> shown = bulb;
+    pointer.onUsing.Add({&pointer, [shown] { shown->SetColor(theme::kAmber); }});
+    pointer.onStopUsing.Add({&pointer, [shown] { shown->SetColor(theme::kSteel); }});
+    lamp.Add<VRTK_TouchableObject>();
+    lamp.Add<VRTK_GrabbableObject>();
+    Node& plinth =
+        theme::AddBlock(stand, "Plinth", {0.3f, 0.9f, 0.3f}, theme::Wood(), {0.75f, 0.45f, -0.25f}).GetNode();
+    physics::AddBoxCollider(plinth, {0.3f, 0.9f, 0.3f});
+}
+
+/// Everyone's copy follows the knob.
+void AddSharedSlider(Node& panel) {
+    Node& rail = panel.AddChild("Shared slider", {-0.2f, -0.13f, -0.01f});
+    theme::AddBlock(rail, "Rail", {0.4f, 0.008f, 0.008f}, theme::Matte(theme::kSteel), {0.2f, 0, 0});
+    auto& view = rail.Add<relay::View>();
+    view.sceneId = kSliderView;
+    rail.Add<room::PhotonSyncFloatObservable>();
+    rail.Add<NetworkedControllable>();
+    Node& knob = rail.AddChild("Knob");
+    theme::AddBlock(knob, "Cap", {0.03f, 0.04f, 0.03f}, theme::Glossy(theme::kAmber));
+    physics::AddSphereCollider(knob, 0.025f);
+    knob.Add<toolkit::LinearControl>([](toolkit::LinearControl& control) {
+        control.axis = kRight;
+        control.maximum = 0.4f;
+    });
+}
+
+/// A walker for the flat screen, to be driven by the keys and mouse once it is switched on.
+void AddWalker(Node& panel, Node& stand) {
+    Node& walker = stand.AddChild("Walker", {-0.75f, 0.05f, -0.8f});
+    theme::AddShape(walker, "Body", graphics::shapes::Capsule(0.15f, 0.9f), theme::Glossy(theme::kTeal), kUp * 0.45f);
+    auto& mover = walker.Add<physics::CharacterMover>();
+    mover.height = 0.9f;
+    mover.thickness = 0.3f;
+    std::vector<Ref<scene::Component>> parts{&mover, &walker.Add<AvatarCharacterInput>(),
+                                             &walker.Add<AvatarWalkerController>()};
+    for (const auto& part : parts) part->SetEnabled(false);
+    AddExhibitButton(panel, "Walk", "walk", {0.315f, -0.245f}, theme::kTeal)
+        .OnTouched.Add({&walker, [parts] {
+                            for (const auto& part : parts) part->SetEnabled(!part->IsEnabled());
+                        }});
+}
+
+/// A dot that sits on the right controller, and the hands as points that surfaces may glow near.
+void AddTrackedPoints(Node& stand) {
+    Node& dot = stand.AddChild("Right controller");
+    theme::AddShape(dot, "Dot", graphics::shapes::Sphere(0.012f), theme::Glossy(theme::kBrightTeal), {0, 0.05f, 0});
+    dot.Add<FollowDevice>().Device = FollowDevice::Devices::RightController;
+    Node& points = stand.AddChild("Proximity");
+    points.Add<ProximityTracker>();
+    points.Add<ProximityPoint>().pointIndex = 0;
+    points.Add<UpdateMaterialPosition>().otherObject = dot;
+}
+
 }  // namespace
+
+void BuildPartsExhibit(Node& stand) {
+    Node& panel = AddExhibitPanel(stand, "Small parts", {0.8f, 0.5f});
+    AddRadioButtons(panel);
+    AddHostCard(panel);
+    AddWatchers(panel);
+    AddSharedSlider(panel);
+    AddLamp(stand);
+    AddWalker(panel, stand);
+    AddTrackedPoints(stand);
+}
 
 void BuildHandsExhibit(Node& stand) {
     Node& panel = AddExhibitPanel(stand, "Hold and pose", {0.8f, 0.5f});
