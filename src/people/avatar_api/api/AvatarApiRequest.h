@@ -31,6 +31,7 @@ public:
 class AvatarApiRequest {
 public:
     static constexpr const char* AuthenticationHeaderScheme = "Bearer";
+    static constexpr const char* DefaultFileFilter = "*";
 
     explicit AvatarApiRequest(const std::string& endpoint);
 
