@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/lobby/pin_pad/PinInput.h"
+#include "foundation/model/config/BuildVersion.h"
 #include "foundation/model/wire/Vocabulary.h"
 #include "foundation/session/LoginState.h"
 #include "foundation/session/SessionManager.h"
@@ -119,13 +120,56 @@ TEST(Login, AGuestWaitsForTheHost) {
     sim.AwaitRoom(guest);
 }
 
-TEST(Login, AnOutdatedBuildStaysInTheLobby) {
+TEST(Login, AnOutdatedOrUnreadableBuildStaysInTheLobby) {
+    struct Case {
+        int minimumVersion;
+        std::string build;
+    };
+    for (const Case& each : {Case{101, "100"}, Case{1, "1.2b"}}) {
+        Simulation sim;
+        sim.EditSystem({{"minimumVersion", each.minimumVersion}});
+        Client& user = sim.LogIn("tester");
+        user.Ask([&] { model::BuildVersion::Instance().BuildNumber = each.build; });
+        user.PokeTile("Next Version");
+        EXPECT_TRUE(SoonShows(sim, user, "Your installed app is outdated.")) << each.build;
+        EXPECT_FALSE(room::Connection::IsConnected());
+    }
+}
+
+TEST(Login, AFailedAnswerToAnInvitationKeepsTheUserLoggedIn) {
     Simulation sim;
-    sim.EditSystem({{"minimumVersion", 101}});
-    Client& user = sim.LogIn("tester");
-    user.PokeTile("Next Version");
-    EXPECT_TRUE(SoonShows(sim, user, "Your installed app is outdated."));
-    EXPECT_FALSE(room::Connection::IsConnected());
+    Client& invitee = sim.LogIn("invitee");
+    sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
+        if (!Contains(request.url, "/app/invitation/")) return {};
+        return net::Response{500, R"({"statusCode": 500, "error": {"description": "Broken"}})"};
+    };
+    invitee.Poke("Heading/Invites");
+    invitee.Poke("135-792-468/Accept");
+    invitee.Poke("246-813-579/Reject");
+    EXPECT_TRUE(SoonShows(sim, invitee, "Invitation Error"));
+    sim.intercept = {};
+    sim.Run(2s);
+    EXPECT_TRUE(LoginState::IsLoggedIn() && invitee.Shows("Welcome Ines"));
+    EXPECT_FALSE(invitee.Find<PinInput>()->isVisible);
+    invitee.PokeTile("Studio");
+    sim.AwaitRoom(invitee);
+    EXPECT_EQ(session::SessionManager::Current().UserObject->user, "invitee");
+}
+
+TEST(Login, ARefusedDemoLoginGivesTheTileBack) {
+    Simulation sim;
+    Client& user = sim.Arrive("stranger");
+    user.StandBefore(user.At("Demos/try-together"), 0.7f);
+    ASSERT_TRUE(SoonShows(sim, user, "Try It Together"));
+    sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
+        if (!request.url.ends_with("/app/auth")) return {};
+        return net::Response{401, R"({"statusCode": 401, "error": {"description": "Unknown device"}})"};
+    };
+    user.Poke("Demos/try-together");
+    sim.Run(7s);
+    sim.intercept = {};
+    user.Poke("Demos/try-together");
+    sim.AwaitRoom(user);
 }
 
 TEST(Login, ADesktopUserGetsInByMouseWithoutWalking) {
