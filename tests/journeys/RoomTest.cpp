@@ -175,6 +175,34 @@ TEST(Room, APortalLeadsToItsPlaceInAnotherWorkspaceUnlessItIsRefused) {
     EXPECT_EQ(RoomOf(guest), "studio");
 }
 
+TEST(Room, APortalTakesThoseInItAlongAndTheSavingMasterLast) {
+    Simulation sim;
+    Client &host = sim.Enter("host", "Studio"), &guest = sim.Enter("guest", "Studio");
+    Client& bystander = sim.Enter("user", "Studio");
+    const Vec3 portal = host.Find<room_flow::ToolPortal>()->GetNode().Position();
+    host.StandAt(portal);
+    guest.StandAt(portal + Vec3(0.3f, 0, 0));
+    sim.Run(1s);
+    const int lobbies = host.log.Count("Start Loading Lobby Scene");
+
+    host.Poke("Portal/Post/Card/Travel");
+    std::map<const Client*, double> left;
+    const auto note = [&] {
+        for (const Client* each : {&host, &guest, &bystander}) {
+            if (!left.contains(each) && RoomOf(*each) != "studio") left[each] = sim.clock->Seconds();
+        }
+        return left.size() >= 2;
+    };
+    ASSERT_TRUE(sim.RunUntil([&] { return note() && left.contains(&host) && left.contains(&guest); }, 40s));
+    EXPECT_GT(left[&host] - left[&guest], 4);
+    for (Client* traveller : {&host, &guest}) {
+        ASSERT_TRUE(sim.RunUntil([&] { return RoomOf(*traveller) == "workshop"; }, 60s));
+        sim.AwaitRoom(*traveller);
+        EXPECT_EQ(traveller->log.Count("Start Loading Lobby Scene"), lobbies);
+    }
+    EXPECT_EQ(RoomOf(bystander), "studio");
+}
+
 TEST(Room, WhatFallsOutOfTheRoomGoesForEveryone) {
     Simulation sim;
     Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
