@@ -2,6 +2,7 @@
 
 #include "app/room_flow/diagnostics/DebugInfoPanel.h"
 #include "app/room_flow/portal/ToolPortal.h"
+#include "foundation/core/colliders/TagComponent.h"
 #include "foundation/core/signals/Signals.h"
 #include "foundation/session/SessionManager.h"
 #include "platform/base/Text.h"
@@ -11,6 +12,7 @@
 #include "platform/toolkit/rig/Rig.h"
 #include "tests/harness/Simulation.h"
 #include "world/room/Connection.h"
+#include "world/room/IRespawnable.h"
 #include "world/room/SystemCommands.h"
 #include "world/room/views/PhotonTransformView.h"
 
@@ -218,6 +220,24 @@ TEST(Room, WhatFallsOutOfTheRoomGoesForEveryone) {
     sim.Run(0.3s);
     EXPECT_TRUE(host.FindNode("Pebble(Clone)"));
     EXPECT_TRUE(sim.RunUntil([&] { return !pebble && !host.FindNode("Pebble(Clone)"); }, 5s));
+
+    // What can be put back is put back, and stays.
+    struct Boomerang : scene::Component, room::IRespawnable {
+        void Respawn() override {
+            ++respawns;
+            GetNode().SetPosition({0, 1, 0});
+            Get<physics::Body>()->SetVelocity({});
+        }
+        int respawns = 0;
+    };
+    scene::Node& boomerang = scene::Node::Create("Boomerang");
+    boomerang.SetPosition({0, -15, 0});
+    physics::AddSphereCollider(boomerang, 0.1f);
+    boomerang.Add<physics::Body>();
+    boomerang.Add<core::TagComponent>().AddTag(room::IRespawnable::kTag);
+    const Ref<Boomerang> thrown(&boomerang.Add<Boomerang>());
+    EXPECT_TRUE(sim.RunUntil([&] { return thrown->respawns > 0; }, 5s));
+    EXPECT_TRUE(Ref(&boomerang));
 }
 
 TEST(ConnectionPanel, ItSaysWhichServiceFailsAndAJoinGivesUp) {
