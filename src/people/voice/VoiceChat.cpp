@@ -60,13 +60,18 @@ void AddLipSync(Node& avatar) {
     analyser.OnResult.Add(&vowels, &uLipSyncAvatar::OnLipSyncUpdate);
 }
 
-/// A translucent floor and a name plate, so that people see where the area is.
-void AddAreaLook(Node& area, Vec3 size, Color color, const std::string& caption, std::string_view icon) {
-    Node& floor = area.AddChild("Floor", {0, -size.y / 2 + 0.012f, 0});
-    auto& plate = theme::AddShape(floor, "Mat", graphics::shapes::RoundedBox({size.x, 0.01f, size.z}, 0.004f),
-                                  theme::Matte(color), {});
-    plate.castsShadows = false;
-    Node& sign = area.AddChild("Sign", {0, size.y / 2 - 0.35f, size.z / 2 - 0.02f}, Euler(0, 180, 0));
+/// A tinted floor with a border, and a name plate over its far edge, so that people see where the area is.
+void AddAreaLook(Node& area, Vec3 size, Color color, const std::string& caption, std::string_view icon,
+                 float lift = 0) {
+    Node& floor = area.AddChild("Floor", {0, -size.y / 2 + 0.006f + lift, 0});
+    auto& mat = theme::AddShape(floor, "Mat", graphics::shapes::RoundedBox({size.x, 0.006f, size.z}, 0.003f),
+                                theme::Matte(Lerp(color, theme::kPaper, 0.72f)), {});
+    mat.castsShadows = false;
+    auto& border =
+        theme::AddShape(floor, "Border", graphics::shapes::RoundedBox({size.x + 0.08f, 0.004f, size.z + 0.08f}, 0.002f),
+                        theme::Matte(color), {0, -0.002f, 0});
+    border.castsShadows = false;
+    Node& sign = area.AddChild("Sign", {0, -size.y / 2 + 2.25f, size.z / 2 - 0.02f}, Euler(0, 180, 0));
     theme::AddCard(sign, "Card", {0.9f, 0.2f});
     theme::AddIcon(sign, "Icon", icon, 0.09f, {-0.34f, 0, 0}, color);
     theme::AddLabel(sign, "Caption", caption, {0.06f, 0, 0},
@@ -120,7 +125,6 @@ Node& AddClosedRoom(Node& parent, const std::string& name, Vec3 center, Vec3 siz
         trigger.roomName = name;
         trigger.tokens = {name};
     });
-    AddAreaLook(node, size, theme::kTeal, "Closed room", "door-closed-lock");
     return node;
 }
 
@@ -136,7 +140,7 @@ Node& AddVoiceZone(Node& parent, const std::string& name, Vec3 center, Vec3 size
         AddAreaLook(node, size, theme::kDanger, "Quiet zone", "microphone-off");
     } else {
         AddAreaLook(node, size, priority > 1 ? theme::kAmber : theme::kBrightTeal,
-                    fmt::format("Voice zone, level {}", priority), "account-voice");
+                    priority > 1 ? "Table talk" : "Meeting corner", "account-voice", 0.004f * float(priority));
     }
     return node;
 }

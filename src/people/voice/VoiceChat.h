@@ -13,7 +13,7 @@ void AddVoiceChat(scene::Node& root, Ref<scene::Node> muteIcon = {});
 void AddAvatarVoice(scene::Node& avatar, scene::Node& mouth, bool isLocal);
 
 // A location's voice areas. Each is a trigger box on the floor that stands `size` high, with its look.
-/// A room of its own that takes its users out of the room-wide voice.
+/// A room of its own that takes its users out of the room-wide voice. It has no look: it is the inside of a room.
 scene::Node& AddClosedRoom(scene::Node& parent, const std::string& name, Vec3 center, Vec3 size);
 /// A zone of a priority; higher ones win where zones overlap.
 scene::Node& AddVoiceZone(scene::Node& parent, const std::string& name, Vec3 center, Vec3 size, int priority,
