@@ -6,9 +6,11 @@
 #include "app/shell/location/OptimizeByDistance.h"
 #include "app/shell/location/TimeItem.h"
 #include "app/shell/location/TutorialManager.h"
+#include "foundation/model/workspace/QualityConfigObject.h"
 #include "foundation/rendering/occlusion/OcclusionCullingCameraAttach.h"
 #include "foundation/rendering/occlusion/OcclusionSystem.h"
 #include "foundation/view/lighting/SetActiveScene.h"
+#include "people/voice/VoiceChat.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Physics.h"
 #include "tools/room_tools/tiles/WorkspacePoster.h"
@@ -34,6 +36,20 @@ void AddWorkshopPortal(Node& root) {
     auto& portal = room_flow::AddPortal(root, "Workshop", "workshop", {2.4f, 0, -4.4f});
     portal.GetNode().SetLocalRotation(Euler(0, 180, 0));
     portal.joinOthers = true;
+}
+
+/// The quiet room keeps its talk to itself; the meeting corner has a table inside it that wins where they overlap;
+/// by the workbench nobody is heard, and on the stage before the poster a voice carries through the whole hall.
+void AddVoiceAreas(Node& root) {
+    constexpr Vec3 kInside = kQuietRoomSize - Vec3(0.3f, 0, 0.3f);
+    voice::AddClosedRoom(root, "QuietRoom", {kQuietRoomCenter.x, 0, kQuietRoomCenter.z}, kInside);
+    voice::AddZoneLayouts(root, [](Node& layout, int level) {
+        if (level == int(model::ZoneLevelEnum::Global)) return;
+        voice::AddVoiceZone(layout, "MeetingCorner", {-5.6f, 0, -2.6f}, {4.2f, 2.6f, 5.6f}, 1);
+        voice::AddVoiceZone(layout, "MeetingTable", {-5.6f, 0, -2.6f}, {2.2f, 2.6f, 4}, 2);
+        voice::AddVoiceZone(layout, "QuietZone", {4.2f, 0, 0.6f}, {2, 2.6f, 2}, 0, true);
+    });
+    voice::AddPresenterZone(root, "Stage", {-2.3f, 0, 4.7f}, {2.6f, 2.6f, 1.8f});
 }
 
 /// Empty nodes that say where things go. Each is used by someone who looks along its z.
@@ -84,6 +100,7 @@ void BuildStudioScene(Node& root) {
     room_tools::AddWorkspacePoster(root, {-2.3f, 2.3f, kStudioSize.z / 2 - 0.14f}, 0);
     AddPlaces(root);
     AddWindowStage(root);
+    AddVoiceAreas(root);
     AddStudioTools(root);
 }
 
