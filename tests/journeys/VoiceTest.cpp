@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/scenes/studio/StudioInterior.h"
+#include "people/avatar/spawn/NetworkManager.h"
+#include "people/voice/handler/DissonanceHandler.h"
+#include "people/voice/indicator/SpeakerIndicator.h"
+#include "people/voice/players/PhotonPlayer.h"
+#include "platform/audio/Microphone.h"
+#include "platform/relay/Client.h"
+#include "platform/toolkit/rig/Rig.h"
+#include "platform/voip/VowelAnalyser.h"
+#include "tests/harness/Simulation.h"
+#include "tests/stage/Speech.h"
+#include "tools/room_tools/tests/InTheStudio.h"
+#include "world/room/ILocalVoice.h"
+
+namespace atrium::test {
+namespace {
+
+using voice::DissonanceHandler;
+using voice::SpeakerIndicator;
+
+/// Says vowels from a WAV file while `talking`, and is silent otherwise.
+class TalkingMicrophone final : public audio::IMicrophone {
+public:
+    TalkingMicrophone() {
+        const Bytes wav = audio::AudioClip::FromSamples("speech", Speech(3), 48000)->ToWav();
+        _speech = audio::AudioClip::Decode("speech.wav", wav)->Samples();
+    }
+
+    bool talking = false;
+
+    std::string Name() const override { return "Talking"; }
+    void Capture(double seconds, std::vector<float>& samples) override {
+        _owed += std::min(seconds, 2.0) * audio::kMicrophoneRate;
+        for (; _owed >= 1; _owed -= 1) samples.push_back(talking ? _speech[_place++ % _speech.size()] : 0.f);
+    }
+
+private:
+    std::vector<float> _speech;
+    size_t _place = 0;
+    double _owed = 0;
+};
+
+struct Speaker {
+    std::shared_ptr<TalkingMicrophone> microphone = std::make_shared<TalkingMicrophone>();
+    ClientOptions Options() const {
+        return {.prepare = [microphone = microphone] { Provide<audio::IMicrophone>(microphone); }};
+    }
+};
+
+bool VoiceRuns(const Client& user) {
+    return user.Ask([] { return DissonanceHandler::isRunning(); });
+}
+
+/// `who`'s avatar as `viewer` sees it.
+Ref<scene::Node> AvatarOf(const Client& viewer, const Client& who) {
+    const int actor = who.Ask([] { return relay::Client::Current().Me().ActorNumber(); });
+    return viewer.Find<avatar::NetworkManager>(scene::Search::All)->AvatarOf(actor);
+}
+
+bool MarkShown(const Client& viewer, const Client& who, std::string_view mark) {
+    const auto avatar = AvatarOf(viewer, who);
+    const auto node = avatar ? avatar->Find(fmt::format("Highlighter/Canvas/Voice/{}", mark)) : Ref<scene::Node>();
+    return node && node->IsActiveSelf();
+}
+
+/// The heard samples of a channel, from `fromSeconds` before the end.
+std::vector<float> Heard(const audio::LoopbackSpeakers& speakers, double fromSeconds, int channel) {
+    const size_t frames = speakers.heard.size() / 2, count = std::min(frames, size_t(fromSeconds * 48000));
+    std::vector<float> side;
+    for (size_t i = frames - count; i < frames; ++i) side.push_back(speakers.heard[2 * i + size_t(channel)]);
+    return side;
+}
+
+float Rms(std::span<const float> samples) {
+    double sum = 0;
+    for (float s : samples) sum += double(s) * s;
+    return samples.empty() ? 0.f : float(std::sqrt(sum / double(samples.size())));
+}
+
+void Face(Client& user, Vec3 place, Vec3 lookAt) {
+    ASSERT_TRUE(user.TeleportTo(place)) << user.Profile() << " could not get to " << place.x << ", " << place.z;
+    user.LookAt(lookAt);
+}
+
+TEST(Voice, OthersHearTheSpeakerFromTheHeadSeeTheMarkAndTheMouthAndCountTheTime) {
+    Simulation sim;
+    Speaker a;
+    Client& host = sim.Enter("host", "Studio", a.Options());
+    Client& user = sim.Enter("user", "Studio");
+    auto& speakers = user.Listen();
+    ASSERT_TRUE(sim.RunUntil([&] { return VoiceRuns(host) && VoiceRuns(user); }, 10s));
+    Face(user, {1, 0, -1}, {1, 1.6f, 5});
+    Face(host, {-2.5f, 0, -0.5f}, {1, 1.6f, -1});
+
+    a.microphone->talking = true;
+    float widest = 0;
+    for (int i = 0; i < 100; ++i) {
+        sim.Step();
+        widest = std::max(widest, AvatarOf(user, host)->FindDeep("Mouth")->LocalScale().y);
+    }
+    EXPECT_TRUE(MarkShown(user, host, "Speaking"));
+    EXPECT_GT(widest, 0.5f);
+    // From the left, where the speaker stands; and the vowels that were said.
+    const auto left = Heard(speakers, 1, 0), right = Heard(speakers, 1, 1);
+    EXPECT_GT(Rms(left), 0.01f);
+    EXPECT_GT(Rms(left), 1.3f * Rms(right));
+    std::set<std::string> vowels;
+    for (size_t at = 0; at + 1920 <= left.size(); at += 1920)
+        vowels.insert(voip::VowelAnalyser::Analyse(std::span(left).subspan(at, 1920), 48000).phoneme);
+    EXPECT_GE(vowels.size(), 4u);
+
+    // The mark goes 0.3 s after the level falls, and the mouth closes.
+    a.microphone->talking = false;
+    const auto indicator = AvatarOf(user, host)->GetInChildren<SpeakerIndicator>();
+    double fell = 0, unmarked = 0;
+    for (int i = 0; i < 100 && !unmarked; ++i) {
+        sim.Step();
+        const double now = user.Ask([] { return Time::Now(); });
+        if (!fell && indicator->Level() <= indicator->VoiceThreshold) fell = now;
+        if (fell && !MarkShown(user, host, "Speaking")) unmarked = now;
+    }
+    EXPECT_NEAR(unmarked - fell, 0.3, 0.05);
+    sim.Run(1s);
+    EXPECT_LT(AvatarOf(user, host)->FindDeep("Mouth")->LocalScale().y, 0.2f);
+
+    // 95 s of speech, published every 2.5 s.
+    const double before = host.Ask([] { return Port<room::ILocalVoice>().SpeakSeconds(); });
+    a.microphone->talking = true;
+    sim.frameSeconds = 0.05;
+    sim.Run(Duration(95 - before - 0.3));
+    a.microphone->talking = false;
+    sim.Run(3s);
+    EXPECT_NEAR(host.Ask([] { return Port<room::ILocalVoice>().SpeakSeconds(); }), 95.2, 0.5);
+    EXPECT_EQ(AvatarOf(user, host)->FindDeep("SpeakTime")->Get<graphics::TextRenderer>()->text, "Speak time 01:35");
+    EXPECT_EQ(host.log.Errors(), std::vector<std::string>());
+}
+
+TEST(Voice, AMutedUserIsMarkedForAllSendsNothingAndSpeaksNoTime) {
+    Simulation sim;
+    Speaker a;
+    Client& host = sim.Enter("host", "Studio", a.Options());
+    // Muted before the start-up's own step: that step leaves the choice alone.
+    LookAtWatch(host);
+    host.Poke("WristWatch/Face");
+    host.Wait(0.6f);
+    host.Poke("WristWatch/Menu/Items/Mute");
+    Client& user = sim.Enter("user", "Studio");
+    ASSERT_TRUE(sim.RunUntil([&] { return VoiceRuns(host) && VoiceRuns(user); }, 10s));
+    sim.Run(7s);
+    EXPECT_TRUE(host.Ask([] { return Port<room::ILocalVoice>().IsMuted(); }));
+    EXPECT_TRUE(host.FindNode("Head/MuteIcon"));
+    EXPECT_TRUE(MarkShown(user, host, "Muted"));
+
+    a.microphone->talking = true;
+    const auto transport = host.Ask([] { return voip::VoiceTransport::Current(); });
+    const int64_t sent = transport->packetsSent;
+    sim.Run(3s);
+    EXPECT_EQ(transport->packetsSent, sent);
+    EXPECT_EQ(host.Ask([] { return Port<room::ILocalVoice>().SpeakSeconds(); }), 0);
+
+    Client& late = sim.Enter("guest", "Studio");
+    sim.Run(3s);
+    EXPECT_TRUE(MarkShown(late, host, "Muted"));
+}
+
+TEST(Voice, AMuteOnStartWorkspaceMutesTheUserAndSaysSo) {
+    Simulation sim;
+    sim.EditConfig("studio", {{"muteMicrophoneOnStart", true}});
+    Client& host = sim.LogIn("host");
+    host.PokeTile("Studio");
+    auto muted = [&] { return host.Ask([] { return Port<room::ILocalVoice>().IsMuted(); }); };
+    auto now = [&] { return host.Ask([] { return Time::Now(); }); };
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(host.Find<voice::PhotonPlayer>()); }, 60s));
+    const double start = now();
+    ASSERT_TRUE(sim.RunUntil(muted, 10s));
+    EXPECT_NEAR(now() - start, 6.5, 0.3);
+    EXPECT_TRUE(host.FindNode("Head/MuteIcon"));
+    sim.Step(2);
+    EXPECT_TRUE(host.Shows("You are muted now"));
+    sim.Run(9.5s);
+    EXPECT_TRUE(host.Shows("You are muted now"));
+    sim.Run(1s);
+    EXPECT_FALSE(host.Shows("You are muted now"));
+}
+
+TEST(Voice, WithAMicrophoneThatNeverRecordsTheRoomIsNotJoined) {
+    Simulation sim;
+    Client& host = sim.LogIn("host", {.prepare = [] { Provide(audio::MakeDeadMicrophone()); }});
+    host.PokeTile("Studio");
+    ASSERT_TRUE(sim.RunUntil([&] { return host.log.Has("Failed to initialize microphone"); }, 30s));
+    EXPECT_EQ(host.log.Count("Microphone not ready yet"), 21);
+    EXPECT_TRUE(std::ranges::count(host.sounds, std::string("microphoneInitProblems")));
+    sim.Run(2s);
+    EXPECT_FALSE(host.Ask([] { return relay::Client::Current().InRoom(); }));
+}
+
+TEST(Voice, SpeechStaysWholeOverALossyUnevenNetwork) {
+    Simulation sim;
+    Speaker a;
+    Client& host = sim.Enter("host", "Studio", a.Options());
+    Client& user = sim.Enter("user", "Studio");
+    auto& speakers = user.Listen();
+    ASSERT_TRUE(sim.RunUntil([&] { return VoiceRuns(host) && VoiceRuns(user); }, 10s));
+    for (Device* device : {host.device, user.device}) {
+        device->loss = 0.1;
+        device->jitter = 0.04;
+    }
+    a.microphone->talking = true;
+    sim.Run(6s);
+    const auto left = Heard(speakers, 4, 0), right = Heard(speakers, 4, 1);
+    int gaps = 0;
+    for (size_t at = 0; at + 960 <= left.size(); at += 960)
+        gaps += Rms(std::span(left).subspan(at, 960)) + Rms(std::span(right).subspan(at, 960)) < 0.002f;
+    EXPECT_EQ(gaps, 0);
+}
+
+}  // namespace
+}  // namespace atrium::test
