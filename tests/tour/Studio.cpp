@@ -27,6 +27,9 @@ void Studio(Album& album) {
     shoot("tutorial", {3.7f, 1.6f, -4}, {4.8f, 1.35f, -4.8f});
     shoot("quiet-room", {-2, 1.65f, -2.5f}, {7, 1.4f, 1.5f});
     shoot("window-stage", {-0.5f, 1.65f, -2.2f}, {-2.8f, 0.4f, -5.4f});
+    shoot("voice-meeting-zones", {-1.2f, 1.8f, -0.6f}, {-5.6f, 0.4f, -2.6f});
+    shoot("voice-quiet-zone", {1.2f, 1.65f, -0.8f}, {4.2f, 0.9f, 0.6f});
+    shoot("voice-stage", {-2.3f, 1.65f, 0.8f}, {-2.3f, 1.1f, 5.2f});
 }
 
 }  // namespace atrium::tour
