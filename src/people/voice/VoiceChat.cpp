@@ -18,7 +18,7 @@ namespace theme = graphics::theme;
 
 namespace {
 
-constexpr float kVoiceRadius = 0.12f;
+constexpr float kVoiceRadius = 0.12f, kSignHeight = 1.45f;
 
 void AddGlobalTriggers(Node& root) {
     Node& node = root.AddChild("Global");
@@ -40,9 +40,14 @@ void AddMarks(Node& avatar, SpeakerIndicator& indicator) {
     theme::AddCard(marks, "TimeCard", {0.26f, 0.045f}, {0, -0.07f, 0}).castsShadows = false;
     indicator.speakTimeText = theme::AddLabel(marks, "SpeakTime", SpeakTimeLabel(0), {0, -0.07f, 0},
                                               {.size = 0.026f, .color = theme::kMutedText});
-    Node& speaking =
-        theme::AddIcon(marks, "Speaking", "volume-high", 0.05f, {-0.25f, 0, 0}, theme::kBrightTeal).GetNode();
-    Node& muted = theme::AddIcon(marks, "Muted", "microphone-off", 0.05f, {0.25f, 0, 0}, theme::kDanger).GetNode();
+    auto addMark = [&](const char* name, std::string_view icon, float x, Color color) -> Node& {
+        Node& mark = marks.AddChild(name, {x, 0, 0});
+        theme::AddCard(mark, "Card", {0.075f, 0.075f}).castsShadows = false;
+        theme::AddIcon(mark, "Icon", icon, 0.055f, {}, color);
+        return mark;
+    };
+    Node& speaking = addMark("Speaking", "volume-high", -0.26f, theme::kBrightTeal);
+    Node& muted = addMark("Muted", "microphone-off", 0.26f, theme::kDanger);
     speaking.SetActive(false);
     muted.SetActive(false);
     Ref<Node> speakingMark = speaking, mutedMark = muted;
@@ -71,7 +76,15 @@ void AddAreaLook(Node& area, Vec3 size, Color color, const std::string& caption,
         theme::AddShape(floor, "Border", graphics::shapes::RoundedBox({size.x + 0.08f, 0.004f, size.z + 0.08f}, 0.002f),
                         theme::Matte(color), {0, -0.002f, 0});
     border.castsShadows = false;
-    Node& sign = area.AddChild("Sign", {0, -size.y / 2 + 2.25f, size.z / 2 - 0.02f}, Euler(0, 180, 0));
+    // On a post at the edge that faces the middle of the location, readable from there.
+    const Vec3 toMiddle = -area.Position();
+    const bool alongX = std::abs(toMiddle.x) > std::abs(toMiddle.z);
+    const float side = (alongX ? toMiddle.x : toMiddle.z) >= 0 ? 1.f : -1.f;
+    const Vec3 edge = alongX ? Vec3(side * size.x / 2, -size.y / 2, 0) : Vec3(0, -size.y / 2, side * size.z / 2);
+    Node& stand = area.AddChild("Sign", edge, Euler(0, alongX ? -90 * side : (side > 0 ? 180 : 0), 0));
+    theme::AddShape(stand, "Post", graphics::shapes::Cylinder(0.02f, kSignHeight), theme::Metal(),
+                    {0, kSignHeight / 2, 0.03f});
+    Node& sign = stand.AddChild("Plate", {0, kSignHeight, 0});
     theme::AddCard(sign, "Card", {0.9f, 0.2f});
     theme::AddIcon(sign, "Icon", icon, 0.09f, {-0.34f, 0, 0}, color);
     theme::AddLabel(sign, "Caption", caption, {0.06f, 0, 0},
