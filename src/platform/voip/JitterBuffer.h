@@ -12,7 +12,7 @@ namespace atrium::voip {
 class JitterBuffer {
 public:
     /// The least that it holds before it plays, in seconds; more when packets arrive unevenly.
-    double leastDelay = 0.04;
+    double leastDelay = 0.02;
     double mostDelay = 0.3;
 
     /// `arrival` in seconds by any steady clock.
