@@ -205,9 +205,11 @@ TEST(Voice, SpeechStaysWholeOverALossyUnevenNetwork) {
     Client& user = sim.Enter("user", "Studio");
     auto& speakers = user.Listen();
     ASSERT_TRUE(sim.RunUntil([&] { return VoiceRuns(host) && VoiceRuns(user); }, 10s));
+    // A packet crosses two links on its way, the speaker's and the listener's: 10% of them are lost on the whole
+    // way, and they arrive up to 40 ms apart.
     for (Device* device : {host.device, user.device}) {
-        device->loss = 0.1;
-        device->jitter = 0.04;
+        device->loss = 0.05;
+        device->jitter = 0.02;
     }
     a.microphone->talking = true;
     sim.Run(6s);

@@ -7,7 +7,7 @@ namespace atrium::voip {
 
 namespace {
 /// Guesses made for missing frames in a row before the talk counts as over.
-constexpr int kMostGuesses = 3;
+constexpr int kMostGuesses = 5;
 /// Packets far ahead of the player are a new talk, or a peer who restarted.
 constexpr int32_t kFarAhead = 50;
 constexpr double kJitterDecay = 0.998;
@@ -23,7 +23,9 @@ void JitterBuffer::Push(int32_t sequence, Bytes packet, double arrival) {
     if (samples == 0) return;
     if (_playing && (sequence < _next || sequence - _next > kFarAhead)) {
         if (sequence < _next && _next - sequence <= kFarAhead) {
+            // Too late to be played: from now on it waits that much longer.
             ++_late;
+            _jitter = std::min(mostDelay, _jitter + double(_next - sequence) * samples / kVoiceRate);
             return;
         }
         _playing = false;  // a restarted sender: begin again
@@ -67,19 +69,38 @@ void JitterBuffer::_nextFrame() {
         _playing = true;
         _next = _packets.begin()->first;
         _missingInRow = 0;
+    } else if (!_packets.empty()) {
+        // After the network has settled, what it once made the buffer wait for is let go, a frame at a time.
+        const double frame = double(_frameSamples) / kVoiceRate;
+        const double ahead = double(_packets.rbegin()->first - _next + 1) * frame;
+        if (ahead > TargetDelay() + 3 * frame && _packets.begin()->first == _next) {
+            _packets.erase(_packets.begin());
+            ++_next;
+            ++_dropped;
+        }
     }
     if (auto found = _packets.find(_next); found != _packets.end()) {
         if (!_decoder.Decode(found->second, _pcm)) _decoder.Conceal(_frameSamples, _pcm);
         _packets.erase(found);
         _missingInRow = 0;
-    } else if (_packets.empty() && ++_missingInRow > kMostGuesses) {
-        _playing = false;
+        ++_next;
         return;
-    } else {
-        auto after = _packets.find(_next + 1);
-        _decoder.Conceal(_frameSamples, _pcm, after != _packets.end() ? ByteView(after->second) : ByteView());
-        ++_concealed;
     }
+    if (_packets.empty()) {
+        // Nothing has come yet: the frame may only be late. A guess fills the time and the frame keeps its turn,
+        // so that the buffer grows by a frame each time the network falls behind it.
+        if (++_missingInRow > kMostGuesses) {
+            _playing = false;
+            return;
+        }
+        _decoder.Conceal(_frameSamples, _pcm);
+        ++_concealed;
+        return;
+    }
+    // Later frames are here: this one was lost.
+    auto after = _packets.find(_next + 1);
+    _decoder.Conceal(_frameSamples, _pcm, after != _packets.end() ? ByteView(after->second) : ByteView());
+    ++_concealed;
     ++_next;
 }
 

@@ -25,6 +25,7 @@ public:
     double TargetDelay() const;
     int Concealed() const { return _concealed; }
     int Late() const { return _late; }
+    int Dropped() const { return _dropped; }
 
 private:
     void _nextFrame();
@@ -37,7 +38,7 @@ private:
     int32_t _next = 0;
     int _frameSamples = kVoiceRate / 50;
     int _missingInRow = 0;
-    int _concealed = 0, _late = 0;
+    int _concealed = 0, _late = 0, _dropped = 0;
     // Each packet's lateness against the earliest seen, decaying: how uneven the network is.
     double _baseTransit = 0;
     bool _hasBase = false;
