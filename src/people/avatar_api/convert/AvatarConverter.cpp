@@ -48,7 +48,7 @@ void ReplaceOldName(std::string& name, const Pairs& table) {
 
 }  // namespace
 
-const Pairs& AvatarConverterList::BodyShapeDictionary() {
+const Pairs& AvatarConverterList::AvatarConverterListBodyShapeDictionary() {
     static const Pairs table{{"clo_00_arm_i", "arm_in"},
                              {"clo_00_fa", "fat"},
                              {"clo_00_fe", "fem"},
@@ -60,7 +60,7 @@ const Pairs& AvatarConverterList::BodyShapeDictionary() {
     return table;
 }
 
-const std::vector<AvatarConverterList::ShirtColor>& AvatarConverterList::BodyClothColors() {
+const std::vector<AvatarConverterList::ShirtColor>& AvatarConverterList::AvatarConverterListBodyClothColors() {
     static const std::vector<ShirtColor> table{{"Za_Shirt_ Primary A", 204, 33, 49},
                                                {"Za_Shirt_ Primary B", 238, 206, 47},
                                                {"Za_Shirt_Primary C", 56, 80, 152},
@@ -89,41 +89,41 @@ const std::vector<AvatarConverterList::ShirtColor>& AvatarConverterList::BodyClo
     return table;
 }
 
-const Pairs& AvatarConverterList::HeadShaderColorElements() {
+const Pairs& AvatarConverterList::AvatarConverterListHeadShaderColorElements() {
     static const Pairs table{{"_ColorSSS", "#781A1A00"}, {"_ColorLips", "#6C6C6CFF"}};
     return table;
 }
 
-const Floats& AvatarConverterList::HeadShaderFloatElements() {
+const Floats& AvatarConverterList::AvatarConverterListHeadShaderFloatElements() {
     static const Floats table{
         {"_IntensitySSS", 1}, {"_IntensityFresnel", 1}, {"_IntensityReflection", 0.02f}, {"_IntensitySmoothness", 5}};
     return table;
 }
 
-const Floats& AvatarConverterList::HairShaderFloatElements() {
+const Floats& AvatarConverterList::AvatarConverterListHairShaderFloatElements() {
     static const Floats table{{"_IntensityReflection", 0.12f}, {"_IntensitySmoothness", 5},
                               {"_IntensityOcclusion", 0.127f}, {"_IntensityFresnel", 0.133f},
                               {"_IntensityStrands", 0.14f},    {"_IntensityAlphaClip", 0.1f}};
     return table;
 }
 
-const Floats& AvatarConverterList::ClothShaderFloatElements() {
+const Floats& AvatarConverterList::AvatarConverterListClothShaderFloatElements() {
     static const Floats table{
         {"_IntensityReflection", 0.022f}, {"_IntensitySmoothness", 1}, {"_IntensityNormal", 0.15f}};
     return table;
 }
 
-const Pairs& AvatarConverterList::EyeWearElements() {
+const Pairs& AvatarConverterList::AvatarConverterListEyeWearElements() {
     static const Pairs table = IdsOf(model::CatalogueShades());
     return table;
 }
 
-const Pairs& AvatarConverterList::HeadWearElements() {
+const Pairs& AvatarConverterList::AvatarConverterListHeadWearElements() {
     static const Pairs table = IdsOf(model::CatalogueHats());
     return table;
 }
 
-const Pairs& AvatarConverterList::HaircutsElements() {
+const Pairs& AvatarConverterList::AvatarConverterListHaircutsElements() {
     static const Pairs table = IdsOf(model::CatalogueHaircuts());
     return table;
 }
@@ -141,14 +141,17 @@ model::AvatarPreset& AvatarConverter::ConvertAvatar(model::AvatarPreset& look) {
     AddMissing(head.shaderFloatElements, {"_IntensityMakeUpLipstick", 0});
     AddMissing(head.shaderColorElements, {"_ColorNails", "#FFFFFFFF"});
     AddMissing(head.shaderColorElements, {"_ColorLipstick", "#FFFFFFFF"});
-    Retune(head.shaderColorElements, &model::ShaderColorElement::c, List::HeadShaderColorElements());
-    Retune(head.shaderFloatElements, &model::ShaderFloatElement::f, List::HeadShaderFloatElements());
+    Retune(head.shaderColorElements, &model::ShaderColorElement::c,
+           AvatarConverterList::AvatarConverterListHeadShaderColorElements());
+    Retune(head.shaderFloatElements, &model::ShaderFloatElement::f,
+           AvatarConverterList::AvatarConverterListHeadShaderFloatElements());
 
     model::ShaderElements& hair = look.head.hairElements.shaderElements;
-    Retune(hair.shaderFloatElements, &model::ShaderFloatElement::f, List::HairShaderFloatElements());
+    Retune(hair.shaderFloatElements, &model::ShaderFloatElement::f,
+           AvatarConverterList::AvatarConverterListHairShaderFloatElements());
 
     for (model::Shape& shape : look.body.shapes) {
-        for (const auto& [old, renamed] : List::BodyShapeDictionary()) {
+        for (const auto& [old, renamed] : AvatarConverterList::AvatarConverterListBodyShapeDictionary()) {
             if (shape.n != old) continue;
             shape.n = renamed;
             if (renamed.find("breath_") != std::string::npos || renamed == "hanging") shape.v = 0;
@@ -156,11 +159,12 @@ model::AvatarPreset& AvatarConverter::ConvertAvatar(model::AvatarPreset& look) {
     }
 
     model::Cloth& cloth = look.body.cloth;
-    Retune(cloth.shaderElements.shaderFloatElements, &model::ShaderFloatElement::f, List::ClothShaderFloatElements());
+    Retune(cloth.shaderElements.shaderFloatElements, &model::ShaderFloatElement::f,
+           AvatarConverterList::AvatarConverterListClothShaderFloatElements());
     AddMissing(cloth.shaderElements.shaderColorElements, {"_ColorCloth", "#FFFFFF00"});
     AddMissing(cloth.shaderElements.shaderColorElements, {"_SecondaryColor", "#FFFFFF00"});
     AddMissing(cloth.shaderElements.shaderBoolElements, {"_SecondaryColorOn", 0});
-    for (const List::ShirtColor& shirt : List::BodyClothColors()) {
+    for (const List::ShirtColor& shirt : AvatarConverterList::AvatarConverterListBodyClothColors()) {
         if (cloth.n != shirt.cloth) continue;
         cloth.shaderElements.shaderColorElements.front().c = HexOf(shirt);
         cloth.n = model::kDefaultShirt;
@@ -175,9 +179,9 @@ model::AvatarPreset& AvatarConverter::ConvertAvatar(model::AvatarPreset& look) {
     beard.beardShaderElements.shaderColorElements = hair.shaderColorElements;
     beard.beardShaderElements.shaderFloatElements = hair.shaderFloatElements;
 
-    ReplaceOldName(look.head.accessoriesList.shade.n, List::EyeWearElements());
-    ReplaceOldName(look.head.accessoriesList.hat.n, List::HeadWearElements());
-    ReplaceOldName(look.head.hairElements.hairString, List::HaircutsElements());
+    ReplaceOldName(look.head.accessoriesList.shade.n, AvatarConverterList::AvatarConverterListEyeWearElements());
+    ReplaceOldName(look.head.accessoriesList.hat.n, AvatarConverterList::AvatarConverterListHeadWearElements());
+    ReplaceOldName(look.head.hairElements.hairString, AvatarConverterList::AvatarConverterListHaircutsElements());
 
     look.uid.clear();
     look.previewUrl.clear();

@@ -17,16 +17,16 @@ struct AvatarConverterList {
         int red, green, blue;
     };
 
-    static const Pairs& BodyShapeDictionary();
-    static const std::vector<ShirtColor>& BodyClothColors();
-    static const Pairs& HeadShaderColorElements();
-    static const Floats& HeadShaderFloatElements();
-    static const Floats& HairShaderFloatElements();
-    static const Floats& ClothShaderFloatElements();
+    static const Pairs& AvatarConverterListBodyShapeDictionary();
+    static const std::vector<ShirtColor>& AvatarConverterListBodyClothColors();
+    static const Pairs& AvatarConverterListHeadShaderColorElements();
+    static const Floats& AvatarConverterListHeadShaderFloatElements();
+    static const Floats& AvatarConverterListHairShaderFloatElements();
+    static const Floats& AvatarConverterListClothShaderFloatElements();
     /// Old resource names to catalogue ids.
-    static const Pairs& EyeWearElements();
-    static const Pairs& HeadWearElements();
-    static const Pairs& HaircutsElements();
+    static const Pairs& AvatarConverterListEyeWearElements();
+    static const Pairs& AvatarConverterListHeadWearElements();
+    static const Pairs& AvatarConverterListHaircutsElements();
 };
 
 /// Upgrades a look saved by an older editor, in place, to the form of editor version 0.98.5: the values newer
