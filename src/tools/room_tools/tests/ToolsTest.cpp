@@ -361,7 +361,9 @@ TEST(WristWatch, ShowsTheSpeakTimeAndMutes) {
         bool isMuted = false;
     };
     Simulation sim;
-    Client& user = JoinStudio(sim, "host", [] { Provide<room::ILocalVoice>(std::make_shared<Voice>()); });
+    Client& user = JoinStudio(sim, "host");
+    // In place of the voice chat's own, which a minute of talk would be needed to set.
+    user.Ask([] { Provide<room::ILocalVoice>(std::make_shared<Voice>()); });
     LookAtWatch(user);
     EXPECT_TRUE(user.Shows("02:03"));
     user.Poke("WristWatch/Face");
