@@ -126,6 +126,10 @@ public:
         float f = 0;
     };
 
+    static constexpr const char* mainTexture = "_MainTex";
+    static constexpr const char* Color1 = "_Color";
+    static constexpr const char* extraMap = "_ExtraMap";
+
     std::shared_ptr<graphics::Texture> handExtraTexture;
 
     void SetTexture(std::shared_ptr<graphics::Texture> texture);

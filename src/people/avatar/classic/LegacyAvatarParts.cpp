@@ -58,8 +58,8 @@ void OculusHandTextureOverride::_apply(Request request, std::shared_ptr<graphics
     for (const Ref<graphics::Renderer>& mesh : _handMeshes) {
         if (!mesh) continue;
         switch (request) {
-            case Request::Texture: _materialPropertyBlock.SetTexture("_MainTex", texture); break;
-            case Request::Color: _materialPropertyBlock.SetColor("_Color", color); break;
+            case Request::Texture: _materialPropertyBlock.SetTexture(mainTexture, texture); break;
+            case Request::Color: _materialPropertyBlock.SetColor(Color1, color); break;
             case Request::Nails:
                 _materialPropertyBlock.SetColor("_ColorNails", color);
                 _materialPropertyBlock.SetFloat("_NailLack", state ? 1 : 0);
@@ -84,8 +84,8 @@ Task<> OculusHandTextureOverride::_applyConfig(std::optional<std::vector<ShaderC
         }
         for (const ShaderBoolElement& element : switches.value_or(std::vector<ShaderBoolElement>{}))
             _materialPropertyBlock.SetFloat(element.n, element.f);
-        if (_overrideTexture) _materialPropertyBlock.SetTexture("_MainTex", _overrideTexture);
-        if (handExtraTexture) _materialPropertyBlock.SetTexture("_ExtraMap", handExtraTexture);
+        if (_overrideTexture) _materialPropertyBlock.SetTexture(mainTexture, _overrideTexture);
+        if (handExtraTexture) _materialPropertyBlock.SetTexture(extraMap, handExtraTexture);
         mesh->SetPropertyBlock(_materialPropertyBlock);
     }
 }

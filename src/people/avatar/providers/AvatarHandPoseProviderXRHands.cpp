@@ -8,9 +8,6 @@ namespace atrium::avatar {
 
 namespace {
 
-/// Joint of the 26-joint layout to joint of an older rig's 24; the metacarpals of the four fingers have none.
-constexpr std::array<int, kHandJoints> kFingerMap{0, 1, 20, 21, 22, 23, -1, 3,  4,  5,  6,  -1, 7,
-                                                  8, 9, 10, -1, 16, 17, 18, 19, -1, 12, 13, 14, 15};
 constexpr int kFingerBases[] = {2, 6, 11, 16, 21}, kFingerLengths[] = {4, 5, 5, 5, 5};
 
 /// The tracking reports the palm before the wrist; the hand's layout has the wrist first.
@@ -98,8 +95,8 @@ void AvatarHandPoseProviderXRHands::UpdatePose(std::vector<JointPose>& joints) {
         if (IsPositioned(i)) joints[i].Position = local.position;
         if (!oculusHand) {
             joints[i].Rotation = local.rotation;
-        } else if (kFingerMap[i] >= 0 && i != 0) {
-            joints[kFingerMap[i]].Rotation = OlderRigRotation(i, local.rotation, _isLeft());
+        } else if (_fingerMap[i] >= 0 && i != 0) {
+            joints[_fingerMap[i]].Rotation = OlderRigRotation(i, local.rotation, _isLeft());
         }
     }
     const Quat correction = !oculusHand ? Quat() : _isLeft() ? Euler(90, -90, 0) : Euler(-90, 90, 0);

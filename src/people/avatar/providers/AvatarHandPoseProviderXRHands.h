@@ -17,6 +17,10 @@ public:
     void UpdatedHands();
 
 private:
+    /// Joint of the 26-joint layout to joint of an older rig's 24; the metacarpals of the four fingers have none.
+    static constexpr std::array<int, kHandJoints> _fingerMap{0, 1, 20, 21, 22, 23, -1, 3,  4,  5,  6,  -1, 7,
+                                                             8, 9, 10, -1, 16, 17, 18, 19, -1, 12, 13, 14, 15};
+
     void OnEnable() override;
     void OnDisable() override;
     void _computeLocalPoses();

@@ -67,10 +67,10 @@ void AvatarBlendShapeEyeGazeProvider::UpdatePose(std::span<float> weights) {
     }
     _eyeGaze = {Share(pitch > 0, pitch, down), Share(yaw < 0, -yaw, outside), Share(yaw < 0, -yaw, inside),
                 Share(yaw > 0, yaw, inside),   Share(yaw > 0, yaw, outside),  Share(pitch < 0, -pitch, up)};
-    const FaceSlot slots[] = {FaceSlot::lookDown,       FaceSlot::lookLeft_Leye,  FaceSlot::lookLeft_Reye,
-                              FaceSlot::lookRight_Leye, FaceSlot::lookRight_Reye, FaceSlot::lookUp};
+    const int slots[] = {_lookDownIndex,   _lookLeftLIndex,  _lookLeftRIndex,
+                         _lookRightLIndex, _lookRightRIndex, _lookUpIndex};
     for (int i = 0; i < 6; ++i) {
-        if (size_t(FaceIndex(slots[i])) < weights.size()) weights[size_t(FaceIndex(slots[i]))] = _eyeGaze[size_t(i)];
+        if (size_t(slots[i]) < weights.size()) weights[size_t(slots[i])] = _eyeGaze[size_t(i)];
     }
 }
 

@@ -33,6 +33,8 @@ public:
 private:
     void OnCreate() override;
 
+    static constexpr int _lookDownIndex = 15, _lookLeftLIndex = 16, _lookLeftRIndex = 17, _lookRightLIndex = 18,
+                         _lookRightRIndex = 19, _lookUpIndex = 20;
     std::array<float, 6> _eyeGaze{};
     Vec3 _smoothedPosition;
 };
