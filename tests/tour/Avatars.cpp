@@ -1,12 +1,15 @@
-// The built-in looks, side by side and from near.
+// The built-in looks, side by side and from near, and the hand poses.
 
 #include "people/avatar/Avatar.h"
+#include "people/avatar/Register.h"
 #include "people/avatar/art/Presets.h"
 #include "people/avatar/pose/AvatarEntity.h"
 #include "people/avatar/pose/Skeleton.h"
+#include "people/avatar/providers/AvatarHandPoseProviderController.h"
 #include "people/avatar/spawn/PlayerHighlighter.h"
 #include "platform/graphics/Rendering.h"
 #include "platform/graphics/theme/Furniture.h"
+#include "platform/scene/Resources.h"
 #include "platform/scene/Template.h"
 #include "tests/stage/Stage.h"
 #include "tests/tour/Tour.h"
@@ -16,25 +19,41 @@ namespace atrium::tour {
 namespace {
 
 using namespace avatar;
+using interaction::HandPoseDefinition;
 using scene::Node;
 
-AvatarDataModel Waving(float x, float curl) {
-    AvatarDataModel pose = AvatarDataModel::Sized(true);
+std::vector<JointPose> Hand(xr::Side side, float curl) {
+    const HandPose pose = CurledHand(side, curl, 0, curl);
+    return {pose.begin(), pose.end()};
+}
+
+AvatarDataModel Waving(const AvatarEntity& entity, float x, float curl) {
+    AvatarDataModel pose = entity.avatarDataModel;
     pose.rig = {{x, 0, 0}, Euler(0, 180, 0)};
-    pose.body[0].Position = {0, 1, 0};
+    pose.body[1].Position = {0, 1.05f, 0};
     pose.handLeftTracked = pose.handRightTracked = true;
-    const HandPose left = CurledHand(xr::Side::Left, curl, 0, curl), right = CurledHand(xr::Side::Right);
-    pose.handLeft.assign(left.begin(), left.end());
+    pose.handLeft = Hand(xr::Side::Left, curl);
     pose.handLeft[0] = {{-0.19f, 1.1f, 0.2f}, Euler(-10, 30, 60)};
-    pose.handRight.assign(right.begin(), right.end());
+    pose.handRight = Hand(xr::Side::Right, 0);
     pose.handRight[0] = {{0.23f, 1.36f, 0.18f}, Euler(-80, 0, 0)};
     return pose;
+}
+
+/// A definition with every finger pressing its control.
+HandPoseDefinition Pressing(HandPoseDefinition d) {
+    d.trigger.rest = d.trigger.press;
+    d.grip.rest = d.grip.press;
+    d.ringFinger.rest = d.ringFinger.press;
+    d.pinkyFinger.rest = d.pinkyFinger.press;
+    d.stickCenter.rest = d.buttonB.press;
+    return d;
 }
 
 }  // namespace
 
 void Avatars(Album& album) {
     test::Stage stage;
+    avatar::Register();
     scene::Build("Room", [](Node& root) {
         graphics::theme::AddDaylight(root, 35, 25);
         graphics::theme::AddFloor(root, {12, 10});
@@ -46,16 +65,41 @@ void Avatars(Album& album) {
         person.Get<Avatar>()->Wear(look);
         person.GetInChildren<PlayerHighlighter>()->UpdateName(look.name);
         person.GetInChildren<PlayerHighlighter>()->SetNametagLookAtCamera(camera);
-        person.Get<AvatarEntity>()->DrivePose(Waving(x, x > -1 ? 1 : 0.2f));
+        stage.Step();
+        AvatarEntity& entity = *person.Get<AvatarEntity>();
+        entity.DrivePose(Waving(entity, x, x > -1 ? 1 : 0.2f));
         x += 0.65f;
     }
-    auto shoot = [&](std::string_view title, Vec3 from) {
+    auto shoot = [&](std::string_view title, Vec3 from, Vec3 at) {
         camera.GetNode().SetPosition(from);
+        camera.GetNode().LookAt(at);
         stage.Step(2);
         graphics::SaveScreenshot(camera, album.Next(title));
     };
-    shoot("line-up", {0, 1.5f, -2.4f});
-    shoot("close-up", {-0.98f, 1.55f, -0.85f});
+    shoot("line-up", {0, 1.5f, -2.4f}, {0, 1.3f, 0});
+    shoot("close-up", {-0.98f, 1.55f, -0.85f}, {-0.98f, 1.5f, 0});
+
+    // Right hands in the poses that hold a controller, palm to the left, from the rest pose to the grab.
+    const auto poseOf = [](const char* name) { return *scene::LoadResource<const HandPoseDefinition>(name); };
+    const HandPoseDefinition poses[] = {poseOf("DefaultMetaRestPose"), poseOf("Pico4OpenXR"),
+                                        Pressing(poseOf("DefaultMetaRestPose")), poseOf("DefaultGrabPose")};
+    Node& provider = Node::Create("Provider");
+    auto& fingers = provider.Add<AvatarHandPoseProviderController>();
+    float x = 3.45f;
+    for (const HandPoseDefinition& definition : poses) {
+        Node& person = scene::Build("Hands", BuildRemoteAvatar);
+        person.Get<Avatar>()->Wear(Presets()[1]);
+        stage.Step();
+        AvatarEntity& entity = *person.Get<AvatarEntity>();
+        AvatarDataModel pose = entity.avatarDataModel;
+        pose.rig = {{x, -5, 0}, {}};
+        pose.handRightTracked = true;
+        fingers.SetRestPoses(pose.handRight, definition);
+        pose.handRight[0] = {{0, 6.3f, 0}, Euler(0, -90, 0)};
+        entity.DrivePose(pose);
+        x += 0.24f;
+    }
+    shoot("hand-poses", {3.73f, 1.44f, -0.56f}, {3.73f, 1.3f, 0});
 }
 
 }  // namespace atrium::tour

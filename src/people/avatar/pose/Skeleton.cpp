@@ -51,7 +51,7 @@ HandPose CurledHand(xr::Side side, float thumb, float index, float others) {
 void BuildSkeleton(scene::Node& root, AvatarEntity& entity) {
     for (int i = 0; i < kBodyJoints; ++i) {
         scene::Node& parent = entity.bodyJoints.empty() ? root : *entity.bodyJoints.back();
-        const Vec3 offset = i == 0 ? Vec3(0) : i == kHeadJoint ? kHeadInNeck : kUp * kJointSpacing;
+        const Vec3 offset = i == kHeadJoint ? kHeadInNeck : kUp * kBodyJointHeights[i];
         entity.bodyJoints.push_back(parent.AddChild(kBodyJointNames[i], offset));
     }
     entity.mouthAnchor = entity.bodyJoints[kHeadJoint]->AddChild("MouthAnchor", kMouthInHead);

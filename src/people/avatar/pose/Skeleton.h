@@ -14,8 +14,9 @@ class AvatarEntity;
 inline constexpr const char* kBodyJointNames[kBodyJoints] = {"root_JNT",     "body_JNT", "chest_JNT",
                                                              "neckBase_JNT", "neck_JNT", "head_JNT"};
 inline constexpr int kChestJoint = 2, kNeckJoint = 4, kHeadJoint = 5;
-/// Each body joint up to the neck stands this far above the one before it.
+/// Each body joint up to the neck stands this far above the one before it; the head sits on the neck.
 inline constexpr float kJointSpacing = 0.1f;
+inline constexpr float kBodyJointHeights[kBodyJoints] = {0, kJointSpacing, kJointSpacing, 0.2f, 0.106f, 0};
 /// Between the eyes, as seen from the head joint.
 inline constexpr Vec3 kEyesInHead{0, 0.09f, 0.1f};
 /// The mouth, as seen from the head joint.

@@ -98,12 +98,23 @@ bool AvatarHandPoseProviderController::_loadDefinitions(std::vector<JointPose>& 
         Log::Error("AvatarHandPoseProviderController: Definition not found");
         return false;
     }
-    _apply(joints, _thumbJoints, _definition->stickCenter.rest, Apply::Set);
-    _apply(joints, _indexJoints, _definition->trigger.rest, Apply::Set);
-    _apply(joints, _middleJoints, _definition->grip.rest, Apply::Set);
-    _apply(joints, _ringJoints, _definition->ringFinger.rest, Apply::Set);
-    _apply(joints, _pinkyJoints, _definition->pinkyFinger.rest, Apply::Set);
+    SetRestPoses(joints, *_definition);
     return true;
+}
+
+void AvatarHandPoseProviderController::SetRestPoses(std::vector<JointPose>& joints, const HandPoseDefinition& d) {
+    if (_isTwentySixJoints(joints)) {
+        _thumbJoints = {2, 3, 4};
+        _indexJoints = {7, 8, 9};
+        _middleJoints = {12, 13, 14};
+        _ringJoints = {17, 18, 19};
+        _pinkyJoints = {22, 23, 24};
+    }
+    _apply(joints, _thumbJoints, d.stickCenter.rest, Apply::Set);
+    _apply(joints, _indexJoints, d.trigger.rest, Apply::Set);
+    _apply(joints, _middleJoints, d.grip.rest, Apply::Set);
+    _apply(joints, _ringJoints, d.ringFinger.rest, Apply::Set);
+    _apply(joints, _pinkyJoints, d.pinkyFinger.rest, Apply::Set);
 }
 
 void AvatarHandPoseProviderController::UpdatePose(std::vector<JointPose>& joints) {

@@ -24,6 +24,8 @@ public:
     Definition currentDefinition;
 
     void UpdatePose(std::vector<JointPose>& joints) override;
+    /// Every finger at its rest pose of a definition, at once.
+    void SetRestPoses(std::vector<JointPose>& joints, const interaction::HandPoseDefinition& definition);
 
 private:
     using Finger = std::array<int, 3>;
