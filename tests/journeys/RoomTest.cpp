@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/lobby/LocationConfig.h"
 #include "app/room_flow/diagnostics/DebugInfoPanel.h"
 #include "app/room_flow/portal/ToolPortal.h"
 #include "foundation/core/colliders/TagComponent.h"
@@ -15,6 +16,7 @@
 #include "world/room/IRespawnable.h"
 #include "world/room/SystemCommands.h"
 #include "world/room/views/PhotonTransformView.h"
+#include "world/tooling/session/SpawnManager.h"
 
 namespace atrium::test {
 namespace {
@@ -203,6 +205,14 @@ TEST(Room, APortalTakesThoseInItAlongAndTheSavingMasterLast) {
         EXPECT_EQ(traveller->log.Count("Start Loading Lobby Scene"), lobbies);
     }
     EXPECT_EQ(RoomOf(bystander), "studio");
+}
+
+TEST(Room, ALocationWithoutAPlaceForTheUserIsLeft) {
+    Simulation sim;
+    Client& user = sim.Enter("host", "Studio");
+    for (const auto& manager : user.FindAll<tooling::SpawnManager>()) manager->Destroy();
+    for (const auto& config : user.FindAll<lobby::LocationConfig>()) config->Destroy();
+    EXPECT_TRUE(sim.RunUntil([&] { return IsInLobby(user); }, 31s));
 }
 
 TEST(Room, WhatFallsOutOfTheRoomGoesForEveryone) {

@@ -20,6 +20,7 @@
 #include "world/assets/AssetBase.h"
 #include "world/assets/bundles/AssetBundleDependencyHandler.h"
 #include "world/room/Connection.h"
+#include "world/tooling/session/SpawnManager.h"
 
 namespace atrium::shell {
 
@@ -187,8 +188,9 @@ Task<> LocationLoader::_refreshDestinationPoints() {
 }
 
 void LocationLoader::_checkLoadSuccessful() {
-    bool hasSessionController = bool(session::RestoreState::Current().SaveSessionData);
-    if (hasSessionController || !relay::Client::Current().InRoom()) return;
+    const bool hasSessionController = bool(session::RestoreState::Current().SaveSessionData);
+    const bool hasPlace = scene::FindFirst<tooling::SpawnManager>() || scene::FindFirst<lobby::LocationConfig>();
+    if ((hasSessionController && hasPlace) || !relay::Client::Current().InRoom()) return;
     Log::Error("The location has no session controller, or no place for the user");
     room::Connection::LeaveRoom();
 }
