@@ -1,5 +1,6 @@
 #include "foundation/view/Register.h"
 
+#include "foundation/view/analytics/Triggers.h"
 #include "foundation/view/camera/LookAtCamera.h"
 #include "foundation/view/lighting/SetActiveScene.h"
 #include "foundation/view/notices/NotificationBox.h"
@@ -19,6 +20,11 @@ void Register() {
     RegisterComponent<TransformCounterScaleRoot>("TransformCounterScaleRoot");
     RegisterComponent<TransformCounterScaleElement>("TransformCounterScaleElement");
     RegisterComponent<BoxColliderCounterScaler>("BoxColliderCounterScaler");
+    RegisterComponent<trigger::Event>("Event");
+    RegisterComponent<trigger::Btn_Event>("Btn_Event");
+    RegisterComponent<trigger::Btn_Pageview>("Btn_Pageview");
+    RegisterComponent<trigger::Btn_ScreenView>("Btn_ScreenView");
+    RegisterComponent<DemoTracking>("DemoTracking");
 }
 
 }  // namespace atrium::view

@@ -10,8 +10,11 @@
 #include "foundation/session/Startup.h"
 #include "foundation/session/Workspace.h"
 #include "foundation/view/analytics/Analytics.h"
+#include "foundation/view/analytics/Triggers.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
+#include "platform/canvas/Build.h"
+#include "platform/canvas/Controls.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/xr/IHeadset.h"
 #include "tests/harness/Simulation.h"
@@ -96,6 +99,32 @@ TEST(Analytics, HitsWaitForTheNetworkAndABadOneHoldsNoneUp) {
     EXPECT_TRUE(Contains(bodies, "&url=%2FAppStart&action_name=AppStart"));
     EXPECT_TRUE(Contains(bodies, "&e_c=tools&e_a=sticky&cdt=2026-03-02+09%3A30%3A00&e_n=created&e_v=0&apiv=1"))
         << bodies;
+}
+
+TEST(Analytics, ButtonsSendTheirHits) {
+    Simulation sim;
+    std::string bodies;
+    sim.network.ServeHttp("tracker.test", [&](const net::Request& request) {
+        bodies += request.body + "\n";
+        return net::Response{204};
+    });
+    Client& user = sim.Launch("user", {.settings = {{"trackerUrl", "http://tracker.test"}}});
+    sim.Run(0.5s);
+    user.Use();
+    Node& panel = canvas::AddCanvas(Node::Create("Panel"), "Canvas", {300, 200}).GetNode();
+    auto& plain = canvas::AddButton(panel, "Plain", "Plain").GetNode().Add<view::trigger::Btn_Event>();
+    plain.Category = "lobby", plain.Action = "plain";
+    auto& counted = canvas::AddButton(panel, "Counted", "Counted").GetNode().Add<view::trigger::Btn_Event>();
+    counted.Category = "lobby", counted.Action = "counted", counted.Value = 3;
+    canvas::AddButton(panel, "Page", "Page").GetNode().Add<view::trigger::Btn_Pageview>().Url = "/Help";
+    sim.Run(0.1s);
+    for (const char* name : {"Plain", "Counted", "Page"})
+        user.At(std::string("Panel/Canvas/") + name).Get<canvas::Button>()->OnClick();
+    sim.Run(1s);
+    EXPECT_TRUE(Contains(bodies, "e_c=lobby&e_a=plain&")) << bodies;
+    EXPECT_FALSE(Contains(bodies, "e_a=plain&e_n=&e_v"));
+    EXPECT_TRUE(Contains(bodies, "e_a=counted&cdt=2026-03-02+09%3A30%3A00&e_v=3&"));
+    EXPECT_TRUE(Contains(bodies, "url=%2FHelp"));
 }
 
 TEST(LogShipper, ErrorsReachTheServerAndWarningsStay) {
