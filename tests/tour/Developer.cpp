@@ -85,6 +85,11 @@ void Developer(Album& album) {
     face("Trigger", 1.3f);
     user.Wait(3);
     shoot("trigger");
+
+    face("Older avatar", 1.5f);
+    user.Poke(*FindNode("An older avatar/Nails"));
+    user.Wait(0.5f);
+    shoot("older-avatar");
 }
 
 }  // namespace atrium::tour

@@ -1,5 +1,6 @@
 #include "app/scenes/developer/DeveloperScene.h"
 
+#include "app/scenes/developer/AvatarExhibit.h"
 #include "app/scenes/developer/BundleExhibit.h"
 #include "app/scenes/developer/CoreExhibits.h"
 #include "app/scenes/developer/Exhibit.h"
@@ -33,7 +34,7 @@ constexpr Exhibit kExhibits[] = {
     {"Trigger", BuildTriggerExhibit},   {"Switches", BuildSwitchesExhibit},   {"Culling", BuildCullingExhibit},
     {"Light", BuildLightExhibit},       {"Surfaces", BuildSurfacesExhibit},   {"Sharing", BuildSharingExhibit},
     {"Pointing", BuildPointingExhibit}, {"Hands", BuildHandsExhibit},         {"Parts", BuildPartsExhibit},
-    {"Core", BuildCorePartsExhibit},    {"Bundles", BuildBundleExhibit},
+    {"Core", BuildCorePartsExhibit},    {"Bundles", BuildBundleExhibit},      {"Older avatar", BuildOlderAvatarExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;
