@@ -2,52 +2,153 @@
 
 #include <cmath>
 
+#include "people/avatar/pose/FaceSlots.h"
 #include "people/voice/handler/DissonanceHandler.h"
 #include "people/voice/indicator/SpeakerIndicator.h"
-#include "people/voice/players/PhotonPlayer.h"
-#include "platform/audio/Microphone.h"
-#include "platform/toolkit/rig/Rig.h"
-#include "tests/harness/Simulation.h"
+#include "people/voice/lipsync/LipSync.h"
+#include "people/voice/zones/VoiceZones.h"
 #include "tests/stage/Speech.h"
+#include "tests/stage/Stage.h"
 
 namespace atrium::voice {
 namespace {
 
-using namespace test;
+using scene::Node;
+using namespace std::chrono_literals;
 
-/// A user who says vowels into a microphone, from a WAV file.
-ClientOptions Speaking(double seconds = 600) {
-    return {.prepare = [seconds] {
-        const auto wav = audio::AudioClip::FromSamples("speech", Speech(seconds), 48000)->ToWav();
-        Provide(audio::MakeClipMicrophone(*audio::AudioClip::Decode("speech.wav", wav)));
-    }};
+/// A voice session as the handler would hold it, without a room.
+struct VoiceStage : test::Stage {
+    VoiceStage() {
+        session = Node::Create("Voice").AddChild("Comms").Add<voip::VoiceSession>();
+        session->AddToken("global");
+        DissonanceHandler::DissonanceComms() = session;
+    }
+    Ref<voip::VoiceSession> session;
+};
+
+RoomController& Room(const std::string& id, bool open = false) {
+    return Node::Create(id).Add<RoomController>([&](RoomController& room) {
+        room.roomIdentifier = id;
+        room.isOpen = open;
+    });
 }
 
-float Rms(std::span<const float> samples) {
-    double sum = 0;
-    for (float s : samples) sum += double(s) * s;
-    return samples.empty() ? 0.f : float(std::sqrt(sum / double(samples.size())));
+TEST(AccessRooms, ClosedRoomsKeepTheirTalkUntilTheLastIsLeft) {
+    VoiceStage stage;
+    auto& comms = *stage.session;
+    RoomController &booth = Room("booth"), &lab = Room("lab"), &lounge = Room("lounge", true);
+
+    lounge.RequestAccess("me");
+    EXPECT_TRUE(comms.HasToken("global") && comms.HasToken("lounge"));
+    booth.RequestAccess("me");
+    EXPECT_FALSE(comms.HasToken("global"));
+    lab.RequestAccess("me");
+    // Out of one closed room and still in the other: the room-wide voice stays away.
+    booth.LeaveRoom();
+    EXPECT_FALSE(comms.HasToken("global"));
+    EXPECT_FALSE(comms.HasToken("booth"));
+    lab.LeaveRoom();
+    EXPECT_TRUE(comms.HasToken("global"));
+    lounge.LeaveRoom();
+    EXPECT_EQ(comms.Tokens(), std::set<std::string>{"global"});
 }
 
-/// The level of what was heard on one channel over the last `seconds`.
-float RecentLevel(const audio::LoopbackSpeakers& speakers, double seconds, int channel) {
-    const size_t frames = std::min(speakers.heard.size() / 2, size_t(seconds * 48000));
-    std::vector<float> side;
-    for (size_t i = speakers.heard.size() / 2 - frames; i < speakers.heard.size() / 2; ++i)
-        side.push_back(speakers.heard[2 * i + size_t(channel)]);
-    return Rms(side);
+TEST(AccessRooms, MutingAreasGiveBackTheStateFromBeforeTheFirst) {
+    struct Case {
+        bool mutedBefore;
+        std::vector<int> steps;  // +n enters area n, -n leaves it
+    };
+    for (const Case& c : std::vector<Case>{{false, {1, -1}},
+                                           {true, {1, -1}},
+                                           {false, {1, 2, -1, -2}},
+                                           {false, {1, 1, 2, -2, -1}},
+                                           {true, {1, 2, -2, -1}}}) {
+        VoiceStage stage;
+        stage.session->isMuted = c.mutedBefore;
+        SpecialZoneMute mute;
+        for (int step : c.steps) {
+            const auto* area = reinterpret_cast<const void*>(intptr_t(std::abs(step)));
+            step > 0 ? mute.Enter(area) : mute.Leave(area);
+            if (mute.IsInside()) EXPECT_TRUE(stage.session->isMuted);
+        }
+        EXPECT_EQ(stage.session->isMuted, c.mutedBefore);
+    }
 }
 
-TEST(Voice, TwoUsersHearEachOther) {
-    Simulation sim;
-    Client& a = sim.Enter("host", "Studio", Speaking());
-    Client& b = sim.Enter("user", "Studio");
-    auto& speakers = b.Listen();
-    ASSERT_TRUE(sim.RunUntil([&] { return b.Ask([] { return DissonanceHandler::isRunning(); }); }, 10s));
-    sim.Run(3s);
-    EXPECT_GT(RecentLevel(speakers, 1, 0) + RecentLevel(speakers, 1, 1), 0.01f);
-    const auto transport = a.Ask([] { return voip::VoiceTransport::Current(); });
-    EXPECT_GT(transport->packetsSent, 50);
+TEST(LipSync, TheAnalyserGetsEachBlockAloneAndSilenceWhenTheTalkStops) {
+    VoiceStage stage;
+    Node& node = Node::Create("LipSync");
+    auto& analyser = node.Add<voip::VowelAnalyser>();
+    auto& bridge = node.Add<DissonanceMicrophone>();
+    std::vector<voip::VowelResult> results;
+    analyser.OnResult.Add(&analyser, [&](const voip::VowelResult& result) { results.push_back(result); });
+
+    const auto loud = test::Speech(0.04);
+    stage.session->OnRecordedFrame(loud, 1, 48000);
+    EXPECT_TRUE(results.empty());  // nobody speaks yet
+    bridge.OnSpeechStarted();
+    stage.session->OnRecordedFrame(loud, 1, 48000);
+    stage.session->OnRecordedFrame(std::vector<float>(960), 1, 48000);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_GT(results[0].rawVolume, 0.05f);
+    // A shorter block is its own sound, not the tail of the one before.
+    EXPECT_EQ(results[1].rawVolume, 0);
+
+    bridge.OnSpeechStopped();
+    stage.session->OnRecordedFrame(loud, 1, 48000);
+    stage.Run(0.06s);
+    EXPECT_EQ(results.size(), 2u);
+    stage.Run(0.1s);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[2].rawVolume, 0);
+}
+
+TEST(LipSync, LoudnessOpensTheMouthAndVowelsShapeIt) {
+    struct Case {
+        float log10Volume, minVolume, maxVolume, opening;
+    };
+    for (const Case& c : std::vector<Case>{{-1.8f, -4, -1.8f, 1},
+                                           {-1, -4, -1.8f, 1},
+                                           {-4, -4, -1.8f, 0},
+                                           {-5, -4, -1.8f, 0},
+                                           {-2.9f, -4, -1.8f, 0.5f},
+                                           {-1.99f, -2, -2, 1}}) {
+        test::Stage stage;
+        auto& lips = Node::Create("Lips").Add<uLipSyncAvatar>([&](uLipSyncAvatar& avatar) {
+            avatar.vowels = AvatarVowels();
+            avatar.minVolume = c.minVolume;
+            avatar.maxVolume = c.maxVolume;
+        });
+        voip::VowelResult heard{.phoneme = "A", .rawVolume = std::pow(10.f, c.log10Volume)};
+        for (int i = 0; i < 100; ++i) {
+            lips.OnLipSyncUpdate(heard);
+            stage.Step();
+        }
+        EXPECT_NEAR(lips.Volume, c.opening, 0.02f) << c.log10Volume;
+        std::array<float, avatar::kFaceWeights> face{};
+        lips.UpdatePose(face);
+        EXPECT_NEAR(face[avatar::FaceIndex(avatar::FaceSlot::jawDrop)], 100 * c.opening, 2);
+    }
+
+    // Two vowels on one weight add up; one that the analyser never names fades out.
+    test::Stage stage;
+    auto& lips = Node::Create("Lips").Add<uLipSyncAvatar>(
+        [](uLipSyncAvatar& avatar) { avatar.vowels = {{"A", {{3, 0.5f}, {3, 0.5f}}}, {"O", {{4, 1}}}}; });
+    for (int i = 0; i < 100; ++i) {
+        lips.OnLipSyncUpdate({.phoneme = "A", .rawVolume = 0.1f});
+        stage.Step();
+    }
+    std::array<float, avatar::kFaceWeights> face{};
+    lips.UpdatePose(face);
+    EXPECT_NEAR(face[3], 100, 2);
+    EXPECT_NEAR(face[4], 0, 1);
+}
+
+TEST(SpeakerIndicator, TheLabelShowsMinutesOfTheHourAndSeconds) {
+    for (const auto& [seconds, text] : std::vector<std::pair<int, std::string>>{
+             {0, "Speak time 00:00"}, {95, "Speak time 01:35"}, {3720, "Speak time 02:00"}}) {
+        EXPECT_EQ(SpeakTimeLabel(seconds), text);
+    }
 }
 
 }  // namespace
