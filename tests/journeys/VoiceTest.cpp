@@ -3,12 +3,15 @@
 #include <cmath>
 
 #include "app/scenes/studio/StudioInterior.h"
+#include "foundation/model/wire/Vocabulary.h"
+#include "foundation/session/SessionManager.h"
 #include "people/avatar/spawn/NetworkManager.h"
 #include "people/voice/handler/DissonanceHandler.h"
 #include "people/voice/indicator/SpeakerIndicator.h"
 #include "people/voice/players/PhotonPlayer.h"
 #include "platform/audio/Microphone.h"
 #include "platform/relay/Client.h"
+#include "platform/relay/View.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "platform/voip/VowelAnalyser.h"
 #include "tests/harness/Simulation.h"
@@ -79,6 +82,23 @@ float Rms(std::span<const float> samples) {
     double sum = 0;
     for (float s : samples) sum += double(s) * s;
     return samples.empty() ? 0.f : float(std::sqrt(sum / double(samples.size())));
+}
+
+/// Puts the user there at once, as a teleport would.
+void Place(Client& user, Vec3 place) {
+    user.Ask([&] {
+        toolkit::Rig::PlayArea()->SetWorldPose({place, {}});
+        return 0;
+    });
+    user.Wait(0.3f);
+}
+
+std::string VoiceName(const Client& user) {
+    return user.Ask([] { return DissonanceHandler::DissonanceComms()->LocalName(); });
+}
+
+float Loudness(const audio::LoopbackSpeakers& speakers, double seconds) {
+    return Rms(Heard(speakers, seconds, 0)) + Rms(Heard(speakers, seconds, 1));
 }
 
 void Face(Client& user, Vec3 place, Vec3 lookAt) {
@@ -165,6 +185,32 @@ TEST(Voice, AMutedUserIsMarkedForAllSendsNothingAndSpeaksNoTime) {
     Client& late = sim.Enter("guest", "Studio");
     sim.Run(3s);
     EXPECT_TRUE(MarkShown(late, host, "Muted"));
+
+    // Nobody else may speak for the user, nor in another shape.
+    const int view = host.Ask([] { return toolkit::Rig::PlayArea()->GetInChildren<relay::View>()->Id(); });
+    late.Ask([&] {
+        relay::Client::Current().Raise(model::PhotonEvents::DissonancePlayerMuteState, Value::Array{view, false},
+                                       {.receivers = relay::Receivers::All});
+        relay::Client::Current().Raise(model::PhotonEvents::DissonancePlayerMuteState, Value::Array{view, 0});
+        return 0;
+    });
+    sim.Run(1s);
+    EXPECT_TRUE(MarkShown(user, host, "Muted"));
+
+    // A voice that is not played here still shows each change of its mute state.
+    const std::string name = VoiceName(host);
+    user.Ask([&] {
+        DissonanceHandler::DissonanceComms()->GetNode().Find("Player " + name + " voice comms")->DestroyNow();
+        return 0;
+    });
+    for (bool mute : {false, true, false, true}) {
+        host.Ask([&] {
+            Port<room::ILocalVoice>().SetMute(mute);
+            return 0;
+        });
+        sim.Run(1s);
+        EXPECT_EQ(MarkShown(user, host, "Muted"), mute);
+    }
 }
 
 TEST(Voice, AMuteOnStartWorkspaceMutesTheUserAndSaysSo) {
@@ -185,6 +231,89 @@ TEST(Voice, AMuteOnStartWorkspaceMutesTheUserAndSaysSo) {
     EXPECT_TRUE(host.Shows("You are muted now"));
     sim.Run(1s);
     EXPECT_FALSE(host.Shows("You are muted now"));
+}
+
+TEST(Voice, RoomsAndZonesDecideWhoHearsWhom) {
+    Simulation sim;
+    Speaker a, c;
+    Client& host = sim.Enter("host", "Studio", a.Options());
+    Client& user = sim.Enter("user", "Studio");
+    Client& guest = sim.Enter("guest", "Studio", c.Options());
+    auto &hostEars = host.Listen(), &userEars = user.Listen(), &guestEars = guest.Listen();
+    ASSERT_TRUE(sim.RunUntil([&] { return VoiceRuns(host) && VoiceRuns(user) && VoiceRuns(guest); }, 10s));
+    sim.Run(4s);
+    auto comms = [](const Client& who) { return who.Ask([] { return DissonanceHandler::DissonanceComms(); }); };
+
+    // The quiet room is closed: those inside hear each other, and nobody outside.
+    const Vec3 room = scenes::kQuietRoomCenter;
+    Place(host, {room.x - 0.6f, 0, room.z});
+    Place(user, {room.x + 0.6f, 0, room.z});
+    Place(guest, {0, 0, -2});
+    sim.Run(1s);
+    EXPECT_FALSE(comms(host)->HasToken("global"));
+    EXPECT_TRUE(comms(host)->HasToken("QuietRoom"));
+    a.microphone->talking = true;
+    sim.Run(1.5s);
+    EXPECT_GT(Loudness(userEars, 1), 0.01f);
+    EXPECT_LT(Loudness(guestEars, 1), 0.001f);
+    a.microphone->talking = false;
+    c.microphone->talking = true;
+    sim.Run(1.5s);
+    EXPECT_LT(Loudness(hostEars, 1), 0.001f);
+    EXPECT_LT(Loudness(userEars, 1), 0.001f);
+    c.microphone->talking = false;
+
+    // At the table inside the meeting corner only the table's zone counts, unless the workspace is cut in sectors.
+    const std::set<std::string> table{"global", "MeetingTable"}, both{"global", "MeetingCorner", "MeetingTable"};
+    Place(host, {-5.6f, 0, -2.6f});
+    sim.Run(1s);
+    EXPECT_TRUE(comms(host)->HasToken("global"));
+    EXPECT_EQ(comms(host)->SpeakingInto(), table);
+    // A muted zone listens to a room of a name that nobody speaks into.
+    EXPECT_EQ(std::ranges::count_if(comms(host)->Hearing(),
+                                    [](const std::string& name) { return name.starts_with("_temp"); }),
+              1);
+    EXPECT_FALSE(comms(host)->Hearing().contains("MeetingCorner"));
+    EXPECT_TRUE(comms(host)->Hearing().contains("MeetingTable"));
+    host.Ask([] {
+        auto& quality = session::SessionManager::Current().QualitySettings;
+        if (!quality) quality.emplace();
+        quality->voiceZoneLevel = model::ZoneLevelEnum::Sectors;
+        return 0;
+    });
+    Place(host, {0, 0, -2});
+    Place(host, {-5.6f, 0, -2.6f});
+    sim.Run(1s);
+    EXPECT_EQ(comms(host)->SpeakingInto(), both);
+    EXPECT_EQ(comms(host)->Hearing(), both);
+
+    // The quiet zone mutes until it is left.
+    auto muted = [](const Client& who) { return who.Ask([] { return Port<room::ILocalVoice>().IsMuted(); }); };
+    Place(host, {4.2f, 0, 0.6f});
+    sim.Run(0.5s);
+    EXPECT_TRUE(muted(host));
+    Place(host, {0, 0, -2});
+    sim.Run(0.5s);
+    EXPECT_FALSE(muted(host));
+
+    // The stage unmutes whoever steps on it, and the others hear that voice ten times as far.
+    host.Ask([] {
+        Port<room::ILocalVoice>().SetMute(true);
+        return 0;
+    });
+    const std::string hostName = VoiceName(host);
+    auto range = [&] {
+        return user.Ask(
+            [&] { return DissonanceHandler::DissonanceComms()->FindPlayer(hostName)->Playback()->maxDistance; });
+    };
+    EXPECT_EQ(range(), 50);
+    Place(host, {-2.3f, 0, 4.7f});
+    sim.Run(0.5s);
+    EXPECT_FALSE(muted(host));
+    EXPECT_EQ(range(), 500);
+    Place(host, {0, 0, -2});
+    sim.Run(0.5s);
+    EXPECT_EQ(range(), 50);
 }
 
 TEST(Voice, WithAMicrophoneThatNeverRecordsTheRoomIsNotJoined) {
