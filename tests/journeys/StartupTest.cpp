@@ -4,6 +4,7 @@
 
 #include "foundation/core/scenes/SceneLoadManager.h"
 #include "platform/graphics/TextRenderer.h"
+#include "platform/relay/Client.h"
 #include "platform/scene/Scenes.h"
 #include "tests/harness/Simulation.h"
 
@@ -83,6 +84,18 @@ TEST(Startup, TheLobbyComesAndGoesInTurnOnceEachSoundPlaysOnceAndTheClockKeepsTo
         return std::ranges::any_of(scene::FindAll<graphics::TextRenderer>(),
                                    [&](const auto& text) { return text->text == shown; });
     })) << shown;
+}
+
+TEST(Startup, ARoomReportsItsFrameRateEveryHalfMinuteAndLeavingItSaysWhatXrWas) {
+    Simulation sim;
+    Client& user = sim.Enter("user", "Studio");
+    int reports = user.log.Count("Current FPS: ");
+    EXPECT_GE(reports, 1);
+    sim.Run(30s);
+    EXPECT_EQ(user.log.Count("Current FPS: "), reports + 1);
+
+    user.Ask([] { return relay::Client::Current().LeaveRoom(); });
+    EXPECT_TRUE(sim.RunUntil([&] { return user.log.Has("=== XR/AR state @ [XRReset] Before reload ==="); }));
 }
 
 TEST(Startup, APinOnTheCommandLineSkipsTheLobby) {

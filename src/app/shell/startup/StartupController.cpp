@@ -10,6 +10,7 @@
 #include "foundation/core/CommandLineManager.h"
 #include "foundation/core/android/AndroidBridge.h"
 #include "foundation/core/diagnostics/OptimizeMemory.h"
+#include "foundation/core/diagnostics/XrDiagnostics.h"
 #include "foundation/core/scenes/SceneLoadManager.h"
 #include "foundation/model/config/AppConfig.h"
 #include "foundation/session/LoginState.h"
@@ -59,6 +60,8 @@ void StartupController::OnDestroy() {
 
 void StartupController::Restart() {
     XRSystem::StopXR();
+    core::XrDiagnostics::LogState("[XRReset] Before reload");
+    Log::Info("Load loader scene");
     scene::LoadScene(kCleanupScene);
 }
 
