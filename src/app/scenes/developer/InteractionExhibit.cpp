@@ -2,6 +2,7 @@
 
 #include "app/scenes/developer/Exhibit.h"
 #include "foundation/model/user/UserRole.h"
+#include "platform/graphics/Shader.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Physics.h"
@@ -238,8 +239,24 @@ void AddTrackedPoints(Node& stand) {
     dot.Add<FollowDevice>().Device = FollowDevice::Devices::RightController;
     Node& points = stand.AddChild("Proximity");
     points.Add<ProximityTracker>();
-    points.Add<ProximityPoint>().pointIndex = 0;
-    points.Add<UpdateMaterialPosition>().otherObject = dot;
+    dot.Add<ProximityPoint>().pointIndex = 0;
+
+    // A pane that glows teal where the right controller comes near it.
+    constexpr const char* kGlowShader = "Developer/Proximity";
+    graphics::RegisterShader({.name = kGlowShader,
+                              .properties = {{"_OtherObjectPosition", Vec4()}, {"_DetectionRange", 1.f}},
+                              .surface = "void Shade(inout Surface s) {\n"
+                                         "    float near = 1.0 - distance(vWorldPosition, _OtherObjectPosition.xyz) "
+                                         "/ _DetectionRange;\n"
+                                         "    s.emission += vec3(0.05, 0.45, 0.45) * clamp(near, 0.0, 1.0);\n"
+                                         "}"});
+    auto glow = graphics::Material::Create(kGlowShader, theme::kPaper);
+    theme::AddShape(stand, "Pane", graphics::shapes::RoundedRect({0.5f, 0.3f}, 0.03f), glow, {0, 1.75f, 0.02f});
+    points.Add<UpdateMaterialPosition>([&](UpdateMaterialPosition& update) {
+        update.material = glow;
+        update.otherObject = dot;
+        update.detectionRange = 0.4f;
+    });
 }
 
 }  // namespace
