@@ -1,5 +1,6 @@
 #include "app/scenes/LocationPacking.h"
 
+#include "app/shell/location/LocationAuthoring.h"
 #include "foundation/rendering/occlusion/OcclusionCullingCameraAttach.h"
 #include "foundation/rendering/occlusion/OcclusionSystem.h"
 #include "foundation/view/lighting/SetActiveScene.h"
@@ -22,6 +23,8 @@ Bytes PackLocation(const std::string& name, const scene::Builder& interior, cons
         graphics::theme::AddDaylight(location);
         objects::AddKillZone(root);
         root.AddChild("SpawnPoint");
+        // As the tool that built it left it: the fixtures come from the workspace's switches.
+        root.AddChild("Authoring").Add<shell::SetupSimpleCustomLocation>().sourceObjectNames = {name};
 
         Node& model = root.AddChild(name);
         interior(model);

@@ -3,6 +3,7 @@
 #include "app/shell/development/OwnershipColorChanger.h"
 #include "app/shell/development/VRPhysicalSlider.h"
 #include "app/shell/links/OpenLinks.h"
+#include "app/shell/location/LocationAuthoring.h"
 #include "app/shell/location/OptimizeByDistance.h"
 #include "app/shell/location/TimeItem.h"
 #include "app/shell/location/TutorialManager.h"
@@ -16,6 +17,8 @@ void Register() {
     RegisterComponent<OpenBrowser>("OpenBrowser");
     RegisterComponent<OpenStore>("OpenStore");
     RegisterComponent<OptimizeByDistance>("OptimizeByDistance");
+    RegisterComponent<SetupLocation>("SetupLocation");
+    RegisterComponent<SetupSimpleCustomLocation>("SetupSimpleCustomLocation");
     RegisterComponent<OwnershipColorChanger>("OwnershipColorChanger");
     RegisterComponent<TimeItem>("TimeItem");
     RegisterComponent<TutorialManager>("TutorialManager");
