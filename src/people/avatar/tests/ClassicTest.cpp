@@ -71,5 +71,42 @@ TEST(OculusHandCollider, PutsMirroredTriggersOnTheIndexTips) {
     EXPECT_EQ(colliders.Collider(xr::Side::Left)->GetNode().Parent()->name, "hand_l_index_tip");
 }
 
+TEST(OculusToggleAvatarPartVisibility, LayersThePiecesAndLabelsTheControllersInUse) {
+    Stage stage;
+    Ref<Node> root = scene::Build("Classic", BuildClassicAvatarTemplate);
+    auto& parts = *root->Get<OculusToggleAvatarPartVisibility>();
+    parts.body = 20;
+    parts.hands = 21;
+    parts.controllers = 22;
+    stage.Run(3s);
+    EXPECT_EQ(parts.ControllerIndex(), 2);  // the third generation is the one drawn
+    EXPECT_EQ(root->FindDeep("TorsoPart")->Layer(), 20);
+    EXPECT_EQ(root->FindDeep("LeftHand")->FindDeep("PalmPart")->Layer(), 21);
+    ASSERT_EQ(parts.Labels().size(), 2u);
+    EXPECT_EQ(parts.Labels()[0]->Parent()->name, "Generation2");
+    // A label follows its controller out of sight.
+    root->Get<classic::ClassicAvatar>()->ShowLeftController(false);
+    const Ref<Node> label = root->FindDeep("LeftController")->FindDeep("ButtonLabel");
+    ASSERT_TRUE(label);
+    EXPECT_FALSE(label->IsActive());
+    parts.SetEnabled(false);
+    stage.Step(2);
+    EXPECT_EQ(parts.ControllerIndex(), -1);
+    EXPECT_FALSE(root->FindDeep("ButtonLabel"));
+}
+
+TEST(OculusPassThroughHandler, ClearsTheCameraToSeeThroughWhileItExists) {
+    Stage stage;
+    auto& camera = Node::Create("Camera").Add<graphics::Camera>();
+    camera.GetNode().tag = "MainCamera";
+    Node& node = Node::Create("Passthrough");
+    node.Add<OculusPassThroughHandler>();
+    stage.Run(0.1s);
+    EXPECT_EQ(camera.clear, graphics::Clear::Sky);
+    stage.Run(0.2s);
+    EXPECT_EQ(camera.clear, graphics::Clear::Color);
+    EXPECT_EQ(camera.background, kClear);
+}
+
 }  // namespace
 }  // namespace atrium::avatar
