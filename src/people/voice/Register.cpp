@@ -68,6 +68,8 @@ void Register() {
     RegisterComponent<DissonanceMicrophone>("DissonanceMicrophone");
     RegisterComponent<uLipSyncAvatar>("uLipSyncAvatar");
     RegisterComponent<uLipSyncBlendShapes>("uLipSyncBlendShapes");
+    RegisterComponent<AvatarLipSync>("AvatarLipSync");
+    RegisterComponent<PhotonPlayerNew>("PhotonPlayerNew");
 
     auto ports = std::make_shared<VoicePorts>();
     Provide<room::IVoiceControl>(ports);

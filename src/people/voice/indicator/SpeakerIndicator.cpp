@@ -4,6 +4,7 @@
 #include "foundation/view/analytics/Analytics.h"
 #include "people/voice/handler/DissonanceHandler.h"
 #include "people/voice/players/PhotonPlayer.h"
+#include "platform/base/App.h"
 #include "platform/relay/Client.h"
 #include "world/room/Connection.h"
 
@@ -85,7 +86,9 @@ Task<> SpeakerIndicator::_setUp() {
 }
 
 void SpeakerIndicator::_onPlayerJoined(voip::VoicePlayerState& state) {
-    if (!_playerId.empty() && state.Name() == _playerId) _state = &state;
+    if (_playerId.empty() || state.Name() != _playerId) return;
+    if (App::Current().Options().isDebugBuild) Log::Info("Dissonance - Assign new state to {}", state.Name());
+    _state = &state;
 }
 
 void SpeakerIndicator::OnUpdate() {
@@ -132,18 +135,21 @@ void SpeakerIndicator::OnUpdate() {
 }
 
 void SpeakerIndicator::_startMute() {
+    if (App::Current().Options().isDebugBuild) Log::Info("Start mute");
     if (_isSpeaking) _runStopwatch(false);
     onStartMute();
 }
 
 void SpeakerIndicator::_stopMute() {
+    if (App::Current().Options().isDebugBuild) Log::Info("Stop mute");
     if (_isSpeaking) _runStopwatch(true);
     onStopMute();
 }
 
 void SpeakerIndicator::_publish() {
-    const int seconds = int(SpeakTime());
-    if (room::Connection::IsConnectedJoined()) relay::Client::Current().Me().SetProperty(kSpeakTime, seconds);
+    // Kept while not in a room, and sent with the next publication that is.
+    speakTimeProperty[kSpeakTime] = int(SpeakTime());
+    if (room::Connection::IsConnectedJoined()) relay::Client::Current().Me().SetProperties(speakTimeProperty);
 }
 
 void SpeakerIndicator::_report() {

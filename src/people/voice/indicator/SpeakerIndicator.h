@@ -48,6 +48,7 @@ private:
     Ref<PhotonPlayer> _player;
     Ref<voip::VoicePlayerState> _state;
     bool _isSpeaking = false;
+    relay::Properties speakTimeProperty{{"SPKT", 0}};
     std::string _playerId;
     bool _cachedMuted = false;
     bool _hasState = false, _hasPlayback = false;

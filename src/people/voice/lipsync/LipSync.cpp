@@ -42,7 +42,7 @@ void DissonanceMicrophone::OnDisable() {
 void DissonanceMicrophone::OnSpeechStarted() {
     isSpeaking = true;
     _doSendSilence = false;
-    _silenceSince.reset();
+    _silenceTimer.reset();
     if (_comms) {
         _comms->OnRecordedFrame.RemoveAll(this);
         _comms->OnRecordedFrame.Add(this, &DissonanceMicrophone::OnRecordedFrame);
@@ -53,20 +53,49 @@ void DissonanceMicrophone::OnSpeechStopped() {
     isSpeaking = false;
     if (_comms) _comms->OnRecordedFrame.RemoveAll(this);
     _doSendSilence = true;
-    _silenceSince = Time::Now();
+    _silenceTimer = Time::Now();
 }
 
 void DissonanceMicrophone::OnRecordedFrame(std::span<const float> samples, int channels, int rate) {
-    // Only the block's own samples: what a longer block left behind is not this block's sound.
     if (samples.empty() || !_lipSync) return;
-    _lipSync->OnData(samples, channels, rate);
+    if (_tempBuffer.size() < samples.size()) _tempBuffer.resize(samples.size());
+    std::ranges::copy(samples, _tempBuffer.begin());
+    // Only the block's own samples: what a longer block left behind is not this block's sound.
+    _lipSync->OnData(std::span(_tempBuffer).first(samples.size()), channels, rate);
 }
 
 void DissonanceMicrophone::OnUpdate() {
-    if (!_doSendSilence || !_silenceSince || Time::Now() - *_silenceSince <= kSilenceAfter) return;
+    if (!_doSendSilence || !_silenceTimer || Time::Now() - *_silenceTimer <= kSilenceAfter) return;
     _doSendSilence = false;
-    _silenceSince.reset();
+    _silenceTimer.reset();
     if (_lipSync) _lipSync->OnData(SilenceBuffer(), 1);
+}
+
+void AvatarLipSync::OnCreate() {
+    _comms = DissonanceHandler::DissonanceComms();
+    if (!_comms) SetEnabled(false);
+}
+
+Task<> AvatarLipSync::_begin() {
+    _comms = DissonanceHandler::DissonanceComms();
+    co_await NextFrame();
+}
+
+void AvatarLipSync::OnSpeechStarted() {
+    if (!_comms) return;
+    _comms->OnRecordedFrame.RemoveAll(this);
+    _comms->OnRecordedFrame.Add(this, &AvatarLipSync::OnRecordedFrame);
+}
+
+void AvatarLipSync::OnSpeechStopped() {
+    if (_comms) _comms->OnRecordedFrame.RemoveAll(this);
+    hasStopped = true;
+}
+
+void AvatarLipSync::OnRecordedFrame(std::span<const float>, int, int) {
+    const double tick = Time::Real() * 1000;
+    if (tick - _lastTick > _updateThreshold) isSpeaking = true;
+    _lastTick = tick;
 }
 
 float uLipSyncVowels::_smoothDamp(float value, float target, float volume, float& velocity) const {

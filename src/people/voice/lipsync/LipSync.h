@@ -29,7 +29,30 @@ private:
     Ref<voip::VowelAnalyser> _lipSync;
     Ref<voip::VoiceSession> _comms;
     bool _doSendSilence = false;
-    std::optional<double> _silenceSince;
+    /// When the talk stopped; empty while it runs.
+    std::optional<double> _silenceTimer;
+    /// Grows to the longest block; only a block's own samples are handed on.
+    std::vector<float> _tempBuffer;
+};
+
+/// Listens for a headset's own lip sync: notes, while the user speaks, that blocks of audio come. Nothing reads it.
+class AvatarLipSync : public scene::Component {
+public:
+    bool isSpeaking = false;
+    bool hasStopped = false;
+
+    void OnSpeechStarted();
+    void OnSpeechStopped();
+    void OnRecordedFrame(std::span<const float> samples, int channels, int rate);
+
+private:
+    void OnCreate() override;
+    Task<> _begin();
+    void OnStart() override { Run(_begin()); }
+
+    Ref<voip::VoiceSession> _comms;
+    static constexpr double _updateThreshold = 6;
+    double _lastTick = 0;
 };
 
 struct BlendShapeInfoObject {

@@ -21,7 +21,8 @@ constexpr double kStartPoll = 0.15, kColliderDelay = 2, kMuteOnStartDelay = 6.5;
 
 voip::PlayerType PhotonPlayer::Type() const {
     auto view = GetView();
-    const bool remote = view && view->Owner() && !view->AmOwner() && Client::Current().IsConnected();
+    const bool owned = view && !view->AmOwner() && (_isSimple || view->Owner());
+    const bool remote = owned && Client::Current().IsConnected();
     _type = remote ? voip::PlayerType::Remote : voip::PlayerType::Local;
     return _type;
 }
@@ -38,7 +39,9 @@ void PhotonPlayer::OnCreate() {
 void PhotonPlayer::OnEnable() {
     RoomBehaviour::OnEnable();
     relay::RelayEvents::Current().OnPlayerPropertiesChanged.Add(this, &PhotonPlayer::_onPropertiesChanged);
-    if (_comms && !_isTracking) {
+    if (_isSimple && !_isTracking && !_startCo.IsRunning()) {
+        StartTracking();
+    } else if (_comms && !_isTracking) {
         if (session::SessionManager::IsDebug()) Log::Info("{}", _comms->LocalName());
         StartTracking();
     }
@@ -55,7 +58,17 @@ void PhotonPlayer::OnDestroy() {
 }
 
 void PhotonPlayer::OnStart() {
-    Run(_start());
+    Run(_isSimple ? _startSimply() : _start());
+}
+
+Task<> PhotonPlayer::_startSimply() {
+    while (!room::Connection::IsConnectedJoined()) co_await NextFrame();
+    _comms = scene::FindFirst<voip::VoiceSession>(scene::Search::All);
+    if (!_comms) throw std::runtime_error("The voice session is missing from the scene");
+    if (Type() == voip::PlayerType::Local) {
+        SetPlayerName(_comms->LocalName());
+        _comms->OnLocalNameChanged.Add(this, &PhotonPlayer::SetPlayerName);
+    }
 }
 
 Task<> PhotonPlayer::_start() {
@@ -80,7 +93,10 @@ void PhotonPlayer::SetPlayerName(const std::string& name) {
     if (_isTracking) StopTracking();
     _playerId = name;
     StartTracking();
-    if (_ownsView() && _comms) Client::Current().Me().SetProperty(PlayerUID, _comms->LocalName());
+    if (_ownsView() && _comms) {
+        if (session::SessionManager::IsDebug()) Log::Info("Send player update");
+        Client::Current().Me().SetProperty(PlayerUID, _comms->LocalName());
+    }
 }
 
 void PhotonPlayer::StartTracking() {
@@ -111,7 +127,7 @@ void PhotonPlayer::OnUpdate() {
         IsMuted = _comms->isMuted;
         if (_ownsView()) {
             Run(_sendMuteState({}, 0));
-            Run(_sendMuteState({}, 3));
+            if (!_isSimple) Run(_sendMuteState({}, 3));
         }
     }
     if (!_followDevice || !_followDevice->target) _followMouth();
@@ -127,14 +143,20 @@ Task<> PhotonPlayer::_sendMuteState(std::optional<int> target, float delay) {
     if (delay > 0) co_await Seconds(delay);
     auto view = GetView();
     if (!view || !room::Connection::IsConnectedJoined()) co_return;
-    Log::Info("DissPlayer: {} || {}", view->Id(), fmt::format("send mute state: {} state: {}", _playerId, IsMuted));
+    const std::string said = fmt::format("send mute state: {} state: {}", _playerId, IsMuted);
+    if (!_isSimple) Log::Info("DissPlayer: {} || {}", view->Id(), said);
+    if (_isSimple && session::SessionManager::IsDebug()) Log::Info("DissPlayer: {}", said);
     relay::EventOptions options{.receivers = relay::Receivers::All, .caching = relay::Caching::WhileSenderStays};
     if (target) options = {.receivers = relay::Receivers::Listed, .actors = {*target}};
     Client::Current().Raise(DissonancePlayerMuteState, Value::Array{view->Id(), IsMuted}, options);
 }
 
+void PhotonPlayer::OnPlayerLeftRoom(relay::Player&) {
+    if (_isSimple && room::Connection::IsConnectedJoined()) Client::Current().Me().SetProperty(PlayerUID, "");
+}
+
 void PhotonPlayer::OnPlayerEnteredRoom(relay::Player& player) {
-    if (!_ownsView()) return;
+    if (!_ownsView() || _isSimple) return;
     for (float delay : {0.f, 3.f, 8.f}) Run(_sendMuteState(player.ActorNumber(), delay));
 }
 
@@ -166,6 +188,11 @@ void PhotonPlayer::OnEvent(const relay::RoomEvent& event) {
     auto view = relay::View::Find(viewId);
     if (!view) return;
     if (view->OwnerActor() != event.info.senderActor && view->CreatorActor() != event.info.senderActor) return;
+    if (_isSimple) {
+        Log::Info("receive mute state: {} state: {}", _playerId, muted);
+        if (auto player = view->GetNode().GetInChildren<PhotonPlayerNew>(scene::Search::All)) player->IsMuted = muted;
+        return;
+    }
     if (session::SessionManager::IsDebug())
         Log::Info("receive mute state: from {} - {} state: {}", viewId, _playerId, muted);
     if (auto player = view->GetNode().GetInChildren<PhotonPlayer>(scene::Search::All)) player->IsMuted = muted;

@@ -26,6 +26,10 @@ public:
     void StartTracking();
     void StopTracking();
 
+protected:
+    /// The simpler twin: no start-up mute, no collider, and the mute state sent once.
+    bool _isSimple = false;
+
 private:
     void OnCreate() override;
     void OnEnable() override;
@@ -34,10 +38,12 @@ private:
     void OnDestroy() override;
     void OnUpdate() override;
     void OnPlayerEnteredRoom(relay::Player& player) override;
+    void OnPlayerLeftRoom(relay::Player& player) override;
     void OnEvent(const relay::RoomEvent& event) override;
     void _onPropertiesChanged(relay::Player& player, const relay::Properties& changes);
 
     Task<> _start();
+    Task<> _startSimply();
     Task<> _track();
     Task<> _sendMuteState(std::optional<int> target, float delay);
     void _muteOnStart();
@@ -51,6 +57,13 @@ private:
     mutable voip::PlayerType _type = voip::PlayerType::Local;
     Ref<toolkit::TransformFollower> _followDevice;
     Ref<physics::Collider> _voiceCollider;
+};
+
+/// The same voice player in a simpler form, for an avatar that does without the start-up mute and the voice
+/// collider. It sends the mute state once per change, and no one who enters.
+class PhotonPlayerNew : public PhotonPlayer {
+public:
+    PhotonPlayerNew() { _isSimple = true; }
 };
 
 /// A presenter's area: the voices of those inside carry far, and the local user who steps in is unmuted.

@@ -218,10 +218,12 @@ void RoomGroupHandler::OnStart() {
     }
     if (!optimizeActiveRooms) return;
     _triggersMap.clear();
+    _colliderKeys.clear();
     _bounds.clear();
     for (const auto& collider : GetNode().GetAllInChildren<physics::Collider>()) {
         auto triggers = collider->GetNode().GetAll<voip::VoiceTrigger>();
         _triggersMap.emplace_back(collider, std::move(triggers));
+        _colliderKeys.push_back(collider);
         _bounds.push_back(collider->WorldBounds());
     }
     _resultCurrent.assign(_bounds.size(), 0);

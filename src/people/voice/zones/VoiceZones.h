@@ -139,6 +139,7 @@ private:
     void OnUpdate() override;
 
     std::vector<std::pair<Ref<physics::Collider>, std::vector<Ref<voip::VoiceTrigger>>>> _triggersMap;
+    std::vector<Ref<physics::Collider>> _colliderKeys;
     std::vector<Bounds> _bounds;
     std::vector<uint8_t> _resultCurrent, _resultBefore;
 };
