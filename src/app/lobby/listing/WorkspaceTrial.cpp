@@ -77,11 +77,13 @@ void WorkspaceTrialList::OnEnable() {
 }
 
 void WorkspaceTrialList::OnDisable() {
+    _isShown = false;
     for (const Ref<scene::Node>& tile : GetNode().Children()) tile->Destroy();
 }
 
 void WorkspaceTrialList::_onResult(const std::optional<std::vector<model::TrialMessageObject>>& entries) {
-    if (!entries || !IsActiveAndEnabled() || !GetNode().Children().empty()) return;
+    // The tiles of an earlier showing may still be on their way out.
+    if (!entries || !IsActiveAndEnabled() || std::exchange(_isShown, true)) return;
     for (int placed = 0; const model::TrialMessageObject& entry : *entries) {
         if (!entry.enabled) continue;
         const Vec2 cell(float(placed % columnLimit) - 0.5f, placed / columnLimit);

@@ -43,6 +43,7 @@ private:
     void _onResult(const std::optional<std::vector<model::TrialMessageObject>>& entries);
 
     Task<> _fetching;
+    bool _isShown = false;
 };
 
 }  // namespace atrium::lobby

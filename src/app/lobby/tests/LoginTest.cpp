@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/lobby/listing/WorkspaceTrial.h"
 #include "app/lobby/pin_pad/PinInput.h"
 #include "foundation/model/config/BuildVersion.h"
 #include "foundation/model/wire/Vocabulary.h"
@@ -154,6 +155,37 @@ TEST(Login, AFailedAnswerToAnInvitationKeepsTheUserLoggedIn) {
     invitee.PokeTile("Studio");
     sim.AwaitRoom(invitee);
     EXPECT_EQ(session::SessionManager::Current().UserObject->user, "invitee");
+}
+
+TEST(Login, EscapeEntersAQuickPinOnlyWhenOneIsSet) {
+    Simulation sim;
+    Client& plain = sim.Arrive("plain");
+    plain.PressKey(xr::Key::Escape);
+    sim.Run(1s);
+    EXPECT_TRUE(plain.Find<PinInput>()->isVisible && plain.Find<PinInput>()->pinMode == PinModeEnum::Pin);
+    EXPECT_TRUE(plain.Requests("/app/auth").empty());
+
+    Client& quick = sim.Arrive("host", {.settings = {{"quickEntryPin", sim.PinOf("host")}}});
+    quick.PressKey(xr::Key::Escape);
+    EXPECT_TRUE(SoonShows(sim, quick, "Welcome Hana"));
+}
+
+TEST(Login, DemoTilesSpreadOverAllTheirColumns) {
+    Simulation sim;
+    Client& user = sim.Arrive("stranger");
+    const auto places = [&] {
+        std::set<float> xs;
+        for (const Ref<scene::Node>& tile : user.At("Demos").Children()) xs.insert(tile->LocalPosition().x);
+        return xs;
+    };
+    ASSERT_TRUE(sim.RunUntil([&] { return places().size() == 2; }));
+    user.Ask([&] {
+        scene::Node& demos = user.At("Demos");
+        demos.Get<WorkspaceTrialList>()->columnLimit = 3;
+        demos.SetActive(false);
+        demos.SetActive(true);
+    });
+    EXPECT_TRUE(sim.RunUntil([&] { return places() == std::set<float>{-0.25f, 0.25f, 0.75f}; }));
 }
 
 TEST(Login, ARefusedDemoLoginGivesTheTileBack) {
