@@ -89,7 +89,14 @@ void Beam::ApplyColor(Color color) {
         if (auto line = _tracer->Get<graphics::Renderer>()) line->SetColor(color);
     }
     if (!_cursor) return;
-    for (const auto& mark : _cursor->GetAllInChildren<graphics::Renderer>()) mark->SetColor(color);
+    // Gathered once for each cursor: this runs every frame, and a search would allocate.
+    if (_marksOf != _cursor) {
+        _cursorMarks = _cursor->GetAllInChildren<graphics::Renderer>(scene::Search::All);
+        _marksOf = _cursor;
+    }
+    for (const auto& mark : _cursorMarks) {
+        if (mark) mark->SetColor(color);
+    }
 }
 
 void Beam::PlaceCursor() {

@@ -4,6 +4,10 @@
 #include "platform/toolkit/point/Pointer.h"
 
 namespace atrium::graphics {
+class Renderer;
+}
+
+namespace atrium::graphics {
 class Material;
 }
 
@@ -69,6 +73,8 @@ protected:
     /// Children of its node.
     Ref<Node> _tracer;
     Ref<Node> _cursor;
+    Ref<Node> _marksOf;
+    std::vector<Ref<graphics::Renderer>> _cursorMarks;
 
 private:
     bool _shows(Visibility visibility) const;
