@@ -2,6 +2,7 @@
 
 #include "foundation/model/wire/Vocabulary.h"
 #include "platform/physics/Colliders.h"
+#include "platform/scene/Scenes.h"
 #include "world/room/location/AssetToggleState.h"
 #include "world/room/location/PhotonViewGroupSetter.h"
 #include "world/room/parenting/VRParentContainer.h"
@@ -114,6 +115,36 @@ TEST_F(SharedObjects, ANoteRidesOnItsBoardForEveryoneAndForLatecomers) {
     Run(0.3s);
     EXPECT_FALSE(c.NodeAt(note).Parent());
     EXPECT_TRUE(c.At<PhotonTransformView>(note).IsEnabled());
+}
+
+TEST_F(SharedObjects, ANoteStaysOnADrawnLineThatEachClientFindsByItsId) {
+    // Lines are no views: each client keeps its own, and finds it by the id that they share.
+    struct Line : scene::Component, IParentable {
+        Node& GetParentObject() override { return GetNode(); }
+        bool IsDrawnLine() const override { return true; }
+    };
+    constexpr int kLineId = 7;
+    for (Guest* guest : {&a, &b}) {
+        guest->Use();
+        Node& line = Node::Create(fmt::format("VRLine_{}", kLineId));
+        line.SetPosition({1, 1, 0});
+        line.Add<Line>();
+        auto& container = line.Add<VRParentContainer>();
+        container.myChildType = model::VRParentObjectType::Line;
+        container.myChildId = kLineId;
+        ParentLookups::Current().byType[model::VRParentObjectType::Line] = [line = Ref(&line)](int id) {
+            return id == kLineId ? line : Ref<Node>();
+        };
+    }
+    const int note = SpawnTool("Note", {1.2f, 1, 0});
+    a.Use();
+    a.At<VRParentContainer>(note).AddParent(scene::FindNode("VRLine_7"));
+    Run(0.5s);
+    b.Use();
+    const Ref<Node> line = scene::FindNode("VRLine_7");
+    line->SetPosition({1, 3, 0});
+    EXPECT_EQ(b.NodeAt(note).Parent(), line);
+    EXPECT_LT(Distance(b.NodeAt(note).Position(), {1.2f, 3, 0}), 0.01f);
 }
 
 TEST_F(SharedObjects, AnArrayUpdateAttachesUpToItsShortestColumn) {
