@@ -4,6 +4,8 @@
 #include "platform/canvas/Build.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/Physics.h"
+#include "platform/relay/View.h"
+#include "platform/scene/Scenes.h"
 #include "platform/scene/Template.h"
 #include "platform/xr/Input.h"
 #include "platform/xr/Tracking.h"
@@ -14,10 +16,12 @@
 #include "world/interaction/actions/TransformAction.h"
 #include "world/interaction/actions/Watchers.h"
 #include "world/interaction/buttons/Build.h"
+#include "world/interaction/buttons/NetworkedButtonPhoton.h"
 #include "world/interaction/grab/GrabbableObject.h"
 #include "world/interaction/input/VRTK_XRHandControllerEvents.h"
 #include "world/interaction/locomotion/CameraYController.h"
 #include "world/interaction/pointer/TrackedRaycast.h"
+#include "world/interaction/pointer/XRPointerInputModule.h"
 #include "world/interaction/proximity/Proximity.h"
 #include "world/interaction/rig/BuildRig.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
@@ -57,6 +61,19 @@ TEST_F(OnTheRig, EachPokeFlipsAToggleUnlessItIsDisabled) {
     EXPECT_FALSE(toggle.IsActive);
 }
 
+TEST_F(OnTheRig, ASharedToggleWorksOfflineAndSaysSo) {
+    // Built before it wakes, as templates and scenes are.
+    scene::Node& panel = room.AddChild("Panel");
+    panel.SetActive(false);
+    Toggle& toggle = AddToggle(panel, "Mute", {.label = "Mute"}, {0, 1.3f, 0.5f});
+    toggle.GetNode().Add<relay::View>();
+    toggle.GetNode().Add<NetworkedButtonPhoton>();
+    panel.SetActive(true);
+    user.Poke(toggle.GetNode());
+    EXPECT_TRUE(toggle.IsActive);
+    EXPECT_TRUE(stage.log.Has("Not connected. Executing offline"));
+}
+
 TEST_F(OnTheRig, SpawnsTurnsTeleportsAndSits) {
     user.StandAt({0.4f, 0, 0});
     CameraRigSpawnPoint::SpawnToLocation({1, 0, 2}, {30, 90, 10}, true);
@@ -81,6 +98,8 @@ TEST_F(OnTheRig, AHeldToolsTriggerFiresOncePerPressUntilItIsDestroyed) {
     EXPECT_TRUE(grabbable.isGrabbed && ControllerManager::IsGrabbing(xr::Side::Right));
 
     EXPECT_FALSE(Rig::OnHand<toolkit::Controller>(xr::Side::Right)->model->IsActive());
+    // The panels' ray goes to the free hand.
+    EXPECT_EQ(scene::FindFirst<XRPointerInputModule>()->rayTransform, Rig::Hand(xr::Side::Left));
 
     int shots = 0;
     ControllerManager::RegisterButton(XRInput::Controller::RController, XRInput::Button::IndexTrigger,
