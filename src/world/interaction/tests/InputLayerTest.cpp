@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "foundation/session/SessionManager.h"
+#include "platform/graphics/Shapes.h"
+#include "platform/graphics/theme/Theme.h"
 #include "platform/xr/SimulatedHeadset.h"
 #include "platform/xr/Tracking.h"
 #include "tests/stage/Stage.h"
+#include "world/interaction/buttons/Appearances.h"
+#include "world/interaction/buttons/Button.h"
 #include "world/interaction/buttons/UserRoleToggle.h"
 #include "world/interaction/input/XRInput.h"
 #include "world/interaction/rig/XRRig.h"
@@ -59,6 +63,33 @@ TEST(UserRoleToggleTest, WithoutAUserOnlyWhatIsForEveryoneIsEnabled) {
             toggle.onDisable.Add({&toggle, [&] { runs.push_back(false); }});
         });
         EXPECT_EQ(runs, std::vector{enables});
+    }
+}
+
+TEST(ButtonLooks, EachColourAppearanceSetsItsOwnProperty) {
+    test::Stage stage;
+    scene::Node& root = scene::Node::Create("Button");
+    root.SetActive(false);
+    auto& button = root.Add<Button>();
+    const char* ids[] = {"_EdgeColor", "_RimColor"};
+    std::vector<Ref<graphics::MeshRenderer>> renderers;
+    for (const char* id : ids) {
+        auto material = graphics::Material::Create(graphics::shader::kLit);
+        material->Set(id, kWhite);
+        scene::Node& part = root.AddChild(id);
+        renderers.push_back(&graphics::theme::AddShape(part, "Shape", graphics::shapes::Box(), material));
+        part.Add<ButtonColorAppearance>([&](ButtonColorAppearance& look) {
+            look.overrideColorId = id;
+            look.renderers = {renderers.back()};
+        });
+    }
+    root.SetActive(true);
+    stage.Step();
+    button.SetState(ButtonState::Pressed);
+    stage.Step();
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(renderers[i]->GetPropertyBlock().Has(ids[i]));
+        EXPECT_FALSE(renderers[i]->GetPropertyBlock().Has(ids[1 - i]));
     }
 }
 
