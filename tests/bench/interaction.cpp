@@ -47,6 +47,8 @@ void MeasureArc() {
     user.PointAt({0, 0, 2.8f});
     user.Wait(0.3f);
     int64_t idle = swayFor(kFrames);
+    // The rig with its input, its managers and the panels' ray, which points at the wall.
+    bench::Report("interaction.rig_allocations", double(idle) / kFrames, "per_frame");
 
     user.PointAt({0, 0, 0.6f});
     user.Press(xr::Button::Primary);
