@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "people/avatar/body/AvatarHandCollider.h"
+#include "people/avatar/body/HandHaptics.h"
 #include "people/avatar/pose/AvatarEntity.h"
 #include "people/avatar/pose/Skeleton.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/Template.h"
+#include "platform/xr/SimulatedHeadset.h"
+#include "platform/xr/Tracking.h"
 #include "tests/stage/Stage.h"
 #include "world/interaction/proximity/Proximity.h"
+#include "world/interaction/rig/ControllerManager.h"
 
 namespace atrium::avatar {
 namespace {
@@ -97,6 +103,48 @@ TEST(AvatarPoseDriverHands, AnUntrackedHandVanishesOnlyFromItsOwnersView) {
         EXPECT_EQ(wrist.LocalScale(), Vec3(c.staysShown ? 1 : 0)) << int(c.type);
         EXPECT_EQ(wrist.LocalPosition(), c.wrist);
     }
+}
+
+TEST(OculusHandHaptics, TheHandThatHoldsAThingFeelsNoTouchOfIt) {
+    Stage stage;
+    auto headset = std::make_shared<xr::SimulatedHeadset>();
+    xr::PlugIn(headset);
+    std::vector<xr::Side> pulses;
+    headset->OnVibrated.Add([&](const auto& pulse) {
+        if (pulse.amplitude > 0) pulses.push_back(pulse.side);  // a stop is not a pulse
+    });
+    Node::Create("Input").Add<interaction::XRInputManager>();
+    Node::Create("Controllers").Add<interaction::ControllerManager>();
+
+    Node& thing = Node::Create("Thing");
+    thing.SetPosition({0, 1, 0});
+    physics::AddBoxCollider(thing, Vec3(0.1f)).SetTrigger();
+    physics::AddKinematicBody(thing);
+    auto& grabbable = thing.Add<toolkit::Interactable>();
+    thing.Add<OculusHandHaptics>();
+    Node& hand = Node::Create("Hand");
+    hand.SetPosition({1, 1, 0});
+    hand.Add<AvatarHandCollider>().hand = Controller::RHand;
+    Node& finger = hand.AddChild("Finger");
+    finger.tag = "VRController";
+    physics::AddSphereCollider(finger, 0.01f).SetTrigger();
+    physics::AddKinematicBody(finger);
+    stage.Step(3);
+
+    const auto touch = [&] {
+        hand.SetPosition({0, 1, 0});
+        stage.Step(3);
+        hand.SetPosition({1, 1, 0});
+        stage.Step(3);
+    };
+    touch();
+    EXPECT_EQ(pulses, std::vector{xr::Side::Right});
+    grabbable.OnGrabbed({.side = xr::Side::Right});
+    touch();
+    EXPECT_EQ(pulses.size(), 1u);
+    grabbable.OnReleased({.side = xr::Side::Right});
+    touch();
+    EXPECT_EQ(pulses.size(), 2u);
 }
 
 }  // namespace
