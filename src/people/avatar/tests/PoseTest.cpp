@@ -219,6 +219,22 @@ TEST(GazeManager, ScoresTargetsInTheViewingConeAndRestsAheadOtherwise) {
     EXPECT_LT(Distance(manager.CurrentGazePosition, kForward * 2.f), 0.2f);
 }
 
+TEST(GrabbableGazeTarget, CountsUntilItIsLetGoAndAgainWhileItIsHeld) {
+    Stage stage;
+    auto& manager = Node::Create("Gaze").Add<GazeManager>();
+    Node& tool = Node::Create("Tool");
+    auto& grabbable = tool.Add<toolkit::Interactable>();
+    tool.AddChild("Look").Add<GrabbableGazeTarget>();
+    stage.Step();
+    EXPECT_EQ(manager.TargetCount(), 1u);
+    grabbable.OnReleased({});
+    EXPECT_EQ(manager.TargetCount(), 0u);
+    stage.Step(5);
+    EXPECT_EQ(manager.TargetCount(), 0u);
+    grabbable.OnGrabbed({});
+    EXPECT_EQ(manager.TargetCount(), 1u);
+}
+
 TEST(PriorityCalculationJob, ScoresByTypeWeightDistanceAndAngle) {
     const Vec3 positions[] = {kForward};
     const int types[] = {int(GazeTargetType::AvatarEyes)};
