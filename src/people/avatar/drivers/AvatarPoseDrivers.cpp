@@ -30,10 +30,17 @@ bool IsPositionedHandJoint(int i) {
 
 namespace {
 
-/// Each change of a joint touches all below it, so a joint that stays as it is is left alone.
-void Place(scene::Node& joint, std::optional<Vec3> position, Quat rotation) {
-    rotation = Normalized(rotation);
-    const Pose pose{position.value_or(joint.LocalPosition()), rotation};
+/// Each change of a joint touches all below it, so a joint that stays as it is is left alone; one that was given the
+/// same pose before is not even looked at.
+void Place(scene::Node& joint, std::optional<Vec3> position, const JointPose& given, std::span<JointPose> driven,
+           int i) {
+    if (size_t(i) < driven.size()) {
+        JointPose& last = driven[size_t(i)];
+        if (last.Updated && last.Position == given.Position && last.Rotation == given.Rotation) return;
+        last = given;
+        last.Updated = true;
+    }
+    const Pose pose{position.value_or(joint.LocalPosition()), Normalized(given.Rotation)};
     if (pose.position != joint.LocalPosition() || pose.rotation != joint.LocalRotation()) joint.SetLocalPose(pose);
 }
 
@@ -41,17 +48,17 @@ void Place(scene::Node& joint, std::optional<Vec3> position, Quat rotation) {
 
 void UpdateBodyTransformsJob::Execute(int i, scene::Node& joint) const {
     const bool moves = SquaredLength(poses[i].Position) >= kZero;
-    Place(joint, moves ? std::optional(poses[i].Position) : std::nullopt, poses[i].Rotation);
+    Place(joint, moves ? std::optional(poses[i].Position) : std::nullopt, poses[i], driven, i);
 }
 
 void UpdateHandTransformsJob::Execute(int i, scene::Node& joint) const {
     if (i == 0 && !updateRootPose) return;
-    Place(joint, IsPositionedHandJoint(i) ? std::optional(poses[i].Position) : std::nullopt, poses[i].Rotation);
+    Place(joint, IsPositionedHandJoint(i) ? std::optional(poses[i].Position) : std::nullopt, poses[i], driven, i);
 }
 
 void AvatarPoseDriverBody::DrivePose(const AvatarDataModel& model) {
     if (joints.empty()) return;
-    const UpdateBodyTransformsJob job{model.body};
+    const UpdateBodyTransformsJob job{model.body, _driven};
     for (size_t i = 0; i < joints.size() && i < model.body.size(); ++i) {
         if (joints[i]) job.Execute(int(i), *joints[i]);
     }
@@ -69,7 +76,7 @@ void AvatarPoseDriverHands::DrivePose(const AvatarDataModel& model) {
     scene::Node& root = *joints[0];
     if (tracked) {
         if (SquaredLength(root.LocalScale()) < kZero) root.SetLocalScale(Vec3(1));
-        const UpdateHandTransformsJob job{poses, updateRootPose};
+        const UpdateHandTransformsJob job{poses, updateRootPose, _driven};
         for (size_t i = 0; i < joints.size() && i < poses.size(); ++i) {
             if (joints[i]) job.Execute(int(i), *joints[i]);
         }

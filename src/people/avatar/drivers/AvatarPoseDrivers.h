@@ -34,13 +34,22 @@ class AvatarPoseDriverSkeleton : public AvatarPoseDriverBase {
 public:
     std::vector<Ref<scene::Node>> joints;
 
-    void SetJoints(std::vector<Ref<scene::Node>> newJoints) { joints = std::move(newJoints); }
+    void SetJoints(std::vector<Ref<scene::Node>> newJoints) {
+        joints = std::move(newJoints);
+        _driven.assign(joints.size(), {});
+    }
     void DrivePose(const AvatarDataModel&) override {}
+
+protected:
+    /// What each joint was last given; `Updated` while it is known. It spares the joints that keep their pose.
+    std::vector<JointPose> _driven;
 };
 
 /// Each body joint takes its pose's rotation, and its position unless that is zero.
 struct UpdateBodyTransformsJob {
     std::span<const JointPose> poses;
+    /// Optional: what each joint was last given, kept up to date.
+    std::span<JointPose> driven;
     void Execute(int i, scene::Node& joint) const;
 };
 
@@ -48,6 +57,7 @@ struct UpdateBodyTransformsJob {
 struct UpdateHandTransformsJob {
     std::span<const JointPose> poses;
     bool updateRootPose = true;
+    std::span<JointPose> driven;
     void Execute(int i, scene::Node& joint) const;
 };
 
