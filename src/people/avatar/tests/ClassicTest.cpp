@@ -4,7 +4,10 @@
 #include "people/avatar/classic/HeadsetHandGlue.h"
 #include "people/avatar/pose/AvatarEntity.h"
 #include "platform/scene/Template.h"
+#include "platform/xr/SimulatedHeadset.h"
+#include "platform/xr/Tracking.h"
 #include "tests/stage/Stage.h"
+#include "world/interaction/input/XRInput.h"
 
 namespace atrium::avatar {
 namespace {
@@ -69,6 +72,30 @@ TEST(OculusHandCollider, PutsMirroredTriggersOnTheIndexTips) {
     EXPECT_EQ(colliders.Collider(xr::Side::Left)->Center(), Vec3(0, 0, 0.02f));
     EXPECT_EQ(colliders.Collider(xr::Side::Right)->Center(), Vec3(0, 0, -0.02f));
     EXPECT_EQ(colliders.Collider(xr::Side::Left)->GetNode().Parent()->name, "hand_l_index_tip");
+}
+
+TEST(OculusHandCollider, TheTriggerOrACustomPoseSwitchesTheFingertipOff) {
+    Stage stage;
+    auto headset = std::make_shared<xr::SimulatedHeadset>();
+    xr::PlugIn(headset);
+    Node::Create("Input").Add<interaction::XRInputManager>();
+    Ref<Node> root = scene::Build("Classic", BuildClassicAvatarTemplate);
+    stage.Run(0.5s);
+    const auto& colliders = *root->Get<OculusHandCollider>();
+    auto& model = *root->Get<ClassicAvatar>();
+    xr::ControllerState& left = headset->state.controllers.left;
+    struct Case {
+        float trigger;
+        bool posed, on;
+    };
+    for (const Case& c : {Case{1, false, false}, {0.1f, false, true}, {0.1f, true, false}, {0, false, true}}) {
+        left.trigger = c.trigger;
+        left.pressed.Set(xr::Button::Trigger, c.trigger >= xr::kPressThreshold);
+        model.SetCustomPose(xr::Side::Left, c.posed);
+        stage.Step(3);
+        EXPECT_EQ(colliders.Collider(xr::Side::Left)->IsEnabled(), c.on) << c.trigger << c.posed;
+        EXPECT_TRUE(colliders.Collider(xr::Side::Right)->IsEnabled());
+    }
 }
 
 TEST(OculusToggleAvatarPartVisibility, LayersThePiecesAndLabelsTheControllersInUse) {
