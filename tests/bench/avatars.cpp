@@ -1,10 +1,12 @@
-// Other users' avatars, played back from their pose streams: the cost must grow with their number and no faster, and
-// a running playback must not allocate.
+// Other users' avatars, played back from their pose streams, in the studio and alone: the cost must grow with their
+// number and no faster, and a running playback must not allocate.
 
+#include "app/scenes/Register.h"
 #include "people/avatar/Avatar.h"
 #include "people/avatar/pose/AvatarModelObservable.h"
 #include "people/avatar/pose/Skeleton.h"
 #include "platform/relay/WireValue.h"
+#include "platform/scene/Scenes.h"
 #include "platform/scene/Template.h"
 #include "tests/bench/support/Bench.h"
 #include "tests/stage/Stage.h"
@@ -66,8 +68,13 @@ struct Crowd {
     size_t next = 0;
     int step = 0;
 
-    explicit Crowd(int count) {
+    /// In the studio, with everything that runs there, or alone on an empty stage.
+    explicit Crowd(int count, bool inTheStudio = false) {
         stage.frameSeconds = kFrame;
+        if (inTheStudio) {
+            scenes::Register();
+            stage.Await(scene::LoadScene("Studio")->done);
+        }
         for (int i = 0; i < count; ++i) {
             Ref<Node> avatar = scene::Build("RemoteAvatar", BuildRemoteAvatar, {.pose = Pose{{float(i), 0, 3}, {}}});
             streams.push_back(avatar->Get<AvatarModelObservable>());
@@ -93,6 +100,20 @@ struct Crowd {
 }  // namespace
 
 int main() {
+    {
+        // The budget: a frame of the app in a room, without GL.
+        Crowd few(10, true), many(100, true);
+        const auto tenFrames = [](Crowd& crowd) {
+            return [&crowd] {
+                for (int i = 0; i < 10; ++i) crowd.Frame();
+            };
+        };
+        const double fewSeconds = bench::MedianSeconds(31, tenFrames(few)) / 10;
+        const double manySeconds = bench::MedianSeconds(31, tenFrames(many)) / 10;
+        bench::Report("avatars.room_frame_10", fewSeconds * 1e3, "ms");
+        bench::Report("avatars.room_frame_100", manySeconds * 1e3, "ms");
+        bench::Report("avatars.growth", manySeconds / fewSeconds, "times");
+    }
     Crowd few(10), many(100);
     // Ten frames a sample: one frame of a few avatars is too short to time alone.
     const auto tenFrames = [](Crowd& crowd) {
@@ -104,7 +125,7 @@ int main() {
     const double manySeconds = bench::MedianSeconds(51, tenFrames(many)) / 10;
     bench::Report("avatars.frame_10", fewSeconds * 1e3, "ms");
     bench::Report("avatars.frame_100", manySeconds * 1e3, "ms");
-    bench::Report("avatars.growth", manySeconds / fewSeconds, "times");
+    bench::Report("avatars.alone_growth", manySeconds / fewSeconds, "times");
 
     // Playback alone, between two packets: frames are decoded, blended and put on the skeleton.
     Crowd playing(10);
