@@ -13,6 +13,7 @@
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 #include "platform/toolkit/rig/Rig.h"
+#include "platform/voip/VoiceCodec.h"
 #include "platform/voip/VowelAnalyser.h"
 #include "tests/harness/Simulation.h"
 #include "tests/stage/Speech.h"
@@ -196,6 +197,18 @@ TEST(Voice, AMutedUserIsMarkedForAllSendsNothingAndSpeaksNoTime) {
     });
     sim.Run(1s);
     EXPECT_TRUE(MarkShown(user, host, "Muted"));
+    // Nor speak in the user's name.
+    const auto userTransport = user.Ask([] { return voip::VoiceTransport::Current(); });
+    const int64_t refused = userTransport->packetsRefused;
+    late.Ask([&] {
+        const Bytes frame = voip::VoiceEncoder(voip::VoiceQuality::Medium).Encode(std::vector<float>(960, 0.1f));
+        relay::Client::Current().Raise(
+            model::PhotonEvents::VoiceFrame, Value::Array{VoiceName(host), 1, Value::Array{"global"}, frame},
+            {.delivery = relay::Delivery::Unreliable, .group = voip::VoiceTransport::GroupOf("global")});
+        return 0;
+    });
+    sim.Run(0.5s);
+    EXPECT_EQ(userTransport->packetsRefused, refused + 1);
 
     // A voice that is not played here still shows each change of its mute state.
     const std::string name = VoiceName(host);

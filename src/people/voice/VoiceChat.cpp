@@ -105,6 +105,7 @@ void AddVoiceChat(Node& root, Ref<Node> muteIcon) {
     comms.Add<voip::VoiceSession>([](voip::VoiceSession& session) { session.SetEnabled(false); });
     comms.Add<voip::VoiceTransport>([](voip::VoiceTransport& transport) {
         transport.eventCode = model::PhotonEvents::VoiceFrame;
+        transport.speakerProperty = model::player_key::kVoiceId;
         transport.SetEnabled(false);
     });
     AddGlobalTriggers(node);

@@ -90,10 +90,18 @@ void VoiceTransport::_onEvent(const relay::RoomEvent& event) {
         const auto& names = items[2].AsArray();
         if (packet.empty() || packet.size() > kLongestPacket || names.size() > kMostRooms)
             throw ValueError("a voice packet is out of bounds");
+        const std::string& speaker = items[0].AsText();
+        if (!speakerProperty.empty()) {
+            auto room = relay::Client::Current().CurrentRoom();
+            auto sender = room ? room->FindPlayer(event.info.senderActor) : Ref<relay::Player>();
+            const Value published = sender ? sender->Property(speakerProperty) : Value();
+            if (!published.Is(Value::Kind::Text) || published.AsText() != speaker)
+                throw ValueError("a voice packet names another speaker than its sender");
+        }
         std::vector<std::string> rooms;
         for (const auto& name : names) rooms.push_back(name.AsText());
         ++packetsReceived;
-        if (session) session->Receive(items[0].AsText(), items[1].AsInt32(), rooms, packet);
+        if (session) session->Receive(speaker, items[1].AsInt32(), rooms, packet);
     } catch (const ValueError& error) {
         ++packetsRefused;
         if (Logs(LogCategory::Network, LogLevel::Warning))

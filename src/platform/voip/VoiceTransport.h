@@ -15,6 +15,9 @@ public:
 
     /// The room event that carries voice.
     uint8_t eventCode = 191;
+    /// When set, the player property under which each player publishes the name it speaks under: a packet that
+    /// names another speaker than its sender's is refused.
+    std::string speakerProperty;
     /// Voice bytes handed over, wire framing aside: what a speaker costs.
     int64_t bytesSent = 0;
     int64_t packetsSent = 0, packetsReceived = 0, packetsRefused = 0;
