@@ -4,10 +4,12 @@
 #include "people/avatar/classic/HeadsetHandGlue.h"
 #include "people/avatar/pose/AvatarEntity.h"
 #include "platform/scene/Template.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "platform/xr/SimulatedHeadset.h"
 #include "platform/xr/Tracking.h"
 #include "tests/stage/Stage.h"
 #include "world/interaction/input/XRInput.h"
+#include "world/interaction/rig/BuildRig.h"
 
 namespace atrium::avatar {
 namespace {
@@ -120,6 +122,21 @@ TEST(OculusToggleAvatarPartVisibility, LayersThePiecesAndLabelsTheControllersInU
     stage.Step(2);
     EXPECT_EQ(parts.ControllerIndex(), -1);
     EXPECT_FALSE(root->FindDeep("ButtonLabel"));
+}
+
+TEST(OculusToggleControllerOnGrab, AHandThatHoldsSomethingHidesItsController) {
+    Stage stage;
+    scene::Build("Rig", interaction::BuildRig);
+    Ref<Node> root = scene::Build("Classic", BuildClassicAvatarTemplate);
+    stage.Step(2);
+    const auto grabber = toolkit::Rig::OnHand<toolkit::Grabber>(xr::Side::Left);
+    ASSERT_TRUE(grabber);
+    const Ref<Node> controller = root->FindDeep("LeftController");
+    grabber->OnGrabbed({.side = xr::Side::Left});
+    EXPECT_FALSE(controller->IsActiveSelf());
+    EXPECT_TRUE(root->FindDeep("RightController")->IsActiveSelf());
+    grabber->OnReleased({.side = xr::Side::Left});
+    EXPECT_TRUE(controller->IsActiveSelf());
 }
 
 TEST(OculusPassThroughHandler, ClearsTheCameraToSeeThroughWhileItExists) {
