@@ -2,6 +2,8 @@
 
 #include "people/avatar/Avatar.h"
 #include "people/avatar/Register.h"
+#include "people/avatar/art/HeadMeshes.h"
+#include "people/avatar/body/AvatarBodyParts.h"
 #include "people/avatar/art/Presets.h"
 #include "people/avatar/pose/AvatarEntity.h"
 #include "people/avatar/pose/Skeleton.h"
@@ -60,8 +62,11 @@ void Avatars(Album& album) {
         graphics::theme::AddWall(root, {12, 4}, {0, 0, 2});
     });
     auto& camera = Node::Create("Camera").Add<graphics::Camera>();
+    camera.GetNode().tag = "MainCamera";
+    std::vector<Ref<Node>> people;
     for (float x = -1.95f; const model::AvatarLook& look : Presets()) {
         Node& person = scene::Build(look.name, BuildRemoteAvatar);
+        people.push_back(person);
         person.Get<Avatar>()->Wear(look);
         person.GetInChildren<PlayerHighlighter>()->UpdateName(look.name);
         person.GetInChildren<PlayerHighlighter>()->SetNametagLookAtCamera(camera);
@@ -100,6 +105,24 @@ void Avatars(Album& album) {
         x += 0.24f;
     }
     shoot("hand-poses", {3.73f, 1.44f, -0.56f}, {3.73f, 1.3f, 0});
+
+    // One face from near, at rest and with each of a few expressions.
+    const Ref<Node> head = people[1]->Find(Avatar::HeadJntString);
+    const Vec3 at = head->Position() + head->Rotation() * kSkullInHead;
+    camera.GetNode().SetPosition(at + Vec3(0.04f, -0.01f, -0.3f));
+    camera.GetNode().LookAt(at);
+    graphics::SkinnedMeshRenderer& face = *people[1]->GetInChildren<AvatarFace>(scene::Search::All)->bodyComponents[0]->mesh;
+    for (const char* expression : {"", "lipCornerPuller", "jawDrop", "eyesClosed", "browLowerer", "lookLeft", "lipPucker"}) {
+        for (int i = 0; i < kExpressions; ++i) face.SetBlendShapeWeight(i, 0);
+        if (std::string_view(expression) == "lookLeft") {
+            face.SetBlendShapeWeight(FaceIndex(FaceSlot::lookLeft_Leye), 100);
+            face.SetBlendShapeWeight(FaceIndex(FaceSlot::lookLeft_Reye), 100);
+        } else if (*expression) {
+            face.SetBlendShapeWeight(ExpressionSlot(expression), 100);
+        }
+        stage.Step(1);
+        graphics::SaveScreenshot(camera, album.Next(*expression ? fmt::format("face {}", expression) : "face"));
+    }
 }
 
 }  // namespace atrium::tour

@@ -1,23 +1,24 @@
 #include "people/avatar/Avatar.h"
 
+#include "foundation/core/DebugFlag.h"
+#include "foundation/model/user/LookRules.h"
 #include "foundation/model/wire/Vocabulary.h"
-#include "people/avatar/art/AvatarMeshes.h"
-#include "people/avatar/art/Presets.h"
-#include "people/avatar/body/AvatarHandCollider.h"
-#include "people/avatar/gaze/GazeManager.h"
-#include "people/avatar/pose/AvatarModelObservable.h"
-#include "people/avatar/pose/AvatarParts.h"
-#include "people/avatar/spawn/AvatarInfo.h"
-#include "people/avatar/spawn/PlayerHighlighter.h"
+#include "people/avatar/body/AvatarBodyParts.h"
+#include "people/avatar_api/assets/AssetCache.h"
+#include "people/avatar_api/convert/AvatarConverter.h"
+#include "people/avatar_api/styles/AssetHandler.h"
+#include "people/avatar/pose/AvatarEntity.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
-#include "platform/graphics/Shapes.h"
-#include "platform/graphics/SkinnedMeshRenderer.h"
-#include "platform/graphics/theme/Theme.h"
-#include "platform/physics/Body.h"
+#include "platform/base/Random.h"
+#include "platform/base/Slot.h"
+#include "platform/base/Time.h"
+#include "platform/base/Wait.h"
+#include "platform/graphics/LodGroup.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
-#include "world/interaction/teleport/PersonalSpace.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Template.h"
 
 namespace atrium::avatar {
 
@@ -26,156 +27,419 @@ using scene::Node;
 
 namespace {
 
-/// Squeezes the eyes shut as they blink.
-class EyelidDriver : public scene::Component, public IAvatarBlendShapeDriver {
-public:
-    void SetBlendShapeValues(const AvatarDataModel& model) override {
-        const size_t slot = size_t(FaceIndex(FaceSlot::eyesClosed));
-        const float closed = slot < model.faceWeights.size() ? model.faceWeights[slot] / 100 : 0;
-        GetNode().SetLocalScale({1, Lerp(1, kClosedEyeHeight, closed), 1});
-    }
+constexpr double kBuildDelay = 0.03, kLookDeadline = 5;
+constexpr const char* kDefaultKeyColor = "#333333ff";
 
-private:
-    static constexpr float kClosedEyeHeight = 0.1f;
+struct ConfigEvents {
+    Event<const model::AvatarLook&> onConfigUpdated;
 };
 
-/// Opens the mouth by the jaw's weight, and widens or rounds it by the lips'.
-class MouthDriver : public scene::Component, public IAvatarBlendShapeDriver {
-public:
-    void SetBlendShapeValues(const AvatarDataModel& model) override {
-        if (model.faceWeights.size() < size_t(kFaceWeights)) return;
-        const auto weight = [&](FaceSlot slot) { return Clamp01(model.faceWeights[size_t(FaceIndex(slot))] / 100); };
-        const float wide = 1 + 0.35f * weight(FaceSlot::lipStretcher) -
-                           0.35f * std::max(weight(FaceSlot::lipPucker), weight(FaceSlot::lipFunneler));
-        GetNode().SetLocalScale({wide, Lerp(kClosedMouthHeight, 1, weight(FaceSlot::jawDrop)), 1});
+constexpr size_t kHeadJointIndex = 5;
+
+/// Written only while debugging.
+template <class... Args>
+void Diagnostic(fmt::format_string<Args...> format, Args&&... args) {
+    if (core::IsDebug()) Log::Info("{}", fmt::format(format, std::forward<Args>(args)...));
+}
+
+bool IsMirrorOrLocal(AvatarTypeEnum type) {
+    return type == AvatarTypeEnum::Local || type == AvatarTypeEnum::Mirror;
+}
+
+/// The built-in template of an accessory: "Hats/hat_Cap" and the like. Names from a look resolve only among them.
+scene::Template AccessoryTemplate(std::string_view folder, std::string_view name) {
+    if (!model::IsResourceName(name)) return {};
+    std::string cleaned(name);
+    for (std::string_view extension : {".fbx", ".glb"}) {
+        for (size_t at; (at = cleaned.find(extension)) != std::string::npos;) cleaned.erase(at, extension.size());
     }
-
-private:
-    static constexpr float kClosedMouthHeight = 0.15f;
-};
-
-void AddOtherParts(Node& root, AvatarEntity& entity, bool isLocal) {
-    for (const auto& build : AvatarPartBuilders()) build(root, *entity.mouthAnchor, isLocal);
-}
-
-AvatarEntity& AddSharedParts(Node& root, AvatarTypeEnum type) {
-    auto& view = root.Add<relay::View>();
-    view.streamMode = relay::StreamMode::Unreliable;
-    auto& entity = root.Add<AvatarEntity>([&](AvatarEntity& entity) { entity.AvatarType = type; });
-    BuildSkeleton(root, entity);
-    view.Observe(root.Add<AvatarModelObservable>());
-    root.Add<AvatarInfo>();
-    return entity;
-}
-
-graphics::MeshRenderer& AddHand(const std::vector<Ref<Node>>& joints) {
-    auto& renderer = joints[0]->Add<graphics::SkinnedMeshRenderer>();
-    renderer.bones = joints;
-    renderer.rootBone = joints[0];
-    return renderer;
-}
-
-void Dress(Avatar& avatar) {
-    for (const auto& part : {avatar.head, avatar.eyes, avatar.torso, avatar.leftHand, avatar.rightHand}) {
-        if (!part) continue;
-        part->SetMaterial(graphics::theme::Matte(kWhite));
-        // The sun's shadows are too coarse for a face.
-        part->receivesShadows = false;
-    }
+    if (auto found = scene::FindTemplate(fmt::format("{}/{}", folder, cleaned))) return found;
+    return folder == "Beard" ? scene::Template{} : scene::FindTemplate(cleaned);
 }
 
 }  // namespace
 
-void BuildLocalAvatar(Node& root) {
-    root.SetLayer(scene::layer::kLocalAvatar);
-    AvatarEntity& entity = AddSharedParts(root, AvatarTypeEnum::Local);
-    for (auto [joints, side] :
-         {std::pair{&entity.handLeftJoints, Handedness::Left}, {&entity.handRightJoints, Handedness::Right}}) {
-        Node& wrist = *(*joints)[0];
-        wrist.Add<AvatarHandCollider>().hand = side == Handedness::Left ? interaction::XRInput::Controller::LHand
-                                                                        : interaction::XRInput::Controller::RHand;
-        physics::AddKinematicBody(wrist);
-        wrist.Add<GrabAttachPointProvider>().hand = side;
+Event<const model::AvatarLook&>& Avatar::onConfigUpdated() {
+    return Slot<ConfigEvents>().onConfigUpdated;
+}
+
+void Avatar::PublishConfig(const model::AvatarLook* look) {
+    if (!look) {
+        Log::Error("Avatar: skipped because of null config");
+        return;
     }
-    auto& avatar = root.Add<Avatar>();
-    avatar.leftHand = AddHand(entity.handLeftJoints);
-    avatar.rightHand = AddHand(entity.handRightJoints);
-    Dress(avatar);
-    AddOtherParts(root, entity, true);
+    Diagnostic("Avatar: publish config in local player properties: {}", look->name);
+    relay::Client::Current().Me().SetProperty(kAvatarLook, ToJson(*look));
+    onConfigUpdated()(*look);
 }
 
-void BuildRemoteAvatar(Node& root) {
-    root.SetLayer(scene::layer::kAvatar);
-    AvatarEntity& entity = AddSharedParts(root, AvatarTypeEnum::Remote);
-    Node& face = entity.bodyJoints[kHeadJoint]->AddChild("Face", kSkullInHead);
-    Node& eyes = face.AddChild("Eyes");
-    eyes.Add<EyelidDriver>();
-    entity.bodyJoints[kHeadJoint]->AddChild("GazeEyes", kEyesInHead).Add<GazeTarget>().type =
-        GazeTargetType::AvatarEyes;
-    for (const auto* hand : {&entity.handLeftJoints, &entity.handRightJoints})
-        (*hand)[0]->Add<GazeTarget>().type = GazeTargetType::AvatarHands;
-    Node& mouth = entity.mouthAnchor->AddChild("Mouth", {}, Euler(0, 0, 90));
-    mouth.Add<MouthDriver>();
-    auto& lips = mouth.Add<graphics::MeshRenderer>();
-    lips.mesh = graphics::shapes::Capsule(0.008f, 0.045f);
-    lips.SetMaterial(graphics::theme::Matte(Color::Rgb(0x5A1F24)));
-
-    auto& avatar = root.Add<Avatar>();
-    avatar.head = face.Add<graphics::MeshRenderer>();
-    avatar.eyes = eyes.Add<graphics::MeshRenderer>();
-    avatar.torso = entity.bodyJoints[kChestJoint]->Add<graphics::MeshRenderer>();
-    avatar.leftHand = AddHand(entity.handLeftJoints);
-    avatar.rightHand = AddHand(entity.handRightJoints);
-    Dress(avatar);
-    AddNametag(root, *entity.bodyJoints[kChestJoint]);
-
-    Node& space = entity.bodyJoints[kHeadJoint]->AddChild("PersonalSpace");
-    space.SetLayer(scene::layer::kPlayer);
-    space.Add<physics::CapsuleCollider>().SetTrigger().SetEnabled(false);  // until the workspace asks for it
-    space.Add<interaction::PersonalSpaceCollider>();
-    AddOtherParts(root, entity, false);
+void Avatar::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(materialDebug, isInitialized);
 }
 
-void Avatar::Publish(const model::AvatarLook& look) {
-    relay::Client::Current().Me().SetProperty(kAvatarLook, ToJson(look));
+int Avatar::PartLayer() const {
+    return AvatarType == AvatarTypeEnum::Local ? thirdPersonLayer.layerIndex : firstPersonLayer.layerIndex;
 }
 
-void Avatar::Wear(const model::AvatarLook& look) {
-    const AvatarMeshes meshes(look);
-    if (head) head->mesh = meshes.head;
-    if (eyes) eyes->mesh = meshes.eyes;
-    if (torso) torso->mesh = meshes.torso;
-    if (leftHand) leftHand->mesh = meshes.leftHand;
-    if (rightHand) rightHand->mesh = meshes.rightHand;
-    _look = look;
+void Avatar::OnCreate() {
+    if (IsMirrorOrLocal(AvatarType)) onConfigUpdated().Add(this, &Avatar::_onConfigUpdated);
+}
+
+void Avatar::OnDestroy() {
+    onConfigUpdated().RemoveAll(this);
 }
 
 void Avatar::OnStart() {
-    const auto entity = Get<AvatarEntity>();
-    const auto view = Require<relay::View>();
-    const bool isOwn = entity && entity->AvatarType == AvatarTypeEnum::Local;
-    if (!isOwn && (!view->IsNetworked() || !view->Owner())) return;
     relay::RelayEvents::Current().OnPlayerPropertiesChanged.Add(this, &Avatar::_onPropertiesChanged);
-    if (isOwn && !relay::Client::Current().Me().Property(kAvatarLook).IsNull())
-        _wearLookOf(relay::Client::Current().Me());
-    if (!isOwn) _wearLookOf(*view->Owner());
+    relay::RelayEvents::Current().OnJoinedRoom.Add(this, &Avatar::_onJoinedRoom);
+    _startUpTask = Run(_startUp());
+}
+
+void Avatar::_onConfigUpdated(const model::AvatarLook& look) {
+    _look = look;
+    _hasLook = true;
+    _pendingBuild = Run(_build(false));
+}
+
+Task<> Avatar::_startUp() {
+    auto& me = relay::Client::Current().Me();
+    switch (AvatarType) {
+        case AvatarTypeEnum::Local: {
+            if (_hasLook) break;
+            const double deadline = Time::Now() + kLookDeadline;
+            while (!_hasLook && Time::Now() < deadline) {
+                if (!me.Property(kAvatarLook).IsNull()) {
+                    Diagnostic("Avatar: load saved avatar config");
+                    _readLookOf(me);
+                    break;
+                }
+                if (const auto& presets = AvatarConfigLoader::presets(); presets && !presets->empty()) {
+                    Diagnostic("Avatar: load fake avatar config");
+                    _look = (*presets)[size_t(Random::Current().Range(0, int(presets->size())))];
+                    _hasLook = true;
+                    PublishConfig(&_look);
+                    co_await _build(true);
+                    break;
+                }
+                co_await NextFrame();
+            }
+            if (!_hasLook) {
+                Log::Warning("Avatar: No saved config or presets available — initializing with default AvatarLook");
+                _look = {};
+                _hasLook = true;
+                co_await _build(true);
+            }
+            break;
+        }
+        case AvatarTypeEnum::Remote:
+            if (const auto view = Get<relay::View>(); view && view->Owner() && !view->Owner()->Property(kAvatarLook).IsNull())
+                _readLookOf(*view->Owner());
+            break;
+        case AvatarTypeEnum::Mirror:
+            if (!me.Property(kAvatarLook).IsNull()) _readLookOf(me);
+            break;
+        case AvatarTypeEnum::Dummy: {
+            while (!AvatarConfigLoader::presets() || AvatarConfigLoader::presets()->empty()) co_await NextFrame();
+            const auto& presets = *AvatarConfigLoader::presets();
+            _look = presets[size_t(Random::Current().Range(0, int(presets.size())))];
+            _hasLook = true;
+            co_await _build(true);
+            break;
+        }
+        case AvatarTypeEnum::Editor:
+            if (!_hasLook) {
+                try {
+                    _look = FromJson<model::AvatarLook>(me.Property(kAvatarLook).AsText());
+                } catch (const ValueError&) {
+                    _look = {};
+                }
+                _hasLook = true;
+            }
+            break;
+    }
+}
+
+void Avatar::_readLookOf(const relay::Player& player) {
+    try {
+        _look = FromJson<model::AvatarLook>(player.Property(kAvatarLook).AsText());
+        Diagnostic("Avatar: load config from player properties");
+    } catch (const ValueError& error) {
+        Log::Error("Avatar: Failed to load avatar config from player properties.\n{}", error.what());
+        _look = AvatarConfigLoader::GetFakeLook();
+    }
+    _hasLook = true;
+    _pendingBuild = Run(_build(false));
 }
 
 void Avatar::_onPropertiesChanged(relay::Player& player, const relay::Properties& changes) {
-    const auto entity = Get<AvatarEntity>();
-    const bool isOwn = entity && entity->AvatarType == AvatarTypeEnum::Local;
-    const int owner = isOwn ? relay::Client::Current().Me().ActorNumber() : Require<relay::View>()->OwnerActor();
-    if (player.ActorNumber() == owner && changes.Contains(kAvatarLook)) _wearLookOf(player);
+    if (AvatarType != AvatarTypeEnum::Remote || !changes.Contains(kAvatarLook)) return;
+    const auto view = Get<relay::View>();
+    if (!view || player.IsLocal() || player.ActorNumber() != view->OwnerActor()) return;
+    _readLookOf(player);
 }
 
-void Avatar::_wearLookOf(const relay::Player& player) {
-    try {
-        Wear(FromJson<model::AvatarLook>(player.Property(kAvatarLook).AsText()));
-    } catch (const ValueError& error) {
-        Log::Warning("The look of {} cannot be read: {}", player.ToString(), error.what());
-        const auto presets = Presets();
-        Wear(presets[size_t(player.ActorNumber()) % presets.size()]);
+void Avatar::_onJoinedRoom() {
+    const auto view = Get<relay::View>();
+    if (!view) return;
+    const Ref<relay::Player> owner = view->Owner();
+    const std::string nick = owner ? owner->Name() : relay::Client::Current().Me().Name();
+    GetNode().name = fmt::format("Avatar - {} - {}", nick, view->Id());
+}
+
+void Avatar::SetConfig(const model::AvatarLook& look) {
+    if (!GetNode().IsActive()) return;
+    _look = look;
+    _hasLook = true;
+    _pendingBuild = Run(_build(false));
+}
+
+void Avatar::Wear(const model::AvatarLook& look) {
+    _look = look;
+    _hasLook = true;
+    _buildNow();
+}
+
+Task<> Avatar::_build(bool instant) {
+    if (!instant) co_await Seconds(kBuildDelay);
+    _buildNow();
+}
+
+void Avatar::_buildNow() {
+    if (!_hasLook) {
+        Log::Error("Avatar: skipped because of null config");
+        return;
     }
+    for (const Ref<Node>& accessory : _accessories) {
+        if (accessory) accessory->DestroyNow();
+    }
+    _accessories.clear();
+    BuildAvatar();
+    for (const Ref<AvatarBodyPart>& part : GetNode().GetAllInChildren<AvatarBodyPart>(scene::Search::All))
+        AvatarConfigLoader::Load(_look, *part, firstPersonLayer, thirdPersonLayer);
+    isInitialized = true;
+}
+
+void Avatar::BuildAvatar() {
+    _hatBlock.Clear();
+    _hairBlock.Clear();
+    _glassesBlock.Clear();
+    _neckJoint = GetNode().Find(NeckJntString);
+    _loadAccessories();
+    if (const auto entity = Get<AvatarEntity>()) entity->UpdateBlendShapeDrivers();
+}
+
+namespace {
+
+/// The old resource name that a catalogue id stands for; empty for none.
+std::string OldName(const avatar_api::AvatarConverterList::Pairs& table, const std::string& id) {
+    for (const auto& [name, uid] : table) {
+        if (uid == id) return name;
+    }
+    return {};
+}
+
+}  // namespace
+
+void Avatar::_loadAccessories() {
+    model::AvatarLook& look = _look;
+    using avatar_api::AvatarConverterList;
+    const bool byCatalogue = model::EditorVersionNewerThan(look, 0, 98, 5);
+
+    model::Hat& hat = look.head.accessoriesList.hat;
+    const std::string hatName = byCatalogue ? OldName(AvatarConverterList::HeadWearElements(), hat.n) : hat.modelName;
+    const auto hatStyle = avatar_api::AssetHandler::ParseAccessory(hat);
+    const Ref<Node> hatObject = _loadAccessory("Hats", hatName, hatStyle ? hatStyle->modelPath : std::string());
+    if (hatObject) {
+        model::ShaderElements values;
+        if (hatStyle && !hatStyle->textureName.empty() && hatStyle->shaderElements) values = *hatStyle->shaderElements;
+        if (!look.keyColor.c.empty()) model::SetValue(values, model::ShaderColorElement{"_KeyColor", look.keyColor.c}, false);
+        model::SetValue(values, model::ShaderColorElement{"_ColorCloth", "#ffffffff"}, true);
+        model::SetValue(values, model::ShaderColorElement{"_SecondaryColor", "#ffffffff"}, true);
+        model::SetBool(values, "_SecondaryColorOn", 0, true);
+        model::SetValue(values, model::ShaderTextureElement{"_MapMaske", "Texture2D.blackTexture"}, true);
+        model::SetValue(values, model::ShaderTextureElement{"_MapMotive", "Texture2D.blackTexture"}, true);
+        model::SetValue(values,
+                        model::ShaderTextureElement{"_MapTextile", "Hats/Textures/ZA_Cloth_Hats_Default/ZA_Cloth_Hats_BaseColor_Smoothness"},
+                        true);
+        model::SetValue(values,
+                        model::ShaderTextureElement{"_MapNormals", "Hats/Textures/ZA_Cloth_Hats_Default/ZA_Cloth_Hats_Normal"},
+                        true);
+        _applyShaderValues(*hatObject, values, _hatBlock);
+        _attach(*hatObject);
+    }
+
+    model::HairElements& hair = look.head.hairElements;
+    const std::string hairName =
+        byCatalogue ? OldName(AvatarConverterList::HaircutsElements(), hair.hairString) : hair.hairString;
+    if (hair.modelName.empty()) hair.modelName = hair.hairString;
+    if (hair.n.empty()) hair.n = hair.hairString;
+    // A hat that cannot be worn over hair hides it.
+    if (!hatStyle || hatStyle->isAddable) {
+        const auto hairStyle = avatar_api::AssetHandler::ParseAccessory(hair);
+        if (const Ref<Node> hairObject =
+                _loadAccessory("Haircuts", hairName.empty() ? hair.hairString : hairName, hairStyle ? hairStyle->modelPath : std::string())) {
+            model::ShaderElements values = hair.shaderElements;
+            if (!look.keyColor.c.empty()) values.shaderColorElements.push_back(look.keyColor);
+            _applyShaderValues(*hairObject, values, _hairBlock);
+            _attach(*hairObject);
+        }
+    }
+
+    const auto& beard = look.head.beardElements.beardBoolElements;
+    if (std::ranges::any_of(beard, [](const model::BeardBoolElement& element) { return element.b && !element.n.empty(); })) {
+        if (const scene::Template source = AccessoryTemplate("Beard", "Beard")) {
+            Node& beardObject = scene::Instantiate(source, {.parent = GetNode()});
+            _attach(beardObject);
+        }
+    }
+
+    model::Accessory& shade = look.head.accessoriesList.shade;
+    const std::string shadeName = byCatalogue ? OldName(AvatarConverterList::EyeWearElements(), shade.n) : shade.modelName;
+    const auto shadeStyle = avatar_api::AssetHandler::ParseAccessory(shade);
+    if (const Ref<Node> shadeObject = _loadAccessory("Shades", shadeName, shadeStyle ? shadeStyle->modelPath : std::string())) {
+        model::ShaderElements values;
+        if (!look.keyColor.c.empty()) values.shaderColorElements.push_back(look.keyColor);
+        _applyShaderValues(*shadeObject, values, _glassesBlock);
+        _attach(*shadeObject);
+    }
+}
+
+Ref<Node> Avatar::_loadAccessory(std::string_view folder, const std::string& resource, const std::string& modelPath) {
+    std::shared_ptr<scene::Template> found;
+    if (!modelPath.empty() && model::IsResourceName(modelPath)) {
+        std::string cleaned = modelPath;
+        for (std::string_view extension : {".fbx", ".glb"}) {
+            for (size_t at; (at = cleaned.find(extension)) != std::string::npos;) cleaned.erase(at, extension.size());
+        }
+        found = avatar_api::AssetCache::LoadResource<scene::Template>(fmt::format("{}/{}", folder, cleaned));
+    }
+    scene::Template source = found ? *found : scene::Template{};
+    if (!source && !resource.empty()) source = AccessoryTemplate(folder, resource);
+    if (!source && !modelPath.empty()) source = AccessoryTemplate(folder, modelPath);
+    if (!source) return nullptr;
+    return scene::Instantiate(source, {.parent = GetNode()});
+}
+
+void Avatar::_applyShaderValues(Node& accessory, model::ShaderElements group, graphics::PropertyBlock& block) {
+    const std::string key = _look.keyColor.c.empty() ? kDefaultKeyColor : _look.keyColor.c;
+    model::SetValue(group, model::ShaderColorElement{"_KeyColor", key}, true);
+    for (const Ref<graphics::Renderer>& renderer : accessory.GetAllInChildren<graphics::Renderer>(scene::Search::All)) {
+        for (int index = 0; index < int(renderer->materials.size()); ++index)
+            MaterialUtil::ApplyShaderElements(group, *renderer, block, index, false);
+    }
+}
+
+void Avatar::_attach(Node& accessory) {
+    Ref<Node> own;
+    for (const Ref<Node>& node : accessory.Tree(scene::Search::All)) {
+        if (node->name.find("_JNT") != std::string::npos) {
+            own = node;
+            break;
+        }
+    }
+    Ref<Node> joint;
+    const auto joints = Get<IAvatarSyncBodyJoints>();
+    const std::vector<Ref<Node>> bones = joints ? joints->BonesBody() : std::vector<Ref<Node>>{};
+    if (own) {
+        for (const Ref<Node>& bone : bones) {
+            if (bone && bone->name == own->name) joint = bone;
+        }
+    }
+    if (joint) {
+        accessory.SetParent(joint, scene::Keep::Local);
+        accessory.SetLocalRotation({});
+        accessory.SetLocalPosition(-(Inverse(accessory.Rotation()) * (own->Position() - accessory.Position())));
+    } else if (bones.size() > size_t(kHeadJointIndex) && bones[kHeadJointIndex]) {
+        accessory.SetParent(bones[kHeadJointIndex], scene::Keep::World);
+    }
+    for (const Ref<Node>& node : accessory.Tree(scene::Search::All)) {
+        if (node && node->name.find("_JNT") != std::string::npos && node.Get() != &accessory) node->DestroyNow();
+    }
+    std::vector<Ref<graphics::Renderer>> renderers;
+    for (const Ref<graphics::Renderer>& renderer : accessory.GetAllInChildren<graphics::Renderer>(scene::Search::All)) {
+        renderer->castsShadows = false;
+        renderer->probeAnchor = _neckJoint ? _neckJoint : Ref<Node>(GetNode());
+        SwitchShader(*renderer);
+        renderer->GetNode().SetLayer(PartLayer());
+        renderers.push_back(renderer);
+        _accessories.push_back(renderer->GetNode());
+    }
+    if (const auto group = accessory.Get<graphics::LodGroup>()) group->DestroyNow();
+    SetLod(renderers);
+    _accessories.push_back(accessory);
+}
+
+// The render helpers.
+
+void Avatar::SetLod(const std::vector<Ref<graphics::Renderer>>& renderers) {
+    const auto group = GetNode().GetInChildren<graphics::LodGroup>(scene::Search::All);
+    if (!group) return;
+    Ref<graphics::Renderer> candidate;
+    for (size_t level = 0; level < group->levels.size(); ++level) {
+        auto& slot = group->levels[level].renderers;
+        const std::string mark = fmt::format("LOD{}", level);
+        for (const Ref<graphics::Renderer>& renderer : renderers) {
+            if (!renderer) continue;
+            const std::string& name = renderer->GetNode().name;
+            if (name.find("LOD") != std::string::npos) {
+                if (name.find(mark) != std::string::npos) candidate = renderer;
+            } else {
+                slot.push_back(renderer);
+                candidate = nullptr;
+            }
+        }
+        if (candidate) slot.push_back(candidate);
+    }
+}
+
+void Avatar::SwitchShader(graphics::Renderer& renderer) {
+    // One render pipeline here: the built-in shaders stand.
+    for (int slot = 0; slot < int(renderer.materials.size()); ++slot) {
+        const auto material = renderer.SharedMaterial(slot);
+        if (!material) continue;
+        for (const MaterialSet& set : materialSets) {
+            if (set.material != material) continue;
+            if (!set.standard.empty() && material->GetShader().name != set.standard) material->SetShader(set.standard);
+            break;
+        }
+    }
+}
+
+void Avatar::UpdateMaterialBlock(graphics::Renderer& renderer, graphics::PropertyBlock& block,
+                                 std::string_view property, const MaterialValue& value, int materialIndex) {
+    block = renderer.GetPropertyBlock(materialIndex);
+    const auto material = renderer.SharedMaterial(materialIndex);
+    if (!material || !material->HasProperty(property)) return;
+    graphics::PropertyBlock& target = materialDebug ? renderer.OwnMaterial(materialIndex) : block;
+    if (const auto* number = std::get_if<float>(&value)) {
+        target.SetFloat(property, *number);
+    } else if (const auto* color = std::get_if<Color>(&value)) {
+        target.SetColor(property, *color);
+    } else if (const auto* texture = std::get_if<std::shared_ptr<graphics::Texture>>(&value)) {
+        if (*texture) {
+            _textureCache.Add(*texture);
+            target.SetTexture(property, *texture);
+        } else {
+            Log::Error("Avatar: Can't apply null texture");
+        }
+    }
+    renderer.SetPropertyBlock(block, materialIndex);
+}
+
+void Avatar::SetMaterialValues(graphics::Renderer& renderer, graphics::PropertyBlock& block,
+                               std::vector<model::ShaderColorElement>& colors,
+                               const std::vector<model::ShaderFloatElement>& floats,
+                               const std::vector<model::ShaderFloatElement>& bools, int materialIndex) {
+    for (model::ShaderColorElement& element : colors) {
+        if (!element.c.empty() && element.c.front() != '#') element.c.insert(element.c.begin(), '#');
+        if (auto color = Color::Parse(element.c)) {
+            UpdateMaterialBlock(renderer, block, element.n, *color, materialIndex);
+        } else {
+            Log::Error("Avatar: cant parse {}", element.c);
+        }
+    }
+    for (const auto& element : floats) UpdateMaterialBlock(renderer, block, element.n, element.f, materialIndex);
+    for (const auto& element : bools) UpdateMaterialBlock(renderer, block, element.n, element.f, materialIndex);
 }
 
 }  // namespace atrium::avatar

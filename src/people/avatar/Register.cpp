@@ -1,5 +1,6 @@
 #include "people/avatar/Register.h"
 
+#include "people/avatar/art/AvatarArt.h"
 #include "people/avatar/art/HandPoses.h"
 #include "people/avatar/classic/HeadsetHandGlue.h"
 #include "platform/scene/Resources.h"
@@ -8,6 +9,7 @@ namespace atrium::avatar {
 
 void Register() {
     RegisterHandPoses();
+    RegisterAvatarArt();
     scene::RegisterTemplate("Avatars/ClassicAvatar", BuildClassicAvatarTemplate);
 }
 

@@ -54,6 +54,12 @@ int AvatarManager::RegisterAvatar(LodController& lodController, scene::Node& sou
     return shared.cullingManager->Register(lodController, source, radius);
 }
 
+void AvatarManager::AddNametag(Ref<INametag> nametag) {
+    auto& known = Slot<Shared>().remoteAvatarHighlighters;
+    std::erase_if(known, [&](const Ref<INametag>& other) { return !other || other == nametag; });
+    if (nametag) known.push_back(nametag);
+}
+
 void AvatarManager::UnregisterAvatar(const LodController& lodController) {
     if (const auto& manager = Slot<Shared>().cullingManager) manager->Unregister(lodController);
 }

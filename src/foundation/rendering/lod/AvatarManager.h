@@ -32,6 +32,8 @@ public:
     /// The culling slot. -1, and no culling, without a manager, a free slot or a name tag.
     static int RegisterAvatar(LodController& lodController, scene::Node& source, float radius);
     static void UnregisterAvatar(const LodController& lodController);
+    /// So that the toggles reach it too: the user's own name tag, which is never culled.
+    static void AddNametag(Ref<INametag> nametag);
 
     static void OverrideSize(bool state);
     /// An empty one goes back to the main camera.

@@ -1,38 +1,87 @@
 #include "people/avatar/art/Presets.h"
 
+#include "foundation/model/avatar/AvatarCatalogue.h"
+
 namespace atrium::avatar {
 
 namespace {
 
 struct Person {
-    const char *name, *skin, *eyes, *hair, *haircut, *shirt, *faceShape;
-    bool beard = false;
+    const char *name, *skin, *eyes, *lips, *hair, *haircut, *shirt, *key;
+    /// Head shapes, as "name weight" pairs.
+    std::initializer_list<model::Shape> shapes;
+    /// The beard's parts that grow.
+    std::initializer_list<const char*> beard = {};
     const char* glasses = "";
     const char* hat = "";
+    const char* motive = "";
+    std::initializer_list<model::Shape> body = {};
 };
 
-constexpr Person kPeople[] = {
-    {"Amara", "#96603FFF", "#4A2C1AFF", "#2A1F1CFF", "Haircut_Curls", "#F2A93BFF", "fs_round"},
-    {"Jonas", "#F2C7A8FF", "#4A7FA8FF", "#B0672FFF", "Haircut_Short", "#0F7B7BFF", "fs_square", true},
-    {"Mei", "#F0CDA6FF", "#4A2C1AFF", "#23222BFF", "Haircut_Bob", "#D9534AFF", "fs_triangle", false, "Shades_Round"},
-    {"Ravi", "#BD8558FF", "#4A2C1AFF", "#2A211EFF", "Haircut_Short", "#EDE6D8FF", "fs_triangle", true, "Shades_Round"},
-    {"Elin", "#F7D5BDFF", "#4F8A5BFF", "#E0B766FF", "Haircut_Long", "#385098FF", "fs_triangle"},
-    {"Kofi", "#7A4C33FF", "#3A2216FF", "#221A18FF", "", "#4F8A5BFF", "fs_square", false, "", "hat_Beanie"},
-    {"Rosa", "#DDA880FF", "#6B4A2BFF", "#C9C6C4FF", "Haircut_Bun", "#8B5E9EFF", "fs_round", false, "Shades_Round"},
+// The beard's switches, in the order of its mask's cells; the first four have no part.
+constexpr const char* kBeardParts[] = {"",
+                                       "",
+                                       "",
+                                       "",
+                                       "BeardTopSideHair",
+                                       "BeardTopSideBurn",
+                                       "BeardSide",
+                                       "BeardCheek",
+                                       "BeardMoustacheFly",
+                                       "BeardTinyChin",
+                                       "BeardGoat",
+                                       "BeardChinWide",
+                                       "BeardMoustache",
+                                       "BeardMoustacheWide",
+                                       "BeardMoustacheExtend",
+                                       "BeardMoustachePipes"};
+
+const Person kPeople[] = {
+    {"Amara", "#96603FFF", "#4A2C1AFF", "#8A4A44FF", "#2A1F1CFF", "Haircut_Curls", "#F2A93BFF", "#0F7B7BFF",
+     {{"fs_round", 60}, {"ns_enlarge", 30}, {"lt_lower_bulge", 60}, {"es_mandel", 30}},
+     {}, "", "", "Motive_Sun", {{"fem", 60}}},
+    {"Jonas", "#F2C7A8FF", "#4A7FA8FF", "#C98A7EFF", "#B0672FFF", "Haircut_Short", "#0F7B7BFF", "#F2A93BFF",
+     {{"fs_square", 70}, {"fs_jaw_hard", 50}, {"nb_hump", 40}, {"ep_smaer", 30}},
+     {"BeardSide", "BeardCheek", "BeardChinWide", "BeardMoustache", "BeardTopSideBurn"}, "", "", "", {{"male", 60}}},
+    {"Mei", "#F0CDA6FF", "#3A2416FF", "#D07E7AFF", "#23222BFF", "Haircut_Bob", "#D9534AFF", "#F2F2F2FF",
+     {{"fs_triangle", 50}, {"el_asian", 60}, {"nt_up", 40}, {"ls_round", 30}},
+     {}, "Shades_Round", "", "Motive_Heart", {{"fem", 50}}},
+    {"Ravi", "#BD8558FF", "#4A2C1AFF", "#94574DFF", "#2A211EFF", "Haircut_Quiff", "#EDE6D8FF", "#385098FF",
+     {{"fs_diamond", 50}, {"ns_lengthen", 50}, {"fb_define", 40}, {"fs_cheekbone", 50}},
+     {"BeardGoat", "BeardMoustache", "BeardMoustacheWide"}, "Shades_Square", "", "", {{"male", 40}, {"fat", 20}}},
+    {"Elin", "#F7D5BDFF", "#4F8A5BFF", "#E0908AFF", "#E0B766FF", "Haircut_Long", "#385098FF", "#E0B766FF",
+     {{"fs_triangle", 60}, {"nt_tight", 40}, {"es_outter_corner", 40}, {"lt_upper_bulge", 40}},
+     {}, "", "", "Motive_Wave", {{"fem", 70}, {"vcut", 100}}},
+    {"Kofi", "#7A4C33FF", "#3A2216FF", "#7A4440FF", "#221A18FF", "Haircut_Buzz", "#4F8A5BFF", "#D9534AFF",
+     {{"fs_square", 40}, {"no_widen", 60}, {"lt_lower_bulge", 50}, {"fb_bulge", 30}},
+     {"BeardTinyChin", "BeardMoustacheFly"}, "", "hat_Beanie", "", {{"male", 50}, {"fat", 40}}},
+    {"Rosa", "#DDA880FF", "#6B4A2BFF", "#B8706AFF", "#C9C6C4FF", "Haircut_Bun", "#8B5E9EFF", "#F2A93BFF",
+     {{"fs_round", 40}, {"fj_puff_old", 60}, {"fj_eyelines", 70}, {"ep_depth", 40}},
+     {}, "Shades_Cateye", "", "Motive_Dots", {{"fem", 40}, {"hanging", 50}}},
 };
 
 model::AvatarLook LookOf(const Person& person) {
     model::AvatarLook look;
     look.name = person.name;
     look.editorVersion = "0.98.5";
-    look.keyColor = {"_KeyColor", "#C47F5EFF"};
-    look.head.shapes = {{person.faceShape, 50}};
-    look.head.shaderElements.shaderColorElements = {{"_ColorSkin", person.skin}, {"_ColorEyes", person.eyes}};
-    look.head.hairElements.hairString = person.haircut;
+    look.keyColor = {"_KeyColor", person.key};
+    look.head.shapes = person.shapes;
+    look.head.shaderElements.shaderColorElements = {
+        {"_ColorSkin", person.skin}, {"_ColorEyes", person.eyes}, {"_ColorLips", person.lips}};
+    // Looks of this version name what they wear by catalogue id.
+    look.head.hairElements.hairString = model::CatalogueIdOf(model::CatalogueHaircuts(), person.haircut);
     look.head.hairElements.shaderElements.shaderColorElements = {{"_ColorHairMain", person.hair}};
-    look.head.beardElements.beardBoolElements = {{"_BeardChin", person.beard}};
-    look.head.accessoriesList.shade.n = person.glasses;
-    look.head.accessoriesList.hat.n = person.hat;
+    for (const char* part : kBeardParts) {
+        const bool grows = std::ranges::any_of(person.beard, [&](const char* name) { return std::string_view(name) == part; });
+        look.head.beardElements.beardBoolElements.push_back({part, grows && *part});
+    }
+    look.head.accessoriesList.shade.n = model::CatalogueIdOf(model::CatalogueShades(), person.glasses);
+    look.head.accessoriesList.shade.modelName = person.glasses;
+    look.head.accessoriesList.hat.n = model::CatalogueIdOf(model::CatalogueHats(), person.hat);
+    look.head.accessoriesList.hat.modelName = person.hat;
+    look.body.shapes = person.body;
+    look.body.cloth.n = model::kDefaultShirt;
+    look.body.cloth.motive = person.motive;
     look.body.cloth.shaderElements.shaderColorElements = {{"_ColorCloth", person.shirt}};
     return look;
 }

@@ -1,0 +1,139 @@
+#include "foundation/model/user/LookRules.h"
+#include "people/avatar/Avatar.h"
+#include "people/avatar/body/AvatarBodyParts.h"
+#include "platform/base/Log.h"
+#include "platform/base/Slot.h"
+#include "platform/base/Wait.h"
+
+namespace atrium::avatar {
+
+void AvatarBody::OnStart() {
+    // Its levels are switched by the avatar's group, through the baked renderers: it never joins the controller.
+    if (!bodyComponents.empty() && bodyComponents[0] && bodyComponents[0]->mesh && bodyComponents[0]->mesh->mesh)
+        blendShapeCount = int(bodyComponents[0]->mesh->mesh->blendShapes.size());
+}
+
+void AvatarBody::OnEnable() {
+    if (!_hasLook) return;
+    _bakeMesh();
+    _setMaterial(_currentLook);
+}
+
+void AvatarBody::_setConfig(model::AvatarLook& look, int firstPersonLayer, int thirdPersonLayer) {
+    AvatarBodyPart::_setConfig(look, firstPersonLayer, thirdPersonLayer);
+    _currentLook = look;
+    _hasLook = true;
+    _configureShape(look);
+    if (avatar && avatar->AvatarType == AvatarTypeEnum::Editor) return;
+    _bakeMesh();
+    _setMaterial(_currentLook);
+    // The neck and what a V-neck shows are skin.
+    model::ShaderElements& skin = look.head.shaderElements;
+    for (const Ref<AvatarBodyComponent>& component : bodyComponents) {
+        if (component) component->SetMaterialValues(skin.shaderColorElements, skin.shaderFloatElements, skin.shaderBoolElements, 1);
+    }
+}
+
+void AvatarBody::_configureShape(const model::AvatarLook& look) {
+    const auto& shapes = look.body.shapes;
+    if (shapes.empty()) return;
+    for (const Ref<AvatarBodyComponent>& component : bodyComponents) {
+        if (!component || !component->mesh || !component->mesh->mesh) continue;
+        graphics::SkinnedMeshRenderer& skinned = *component->mesh;
+        const auto& meshShapes = skinned.mesh->blendShapes;
+        // A mesh's shape answers to every look shape that contains its name less the last letter.
+        std::vector<std::string> shortened;
+        for (const auto& shape : meshShapes) shortened.push_back(shape.name.substr(0, shape.name.empty() ? 0 : shape.name.size() - 1));
+        for (size_t p = 0; p < shapes.size() && p < meshShapes.size(); ++p) {
+            for (size_t j = 0; j < shortened.size(); ++j) {
+                if (shapes[p].n.find(shortened[j]) == std::string::npos) continue;
+                skinned.SetBlendShapeWeight(int(j), shapes[p].v);
+                break;
+            }
+        }
+    }
+}
+
+void AvatarBody::_bakeMesh() {
+    std::vector<Ref<graphics::Renderer>> added;
+    for (const Ref<AvatarBodyComponent>& component : bodyComponents) {
+        if (!component || !component->mesh) continue;
+        graphics::SkinnedMeshRenderer& skinned = *component->mesh;
+        scene::Node& node = component->GetNode();
+        Ref<graphics::MeshRenderer> baked;
+        for (const Ref<graphics::MeshRenderer>& renderer : node.GetAll<graphics::MeshRenderer>()) {
+            if (!renderer.As<graphics::SkinnedMeshRenderer>()) baked = renderer;
+        }
+        if (!baked) {
+            baked = node.Add<graphics::MeshRenderer>();
+            baked->probeAnchor = skinned.probeAnchor;
+            baked->castsShadows = skinned.castsShadows;
+            baked->usesLightProbes = skinned.usesLightProbes;
+            baked->receivesShadows = skinned.receivesShadows;
+            added.push_back(baked);
+        }
+        auto mesh = std::make_shared<graphics::Mesh>();
+        skinned.BakeMesh(*mesh);
+        mesh->name = skinned.mesh ? skinned.mesh->name : node.name;
+        baked->mesh = std::move(mesh);
+        baked->materials = {skinned.SharedMaterial(0)};
+        skinned.SetEnabled(false);
+        component->SetEnabled(false);
+    }
+    if (!added.empty() && avatar) avatar->SetLod(added);
+}
+
+void AvatarBody::_setMaterial(const model::AvatarLook& look) {
+    model::ShaderElements elements;
+    const auto& cloth = look.body.cloth.shaderElements;
+    const bool clothHasValues = !cloth.shaderColorElements.empty() || !cloth.shaderFloatElements.empty() ||
+                                !cloth.shaderBoolElements.empty() || !cloth.shaderTextureElements.empty();
+    if (clothHasValues) {
+        elements = cloth;
+    } else {
+        elements.shaderColorElements = look.body.shaderColorElements;
+    }
+    MaterialDefaults::SetClothDefaults(elements);
+    for (const Ref<AvatarBodyComponent>& component : bodyComponents) {
+        if (!component) continue;
+        auto renderers = component->GetNode().GetAllInChildren<graphics::MeshRenderer>(scene::Search::All);
+        Ref<graphics::MeshRenderer> renderer;
+        for (const auto& candidate : renderers) {
+            if (!candidate.As<graphics::SkinnedMeshRenderer>() || !renderer) renderer = candidate;
+        }
+        if (!renderer) continue;
+        for (int index = 0; index < int(renderer->materials.size()); ++index)
+            MaterialUtil::ApplyShaderElements(elements, *renderer, _skinBlock, index, false);
+    }
+    if (!look.body.cloth.motive.empty()) _motive = Run(_loadMotive(look.body.cloth.motive, look.lastModified));
+}
+
+Task<> AvatarBody::_loadMotive(std::string motiveId, int lookLastModified) {
+    // Motives of the built-in set resolve at once; others come from the avatar back end, through the hook below.
+    std::shared_ptr<graphics::Texture> image = MaterialUtil::ResolveTexture("Cloth/Motive/" + motiveId);
+    if (!image && MotiveLoader()) image = co_await MotiveLoader()(*this, motiveId, lookLastModified);
+    if (!image) co_return;
+    for (const Ref<AvatarBodyComponent>& component : bodyComponents) {
+        if (!component) continue;
+        for (const auto& renderer : component->GetNode().GetAll<graphics::MeshRenderer>()) {
+            if (renderer.As<graphics::SkinnedMeshRenderer>()) continue;
+            if (avatar && avatar->materialDebug) {
+                renderer->OwnMaterial(0).SetTexture("_MapMotive", image);
+            } else {
+                component->UpdateMaterialBlock(*renderer, "_MapMotive", image, 0);
+            }
+        }
+    }
+}
+
+namespace {
+struct MotiveLoaderSlot {
+    AvatarBody::MotiveLoad load;
+};
+}  // namespace
+
+AvatarBody::MotiveLoad& AvatarBody::MotiveLoader() {
+    return Slot<MotiveLoaderSlot>().load;
+}
+
+}  // namespace atrium::avatar

@@ -1,0 +1,239 @@
+#include "people/avatar/body/AvatarBodyParts.h"
+
+#include <algorithm>
+
+#include "foundation/model/user/LookRules.h"
+#include "foundation/rendering/lod/AvatarManager.h"
+#include "people/avatar/Avatar.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+
+namespace atrium::avatar {
+
+using rendering::AvatarManager;
+
+// The part.
+
+void AvatarBodyPart::OnCreate() {
+    avatar = GetNode().GetInParents<Avatar>(scene::Search::All);
+    _lodGroup = Get<graphics::LodGroup>();
+    _initialized = true;
+}
+
+void AvatarBodyPart::OnStart() {
+    _controller = GetNode().GetInParents<rendering::LodController>(scene::Search::All);
+    if (_controller) _controller->RegisterBodyPart(Ref<rendering::ILodTarget>(this));
+}
+
+void AvatarBodyPart::OnDestroy() {
+    if (_controller) _controller->UnregisterBodyPart(Ref<rendering::ILodTarget>(this));
+    bodyComponents.clear();
+}
+
+void AvatarBodyPart::SetConfig(const model::AvatarLook& look, AvatarLayer firstPersonLayer,
+                               AvatarLayer thirdPersonLayer) {
+    model::AvatarLook copy = look;
+    _setConfig(copy, firstPersonLayer.layerIndex, thirdPersonLayer.layerIndex);
+}
+
+std::vector<Ref<graphics::SkinnedMeshRenderer>> AvatarBodyPart::LevelMeshes() const {
+    std::vector<Ref<graphics::SkinnedMeshRenderer>> meshes;
+    for (const Ref<AvatarBodyComponent>& component : bodyComponents) meshes.push_back(component ? component->mesh : nullptr);
+    return meshes;
+}
+
+void AvatarBodyPart::_setConfig(model::AvatarLook&, int firstPersonLayer, int thirdPersonLayer) {
+    if (!avatar) {
+        auto all = GetNode().GetAllInParents<Avatar>(scene::Search::All);
+        if (!all.empty()) avatar = all.front();
+    }
+    const bool isLocal = avatar && avatar->AvatarType == AvatarTypeEnum::Local;
+    for (const Ref<AvatarBodyComponent>& component : bodyComponents) {
+        if (component && component->mesh) component->mesh->GetNode().SetLayer(isLocal ? thirdPersonLayer : firstPersonLayer);
+    }
+}
+
+void AvatarBodyPart::SetLod(bool isVisible, int distance) {
+    if (!_initialized || bodyComponents.empty()) return;
+    LODDistance = distance;
+    if (_lodGroup) {
+        const int count = int(_lodGroup->levels.size());
+        if (isVisible) {
+            IsVisible = distance != count;
+        } else {
+            distance = count;
+            IsVisible = false;
+        }
+        _lodGroup->forcedLevel = distance;
+    } else {
+        IsVisible = isVisible;
+    }
+    int index = -1;
+    if (isVisible) {
+        index = std::min(std::clamp(distance, AvatarManager::SkipAvatarLevel(), rendering::LodController::kCoarsestLevel),
+                         int(bodyComponents.size()) - 1);
+    }
+    ActiveBodyComponent = index >= 0 ? bodyComponents[size_t(index)] : nullptr;
+    for (size_t i = 0; i < bodyComponents.size(); ++i) {
+        const Ref<AvatarBodyComponent>& component = bodyComponents[i];
+        if (component && component->IsEnabled()) component->GetNode().SetActive(int(i) == index);
+    }
+}
+
+void AvatarBodyPart::_setSkinMaterial(model::AvatarLook& look) {
+    for (model::ShaderFloatElement& element : look.head.shaderElements.shaderFloatElements) {
+        if (element.n == "_IntensityHairShadow") element.f = 0;
+    }
+    model::ShaderElements& skin = look.head.shaderElements;
+    model::ShaderElements& hair = look.head.hairElements.shaderElements;
+    for (const Ref<AvatarBodyComponent>& component : bodyComponents) {
+        if (!component) continue;
+        component->SetMaterialValues(skin.shaderColorElements, skin.shaderFloatElements, skin.shaderBoolElements, 0);
+        component->SetMaterialValues(hair.shaderColorElements, hair.shaderFloatElements, hair.shaderBoolElements, 1);
+    }
+}
+
+// The face.
+
+void AvatarFace::OnStart() {
+    AvatarBodyPart::OnStart();
+    if (avatar && (_voice = avatar->GetNode().GetInChildren<IAvatarSyncFaceBlendShapes>(scene::Search::All)))
+        _voice->RegisterBlendShapeTarget(Ref<IVoiceBlendShapeTarget>(this));
+}
+
+void AvatarFace::OnDestroy() {
+    AvatarBodyPart::OnDestroy();
+    if (_voice) _voice->UnregisterBlendShapeTarget(Ref<IVoiceBlendShapeTarget>(this));
+}
+
+void AvatarFace::_setConfig(model::AvatarLook& look, int firstPersonLayer, int thirdPersonLayer) {
+    AvatarBodyPart::_setConfig(look, firstPersonLayer, thirdPersonLayer);
+    _setSkinMaterial(look);
+}
+
+void AvatarFace::SetBlendShapeValues(const AvatarDataModel& blendShapeValues) {
+    if (!ActiveBodyComponent || !ActiveBodyComponent->mesh) return;
+    graphics::SkinnedMeshRenderer& mesh = *ActiveBodyComponent->mesh;
+    const size_t count = std::min(ActiveBodyComponent->faceBlendShapeOrder.size(), blendShapeValues.faceWeights.size());
+    for (size_t i = 0; i < count; ++i) mesh.SetBlendShapeWeight(int(i), blendShapeValues.faceWeights[i]);
+}
+
+void AvatarFace::SetBlendShapeValues(const AvatarBlendShapeParams& blendShapeParams) {
+    if (!ActiveBodyComponent || !ActiveBodyComponent->mesh) return;
+    const auto& order = ActiveBodyComponent->faceBlendShapeOrder;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const size_t slot = size_t(order[i]);
+        if (slot < blendShapeParams.blendShapeParams.size())
+            ActiveBodyComponent->mesh->SetBlendShapeWeight(int(i), blendShapeParams.blendShapeParams[slot] * 100);
+    }
+}
+
+// The hands.
+
+void AvatarHand::_setConfig(model::AvatarLook& look, int firstPersonLayer, int thirdPersonLayer) {
+    AvatarBodyPart::_setConfig(look, firstPersonLayer, ignoreLayerSetup ? firstPersonLayer : thirdPersonLayer);
+    _setSkinMaterial(look);
+}
+
+void AvatarHand::Show() {
+    if (_isVisible) return;
+    for (const Ref<AvatarBodyComponent>& component : bodyComponents) {
+        if (component) component->Show();
+    }
+    _isVisible = true;
+}
+
+void AvatarHand::Hide() {
+    if (!_isVisible) return;
+    for (const Ref<AvatarBodyComponent>& component : bodyComponents) {
+        if (component) component->Hide();
+    }
+    _isVisible = false;
+}
+
+// The beard.
+
+void AvatarBeard::OnCreate() {
+    AvatarBodyPart::OnCreate();
+    for (const Ref<AvatarBodyComponent>& component : bodyComponents) {
+        if (component) component->GetNode().SetLocalPose({});
+    }
+}
+
+void AvatarBeard::OnStart() {
+    AvatarBodyPart::OnStart();
+    if (!avatar) return;
+    if ((_voice = avatar->GetNode().GetInChildren<IAvatarSyncFaceBlendShapes>(scene::Search::All)))
+        _voice->RegisterBlendShapeTarget(Ref<IVoiceBlendShapeTarget>(this));
+    if ((_avatarEntity = GetNode().GetInParents<AvatarEntity>(scene::Search::All)))
+        _avatarEntity->RegisterBlendShapeDriver(*this);
+}
+
+void AvatarBeard::OnDestroy() {
+    AvatarBodyPart::OnDestroy();
+    if (_voice) _voice->UnregisterBlendShapeTarget(Ref<IVoiceBlendShapeTarget>(this));
+    if (_avatarEntity) _avatarEntity->UnregisterBlendShapeDriver(*this);
+}
+
+void AvatarBeard::_setConfig(model::AvatarLook& look, int firstPersonLayer, int thirdPersonLayer) {
+    AvatarBodyPart::_setConfig(look, firstPersonLayer, thirdPersonLayer);
+    SetMaterial(look);
+}
+
+void AvatarBeard::SetBlendShapeValues(const AvatarDataModel& blendShapeValues) {
+    // Without a mesh to show (before its first level, or while culled) it skips the frame and stays a driver, as the
+    // face does.
+    const Ref<AvatarBodyComponent> active = ActiveBodyComponent;
+    if (!active || !active->GetNode().IsActive() || !active->IsEnabled() || !active->mesh) return;
+    const auto& order = active->faceBlendShapeOrder;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const size_t slot = size_t(order[i]);
+        if (slot < blendShapeValues.faceWeights.size())
+            active->mesh->SetBlendShapeWeight(int(i), blendShapeValues.faceWeights[slot]);
+    }
+}
+
+void AvatarBeard::SetBlendShapeValues(const AvatarBlendShapeParams& blendShapeParams) {
+    if (!ActiveBodyComponent || !ActiveBodyComponent->mesh) return;
+    const auto& order = ActiveBodyComponent->faceBlendShapeOrder;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const size_t slot = size_t(order[i]);
+        if (slot < blendShapeParams.blendShapeParams.size())
+            ActiveBodyComponent->mesh->SetBlendShapeWeight(int(i), blendShapeParams.blendShapeParams[slot] * 100);
+    }
+}
+
+void AvatarBeard::SetMaterial(model::AvatarLook& look) {
+    if (SetBeardShape(look)) return;
+    model::ShaderElements& hair = look.head.hairElements.shaderElements;
+    model::ShaderElements& beard = look.head.beardElements.beardShaderElements;
+    auto& colors = beard.shaderColorElements.empty() ? hair.shaderColorElements : beard.shaderColorElements;
+    const auto& floats = beard.shaderFloatElements.empty() ? hair.shaderFloatElements : beard.shaderFloatElements;
+    const auto& bools = beard.shaderBoolElements.empty() ? hair.shaderBoolElements : beard.shaderBoolElements;
+    for (const Ref<AvatarBodyComponent>& component : bodyComponents) {
+        if (component) component->SetMaterialValues(colors, floats, bools, 0);
+    }
+}
+
+bool AvatarBeard::SetBeardShape(const model::AvatarLook& look) {
+    const auto& switches = look.head.beardElements.beardBoolElements;
+    if (switches.empty()) return true;
+    auto mask = std::make_shared<graphics::Texture>(graphics::TextureLayout{.width = 4, .height = 4,
+                                                                            .format = graphics::PixelFormat::Linear});
+    mask->filter = graphics::Filter::Point;
+    mask->wrap = graphics::Wrap::Clamp;
+    mask->name = "Beard mask";
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const size_t k = size_t(x + 4 * y);
+            const float v = k >= switches.size() || switches[k].b ? 1.f : 0.f;
+            mask->SetPixel(x, y, {v, v, v, 1});
+        }
+    }
+    for (const Ref<AvatarBodyComponent>& component : bodyComponents) {
+        if (component) component->UpdateMaterialBlock("_ClipMask", mask, 0);
+    }
+    return false;
+}
+
+}  // namespace atrium::avatar

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "foundation/rendering/lod/LodController.h"
+#include "people/avatar/body/AvatarBodyComponent.h"
+#include "people/avatar/config/AvatarConfigLoader.h"
+#include "people/avatar/drivers/AvatarPoseDrivers.h"
+#include "people/avatar/pose/AvatarEntity.h"
+#include "people/avatar/pose/BlendShapeTargets.h"
+
+// The parts an avatar is made of: body, face, hands and beard. Each holds one mesh component for each level of
+// detail, the finest first, and shows one of them, or none while the avatar is culled.
+namespace atrium::avatar {
+
+class AvatarBodyPart : public scene::Component, public rendering::ILodTarget, public IAvatarConfigTarget {
+public:
+    scene::LayerMask layerMask = scene::kAllLayers;
+    std::vector<Ref<AvatarBodyComponent>> bodyComponents;
+    /// Null while the part is hidden.
+    Ref<AvatarBodyComponent> ActiveBodyComponent;
+    Ref<Avatar> avatar;
+    bool IsVisible = false;
+    int LODDistance = 0;
+
+    /// Puts the look on the part's meshes.
+    void SetConfig(const model::AvatarLook& look, AvatarLayer firstPersonLayer, AvatarLayer thirdPersonLayer) override;
+    Kind ConfigKind() const override { return Kind::Other; }
+    std::vector<Ref<graphics::SkinnedMeshRenderer>> LevelMeshes() const override;
+    /// `distance` is a level.
+    void SetLod(bool isVisible, int distance) override;
+
+protected:
+    /// What each kind of part does with the look, on a copy that it may change.
+    virtual void _setConfig(model::AvatarLook& look, int firstPersonLayer, int thirdPersonLayer);
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+    /// The skin's values on material 0 and the hair's on material 1 of every mesh.
+    void _setSkinMaterial(model::AvatarLook& look);
+
+    bool _initialized = false;
+    Ref<graphics::LodGroup> _lodGroup;
+    Ref<rendering::LodController> _controller;
+};
+
+class AvatarFace : public AvatarBodyPart, public IAvatarBlendShapeDriver, public IVoiceBlendShapeTarget {
+public:
+    Kind ConfigKind() const override { return Kind::Face; }
+    void SetBlendShapeValues(const AvatarBlendShapeParams& blendShapeParams) override;
+    void SetBlendShapeValues(const AvatarDataModel& blendShapeValues) override;
+
+private:
+    void _setConfig(model::AvatarLook& look, int firstPersonLayer, int thirdPersonLayer) override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+    Ref<IAvatarSyncFaceBlendShapes> _voice;
+};
+
+/// Torso and shirt, baked once for each look into static meshes that the avatar's level-of-detail group switches.
+class AvatarBody : public AvatarBodyPart {
+public:
+    using MotiveLoad = std::function<Task<std::shared_ptr<graphics::Texture>>(AvatarBody&, std::string, int)>;
+
+    int blendShapeCount = 0;
+
+    /// Where a motive that is no built-in one comes from: the avatar back end, once its client stands.
+    static MotiveLoad& MotiveLoader();
+
+
+private:
+    void _setConfig(model::AvatarLook& look, int firstPersonLayer, int thirdPersonLayer) override;
+    void OnStart() override;
+    void OnEnable() override;
+    void _configureShape(const model::AvatarLook& look);
+    void _bakeMesh();
+    void _setMaterial(const model::AvatarLook& look);
+    Task<> _loadMotive(std::string motiveId, int lookLastModified);
+
+    graphics::PropertyBlock _skinBlock;
+    model::AvatarLook _currentLook;
+    bool _hasLook = false;
+    Task<> _motive;
+};
+
+class AvatarHand : public AvatarBodyPart, public IAvatarHand {
+public:
+    /// As hand tracking numbers them: 1 left, 2 right.
+    int hand = 1;
+    /// On the first-person layer for every kind.
+    bool ignoreLayerSetup = false;
+
+    bool isLeftHand() const { return hand == 1; }
+    bool isRightHand() const { return hand == 2; }
+    void Show();
+    void Hide();
+    void SetHandsVisible(bool visible) override { visible ? Show() : Hide(); }
+
+private:
+    void _setConfig(model::AvatarLook& look, int firstPersonLayer, int thirdPersonLayer) override;
+    bool _isVisible = true;
+};
+
+/// Follows the face's expressions through its own table of shapes; its look's switches cut it by a 4 × 4 mask.
+class AvatarBeard : public AvatarBodyPart, public IAvatarBlendShapeDriver, public IVoiceBlendShapeTarget {
+public:
+    Kind ConfigKind() const override { return Kind::Beard; }
+    void SetBlendShapeValues(const AvatarBlendShapeParams& blendShapeParams) override;
+    void SetBlendShapeValues(const AvatarDataModel& blendShapeValues) override;
+    /// Reapplies the mask and the colours.
+    void SetMaterial(model::AvatarLook& look);
+    /// True, having done nothing, for a look without head or beard.
+    bool SetBeardShape(const model::AvatarLook& look);
+
+private:
+    void _setConfig(model::AvatarLook& look, int firstPersonLayer, int thirdPersonLayer) override;
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+    Ref<AvatarEntity> _avatarEntity;
+    Ref<IAvatarSyncFaceBlendShapes> _voice;
+};
+
+}  // namespace atrium::avatar
