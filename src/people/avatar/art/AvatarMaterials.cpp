@@ -61,8 +61,10 @@ void Shade(inout Surface s) {
 // Vertex colours shade the strands: red from depth (0) to the main colour (1), green lifts the detail colour.
 constexpr const char* kHairSurface = R"(
 void Shade(inout Surface s) {
-    vec3 color = mix(_ColorHairDepth.rgb, _ColorHairMain.rgb, vColor.r);
-    color = mix(color, _ColorHairDetail.rgb, vColor.g * 0.35);
+    // Deeper strands are the main colour darkened, leaning a little towards the depth colour.
+    vec3 deep = mix(_ColorHairMain.rgb * 0.55, _ColorHairDepth.rgb, 0.25);
+    vec3 color = mix(deep, _ColorHairMain.rgb, vColor.r);
+    color = mix(color, _ColorHairDetail.rgb, vColor.g * 0.25);
     float strands = Noise(vec2(vUv.x * 160.0, vUv.y * 6.0));
     color *= mix(_BrightnessRoot, _BrightnessTip, vUv.y) * 1.6 * (0.88 + 0.24 * strands);
     s.albedo = color;

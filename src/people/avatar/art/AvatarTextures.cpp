@@ -72,7 +72,7 @@ const std::vector<Motive>& Motives() {
              const Vec2 d = at - Vec2(0.5f, 0.5f);
              const float angle = std::atan2(d.y, d.x), r = Length(Vec3(d, 0));
              const float rays = r < 0.42f && r > 0.26f && std::cos(angle * 12) > 0.3f ? 1.f : 0.f;
-             return Print(std::max(Disc(at, {0.5f, 0.5f}, 0.2f), rays), Color::Rgb(0xF2A93B));
+             return Print(std::max(Disc(at, {0.5f, 0.5f}, 0.2f), rays), Color::Rgb(0xFFF4D6));
          }},
         {"Motive_Leaf",
          [](Vec2 at) {
@@ -80,19 +80,19 @@ const std::vector<Motive>& Motives() {
              const float u = (x + y) * 0.7071f, v = (y - x) * 0.7071f;
              const bool leaf = u * u / 0.8f + v * v / 0.18f < 1;
              const bool vein = std::abs(v) < 0.025f && std::abs(u) < 0.85f;
-             return Print(leaf && !vein ? 1.f : 0.f, Color::Rgb(0x4F8A5B));
+             return Print(leaf && !vein ? 1.f : 0.f, Color::Rgb(0xE8F2D8));
          }},
         {"Motive_Heart",
          [](Vec2 at) {
              const float x = (at.x - 0.5f) * 2.4f, y = (at.y - 0.45f) * 2.4f;
              const float f = std::pow(x * x + y * y - 1, 3.f) - x * x * y * y * y;
-             return Print(f < 0 ? 1.f : 0.f, Color::Rgb(0xD9534A));
+             return Print(f < 0 ? 1.f : 0.f, Color::Rgb(0xFFFFFF));
          }},
         {"Motive_Wave",
          [](Vec2 at) {
              const float wave = 0.5f + 0.12f * std::sin(at.x * 2 * kPi * 2);
              const bool band = std::abs(at.y - wave) < 0.06f || std::abs(at.y - wave + 0.22f) < 0.04f;
-             return Print(band && at.x > 0.08f && at.x < 0.92f ? 1.f : 0.f, Color::Rgb(0x0F7B7B));
+             return Print(band && at.x > 0.08f && at.x < 0.92f ? 1.f : 0.f, Color::Rgb(0xF2F0E8));
          }},
         {"Motive_Star",
          [](Vec2 at) {

@@ -136,7 +136,7 @@ std::shared_ptr<Mesh> BuildTorso(int level) {
     const auto neck = graphics::shapes::Lathe({{0.05f, 0.06f}, {0.043f, 0.12f}, {0.04f, 0.2f}, {0.036f, 0.26f}},
                                               Steps(20, detail, 8));
     AddShape(*mesh, *neck, kWhite, Mat4(1), {float(SkinRegion::Skin), 0});
-    AddShape(*mesh, Ball(ball, ball / 2 + 1), kWhite, Compose({0, 0.085f, 0.035f}, {}, {0.07f, 0.06f, 0.05f}),
+    AddShape(*mesh, Ball(ball, ball / 2 + 1), kWhite, Compose({0, 0.075f, 0.018f}, {}, {0.058f, 0.045f, 0.045f}),
              {float(SkinRegion::Skin), 0});
 
     for (size_t shape = 0; shape < std::size(kBodyShapeNames); ++shape) {

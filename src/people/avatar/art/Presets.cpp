@@ -43,7 +43,7 @@ const Person kPeople[] = {
     {"Jonas", "#F2C7A8FF", "#4A7FA8FF", "#C98A7EFF", "#B0672FFF", "Haircut_Short", "#0F7B7BFF", "#F2A93BFF",
      {{"fs_square", 70}, {"fs_jaw_hard", 50}, {"nb_hump", 40}, {"ep_smaer", 30}},
      {"BeardSide", "BeardCheek", "BeardChinWide", "BeardMoustache", "BeardTopSideBurn"}, "", "", "", {{"male", 60}}},
-    {"Mei", "#F0CDA6FF", "#3A2416FF", "#D07E7AFF", "#23222BFF", "Haircut_Bob", "#D9534AFF", "#F2F2F2FF",
+    {"Mei", "#F0CDA6FF", "#3A2416FF", "#D07E7AFF", "#23222BFF", "Haircut_Bob", "#D9534AFF", "#2A2430FF",
      {{"fs_triangle", 50}, {"el_asian", 60}, {"nt_up", 40}, {"ls_round", 30}},
      {}, "Shades_Round", "", "Motive_Heart", {{"fem", 50}}},
     {"Ravi", "#BD8558FF", "#4A2C1AFF", "#94574DFF", "#2A211EFF", "Haircut_Quiff", "#EDE6D8FF", "#385098FF",

@@ -76,7 +76,8 @@ void AvatarBody::_bakeMesh() {
         skinned.BakeMesh(*mesh);
         mesh->name = skinned.mesh ? skinned.mesh->name : node.name;
         baked->mesh = std::move(mesh);
-        baked->materials = {skinned.SharedMaterial(0)};
+        // All of them: the neck is a second sub-mesh, in skin.
+        baked->materials = skinned.materials;
         skinned.SetEnabled(false);
         component->SetEnabled(false);
     }
