@@ -4,10 +4,10 @@
 #include "foundation/model/user/LookRules.h"
 #include "foundation/model/wire/Vocabulary.h"
 #include "people/avatar/body/AvatarBodyParts.h"
+#include "people/avatar/pose/AvatarEntity.h"
 #include "people/avatar_api/assets/AssetCache.h"
 #include "people/avatar_api/convert/AvatarConverter.h"
 #include "people/avatar_api/styles/AssetHandler.h"
-#include "people/avatar/pose/AvatarEntity.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -132,7 +132,8 @@ Task<> Avatar::_startUp() {
             break;
         }
         case AvatarTypeEnum::Remote:
-            if (const auto view = Get<relay::View>(); view && view->Owner() && !view->Owner()->Property(kAvatarLook).IsNull())
+            if (const auto view = Get<relay::View>();
+                view && view->Owner() && !view->Owner()->Property(kAvatarLook).IsNull())
                 _readLookOf(*view->Owner());
             break;
         case AvatarTypeEnum::Mirror:
@@ -252,18 +253,21 @@ void Avatar::_loadAccessories() {
     if (hatObject) {
         model::ShaderElements values;
         if (hatStyle && !hatStyle->textureName.empty() && hatStyle->shaderElements) values = *hatStyle->shaderElements;
-        if (!look.keyColor.c.empty()) model::SetValue(values, model::ShaderColorElement{"_KeyColor", look.keyColor.c}, false);
+        if (!look.keyColor.c.empty())
+            model::SetValue(values, model::ShaderColorElement{"_KeyColor", look.keyColor.c}, false);
         model::SetValue(values, model::ShaderColorElement{"_ColorCloth", "#ffffffff"}, true);
         model::SetValue(values, model::ShaderColorElement{"_SecondaryColor", "#ffffffff"}, true);
         model::SetBool(values, "_SecondaryColorOn", 0, true);
         model::SetValue(values, model::ShaderTextureElement{"_MapMaske", "Texture2D.blackTexture"}, true);
         model::SetValue(values, model::ShaderTextureElement{"_MapMotive", "Texture2D.blackTexture"}, true);
         model::SetValue(values,
-                        model::ShaderTextureElement{"_MapTextile", "Hats/Textures/ZA_Cloth_Hats_Default/ZA_Cloth_Hats_BaseColor_Smoothness"},
+                        model::ShaderTextureElement{
+                            "_MapTextile", "Hats/Textures/ZA_Cloth_Hats_Default/ZA_Cloth_Hats_BaseColor_Smoothness"},
                         true);
-        model::SetValue(values,
-                        model::ShaderTextureElement{"_MapNormals", "Hats/Textures/ZA_Cloth_Hats_Default/ZA_Cloth_Hats_Normal"},
-                        true);
+        model::SetValue(
+            values,
+            model::ShaderTextureElement{"_MapNormals", "Hats/Textures/ZA_Cloth_Hats_Default/ZA_Cloth_Hats_Normal"},
+            true);
         _applyShaderValues(*hatObject, values, _hatBlock);
         _attach(*hatObject);
     }
@@ -273,11 +277,12 @@ void Avatar::_loadAccessories() {
         byCatalogue ? OldName(AvatarConverterList::HaircutsElements(), hair.hairString) : hair.hairString;
     if (hair.modelName.empty()) hair.modelName = hair.hairString;
     if (hair.n.empty()) hair.n = hair.hairString;
-    // A hat that cannot be worn over hair hides it.
-    if (!hatStyle || hatStyle->isAddable) {
+    // A hat that cannot be worn over hair hides it. A built-in hat without a catalogue entry says so itself.
+    const bool hairFits = !hatObject || (hatStyle ? hatStyle->isAddable : bool(hatObject->FindDeep("Addable")));
+    if (hairFits) {
         const auto hairStyle = avatar_api::AssetHandler::ParseAccessory(hair);
-        if (const Ref<Node> hairObject =
-                _loadAccessory("Haircuts", hairName.empty() ? hair.hairString : hairName, hairStyle ? hairStyle->modelPath : std::string())) {
+        if (const Ref<Node> hairObject = _loadAccessory("Haircuts", hairName.empty() ? hair.hairString : hairName,
+                                                        hairStyle ? hairStyle->modelPath : std::string())) {
             model::ShaderElements values = hair.shaderElements;
             if (!look.keyColor.c.empty()) values.shaderColorElements.push_back(look.keyColor);
             _applyShaderValues(*hairObject, values, _hairBlock);
@@ -286,7 +291,8 @@ void Avatar::_loadAccessories() {
     }
 
     const auto& beard = look.head.beardElements.beardBoolElements;
-    if (std::ranges::any_of(beard, [](const model::BeardBoolElement& element) { return element.b && !element.n.empty(); })) {
+    if (std::ranges::any_of(beard,
+                            [](const model::BeardBoolElement& element) { return element.b && !element.n.empty(); })) {
         if (const scene::Template source = AccessoryTemplate("Beard", "Beard")) {
             Node& beardObject = scene::Instantiate(source, {.parent = GetNode()});
             _attach(beardObject);
@@ -294,9 +300,11 @@ void Avatar::_loadAccessories() {
     }
 
     model::Accessory& shade = look.head.accessoriesList.shade;
-    const std::string shadeName = byCatalogue ? OldName(AvatarConverterList::EyeWearElements(), shade.n) : shade.modelName;
+    const std::string shadeName =
+        byCatalogue ? OldName(AvatarConverterList::EyeWearElements(), shade.n) : shade.modelName;
     const auto shadeStyle = avatar_api::AssetHandler::ParseAccessory(shade);
-    if (const Ref<Node> shadeObject = _loadAccessory("Shades", shadeName, shadeStyle ? shadeStyle->modelPath : std::string())) {
+    if (const Ref<Node> shadeObject =
+            _loadAccessory("Shades", shadeName, shadeStyle ? shadeStyle->modelPath : std::string())) {
         model::ShaderElements values;
         if (!look.keyColor.c.empty()) values.shaderColorElements.push_back(look.keyColor);
         _applyShaderValues(*shadeObject, values, _glassesBlock);

@@ -53,8 +53,8 @@ void AddFace(Node& root) {
     Node& part = root.AddChild("Face");
     std::vector<Ref<AvatarBodyComponent>> levels;
     for (int level = 0; level < kFaceLevels; ++level) {
-        levels.push_back(AddLevel(part, fmt::format("Avatar_LOD{}", level), FaceMesh(level), {SkinMaterial(), HairMaterial()},
-                                  {"head_JNT"}, ExpressionOrder()));
+        levels.push_back(AddLevel(part, fmt::format("Avatar_LOD{}", level), FaceMesh(level),
+                                  {SkinMaterial(), HairMaterial()}, {"head_JNT"}, ExpressionOrder()));
     }
     part.Add<AvatarFace>([&](AvatarFace& face) { face.bodyComponents = levels; });
 }
@@ -63,7 +63,8 @@ void AddBody(Node& chest) {
     Node& part = chest.AddChild("Body");
     std::vector<Ref<AvatarBodyComponent>> levels;
     for (int level = 0; level < kBodyLevels; ++level)
-        levels.push_back(AddLevel(part, fmt::format("Body_LOD{}", level), TorsoMesh(level), {ClothMaterial(), SkinMaterial()}, {"chest_JNT"}));
+        levels.push_back(AddLevel(part, fmt::format("Body_LOD{}", level), TorsoMesh(level),
+                                  {ClothMaterial(), SkinMaterial()}, {"chest_JNT"}));
     part.Add<AvatarBody>([&](AvatarBody& body) { body.bodyComponents = levels; });
 }
 
@@ -122,7 +123,8 @@ void BuildFigure(Node& root, AvatarTypeEnum type) {
     AddBody(*entity.bodyJoints[kChestJoint]);
     AddHands(root);
     AddNametag(root, *entity.bodyJoints[kChestJoint]);
-    entity.bodyJoints[kHeadJoint]->AddChild("GazeEyes", kEyesInHead).Add<GazeTarget>().type = GazeTargetType::AvatarEyes;
+    entity.bodyJoints[kHeadJoint]->AddChild("GazeEyes", kEyesInHead).Add<GazeTarget>().type =
+        GazeTargetType::AvatarEyes;
     for (const auto* hand : {&entity.handLeftJoints, &entity.handRightJoints})
         (*hand)[0]->Add<GazeTarget>().type = GazeTargetType::AvatarHands;
     AddController(root);

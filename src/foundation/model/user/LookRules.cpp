@@ -129,9 +129,9 @@ void RemoveValuesFromList(std::vector<Element>& list, std::span<const std::strin
     });
 }
 
-#define ATRIUM_LOOK_LISTS(Element)                                                                              \
-    template void SkipOtherAttributes(std::span<const std::string_view>, std::vector<Element>&);                 \
-    template void SkipAttributes(std::span<const std::string_view>, std::vector<Element>&);                      \
+#define ATRIUM_LOOK_LISTS(Element)                                                               \
+    template void SkipOtherAttributes(std::span<const std::string_view>, std::vector<Element>&); \
+    template void SkipAttributes(std::span<const std::string_view>, std::vector<Element>&);      \
     template void RemoveValuesFromList(std::vector<Element>&, std::span<const std::string_view>, bool, bool);
 ATRIUM_LOOK_LISTS(Shape)
 ATRIUM_LOOK_LISTS(ShaderColorElement)

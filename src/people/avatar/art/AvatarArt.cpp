@@ -49,7 +49,8 @@ Mesh Shell(int columns, int rows, float thickness, const std::function<float(flo
         for (int column = 0; column <= columns; ++column) {
             const float longitude = 360.f * float(column) / float(columns) - 180, v = float(row) / float(rows);
             const float latitude = Lerp(0, edge(longitude), std::sin(v * kPi / 2));
-            const Vec3 at = kSkull.At(Direction(longitude, latitude)) * (1.0f + thickness * std::sqrt(1 - std::pow(v, 6.f)));
+            const Vec3 at =
+                kSkull.At(Direction(longitude, latitude)) * (1.0f + thickness * std::sqrt(1 - std::pow(v, 6.f)));
             mesh.AddVertex(at, kUp, {float(column) / float(columns), v});
         }
     }
@@ -71,21 +72,46 @@ struct Haircut {
     float sides;      // how far down over the ears (0 above, 1 covering)
     float thickness;  // lift of the cap at the top
     float length;     // of hair hanging down the back, in metres
-    enum Extra { None, Bun, TopKnot, Ponytail, Pigtails, Curls, Afro, Spikes, Mohawk, Quiff, Braids, Wavy, Slick } extra;
+    enum Extra {
+        None,
+        Bun,
+        TopKnot,
+        Ponytail,
+        Pigtails,
+        Curls,
+        Afro,
+        Spikes,
+        Mohawk,
+        Quiff,
+        Braids,
+        Wavy,
+        Slick
+    } extra;
 };
 
 constexpr Haircut kHaircuts[] = {
-    {"Haircut_Afro", 58, 0.3f, 0.15f, 0, Haircut::Afro},     {"Haircut_Bald", 20, 0, 0.01f, 0, Haircut::None},
-    {"Haircut_Bob", 62, 1, 0.2f, 0.05f, Haircut::None},      {"Haircut_Braids", 58, 0.6f, 0.12f, 0, Haircut::Braids},
-    {"Haircut_Bun", 58, 0.4f, 0.13f, 0, Haircut::Bun},       {"Haircut_Buzz", 52, 0, 0.04f, 0, Haircut::None},
-    {"Haircut_Curls", 58, 0.3f, 0.13f, 0, Haircut::Curls},   {"Haircut_Fringe", 74, 0.4f, 0.15f, 0, Haircut::None},
-    {"Haircut_Long", 60, 1, 0.2f, 0.2f, Haircut::None},      {"Haircut_Mohawk", 30, 0, 0.02f, 0, Haircut::Mohawk},
-    {"Haircut_Mullet", 56, 0.2f, 0.12f, 0.12f, Haircut::None}, {"Haircut_Pigtails", 60, 0.5f, 0.14f, 0, Haircut::Pigtails},
-    {"Haircut_Pixie", 66, 0.2f, 0.12f, 0, Haircut::None},    {"Haircut_Ponytail", 56, 0.4f, 0.12f, 0, Haircut::Ponytail},
-    {"Haircut_Quiff", 54, 0.1f, 0.12f, 0, Haircut::Quiff},   {"Haircut_Short", 56, 0.1f, 0.13f, 0, Haircut::None},
-    {"Haircut_Shoulder", 62, 1, 0.18f, 0.12f, Haircut::None}, {"Haircut_SidePart", 60, 0.2f, 0.12f, 0, Haircut::None},
-    {"Haircut_Slick", 48, 0.1f, 0.08f, 0, Haircut::Slick},   {"Haircut_Spiky", 54, 0.1f, 0.1f, 0, Haircut::Spikes},
-    {"Haircut_TopKnot", 52, 0.1f, 0.08f, 0, Haircut::TopKnot}, {"Haircut_Undercut", 50, 0, 0.1f, 0, Haircut::None},
+    {"Haircut_Afro", 58, 0.3f, 0.15f, 0, Haircut::Afro},
+    {"Haircut_Bald", 20, 0, 0.01f, 0, Haircut::None},
+    {"Haircut_Bob", 62, 1, 0.2f, 0.05f, Haircut::None},
+    {"Haircut_Braids", 58, 0.6f, 0.12f, 0, Haircut::Braids},
+    {"Haircut_Bun", 58, 0.4f, 0.13f, 0, Haircut::Bun},
+    {"Haircut_Buzz", 52, 0, 0.04f, 0, Haircut::None},
+    {"Haircut_Curls", 58, 0.3f, 0.13f, 0, Haircut::Curls},
+    {"Haircut_Fringe", 74, 0.4f, 0.15f, 0, Haircut::None},
+    {"Haircut_Long", 60, 1, 0.2f, 0.2f, Haircut::None},
+    {"Haircut_Mohawk", 30, 0, 0.02f, 0, Haircut::Mohawk},
+    {"Haircut_Mullet", 56, 0.2f, 0.12f, 0.12f, Haircut::None},
+    {"Haircut_Pigtails", 60, 0.5f, 0.14f, 0, Haircut::Pigtails},
+    {"Haircut_Pixie", 66, 0.2f, 0.12f, 0, Haircut::None},
+    {"Haircut_Ponytail", 56, 0.4f, 0.12f, 0, Haircut::Ponytail},
+    {"Haircut_Quiff", 54, 0.1f, 0.12f, 0, Haircut::Quiff},
+    {"Haircut_Short", 56, 0.1f, 0.13f, 0, Haircut::None},
+    {"Haircut_Shoulder", 62, 1, 0.18f, 0.12f, Haircut::None},
+    {"Haircut_SidePart", 60, 0.2f, 0.12f, 0, Haircut::None},
+    {"Haircut_Slick", 48, 0.1f, 0.08f, 0, Haircut::Slick},
+    {"Haircut_Spiky", 54, 0.1f, 0.1f, 0, Haircut::Spikes},
+    {"Haircut_TopKnot", 52, 0.1f, 0.08f, 0, Haircut::TopKnot},
+    {"Haircut_Undercut", 50, 0, 0.1f, 0, Haircut::None},
     {"Haircut_Wavy", 62, 0.8f, 0.17f, 0.08f, Haircut::Wavy},
 };
 
@@ -95,7 +121,8 @@ std::shared_ptr<Mesh> HairMesh(const Haircut& cut, int level) {
     const auto hairline = [&](float longitude) {
         const float wave = cut.extra == Haircut::Wavy ? 4 * std::sin(longitude * 6 * kDegToRad) : 0;
         const float part = std::string_view(cut.name) == "Haircut_SidePart" ? 8 * Sweep(longitude + 30, 0, 30) : 0;
-        const float fringe = cut.fringe + 6 * std::sin(longitude * 2.5f * kDegToRad) * (1 - Sweep(longitude, 40, 70)) + wave - part;
+        const float fringe =
+            cut.fringe + 6 * std::sin(longitude * 2.5f * kDegToRad) * (1 - Sweep(longitude, 40, 70)) + wave - part;
         return fringe + 80 * cut.sides * Sweep(longitude, 35, 75) + 30 * (1 - cut.sides) * Sweep(longitude, 40, 80) +
                (40 + 60 * (cut.length > 0.05f)) * Sweep(longitude, 100, 150);
     };
@@ -104,29 +131,39 @@ std::shared_ptr<Mesh> HairMesh(const Haircut& cut, int level) {
     const auto blob = [&](Vec3 centre, Vec3 radii, Color color = Color{1, 0, 0, 1}) {
         Add(*mesh, *graphics::shapes::Sphere(1), color, Compose(centre, {}, radii));
     };
-    if (cut.length > 0) blob({0, -0.02f - cut.length * 0.4f, -0.05f}, {0.108f, 0.06f + cut.length * 0.45f, 0.07f}, deep);
+    if (cut.length > 0)
+        blob({0, -0.02f - cut.length * 0.4f, -0.05f}, {0.108f, 0.06f + cut.length * 0.45f, 0.07f}, deep);
     switch (cut.extra) {
         case Haircut::Bun: blob({0, 0.128f, -0.06f}, Vec3(0.05f)); break;
         case Haircut::TopKnot: blob({0, 0.15f, -0.01f}, Vec3(0.038f)); break;
         case Haircut::Ponytail:
             blob({0, 0.04f, -0.115f}, Vec3(0.03f));
-            Add(*mesh, *graphics::shapes::Tube({{0, 0.04f, -0.12f}, {0, -0.04f, -0.15f}, {0, -0.14f, -0.14f}}, 0.026f), deep);
+            Add(*mesh, *graphics::shapes::Tube({{0, 0.04f, -0.12f}, {0, -0.04f, -0.15f}, {0, -0.14f, -0.14f}}, 0.026f),
+                deep);
             break;
         case Haircut::Pigtails:
             for (float side : {-1.f, 1.f})
-                Add(*mesh, *graphics::shapes::Tube({{side * 0.1f, 0.01f, -0.03f}, {side * 0.14f, -0.06f, -0.04f}, {side * 0.13f, -0.15f, -0.03f}}, 0.024f), main);
+                Add(*mesh,
+                    *graphics::shapes::Tube(
+                        {{side * 0.1f, 0.01f, -0.03f}, {side * 0.14f, -0.06f, -0.04f}, {side * 0.13f, -0.15f, -0.03f}},
+                        0.024f),
+                    main);
             break;
         case Haircut::Braids:
             for (float side : {-1.f, 1.f}) {
                 for (int i = 0; i < 6; ++i)
-                    blob({side * 0.095f, -0.02f - 0.03f * float(i), -0.035f + 0.004f * float(i)}, Vec3(0.02f - 0.001f * float(i)), i % 2 ? deep : main);
+                    blob({side * 0.095f, -0.02f - 0.03f * float(i), -0.035f + 0.004f * float(i)},
+                         Vec3(0.02f - 0.001f * float(i)), i % 2 ? deep : main);
             }
             break;
-        case Haircut::Curls: case Haircut::Afro: {
+        case Haircut::Curls:
+        case Haircut::Afro: {
             const int curls = cut.extra == Haircut::Afro ? int(110 * detail) : int(70 * detail);
-            const float size = cut.extra == Haircut::Afro ? 0.046f : 0.034f, out = cut.extra == Haircut::Afro ? 1.22f : 1.13f;
+            const float size = cut.extra == Haircut::Afro ? 0.046f : 0.034f,
+                        out = cut.extra == Haircut::Afro ? 1.22f : 1.13f;
             for (int i = 0; i < curls; ++i) {
-                const float longitude = DeltaAngle(0, float(i) * 137.508f), latitude = 120 * std::sqrt(float(i) / float(curls));
+                const float longitude = DeltaAngle(0, float(i) * 137.508f),
+                            latitude = 120 * std::sqrt(float(i) / float(curls));
                 if (latitude < hairline(longitude) - 4)
                     blob(kSkull.At(Direction(longitude, latitude)) * out, Vec3(size), i % 3 ? main : detailColor);
             }
@@ -136,21 +173,22 @@ std::shared_ptr<Mesh> HairMesh(const Haircut& cut, int level) {
             for (int i = 0; i < 14; ++i) {
                 const float longitude = DeltaAngle(0, float(i) * 137.508f), latitude = 55 * std::sqrt(float(i) / 14.f);
                 const Vec3 at = kSkull.At(Direction(longitude, latitude)) * 1.08f;
-                Add(*mesh, *graphics::shapes::Cone(0.022f, 0.05f), main, Compose(at, FromToRotation(kUp, Normalized(at)), Vec3(1)));
+                Add(*mesh, *graphics::shapes::Cone(0.022f, 0.05f), main,
+                    Compose(at, FromToRotation(kUp, Normalized(at)), Vec3(1)));
             }
             break;
         case Haircut::Mohawk:
             for (int i = 0; i < 9; ++i) {
                 const Vec3 at = kSkull.At(Direction(180, -50 + 25 * float(i)) * Vec3(0, 1, 1)) * 1.05f;
                 const Vec3 up = Normalized(kSkull.At(Direction(i < 2 ? 0.f : 180.f, std::abs(-50 + 25 * float(i)))));
-                Add(*mesh, *graphics::shapes::Cone(0.018f, 0.06f), main, Compose(at, FromToRotation(kUp, up), {0.6f, 1, 1}));
+                Add(*mesh, *graphics::shapes::Cone(0.018f, 0.06f), main,
+                    Compose(at, FromToRotation(kUp, up), {0.6f, 1, 1}));
             }
             break;
         case Haircut::Quiff: blob({0.01f, 0.102f, 0.055f}, {0.068f, 0.036f, 0.055f}); break;
         case Haircut::Slick: blob({0, 0.09f, -0.02f}, {0.1f, 0.05f, 0.1f}, detailColor); break;
         default:
-            if (std::string_view(cut.name) == "Haircut_Short")
-                blob({0.012f, 0.1f, 0.05f}, {0.066f, 0.034f, 0.052f});
+            if (std::string_view(cut.name) == "Haircut_Short") blob({0.012f, 0.1f, 0.05f}, {0.066f, 0.034f, 0.052f});
             break;
     }
     return mesh;
@@ -158,9 +196,10 @@ std::shared_ptr<Mesh> HairMesh(const Haircut& cut, int level) {
 
 // Hats, from a dome, brims, crowns, cones and bands. The alpha of a piece marks what takes the key colour.
 
-constexpr const char* kHatNames[] = {"hat_Beanie", "hat_Beret",  "hat_Bowler",  "hat_Bucket", "hat_Cap",    "hat_Chef",
-                                     "hat_Cowboy", "hat_Crown",  "hat_Fedora",  "hat_Headband", "hat_Helmet", "hat_Party",
-                                     "hat_Straw",  "hat_TopHat", "hat_Trapper", "hat_Turban", "hat_Visor"};
+constexpr const char* kHatNames[] = {"hat_Beanie", "hat_Beret",  "hat_Bowler", "hat_Bucket", "hat_Cap",
+                                     "hat_Chef",   "hat_Cowboy", "hat_Crown",  "hat_Fedora", "hat_Headband",
+                                     "hat_Helmet", "hat_Party",  "hat_Straw",  "hat_TopHat", "hat_Trapper",
+                                     "hat_Turban", "hat_Visor"};
 /// Hats that sit on the hair rather than hide it.
 constexpr const char* kAddableHats[] = {"hat_Crown", "hat_Headband", "hat_Party", "hat_Visor"};
 
@@ -169,50 +208,69 @@ std::shared_ptr<Mesh> HatMesh(std::string_view name, int level) {
     const Color key{1, 1, 1, 1}, trim{0.85f, 0.85f, 0.85f, 0}, dark{0.25f, 0.25f, 0.27f, 0};
     const int segments = level == 0 ? 40 : 20;
     const auto dome = [&](float lift, float edge) {
-        Add(*mesh, Shell(segments, level == 0 ? 12 : 7, lift, [=](float longitude) { return edge + 8 * Sweep(longitude, 60, 180); }), key);
+        Add(*mesh,
+            Shell(segments, level == 0 ? 12 : 7, lift,
+                  [=](float longitude) { return edge + 8 * Sweep(longitude, 60, 180); }),
+            key);
     };
     const auto lathe = [&](std::vector<Vec2> profile, Color color, Vec3 at = {0, 0, 0}, Quat tilt = {}) {
         Add(*mesh, *graphics::shapes::Lathe(profile, segments), color, Compose(at, tilt, Vec3(1)));
     };
     const auto band = [&](float height, float radius, float tube, Color color) {
-        Add(*mesh, *graphics::shapes::Torus(radius, tube), color, Compose({0, height, -0.005f}, Euler(8, 0, 0), {1, 1, 1.04f}));
+        Add(*mesh, *graphics::shapes::Torus(radius, tube), color,
+            Compose({0, height, -0.005f}, Euler(8, 0, 0), {1, 1, 1.04f}));
     };
     if (name == "hat_Beanie") {
         dome(0.17f, 64);
         band(0.045f, 0.108f, 0.016f, trim);
         Add(*mesh, *graphics::shapes::Sphere(0.026f), trim, Compose({0, 0.15f, -0.02f}, {}, Vec3(1)));
     } else if (name == "hat_Beret") {
-        lathe({{0.0f, 0.06f}, {0.11f, 0.07f}, {0.13f, 0.1f}, {0.1f, 0.13f}, {0, 0.135f}}, key, {0.01f, 0.02f, -0.01f}, Euler(-10, 0, 12));
+        lathe({{0.0f, 0.06f}, {0.11f, 0.07f}, {0.13f, 0.1f}, {0.1f, 0.13f}, {0, 0.135f}}, key, {0.01f, 0.02f, -0.01f},
+              Euler(-10, 0, 12));
     } else if (name == "hat_Bowler" || name == "hat_TopHat" || name == "hat_Fedora" || name == "hat_Cowboy" ||
                name == "hat_Straw" || name == "hat_Bucket" || name == "hat_Chef") {
-        const float height = name == "hat_TopHat" ? 0.2f : name == "hat_Chef" ? 0.17f : name == "hat_Bowler" ? 0.1f : 0.11f;
-        const float brim = name == "hat_Cowboy" ? 0.2f : name == "hat_Straw" ? 0.21f : name == "hat_Bucket" ? 0.15f
-                           : name == "hat_Chef" ? 0.0f : name == "hat_TopHat" ? 0.15f : 0.16f;
+        const float height = name == "hat_TopHat"   ? 0.2f
+                             : name == "hat_Chef"   ? 0.17f
+                             : name == "hat_Bowler" ? 0.1f
+                                                    : 0.11f;
+        const float brim = name == "hat_Cowboy"   ? 0.2f
+                           : name == "hat_Straw"  ? 0.21f
+                           : name == "hat_Bucket" ? 0.15f
+                           : name == "hat_Chef"   ? 0.0f
+                           : name == "hat_TopHat" ? 0.15f
+                                                  : 0.16f;
         const float top = name == "hat_Chef" ? 0.13f : name == "hat_Bucket" ? 0.085f : 0.095f;
         const Color body = name == "hat_Chef" || name == "hat_Straw" ? Color{1, 1, 1, 0} : key;
         std::vector<Vec2> profile = {{0.001f, 0.03f}};
         if (brim > 0) profile.insert(profile.end(), {{brim, 0.035f}, {brim, 0.045f}});
-        profile.insert(profile.end(), {{0.104f, 0.05f}, {0.102f, 0.05f + height * 0.7f}, {top, 0.05f + height}, {0, 0.055f + height}});
+        profile.insert(profile.end(),
+                       {{0.104f, 0.05f}, {0.102f, 0.05f + height * 0.7f}, {top, 0.05f + height}, {0, 0.055f + height}});
         lathe(profile, body, {0, 0.02f, -0.01f}, Euler(-6, 0, 0));
         if (name != "hat_Chef") band(0.085f, 0.105f, 0.009f, name == "hat_Straw" ? key : dark);
     } else if (name == "hat_Cap" || name == "hat_Visor") {
-        if (name == "hat_Cap") dome(0.12f, 62);
-        else band(0.05f, 0.105f, 0.01f, key);
-        Add(*mesh, *graphics::shapes::Cylinder(0.1f, 0.008f), key, Compose({0, 0.04f, 0.11f}, Euler(-8, 0, 0), {0.9f, 1, 0.65f}));
+        if (name == "hat_Cap")
+            dome(0.12f, 62);
+        else
+            band(0.05f, 0.105f, 0.01f, key);
+        Add(*mesh, *graphics::shapes::Cylinder(0.1f, 0.008f), key,
+            Compose({0, 0.04f, 0.11f}, Euler(-8, 0, 0), {0.9f, 1, 0.65f}));
     } else if (name == "hat_Crown") {
         for (int i = 0; i < 8; ++i) {
             const float around = float(i) * 45 * kDegToRad;
-            Add(*mesh, *graphics::shapes::Cone(0.018f, 0.05f), key, Compose({0.08f * std::sin(around), 0.125f, 0.08f * std::cos(around)}, {}, Vec3(1)));
+            Add(*mesh, *graphics::shapes::Cone(0.018f, 0.05f), key,
+                Compose({0.08f * std::sin(around), 0.125f, 0.08f * std::cos(around)}, {}, Vec3(1)));
         }
         lathe({{0.085f, 0.095f}, {0.088f, 0.13f}, {0.082f, 0.13f}, {0.079f, 0.095f}}, key);
-        Add(*mesh, *graphics::shapes::Sphere(0.012f), Color{0.85f, 0.2f, 0.3f, 0}, Compose({0, 0.115f, 0.087f}, {}, Vec3(1)));
+        Add(*mesh, *graphics::shapes::Sphere(0.012f), Color{0.85f, 0.2f, 0.3f, 0},
+            Compose({0, 0.115f, 0.087f}, {}, Vec3(1)));
     } else if (name == "hat_Headband") {
         band(0.06f, 0.106f, 0.012f, key);
     } else if (name == "hat_Helmet") {
         dome(0.22f, 92);
         band(0.0f, 0.118f, 0.012f, dark);
     } else if (name == "hat_Party") {
-        Add(*mesh, *graphics::shapes::Cone(0.06f, 0.17f), key, Compose({0.01f, 0.17f, -0.01f}, Euler(0, 0, -8), Vec3(1)));
+        Add(*mesh, *graphics::shapes::Cone(0.06f, 0.17f), key,
+            Compose({0.01f, 0.17f, -0.01f}, Euler(0, 0, -8), Vec3(1)));
         Add(*mesh, *graphics::shapes::Sphere(0.018f), trim, Compose({-0.003f, 0.26f, -0.01f}, {}, Vec3(1)));
     } else if (name == "hat_Trapper") {
         dome(0.18f, 96);
@@ -273,7 +331,8 @@ std::shared_ptr<Mesh> ShadeMesh(const ShadeStyle& style, int level) {
                 const float angle = 2 * kPi * float(i) / float(points);
                 const float power = 2 / style.roundness, c = std::cos(angle), s = std::sin(angle);
                 lens.AddVertex(middle + Vec3(std::copysign(std::pow(std::abs(c), power), c) * style.width,
-                                             std::copysign(std::pow(std::abs(s), power), s) * style.height, 0), -kForward);
+                                             std::copysign(std::pow(std::abs(s), power), s) * style.height, 0),
+                               -kForward);
             }
             for (int i = 0; i < points; ++i) lens.AddTriangle(centre, uint32_t(1 + (i + 1) % points), uint32_t(1 + i));
             Add(*mesh, lens, glass);
@@ -286,7 +345,10 @@ std::shared_ptr<Mesh> ShadeMesh(const ShadeStyle& style, int level) {
     }
     if (!style.mono) {
         const float inner = kEyeSpacing - style.width;
-        Add(*mesh, *graphics::shapes::Tube({{-inner, 0.006f, front}, {0, 0.009f, front + 0.002f}, {inner, 0.006f, front}}, kWire, 6), frame);
+        Add(*mesh,
+            *graphics::shapes::Tube({{-inner, 0.006f, front}, {0, 0.009f, front + 0.002f}, {inner, 0.006f, front}},
+                                    kWire, 6),
+            frame);
     }
     return mesh;
 }
@@ -372,17 +434,20 @@ void RegisterAvatarArt() {
     RegisterGenerators();
     UseBlendShapeBake();
     for (const Haircut& cut : kHaircuts) {
-        RegisterAccessory(fmt::format("Haircuts/{}", cut.name), cut.name, [cut](int level) { return HairMesh(cut, level); },
-                          HairMaterial);
+        RegisterAccessory(
+            fmt::format("Haircuts/{}", cut.name), cut.name, [cut](int level) { return HairMesh(cut, level); },
+            HairMaterial);
     }
     for (const char* name : kHatNames) {
         const bool addable = std::ranges::find(kAddableHats, std::string_view(name)) != std::end(kAddableHats);
-        RegisterAccessory(fmt::format("Hats/{}", name), name, [name](int level) { return HatMesh(name, level); },
-                          StylingMaterial, addable);
+        RegisterAccessory(
+            fmt::format("Hats/{}", name), name, [name](int level) { return HatMesh(name, level); }, StylingMaterial,
+            addable);
     }
     for (const ShadeStyle& style : kShades) {
-        RegisterAccessory(fmt::format("Shades/{}", style.name), style.name,
-                          [style](int level) { return ShadeMesh(style, level); }, StylingMaterial);
+        RegisterAccessory(
+            fmt::format("Shades/{}", style.name), style.name, [style](int level) { return ShadeMesh(style, level); },
+            StylingMaterial);
     }
 }
 

@@ -22,7 +22,8 @@ float Hash(int x, int y) {
 /// `paint` gets each texel's middle, from 0 to 1.
 void RegisterPainted(std::string path, int size, PixelFormat format, std::function<Color(Vec2)> paint) {
     scene::RegisterResource<Texture>(std::move(path), [size, format, paint] {
-        auto texture = std::make_shared<Texture>(graphics::TextureLayout{.width = size, .height = size, .format = format, .mipmaps = true});
+        auto texture = std::make_shared<Texture>(
+            graphics::TextureLayout{.width = size, .height = size, .format = format, .mipmaps = true});
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x)
                 texture->SetPixel(x, y, paint({(float(x) + 0.5f) / float(size), (float(y) + 0.5f) / float(size)}));
@@ -102,7 +103,10 @@ const std::vector<Motive>& Motives() {
              return Print(r < edge ? 1.f : 0.f, Color::Rgb(0xFFFFFF));
          }},
         {"Motive_Stripes",
-         [](Vec2 at) { return Print(std::fmod(at.y * 6, 1.f) < 0.5f && at.y > 0.1f && at.y < 0.9f ? 1.f : 0.f, Color::Rgb(0x241C1C)); }},
+         [](Vec2 at) {
+             return Print(std::fmod(at.y * 6, 1.f) < 0.5f && at.y > 0.1f && at.y < 0.9f ? 1.f : 0.f,
+                          Color::Rgb(0x241C1C));
+         }},
         {"Motive_Dots",
          [](Vec2 at) {
              const Vec2 cell = Vec2(std::fmod(at.x * 5, 1.f), std::fmod(at.y * 5, 1.f));
@@ -139,20 +143,23 @@ const std::vector<std::string>& ClothMotiveNames() {
 
 void RegisterAvatarTextures() {
     RegisterPainted("Cloth/Textures/ZA_Shirt_Default", 256, PixelFormat::Srgb, [](Vec2 at) { return Knit(at, 0.1f); });
-    RegisterPainted("Cloth/Textures/ZA_Cloth_Hats_Default", 256, PixelFormat::Srgb, [](Vec2 at) { return Knit(at, 0.16f); });
+    RegisterPainted("Cloth/Textures/ZA_Cloth_Hats_Default", 256, PixelFormat::Srgb,
+                    [](Vec2 at) { return Knit(at, 0.16f); });
     RegisterPainted("Cloth/Normals/ZA_T_Shirt_01_Normal", 128, PixelFormat::Linear, KnitNormal);
     for (const char* mask : kMasks) {
         RegisterPainted(fmt::format("Cloth/Masks/{}", mask), 128, PixelFormat::Linear,
                         [name = std::string(mask)](Vec2 at) { return MaskOf(name, at); });
     }
-    for (const Motive& motive : Motives()) RegisterPainted(fmt::format("Cloth/Motive/{}", motive.name), 256, PixelFormat::Srgb, motive.paint);
+    for (const Motive& motive : Motives())
+        RegisterPainted(fmt::format("Cloth/Motive/{}", motive.name), 256, PixelFormat::Srgb, motive.paint);
     const std::string hats = "Hats/Textures/ZA_Cloth_Hats_Default/";
-    RegisterPainted(hats + "ZA_Cloth_Hats_BaseColor_Smoothness", 256, PixelFormat::Srgb, [](Vec2 at) { return Knit(at, 0.16f); });
+    RegisterPainted(hats + "ZA_Cloth_Hats_BaseColor_Smoothness", 256, PixelFormat::Srgb,
+                    [](Vec2 at) { return Knit(at, 0.16f); });
     RegisterPainted(hats + "ZA_Cloth_Hats_Normal", 128, PixelFormat::Linear, KnitNormal);
     RegisterPainted(hats + "ZA_Cloth_Mask", 64, PixelFormat::Linear, [](Vec2) { return Mask(false); });
     // Make-up sets: how strongly each zone takes colour, across the face from left to right.
-    const std::pair<const char*, float> makeUps[] = {{"MakeUp_Soft", 0.3f}, {"MakeUp_Smoky", 0.8f}, {"MakeUp_Rosy", 0.5f},
-                                                     {"MakeUp_Bronze", 0.6f}};
+    const std::pair<const char*, float> makeUps[] = {
+        {"MakeUp_Soft", 0.3f}, {"MakeUp_Smoky", 0.8f}, {"MakeUp_Rosy", 0.5f}, {"MakeUp_Bronze", 0.6f}};
     for (auto [name, strength] : makeUps) {
         RegisterPainted(fmt::format("MakeUp/Textures/{}", name), 64, PixelFormat::Linear, [strength](Vec2 at) {
             const float v = strength * std::exp(-8 * (at.x - 0.5f) * (at.x - 0.5f));

@@ -1,12 +1,12 @@
 #include "people/avatar/art/BodyMeshes.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <functional>
 
 #include "people/avatar/art/HeadMeshes.h"
 #include "people/avatar/pose/Skeleton.h"
-#include <fmt/format.h>
-
 #include "platform/base/Slot.h"
 #include "platform/graphics/Shapes.h"
 
@@ -18,8 +18,8 @@ namespace {
 
 constexpr float kDetail[] = {1, 0.62f, 0.38f};
 /// The shirt's outline, from the hem up to the collar: radius and height about the chest joint.
-constexpr Vec2 kProfile[] = {{0.11f, -0.34f},  {0.136f, -0.3f}, {0.148f, -0.2f}, {0.162f, -0.08f},
-                             {0.166f, 0.0f},   {0.152f, 0.06f}, {0.118f, 0.105f}, {0.075f, 0.13f}, {0.05f, 0.138f}};
+constexpr Vec2 kProfile[] = {{0.11f, -0.34f}, {0.136f, -0.3f},  {0.148f, -0.2f}, {0.162f, -0.08f}, {0.166f, 0.0f},
+                             {0.152f, 0.06f}, {0.118f, 0.105f}, {0.075f, 0.13f}, {0.05f, 0.138f}};
 constexpr float kDepth = 0.62f, kCollar = 0.134f;
 
 int Steps(int most, float detail, int least) {
@@ -118,7 +118,8 @@ std::shared_ptr<Mesh> BuildTorso(int level) {
     mesh->uv2.resize(mesh->positions.size());
     for (size_t i = 0; i < mesh->positions.size(); ++i) {
         const Vec3 at = mesh->positions[i];
-        mesh->uv2[i] = at.z > 0 ? Vec2(InverseLerp(0.085f, -0.085f, at.x), InverseLerp(-0.07f, 0.07f, at.y)) : Vec2(-1, -1);
+        mesh->uv2[i] =
+            at.z > 0 ? Vec2(InverseLerp(0.085f, -0.085f, at.x), InverseLerp(-0.07f, 0.07f, at.y)) : Vec2(-1, -1);
     }
     const int ball = Steps(18, detail, 8);
     for (float side : {-1.f, 1.f}) {
@@ -161,7 +162,8 @@ std::shared_ptr<Mesh> BuildHand(xr::Side side, int level) {
     };
     const int ball = Steps(14, detail, 6);
     const Vec2 skin{float(SkinRegion::Skin), 0}, nail{float(SkinRegion::Nails), 0};
-    AddShape(*mesh, Ball(ball, ball / 2 + 1), kWhite, Compose({0, -0.002f, 0.045f}, {}, {0.041f, 0.019f, 0.052f}), skin);
+    AddShape(*mesh, Ball(ball, ball / 2 + 1), kWhite, Compose({0, -0.002f, 0.045f}, {}, {0.041f, 0.019f, 0.052f}),
+             skin);
     AddShape(*mesh, Ball(ball, ball / 2 + 1), kWhite, Compose({0, -0.002f, -0.004f}, {}, {0.03f, 0.022f, 0.03f}), skin);
     bindTo(0);
     HandPose joints = CurledHand(side);
@@ -169,7 +171,8 @@ std::shared_ptr<Mesh> BuildHand(xr::Side side, int level) {
     for (int i = 0; i < kHandJoints; ++i) {
         const int parent = ParentOfHandJoint(i);
         if (i > 0) joints[size_t(i)] = joints[size_t(parent)] * joints[size_t(i)];
-        mesh->bindPoses.push_back(glm::inverse(Compose(joints[size_t(i)].position, joints[size_t(i)].rotation, Vec3(1))));
+        mesh->bindPoses.push_back(
+            glm::inverse(Compose(joints[size_t(i)].position, joints[size_t(i)].rotation, Vec3(1))));
         if (parent == 0) continue;
         const Vec3 from = joints[size_t(parent)].position, to = joints[size_t(i)].position;
         AddShape(*mesh, *graphics::shapes::Tube({from, to}, kFingerRadius, sides), kWhite, Mat4(1), skin);

@@ -30,7 +30,9 @@ void AvatarBody::_setConfig(model::AvatarLook& look, int firstPersonLayer, int t
     // The neck and what a V-neck shows are skin.
     model::ShaderElements& skin = look.head.shaderElements;
     for (const Ref<AvatarBodyComponent>& component : bodyComponents) {
-        if (component) component->SetMaterialValues(skin.shaderColorElements, skin.shaderFloatElements, skin.shaderBoolElements, 1);
+        if (component)
+            component->SetMaterialValues(skin.shaderColorElements, skin.shaderFloatElements, skin.shaderBoolElements,
+                                         1);
     }
 }
 
@@ -43,7 +45,8 @@ void AvatarBody::_configureShape(const model::AvatarLook& look) {
         const auto& meshShapes = skinned.mesh->blendShapes;
         // A mesh's shape answers to every look shape that contains its name less the last letter.
         std::vector<std::string> shortened;
-        for (const auto& shape : meshShapes) shortened.push_back(shape.name.substr(0, shape.name.empty() ? 0 : shape.name.size() - 1));
+        for (const auto& shape : meshShapes)
+            shortened.push_back(shape.name.substr(0, shape.name.empty() ? 0 : shape.name.size() - 1));
         for (size_t p = 0; p < shapes.size() && p < meshShapes.size(); ++p) {
             for (size_t j = 0; j < shortened.size(); ++j) {
                 if (shapes[p].n.find(shortened[j]) == std::string::npos) continue;

@@ -5,6 +5,7 @@
 #include "foundation/model/user/LookRules.h"
 #include "foundation/rendering/lod/AvatarManager.h"
 #include "people/avatar/Avatar.h"
+#include "people/avatar/lod/AvatarLodController.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 
@@ -21,7 +22,7 @@ void AvatarBodyPart::OnCreate() {
 }
 
 void AvatarBodyPart::OnStart() {
-    _controller = GetNode().GetInParents<rendering::LodController>(scene::Search::All);
+    _controller = GetNode().GetInParents<AvatarLodController>(scene::Search::All);
     if (_controller) _controller->RegisterBodyPart(Ref<rendering::ILodTarget>(this));
 }
 
@@ -38,7 +39,8 @@ void AvatarBodyPart::SetConfig(const model::AvatarLook& look, AvatarLayer firstP
 
 std::vector<Ref<graphics::SkinnedMeshRenderer>> AvatarBodyPart::LevelMeshes() const {
     std::vector<Ref<graphics::SkinnedMeshRenderer>> meshes;
-    for (const Ref<AvatarBodyComponent>& component : bodyComponents) meshes.push_back(component ? component->mesh : nullptr);
+    for (const Ref<AvatarBodyComponent>& component : bodyComponents)
+        meshes.push_back(component ? component->mesh : nullptr);
     return meshes;
 }
 
@@ -49,7 +51,8 @@ void AvatarBodyPart::_setConfig(model::AvatarLook&, int firstPersonLayer, int th
     }
     const bool isLocal = avatar && avatar->AvatarType == AvatarTypeEnum::Local;
     for (const Ref<AvatarBodyComponent>& component : bodyComponents) {
-        if (component && component->mesh) component->mesh->GetNode().SetLayer(isLocal ? thirdPersonLayer : firstPersonLayer);
+        if (component && component->mesh)
+            component->mesh->GetNode().SetLayer(isLocal ? thirdPersonLayer : firstPersonLayer);
     }
 }
 
@@ -70,8 +73,9 @@ void AvatarBodyPart::SetLod(bool isVisible, int distance) {
     }
     int index = -1;
     if (isVisible) {
-        index = std::min(std::clamp(distance, AvatarManager::SkipAvatarLevel(), rendering::LodController::kCoarsestLevel),
-                         int(bodyComponents.size()) - 1);
+        index =
+            std::min(std::clamp(distance, AvatarManager::SkipAvatarLevel(), rendering::LodController::kCoarsestLevel),
+                     int(bodyComponents.size()) - 1);
     }
     ActiveBodyComponent = index >= 0 ? bodyComponents[size_t(index)] : nullptr;
     for (size_t i = 0; i < bodyComponents.size(); ++i) {
@@ -218,8 +222,8 @@ void AvatarBeard::SetMaterial(model::AvatarLook& look) {
 bool AvatarBeard::SetBeardShape(const model::AvatarLook& look) {
     const auto& switches = look.head.beardElements.beardBoolElements;
     if (switches.empty()) return true;
-    auto mask = std::make_shared<graphics::Texture>(graphics::TextureLayout{.width = 4, .height = 4,
-                                                                            .format = graphics::PixelFormat::Linear});
+    auto mask = std::make_shared<graphics::Texture>(
+        graphics::TextureLayout{.width = 4, .height = 4, .format = graphics::PixelFormat::Linear});
     mask->filter = graphics::Filter::Point;
     mask->wrap = graphics::Wrap::Clamp;
     mask->name = "Beard mask";

@@ -39,7 +39,7 @@ protected:
 
     bool _initialized = false;
     Ref<graphics::LodGroup> _lodGroup;
-    Ref<rendering::LodController> _controller;
+    Ref<class AvatarLodController> _controller;
 };
 
 class AvatarFace : public AvatarBodyPart, public IAvatarBlendShapeDriver, public IVoiceBlendShapeTarget {
@@ -65,7 +65,6 @@ public:
 
     /// Where a motive that is no built-in one comes from: the avatar back end, once its client stands.
     static MotiveLoad& MotiveLoader();
-
 
 private:
     void _setConfig(model::AvatarLook& look, int firstPersonLayer, int thirdPersonLayer) override;

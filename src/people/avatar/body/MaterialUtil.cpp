@@ -86,7 +86,8 @@ void MaterialUtil::ApplyShaderElements(const model::ShaderElements& elements, Re
 }
 
 void MaterialUtil::ApplyShaderElements(const model::ShaderElements& elements, Material& material, Renderer&) {
-    ApplyAll(elements, [&](std::string_view property, MaterialValue value) { UpdateMaterial(material, property, value); });
+    ApplyAll(elements,
+             [&](std::string_view property, MaterialValue value) { UpdateMaterial(material, property, value); });
 }
 
 void MaterialUtil::UpdateMaterialBlock(Renderer& targetRenderer, PropertyBlock& propertyBlock,

@@ -24,7 +24,8 @@ bool AvatarLodController::_isOwn() const {
 
 void AvatarLodController::OnCreate() {
     _avatar = GetNode().GetInParents<Avatar>(scene::Search::All);
-    if (const auto joints = GetNode().GetInChildren<IAvatarSyncBodyJoints>(scene::Search::All)) _bones = joints->BonesBody();
+    if (const auto joints = GetNode().GetInChildren<IAvatarSyncBodyJoints>(scene::Search::All))
+        _bones = joints->BonesBody();
     lodGroup = GetNode().GetInChildren<graphics::LodGroup>(scene::Search::All);
     if (_bones.size() > size_t(kTrackedJoint)) {
         _trackingTransform = _bones[kTrackedJoint];

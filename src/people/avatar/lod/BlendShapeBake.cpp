@@ -7,7 +7,8 @@
 namespace atrium::avatar {
 
 BlendShapeBake::BlendShapeBake(const graphics::Mesh& source, std::span<const float> weights,
-                               graphics::SkinnedMeshRenderer& target, std::shared_ptr<graphics::Texture>& bakedTexture) {
+                               graphics::SkinnedMeshRenderer& target,
+                               std::shared_ptr<graphics::Texture>& bakedTexture) {
     bakedTexture = nullptr;
     if (!target.mesh) return;
     graphics::Mesh& rest = *target.mesh;

@@ -1,6 +1,7 @@
 #include "people/avatar/spawn/AvatarInfo.h"
 
 #include "foundation/model/wire/Vocabulary.h"
+#include "people/avatar/lod/AvatarLodController.h"
 #include "platform/relay/Client.h"
 
 namespace atrium::avatar {
@@ -15,7 +16,8 @@ void AvatarInfo::OnCreate() {
 
 void AvatarInfo::OnStart() {
     if (!_avatarInfoPanel || !_view->IsNetworked() || !_view->Owner()) return;
-    initialized = rendering::AvatarManager::RegisterAvatar(*this, *_avatarInfoPanel->chest, radius) >= 0;
+    // The avatar's level of detail culls it; the tag goes with it.
+    if (const auto controller = Get<AvatarLodController>()) controller->OnUpdated.Add(this, &AvatarInfo::_onLodUpdated);
     if (!_avatarInfoPanel->playerName->text.empty()) return;
     const relay::Player& owner = *_view->Owner();
     const Value fallback = owner.Property(model::player_key::kOwnerName);
@@ -24,7 +26,7 @@ void AvatarInfo::OnStart() {
 }
 
 void AvatarInfo::OnDestroy() {
-    if (initialized) rendering::AvatarManager::UnregisterAvatar(*this);
+    if (const auto controller = Get<AvatarLodController>()) controller->OnUpdated.RemoveAll(this);
 }
 
 void AvatarInfo::SendName(relay::Address to) {

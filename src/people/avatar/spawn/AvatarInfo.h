@@ -6,7 +6,7 @@
 namespace atrium::avatar {
 
 /// Puts the owner's name on an avatar's tag, and hides the tag while the avatar is culled.
-class AvatarInfo : public rendering::LodController {
+class AvatarInfo : public scene::Component {
 public:
     /// From the local avatar.
     void SendName(relay::Address to);
@@ -15,7 +15,7 @@ private:
     void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
-    void _parseLod() override { _avatarInfoPanel->Toggle(isVisible); }
+    void _onLodUpdated(bool isVisible, int) { _avatarInfoPanel->Toggle(isVisible); }
     void _updatePlayerName(int viewId, std::string name, const relay::MessageInfo& info);
 
     Ref<relay::View> _view;

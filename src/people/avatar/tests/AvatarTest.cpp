@@ -2,6 +2,7 @@
 #include "people/avatar/Avatar.h"
 #include "people/avatar/Register.h"
 #include "people/avatar/art/Presets.h"
+#include "people/avatar/body/AvatarBodyParts.h"
 #include "people/avatar/classic/HeadsetHandGlue.h"
 #include "people/avatar/pose/AvatarEntity.h"
 #include "people/avatar/pose/AvatarModelObservable.h"
@@ -9,6 +10,7 @@
 #include "people/avatar/pose/Skeleton.h"
 #include "people/avatar/spawn/NetworkManager.h"
 #include "people/avatar/spawn/PlayerHighlighter.h"
+#include "platform/graphics/Camera.h"
 #include "platform/scene/Template.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "world/interaction/rig/XRRig.h"
@@ -69,6 +71,8 @@ protected:
         });
         scene::Build("Rig", [](Node& root) {
             const Ref<Node> head = root.AddChild("Head");
+            head->tag = "MainCamera";
+            head->Add<graphics::Camera>();
             root.Add<toolkit::Rig>().head = head;
             root.Add<interaction::XRRig>([&](interaction::XRRig& rig) { rig.cameraTransform = head; });
             AddAvatarServices(root);
@@ -104,11 +108,30 @@ TEST_F(Avatars, OthersSeeTheNameTheLookAndTheMotionUntilTheUserLeaves) {
 
     first.Use().Me().SetProperty(model::player_key::kAvatarLook, "{broken");
     Run(0.3s);
-    EXPECT_EQ(Seen(second, 1)->Get<Avatar>()->Look().name, Presets()[1].name);
+    EXPECT_EQ(Seen(second, 1)->Get<Avatar>()->Look().name, "New AvatarObj");
 
     first.Use().LeaveRoom();
     Run(0.3s);
     EXPECT_FALSE(Seen(second, 1));
+}
+
+TEST_F(Avatars, AHatThatHidesHairReachesThoseInTheRoomAndThoseWhoComeLater) {
+    Guest &first = Join(), &second = Join();
+    Run(0.5s);
+    first.Use();
+    Avatar::Publish(Presets()[5]);  // a beanie, over a buzz cut
+    const auto wears = [&](Guest& guest, const char* part) { return bool(Seen(guest, 1)->FindDeep(part)); };
+    Run(0.5s);
+    EXPECT_TRUE(wears(second, "hat_Beanie_LOD0"));
+    EXPECT_FALSE(wears(second, "Haircut_Buzz_LOD0"));
+    EXPECT_TRUE(wears(second, "Beard_LOD0"));
+    Guest& late = Join();
+    Run(1s);
+    EXPECT_TRUE(wears(late, "hat_Beanie_LOD0"));
+    EXPECT_FALSE(wears(late, "Haircut_Buzz_LOD0"));
+    // Each sees the others' faces, and not their own.
+    first.Use();
+    EXPECT_FALSE(toolkit::Rig::PlayArea()->GetInChildren<AvatarFace>(scene::Search::All));
 }
 
 TEST_F(Avatars, OtherModulesAddPartsAndTheLocalFaceReachesTheOthers) {
@@ -117,14 +140,18 @@ TEST_F(Avatars, OtherModulesAddPartsAndTheLocalFaceReachesTheOthers) {
     ASSERT_TRUE(Seen(second, 1));
     first.Use();
     EXPECT_TRUE(toolkit::Rig::PlayArea()->FindDeep("Own"));
-    const Ref<Node> mouth = Seen(second, 1)->FindDeep("Mouth");
-    ASSERT_TRUE(mouth && mouth->Parent()->FindDeep("Other"));
-    EXPECT_NEAR(mouth->LocalScale().y, 0.15f, 0.01f);
+    const Ref<Node> mouth = Seen(second, 1)->FindDeep("MouthAnchor");
+    ASSERT_TRUE(mouth && mouth->FindDeep("Other"));
+    const auto face = Seen(second, 1)->GetInChildren<AvatarFace>(scene::Search::All);
+    const auto jaw = [&] { return face->ActiveBodyComponent->mesh->BlendShapeWeight(FaceIndex(FaceSlot::jawDrop)); };
+    ASSERT_TRUE(face && face->ActiveBodyComponent);
+    EXPECT_EQ(jaw(), 0);
 
     first.Use();
     toolkit::Rig::PlayArea()->GetInChildren<OpenMouth>()->jaw = 100;
     Run(0.5s);
-    EXPECT_NEAR(mouth->LocalScale().y, 1, 0.01f);
+    second.Use();
+    EXPECT_NEAR(jaw(), 100, 1);
 }
 
 TEST_F(Avatars, ADummyCopiesTheUsersMotionThroughTheCodec) {

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "foundation/model/user/LookRules.h"
+#include "foundation/rendering/lod/AvatarManager.h"
+#include "people/avatar/Avatar.h"
+#include "people/avatar/Register.h"
+#include "people/avatar/art/AvatarMaterials.h"
+#include "people/avatar/art/BodyMeshes.h"
+#include "people/avatar/art/HeadMeshes.h"
+#include "people/avatar/art/Presets.h"
+#include "people/avatar/body/AvatarBodyParts.h"
+#include "people/avatar/lod/AvatarLodController.h"
+#include "people/avatar/lod/BlendShapeBake.h"
+#include "platform/graphics/LodGroup.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Template.h"
+#include "tests/stage/Stage.h"
+
+namespace atrium::avatar {
+namespace {
+
+using graphics::Mesh;
+using scene::Node;
+
+/// The largest move along `direction` of the vertices that `pick` chooses, at full weight.
+float Moves(const Mesh& mesh, std::string_view shape, Vec3 direction, const std::function<bool(size_t)>& pick) {
+    const int index = mesh.FindBlendShape(std::string(kExpressionShapePrefix) + std::string(shape));
+    if (index < 0) return 0;
+    float most = 0;
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+        if (pick(i)) most = std::max(most, Dot(mesh.blendShapes[size_t(index)].positions[i], direction));
+    }
+    return most;
+}
+
+bool IsRegion(const Mesh& mesh, size_t i, SkinRegion region) {
+    return int(mesh.uv[i].x + 0.5f) == int(region);
+}
+
+TEST(AvatarArt, EveryLevelAndGeneratorCarriesTheSameShapesInTheOrderThatLooksFindThem) {
+    test::Stage stage;
+    Register();
+    for (int level = 0; level < kFaceLevels; ++level) {
+        const auto face = FaceMesh(level);
+        const auto generator = scene::LoadResource<Mesh>(fmt::format("Avatar_ShapeBuilder_LOD{}", level));
+        ASSERT_TRUE(generator) << level;
+        EXPECT_EQ(generator->positions, face->positions);
+        EXPECT_EQ(face->SubMeshCount(), 2);
+        ASSERT_EQ(face->blendShapes.size(), size_t(kExpressions + kHeadShapes));
+        for (int slot = 0; slot < kExpressions; ++slot)
+            EXPECT_EQ(face->blendShapes[size_t(slot)].name, "eo1_" + std::string(kFaceSlotNames[size_t(slot)]));
+        // A look's shape finds the first whose name contains its own: that must be its own.
+        for (const char* name : kHeadShapeNames) {
+            const auto first = std::ranges::find_if(generator->blendShapes, [&](const graphics::BlendShape& shape) {
+                return shape.name.find(name) != std::string::npos;
+            });
+            EXPECT_EQ(first->name, name);
+        }
+    }
+    EXPECT_LT(FaceMesh(5)->VertexCount(), FaceMesh(0)->VertexCount() / 4);
+    for (int level = 0; level < kBeardLevels; ++level) {
+        const auto beard = BeardMesh(level);
+        EXPECT_EQ(scene::LoadResource<Mesh>(fmt::format("Beard/Beard_ShapeBuilder_LOD{}", level))->VertexCount(),
+                  beard->VertexCount());
+        for (size_t i = 0; i < kBeardExpressionSlots.size(); ++i)
+            EXPECT_EQ(beard->blendShapes[i].name,
+                      "eo1_" + std::string(kFaceSlotNames[size_t(kBeardExpressionSlots[i])]));
+        // Each patch lies in the middle of its cell of the 4 × 4 mask.
+        for (Vec2 uv : beard->uv) EXPECT_NEAR(std::fmod(uv.x * 4, 1.f), 0.5f, 1e-4f);
+    }
+    const auto torso = TorsoMesh(0);
+    ASSERT_EQ(torso->blendShapes.size(), std::size(kBodyShapeNames));
+    EXPECT_EQ(torso->blendShapes[5].name, "vcut");
+}
+
+TEST(AvatarArt, TheFacesExpressionsDoWhatTheirNamesSay) {
+    test::Stage stage;
+    const auto face = FaceMesh(0);
+    const Mesh& mesh = *face;
+    const auto lips = [&](size_t i) { return IsRegion(mesh, i, SkinRegion::Lips); };
+    const auto lowerLip = [&](size_t i) { return lips(i) && mesh.positions[i].y < -0.064f; };
+    const auto corners = [&](size_t i) { return lips(i) && std::abs(mesh.positions[i].x) > 0.018f; };
+    const auto lids = [&](size_t i) { return IsRegion(mesh, i, SkinRegion::Lid); };
+    const auto irises = [&](size_t i) { return IsRegion(mesh, i, SkinRegion::Iris); };
+    const size_t hairStart = mesh.SubMesh(1).empty() ? mesh.positions.size() : mesh.SubMesh(1)[0];
+    const auto brows = [&](size_t i) { return i >= hairStart && mesh.positions[i].y > 0.025f; };
+    struct Case {
+        const char* shape;
+        std::function<bool(size_t)> pick;
+        Vec3 direction;
+        float atLeast;
+    };
+    for (const Case& c : {Case{"jawDrop", lowerLip, -kUp, 0.015f},
+                          {"lipCornerPuller", corners, kUp, 0.003f},
+                          {"lipCornerDepressor", corners, -kUp, 0.003f},
+                          {"eyesClosed", lids, -kUp, 0.02f},
+                          {"upperLidRaiser", lids, kUp, 0.002f},
+                          {"lookLeft_Leye", irises, -kRight, 0.005f},
+                          {"lookRight_Reye", irises, kRight, 0.005f},
+                          {"lookUp", irises, kUp, 0.004f},
+                          {"innerBrowRaiser", brows, kUp, 0.005f},
+                          {"browLowerer", brows, -kUp, 0.004f},
+                          {"lipPucker", lips, kForward, 0.004f},
+                          {"mouthLeft", lips, -kRight, 0.005f}}) {
+        EXPECT_GT(Moves(mesh, c.shape, c.direction, c.pick), c.atLeast) << c.shape;
+    }
+}
+
+TEST(BlendShapeBake, OneTexelForEachVertexAtMost1024Wide) {
+    struct Case {
+        int vertices, width, height;
+    };
+    for (const Case& c : {Case{1000, 1024, 1}, {1500, 1024, 2}, {300, 512, 1}, {1, 1, 1}}) {
+        const DeltaTextureSize size = DeltaTextureSize::For(c.vertices);
+        EXPECT_EQ(size.width, c.width) << c.vertices;
+        EXPECT_EQ(size.height, c.height) << c.vertices;
+    }
+    test::Stage stage;
+    Node& node = Node::Create("Target");
+    auto& target = node.Add<graphics::SkinnedMeshRenderer>();
+    target.mesh = std::make_shared<Mesh>();
+    for (int i = 0; i < 1500; ++i) target.mesh->AddVertex({float(i), 0, 0}, kUp);
+    Mesh generator = *target.mesh;
+    generator.blendShapes.push_back({"fs_fat", std::vector<Vec3>(1500, {0, 0.01f, 0}), {}});
+    std::shared_ptr<graphics::Texture> baked;
+    BlendShapeBake(generator, std::vector<float>{50}, target, baked);
+    ASSERT_TRUE(baked);
+    EXPECT_EQ(baked->Width(), 1024);
+    EXPECT_EQ(baked->Height(), 2);
+    EXPECT_NEAR(baked->GetPixel(0, 1).g, 0.005f, 1e-6f);  // vertex 1024
+    EXPECT_EQ(baked->GetPixel(1023, 1).a, 0);             // past the last vertex
+    EXPECT_FLOAT_EQ(target.mesh->uv3[1024].x, 0.5f / 1024);
+    EXPECT_FLOAT_EQ(target.mesh->uv3[1024].y, 0.75f);
+}
+
+/// A renderer with one material that has "_ColorCloth".
+struct Wearer {
+    Wearer() {
+        avatar = node.Add<Avatar>();
+        renderer = node.Add<graphics::MeshRenderer>();
+        renderer->SetMaterial(ClothMaterial());
+    }
+    Node& node = Node::Create("Wearer");
+    Ref<Avatar> avatar;
+    Ref<graphics::MeshRenderer> renderer;
+    graphics::PropertyBlock block;
+};
+
+TEST(Avatar, WritesOnlyWhatTheMaterialHasAndOnlyFloatsColoursAndTextures) {
+    test::Stage stage;
+    Wearer wearer;
+    wearer.avatar->UpdateMaterialBlock(*wearer.renderer, wearer.block, "_Unknown", 1.f, 0);
+    EXPECT_FALSE(wearer.renderer->GetPropertyBlock(0).Has("_Unknown"));
+    wearer.avatar->UpdateMaterialBlock(*wearer.renderer, wearer.block, "_ColorCloth", 4, 0);
+    EXPECT_FALSE(wearer.renderer->GetPropertyBlock(0).Has("_ColorCloth"));
+
+    std::vector<model::ShaderColorElement> colors = {{"_ColorCloth", "0F7B7BFF"}, {"_SecondaryColor", "teal"}};
+    wearer.avatar->SetMaterialValues(*wearer.renderer, wearer.block, colors, {}, {}, 0);
+    EXPECT_EQ(colors[0].c, "#0F7B7BFF");
+    EXPECT_EQ(wearer.renderer->GetPropertyBlock(0).GetColor("_ColorCloth"), Color::Rgb(0x0F7B7B));
+    EXPECT_FALSE(wearer.renderer->GetPropertyBlock(0).Has("_SecondaryColor"));
+
+    wearer.avatar->materialDebug = true;
+    wearer.avatar->UpdateMaterialBlock(*wearer.renderer, wearer.block, "_SecondaryColorOn", 1.f, 0);
+    EXPECT_FALSE(wearer.renderer->GetPropertyBlock(0).Has("_SecondaryColorOn"));
+    EXPECT_EQ(wearer.renderer->OwnMaterial(0).GetFloat("_SecondaryColorOn"), 1);
+}
+
+TEST(MaterialUtil, TexturesResolveOnlyAmongTheBuiltInOnes) {
+    test::Stage stage;
+    Register();
+    EXPECT_EQ(MaterialUtil::ResolveTexture("Texture2D.whiteTexture"), graphics::Texture::White());
+    EXPECT_TRUE(MaterialUtil::ResolveTexture("Cloth/Motive/Motive_Leaf"));
+    for (const char* name : {"/tmp/x.png", "Cloth/../Cloth/Motive/Motive_Leaf", "https://example.com/a.png"})
+        EXPECT_FALSE(MaterialUtil::ResolveTexture(name)) << name;
+
+    model::ShaderElements cloth;
+    model::SetValue(cloth, model::ShaderColorElement{"_ColorCloth", "#112233FF"}, false);
+    MaterialDefaults::SetClothDefaults(cloth);
+    EXPECT_EQ(cloth.shaderColorElements.size(), 2u);
+    EXPECT_EQ(cloth.shaderColorElements[0].c, "#112233FF");
+    EXPECT_EQ(cloth.shaderTextureElements.size(), 4u);
+}
+
+TEST(Avatar, SlotsRenderersIntoTheLevelsByTheirNames) {
+    test::Stage stage;
+    Node& root = Node::Create("Avatar");
+    auto& avatar = root.Add<Avatar>();
+    root.Add<graphics::LodGroup>().levels.resize(3);
+    std::vector<Ref<graphics::Renderer>> renderers;
+    for (const char* name : {"Hat_LOD0", "Hat_LOD1", "Band"})
+        renderers.push_back(root.AddChild(name).Add<graphics::MeshRenderer>());
+    avatar.SetLod({renderers[0], renderers[1]});
+    avatar.SetLod({renderers[2]});
+    const auto& levels = root.Get<graphics::LodGroup>()->levels;
+    const auto names = [&](size_t level) {
+        std::vector<std::string> all;
+        for (const auto& renderer : levels[level].renderers) all.push_back(renderer->GetNode().name);
+        return all;
+    };
+    EXPECT_EQ(names(0), (std::vector<std::string>{"Hat_LOD0", "Band"}));
+    EXPECT_EQ(names(1), (std::vector<std::string>{"Hat_LOD1", "Band"}));
+    EXPECT_EQ(names(2), (std::vector<std::string>{"Hat_LOD1", "Band"}));
+}
+
+}  // namespace
+}  // namespace atrium::avatar
