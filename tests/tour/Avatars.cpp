@@ -3,8 +3,8 @@
 #include "people/avatar/Avatar.h"
 #include "people/avatar/Register.h"
 #include "people/avatar/art/HeadMeshes.h"
-#include "people/avatar/body/AvatarBodyParts.h"
 #include "people/avatar/art/Presets.h"
+#include "people/avatar/body/AvatarBodyParts.h"
 #include "people/avatar/pose/AvatarEntity.h"
 #include "people/avatar/pose/Skeleton.h"
 #include "people/avatar/providers/AvatarHandPoseProviderController.h"
@@ -109,17 +109,20 @@ void Avatars(Album& album) {
     // One face from near, at rest and with each of a few expressions.
     const Ref<Node> head = people[1]->Find(Avatar::HeadJntString);
     const Vec3 at = head->Position() + head->Rotation() * kSkullInHead;
-    camera.GetNode().SetPosition(at + Vec3(0.04f, -0.01f, -0.3f));
-    camera.GetNode().LookAt(at);
-    graphics::SkinnedMeshRenderer& face = *people[1]->GetInChildren<AvatarFace>(scene::Search::All)->bodyComponents[0]->mesh;
-    for (const char* expression : {"", "lipCornerPuller", "jawDrop", "eyesClosed", "browLowerer", "lookLeft", "lipPucker"}) {
-        for (int i = 0; i < kExpressions; ++i) face.SetBlendShapeWeight(i, 0);
+    camera.GetNode().SetPosition(at + Vec3(0.05f, 0, -0.36f));
+    camera.GetNode().LookAt(at + Vec3(0, 0.01f, 0));
+    AvatarEntity& entity = *people[1]->Get<AvatarEntity>();
+    for (const char* expression :
+         {"", "lipCornerPuller", "jawDrop", "eyesClosed", "browLowerer", "lookLeft", "lipPucker"}) {
+        AvatarDataModel pose = Waving(entity, -1.3f, 0.2f);
+        std::ranges::fill(pose.faceWeights, 0.f);
         if (std::string_view(expression) == "lookLeft") {
-            face.SetBlendShapeWeight(FaceIndex(FaceSlot::lookLeft_Leye), 100);
-            face.SetBlendShapeWeight(FaceIndex(FaceSlot::lookLeft_Reye), 100);
+            pose.faceWeights[size_t(FaceIndex(FaceSlot::lookLeft_Leye))] = 100;
+            pose.faceWeights[size_t(FaceIndex(FaceSlot::lookLeft_Reye))] = 100;
         } else if (*expression) {
-            face.SetBlendShapeWeight(ExpressionSlot(expression), 100);
+            pose.faceWeights[size_t(ExpressionSlot(expression))] = 100;
         }
+        entity.DrivePose(pose);
         stage.Step(1);
         graphics::SaveScreenshot(camera, album.Next(*expression ? fmt::format("face {}", expression) : "face"));
     }

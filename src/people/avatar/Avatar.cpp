@@ -247,7 +247,8 @@ void Avatar::_loadAccessories() {
     const bool byCatalogue = model::EditorVersionNewerThan(look, 0, 98, 5);
 
     model::Hat& hat = look.head.accessoriesList.hat;
-    const std::string hatName = byCatalogue ? OldName(AvatarConverterList::HeadWearElements(), hat.n) : hat.modelName;
+    const std::string hatName =
+        byCatalogue ? OldName(AvatarConverterList::AvatarConverterListHeadWearElements(), hat.n) : hat.modelName;
     const auto hatStyle = avatar_api::AssetHandler::ParseAccessory(hat);
     const Ref<Node> hatObject = _loadAccessory("Hats", hatName, hatStyle ? hatStyle->modelPath : std::string());
     if (hatObject) {
@@ -274,7 +275,8 @@ void Avatar::_loadAccessories() {
 
     model::HairElements& hair = look.head.hairElements;
     const std::string hairName =
-        byCatalogue ? OldName(AvatarConverterList::HaircutsElements(), hair.hairString) : hair.hairString;
+        byCatalogue ? OldName(AvatarConverterList::AvatarConverterListHaircutsElements(), hair.hairString)
+                    : hair.hairString;
     if (hair.modelName.empty()) hair.modelName = hair.hairString;
     if (hair.n.empty()) hair.n = hair.hairString;
     // A hat that cannot be worn over hair hides it. A built-in hat without a catalogue entry says so itself.
@@ -301,7 +303,7 @@ void Avatar::_loadAccessories() {
 
     model::Accessory& shade = look.head.accessoriesList.shade;
     const std::string shadeName =
-        byCatalogue ? OldName(AvatarConverterList::EyeWearElements(), shade.n) : shade.modelName;
+        byCatalogue ? OldName(AvatarConverterList::AvatarConverterListEyeWearElements(), shade.n) : shade.modelName;
     const auto shadeStyle = avatar_api::AssetHandler::ParseAccessory(shade);
     if (const Ref<Node> shadeObject =
             _loadAccessory("Shades", shadeName, shadeStyle ? shadeStyle->modelPath : std::string())) {

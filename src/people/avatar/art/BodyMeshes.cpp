@@ -20,7 +20,7 @@ constexpr float kDetail[] = {1, 0.62f, 0.38f};
 /// The shirt's outline, from the hem up to the collar: radius and height about the chest joint.
 constexpr Vec2 kProfile[] = {{0.11f, -0.34f}, {0.136f, -0.3f},  {0.148f, -0.2f}, {0.162f, -0.08f}, {0.166f, 0.0f},
                              {0.152f, 0.06f}, {0.118f, 0.105f}, {0.075f, 0.13f}, {0.05f, 0.138f}};
-constexpr float kDepth = 0.62f, kCollar = 0.134f;
+constexpr float kDepth = 0.62f, kCollar = 0.134f, kTorsoLift = 0.1f;
 
 int Steps(int most, float detail, int least) {
     return std::max(least, int(std::lround(most * detail)));
@@ -137,7 +137,7 @@ std::shared_ptr<Mesh> BuildTorso(int level) {
     const auto neck = graphics::shapes::Lathe({{0.05f, 0.06f}, {0.043f, 0.12f}, {0.04f, 0.2f}, {0.036f, 0.26f}},
                                               Steps(20, detail, 8));
     AddShape(*mesh, *neck, kWhite, Mat4(1), {float(SkinRegion::Skin), 0});
-    AddShape(*mesh, Ball(ball, ball / 2 + 1), kWhite, Compose({0, 0.075f, 0.018f}, {}, {0.058f, 0.045f, 0.045f}),
+    AddShape(*mesh, Ball(ball, ball / 2 + 1), kWhite, Compose({0, 0.075f, 0.0f}, {}, {0.058f, 0.045f, 0.045f}),
              {float(SkinRegion::Skin), 0});
 
     for (size_t shape = 0; shape < std::size(kBodyShapeNames); ++shape) {
@@ -148,6 +148,8 @@ std::shared_ptr<Mesh> BuildTorso(int level) {
             blend.positions.push_back(i < skinStart ? BodyShapeOffset(int(shape), mesh->positions[i]) : Vec3());
         }
     }
+    // The shirt's collar sits a hand below the chin.
+    for (Vec3& at : mesh->positions) at.y += kTorsoLift;
     mesh->boneWeights.assign(mesh->positions.size(), {{0}, {1, 0, 0, 0}});
     mesh->bindPoses = {Mat4(1)};
     return mesh;
