@@ -21,6 +21,15 @@ namespace {
 
 using avatar::AvatarEntity;
 using avatar::AvatarTypeEnum;
+
+/// Keeps how closed the eyes are that reach an avatar, seen or culled.
+class EyeWatcher : public scene::Component, public avatar::IAvatarBlendShapeDriver {
+public:
+    float closed = 0;
+    void SetBlendShapeValues(const avatar::AvatarDataModel& model) override {
+        closed = model.faceWeights[size_t(avatar::FaceIndex(avatar::FaceSlot::eyesClosed))];
+    }
+};
 using scene::Node;
 
 int ActorOf(const Client& client) {
@@ -260,10 +269,14 @@ TEST(AvatarMotion, TheEyesSeekTheOtherUsersEyesAndBlinkOnTheirRound) {
     // Others see A's eyes close after each pause of the round.
     std::vector<double> closings;
     bool closed = false;
-    const Ref<Node> eyes = b.Ask([&] { return pair.aAsSeen->FindDeep("Eyes"); });
+    const Ref<EyeWatcher> eyes = b.Ask([&] {
+        auto& watcher = pair.aAsSeen->Add<EyeWatcher>();
+        pair.aAsSeen->Get<AvatarEntity>()->RegisterBlendShapeDriver(watcher);
+        return Ref<EyeWatcher>(watcher);
+    });
     for (int frame = 0; frame < 50 * 52; ++frame) {
         sim.Step();
-        const bool now = b.Ask([&] { return eyes->LocalScale().y < 0.7f; });
+        const bool now = b.Ask([&] { return eyes->closed > 30; });
         if (now && !closed) closings.push_back(sim.clock->Seconds());
         closed = now;
     }

@@ -5,6 +5,7 @@
 #include "app/scenes/studio/StudioInterior.h"
 #include "foundation/model/wire/Vocabulary.h"
 #include "foundation/session/SessionManager.h"
+#include "people/avatar/pose/AvatarEntity.h"
 #include "people/avatar/spawn/NetworkManager.h"
 #include "people/voice/handler/DissonanceHandler.h"
 #include "people/voice/indicator/SpeakerIndicator.h"
@@ -65,6 +66,29 @@ Ref<scene::Node> AvatarOf(const Client& viewer, const Client& who) {
     return viewer.Find<avatar::NetworkManager>(scene::Search::All)->AvatarOf(actor);
 }
 
+/// Keeps the face weights that reach an avatar, seen or culled.
+class FaceWatcher : public scene::Component, public avatar::IAvatarBlendShapeDriver {
+public:
+    float jaw = 0;
+    void SetBlendShapeValues(const avatar::AvatarDataModel& model) override {
+        jaw = model.faceWeights[size_t(avatar::FaceIndex(avatar::FaceSlot::jawDrop))] / 100;
+    }
+};
+
+/// How far `who`'s jaw is open as `viewer` sees it, from 0 to 1.
+float JawOf(const Client& viewer, const Client& who) {
+    return viewer.Ask([&] {
+        const auto avatar = AvatarOf(viewer, who);
+        if (!avatar) return 0.f;
+        Ref<FaceWatcher> watcher = avatar->Get<FaceWatcher>();
+        if (!watcher) {
+            watcher = avatar->Add<FaceWatcher>();
+            avatar->Get<avatar::AvatarEntity>()->RegisterBlendShapeDriver(*watcher);
+        }
+        return watcher->jaw;
+    });
+}
+
 bool MarkShown(const Client& viewer, const Client& who, std::string_view mark) {
     const auto avatar = AvatarOf(viewer, who);
     const auto node = avatar ? avatar->Find(fmt::format("Highlighter/Canvas/Voice/{}", mark)) : Ref<scene::Node>();
@@ -121,10 +145,10 @@ TEST(Voice, OthersHearTheSpeakerFromTheHeadSeeTheMarkAndTheMouthAndCountTheTime)
     float widest = 0;
     for (int i = 0; i < 100; ++i) {
         sim.Step();
-        widest = std::max(widest, AvatarOf(user, host)->FindDeep("Mouth")->LocalScale().y);
+        widest = std::max(widest, JawOf(user, host));
     }
     EXPECT_TRUE(MarkShown(user, host, "Speaking"));
-    EXPECT_GT(widest, 0.5f);
+    EXPECT_GT(widest, 0.41f);
     // From the left, where the speaker stands; and the vowels that were said.
     const auto left = Heard(speakers, 1, 0), right = Heard(speakers, 1, 1);
     EXPECT_GT(Rms(left), 0.01f);
@@ -146,7 +170,7 @@ TEST(Voice, OthersHearTheSpeakerFromTheHeadSeeTheMarkAndTheMouthAndCountTheTime)
     }
     EXPECT_NEAR(unmarked - fell, 0.3, 0.05);
     sim.Run(1s);
-    EXPECT_LT(AvatarOf(user, host)->FindDeep("Mouth")->LocalScale().y, 0.2f);
+    EXPECT_LT(JawOf(user, host), 0.06f);
 
     // 95 s of speech, published every 2.5 s.
     const double before = host.Ask([] { return Port<room::ILocalVoice>().SpeakSeconds(); });
