@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "foundation/session/SessionManager.h"
 #include "people/avatar/pose/FaceSlots.h"
 #include "people/voice/handler/DissonanceHandler.h"
 #include "people/voice/indicator/SpeakerIndicator.h"
 #include "people/voice/lipsync/LipSync.h"
 #include "people/voice/zones/VoiceZones.h"
+#include "platform/audio/Microphone.h"
 #include "tests/stage/Speech.h"
 #include "tests/stage/Stage.h"
 
@@ -142,6 +144,76 @@ TEST(LipSync, LoudnessOpensTheMouthAndVowelsShapeIt) {
     lips.UpdatePose(face);
     EXPECT_NEAR(face[3], 100, 2);
     EXPECT_NEAR(face[4], 0, 1);
+}
+
+/// A device that starts to deliver at a time of its own.
+class LateMicrophone final : public audio::IMicrophone {
+public:
+    explicit LateMicrophone(double from) : _from(from) {}
+    std::string Name() const override { return "Late"; }
+    bool IsRecording() const override { return Time::Now() >= _from; }
+    void Capture(double seconds, std::vector<float>& samples) override {
+        if (IsRecording()) samples.resize(samples.size() + size_t(seconds * audio::kMicrophoneRate));
+    }
+
+private:
+    double _from;
+};
+
+DissonanceHandler& Handler() {
+    Node& node = Node::Create("Voice");
+    Node& comms = node.AddChild("Comms");
+    comms.Add<voip::VoiceSession>().SetEnabled(false);
+    comms.Add<voip::VoiceTransport>().SetEnabled(false);
+    return node.Add<DissonanceHandler>();
+}
+
+TEST(DissonanceHandler, ChecksTheMicrophoneStartsInTwoAndAHalfSecondsAndTunesTheVoice) {
+    test::Stage stage;
+    Provide<audio::IMicrophone>(std::make_shared<LateMicrophone>(1.0));
+    auto& handler = Handler();
+    stage.Step();
+    EXPECT_TRUE(DissonanceHandler::DissonanceComms()->HasToken("global"));
+
+    // Not recording at the first test, recording by a later one.
+    const double asked = Time::Now();
+    EXPECT_TRUE(stage.Await(handler.CheckMic()));
+    EXPECT_NEAR(Time::Now() - asked, 1.1, 0.05);
+    EXPECT_TRUE(handler.IsMicReady);
+    EXPECT_EQ(stage.log.Count("Microphone not ready yet"), 1);
+
+    handler.StartDissonance();
+    stage.Run(2.4s);
+    EXPECT_FALSE(DissonanceHandler::isRunning());
+    EXPECT_TRUE(DissonanceHandler::DissonanceComms()->IsEnabled());
+    stage.Run(0.2s);
+    EXPECT_TRUE(DissonanceHandler::isRunning());
+
+    auto& quality = session::SessionManager::Current().QualitySettings.emplace();
+    quality.voiceQuality = model::VoiceQualityEnum::Low;
+    handler.OnLogin({});
+    EXPECT_EQ(DissonanceHandler::DissonanceComms()->quality, voip::VoiceQuality::Low);
+    EXPECT_EQ(DissonanceHandler::DissonanceComms()->frameSize, voip::FrameSize::Large);
+}
+
+TEST(DissonanceHandler, RecoveryEndsWhenTheMicrophoneComesBackAndGivesUpAfterFifteenTries) {
+    struct Case {
+        double recordsFrom;
+        bool ready;
+        int failures;
+    };
+    // Back within the first try; back on its own between tries, which ends the recovery as it stands; never back.
+    for (const Case& c : std::vector<Case>{{2.5, true, 0}, {5, false, 0}, {1e9, false, 1}}) {
+        test::Stage stage;
+        Provide<audio::IMicrophone>(std::make_shared<LateMicrophone>(c.recordsFrom));
+        auto& handler = Handler();
+        handler.GetNode().Add<voip::MicrophoneCapture>();
+        stage.Step();
+        handler.StartDissonance();
+        stage.Run(400s);
+        EXPECT_EQ(handler.IsMicReady, c.ready) << c.recordsFrom;
+        EXPECT_EQ(stage.log.Count("MicRecovery failed after 15 attempts"), c.failures);
+    }
 }
 
 TEST(SpeakerIndicator, TheLabelShowsMinutesOfTheHourAndSeconds) {
