@@ -7,8 +7,10 @@
 #include "people/voice/handler/DissonanceHandler.h"
 #include "people/voice/indicator/SpeakerIndicator.h"
 #include "people/voice/lipsync/LipSync.h"
+#include "people/voice/players/PhotonPlayer.h"
 #include "people/voice/zones/VoiceZones.h"
 #include "platform/audio/Microphone.h"
+#include "platform/physics/Colliders.h"
 #include "tests/stage/Speech.h"
 #include "tests/stage/Stage.h"
 
@@ -214,6 +216,32 @@ TEST(DissonanceHandler, RecoveryEndsWhenTheMicrophoneComesBackAndGivesUpAfterFif
         EXPECT_EQ(handler.IsMicReady, c.ready) << c.recordsFrom;
         EXPECT_EQ(stage.log.Count("MicRecovery failed after 15 attempts"), c.failures);
     }
+}
+
+TEST(BoostPlayerVoice, TwoCollidersOfOneStageCountOnce) {
+    VoiceStage stage;
+    Node& voice = Node::Create("Voice");
+    auto& own = physics::AddSphereCollider(voice, 0.1f);
+    voice.Add<PhotonPlayer>();
+    Node& zone = Node::Create("Stage");
+    auto& boost = zone.Add<BoostPlayerVoice>([](BoostPlayerVoice& stage) { stage.muteOnExit = true; });
+    // Its two colliders overlap: the voice enters and leaves each.
+    physics::AddBoxCollider(zone.AddChild("Front"), {1, 1, 1});
+    physics::AddBoxCollider(zone.AddChild("Back"), {1, 1, 1}, {0, 0, 0.5f});
+    auto& listener = static_cast<physics::ITriggerListener&>(boost);
+    stage.Step();
+
+    stage.session->isMuted = true;
+    listener.OnTriggerEnter(own);
+    EXPECT_FALSE(stage.session->isMuted);
+    stage.session->isMuted = true;
+    listener.OnTriggerEnter(own);  // through the second collider: already inside
+    EXPECT_TRUE(stage.session->isMuted);
+    stage.session->isMuted = false;
+    listener.OnTriggerExit(own);
+    EXPECT_FALSE(stage.session->isMuted);
+    listener.OnTriggerExit(own);
+    EXPECT_TRUE(stage.session->isMuted);
 }
 
 TEST(SpeakerIndicator, TheLabelShowsMinutesOfTheHourAndSeconds) {
