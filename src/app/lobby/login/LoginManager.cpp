@@ -105,7 +105,7 @@ Task<> LoginManager::LoginTrial(std::string pin, std::string deviceHash, std::st
     _state().IsTrialWorkspace = true;
     const std::string error = co_await _authorize(Unquote(pin), deviceHash, false);
     if (!error.empty()) co_return _onAuthFailed("Login Failed");
-    _directJoinWorkspace(Unquote(workspaceId), true);
+    _directJoinWorkspace(Unquote(workspaceId), true, false);
 }
 
 Task<> LoginManager::LoginDirect(std::string pin, std::string deviceHash, std::string workspaceId, bool skipLegalCheck,
@@ -187,7 +187,7 @@ void LoginManager::_onAuthSuccessful() {
 void LoginManager::_onHandedOver(const std::string& workspaceId) {
     _adoptGatewayUser();
     _state().OnAuthSuccess(_loggedinAccount, *_loggedinUser);
-    if (!workspaceId.empty()) _directJoinWorkspace(Unquote(workspaceId), false);
+    if (!workspaceId.empty()) _directJoinWorkspace(Unquote(workspaceId), false, true);
 }
 
 void LoginManager::_onAuthFailed(const std::string& text) {

@@ -81,7 +81,8 @@ private:
 
     void _startUpdatingWorkspaceListing();
     Task<std::string> _loadWorkspace(model::Workspace workspace);
-    Task<> _directJoinWorkspace(std::string workspaceId, bool skipAccessCheck);
+    /// With `loadAvatar`, the user's look is loaded before the join goes on.
+    Task<> _directJoinWorkspace(std::string workspaceId, bool skipAccessCheck, bool loadAvatar);
     void _applyUserEntry(const model::UserEntry& entry);
     model::UserRole _role(const std::string& name) const;
     void _setWorkspaceId(const std::string& workspaceId);

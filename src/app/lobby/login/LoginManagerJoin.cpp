@@ -7,6 +7,7 @@
 #include "foundation/session/Startup.h"
 #include "foundation/session/WorkspaceAccessCheck.h"
 #include "foundation/view/analytics/Analytics.h"
+#include "people/avatar_api/api/AvatarApiFacade.h"
 #include "platform/scene/Scenes.h"
 #include "world/assets/ModelAssetDatabase.h"
 #include "world/room/Connection.h"
@@ -159,7 +160,7 @@ void LoginManager::_resetWorkspace() {
     LoggedInIds::Current().LoggedInTeamId.clear();
 }
 
-Task<> LoginManager::_directJoinWorkspace(std::string workspaceId, bool skipAccessCheck) {
+Task<> LoginManager::_directJoinWorkspace(std::string workspaceId, bool skipAccessCheck, bool loadAvatar) {
     co_await Until([] { return _state().IsReady; });
     if (_input) _input->ShowValidationResult(true);
     const auto list = co_await api::Gateway().GetWorkspaceListing(false);
@@ -170,6 +171,11 @@ Task<> LoginManager::_directJoinWorkspace(std::string workspaceId, bool skipAcce
     _applyUserEntry({.nickname = _state().AvatarOverrideName});
     if (target && target->userEntry) _applyUserEntry(*target->userEntry);
     _applyUserEntry(_state().WorkspaceJoinInfo.UserEntry);
+    if (loadAvatar) {
+        if (avatar_api::AvatarApiFacade::IsInitialized()) avatar_api::AvatarApiFacade::SetToken(api::ApiV2::Token());
+        _avatarLoading.Cancel();
+        co_await _getCurrentAvatar();
+    }
     _state().OnAuthSuccess(_loggedinAccount, *_loggedinUser);
 
     const Action<> join(this, [=, this] {

@@ -125,7 +125,7 @@ void LoginManager::PortalLogin() {
     // After a failure at start-up, the earlier subscriber drops this one.
     _state().OnLoadWorkspaceFailed.Add(this, [this] { _autoJoinWorkspaceFailed(nullptr); });
     _skipLegalCheck = true;
-    _directJoinWorkspace(target, true);
+    _directJoinWorkspace(target, true, true);
 }
 
 }  // namespace atrium::lobby

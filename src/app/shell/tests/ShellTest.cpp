@@ -11,6 +11,7 @@
 #include "foundation/session/Workspace.h"
 #include "foundation/view/analytics/Analytics.h"
 #include "foundation/view/analytics/Triggers.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/canvas/Build.h"
@@ -125,6 +126,29 @@ TEST(Analytics, ButtonsSendTheirHits) {
     EXPECT_FALSE(Contains(bodies, "e_a=plain&e_n=&e_v"));
     EXPECT_TRUE(Contains(bodies, "e_a=counted&cdt=2026-03-02+09%3A30%3A00&e_v=3&"));
     EXPECT_TRUE(Contains(bodies, "url=%2FHelp"));
+}
+
+TEST(Streaming, AHandedOverLoginEntersWithoutTheLobbyAndTellsTheAgent) {
+    Simulation sim;
+    std::vector<std::string> heard;
+    sim.network.ServeWebSocket("127.0.0.1", [&](std::shared_ptr<WebSocketPeer> agent) {
+        agent->onMessage = [&](const net::WebSocket::Message& message) {
+            const Value status = ParseJson(message.data);
+            if (status.Is(Value::Kind::Map) && !status.AsMap().Contains("log")) heard.push_back(message.data);
+        };
+    });
+    const std::string workspace = ToBase64(AsBytes("studio"));
+    Client& user = sim.Launch("host", {.arguments = {"-streamingClient", "-login", sim.PinOf("host"), "-dc",
+                                                     "streamed-device", "-workspace", workspace},
+                                       .settings = {{"streamingAgent", "true"}}});
+    sim.AwaitRoom(user);
+    EXPECT_TRUE(sim.RunUntil([&] { return heard.size() >= 5; }, 20s));
+    // The login and the join that it hands over to each report a success.
+    heard.erase(std::ranges::unique(heard).begin(), heard.end());
+    EXPECT_EQ(heard, (std::vector<std::string>{R"({"loginReady" :true})", R"({"loginSuccess" :true})",
+                                               R"({"locationLoaded" :true})", R"({"sessionJoined" :true})",
+                                               R"({"sessionConnected" :true})"}));
+    EXPECT_FALSE(user.log.Has("Start Loading Lobby Scene"));
 }
 
 TEST(LogShipper, ErrorsReachTheServerAndWarningsStay) {
