@@ -11,6 +11,7 @@
 #include "people/voice/zones/VoiceZones.h"
 #include "platform/audio/Microphone.h"
 #include "platform/physics/Colliders.h"
+#include "platform/scene/Scenes.h"
 #include "tests/stage/Speech.h"
 #include "tests/stage/Stage.h"
 
@@ -242,6 +243,77 @@ TEST(BoostPlayerVoice, TwoCollidersOfOneStageCountOnce) {
     EXPECT_FALSE(stage.session->isMuted);
     listener.OnTriggerExit(own);
     EXPECT_TRUE(stage.session->isMuted);
+}
+
+RoomStateHandler& Zone(const std::string& name, int priority, bool active = true) {
+    Node& node = Node::Create(name);
+    node.SetPosition({0, 1, 0});
+    physics::AddBoxCollider(node, {2, 2, 2}).SetTrigger();
+    node.Add<voip::VoiceBroadcastTrigger>([&](voip::VoiceBroadcastTrigger& trigger) {
+        trigger.roomName = name;
+        trigger.priority = priority;
+    });
+    node.Add<voip::VoiceReceiptTrigger>().roomName = name;
+    return node.Add<RoomStateHandler>([&](RoomStateHandler& zone) { zone.isActive = active; });
+}
+
+TEST(VoiceZones, OnlyTheTopZonesStayAudibleUnlessTheWorkspaceIsCutInSectors) {
+    struct Case {
+        std::vector<int> priorities;
+        bool sectors;
+        std::vector<bool> audible;
+    };
+    for (const Case& c : std::vector<Case>{{{1, 2}, false, {false, true}},
+                                           {{2, 2}, false, {true, true}},
+                                           {{1, 2}, true, {true, true}},
+                                           {{3, 1, 2}, false, {true, false, false}}}) {
+        VoiceStage stage;
+        session::SessionManager::Current().QualitySettings.emplace().voiceZoneLevel =
+            c.sectors ? model::ZoneLevelEnum::Sectors : model::ZoneLevelEnum::Levels;
+        Node& voice = Node::Create("Voice");
+        physics::AddSphereCollider(voice, 0.1f).SetTrigger();
+        voice.Add<PhotonPlayer>();
+        auto& handler = static_cast<physics::ITriggerListener&>(voice.Add<RoomPriorityHandler>());
+        Zone("Elsewhere", 5);
+        std::vector<Ref<RoomStateHandler>> zones;
+        for (size_t i = 0; i < c.priorities.size(); ++i)
+            zones.emplace_back(&Zone(fmt::format("Z{}", i), c.priorities[i]));
+        stage.Step();
+        for (const auto& zone : zones) handler.OnTriggerEnter(*zone->Get<physics::Collider>());
+        stage.Run(0.1s);
+        for (size_t i = 0; i < zones.size(); ++i) EXPECT_EQ(!zones[i]->isMuted, c.audible[i]) << i;
+        // A zone that the user is not in is muted, and listens to a room of nobody's.
+        auto elsewhere = scene::FindAll<RoomStateHandler>()[0];
+        EXPECT_TRUE(elsewhere->isMuted);
+        EXPECT_TRUE(elsewhere->Receipt->roomName.starts_with("_temp"));
+        EXPECT_TRUE(elsewhere->Broadcast->isMuted);
+    }
+}
+
+TEST(VoiceZones, ADeactivatedZoneGoesDownAndOutOfTheList) {
+    VoiceStage stage;
+    auto& zone = Zone("Meeting", 1);
+    auto& hidden = Zone("Hidden", 1, false);
+    stage.Step();
+    auto listed = [](RoomStateHandler& z) {
+        return std::ranges::count(RoomStateHandler::GlobalTriggerList(), Ref<RoomStateHandler>(&z)) == 1;
+    };
+    EXPECT_TRUE(listed(zone));
+    // Put away when made, and in the list again once enabled: it still stands far below.
+    EXPECT_TRUE(listed(hidden));
+    EXPECT_FLOAT_EQ(hidden.GetNode().Position().y, 1 - 250);
+    zone.Deactivate();
+    EXPECT_FLOAT_EQ(zone.GetNode().Position().y, 1 - 250);
+    EXPECT_FALSE(listed(zone));
+    zone.Activate();
+    EXPECT_FLOAT_EQ(zone.GetNode().Position().y, 1);
+    EXPECT_TRUE(listed(zone));
+    zone.Mute();
+    const std::string muted = zone.Receipt->roomName;
+    EXPECT_TRUE(muted.size() >= 11 && muted.size() <= 12 && muted.starts_with("_temp")) << muted;
+    zone.Unmute();
+    EXPECT_EQ(zone.Receipt->roomName, "Meeting");
+    EXPECT_FALSE(zone.Broadcast->isMuted);
 }
 
 TEST(SpeakerIndicator, TheLabelShowsMinutesOfTheHourAndSeconds) {
