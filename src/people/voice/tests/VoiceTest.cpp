@@ -192,6 +192,16 @@ TEST(DissonanceHandler, ChecksTheMicrophoneStartsInTwoAndAHalfSecondsAndTunesThe
     stage.Run(0.2s);
     EXPECT_TRUE(DissonanceHandler::isRunning());
 
+    // A burst of requests makes one reset, `delay` after the last.
+    for (int i = 0; i < 3; ++i) {
+        DissonanceHandler::Reset(-1);
+        stage.Run(0.5s);
+    }
+    stage.Run(1.4s);
+    EXPECT_TRUE(handler.IsCallPending("reset"));
+    stage.Run(0.2s);
+    EXPECT_FALSE(handler.IsCallPending("reset"));
+
     auto& quality = session::SessionManager::Current().QualitySettings.emplace();
     quality.voiceQuality = model::VoiceQualityEnum::Low;
     handler.OnLogin({});
