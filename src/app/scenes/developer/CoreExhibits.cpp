@@ -5,6 +5,7 @@
 #include "foundation/core/colliders/CollisionUtils.h"
 #include "foundation/core/device/DeviceInfo.h"
 #include "foundation/core/diagnostics/DebugToggler.h"
+#include "foundation/core/flow_list/FlowListOld.h"
 #include "foundation/core/input/HotKeyEvent.h"
 #include "foundation/core/materials/URPMaterialRuntimeConverter.h"
 #include "foundation/core/navigation/QVXDoozyNavigation.h"
@@ -322,6 +323,32 @@ void BuildCorePartsExhibit(Node& stand) {
         theme::AddShape(panel, "Badge", shapes::Disc(0.02f), theme::Flat(theme::kAmber), {0.34f, 0.2f, -0.01f});
     badge.GetNode().Add<CustomRenderQueue>().apply = true;
     stand.AddChild("Viewpoint").Add<CloneCamera>();
+
+    // The older list, which steps to the next card on each press.
+    Node& cards = stand.AddChild("Old list", {0, 1.68f, 0.02f});
+    cards.SetLocalScale(Vec3(0.3f));
+    constexpr int kCards = 7;
+    for (int i = 0; i < kCards; ++i) {
+        Node& card = cards.AddChild("Card");
+        theme::AddBlock(card, "Face", {0.18f, 0.24f, 0.02f}, theme::Glossy(i % 2 ? theme::kTeal : theme::kAmber));
+    }
+    auto& old = cards.Add<FlowListOld>();
+    old.snap = true;
+    // The older list only works out where its elements belong; the cards are put there here.
+    auto place = [&old, &cards] {
+        for (size_t i = 0; i < cards.Children().size() && i < old.Positions().size(); ++i) {
+            scene::Node& card = *cards.Children()[i];
+            card.SetLocalPosition(old.Positions()[i]);
+            card.SetLocalScale(old.Scales()[i]);
+            card.SetLocalRotation(Euler(old.Rotations()[i]));
+        }
+    };
+    old.OnAimChanged.Add({&old, [place](float, int) { place(); }});
+    old.Init(cards.Children(), std::vector(kCards, Vec3(0.2f)));
+    old.SetIndex(kCards / 2);
+    place();
+    AddExhibitButton(panel, "Next", "arrow-right", {0.315f, -0.245f})
+        .OnTouched.Add({&old, [&old] { old.SetIndex((old.AimIndex() + 1) % kCards); }});
 
     constexpr const char* kWarmShader = "Developer/Warmed";
     RegisterShader({.name = kWarmShader,
