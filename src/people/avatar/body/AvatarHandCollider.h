@@ -1,5 +1,7 @@
 #pragma once
 
+#include "people/avatar/pose/AvatarEntity.h"
+#include "people/avatar/pose/BlendShapeTargets.h"
 #include "people/avatar/providers/AvatarPoseProviderBase.h"
 #include "platform/physics/Colliders.h"
 #include "platform/toolkit/grab/Grabber.h"
@@ -73,14 +75,25 @@ private:
 
 /// The older rig's body and face sync. It carries nothing, but the face and the beard register with it, and the pose
 /// stream switches it off on avatars that are played back.
-class AvatarBodySyncOculus : public scene::Component {
+class AvatarBodySyncOculus : public scene::Component,
+                             public IAvatarSyncBody,
+                             public IAvatarSyncBodyJoints,
+                             public IAvatarSyncFaceBlendShapes {
 public:
-    std::vector<Ref<scene::Node>> BonesBody, BonesHandLeft, BonesHandRight;
-
+    void Init(const model::AvatarLook&, Avatar&) override {}
+    std::vector<Ref<scene::Node>> BonesBody() const override { return _bonesBody; }
+    std::vector<Ref<scene::Node>> BonesHandLeft() const override { return _bonesHandLeft; }
+    std::vector<Ref<scene::Node>> BonesHandRight() const override { return _bonesHandRight; }
+    const AvatarBlendShapeParams& BlendShapeParams() const { return _blendShapeParams; }
+    void SetBlendShapeParams(AvatarBlendShapeParams params) { _blendShapeParams = std::move(params); }
+    void RegisterBlendShapeTarget(Ref<IVoiceBlendShapeTarget>) override {}
+    void UnregisterBlendShapeTarget(Ref<IVoiceBlendShapeTarget>) override {}
     bool IsInitialized() const { return _initialized; }
 
 private:
     bool _initialized = true;
+    std::vector<Ref<scene::Node>> _bonesBody, _bonesHandLeft, _bonesHandRight;
+    AvatarBlendShapeParams _blendShapeParams;
 };
 
 /// Left from a test of looping poses back; it does nothing.

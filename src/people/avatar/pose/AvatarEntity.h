@@ -7,6 +7,13 @@
 
 namespace atrium::avatar {
 
+/// Takes the look of an avatar's body.
+class IAvatarSyncBody {
+public:
+    virtual ~IAvatarSyncBody() = default;
+    virtual void Init(const model::AvatarLook& look, Avatar& avatar) = 0;
+};
+
 /// Where the avatar's accessories find its joints.
 class IAvatarSyncBodyJoints {
 public:
