@@ -251,7 +251,11 @@ void AddTrackedPoints(Node& stand) {
                                          "    s.emission += vec3(0.05, 0.45, 0.45) * clamp(near, 0.0, 1.0);\n"
                                          "}"});
     auto glow = graphics::Material::Create(kGlowShader, theme::kPaper);
-    theme::AddShape(stand, "Pane", graphics::shapes::RoundedRect({0.5f, 0.3f}, 0.03f), glow, {0, 1.75f, 0.02f});
+    Node& pane =
+        theme::AddShape(stand, "Pane", graphics::shapes::RoundedRect({0.5f, 0.3f}, 0.03f), glow, {0, 1.75f, 0.02f})
+            .GetNode();
+    theme::AddLabel(pane, "Hint", "Glows where your right hand comes near", {0, 0, -0.002f},
+                    {.size = 0.022f, .color = theme::kInk, .box = {0.42f, 0.2f}});
     points.Add<UpdateMaterialPosition>([&](UpdateMaterialPosition& update) {
         update.material = glow;
         update.otherObject = dot;
