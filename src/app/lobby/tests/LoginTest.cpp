@@ -63,8 +63,14 @@ TEST(Login, TwoUsersMeetInTheStudioAndOneReturnsToItsTile) {
     EXPECT_TRUE(host.Shows("2 of </size>20"));
 
     guest.Ask(room::Connection::LeaveRoom);
-    EXPECT_TRUE(sim.RunUntil([&] { return bool(guest.Find<room_tools::WorkspaceTile>()); }));
+    EXPECT_TRUE(sim.RunUntil([&] { return bool(guest.FindNode("FloorMarkers/ExitMarker")); }));
     EXPECT_TRUE(host.Shows("1 of"));
+    // The disc lies on the floor where the user stands, 0.6 m before the tile just left.
+    const Vec3 tile = guest.Ask([] { return room_tools::WorkspaceTile::Find("studio")->GetNode().Position(); });
+    const Vec3 disc = guest.At("FloorMarkers/ExitMarker").Position();
+    EXPECT_NEAR(Length(ProjectOnPlane(disc - tile, kUp)), 0.6f, 0.01f);
+    EXPECT_LT(disc.y, 0.05f);
+    EXPECT_FALSE(guest.FindNode("FloorMarkers/EntryMarker"));
 }
 
 TEST(Login, AnOldLookMovesToTheAvatarBackEndOnlyWhenThatHasNone) {
