@@ -23,6 +23,11 @@ void Lobby(Album& album) {
     invitee.Poke("Heading/Invites");
     invitee.Wait(0.5f);
     invitee.Screenshot(album.Next("invitations"));
+
+    test::Client& planner = sim.LogIn("planner");
+    planner.PokeTile("Terrace");
+    planner.Wait(0.3f);
+    planner.Screenshot(album.Next("downloading"));
 }
 
 }  // namespace atrium::tour
