@@ -80,6 +80,13 @@ TEST_F(OnTheRig, SpawnsTurnsTeleportsAndSits) {
     user.FlickStick({1, 0});
     EXPECT_LT(Distance(Rig::Head()->Position(), {1, 1.6f, 2}), 1e-3f);
     EXPECT_NEAR(ToEuler(Rig::Head()->Rotation()).y, 135, 0.01f);
+    // With the stick pressed in, a flick turns nothing; the keypad turns too.
+    user.Press(xr::Button::Stick);
+    user.FlickStick({1, 0});
+    user.LetGo(xr::Button::Stick);
+    EXPECT_NEAR(ToEuler(Rig::Head()->Rotation()).y, 135, 0.01f);
+    user.PressKeys({xr::Key::Keypad4});
+    EXPECT_NEAR(ToEuler(Rig::Head()->Rotation()).y, 90, 0.01f);
     EXPECT_TRUE(user.TeleportTo({3, 0, 0}));
 
     user.Headset().state.head.position.y = 1.2f;
