@@ -1,0 +1,26 @@
+# ./dev fuzz SECONDS [TARGET...]: each fuzz target of tests/fuzz for that long, two at a time, from the cases kept in
+# tests/fuzz/cases. What breaks one is left in build/fuzz/found/TARGET: add it to the target's cases once it is mended.
+
+[ $# -ge 1 ] && [ "$1" -gt 0 ] 2>/dev/null || fail "usage: ./dev fuzz SECONDS [TARGET...]"
+seconds=$1
+shift
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=($(ls tests/fuzz/*.cpp | xargs -n1 basename | sed 's/\.cpp$//'))
+build fuzz "${targets[@]/#/fuzz_}"
+
+export seconds
+say "Fuzzing ${targets[*]} for $seconds s each, two at a time; the logs go to build/fuzz/logs"
+mkdir -p build/fuzz/logs
+printf '%s\n' "${targets[@]}" | xargs -P 2 -I{} sh -c '
+    mkdir -p build/fuzz/corpus/{} build/fuzz/found/{}
+    dictionary=""
+    [ ! -f tests/fuzz/{}.dict ] || dictionary=-dict=tests/fuzz/{}.dict
+    build/fuzz/bin/fuzz_{} build/fuzz/corpus/{} tests/fuzz/cases/{} $dictionary -max_total_time="$seconds" \
+        -max_len=65536 -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix=build/fuzz/found/{}/ \
+        >build/fuzz/logs/{}.log 2>&1
+    runs=$(sed -n "s/^stat::number_of_executed_units: *//p" build/fuzz/logs/{}.log)
+    echo "fuzz.{}.executions ${runs:-0}"
+    found=$(ls build/fuzz/found/{} | wc -l)
+    echo "fuzz.{}.found $found"
+    [ "$found" = 0 ] || grep -m1 -E "ERROR|SUMMARY|deadly|Fail" build/fuzz/logs/{}.log | sed "s/^/  /"
+'
