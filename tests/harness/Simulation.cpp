@@ -49,6 +49,12 @@ Client& Simulation::Launch(const std::string& profile, ClientOptions options) {
     return *_clients.emplace_back(std::make_unique<Client>(*this, profile, _appOptions(profile, options), options));
 }
 
+std::vector<Client*> Simulation::Clients() const {
+    std::vector<Client*> clients;
+    for (const auto& client : _clients) clients.push_back(client.get());
+    return clients;
+}
+
 AppOptions Simulation::_appOptions(const std::string& profile, const ClientOptions& options) {
     Value settings =
         server::ClientSettings(*Site(), fmt::format("http://{}", kBackendHost), fmt::format("{}:8081", kRelayHost),

@@ -21,6 +21,8 @@ public:
     /// Starts the app on a profile. A profile keeps its files, so a second call is a restart: it kills the first.
     /// Clients stay at their address until the simulation ends.
     Client& Launch(const std::string& profile, ClientOptions options = {});
+    /// All that were launched, in order, the killed ones too.
+    std::vector<Client*> Clients() const;
 
     // The way in. Each leaves its client the current app, and throws when it does not get there.
     /// Launches, and waits until the lobby can be used.

@@ -7,10 +7,13 @@
 #include <cmath>
 #include <map>
 
+#include "app/lobby/pin_pad/PinInput.h"
 #include "foundation/session/LocationLoading.h"
+#include "foundation/session/LoginState.h"
 #include "foundation/session/RestoreState.h"
 #include "foundation/view/fader/OculusSceneFader.h"
 #include "platform/base/Random.h"
+#include "platform/graphics/TextRenderer.h"
 #include "platform/relay/Client.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "tests/harness/Simulation.h"
@@ -37,15 +40,35 @@ constexpr float kPlaceTolerance = 0.01f, kTurnTolerance = 1, kScaleTolerance = 0
 /// The relay keeps an emptied room for half a minute.
 constexpr auto kRoomEnds = 40s;
 
-bool IsInside() {
-    const relay::Client& link = relay::Client::Current();
+bool IsViewClear() {
     const auto fader = view::OculusSceneFader::Instance();
-    return link.InRoom() && link.CurrentRoom()->IsOpen() && link.IsDispatching() &&
-           session::LocationLoading::Current().LocationLoadFinished && fader && fader->Visibility() == 1;
+    return fader && fader->Visibility() == 1;
 }
 
+bool IsInside() {
+    const relay::Client& link = relay::Client::Current();
+    return link.InRoom() && link.CurrentRoom()->IsOpen() && link.IsDispatching() &&
+           session::LocationLoading::Current().LocationLoadFinished && IsViewClear();
+}
+
+/// Where a user can press a workspace's tile.
 bool IsInListing() {
-    return bool(scene::FindFirst<room_tools::WorkspaceTile>());
+    return scene::FindFirst<room_tools::WorkspaceTile>() && IsViewClear() && !relay::Client::Current().InRoom();
+}
+
+/// Where a user types their PIN.
+bool IsAtThePad() {
+    const Ref<lobby::PinInput> pad = scene::FindFirst<lobby::PinInput>();
+    return pad && pad->isVisible && IsViewClear() && !session::LoginState::Current().IsJoinProtected;
+}
+
+/// What a client shows, for a report: the scenes and the texts in view.
+std::string WhatIsShown() {
+    std::vector<std::string> texts;
+    for (const Ref<graphics::TextRenderer>& label : scene::FindAll<graphics::TextRenderer>()) {
+        if (label->IsEnabled() && !label->text.empty() && texts.size() < 12) texts.push_back(label->text.substr(0, 60));
+    }
+    return fmt::format("in {} showing \"{}\"", scene::ActiveScene().Name(), fmt::join(texts, "\", \""));
 }
 
 struct Shape {
@@ -96,6 +119,10 @@ struct Member {
     Client* client = nullptr;
     /// Until then, in simulated seconds.
     double frozenUntil = -1, slowUntil = -1;
+    /// What the left hand keeps hold of between steps.
+    Ref<Node> holding;
+    /// When it last started the app or pressed the tile, on its way in.
+    double approachedAt = -1;
 
     bool IsRunning() const { return client && client->IsRunning(); }
     bool IsInside() const { return IsRunning() && client->Ask(test::IsInside); }
@@ -104,7 +131,7 @@ struct Member {
 class Soaker {
 public:
     Soaker(uint64_t seed, const SoakOptions& options)
-        : _sim(seed), _random(seed * 0x9E3779B97F4A7C15ull + 1), _options(options) {
+        : _sim(seed), _random(Random(seed ^ 0x50A4).Next()), _options(options) {
         _outcome.seed = seed;
         const int count = _random.Range(3, 7);
         for (int i = 0; i < count; ++i) _members.push_back({kUsers[size_t(i)]});
@@ -119,6 +146,15 @@ public:
             _fault(fmt::format("the soak itself stopped: {}", error.what()));
         }
         _outcome.simulatedSeconds = _now();
+        for (const Client* client : _sim.Clients()) {
+            for (const LogEntry& entry : client->log.entries) {
+                // What the app catches and answers on its own path is logged with no place; a throw out of a
+                // component's hook or a timed call says where it broke off.
+                if (entry.kind == LogKind::Exception && !entry.trace.empty())
+                    _fault(fmt::format("{} logged an exception: {}", client->Profile(), entry.text.substr(0, 300)));
+            }
+            for (const std::string& error : client->log.Errors()) ++_outcome.errors[error.substr(0, 160)];
+        }
         return std::move(_outcome);
     }
 
@@ -139,6 +175,16 @@ private:
     template <class T>
     T& _pick(std::vector<T*>& from) {
         return *from[size_t(_random.Range(0, int(from.size())))];
+    }
+
+    /// Faults find the master half of the time.
+    Member& _masterOrAnyOf(std::vector<Member*>& active) {
+        if (_random.Unit() < 0.5f) {
+            for (Member* member : active) {
+                if (member->client->Ask([] { return relay::Client::Current().IsMaster(); })) return *member;
+            }
+        }
+        return _pick(active);
     }
 
     /// Those in the room who can act now.
@@ -211,14 +257,42 @@ private:
     }
 
     void _kill(Member& member) {
-        _note(member.id + " is killed");
+        _note(member.id + " is killed" + (member.holding ? " while holding " + member.holding->name : ""));
+        member.holding = {};
         member.client->Kill();
         member.frozenUntil = member.slowUntil = -1;
     }
 
     // What users do, each through their own hands.
 
+    /// One step on the way in, that does not wait: users come in side by side.
+    void _approach(Member& member) {
+        Client* user = member.IsRunning() ? member.client : nullptr;
+        if (!user || _now() > member.approachedAt + 120) {
+            _note(member.id + (member.client ? " starts the app again" : " starts the app"));
+            member.frozenUntil = member.slowUntil = -1;
+            member.holding = {};
+            member.client = &_sim.Launch(member.id);
+            member.approachedAt = _now();
+        } else if (user->Ask(IsAtThePad)) {
+            _note(member.id + " types the PIN");
+            user->Type(_sim.PinOf(member.id));
+        } else if (user->Ask(IsInListing)) {
+            _note(member.id + " presses the Studio's tile");
+            user->PokeTile(kTitle);
+            member.approachedAt = _now();
+        } else {
+            _sim.Run(0.5s);
+        }
+    }
+
     void _join(Member& member) {
+        if (member.IsRunning() && member.client->Ask(IsAtThePad)) {
+            _note(member.id + " types the PIN again");
+            member.client->Type(_sim.PinOf(member.id));
+            if (!_sim.RunUntil([&] { return member.client->Ask(IsInListing); }))
+                throw std::runtime_error(member.id + " typed the PIN in vain");
+        }
         if (member.IsRunning() && member.client->Ask(IsInListing) && _random.Unit() < 0.6f) {
             _note(member.id + " presses the Studio's tile");
             member.client->PokeTile(kTitle);
@@ -226,13 +300,23 @@ private:
         } else {
             _note(member.id + (member.client ? " starts the app again and joins" : " starts the app and joins"));
             member.frozenUntil = member.slowUntil = -1;
-            member.client = &_sim.Enter(member.id, kTitle);
+            try {
+                member.client = &_sim.Enter(member.id, kTitle);
+            } catch (const std::exception&) {
+                // It runs on where it got stuck.
+                member.client = _sim.Clients().back();
+                throw;
+            }
         }
     }
 
     void _leave(Member& member) {
         _note(member.id + " leaves by the watch");
         Client& user = *member.client;
+        if (member.holding) {
+            member.holding = {};
+            user.Release(Side::Left);
+        }
         const Pose head = user.At("Head").WorldPose();
         user.MoveHand(head * Pose{{0.03f, -0.05f, 0.4f}, LookRotation(kRight, -kForward)}, Side::Left);
         user.Wait(0.4f);
@@ -274,12 +358,49 @@ private:
         Client& user = *member.client;
         const Ref<Node> shape = _someShape(user);
         if (!shape) return;
-        _note(fmt::format("{} grabs {}", member.id, shape->name));
+        const float way = _random.Unit();
+        _note(fmt::format("{} grabs {}{}", member.id, shape->name,
+                          way < 0.15f  ? " and throws it"
+                          : way < 0.3f ? " and scales it with both hands"
+                                       : ""));
         user.StandBefore(*shape, 0.4f);
-        if (!shape) return;
-        if (user.Grab(*shape)) user.MoveHandBy(_offset(0.4f), Side::Right, _random.Range(0.1f, 1.f));
+        if (!shape || !user.Grab(*shape)) return user.Release();
+        user.MoveHandBy(_offset(0.4f), Side::Right, _random.Range(0.1f, 1.f));
+        if (way < 0.15f) {
+            user.Throw(_offset(3) - kUp);
+            user.Wait(2);
+        } else if (way < 0.3f && shape && !member.holding) {
+            user.MoveHandTo(shape->Position() - kRight * 0.07f, Side::Left);
+            user.Press(Button::Grip, Side::Left);
+            user.MoveHandBy(kRight * _random.Range(-0.15f, 0.3f), Side::Left);
+            user.LetGo(Button::Grip, Side::Left);
+            user.RestHand(Side::Left);
+        }
         user.Release();
         user.RestHand();
+    }
+
+    /// Takes a shape in the left hand, and keeps it there while others may take it away.
+    void _hold(Member& member) {
+        Client& user = *member.client;
+        const Ref<Node> shape = _someShape(user);
+        if (!shape) return;
+        _note(fmt::format("{} takes hold of {}", member.id, shape->name));
+        user.StandBefore(*shape, 0.4f);
+        if (!shape) return;
+        if (user.Grab(*shape, Side::Left)) {
+            member.holding = shape;
+            user.MoveHandBy(_offset(0.3f), Side::Left);
+        } else {
+            user.Release(Side::Left);
+        }
+    }
+
+    void _letGo(Member& member) {
+        _note(fmt::format("{} lets go of {}", member.id, member.holding ? member.holding->name : "what was taken"));
+        member.holding = {};
+        member.client->Release(Side::Left);
+        member.client->RestHand(Side::Left);
     }
 
     void _delete(Member& member) {
@@ -307,10 +428,18 @@ private:
             step();
         } catch (const std::exception& error) {
             _note(fmt::format("  (gave up: {})", error.what()));
+            if (_options.verbose && member && member->client) {
+                const auto& entries = member->client->log.entries;
+                for (size_t i = entries.size() > 40 ? entries.size() - 40 : 0; i < entries.size(); ++i)
+                    fmt::print("      | {}\n", entries[i].text.substr(0, 200));
+            }
             if (!member || !member->IsRunning() || member->frozenUntil >= 0) return;
             try {
-                member->client->LetGo(Button::Grip);
-                member->client->RestHand();
+                for (Side side : {Side::Right, Side::Left}) {
+                    member->client->LetGo(Button::Grip, side);
+                    member->client->RestHand(side);
+                }
+                member->holding = {};
             } catch (const std::exception&) {
             }
         }
@@ -327,14 +456,14 @@ private:
                 if (member.frozenUntil < 0 && !member.IsInside()) outside.push_back(&member);
             }
             const float roll = _random.Unit() * 100;
-            if (active.empty() || (roll < 8 && !outside.empty())) {
+            if (active.empty() || (roll < 15 && !outside.empty())) {
                 if (outside.empty()) {
                     _sim.Run(1s);
                 } else {
                     Member& member = _pick(outside);
-                    _try(&member, [&] { _join(member); });
+                    _try(&member, [&] { _approach(member); });
                 }
-            } else if (roll < 12) {
+            } else if (roll < 18) {
                 Member& member = _pick(active);
                 _try(&member, [&] { _leave(member); });
             } else if (roll < 32) {
@@ -343,6 +472,9 @@ private:
             } else if (roll < 58) {
                 Member& member = _pick(active);
                 _try(&member, [&] { _move(member); });
+            } else if (roll < 61) {
+                Member& member = _pick(active);
+                _try(&member, [&] { member.holding ? _letGo(member) : _hold(member); });
             } else if (roll < 66) {
                 Member& member = _pick(active);
                 _try(&member, [&] { _delete(member); });
@@ -350,13 +482,13 @@ private:
                 Member& member = _pick(active);
                 _try(&member, [&] { _save(member); });
             } else if (roll < 75) {
-                _freeze(_pick(active));
+                _freeze(_masterOrAnyOf(active));
             } else if (roll < 81) {
                 _slowDown(_pick(active));
             } else if (roll < 84) {
                 if (_backendUntil < 0) _failBackend();
             } else if (roll < 86) {
-                _kill(_pick(active));
+                _kill(_masterOrAnyOf(active));
             } else {
                 _sim.Run(Duration(_random.Range(0.2f, 3.f)));
             }
@@ -370,14 +502,23 @@ private:
         _sim.onFrame = {};
         _note("the faults end");
         for (Member& member : _members) {
-            if (member.IsRunning()) _try(&member, [&] { member.client->Release(); });
+            if (!member.IsRunning()) continue;
+            _try(&member, [&] {
+                member.client->Release();
+                member.client->Release(Side::Left);
+                member.holding = {};
+            });
         }
         _sim.Run(5s);
         // A user whom the faults sent out comes back in, as they would.
         for (Member& member : _members) {
             if (!member.IsRunning() || member.IsInside()) continue;
-            if (!_sim.RunUntil([&] { return member.IsInside() || member.client->Ask(IsInListing); }, 60s)) {
-                _fault(member.id + " is stuck neither in the room nor in the listing");
+            const auto isSomewhere = [&] {
+                return member.IsInside() || member.client->Ask([] { return IsInListing() || IsAtThePad(); });
+            };
+            if (!_sim.RunUntil(isSomewhere, 60s)) {
+                _fault(fmt::format("{} is stuck outside the room, the listing and the pad, {}", member.id,
+                                   member.client->Ask(WhatIsShown)));
                 member.client->Kill();
                 continue;
             }
@@ -437,8 +578,13 @@ private:
             for (const Ref<PrimitiveItem>& item : scene::FindAll<PrimitiveItem>()) {
                 const auto interactable = item->Get<toolkit::Interactable>();
                 const auto grabbable = item->Get<interaction::BaseGrabbableObject>();
-                if ((interactable && interactable->IsGrabbed()) || (grabbable && grabbable->isGrabbed))
-                    wrong.push_back(fmt::format("{} is held for {}", item->GetNode().name, member->id));
+                const bool inHand = interactable && interactable->IsGrabbed();
+                if (inHand || (grabbable && grabbable->isGrabbed)) {
+                    const Ref<relay::View> view = item->Get<relay::View>();
+                    wrong.push_back(fmt::format("{} is held for {} ({}; its view is {}'s)", item->GetNode().name,
+                                                member->id, inHand ? "in a hand" : "marked as grabbed",
+                                                view ? view->OwnerActor() : -1));
+                }
             }
         }
         return wrong;

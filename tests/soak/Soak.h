@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,7 @@ namespace atrium::test {
 
 struct SoakOptions {
     /// Simulated seconds of users and faults before things are left to settle.
-    double busySeconds = 150;
+    double busySeconds = 200;
     /// Prints each step as it is taken.
     bool verbose = false;
 };
@@ -21,6 +22,8 @@ struct SoakOutcome {
     /// The steps taken, for a failure's report.
     std::vector<std::string> steps;
     double simulatedSeconds = 0;
+    /// Each error that the apps logged, once, with how often: under faults many are to be expected.
+    std::map<std::string, int> errors;
 
     bool Passed() const { return faults.empty(); }
 };

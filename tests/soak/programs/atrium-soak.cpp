@@ -33,12 +33,16 @@ int main(int argc, char** argv) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         fmt::print("seed {}: {} ({:.0f} s simulated in {:.0f} s)\n", seed, outcome.Passed() ? "ok" : "FAILED",
                    outcome.simulatedSeconds, seconds);
-        if (outcome.Passed()) continue;
-        ++failed;
-        if (!options.verbose) {
-            for (const std::string& step : outcome.steps) fmt::print("  {}\n", step);
+        if (!outcome.Passed()) {
+            ++failed;
+            if (!options.verbose) {
+                for (const std::string& step : outcome.steps) fmt::print("  {}\n", step);
+            }
+            for (const std::string& fault : outcome.faults) fmt::print("  fault: {}\n", fault);
         }
-        for (const std::string& fault : outcome.faults) fmt::print("  fault: {}\n", fault);
+        if (options.verbose || !outcome.Passed()) {
+            for (const auto& [error, count] : outcome.errors) fmt::print("  logged {}x: {}\n", count, error);
+        }
         std::fflush(stdout);
     }
     return std::min(failed, 100);
