@@ -1,7 +1,7 @@
 # ./dev test [MODULE [PATTERN]]
 
 module=${1:-}
-if [ -n "$module" ] && [ "$module" != server ] && [ "$module" != journeys ]; then
+if [ -n "$module" ] && [ "$module" != server ] && [ "$module" != journeys ] && [ "$module" != fuzz ]; then
     compgen -G "src/*/$module/tests" >/dev/null || fail "no module '$module' with tests"
 fi
 
