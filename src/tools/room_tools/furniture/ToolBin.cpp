@@ -1,5 +1,7 @@
 #include "tools/room_tools/furniture/ToolBin.h"
 
+#include <algorithm>
+
 #include "foundation/core/colliders/TagComponent.h"
 #include "platform/physics/Collider.h"
 #include "platform/relay/Client.h"
@@ -9,11 +11,17 @@
 
 namespace atrium::room_tools {
 
-void ToolBin::OnTriggerEnter(physics::Collider& other) {
+void ToolBin::_discard(physics::Collider& other) {
     if (!relay::Client::Current().IsMaster() || !other.GetNode().GetInParents<IDiscardable>()) return;
     if (other.Get<widgets::MenuView>() || core::TagComponent::HasTag("Indestructible", other)) return;
+    const Ref<relay::View> view = relay::View::Of(other);
     const Ref<tooling::ToolManager> manager = tooling::ToolManager::Instance();
-    if (manager) manager->KillPhotonObject(relay::View::Of(other));
+    if (!view || !manager) return;
+    std::erase_if(_removing, [](const Ref<scene::Node>& node) { return !node; });
+    const Ref<scene::Node> node = view->GetNode();
+    if (std::ranges::find(_removing, node) != _removing.end()) return;
+    _removing.push_back(node);
+    manager->KillPhotonObject(view);
 }
 
 }  // namespace atrium::room_tools

@@ -127,6 +127,18 @@ TEST(Shapes, StopAtTheLimitUntilOneIsBinned) {
     EXPECT_TRUE(TakeShape(host, "Cube"));
 }
 
+TEST(Shapes, ThatWereLeftInTheBinWhenItsMasterDiedGoUnderTheNext) {
+    Simulation sim;
+    Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
+    const Ref<Node> sphere = TakeShape(host, "Sphere");
+    ASSERT_TRUE(sphere);
+    host.MoveHandBy(host.At("Opening").Position() - sphere->Position(), Side::Right, 0);
+    host.Step(3);
+    host.Kill();
+    EXPECT_TRUE(sim.RunUntil([&] { return user.Ask(room::Connection::ActivePlayerCount) == 1; }));
+    EXPECT_TRUE(sim.RunUntil([&] { return user.FindAll<PrimitiveItem>().empty(); }, 10s));
+}
+
 TEST(Shapes, AreTakenAndTheRoomIsLeftByMouse) {
     Simulation sim;
     Client& host = JoinStudio(sim, "host",
