@@ -5,6 +5,7 @@
 #include <assimp/scene.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/base/Text.h"
 #include "platform/bundles/models/Model.h"
@@ -40,6 +41,21 @@ public:
 private:
     const Files& _files;
 };
+
+/// A binary glTF whose header or chunks claim more than the file holds would have the importer reserve that much.
+void CheckGlb(ByteView file) {
+    const auto number = [&](size_t at) {
+        uint32_t value;
+        std::memcpy(&value, file.data() + at, sizeof value);
+        return size_t(value);
+    };
+    if (file.size() < 12 || AsText(file.first(4)) != "glTF") throw FormatError("The binary glTF has no header");
+    if (number(8) > file.size()) throw FormatError("The binary glTF is shorter than its header says");
+    for (size_t at = 12; at < number(8); at += 8 + number(at)) {
+        if (at + 8 > file.size() || number(at) > file.size() - at - 8)
+            throw FormatError("A chunk of the binary glTF is longer than the file");
+    }
+}
 
 Vec3 ToVec3(const aiVector3D& v) {
     if (!std::isfinite(v.x + v.y + v.z)) throw FormatError("The model holds a number that is not finite");
@@ -221,6 +237,9 @@ Model ImportModel(std::string_view fileName, ByteView file, ImportOptions option
         throw FormatError("That kind of model is not known");
     }
 
+    for (const auto& [path, bytes] : options.beside) {
+        if (ToLower(path).ends_with(".glb")) CheckGlb(bytes);
+    }
     Assimp::Importer importer;
     importer.SetIOHandler(new MemoryFolder(options.beside));
     unsigned steps = aiProcess_ValidateDataStructure | aiProcess_Triangulate | aiProcess_GenNormals |

@@ -54,6 +54,8 @@ TEST(Bundles, ATreeComesBackWithItsLinksAndItsDependencysMaterial) {
 TEST(Bundles, BadOnesAreRefused) {
     auto with = [](std::string_view manifest) { return WriteArchive({{"bundle.json", ToBytes(manifest)}}); };
     Bytes cutShort = with(R"({"format": 1})");
+    Bytes boastful = ToBytes("glTF");  // a binary glTF whose first chunk claims 4 GB
+    boastful.insert(boastful.end(), {2, 0, 0, 0, 28, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 'J', 'S', 'O', 'N', '{', '}', ' ', ' '});
     EXPECT_NO_THROW(Bundle::Decode(cutShort));
     cutShort.resize(cutShort.size() - 10);
     for (const Bytes& file : {
@@ -62,6 +64,7 @@ TEST(Bundles, BadOnesAreRefused) {
              WriteArchive({{"bundle.json", ToBytes(R"({"format": 1})")}, {"../outside", {1}}}),
              with(R"({"format": 2})"),
              with(R"({"format": 1, "meshes": ["missing.glb"]})"),
+             WriteArchive({{"bundle.json", ToBytes(R"({"format": 1, "meshes": ["m.glb"]})")}, {"m.glb", boastful}}),
              with(R"({"format": 1, "scenes": [{"nodes": []}]})"),
              with(R"({"format": 1, "scenes": [{"nodes": [{}, {"parent": 1}]}]})"),
              with(R"({"format": 1, "scenes": [{"nodes": [{"layer": 99}]}]})"),
