@@ -24,8 +24,17 @@ struct Room {
     test::Client& peer = sim.Enter("user", "Studio");
 };
 
+bool IsInRoom(const test::Client& client) {
+    return client.IsRunning() && client.Ask([] { return relay::Client::Current().InRoom(); });
+}
+
+/// The same two in the room; they come in afresh when something sent them out.
 Room& TheRoom() {
-    static Room* room = new Room();
+    static Room* room = nullptr;
+    if (!room || !IsInRoom(room->host) || !IsInRoom(room->peer)) {
+        delete room;
+        room = new Room();
+    }
     return *room;
 }
 
@@ -91,7 +100,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace atrium;
     Room& room = TheRoom();
-    if (!room.host.IsRunning()) std::abort();
     fuzz::Input input(data, size);
     for (int steps = 0; !input.IsEmpty() && steps < 32; ++steps) {
         room.peer.Use();

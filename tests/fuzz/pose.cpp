@@ -126,7 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto* part : {&entity->body, &entity->leftHand, &entity->rightHand})
         nodes.insert(nodes.end(), part->begin(), part->end());
     for (const Ref<scene::Node>& node : nodes) {
-        if (node && (!IsFinite(node->Position()) || !IsFinite(node->Rotation()))) std::abort();
+        if (node && (!IsFinite(node->Position()) || !IsFinite(node->Rotation()))) {
+            fmt::print(stderr, "A pose leaves {} at ({}, {}, {}) turned ({}, {}, {}, {})\n", node->Path(),
+                       node->Position().x, node->Position().y, node->Position().z, node->Rotation().x,
+                       node->Rotation().y, node->Rotation().z, node->Rotation().w);
+            std::abort();
+        }
     }
     return 0;
 }
