@@ -55,7 +55,8 @@ TEST(Bundles, BadOnesAreRefused) {
     auto with = [](std::string_view manifest) { return WriteArchive({{"bundle.json", ToBytes(manifest)}}); };
     Bytes cutShort = with(R"({"format": 1})");
     Bytes boastful = ToBytes("glTF");  // a binary glTF whose first chunk claims 4 GB
-    boastful.insert(boastful.end(), {2, 0, 0, 0, 28, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 'J', 'S', 'O', 'N', '{', '}', ' ', ' '});
+    boastful.insert(boastful.end(),
+                    {2, 0, 0, 0, 28, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 'J', 'S', 'O', 'N', '{', '}', ' ', ' '});
     EXPECT_NO_THROW(Bundle::Decode(cutShort));
     cutShort.resize(cutShort.size() - 10);
     for (const Bytes& file : {
