@@ -145,6 +145,24 @@ TEST(Room, AUserWhoWasCutOffComesBackToTheSameLocation) {
     }
 }
 
+TEST(Room, AUserWhoLeavesWhileCutOffEndsUpInTheLobby) {
+    Simulation sim;
+    Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
+    user.device->cutOff = true;
+    const Pose head = user.At("Head").WorldPose();
+    user.MoveHand(head * Pose{{0.03f, -0.05f, 0.4f}, LookRotation(kRight, -kForward)}, Side::Left);
+    user.Wait(0.4f);
+    for (const char* button : {"WristWatch/Face", "WristWatch/Menu/Items/Exit", "ExitMenu/Items/Accept"}) {
+        user.Poke(button);
+        user.Wait(0.6f);
+    }
+    sim.Run(20s);
+    user.device->cutOff = false;
+    EXPECT_TRUE(sim.RunUntil([&] { return IsInLobby(user); }, 60s)) << EnumName(LinkOf(user).State());
+    EXPECT_EQ(host.Ask(room::Connection::ActivePlayerCount), 1);
+    EXPECT_TRUE(LinkOf(host).IsMaster());
+}
+
 TEST(Room, ARoomThatEndedMeanwhileIsEnteredAfresh) {
     Simulation sim;
     Client& host = sim.Enter("host", "Studio");

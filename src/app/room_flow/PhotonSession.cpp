@@ -138,6 +138,7 @@ void PhotonSession::_onConnectedToMaster() {
 
 void PhotonSession::OnJoinedRoom() {
     _roomJoined = true;
+    Connection::Current().IsLeaving = false;
     _isReconnecting = false;
 }
 

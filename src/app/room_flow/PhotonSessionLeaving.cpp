@@ -74,6 +74,10 @@ void PhotonSession::OnFocus(bool focused) {
 void PhotonSession::_checkDisconnected() {
     if (!_roomJoined || Client::Current().State() != ClientState::Disconnected) return;
     if (scene::FindScene(model::AppConfig::Instance().lobbyScene)) return;
+    if (Connection::Current().IsLeaving) {
+        Log::Info("Lost the connection while leaving the room");
+        return OnLeftRoom();
+    }
 
     Log::Error("Disconnected. We need to reconnect now");
     ReportLostConnection(Client::Current().LastCause());

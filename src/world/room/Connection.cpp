@@ -41,6 +41,7 @@ int Connection::ActivePlayerCount() {
 void Connection::LeaveRoom() {
     SetSolo(false);
     if (!IsConnectedJoined()) return;
+    Current().IsLeaving = true;
     PlaySystemSound(model::SystemSoundsEnum::Disconnected);
     FadeToBlack([] { Client::Current().LeaveRoom(); });
 }

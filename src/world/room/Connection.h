@@ -39,6 +39,8 @@ public:
     /// This client created the room; only then is the saved state restored.
     bool IsFirstSessionStart = false;
     bool MasterClientSwitched = false;
+    /// The user has asked to leave the room: losing the connection now ends the visit rather than coming back.
+    bool IsLeaving = false;
     /// Of the last disconnection; `None` again from the next attempt.
     relay::DisconnectCause DisconnectCause = relay::DisconnectCause::None;
 
