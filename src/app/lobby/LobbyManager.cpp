@@ -1,5 +1,6 @@
 #include "app/lobby/LobbyManager.h"
 
+#include "foundation/api/ApiV2.h"
 #include "foundation/api/Core.h"
 #include "foundation/session/LoginState.h"
 #include "foundation/session/MessageFactory.h"
@@ -125,6 +126,8 @@ Task<LoginStateEnum> LobbyManager::_findLoginState() {
 }
 
 Task<bool> LobbyManager::_isCityWorkspace(std::string workspaceId) {
+    // A visit that ended offline comes back before there is a gateway: it was no city then.
+    if (!api::ApiV2::Current()) co_return false;
     bool isCity = false;
     auto compare = [&](const auto& cities) {
         isCity = cities && !cities->empty() && cities->front().workspace == workspaceId;
