@@ -68,7 +68,13 @@ std::string WhatIsShown() {
     for (const Ref<graphics::TextRenderer>& label : scene::FindAll<graphics::TextRenderer>()) {
         if (label->IsEnabled() && !label->text.empty() && texts.size() < 12) texts.push_back(label->text.substr(0, 60));
     }
-    return fmt::format("in {} showing \"{}\"", scene::ActiveScene().Name(), fmt::join(texts, "\", \""));
+    const relay::Client& link = relay::Client::Current();
+    const auto fader = view::OculusSceneFader::Instance();
+    return fmt::format("in {} ({}{}{}, location {}, view {}) showing \"{}\"", scene::ActiveScene().Name(),
+                       EnumName(link.State()), link.InRoom() && !link.CurrentRoom()->IsOpen() ? ", closed" : "",
+                       link.IsDispatching() ? "" : ", not dispatching",
+                       session::LocationLoading::Current().LocationLoadFinished ? "loaded" : "loading",
+                       fader ? fader->Visibility() : -1, fmt::join(texts, "\", \""));
 }
 
 struct Shape {
