@@ -37,11 +37,25 @@ uint32_t JointsToSend(const std::vector<JointPose>& joints, bool calculateDelta,
     return mask;
 }
 
+Vec3 HingeAxis(size_t jointCount) {
+    return jointCount < kFewestJointsBendingAboutX ? Vec3(0, 0, 1) : Vec3(1, 0, 0);
+}
+
+/// How far a joint turns about its hinge, from -180 to 180 degrees. An Euler angle would fold a bend of more than 90
+/// degrees back.
+float TwistDegrees(Quat rotation, Vec3 axis) {
+    return DeltaAngle(0, 2 * glm::degrees(std::atan2(Dot(Vec3(rotation.x, rotation.y, rotation.z), axis), rotation.w)));
+}
+
 float HingeAngle(Quat rotation, size_t jointCount) {
-    const Vec3 euler = ToEuler(rotation);
-    float angle = jointCount < kFewestJointsBendingAboutX ? euler.z : euler.x;
-    if (angle > 180) angle -= 360;
+    const float angle = TwistDegrees(rotation, HingeAxis(jointCount));
     return std::isfinite(angle) ? angle / 180 * kHingeScale : 0;
+}
+
+/// The joint turned to that angle about its hinge, and otherwise as it was.
+Quat WithHingeAngle(Quat rotation, Vec3 axis, float degrees) {
+    const Quat swing = Normalized(rotation) * Inverse(AngleAxis(TwistDegrees(Normalized(rotation), axis), axis));
+    return swing * AngleAxis(degrees, axis);
 }
 
 void WriteHand(Bytes& out, std::vector<JointPose>& hand, bool calculateDelta, const std::vector<JointPose>* previous) {
@@ -89,9 +103,7 @@ void ReadHand(ByteView& in, std::vector<JointPose>& hand) {
         } else {
             const float degrees = R::Take<int8_t>(in) / kHingeScale * 180;
             if (!joint) continue;
-            Vec3 euler = ToEuler(joint->Rotation);
-            (hand.size() < kFewestJointsBendingAboutX ? euler.z : euler.x) = degrees;
-            joint->Rotation = Euler(euler);
+            joint->Rotation = WithHingeAngle(joint->Rotation, HingeAxis(hand.size()), degrees);
         }
     }
 }

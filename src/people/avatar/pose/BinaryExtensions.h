@@ -55,7 +55,8 @@ struct BinaryWriterExtensions {
     }
 };
 
-/// Reads off the front of a view. Throws `ValueError` past the end and, for floats, on a number that is not finite.
+/// Reads off the front of a view. Throws `ValueError` past the end and, for floats, on a number that is not finite
+/// or lies beyond any room.
 struct BinaryReaderExtensions {
     template <class T>
     static T Take(ByteView& in) {
@@ -65,6 +66,10 @@ struct BinaryReaderExtensions {
         in = in.subspan(sizeof(T));
         if constexpr (std::is_floating_point_v<T>) {
             if (!std::isfinite(value)) throw ValueError("The pose data holds a number that is not finite");
+        }
+        // Far beyond any room: a pose out there would overflow the scene's sums.
+        if constexpr (std::is_same_v<T, float>) {
+            if (std::abs(value) > 1e5f) throw ValueError("The pose data holds a number out of range");
         }
         return value;
     }

@@ -31,6 +31,7 @@ TEST(AvatarDataModel, TravelsWholeOrAsADeltaAndRefusesDamage) {
     sent.rig.Position = {1, 2, 3};
     sent.handRightTracked = true;
     sent.handRight = HandOf(CurledHand(xr::Side::Right, 0, 1, 0));
+    sent.handRight[9].Rotation = Euler(115, 0, 0);  // a finger bent further than a right angle
     sent.faceWeights[3] = 160;
     sent.faceWeights[4] = std::nanf("");
     Bytes full, delta;
@@ -39,9 +40,11 @@ TEST(AvatarDataModel, TravelsWholeOrAsADeltaAndRefusesDamage) {
     EXPECT_EQ(full.size(), 129u + 117);
     EXPECT_EQ(delta.size(), 58u + 32);
 
-    Bytes notFinite = full;
+    Bytes notFinite = full, farAway = full;
     std::fill_n(notFinite.begin() + 1, 4, 0xFF);
-    EXPECT_FALSE(AvatarDataModel::Read(notFinite, received));
+    const float far = 2e38f;
+    std::memcpy(farAway.data() + 1, &far, sizeof far);
+    EXPECT_FALSE(AvatarDataModel::Read(notFinite, received) || AvatarDataModel::Read(farAway, received));
     EXPECT_FALSE(AvatarDataModel::Read(ByteView(full).first(full.size() - 1), received));
     EXPECT_TRUE(received.body.empty());
 
@@ -49,7 +52,7 @@ TEST(AvatarDataModel, TravelsWholeOrAsADeltaAndRefusesDamage) {
     EXPECT_EQ(received.rig.Position, sent.rig.Position);
     EXPECT_EQ(received.faceWeights[3], 155);
     EXPECT_EQ(received.faceWeights[4], 0);
-    EXPECT_LT(Angle(received.handRight[8].Rotation, sent.handRight[8].Rotation), 2);
+    for (int joint : {8, 9}) EXPECT_LT(Angle(received.handRight[joint].Rotation, sent.handRight[joint].Rotation), 2);
 }
 
 /// Opens the mouth as far as it is told.
