@@ -129,6 +129,8 @@ struct Member {
     Ref<Node> holding;
     /// When it last started the app or pressed the tile, on its way in.
     double approachedAt = -1;
+    /// A user waits a little to see what a press did before pressing again.
+    double patientUntil = -1;
 
     bool IsRunning() const { return client && client->IsRunning(); }
     bool IsInside() const { return IsRunning() && client->Ask(test::IsInside); }
@@ -273,6 +275,8 @@ private:
 
     /// One step on the way in, that does not wait: users come in side by side.
     void _approach(Member& member) {
+        if (_now() < member.patientUntil) return _sim.Run(0.5s);
+        member.patientUntil = _now() + 8;
         Client* user = member.IsRunning() ? member.client : nullptr;
         if (!user || _now() > member.approachedAt + 120) {
             _note(member.id + (member.client ? " starts the app again" : " starts the app"));
