@@ -15,6 +15,7 @@ ClientApp::ClientApp(VirtualNetwork& network, const std::string& profile, AppOpt
                      const ClientOptions& options)
     : _instance(std::make_unique<App>(std::move(appOptions))) {
     log.Watch(profile);
+    for (const std::string& part : options.expectedExceptions) log.ExpectException(part);
     device = &network.Attach();
     if (options.prepare) options.prepare();
 }

@@ -24,6 +24,8 @@ struct ClientOptions {
     std::shared_ptr<IClock> clock;
     /// Runs in the new app before anything of Atrium's: the place to provide another headset or a microphone.
     std::function<void()> prepare;
+    /// Parts of the exceptions that it may log without failing the test; "" allows all.
+    std::vector<std::string> expectedExceptions;
 };
 
 /// The part of a client that has to be there before its puppet.

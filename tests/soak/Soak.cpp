@@ -119,6 +119,11 @@ std::vector<Shape> SavedShapes(const Value& saved) {
     return shapes;
 }
 
+/// Under faults the apps log the throws that they catch and answer; the soak judges those itself.
+ClientOptions Options() {
+    return {.expectedExceptions = {""}};
+}
+
 struct Member {
     std::string id;
     /// Its latest launch; null before the first.
@@ -282,7 +287,7 @@ private:
             _note(member.id + (member.client ? " starts the app again" : " starts the app"));
             member.frozenUntil = member.slowUntil = -1;
             member.holding = {};
-            member.client = &_sim.Launch(member.id);
+            member.client = &_sim.Launch(member.id, Options());
             member.approachedAt = _now();
         } else if (user->Ask(IsAtThePad)) {
             _note(member.id + " types the PIN");
@@ -311,7 +316,7 @@ private:
             _note(member.id + (member.client ? " starts the app again and joins" : " starts the app and joins"));
             member.frozenUntil = member.slowUntil = -1;
             try {
-                member.client = &_sim.Enter(member.id, kTitle);
+                member.client = &_sim.Enter(member.id, kTitle, Options());
             } catch (const std::exception&) {
                 // It runs on where it got stuck.
                 member.client = _sim.Clients().back();
