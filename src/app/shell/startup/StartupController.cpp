@@ -4,6 +4,7 @@
 
 #include "app/lobby/LobbyManager.h"
 #include "app/lobby/login/LoginManager.h"
+#include "app/lobby/pin_pad/PinInput.h"
 #include "app/shell/startup/SceneCleanup.h"
 #include "app/shell/startup/XRSystem.h"
 #include "foundation/api/IConnectivity.h"
@@ -21,6 +22,7 @@
 #include "foundation/view/fader/TransitionOverlays.h"
 #include "platform/base/Log.h"
 #include "platform/graphics/Camera.h"
+#include "platform/scene/Scenes.h"
 
 namespace atrium::shell {
 
@@ -129,6 +131,8 @@ void StartupController::OnPause(bool paused) {
 
 void StartupController::_checkPermissions() {
     _checkPermission = !core::AndroidBridge::Current().HasPermission("android.permission.RECORD_AUDIO");
+    // Without a microphone there is no way in: the pad goes until the app is started again.
+    if (const auto pad = scene::FindFirst<lobby::PinInput>(); pad && _checkPermission) pad->HideUI();
     session::SessionManager::Current().SetMessage(
         _checkPermission ? "Microphone permissions required.\nRestart app to enable permissions" : "");
 }

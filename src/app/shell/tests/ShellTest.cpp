@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "app/lobby/pin_pad/PinInput.h"
 #include "app/shell/location/OptimizeByDistance.h"
 #include "app/shell/location/TutorialManager.h"
 #include "app/shell/logging/LogShipper.h"
 #include "app/shell/sounds/SystemSounds.h"
+#include "foundation/core/android/AndroidBridge.h"
 #include "foundation/session/LocationLoading.h"
 #include "foundation/session/Startup.h"
 #include "foundation/session/Workspace.h"
@@ -126,6 +128,27 @@ TEST(Analytics, ButtonsSendTheirHits) {
     EXPECT_FALSE(Contains(bodies, "e_a=plain&e_n=&e_v"));
     EXPECT_TRUE(Contains(bodies, "e_a=counted&cdt=2026-03-02+09%3A30%3A00&e_v=3&"));
     EXPECT_TRUE(Contains(bodies, "url=%2FHelp"));
+}
+
+TEST(Startup, WithoutTheMicrophonesPermissionThePadStaysAwayAndTheMessageGoesOnceGranted) {
+    struct Denying : core::AndroidBridge {
+        bool HasPermission(std::string_view) override { return granted; }
+        bool granted = false;
+    };
+    auto system = std::make_shared<Denying>();
+    Simulation sim;
+    Client& user = sim.Launch("user", {.prepare = [system] { Provide<core::AndroidBridge>(system); }});
+    EXPECT_TRUE(sim.RunUntil([&] { return user.Shows("Microphone permissions required."); }, 20s));
+    sim.Run(1s);
+    EXPECT_FALSE(user.Find<lobby::PinInput>(scene::Search::All)->isVisible);
+
+    system->granted = true;
+    user.Ask([] {
+        App::Current().SetPaused(true);
+        App::Current().SetPaused(false);
+    });
+    sim.Run(0.2s);
+    EXPECT_FALSE(user.Shows("Microphone permissions required."));
 }
 
 TEST(Streaming, AHandedOverLoginEntersWithoutTheLobbyAndTellsTheAgent) {
