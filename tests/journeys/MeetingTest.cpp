@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/base/Json.h"
+#include "platform/base/Text.h"
 #include "platform/bundles/Bundle.h"
 #include "tests/harness/Simulation.h"
 #include "tools/room_tools/shapes/ShapeItem.h"
@@ -45,6 +47,27 @@ TEST(Meeting, AShapeOutlivesItsMakerTheRoomAndARestart) {
     Client& again = sim.Enter("user", "Studio");
     ASSERT_EQ(again.FindAll<PrimitiveItem>().size(), 1u);
     EXPECT_LT(Distance(again.Find<PrimitiveItem>()->GetNode().Position(), place), 0.01f);
+}
+
+TEST(Meeting, TheMasterSavesOnLeavingJustAfterAPeersCrash) {
+    Simulation sim;
+    Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
+    scene::Node& cube = host.At("Primitives/Container/Cube");
+    host.StandBefore(cube);
+    host.MoveFingertipTo(cube.Position());
+    host.Press(Button::Grip);
+    host.Wait(0.4f);
+    host.MoveHandBy({0.6f, 0.3f, -0.3f});
+    host.Release();
+    sim.Run(1s);
+
+    user.Kill();
+    // The relay still counts the user for seconds, and nobody else would ever save the shape.
+    ASSERT_EQ(host.Ask(room::Connection::ActivePlayerCount), 2);
+    LeaveByTheWatch(sim, host);
+    const Value saved = sim.LastSave("studio", "tools");
+    ASSERT_FALSE(saved.IsNull());
+    EXPECT_TRUE(Contains(WriteJson(saved), "PrimitiveBase")) << WriteJson(saved);
 }
 
 TEST(Meeting, TheMasterSavesEveryMinuteUnasked) {

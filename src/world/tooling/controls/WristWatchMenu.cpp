@@ -32,7 +32,10 @@ void WristWatchMenu::_exitSession() {
     if (!relay::Client::Current().InRoom()) return void(_quitApplication());
     CancelCalls();
     Log::Info("Exit via wristwatch");
-    if (room::Connection::ActivePlayerCount() > 1 || !IsSavingEnabled()) return room::Connection::LeaveRoom();
+    // A peer that has just crashed still counts until the relay gives up on it, and it will never save what came
+    // after the last timed save: so the master saves whenever it leaves, alone or not.
+    const bool isAlone = room::Connection::ActivePlayerCount() <= 1;
+    if (!IsSavingEnabled() || !(isAlone || relay::Client::Current().IsMaster())) return room::Connection::LeaveRoom();
 
     const Ref<SessionStore> store = SessionStore::Instance();
     const float estimate = store ? store->SaveSessionData(true) : kWaitWithoutStore;
