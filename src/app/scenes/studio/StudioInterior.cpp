@@ -1,5 +1,8 @@
 #include "app/scenes/studio/StudioInterior.h"
 
+#include "foundation/rendering/materials/MaterialHelper.h"
+#include "foundation/rendering/occlusion/Occludable.h"
+#include "foundation/rendering/quality/PerformanceManager.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Lighting.h"
 #include "platform/graphics/Shapes.h"
@@ -34,9 +37,17 @@ void Solid(Node& piece, Vec3 size, float z = 0) {
     physics::AddBoxCollider(piece, size, {0, size.y / 2, z});
 }
 
+constexpr float kWallThickness = 0.16f;
+
 void SolidWall(Node& wall, Vec2 size) {
-    constexpr float kThickness = 0.16f;
-    Solid(wall, {size, kThickness}, kThickness / 2);
+    Solid(wall, {size, kWallThickness}, kWallThickness / 2);
+}
+
+/// It stops hands and rays as a wall does, but what stands behind it is still seen.
+void GlassWall(Node& wall, Vec2 size) {
+    Node& pane = wall.AddChild("Pane");
+    pane.SetLayer(scene::layer::kTransparentFx);
+    Solid(pane, {size, kWallThickness}, kWallThickness / 2);
 }
 
 void PlaceSofa(Node& group, Vec3 position, float yaw, Color color, int seats) {
@@ -87,8 +98,8 @@ void AddHall(Node& hall) {
     AddFloor(hall, {kStudioSize.x, kStudioSize.z});
     SolidWall(AddWall(hall, kLongWall, {0, 0, kNorth}), kLongWall);
     SolidWall(AddWall(hall, kShortWall, {kEast, 0, 0}, 90), kShortWall);
-    SolidWall(AddWindowWall(hall, kShortWall, {-kEast, 0, 0}, -90), kShortWall);
-    SolidWall(AddWindowWall(hall, kLongWall, {0, 0, -kNorth}, 180), kLongWall);
+    GlassWall(AddWindowWall(hall, kShortWall, {-kEast, 0, 0}, -90), kShortWall);
+    GlassWall(AddWindowWall(hall, kLongWall, {0, 0, -kNorth}, 180), kLongWall);
     AddCeiling(hall);
     AddShape(hall, "Carpet", shapes::Cylinder(2.7f, 0.01f, 0.004f), Fabric(Color::Rgb(0xB9D2CB)), {0, 0.005f, 0.4f})
         .castsShadows = false;
@@ -152,7 +163,7 @@ void AddQuietRoom(Node& room) {
     constexpr Vec3 kSize = kQuietRoomSize;
     constexpr float kWest = -kSize.x / 2, kSouth = -kSize.z / 2, kDoor = 1.15f, kDoorHeight = 2.2f;
     constexpr Vec2 kGlass{kSize.z, kSize.y}, kPlaster{kSize.x - kDoor, kSize.y};
-    SolidWall(AddWindowWall(room, kGlass, {kWest, 0, 0}, 90), kGlass);
+    GlassWall(AddWindowWall(room, kGlass, {kWest, 0, 0}, 90), kGlass);
     SolidWall(AddWall(room, kPlaster, {kDoor / 2, 0, kSouth}, 0, kTeal), kPlaster);
     AddBlock(room, "Post", {0.32f, kSize.y, 0.28f}, Matte(kTeal), {kWest + 0.08f, kSize.y / 2, kSouth + 0.08f});
     AddBlock(room, "Lintel", {kDoor + 0.1f, kSize.y - kDoorHeight, 0.158f}, Matte(kTeal),
@@ -166,10 +177,52 @@ void AddQuietRoom(Node& room) {
     named.id = "quiet";
     named.roomNameLabel = sign;
     AddRug(room, {2.6f, 2.6f}, {0.1f, 0, 0.2f});
-    PlaceSofa(room, {0.1f, 0, 1.35f}, 0, kAmber, 2);
-    PlaceSofa(room, {1.2f, 0, -0.4f}, 100, kLinen, 1);
-    PlaceCoffeeTable(room, {0, 0, 0.1f}, 0.35f);
-    AddPlant(room, {1.4f, 0, 1.45f}, 1.4f);
+    Node& furnishings = room.AddChild("Furnishings");
+    PlaceSofa(furnishings, {0.1f, 0, 1.35f}, 0, kAmber, 2);
+    PlaceSofa(furnishings, {1.2f, 0, -0.4f}, 100, kLinen, 1);
+    PlaceCoffeeTable(furnishings, {0, 0, 0.1f}, 0.35f);
+    AddPlant(furnishings, {1.4f, 0, 1.45f}, 1.4f);
+}
+
+void FindNamed(Node& node, std::string_view name, std::vector<Ref<Node>>& found) {
+    for (const Ref<Node>& child : node.Children()) {
+        if (child->name == name) found.push_back(child);
+        FindNamed(*child, name, found);
+    }
+}
+
+/// A pond by the terrace and a lake below the hills, for the switches of water and ocean.
+void AddWaters(Node& garden, rendering::LocationPerformanceController& switches) {
+    auto water = std::make_shared<Material>(rendering::kWaterShader);
+    water->SetMainColor(Color::Rgb(0x5E9DB0));
+    Node& pond =
+        AddShape(garden, "Pond", shapes::Disc(1.6f), water, {-kEast - 4.5f, -0.02f, 1.5f}, Euler(90, 0, 0)).GetNode();
+    AddShape(garden, "Pond Rim", shapes::Ring(1.6f, 1.85f), Matte(kStone), {-kEast - 4.5f, -0.015f, 1.5f},
+             Euler(90, 0, 0));
+    Node& lake = AddShape(garden, "Lake", shapes::Disc(60), water, {-40, -0.1f, -95}, Euler(90, 0, 0)).GetNode();
+    for (Node* each : {&pond, &lake}) each->Get<Renderer>()->castsShadows = false;
+    switches.disableWater = {pond};
+    switches.disableOcean = {lake};
+}
+
+/// Props that can be switched off, or hidden while walls stand between them and the viewer, must stay out of the
+/// merged meshes: so they move to a node of their own.
+void AddSwitchableProps(Node& root, Node& building, rendering::LocationPerformanceController& switches) {
+    Node& props = root.AddChild("Props");
+    std::vector<Ref<Node>> plants, glass;
+    FindNamed(building, "Plant", plants);
+    FindNamed(building, "Glass", glass);
+    for (const Ref<Node>& plant : plants) {
+        plant->SetParent(props);
+        rendering::MakeOccludable(*plant, {kUp * 0.5f, {0.6f, 1, 0.6f}});
+    }
+    switches.disablePlants = plants;
+    switches.disableGlassObjects = glass;
+    // Seen through the glass front, or else hidden by the walls.
+    if (const Ref<Node> furnishings = building.Find("Booth/Furnishings")) {
+        furnishings->SetParent(props);
+        rendering::MakeOccludable(*furnishings, {{0.3f, 0.6f, 0.5f}, {2.6f, 1.2f, 2.6f}});
+    }
 }
 
 }  // namespace
@@ -204,10 +257,15 @@ void BuildStudioInterior(Node& root) {
     AddMeetingTable(building.AddChild("Meeting", {-5.6f, 0, -2.6f}, Euler(0, 90, 0)));
     AddWorkshop(building.AddChild("Workshop"));
     AddQuietRoom(building.AddChild("Booth", {kQuietRoomCenter.x, 0, kQuietRoomCenter.z}));
+    auto& switches = root.Add<rendering::LocationPerformanceController>();
+    switches.optimize = true;
+    AddSwitchableProps(root, building, switches);
     building.Add<StaticBatch>();
     // Outside the batch, which would lay the grain across the slats.
     AddSlatWall(root, {7, kHeight}, {0, 0, kNorth - 0.01f});
-    AddGarden(root.AddChild("Garden"));
+    Node& garden = root.AddChild("Garden");
+    AddGarden(garden);
+    AddWaters(garden, switches);
 }
 
 }  // namespace atrium::scenes

@@ -7,10 +7,14 @@
 #include "app/shell/location/TimeItem.h"
 #include "app/shell/location/TutorialManager.h"
 #include "foundation/model/workspace/QualityConfigObject.h"
+#include "foundation/rendering/lod/AvatarManager.h"
+#include "foundation/rendering/lod/GenericLodController.h"
 #include "foundation/rendering/occlusion/OcclusionCullingCameraAttach.h"
 #include "foundation/rendering/occlusion/OcclusionSystem.h"
+#include "foundation/view/camera/LookAtCamera.h"
 #include "foundation/view/lighting/SetActiveScene.h"
 #include "people/voice/VoiceChat.h"
+#include "platform/graphics/Shapes.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Physics.h"
 #include "tools/room_tools/tiles/WorkspacePoster.h"
@@ -30,6 +34,54 @@ void AddClock(Node& root) {
     theme::AddLabel(clock, "Time", "", {}, {.size = 0.24f, .weight = FontWeight::Medium})
         .GetNode()
         .Add<shell::TimeItem>();
+}
+
+/// The caption of a prop that is culled as avatars are: the culling shows and hides it as it does their names.
+class PropCaption : public scene::Component, public rendering::INametag {
+public:
+    Ref<Node> caption;
+
+    void HideNametag() override { _set(false); }
+    void ShowNametag() override { _set(true); }
+    void SetNametagLookAtCamera(Ref<graphics::Camera> camera) override {
+        if (const auto turn = caption->Get<view::LookAtCamera>())
+            turn->mainCamera = camera ? Ref<Node>(camera->GetNode()) : Ref<Node>();
+    }
+    void SetNametagToggle(bool visible) override { _set(visible); }
+
+private:
+    void _set(bool shown) { caption->SetActive(shown && rendering::AvatarManager::AreNametagsVisible()); }
+};
+
+/// A cairn on the terrace, culled as avatars are: the pebbles go first; behind a wall, or out of view, the stack and
+/// its caption.
+void AddCairn(Node& root) {
+    Node& cairn = root.AddChild("Cairn", {-kStudioSize.x / 2 - 1.6f, 0, -3.2f});
+    Node& stones = cairn.AddChild("Stones");
+    float height = 0;
+    for (int i = 0; i < 5; ++i) {
+        const float size = 0.46f - 0.07f * float(i);
+        theme::AddShape(stones, "Stone", shapes::Sphere(size / 2), theme::Matte(i % 2 ? theme::kStone : theme::kLinen),
+                        {0.02f * float(i % 3), height + size * 0.36f, 0}, Euler(0, 40.f * float(i), 0))
+            .GetNode()
+            .SetLocalScale({1, 0.72f, 1});
+        height += size * 0.7f;
+    }
+    Node& pebbles = cairn.AddChild("Pebbles");
+    for (int i = 0; i < 6; ++i) {
+        const Quat around = Euler(0, 60.f * float(i) + 15, 0);
+        theme::AddShape(pebbles, "Pebble", shapes::Sphere(0.05f), theme::Matte(theme::kStone),
+                        around * Vec3(0, 0.03f, 0.4f));
+    }
+    Node& highlighter = cairn.AddChild("Highlighter", kUp * (height + 0.25f));
+    Node& caption = theme::AddLabel(highlighter, "Caption", "Cairn", {}, {.size = 0.12f}).GetNode();
+    caption.Add<view::LookAtCamera>().Flip = true;
+    highlighter.Add<PropCaption>().caption = caption;
+
+    auto& levels = cairn.Add<rendering::GenericLodController>();
+    levels.radius = 0.6f;
+    levels.bands = {{.index = 0, .gameObjects = {pebbles}},
+                    {.index = rendering::LodController::kCoarsestLevel - 1, .gameObjects = {stones}}};
 }
 
 void AddWorkshopPortal(Node& root) {
@@ -100,6 +152,7 @@ void BuildStudioScene(Node& root) {
     room_tools::AddWorkspacePoster(root, {-2.3f, 2.3f, kStudioSize.z / 2 - 0.14f}, 0);
     AddPlaces(root);
     AddWindowStage(root);
+    AddCairn(root);
     AddVoiceAreas(root);
     AddStudioTools(root);
 }
