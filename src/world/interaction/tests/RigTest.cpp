@@ -165,6 +165,10 @@ TEST_F(OnTheRig, TheArcLandsOnAStageButNotOnASteepRamp) {
 
 TEST_F(OnTheRig, OneArcAtATimeLocksOntoAPointWhichIsOfferedOnce) {
     DestinationPoint& point = AddDestinationPoint(scene::Node::Create("Points"), "Point", {0, 0, 3});
+    std::vector<float> buzzes;
+    user.Headset().OnVibrated.Add([&](const xr::SimulatedHeadset::Vibration& buzz) {
+        if (buzz.side == xr::Side::Right) buzzes.push_back(buzz.amplitude);
+    });
     auto locks = [&](Vec3 aim, xr::Side side) {
         user.PointAt(aim, side);
         user.Press(xr::Button::Primary, side);
@@ -172,6 +176,7 @@ TEST_F(OnTheRig, OneArcAtATimeLocksOntoAPointWhichIsOfferedOnce) {
         return Rig::OnHand<VRTK_Custom_BezierPointerRenderer>(side)->IsSnapped();
     };
     EXPECT_TRUE(locks({0.1f, 0, 3}, xr::Side::Right));
+    EXPECT_NE(std::ranges::find(buzzes, 0.1f), buzzes.end());
     EXPECT_FALSE(locks({0.1f, 0, 3}, xr::Side::Left));
     user.PointAt({-3, 0, 1}, xr::Side::Left);
     EXPECT_FALSE(locks({3, 0, 1}, xr::Side::Right));
@@ -182,6 +187,24 @@ TEST_F(OnTheRig, OneArcAtATimeLocksOntoAPointWhichIsOfferedOnce) {
     EXPECT_TRUE(point.visited && point.activeCursorObject->IsActive());
     ASSERT_TRUE(user.TeleportTo({0, 0, 0}));
     EXPECT_FALSE(locks({0.1f, 0, 3}, xr::Side::Right));
+}
+
+TEST_F(OnTheRig, ALockedArcIsFreedByATurnThatLastsFiveFrames) {
+    AddDestinationPoint(scene::Node::Create("Points"), "Point", {0, 0, 3});
+    user.PointAt({0.1f, 0, 3});
+    user.Press(xr::Button::Primary);
+    user.Wait(0.5f);
+    Ref<VRTK_Custom_BezierPointerRenderer> arc = Rig::OnHand<VRTK_Custom_BezierPointerRenderer>(xr::Side::Right);
+    ASSERT_TRUE(arc->IsSnapped());
+    Pose aim = user.HandPose();
+    user.MoveHand({aim.position, Euler(0, 4, 0) * aim.rotation}, xr::Side::Right, 0);
+    user.Step(8);
+    EXPECT_TRUE(arc->IsSnapped());
+    user.MoveHand({aim.position, Euler(0, 15, 0) * aim.rotation}, xr::Side::Right, 0);
+    user.Step(2);
+    EXPECT_TRUE(arc->IsSnapped());
+    user.Step(6);
+    EXPECT_FALSE(arc->IsSnapped());
 }
 
 TEST_F(OnTheRig, TriggerAndStickRaiseTheUserAlsoAcrossATeleport) {
