@@ -37,7 +37,8 @@ VoiceProcessor::VoiceProcessor(int frameSamples) : _state(std::make_unique<State
     int suppress = -30;
     speex_preprocess_ctl(_state->preprocess, SPEEX_PREPROCESS_SET_DENOISE, &on);
     speex_preprocess_ctl(_state->preprocess, SPEEX_PREPROCESS_SET_NOISE_SUPPRESS, &suppress);
-    speex_preprocess_ctl(_state->preprocess, SPEEX_PREPROCESS_SET_VAD, &on);
+    // The preprocessor's own speech switch warns on every use; its speech probability is the same measure, and the
+    // decision is taken from it here.
     speex_preprocess_ctl(_state->preprocess, SPEEX_PREPROCESS_SET_ECHO_STATE, _state->echo);
     SetSensitivity(VadSensitivity::Low);
     _in.resize(size_t(frameSamples));
@@ -48,12 +49,9 @@ VoiceProcessor::VoiceProcessor(int frameSamples) : _state(std::make_unique<State
 VoiceProcessor::~VoiceProcessor() = default;
 
 void VoiceProcessor::SetSensitivity(VadSensitivity sensitivity) {
-    // Probabilities, in percent, that a frame must reach to start speech, and to go on with it.
-    int start = 85, go_on = 65;
-    if (sensitivity == VadSensitivity::Medium) start = 70, go_on = 50;
-    if (sensitivity == VadSensitivity::High) start = 50, go_on = 35;
-    speex_preprocess_ctl(_state->preprocess, SPEEX_PREPROCESS_SET_PROB_START, &start);
-    speex_preprocess_ctl(_state->preprocess, SPEEX_PREPROCESS_SET_PROB_CONTINUE, &go_on);
+    _start = 85, _goOn = 65;
+    if (sensitivity == VadSensitivity::Medium) _start = 70, _goOn = 50;
+    if (sensitivity == VadSensitivity::High) _start = 50, _goOn = 35;
 }
 
 void VoiceProcessor::AddPlayed(std::span<const float> stereo) {
@@ -72,7 +70,11 @@ bool VoiceProcessor::Process(std::span<float> frame) {
         // Nothing was played: there is no echo to take out.
         std::ranges::copy(_in, _out.begin());
     }
-    const bool speech = speex_preprocess_run(_state->preprocess, _out.data()) != 0;
+    speex_preprocess_run(_state->preprocess, _out.data());
+    int probability = 0;
+    speex_preprocess_ctl(_state->preprocess, SPEEX_PREPROCESS_GET_PROB, &probability);
+    const bool speech = probability > _start || (_wasSpeech && probability > _goOn);
+    _wasSpeech = speech;
     for (int i = 0; i < _frame; ++i) frame[size_t(i)] = float(_out[size_t(i)]) / 32767.f;
     return speech;
 }

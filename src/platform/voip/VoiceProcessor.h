@@ -29,6 +29,9 @@ private:
     int _frame;
     std::deque<float> _played;
     std::vector<short> _in, _echo, _out;
+    /// Probabilities, in percent, that a frame must pass to start speech, and to go on with it.
+    int _start = 0, _goOn = 0;
+    bool _wasSpeech = false;
 };
 
 }  // namespace atrium::voip

@@ -74,8 +74,12 @@ TEST(Voip, JitterBufferPlaysLossyUnevenSpeechWithoutGaps) {
     buffer.Pull(chunk);
 }
 
-TEST(Voip, VoiceDetectionTellsSpeechFromSilence) {
+TEST(Voip, VoiceDetectionTellsSpeechFromSilenceQuietly) {
+    testing::internal::CaptureStderr();
     VoiceProcessor processor(kFrame);
+    processor.SetSensitivity(VadSensitivity::Medium);
+    processor.SetSensitivity(VadSensitivity::Low);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // every session makes one: the log stays clean
     auto speech = test::Speech(1.5);
     std::vector<float> silence(kVoiceRate, 0.f);
     int speechFrames = 0, silentSpeech = 0;
