@@ -10,8 +10,10 @@
 #include "people/voice/players/PhotonPlayer.h"
 #include "people/voice/zones/VoiceZones.h"
 #include "platform/audio/Microphone.h"
+#include "platform/graphics/Camera.h"
 #include "platform/physics/Colliders.h"
 #include "platform/scene/Scenes.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "tests/stage/Speech.h"
 #include "tests/stage/Stage.h"
 
@@ -227,6 +229,65 @@ TEST(DissonanceHandler, RecoveryEndsWhenTheMicrophoneComesBackAndGivesUpAfterFif
         EXPECT_EQ(handler.IsMicReady, c.ready) << c.recordsFrom;
         EXPECT_EQ(stage.log.Count("MicRecovery failed after 15 attempts"), c.failures);
     }
+}
+
+TEST(DissonanceHandler, TheVoiceFollowsATargetAndComesBackToThePlayer) {
+    test::Stage stage;
+    auto& handler = Handler();
+    Node& elsewhere = Node::Create("Lectern");
+    stage.Step();
+    handler.SetVoiceTarget(elsewhere);  // no voice player yet: nothing to move
+
+    Node& rig = Node::Create("Rig");
+    rig.Add<toolkit::Rig>();
+    Node& voice = rig.AddChild("Voice");
+    voice.Add<PhotonPlayer>();
+    auto& follower = voice.Add<toolkit::TransformFollower>();
+    stage.Step(2);
+    EXPECT_FALSE(follower.target);
+    handler.SetVoiceTarget(elsewhere);
+    EXPECT_EQ(follower.target, Ref<Node>(&elsewhere));
+    EXPECT_TRUE(follower.IsEnabled());
+    handler.SetVoiceTarget({});
+    EXPECT_EQ(follower.target, Ref<Node>(&voice));
+}
+
+TEST(RoomGroupHandler, OnlyZonesNearTheCameraKeepTheirTriggersOn) {
+    VoiceStage stage;
+    Node& camera = Node::Create("Camera");
+    camera.tag = "MainCamera";
+    auto& lens = camera.Add<graphics::Camera>();
+    Node& group = Node::Create("Zones");
+    auto zone = [&](const char* name, float z) {
+        Node& node = group.AddChild(name, {0, 0, z});
+        physics::AddBoxCollider(node, {2, 2, 2}).SetTrigger();
+        node.Add<voip::VoiceReceiptTrigger>();
+        return Ref<voip::VoiceBroadcastTrigger>(&node.Add<voip::VoiceBroadcastTrigger>());
+    };
+    // The second box's near side is 40 away: still near.
+    auto near = zone("Near", 10), edge = zone("Edge", 41), far = zone("Far", 100);
+    group.Add<RoomGroupHandler>();
+    stage.Step();
+    auto on = [](const Ref<voip::VoiceBroadcastTrigger>& trigger) {
+        return trigger->IsEnabled() && trigger->Get<voip::VoiceReceiptTrigger>()->IsEnabled();
+    };
+    EXPECT_TRUE(on(near) && on(edge));
+    EXPECT_FALSE(on(far));
+    EXPECT_EQ(far->roomName, "Far");
+    EXPECT_EQ(far->tokens, std::vector<std::string>{"global"});
+    EXPECT_EQ(far->session, stage.session);
+
+    camera.SetPosition({0, 0, 80});
+    stage.Step();
+    EXPECT_FALSE(on(near));
+    EXPECT_TRUE(on(edge) && on(far));
+
+    // Without a camera the switching rests where it was.
+    lens.SetEnabled(false);
+    camera.SetPosition({0, 0, 0});
+    stage.Step();
+    EXPECT_FALSE(on(near));
+    EXPECT_TRUE(on(far));
 }
 
 TEST(BoostPlayerVoice, TwoCollidersOfOneStageCountOnce) {
