@@ -89,7 +89,10 @@ Task<> PhotonPlayer::_start() {
 }
 
 void PhotonPlayer::SetPlayerName(const std::string& name) {
-    if (session::SessionManager::IsDebug()) Log::Info("{} - Set new Playerid:{}", GetNode().Parent()->name, name);
+    if (session::SessionManager::IsDebug()) {
+        const Ref<scene::Node> avatar = GetNode().Parent();
+        Log::Info("{} - Set new Playerid:{}", (avatar ? *avatar : GetNode()).name, name);
+    }
     if (_isTracking) StopTracking();
     _playerId = name;
     StartTracking();

@@ -12,10 +12,12 @@
 #include "platform/audio/Microphone.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/Colliders.h"
+#include "platform/relay/View.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "tests/stage/Speech.h"
 #include "tests/stage/Stage.h"
+#include "world/room/tests/Party.h"
 
 namespace atrium::voice {
 namespace {
@@ -392,6 +394,52 @@ TEST(SpeakerIndicator, TheLabelShowsMinutesOfTheHourAndSeconds) {
              {0, "Speak time 00:00"}, {95, "Speak time 01:35"}, {3720, "Speak time 02:00"}}) {
         EXPECT_EQ(SpeakTimeLabel(seconds), text);
     }
+}
+
+/// Apps in one room, each with a voice session and avatars that carry the simpler voice player.
+class SimplePlayers : public test::Party {
+protected:
+    void Furnish() override {
+        Node::Create("Comms").Add<voip::VoiceSession>().SetEnabled(false);
+        scene::RegisterTemplate("Voice", [](Node& node) {
+            node.Add<relay::View>();
+            node.Add<PhotonPlayerNew>();
+        });
+    }
+    /// The voice player of the avatar with that view, as `guest` sees it.
+    PhotonPlayerNew& Player(Guest& guest, int view) { return guest.At<PhotonPlayerNew>(view); }
+    static voip::VoiceSession& Comms(Guest& guest) {
+        guest.Use();
+        return *scene::FindFirst<voip::VoiceSession>(scene::Search::All);
+    }
+};
+
+TEST_F(SimplePlayers, TakeTheIdFromThePropertyAndSendEachMuteOnce) {
+    Guest &a = Join(), &b = Join();
+    const int ada = Spawn(a, "Voice"), bob = Spawn(b, "Voice");
+    Run(0.5s);
+    const std::string adaId = Comms(a).LocalName(), bobId = Comms(b).LocalName();
+    ASSERT_NE(adaId, bobId);
+    EXPECT_EQ(Player(a, ada).PlayerId(), adaId);
+    EXPECT_EQ(Player(b, ada).PlayerId(), adaId);
+    EXPECT_EQ(Player(a, bob).PlayerId(), bobId);
+    EXPECT_EQ(Player(b, ada).Type(), voip::PlayerType::Remote);
+    EXPECT_TRUE(Player(b, ada).IsTracking());
+
+    Comms(a).isMuted = true;
+    Run(4s);
+    EXPECT_TRUE(Player(b, ada).IsMuted);
+    EXPECT_FALSE(Player(b, bob).IsMuted);
+    // Once, not again a moment later: each of the two players here logs it once.
+    EXPECT_EQ(b.log.Count("receive mute state: "), 2);
+
+    // One who comes later learns it from the room; one who leaves takes every "UID" with them.
+    Guest& c = Join();
+    Run(0.5s);
+    EXPECT_TRUE(Player(c, ada).IsMuted);
+    c.Use().LeaveRoom(false);
+    Run(0.5s);
+    for (Guest* guest : {&a, &b}) EXPECT_EQ(guest->Use().Me().Property(PhotonPlayer::PlayerUID), Value(std::string()));
 }
 
 }  // namespace
