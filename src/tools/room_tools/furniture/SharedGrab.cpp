@@ -3,6 +3,7 @@
 #include "platform/physics/Body.h"
 #include "platform/relay/View.h"
 #include "platform/toolkit/grab/Interactable.h"
+#include "world/interaction/grab/GrabAttach.h"
 
 namespace atrium::room_tools {
 
@@ -24,6 +25,8 @@ room::PhotonTransformView& AddSharedGrab(scene::Node& root) {
     physics::AddKinematicBody(root);
     root.Add<toolkit::Interactable>();
     root.Add<SharedGrab>();
+    // While it is held, rays and the arc pass through it.
+    root.Add<interaction::GrabLayerSwitcher>().grabLayerMask = scene::MaskOf(scene::layer::kTool);
     return sync;
 }
 
