@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "foundation/core/device/DeviceInfo.h"
 #include "foundation/session/Startup.h"
+#include "platform/base/Files.h"
+#include "platform/graphics/Screen.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Template.h"
@@ -10,8 +14,10 @@
 #include "platform/xr/Tracking.h"
 #include "tests/puppet/Puppet.h"
 #include "tests/stage/Stage.h"
+#include "tests/stage/TemporaryFolder.h"
 #include "world/interaction/grab/GrabAttach.h"
 #include "world/interaction/input/ActionSchemeSwitcher.h"
+#include "world/interaction/locomotion/ScreenshotCapture.h"
 #include "world/interaction/poses/PoseHand.h"
 #include "world/interaction/rig/BuildRig.h"
 #include "world/interaction/rig/ControllerHelper.h"
@@ -216,6 +222,24 @@ TEST(HandPose, ALeftHandIsStoredAsARightOneAndPosedBack) {
     right.GetNode().FindDeep("R_ThumbDistal")->SetLocalRotation(Euler(30, 0, 0));
     right.ResetToBindPose();
     EXPECT_LT(Angle(right.GetNode().FindDeep("R_ThumbDistal")->LocalRotation(), Quat()), 0.01f);
+}
+
+TEST(Screenshots, APictureOfTheViewIsNamedByTheTimeOfDayAtTwiceTheScreensSize) {
+    test::TemporaryFolder folder;
+    test::Stage stage({.environment = {{"ATRIUM_SCREENSHOT_FOLDER", folder.Get().string()}}});
+    scene::Build("Rig", BuildRig);
+    stage.Step();
+    auto& camera = scene::Node::Create("Camera").Add<ScreenshotCapture>();
+    camera.namePrefix = "Shot";
+    camera.overSample = ScreenshotCapture::OversampleEnum::Medium;
+    ASSERT_TRUE(camera.TakeScreenshot(false));
+    EXPECT_EQ(Path(camera.lastPath).parent_path(), folder.Get());
+    EXPECT_TRUE(std::regex_match(Path(camera.lastPath).filename().string(), std::regex(R"(Shot_\d\d-\d\d-\d\d\.png)")));
+    std::optional<Bytes> png = ReadFile(camera.lastPath);
+    ASSERT_TRUE(png && png->size() > 24);
+    // The width stands big-endian in the header's first chunk.
+    uint32_t width = uint32_t((*png)[16]) << 24 | uint32_t((*png)[17]) << 16 | uint32_t((*png)[18]) << 8 | (*png)[19];
+    EXPECT_EQ(int(width), 2 * graphics::Screen::Current().width);
 }
 
 TEST(HandPose, AHandsGripSitsBeforeItsWristRolledAQuarter) {
