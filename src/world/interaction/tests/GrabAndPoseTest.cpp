@@ -242,6 +242,20 @@ TEST(Screenshots, APictureOfTheViewIsNamedByTheTimeOfDayAtTwiceTheScreensSize) {
     EXPECT_EQ(int(width), 2 * graphics::Screen::Current().width);
 }
 
+TEST(HandPose, AMultiPoseNeedsATrackedHandOfItsFirstShapeTurnedItsWay) {
+    xr::HandState fist = xr::PosedHand(xr::Side::Right, {{0, 1.2f, 0.3f}, {}}, {1, 1, 1, 1, 1});
+    xr::HandState open = xr::PosedHand(xr::Side::Right, {{0, 1.2f, 0.3f}, {}}, {});
+    XRHandMultiPose pose;
+    EXPECT_FALSE(pose.CheckConditions(fist, {}));
+    pose.handShape_A = xr::Gesture::Fist();
+    pose.handShape_B = xr::Gesture::Point();
+    EXPECT_TRUE(pose.CheckConditions(fist, {}));
+    EXPECT_FALSE(pose.CheckConditions(open, {}));
+    fist.isTracked = false;
+    EXPECT_FALSE(pose.CheckConditions(fist, {}));
+    EXPECT_EQ(pose.handShape_B->name, xr::Gesture::Point().name);
+}
+
 TEST(HandPose, AHandsGripSitsBeforeItsWristRolledAQuarter) {
     Pose grip = XRInput::GripOf(xr::Side::Right, {});
     EXPECT_LT(Distance(grip.position, {-0.0042418805f, -0.020539848f, 0.081760332f}), 1e-6f);
