@@ -123,6 +123,15 @@ void PutBundles(const Shelf& shelf) {
     }
     shelf.Put("/GlobalResources/Locations/dependencies/Android/Android", directory.Pack());
 
+    // The symbols have a directory of their own, which the start-up load reads first.
+    const std::string symbolsFolder = "/GlobalResources/Tools/3dasset-symbols/dependencies/Android/";
+    bundles::Directory symbolsDirectory{{{"materials", bundles::HashOf(sharedFile)}}};
+    shelf.Put(symbolsFolder + "materials", sharedFile);
+    const Bytes symbolsFile = symbols.Write();
+    shelf.Put(symbolsFolder + "furniture", symbolsFile);
+    symbolsDirectory.bundles.push_back({"furniture", bundles::HashOf(symbolsFile), {"materials"}});
+    shelf.Put(symbolsFolder + "Android", symbolsDirectory.Pack());
+
     const Bytes terrace = scenes::PackLocation("terrace", BuildPavilion);
     const std::string outside = "/GlobalResources/Locations/terrace/AssetBundles/Android/terrace";
     shelf.Put(outside, terrace);

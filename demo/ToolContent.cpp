@@ -52,6 +52,12 @@ void MakeToolContent(const Shelf& shelf) {
                           .description = "Everything you leave here will be here next time."};
     shelf.PutJson(folder + "billboards.json",
                   ToValue(std::vector{BillboardSet{.id = "news", .autoplay = 10, .items = {welcome}}}));
+
+    // Until its first save, the partners' room has a display in its left slot and a plateau in its right one; the
+    // numbers are places in the selectors' list.
+    Value::Map display{{"id", "Left"}, {"toolIndex", 4}}, plateau{{"id", "Right"}, {"toolIndex", 17}};
+    shelf.PutJson("/Workspaces/partner-room/config/saved/toolconfig.json",
+                  Value::Map{{"toolLocations", Value::Array{display, plateau}}});
 }
 
 }  // namespace atrium::demo

@@ -8,6 +8,8 @@
 #include "tools/room_tools/tests/InTheStudio.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
 #include "world/assets/ModelAssetDatabase.h"
+#include "world/tooling/ToolManager.h"
+#include "world/tooling/slots/ToolSelector.h"
 
 namespace atrium::test {
 namespace {
@@ -68,6 +70,20 @@ TEST(Meeting, TheMasterSavesOnLeavingJustAfterAPeersCrash) {
     const Value saved = sim.LastSave("studio", "tools");
     ASSERT_FALSE(saved.IsNull());
     EXPECT_TRUE(Contains(WriteJson(saved), "PrimitiveBase")) << WriteJson(saved);
+}
+
+TEST(Meeting, ARoomNeverSavedIsAsItsOperatorFurnishedIt) {
+    Simulation sim;
+    sim.EditEntry("teams", "partners", {{"members", Value::Array{"tester"}}});
+    Client& tester = sim.Enter("tester", "Partner Room");
+    const auto slot = [&](const char* id) {
+        return tester.Ask([id] { return tooling::ToolManager::GetToolSelectorById(id); });
+    };
+    ASSERT_TRUE(slot("Left") && slot("Right"));
+    EXPECT_TRUE(slot("Right")->ToolInstance);
+    // The display comes with its own kind; until then its place is kept.
+    EXPECT_EQ(slot("Left")->CurrentConfig->toolIndex, int(model::ToolEnum::Display));
+    EXPECT_EQ(tester.log.Errors(), std::vector<std::string>());
 }
 
 TEST(Meeting, TheMasterSavesEveryMinuteUnasked) {

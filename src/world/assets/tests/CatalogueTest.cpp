@@ -157,7 +157,20 @@ TEST_F(CatalogueTest, ABundleStaysOpenUntilItsLastCopyIsGone) {
     Ref<AssetBase> furniture = Asset(MediaType::Symbol, "furniture.bundle");
     Ref<Node> chair = Place(furniture, "Other/Chair.prefab"), stool = Place(furniture, "stool");
     EXPECT_TRUE(Bundle::Find("materials"));
+    EXPECT_EQ(Downloads("/3dasset-symbols/dependencies/Android/materials"), 1) << "from the symbols' own directory";
     EXPECT_GT(furniture.As<BundleAsset>()->prefabScale.at("stool"), 0.3f);
+
+    // A file that does not open may stand for an open bundle of its own name, and only that.
+    constexpr std::string_view kDamaged = "This is no bundle.";
+    for (auto [file, fallsBack] :
+         {std::pair("furniture_Android.bundle", true), std::pair("armfurniture.bundle", false)}) {
+        answers[file] = {200, std::string(kDamaged)};
+        auto damaged = std::make_shared<BundleAsset>(model::UrlObject(
+            model::AppConfig::StorageUrl() + "/Teams/lab/threed/symbols/Faulty/" + file, 1, int64_t(kDamaged.size())));
+        sim.Await(damaged->Load());
+        EXPECT_EQ(damaged->bundle == Bundle::Find("furniture.bundle"), fallsBack) << file;
+        EXPECT_EQ(damaged->isError, !fallsBack) << file;
+    }
     Asset(MediaType::Model, "Vase.glb")->Cancel();
 
     for (auto [copy, staysOpen] : {std::pair(stool, true), std::pair(chair, false)}) {
@@ -166,7 +179,7 @@ TEST_F(CatalogueTest, ABundleStaysOpenUntilItsLastCopyIsGone) {
         EXPECT_EQ(bool(Bundle::Find("furniture.bundle")), staysOpen);
     }
     EXPECT_TRUE(Place(furniture));
-    EXPECT_EQ(Downloads("furniture.bundle"), 1);
+    EXPECT_EQ(Downloads("/Furniture/furniture.bundle"), 1);
 }
 
 TEST_F(CatalogueTest, AScenesObjectsAppearAndVanishAlsoWhenItIsCancelledOnTheWay) {
