@@ -13,6 +13,7 @@
 #include "tools/room_tools/shapes/ShapeItem.h"
 #include "tools/room_tools/tests/InTheStudio.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
+#include "world/interaction/actions/Watchers.h"
 #include "world/room/ILocalVoice.h"
 #include "world/tooling/ToolManager.h"
 #include "world/tooling/factory/Spawners.h"
@@ -170,6 +171,24 @@ TEST(Shapes, AreTakenAndTheRoomIsLeftByMouse) {
         set(xr::MouseButton::Left, false);
     }
     EXPECT_EQ(sim.LastSave("studio", "tools").Size(), 1u);
+}
+
+TEST(Spawners, ABillboardComesDownForASeatedUserAndBackAsTheyStand) {
+    Stage stage;
+    Node& place = Node::Create("BillboardPlace");
+    place.SetPosition({0, 1.6f, 2});
+    auto& spawner = place.Add<tooling::BillboardSpawner>();
+    spawner.enableSeatedAdjustment = true;
+    Node& billboard = Node::Create("Billboard");
+    spawner.ConfigureTool(billboard);
+    const auto seated = billboard.Get<interaction::SeatedAction>();
+    ASSERT_TRUE(seated);
+    for (auto [isSeated, height] : {std::pair(true, -0.3f), std::pair(false, 0.f), std::pair(true, -0.3f)}) {
+        seated->onSeatedChangedCallback(isSeated);
+        stage.Run(1s);
+        EXPECT_NEAR(billboard.LocalPosition().y, height, 1e-4f) << isSeated;
+    }
+    EXPECT_NEAR(billboard.Position().y, 1.3f, 1e-4f);
 }
 
 TEST(Switches, LeaveOutWhatTheWorkspaceDoesNotWant) {

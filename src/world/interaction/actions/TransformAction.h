@@ -20,6 +20,12 @@ public:
     Event<> onStartCallback, onEndCallback;
 
     void DoTransform(bool toDestination);
+    /// The pose that the transitions start from, and go back to; else the target's when this was made.
+    void SetOriginal(Vec3 position, Vec3 rotation, Vec3 scale) {
+        _targetOriginalPosition = position;
+        _targetOriginalRotation = rotation;
+        _targetOriginalScale = scale;
+    }
     void ListFields(Fields& fields) override;
 
 private:

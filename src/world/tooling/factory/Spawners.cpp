@@ -12,6 +12,8 @@
 #include "platform/relay/Client.h"
 #include "platform/relay/Views.h"
 #include "platform/toolkit/point/TeleportSpot.h"
+#include "world/interaction/actions/TransformAction.h"
+#include "world/interaction/actions/Watchers.h"
 #include "world/tooling/factory/ToolFactory.h"
 #include "world/tooling/session/SpawnManager.h"
 #include "world/tooling/slots/ToolSelector.h"
@@ -25,6 +27,8 @@ namespace {
 
 constexpr float kDrawerStep = 0.136f;
 constexpr float kMinPosterSide = 0.2f, kMaxPosterSide = 20, kPosterUnitsPerMetre = 1000;
+/// How far a billboard comes down for a user who sits.
+constexpr float kSeatedBillboardDrop = -0.3f;
 
 bool IsLocationReady() {
     return !Client::Current().InRoom() || session::LocationLoading::Current().LocationLoadFinished;
@@ -39,6 +43,25 @@ void AnchorLighting(Node& tool, Ref<Node> anchor) {
         renderer->probeAnchor = anchor;
 }
 
+/// Moves the tool by `distance` while its user sits, and back when they stand.
+void AdjustToSeated(Node& tool, float distance) {
+    using interaction::SeatedAction, interaction::TransformAction;
+    Ref<SeatedAction> seated = tool.GetInChildren<SeatedAction>(scene::Search::All);
+    Ref<TransformAction> move;
+    if (seated) {
+        move = tool.GetInChildren<TransformAction>(scene::Search::All);
+        if (!move) return;
+    } else {
+        // Made now, the move takes the tool's present pose as the one to return to.
+        move = tool.Add<TransformAction>();
+        seated = tool.Add<SeatedAction>();
+        seated->onSeatedChangedCallback.Add(&*move, &TransformAction::DoTransform);
+    }
+    move->destinationPosition = kUp * distance;
+    move->SetOriginal(tool.LocalPosition(), ToEuler(tool.LocalRotation()), tool.LocalScale());
+    seated->SetEnabled(true);
+}
+
 }  // namespace
 
 Task<> ToolSpawnerBase::_register() {
@@ -48,7 +71,14 @@ Task<> ToolSpawnerBase::_register() {
 
 void ToolSpawnerBase::ConfigureTool(Node& tool) {
     _spawnedToolInstance = tool;
-    if (const auto group = GetNode().GetInParents<ToolGroup>()) tool.SetParent(group->GetNode());
+    if (const auto group = GetNode().GetInParents<ToolGroup>()) {
+        // A tool that follows its user's seat stays where it is, and goes with the group.
+        if (const auto seated = tool.GetInChildren<interaction::SeatedAction>(scene::Search::All)) {
+            group->OnDestroyed.Add(&*seated, &interaction::SeatedAction::HandleToolGroupDestroyed);
+        } else {
+            tool.SetParent(group->GetNode());
+        }
+    }
     if (probePivot) AnchorLighting(tool, probePivot);
 }
 
@@ -97,6 +127,8 @@ void BrandingLogoSpawner::ConfigureTool(Node& tool) {
 
 void TeleportDestinationSpawner::ConfigureTool(Node& tool) {
     ToolSpawnerBase::ConfigureTool(tool);
+    if (const auto seated = tool.GetInChildren<interaction::SeatedAction>(scene::Search::All); seated && adjustToSeated)
+        seated->SetEnabled(true);
     const auto orOwn = [this](const Ref<Node>& node) -> Node& { return node ? *node : GetNode(); };
     if (const auto sphere = tool.Get<physics::SphereCollider>()) {
         const Vec3 scale = orOwn(teleportCollider).LossyScale();
@@ -126,6 +158,7 @@ void BillboardSpawner::ConfigureTool(Node& tool) {
     ToolSpawnerBase::ConfigureTool(tool);
     tool.SetParent(GetNode());
     tool.SetLocalPose({});
+    if (enableSeatedAdjustment) AdjustToSeated(tool, kSeatedBillboardDrop);
 }
 
 Task<> ArchiveSpawner::_spawnRow() {
