@@ -6,6 +6,7 @@
 #include "platform/relay/Client.h"
 #include "platform/relay/Views.h"
 #include "platform/scene/Scenes.h"
+#include "platform/voip/VoiceTriggers.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
 #include "world/objects/PhotonKillZone.h"
 #include "world/room/Connection.h"
@@ -41,7 +42,7 @@ Task<> LocationConfig::_init() {
     const Ref<scene::Node> controller = co_await _setupSessionController();
     _instantiateKillZone();
     if (!controller) co_return;
-    // The default voice zone, when the location has none of its own, comes with the voice chat.
+    _setupVoiceRoom(*controller);
     _setupSpawnPoint();
     co_await Seconds(kWormholeDelay);
     if (session::Workspace::Loaded().Config && SpawnWormholes()) SpawnWormholes()(GetNode().GetScene());
@@ -66,6 +67,22 @@ Task<Ref<scene::Node>> LocationConfig::_setupSessionController() {
     const Ref<scene::Node> controller = relay::Views::Current().SpawnForRoom(SessionController::kTemplate, {});
     if (controller) GetNode().GetScene().Adopt(*controller);
     co_return controller;
+}
+
+// A location without a voice zone of its own hears the room through one that its session controller keeps inactive.
+void LocationConfig::_setupVoiceRoom(scene::Node& controller) {
+    for (const Ref<scene::Node>& root : GetNode().GetScene().Roots()) {
+        for (const auto& trigger : root->GetAllInChildren<voip::VoiceReceiptTrigger>()) {
+            if (trigger->IsActiveAndEnabled()) return;
+        }
+    }
+    const auto fallback = controller.GetInChildren<voip::VoiceReceiptTrigger>(scene::Search::All);
+    if (!fallback) return;
+    Log::Info("Enable default audio zone");
+    for (Ref<scene::Node> node = fallback->GetNode(); node && node != &controller; node = node->Parent()) {
+        node->SetActive(true);
+    }
+    fallback->SetEnabled(true);
 }
 
 void LocationConfig::_instantiateKillZone() {

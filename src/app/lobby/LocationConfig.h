@@ -27,6 +27,7 @@ private:
     /// The node of the session controller; empty when there is none.
     Task<Ref<scene::Node>> _setupSessionController();
     void _instantiateKillZone();
+    void _setupVoiceRoom(scene::Node& controller);
     void _setupSpawnPoint();
 
     bool _killZoneInstantiated = false;
