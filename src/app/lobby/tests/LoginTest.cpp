@@ -11,6 +11,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/relay/Client.h"
+#include "platform/toolkit/point/Teleporter.h"
 #include "platform/xr/Input.h"
 #include "platform/xr/Tracking.h"
 #include "tests/harness/Simulation.h"
@@ -174,6 +175,24 @@ TEST(Login, EscapeEntersAQuickPinOnlyWhenOneIsSet) {
     Client& quick = sim.Arrive("host", {.settings = {{"quickEntryPin", sim.PinOf("host")}}});
     quick.PressKey(xr::Key::Escape);
     EXPECT_TRUE(SoonShows(sim, quick, "Welcome Hana"));
+}
+
+TEST(Login, NoTeleportLandsBeforeThePadWhileItIsShown) {
+    Simulation sim;
+    Client& user = sim.Arrive("host");
+    const auto lands = [&] {
+        return user.Ask([&] {
+            const Ref<scene::Node> blocker = user.At("PinPad/TeleportBlocker");
+            const toolkit::Destination there{.target = blocker, .position = blocker->Position()};
+            return scene::FindFirst<toolkit::Teleporter>(scene::Search::All)->Teleport(there);
+        });
+    };
+    EXPECT_FALSE(lands());
+    user.Type(sim.PinOf("host"));
+    ASSERT_TRUE(sim.RunUntil([&] { return !user.FindNode("PinPad/TeleportBlocker"); }, 5s));
+    user.Use();
+    const auto teleporter = scene::FindFirst<toolkit::Teleporter>(scene::Search::All);
+    EXPECT_TRUE(teleporter->invalidTargets.nodes.empty());
 }
 
 TEST(Login, DemoTilesSpreadOverAllTheirColumns) {
