@@ -31,7 +31,7 @@ void Studio(Album& album) {
     shoot("voice-quiet-zone", {1.2f, 1.65f, -0.8f}, {4.2f, 0.9f, 0.6f});
     shoot("voice-stage", {-2.3f, 1.65f, 0.8f}, {-2.3f, 1.1f, 5.2f});
     shoot("terrace-cairn-pond", {-6.8f, 1.65f, 0.6f}, {-11, 0.4f, -1.2f});
-    shoot("cairn-close", {-8.6f, 1.2f, -1.9f}, {-9.6f, 0.5f, -3.2f});
+    shoot("cairn-close", {-8.2f, 1.5f, -0.9f}, {-9.6f, 1.1f, -3.2f});
 }
 
 }  // namespace atrium::tour

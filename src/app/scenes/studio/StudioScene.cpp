@@ -74,8 +74,13 @@ void AddCairn(Node& root) {
                         around * Vec3(0, 0.03f, 0.4f));
     }
     Node& highlighter = cairn.AddChild("Highlighter", kUp * (height + 0.25f));
-    Node& caption = theme::AddLabel(highlighter, "Caption", "Cairn", {}, {.size = 0.12f}).GetNode();
-    caption.Add<view::LookAtCamera>().Flip = true;
+    // Turned to the studio until a camera turns it.
+    Node& caption = highlighter.AddChild("Caption", {}, Euler(0, 150, 0));
+    theme::AddCard(caption, "Card", {0.46f, 0.16f}).castsShadows = false;
+    theme::AddLabel(caption, "Name", "Cairn", {}, {.size = 0.09f});
+    auto& turner = caption.Add<view::LookAtCamera>();
+    turner.Flip = true;
+    turner.X = turner.Z = false;
     highlighter.Add<PropCaption>().caption = caption;
 
     auto& levels = cairn.Add<rendering::GenericLodController>();
