@@ -154,7 +154,7 @@ Node& AddVoiceZone(Node& parent, const std::string& name, Vec3 center, Vec3 size
         AddAreaLook(node, size, theme::kDanger, "Quiet zone", "microphone-off");
     } else {
         AddAreaLook(node, size, priority > 1 ? theme::kAmber : theme::kBrightTeal,
-                    priority > 1 ? "Table talk" : "Meeting corner", "account-voice", 0.004f * float(priority));
+                    priority > 1 ? "Table talk" : "Meeting corner", "forum", 0.004f * float(priority));
     }
     return node;
 }

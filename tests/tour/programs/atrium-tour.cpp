@@ -20,6 +20,7 @@ void Gallery(Album&);
 void Playground(Album&);
 void StorageTest(Album&);
 void Controls(Album&);
+void Voice(Album&);
 
 namespace {
 
@@ -36,6 +37,7 @@ const std::vector<Stop> kStops = {
     {"tools", Tools},
     {"bundles", Bundles},
     {"avatars", Avatars},
+    {"voice", Voice},
     {"gallery", Gallery},
     {"gallery-controls", Controls},
     {"developer", Developer},

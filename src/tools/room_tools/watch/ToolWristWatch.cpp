@@ -141,8 +141,11 @@ ToolWristWatch& AddWristWatch(Node& leftHand, Node& head) {
     Node& face = root.AddChild("Face");
     watch.displayRenderer = AddMesh(face, shapes::Disc(0.018f), theme::Flat(theme::kWell));
     watch.muteIcon = theme::AddIcon(face, "Icon", "menu", 0.02f, {}, theme::kText);
-    watch.headsetMuteIcon =
-        theme::AddIcon(head, "MuteIcon", "microphone-off", 0.025f, {-0.18f, -0.16f, 0.5f}, theme::kDanger).GetNode();
+    // On a card of its own, so that it reads against any room.
+    Node& muted = head.AddChild("MuteIcon", {-0.18f, -0.16f, 0.5f});
+    theme::AddCard(muted, "Card", {0.042f, 0.042f}).castsShadows = false;
+    theme::AddIcon(muted, "Icon", "microphone-off", 0.03f, {}, theme::kDanger);
+    watch.headsetMuteIcon = muted;
     watch.headsetMuteIcon->SetActive(false);
     AddDisplay(watch, root);
     AddMenus(watch, root);
