@@ -76,7 +76,9 @@ void Developer(Album& album) {
     user.RestHand(Side::Left);
 
     face("Parts", 1.2f);
-    shoot("parts");
+    user.Poke(*FindNode("Small parts/Touch"));
+    shoot("parts-and-joysticks");
+    user.Poke(*FindNode("Small parts/Touch"));
     face("Core", 1.2f);
     user.Poke(*FindNode("Core parts/Take"));
     user.Poke(*FindNode("Core parts/Signal"));

@@ -216,19 +216,34 @@ void AddSharedSlider(Node& panel) {
     });
 }
 
-/// A walker for the flat screen, to be driven by the keys and mouse once it is switched on.
+/// A walker for the flat screen, to be driven by the keys and mouse once it is switched on, or by two joysticks on a
+/// touch screen.
 void AddWalker(Node& panel, Node& stand) {
     Node& walker = stand.AddChild("Walker", {-0.75f, 0.05f, -0.8f});
     theme::AddShape(walker, "Body", graphics::shapes::Capsule(0.15f, 0.9f), theme::Glossy(theme::kTeal), kUp * 0.45f);
     auto& mover = walker.Add<physics::CharacterMover>();
     mover.height = 0.9f;
     mover.thickness = 0.3f;
-    std::vector<Ref<scene::Component>> parts{&mover, &walker.Add<AvatarCharacterInput>(),
-                                             &walker.Add<AvatarWalkerController>()};
+    auto& move = walker.AddChild("Move").Add<VirtualJoystick>();
+    auto& look = walker.AddChild("Look").Add<VirtualJoystick>();
+    look.positionX = 1 - move.positionX;
+    auto& steps = walker.Add<AvatarCharacterInput>();
+    auto& turns = walker.Add<AvatarCameraInput>();
+    steps.joystick = move;
+    turns.joystick = look;
+    std::vector<Ref<scene::Component>> parts{&mover, &steps, &turns, &walker.Add<AvatarWalkerController>()};
     for (const auto& part : parts) part->SetEnabled(false);
+    for (auto* stick : {&move, &look}) stick->SetEnabled(false);
     AddExhibitButton(panel, "Walk", "walk", {0.315f, -0.245f}, theme::kTeal)
         .OnTouched.Add({&walker, [parts] {
                             for (const auto& part : parts) part->SetEnabled(!part->IsEnabled());
+                        }});
+    AddExhibitButton(panel, "Touch", "swap-horizontal", {0.105f, -0.245f})
+        .OnTouched.Add({&walker, [&steps, &turns] {
+                            using enum AvatarInput::InputTypeEnum;
+                            for (AvatarInput* input :
+                                 {static_cast<AvatarInput*>(&steps), static_cast<AvatarInput*>(&turns)})
+                                input->SetInputType(input->InputType() == Keyboard ? Thumbstick : Keyboard);
                         }});
 }
 

@@ -16,11 +16,17 @@ public:
     Vec2 Value() const { return _value; }
 
 private:
+    void OnCreate() override;
+    void OnEnable() override { _show(true); }
     void OnUpdate() override;
     void OnDisable() override;
+    void _show(bool visible);
+    /// Draws it on the screen, its thumb where the finger holds it.
+    void _place(Vec2 thumb);
 
     std::optional<int> _cachedFingerId;
     Vec2 _value;
+    Ref<scene::Node> _image, _thumb;
 };
 
 /// Input from the keyboard and mouse, or from a joystick.
