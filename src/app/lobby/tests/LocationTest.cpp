@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/room_flow/portal/ToolPortal.h"
+#include "platform/voip/VoiceTriggers.h"
 #include "tests/harness/Simulation.h"
 #include "world/objects/PhotonKillZone.h"
 #include "world/tooling/session/SessionController.h"
@@ -35,6 +36,27 @@ TEST(LocationConfig, TheMasterAddsTheKillZonesOnceAndTheWormholesComeLater) {
     const auto portal = guest.At("Wormholes/Wormhole lab-passage").Get<room_flow::ToolPortal>();
     EXPECT_EQ(portal->TargetId(), "lab-debug");
     EXPECT_EQ(portal->GetNode().Position(), Vec3(2, 0, 3));
+}
+
+TEST(LocationConfig, TheDefaultVoiceZoneComesOnOnlyWhereTheLocationHasNone) {
+    Simulation sim;
+    const auto defaultZone = [](Client& user) {
+        const auto controller = user.Find<tooling::SessionController>();
+        return user.Ask(
+            [&] { return controller->GetNode().GetInChildren<voip::VoiceReceiptTrigger>(scene::Search::All); });
+    };
+    // The studio has rooms and zones of its own.
+    Client& host = sim.Enter("host", "Studio");
+    ASSERT_TRUE(defaultZone(host));
+    EXPECT_FALSE(host.Ask([&] { return defaultZone(host)->IsActiveAndEnabled(); }));
+    EXPECT_FALSE(host.log.Has("Enable default audio zone"));
+
+    Client& planner = sim.Enter("planner", "Terrace");
+    const auto zone = defaultZone(planner);
+    ASSERT_TRUE(zone);
+    EXPECT_TRUE(planner.Ask([&] { return zone->IsActiveAndEnabled(); }));
+    EXPECT_EQ(zone->roomName, "global");
+    EXPECT_TRUE(planner.log.Has("Enable default audio zone"));
 }
 
 }  // namespace

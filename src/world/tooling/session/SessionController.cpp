@@ -5,6 +5,7 @@
 #include "platform/base/Text.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
+#include "platform/voip/VoiceTriggers.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
 #include "world/tooling/ToolManager.h"
 #include "world/tooling/factory/ToolFactory.h"
@@ -40,6 +41,11 @@ void BuildSessionController(scene::Node& root) {
     root.Add<relay::View>();
     root.Add<SessionController>();
     root.AddChild("SpawnManager").Add<SpawnManager>();
+    // Lets a location without a voice zone of its own hear the room; the location set-up turns it on.
+    scene::Node& voice = root.AddChild("DefaultVoiceZone");
+    voice.Add<voip::VoiceReceiptTrigger>(
+        [](voip::VoiceReceiptTrigger& trigger) { trigger.roomName = trigger.tokens.emplace_back("global"); });
+    voice.SetActive(false);
 }
 
 void AddToolFramework(scene::Node& parent) {
