@@ -2,6 +2,7 @@
 
 #include "app/lobby/listing/WorkspaceTrial.h"
 #include "app/lobby/pin_pad/PinInput.h"
+#include "app/room_flow/portal/ToolPortal.h"
 #include "foundation/model/config/BuildVersion.h"
 #include "foundation/model/wire/Vocabulary.h"
 #include "foundation/session/LoginState.h"
@@ -260,6 +261,19 @@ TEST(Login, AnAutostartSkipsTheLobbyUnlessItIsRefused) {
     sim.EditEntry("users", "commuter", {{"autostart", "partner-room"}});
     Client& refused = sim.Arrive("commuter");
     EXPECT_TRUE(SoonShows(sim, refused, "Workspace Access Denied"));
+}
+
+TEST(Login, APortalArrivalWithoutALoginEndsInTheLobbyWithAMessage) {
+    Simulation sim;
+    // What a portal hands over to the next start, for a user whose login is gone.
+    const auto handOver = [] {
+        LoginState::Current().WorkspaceJoinInfo = {.IsActive = true, .IsWormHole = true, .Workspace = "studio"};
+    };
+    Client& user = sim.Launch("host", {.prepare = handOver});
+    EXPECT_TRUE(sim.RunUntil([&] { return user.Shows("Failed to load workspace."); }, 60s));
+    EXPECT_TRUE(user.Shows("Workspace Access Failed"));
+    EXPECT_FALSE(user.log.Has("Not yet logged in"));
+    EXPECT_TRUE(user.Find<PinInput>()->isVisible);
 }
 
 TEST(Login, TheLobbyOutlastsTheBackEndButNotARevokedToken) {
