@@ -118,6 +118,10 @@ TEST(Login, CodesAndInvitations) {
     invitee.Poke("135-792-468/Accept");
     EXPECT_TRUE(SoonShows(sim, invitee, "1 invitation"));
     EXPECT_TRUE(room_tools::WorkspaceTile::Find("partner-room"));
+    // The one left takes the middle of a panel cut down to it.
+    EXPECT_TRUE(sim.RunUntil([&] { return invitee.At("246-813-579").LocalPosition() == Vec3(0); }, 31s));
+    EXPECT_FALSE(invitee.FindNode("135-792-468"));
+    EXPECT_EQ(invitee.At("246-813-579").Parent()->Children().size(), 3u);
 }
 
 TEST(Login, AGuestWaitsForTheHost) {
@@ -345,6 +349,19 @@ TEST(Login, TheListingFollowsTheBackEndAndTheWhitelistSwitch) {
     EXPECT_FALSE(user.Shows("Not configured!") || user.Shows("Partner Room"));
     sim.EditEntry("workspaces", "lab-solo", {{"name", "Hermitage"}});
     EXPECT_TRUE(sim.RunUntil([&] { return user.Shows("Hermitage"); }, 31s));
+
+    // A slot whose configuration comes back gets back the icons that its placeholder hid.
+    const Ref<room_tools::WorkspaceTile> solo = user.Ask([] { return room_tools::WorkspaceTile::Find("lab-solo"); });
+    const auto capacityShown = [&] {
+        return user.Ask([&] { return solo->card->GetNode().Find("Icons/Capacity")->IsActiveSelf(); });
+    };
+    EXPECT_TRUE(capacityShown());
+    sim.EditEntry("workspaces", "lab-solo", {{"config", Value()}});
+    ASSERT_TRUE(sim.RunUntil([&] { return user.Ask([&] { return !solo->IsEnabled(); }); }, 31s));
+    EXPECT_FALSE(capacityShown());
+    sim.EditEntry("workspaces", "lab-solo", {{"config", Value::Map{{"description", "Back again."}}}});
+    ASSERT_TRUE(sim.RunUntil([&] { return user.Shows("Back again."); }, 31s));
+    EXPECT_TRUE(capacityShown());
 
     user.Poke("Heading/WhiteList");
     EXPECT_TRUE(SoonShows(sim, user, "Partner Room"));
