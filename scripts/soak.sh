@@ -1,4 +1,5 @@
 # ./dev soak N [FIRST]: seeds FIRST (1) to FIRST+N-1, a few at a time. "./dev soak 1 17" replays seed 17.
+# ATRIUM_SOAK_SECONDS shortens or lengthens the busy part of each seed; a seed replays only with the same.
 
 [ $# -ge 1 ] && [ "$1" -gt 0 ] 2>/dev/null || fail "usage: ./dev soak N [FIRST]"
 count=$1
@@ -9,9 +10,9 @@ rm -rf "$logs"
 mkdir -p "$logs"
 
 say "Soaking seeds $first to $((first + count - 1)), ${ATRIUM_SOAK_JOBS:-3} at a time; the logs go to $logs"
-export program=build/check/bin/atrium-soak logs
+export program=build/check/bin/atrium-soak logs seconds=${ATRIUM_SOAK_SECONDS:-200}
 seq "$first" $((first + count - 1)) | xargs -P "${ATRIUM_SOAK_JOBS:-3}" -I{} sh -c '
-    if timeout 900 "$program" {} >"$logs/{}.log" 2>&1; then echo "seed {}: ok"; else echo "seed {}: FAILED"; fi'
+    if timeout 900 "$program" --seconds "$seconds" {} >"$logs/{}.log" 2>&1; then echo "seed {}: ok"; else echo "seed {}: FAILED"; fi'
 failed=$(grep -L '^seed [0-9]*: ok' "$logs"/*.log | xargs -rn1 basename | sed 's/\.log$//' | sort -n)
 echo "soak.failed_seeds $(echo -n "$failed" | grep -c .)"
 [ -z "$failed" ] || echo "soak.failed" $failed
