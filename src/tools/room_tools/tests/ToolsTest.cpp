@@ -140,6 +140,21 @@ TEST(Shapes, ThatWereLeftInTheBinWhenItsMasterDiedGoUnderTheNext) {
     EXPECT_TRUE(sim.RunUntil([&] { return user.FindAll<PrimitiveItem>().empty(); }, 10s));
 }
 
+TEST(Shapes, ThatComeAfterTheHandLetGoStayWhereTheyWereTaken) {
+    Simulation sim;
+    Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
+    user.device->delay = 0.4;
+    Node& element = user.At("Primitives/Container/Cube");
+    user.StandBefore(element);
+    user.MoveFingertipTo(element.Position());
+    user.Click(Button::Grip);
+    sim.Run(2s);
+    for (Client* client : {&host, &user}) {
+        ASSERT_EQ(client->FindAll<PrimitiveItem>().size(), 1u);
+        EXPECT_FALSE(client->Find<PrimitiveItem>()->Get<toolkit::Interactable>()->IsGrabbed());
+    }
+}
+
 TEST(Shapes, AreTakenAndTheRoomIsLeftByMouse) {
     Simulation sim;
     Client& host = JoinStudio(sim, "host",

@@ -23,6 +23,9 @@ void SnapOnSpawn::SnapHand() {
     auto thing = target.Get<toolkit::Interactable>();
     auto grabber = toolkit::Rig::OnHand<toolkit::Grabber>(_isLeft ? xr::Side::Left : xr::Side::Right);
     if (!thing || !grabber) return;
+    // A hand that let go before the tool came, as when the master answers late, does not close on it.
+    const auto buttons = grabber->Get<toolkit::ControllerButtons>();
+    if (thing->holdToGrab && buttons && !buttons->IsPressed(grabber->button)) return;
 
     toolkit::Hold& hold = thing->GetHold();
     Ref<scene::Node> handle = _isLeft ? hold.leftHandle : hold.rightHandle;
