@@ -65,9 +65,10 @@ void AddLipSync(Node& avatar) {
     analyser.OnResult.Add(&vowels, &uLipSyncAvatar::OnLipSyncUpdate);
 }
 
-/// A tinted floor with a border, and a name plate over its far edge, so that people see where the area is.
-void AddAreaLook(Node& area, Vec3 size, Color color, const std::string& caption, std::string_view icon,
-                 float lift = 0) {
+/// A tinted floor with a border, and a name plate over its far edge, so that people see where the area is. `shift`
+/// moves the plate along its edge, out from behind the plate of a zone around this one.
+void AddAreaLook(Node& area, Vec3 size, Color color, const std::string& caption, std::string_view icon, float lift = 0,
+                 float shift = 0) {
     Node& floor = area.AddChild("Floor", {0, -size.y / 2 + 0.006f + lift, 0});
     auto& mat = theme::AddShape(floor, "Mat", graphics::shapes::RoundedBox({size.x, 0.006f, size.z}, 0.003f),
                                 theme::Matte(Lerp(color, theme::kPaper, 0.72f)), {});
@@ -80,7 +81,8 @@ void AddAreaLook(Node& area, Vec3 size, Color color, const std::string& caption,
     const Vec3 toMiddle = -area.Position();
     const bool alongX = std::abs(toMiddle.x) > std::abs(toMiddle.z);
     const float side = (alongX ? toMiddle.x : toMiddle.z) >= 0 ? 1.f : -1.f;
-    const Vec3 edge = alongX ? Vec3(side * size.x / 2, -size.y / 2, 0) : Vec3(0, -size.y / 2, side * size.z / 2);
+    const Vec3 edge = alongX ? Vec3(side * size.x / 2, -size.y / 2, shift * size.z)
+                             : Vec3(shift * size.x, -size.y / 2, side * size.z / 2);
     Node& stand = area.AddChild("Sign", edge, Euler(0, alongX ? -90 * side : (side > 0 ? 180 : 0), 0));
     theme::AddShape(stand, "Post", graphics::shapes::Cylinder(0.02f, kSignHeight), theme::Metal(),
                     {0, kSignHeight / 2, 0.03f});
@@ -154,7 +156,8 @@ Node& AddVoiceZone(Node& parent, const std::string& name, Vec3 center, Vec3 size
         AddAreaLook(node, size, theme::kDanger, "Quiet zone", "microphone-off");
     } else {
         AddAreaLook(node, size, priority > 1 ? theme::kAmber : theme::kBrightTeal,
-                    priority > 1 ? "Table talk" : "Meeting corner", "forum", 0.004f * float(priority));
+                    priority > 1 ? "Table talk" : "Meeting corner", "forum", 0.004f * float(priority),
+                    priority > 1 ? 0.3f : 0);
     }
     return node;
 }
