@@ -146,7 +146,9 @@ model::AvatarLook LookOf(const Person& person) {
     look.head.shaderElements.shaderColorElements = {
         {"_ColorSkin", person.skin}, {"_ColorEyes", person.eyes}, {"_ColorLips", person.lips}};
     // Looks of this version name what they wear by catalogue id.
-    look.head.hairElements.hairString = model::CatalogueIdOf(model::CatalogueHaircuts(), person.haircut);
+    look.head.hairElements.hairString = look.head.hairElements.n =
+        model::CatalogueIdOf(model::CatalogueHaircuts(), person.haircut);
+    look.head.hairElements.modelName = person.haircut;
     look.head.hairElements.shaderElements.shaderColorElements = {{"_ColorHairMain", person.hair}};
     for (const char* part : kBeardParts) {
         const bool grows =
