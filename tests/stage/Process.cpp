@@ -10,6 +10,9 @@
 #include <csignal>
 #include <thread>
 
+#include "platform/base/Files.h"
+#include "platform/base/Json.h"
+
 namespace atrium::test {
 namespace {
 
@@ -89,6 +92,14 @@ void InstallDemoSite(const Path& dataFolder) {
         Path place = dataFolder / entry.path().lexically_relative(made);
         if (entry.is_directory()) {
             fs::create_directory(place);
+        } else if (place == dataFolder / "site.json") {
+            // The greeting and the app's documents would stand before every login of every test; the tests that
+            // are about them put them back.
+            Value site = ParseJson(ReadTextFile(entry.path()).value());
+            Value::Map& system = site.EditMap()["system"].EditMap();
+            system["status"] = Value::Array();
+            system["legals"] = Value::Array();
+            WriteFile(place, AsBytes(WriteJson(site)));
         } else {
             fs::create_symlink(entry, place);
         }
