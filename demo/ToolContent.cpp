@@ -3,6 +3,9 @@
 #include "foundation/model/content/CubeShelf.h"
 #include "foundation/model/content/DisplayConfigObject.h"
 #include "foundation/model/content/PlaylistItem.h"
+#include "foundation/model/saved/CameraBookmark.h"
+#include "foundation/model/saved/LineInformation.h"
+#include "foundation/model/saved/SpawnInfo.h"
 #include "platform/base/Fields.h"
 
 namespace atrium::demo {
@@ -56,8 +59,24 @@ void MakeToolContent(const Shelf& shelf) {
     // Until its first save, the partners' room has a display in its left slot and a plateau in its right one; the
     // numbers are places in the selectors' list.
     Value::Map display{{"id", "Left"}, {"toolIndex", 4}}, plateau{{"id", "Right"}, {"toolIndex", 17}};
-    shelf.PutJson("/Workspaces/partner-room/config/saved/toolconfig.json",
-                  Value::Map{{"toolLocations", Value::Array{display, plateau}}});
+    const std::string saved = "/Workspaces/partner-room/config/saved/";
+    shelf.PutJson(saved + "toolconfig.json", Value::Map{{"toolLocations", Value::Array{display, plateau}}});
+    // A cube on the floor, a tick drawn in the air beside it, and the camera's view of both on key 1.
+    const SpawnInfo cube{
+        .tool = "PrimitiveBase", .position = {1.2f, 0.1f, -1.5f}, .config = Value::Array{"primitives::Cube", 0.2f}};
+    shelf.PutJson(saved + "tools.json", ToValue(std::vector{cube}));
+    const LineInformation tick{.linePlayerId = 1,
+                               .lineId = 1,
+                               .groupRootLineId = -1,
+                               .linePosition = {0.6f, 1.4f, -1.5f},
+                               .lineRendererStartWidth = 0.01f,
+                               .lineRendererEndWidth = 0.01f,
+                               .lineRendererColor = kAmber,
+                               .linePositions = {{0, 0, 0}, {0.1f, -0.1f, 0}, {0.3f, 0.15f, 0}}};
+    shelf.PutJson(saved + "lines.json", ToValue(LineInformationList{{tick}}));
+    shelf.PutJson(
+        saved + "bookmarks.json",
+        ToValue(std::vector{CameraBookmark{.Position = {0, 1.6f, 1}, .Rotation = {10, 180, 0}, .KeyCode = 1}}));
 }
 
 }  // namespace atrium::demo

@@ -83,6 +83,9 @@ TEST(Meeting, ARoomNeverSavedIsAsItsOperatorFurnishedIt) {
     EXPECT_TRUE(slot("Right")->ToolInstance);
     // The display comes with its own kind; until then its place is kept.
     EXPECT_EQ(slot("Left")->CurrentConfig->toolIndex, int(model::ToolEnum::Display));
+    // And with a cube left on the floor.
+    ASSERT_EQ(tester.FindAll<PrimitiveItem>().size(), 1u);
+    EXPECT_LT(Distance(tester.Find<PrimitiveItem>()->GetNode().Position(), Vec3(1.2f, 0.1f, -1.5f)), 0.01f);
     EXPECT_EQ(tester.log.Errors(), std::vector<std::string>());
 }
 

@@ -146,6 +146,13 @@ TEST_F(RealBackEnd, ASavedRoomComesBack) {
     EXPECT_EQ(ToJson(Read(Gateway().GetSaveStateSpawnedTools(room))), spawned);
     EXPECT_EQ(ToJson(Read(Gateway().GetSaveStateLines(room))), lines);
     EXPECT_EQ(ToJson(Read(Gateway().GetSaveStateBookmarks(room))), bookmarks);
+
+    // The demo's room that was furnished but never saved, of every kind.
+    const std::string furnished = "partner-room";
+    EXPECT_EQ(Read(Gateway().GetSaveStateStaticTools(furnished)).toolLocations.size(), 2u);
+    EXPECT_EQ(Read(Gateway().GetSaveStateSpawnedTools(furnished)).at(0).tool, "PrimitiveBase");
+    EXPECT_EQ(Read(Gateway().GetSaveStateLines(furnished)).dataList.at(0).linePositions.size(), 3u);
+    EXPECT_EQ(Read(Gateway().GetSaveStateBookmarks(furnished)).at(0).KeyCode, 1);
 }
 
 TEST_F(RealBackEnd, MediaAreListedFoundAndAddedTo) {
