@@ -99,7 +99,7 @@ void InstallDemoSite(const Path& dataFolder) {
             Value::Map& system = site.EditMap()["system"].EditMap();
             system["status"] = Value::Array();
             system["legals"] = Value::Array();
-            WriteFile(place, AsBytes(WriteJson(site)));
+            WriteFile(place, AsBytes(WriteJson(site, JsonLayout::Indented)));
         } else {
             fs::create_symlink(entry, place);
         }
