@@ -8,6 +8,7 @@
 #include "people/avatar/pose/AvatarEntity.h"
 #include "people/avatar/pose/Skeleton.h"
 #include "people/avatar/providers/AvatarHandPoseProviderController.h"
+#include "people/avatar/spawn/AvatarMirror.h"
 #include "people/avatar/spawn/PlayerHighlighter.h"
 #include "platform/graphics/Rendering.h"
 #include "platform/graphics/theme/Furniture.h"
@@ -105,6 +106,19 @@ void Avatars(Album& album) {
         x += 0.24f;
     }
     shoot("hand-poses", {3.73f, 1.44f, -0.56f}, {3.73f, 1.3f, 0});
+
+    // Someone before a mirror, seen over the shoulder.
+    Node& mirrorStand = Node::Create("MirrorStand");
+    mirrorStand.SetPosition({-4.5f, 0, -4.2f});
+    AddMirror(mirrorStand, {}, 180);
+    const Ref<Node> copy = mirrorStand.GetInChildren<AvatarMirror>()->MirrorAvatar();
+    copy->Get<Avatar>()->Wear(Presets()[2]);
+    stage.Step();
+    AvatarDataModel before = Waving(*copy->Get<AvatarEntity>(), -4.5f, 0.2f);
+    before.rig = Pose{{-4.5f, 0, -3.3f}, Euler(0, 180, 0)};
+    copy->SetWorldPose(before.rig.AsPose());
+    copy->Get<AvatarEntity>()->DrivePose(before);
+    shoot("mirror", {-4.2f, 1.65f, -2.5f}, {-4.5f, 1.3f, -4.2f});
 
     // One face from near, at rest and with each of a few expressions.
     const Ref<Node> head = people[1]->Find(Avatar::HeadJntString);

@@ -13,6 +13,7 @@
 #include "foundation/rendering/occlusion/OcclusionSystem.h"
 #include "foundation/view/camera/LookAtCamera.h"
 #include "foundation/view/lighting/SetActiveScene.h"
+#include "people/avatar/spawn/AvatarMirror.h"
 #include "people/voice/VoiceChat.h"
 #include "platform/graphics/Shapes.h"
 #include "platform/graphics/theme/Theme.h"
@@ -153,6 +154,7 @@ void BuildStudioScene(Node& root) {
     AddWorkshopPortal(root);
     objects::AddKillZone(root);
     shell::AddTutorialBoard(root, {4.8f, 0, -4.8f}, 125);
+    avatar::AddMirror(root, {-kStudioSize.x / 2 + 0.45f, 0, 2.6f}, -90);
     root.AddChild("Culling").Add<shell::OptimizeByDistance>().SearchStrings = {"Caption"};
     room_tools::AddWorkspacePoster(root, {-2.3f, 2.3f, kStudioSize.z / 2 - 0.14f}, 0);
     AddPlaces(root);

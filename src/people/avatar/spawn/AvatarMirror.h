@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Renderer.h"
+
+namespace atrium::avatar {
+
+class AvatarEntity;
+
+/// A standing mirror in which users see themselves: a copy of the user's own avatar (the Mirror kind) takes the
+/// user's pose and look, and a camera behind the glass draws the room as reflected, with that copy in it. Only the
+/// mirror's camera sees the copy.
+class AvatarMirror : public scene::Component {
+public:
+    /// The glass's width and height, in metres.
+    Vec2 size{0.8f, 1.7f};
+
+    /// The layer of the copy, which only the mirror's camera draws.
+    static constexpr int kMirrorLayer = 13;
+    /// The layer of the mirror's own frame and glass, which its camera leaves out.
+    static constexpr int kFrameLayer = 14;
+
+    Ref<scene::Node> MirrorAvatar() const { return _avatar; }
+    Ref<graphics::Camera> MirrorCamera() const { return _camera; }
+
+private:
+    void OnCreate() override;
+    void OnLateUpdate() override;
+    Ref<AvatarEntity> _own() const;
+
+    Ref<scene::Node> _avatar;
+    Ref<graphics::Camera> _camera;
+    Ref<graphics::MeshRenderer> _glass;
+    std::shared_ptr<graphics::Material> _glassMaterial;
+};
+
+/// A mirror on two feet, facing along the node's -z.
+void AddMirror(scene::Node& parent, Vec3 position, float yawDegrees);
+
+}  // namespace atrium::avatar
