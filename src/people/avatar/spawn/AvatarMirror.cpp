@@ -60,7 +60,8 @@ void AvatarMirror::OnCreate() {
 
     Node& eye = node.AddChild("MirrorCamera");
     _camera = eye.Add<graphics::Camera>();
-    _camera->SetEnabled(false);
+    // Drawn with the window's frame and with screenshots, so never where nothing is drawn.
+    _camera->depth = -10;
     _camera->cullingMask = scene::kAllLayers & ~scene::MaskOf(scene::layer::kLocalAvatar) &
                            ~scene::MaskOf(scene::layer::kUi) & ~scene::MaskOf(kFrameLayer);
 
@@ -96,7 +97,9 @@ void AvatarMirror::OnLateUpdate() {
     const Vec3 centre = _glass->GetNode().Position(), normal = _glass->GetNode().Forward();
     const Pose eye = main->GetNode().WorldPose();
     const float ahead = Dot(centre - eye.position, normal);
-    if (ahead <= 0.05f || Distance(centre, eye.position) > 12) return;
+    const bool inFront = ahead > 0.05f && Distance(centre, eye.position) < 12;
+    if (_camera->IsEnabled() != inFront) _camera->SetEnabled(inFront);
+    if (!inFront) return;
 
     const Vec2 pixels = main->PixelSize();
     const int width = std::max(16, int(pixels.x / 2)), height = std::max(16, int(pixels.y / 2));
@@ -107,7 +110,6 @@ void AvatarMirror::OnLateUpdate() {
     _camera->aspect = main->Aspect();
     _camera->nearClip = std::max(main->nearClip, ahead * 0.9f);
     _camera->farClip = main->farClip;
-    _camera->Render();
     _glassMaterial->SetTexture("_Reflection", _camera->target);
     _glassMaterial->SetVector("_ScreenSize", Vec4(pixels.x, pixels.y, 0, 0));
 }
