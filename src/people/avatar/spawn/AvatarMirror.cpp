@@ -57,6 +57,7 @@ void AvatarMirror::OnCreate() {
     _glass->mesh = graphics::shapes::Quad(size);
     _glass->SetMaterial(_glassMaterial);
     _glass->castsShadows = false;
+    glass.SetLayer(kFrameLayer);
 
     Node& eye = node.AddChild("MirrorCamera");
     _camera = eye.Add<graphics::Camera>();
@@ -140,8 +141,9 @@ void AddMirror(Node& parent, Vec3 position, float yawDegrees) {
         .GetNode()
         .SetLocalPosition({0, middle, 0.03f});
     // The mirror's camera sees past its own frame.
-    for (const Ref<Node>& part : root.Tree(scene::Search::All)) {
-        if (!part->IsWithin(*mirror.MirrorAvatar())) part->SetLayer(AvatarMirror::kFrameLayer);
+    for (const Ref<Node>& part : std::vector(root.Children())) {
+        if (part->name == "Post" || part->name == "Foot" || part->name == "Rail" || part->name == "Back")
+            part->SetLayer(AvatarMirror::kFrameLayer);
     }
 }
 

@@ -6,11 +6,14 @@
 #include "people/avatar/art/Presets.h"
 #include "people/avatar/body/AvatarBodyParts.h"
 #include "people/avatar/lod/AvatarLodController.h"
+#include "people/avatar/spawn/AvatarMirror.h"
 #include "people/avatar/spawn/PlayerHighlighter.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/LodGroup.h"
 #include "platform/scene/Resources.h"
+#include "platform/scene/Scenes.h"
 #include "platform/scene/Template.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "tests/stage/Stage.h"
 
 namespace atrium::avatar {
@@ -153,6 +156,28 @@ TEST(AvatarBody, ALooksShapesDriveTheFirstMatchingShapeAndNoneBeyondTheMeshsCoun
     const auto& skinned = *body->bodyComponents[0]->mesh;
     EXPECT_EQ(skinned.BlendShapeWeight(1), 40);  // "fat"
     EXPECT_EQ(skinned.BlendShapeWeight(4), 60);  // still the preset's: "male" stood at 12, past the mesh's 8
+}
+
+}  // namespace
+}  // namespace atrium::avatar
+
+namespace atrium::avatar {
+namespace {
+
+TEST(AvatarMirror, ShowsTheUsersOwnLookInTheUsersPose) {
+    test::Stage stage;
+    Register();
+    Node& rig = Node::Create("Rig");
+    const Ref<Node> head = rig.AddChild("Head", {0, 1.6f, 0});
+    head->tag = "MainCamera";
+    head->Add<graphics::Camera>();
+    rig.Add<toolkit::Rig>().head = head;
+    scene::Build("LocalAvatar", BuildLocalAvatar, {.parent = toolkit::Rig::PlayArea()});
+    AddMirror(Node::Create("Room"), {0, 0, 1.5f}, 0);
+    stage.Step(10);
+    const auto mirror = scene::FindFirst<AvatarMirror>();
+    ASSERT_TRUE(mirror && mirror->MirrorAvatar());
+    EXPECT_TRUE(mirror->MirrorCamera()->IsEnabled());
 }
 
 }  // namespace
