@@ -128,7 +128,8 @@ void BuildFigure(Node& root, AvatarTypeEnum type) {
     for (const auto* hand : {&entity.handLeftJoints, &entity.handRightJoints})
         (*hand)[0]->Add<GazeTarget>().type = GazeTargetType::AvatarHands;
     AddController(root);
-    AddOtherParts(root, entity, false);
+    // A reflection has no voice of its own, nor any other module's parts.
+    if (type != AvatarTypeEnum::Mirror) AddOtherParts(root, entity, false);
 }
 
 }  // namespace

@@ -133,12 +133,10 @@ std::shared_ptr<Mesh> BuildTorso(int level) {
 
     mesh->BeginSubMesh();
     const size_t skinStart = mesh->positions.size();
-    // The neck, and the skin that a V-neck shows.
-    const auto neck = graphics::shapes::Lathe({{0.05f, 0.06f}, {0.043f, 0.12f}, {0.04f, 0.2f}, {0.036f, 0.26f}},
-                                              Steps(20, detail, 8));
-    AddShape(*mesh, *neck, kWhite, Mat4(1), {float(SkinRegion::Skin), 0});
-    AddShape(*mesh, Ball(ball, ball / 2 + 1), kWhite, Compose({0, 0.075f, 0.0f}, {}, {0.058f, 0.045f, 0.045f}),
-             {float(SkinRegion::Skin), 0});
+    // The neck, from within the collar up into the head.
+    const auto neck =
+        graphics::shapes::Lathe({{0.038f, 0.125f}, {0.038f, 0.2f}, {0.036f, 0.26f}}, Steps(20, detail, 8));
+    AddShape(*mesh, *neck, kWhite, Compose({}, {}, {1, 1, 0.85f}), {float(SkinRegion::Skin), 0});
 
     for (size_t shape = 0; shape < std::size(kBodyShapeNames); ++shape) {
         graphics::BlendShape& blend = mesh->blendShapes.emplace_back();
