@@ -52,7 +52,7 @@ void AvatarMirror::OnCreate() {
     RegisterGlass();
     Node& node = GetNode();
     _glassMaterial = std::make_shared<graphics::Material>(kGlassShader);
-    Node& glass = node.AddChild("Glass", {0, size.y / 2 + 0.15f, 0});
+    Node& glass = node.AddChild("MirrorGlass", {0, size.y / 2 + 0.15f, 0});
     _glass = glass.Add<graphics::MeshRenderer>();
     _glass->mesh = graphics::shapes::Quad(size);
     _glass->SetMaterial(_glassMaterial);
