@@ -14,9 +14,10 @@ struct Entry {
     const char* meaning;
 };
 constexpr Entry kEntries[] = {
-    {"WASD", "Walk"},       {"Click", "Press"},  {"Right-drag", "Grab or look"},
-    {"Wheel", "Near, far"}, {"T", "Teleport"},   {"V", "Wrist"},
-    {"Tab", "Menu"},        {"H", "Other hand"}, {"F2", "Hide"},
+    {"WASD", "Walk"},       {"Click", "Press"},      {"Right-drag", "Grab or look"},
+    {"Wheel", "Near, far"}, {"Ctrl-wheel", "Scale"}, {"T", "Teleport"},
+    {"V", "Wrist"},         {"Tab", "Menu"},         {"H", "Other hand"},
+    {"F2", "Hide"},
 };
 
 // In pixels.

@@ -175,7 +175,7 @@ Pose CursorHand::_carry(const Ray& cursor, const Node& playArea, const xr::Input
     if (isDial || input.IsHeld(xr::Key::LeftShift)) {
         Vec3 axis = isDial ? playArea.DirectionToLocal(dial->GetNode().DirectionToWorld(dial->axis)) : kUp;
         _rotation = AngleAxis(input.Wheel() * kDegreesPerNotch, axis) * _rotation;
-    } else {
+    } else if (!input.IsHeld(xr::Key::LeftControl) && !input.IsHeld(xr::Key::RightControl)) {
         _carryDistance = Clamp(_carryDistance * std::pow(kZoomPerNotch, input.Wheel()), kMinDistance, kMaxReach);
     }
 

@@ -11,7 +11,8 @@ class SimulatedHeadset;
 namespace atrium::toolkit {
 
 /// The desktop's working hand. It floats beside the cursor and aims at what is under it; the left button reaches out
-/// and pokes that, and the right button reaches out and takes it.
+/// and pokes that, and the right button reaches out and takes it. The wheel brings what it carries nearer, or turns it
+/// with Shift; with Ctrl, the wheel is the other hand's.
 class CursorHand {
 public:
     Side side = Side::Right;
@@ -20,6 +21,7 @@ public:
     void Drive(xr::SimulatedHeadset& headset, const Rig& rig, const xr::Input& input, const Ray& cursor);
     /// Whether the right button is down with nothing to take.
     bool IsLooking() const { return _state == State::Looking; }
+    bool IsCarrying() const { return _state == State::Carrying; }
     bool IsIdle() const { return _state == State::Hovering && _reach == 0; }
 
 private:

@@ -1,9 +1,13 @@
 #include "platform/toolkit/desktop/DesktopControl.h"
 
 #include "platform/graphics/Camera.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Queries.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/desktop/ControlsHint.h"
+#include "platform/toolkit/grab/Grabber.h"
+#include "platform/toolkit/grab/SecondGrip.h"
+#include "platform/toolkit/grab/Toucher.h"
 #include "platform/xr/Input.h"
 #include "platform/xr/SimulatedHeadset.h"
 
@@ -21,6 +25,10 @@ constexpr physics::Filter kSolid{physics::kDefaultRayLayers & ~scene::MaskOf(sce
                                      ~scene::MaskOf(scene::layer::kLocalAvatar) & ~scene::MaskOf(scene::layer::kTool),
                                  physics::Triggers::Ignore};
 constexpr float kIdleHandEasing = 14;
+/// How far from the origin of what it scales the other hand holds on, at first and at most, and how much further out
+/// each notch of the wheel moves it.
+constexpr float kLeastSpread = 0.02f, kMostSpread = 3;
+constexpr float kSpreadPerNotch = 1.15f;
 
 /// The left hand across the view, its back to the eyes.
 Pose WristPose() {
@@ -79,7 +87,7 @@ void DesktopControl::_drive() {
     _headset->state.head = {kUp * xr::SimulatedHeadset::kEyeHeight, Euler(_pitch, 0, 0)};
     rig->head->SetLocalPose(_headset->state.head);
     _hand.Drive(*_headset, *rig, input, camera->ScreenRay(input.MousePosition()));
-    _poseIdleHand();
+    if (!_scaleCarried(input)) _poseIdleHand();
 }
 
 void DesktopControl::_look(xr::Input& input) {
@@ -123,6 +131,38 @@ void DesktopControl::_pressKeys(const xr::Input& input, bool keysAreOurs) {
     Vec3 way = GetNode().DirectionToWorld({input.Axis("Horizontal"), 0, input.Axis("Vertical")});
     float speed = walkSpeed * (input.IsHeld(Key::LeftShift) ? runFactor : 1);
     if (way != Vec3() && seconds > 0) _walk(Normalized(ProjectOnPlane(way, kUp)) * speed * seconds);
+}
+
+bool DesktopControl::_scaleCarried(const xr::Input& input) {
+    Side side = xr::Opposite(_hand.side);
+    Ref<Grabber> grabber = Rig::OnHand<Grabber>(_hand.side);
+    Ref<Toucher> toucher = Rig::OnHand<Toucher>(side);
+    Ref<Interactable> held = grabber ? grabber->Grabbed() : nullptr;
+    bool wants = held && toucher && held->Get<TwoHandScale>() && _hand.IsCarrying() &&
+                 (input.IsHeld(Key::LeftControl) || input.IsHeld(Key::RightControl));
+    if (!wants || (_spread == 0 && input.Wheel() == 0)) {
+        if (_spread > 0) _headset->SetButton(side, xr::Button::Grip, false);
+        _spread = 0;
+        return false;
+    }
+
+    const Node& thing = held->GetNode();
+    if (_spread == 0) {
+        // The hand takes hold inside the thing, beside its origin, on the side that it is the hand of.
+        Ref<physics::Collider> collider = thing.GetInChildren<physics::Collider>();
+        Vec3 size = collider ? collider->WorldBounds().size : Vec3(4 * kLeastSpread);
+        _spread = Clamp(std::min({size.x, size.y, size.z}) / 4, kLeastSpread, kMostSpread);
+        Vec3 right = Normalized(ProjectOnPlane(Rig::Head()->Right(), kUp));
+        _spreadWay = side == Side::Left ? -right : right;
+    } else {
+        _spread = Clamp(_spread * std::pow(kSpreadPerNotch, input.Wheel()), kLeastSpread, kMostSpread);
+    }
+    Quat rotation = Rig::Head()->Rotation();
+    Pose world{thing.Position() + _spreadWay * _spread - rotation * toucher->center, rotation};
+    _headset->PlaceController(side, GetNode().WorldPose().Inverted() * world);
+    // The grip closes once the hand feels the thing, and stays closed while it scales.
+    if (toucher->Touched() == held) _headset->SetButton(side, xr::Button::Grip, true);
+    return true;
 }
 
 void DesktopControl::_poseIdleHand() {

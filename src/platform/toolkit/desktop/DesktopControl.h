@@ -29,12 +29,16 @@ private:
     void _walk(Vec3 step);
     void _pressKeys(const xr::Input& input, bool keysAreOurs);
     void _poseIdleHand();
+    bool _scaleCarried(const xr::Input& input);
 
     xr::SimulatedHeadset* _headset = nullptr;  // the port, which outlives the scene
     CursorHand _hand;
     Ref<Node> _hint;
     float _pitch = 0;
     bool _showsWrist = false;
+    /// While Ctrl scales what the working hand carries: how far from its origin the other hand holds it, and which way.
+    float _spread = 0;
+    Vec3 _spreadWay;
 };
 
 }  // namespace atrium::toolkit

@@ -83,6 +83,33 @@ TEST_F(Desktop, WheelBringsAHeldThingNearerAndItIsDroppedWhereItIs) {
     EXPECT_WITHIN(ProjectOnPlane(cube.Position(), kUp), ProjectOnPlane(held, kUp), 0.02f);
 }
 
+TEST_F(Desktop, CtrlAndTheWheelScaleWhatIsCarriedWithTheOtherHand) {
+    Node& cube = The("Bench/Stretch");
+    MoveMouse(PixelOf(cube.Position()));
+    Set(MouseButton::Right, true);
+    ASSERT_EQ(Held(), cube.Get<Interactable>());
+    const float scale = cube.LocalScale().x, distance = Distance(cube.Position(), Rig::Head()->Position());
+    input.FeedKey(Key::LeftControl, true);
+    for (int notch = 0; notch < 8; ++notch) {
+        input.FeedWheel(1);
+        stage.Run(0.1s);
+    }
+    EXPECT_GT(cube.LocalScale().x, scale * 1.5f);
+    EXPECT_NEAR(Distance(cube.Position(), Rig::Head()->Position()), distance, 0.05f);
+    EXPECT_TRUE(cube.Get<Interactable>()->SecondHand());
+
+    input.FeedKey(Key::LeftControl, false);
+    stage.Run(0.3s);
+    EXPECT_FALSE(cube.Get<Interactable>()->SecondHand());
+    const float scaled = cube.LocalScale().x;
+    input.FeedWheel(2);
+    stage.Run(0.3s);
+    EXPECT_EQ(cube.LocalScale().x, scaled);
+    EXPECT_GT(Distance(cube.Position(), Rig::Head()->Position()), distance * 1.1f);
+    Set(MouseButton::Right, false);
+    EXPECT_FALSE(Held());
+}
+
 TEST_F(Desktop, ToolStaysInTheHandUntilTheNextRightClick) {
     MoveMouse(PixelOf(The("Bench/Torch").Position()));
     Tap(MouseButton::Right);
