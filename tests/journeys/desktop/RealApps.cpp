@@ -1,0 +1,233 @@
+#include "tests/journeys/desktop/RealApps.h"
+
+#include <fmt/core.h>
+
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+#include "platform/base/Text.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Screen.h"
+#include "platform/physics/Collider.h"
+#include "platform/xr/Input.h"
+#include "platform/xr/SimulatedHeadset.h"
+#include "platform/xr/Tracking.h"
+
+namespace atrium::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+xr::Key KeyNamed(const std::string& name) {
+    if (name == "ctrl") return xr::Key::LeftControl;
+    if (name.size() == 1 && std::islower(name[0])) return xr::Key(int(xr::Key::A) + (name[0] - 'a'));
+    throw std::invalid_argument("No key " + name);
+}
+
+xr::MouseButton ButtonNumbered(int button) {
+    return button == 1 ? xr::MouseButton::Left : xr::MouseButton::Right;
+}
+
+}  // namespace
+
+RealServer::RealServer() {
+    InstallDemoSite(_data / "server");
+    _settings = _data / "server/client-settings.json";
+}
+
+void RealServer::Start() {
+    const auto start = [this](int port) {
+        _process = std::make_unique<Process>(std::vector<std::string>{
+            BuiltProgram("atrium-server"), "--data", _data / "server", "--port", std::to_string(port)});
+        try {
+            _process->AwaitLine("ready ");
+            return true;
+        } catch (const std::runtime_error&) {
+            _process.reset();
+            return false;
+        }
+    };
+    if (_port != 0) {
+        if (!start(_port)) throw std::runtime_error(fmt::format("The server did not come back on port {}", _port));
+        return;
+    }
+    // The server takes the port and the next one; a free pair is found by trying.
+    std::mt19937 random{std::random_device()()};
+    for (int attempt = 0; attempt < 20 && _port == 0; ++attempt) {
+        int port = std::uniform_int_distribution(20000, 60000)(random);
+        if (start(port)) _port = port;
+    }
+    if (_port == 0) throw std::runtime_error("The server found no free ports");
+}
+
+RealApp::RealApp(const RealServer& server, const Path& profiles, std::string profile)
+    : _server(server), _profiles(profiles), _profile(std::move(profile)) {}
+
+void RealApp::Start() {
+    _process.reset();
+    _process = std::make_unique<Process>(
+        std::vector<std::string>{BuiltProgram("atrium"), "--data", _profiles, "--profile", _profile},
+        std::vector<std::string>{"DISPLAY=" + display.Name(), "ATRIUM_SETTINGS=" + _server.SettingsFile().string(),
+                                 "XR_RUNTIME_JSON=/nonexistent/runtime.json"});
+    _seen = 0;
+}
+
+std::string RealApp::Await(std::string_view text, Seconds limit) {
+    for (auto end = std::chrono::steady_clock::now() + limit;; std::this_thread::sleep_for(50ms)) {
+        bool isLastLook = !IsRunning() || std::chrono::steady_clock::now() > end;
+        const std::string output = _output();
+        size_t at = output.find(text, _seen), stop = output.find('\n', at);
+        if (stop != std::string::npos) {
+            size_t start = output.rfind('\n', at);
+            start = start == std::string::npos ? 0 : start + 1;
+            _seen = stop + 1;
+            return output.substr(start, stop - start);
+        }
+        if (isLastLook) {
+            if (const char* folder = std::getenv("ATRIUM_TEST_PICTURES"))
+                display.Shot().Write(Path(folder) / (_profile + "-waited.ppm"));
+            throw std::runtime_error(fmt::format("{} waited in vain for '{}'. After what it awaited last:\n{}",
+                                                 _profile, text, output.substr(std::min(_seen, output.size()))));
+        }
+    }
+}
+
+bool RealApp::HasSince(std::string_view text) const {
+    return _output().find(text, _seen) != std::string::npos;
+}
+
+std::vector<std::string> RealApp::Errors() const {
+    std::vector<std::string> errors;
+    for (std::string_view line : Split(_output(), "\n")) {
+        if (line.starts_with("[error]") || line.starts_with("[assert]") || line.starts_with("[exception]") ||
+            Contains(line, "AddressSanitizer") || Contains(line, "runtime error:"))
+            errors.emplace_back(line);
+    }
+    return errors;
+}
+
+void RealApp::Press(Vec2 pixel, int button) {
+    display.MoveMouse(pixel);
+    // The hand follows the cursor over a few frames before it reaches out.
+    std::this_thread::sleep_for(400ms);
+    display.Click(button);
+    std::this_thread::sleep_for(400ms);
+}
+
+Picture RealApp::AwaitStill(Vec2 from, Vec2 to, Seconds limit) {
+    Picture last = display.Shot();
+    return display.AwaitShot(
+        [&](const Picture& picture) { return picture.DistanceTo(std::exchange(last, picture), from, to) < 1; }, limit);
+}
+
+Vec2 BothHands::PixelOf(std::string_view path) {
+    return _twin.Ask([&] { return test::PixelOf(_twin.At(path)); });
+}
+
+void BothHands::MoveMouse(Vec2 pixel) {
+    _app.display.MoveMouse(pixel);
+    _twin.Ask([&] {
+        xr::Input& input = xr::Input::Current();
+        const Vec2 to{pixel.x, float(graphics::Screen::Current().height) - pixel.y};
+        input.FeedMouse(to, to - input.MousePosition());
+    });
+    _settle();
+}
+
+void BothHands::PressButton(int button) {
+    _app.display.PressButton(button);
+    _twin.Ask([&] { xr::Input::Current().FeedButton(ButtonNumbered(button), true); });
+    _settle();
+}
+
+void BothHands::ReleaseButton(int button) {
+    _app.display.ReleaseButton(button);
+    _twin.Ask([&] { xr::Input::Current().FeedButton(ButtonNumbered(button), false); });
+    _settle();
+}
+
+void BothHands::Press(Vec2 pixel, int button) {
+    MoveMouse(pixel);
+    PressButton(button);
+    ReleaseButton(button);
+}
+
+void BothHands::Wheel(int notches) {
+    _app.display.Wheel(notches);
+    _twin.Ask([&] { xr::Input::Current().FeedWheel(float(notches)); });
+    _settle();
+}
+
+void BothHands::KeyDown(const std::string& key) {
+    _app.display.KeyDown(key);
+    _twin.Ask([&] { xr::Input::Current().FeedKey(KeyNamed(key), true); });
+    _settle();
+}
+
+void BothHands::KeyUp(const std::string& key) {
+    _app.display.KeyUp(key);
+    _twin.Ask([&] { xr::Input::Current().FeedKey(KeyNamed(key), false); });
+    _settle();
+}
+
+void BothHands::Tap(const std::string& key) {
+    KeyDown(key);
+    KeyUp(key);
+}
+
+void BothHands::_settle() {
+    // The real app sees it within a few frames, even at a few frames a second.
+    _sim.Run(0.4s);
+    std::this_thread::sleep_for(400ms);
+}
+
+void ClickOnTwin(Simulation& sim, Client& twin, Vec2 pixel) {
+    twin.Ask([&] {
+        xr::Input& input = xr::Input::Current();
+        const Vec2 to{pixel.x, float(graphics::Screen::Current().height) - pixel.y};
+        input.FeedMouse(to, to - input.MousePosition());
+    });
+    sim.Run(0.4s);
+    for (bool down : {true, false}) {
+        twin.Ask([&] { xr::Input::Current().FeedButton(xr::MouseButton::Left, down); });
+        sim.Run(0.4s);
+    }
+}
+
+Client& LaunchTwin(Simulation& sim, const std::string& profile) {
+    return sim.Arrive(profile, {.prepare = [] {
+                          xr::DeviceFacts facts = xr::DeviceProfile("Desktop");
+                          facts.screenWidth = facts.eyeWidth = 1280;
+                          facts.screenHeight = facts.eyeHeight = 720;
+                          xr::PlugIn(std::make_shared<xr::SimulatedHeadset>(std::move(facts)));
+                      }});
+}
+
+Vec2 PixelOf(const scene::Node& node) {
+    // The screen's y goes up, and a display's down.
+    const Vec3 point = graphics::Camera::Main()->WorldToScreen(Puppet::MiddleOf(node));
+    return {point.x, float(graphics::Screen::Current().height) - point.y};
+}
+
+}  // namespace atrium::test
+
+namespace atrium::test {
+
+std::pair<Vec2, Vec2> ScreenBox(const scene::Node& node) {
+    std::optional<std::pair<Vec2, Vec2>> box;
+    for (const Ref<physics::Collider>& collider : node.GetAllInChildren<physics::Collider>()) {
+        const Bounds bounds = collider->WorldBounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 point =
+                bounds.center + bounds.size / 2.f * Vec3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+            const Vec3 screen = graphics::Camera::Main()->WorldToScreen(point);
+            const Vec2 pixel{screen.x, float(graphics::Screen::Current().height) - screen.y};
+            box = box ? std::pair(glm::min(box->first, pixel), glm::max(box->second, pixel)) : std::pair(pixel, pixel);
+        }
+    }
+    if (!box) throw std::runtime_error("No collider at or below " + node.name);
+    return *box;
+}
+
+}  // namespace atrium::test
