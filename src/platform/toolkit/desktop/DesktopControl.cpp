@@ -30,9 +30,10 @@ constexpr float kIdleHandEasing = 14;
 constexpr float kLeastSpread = 0.02f, kMostSpread = 3;
 constexpr float kSpreadPerNotch = 1.15f;
 
-/// The left hand across the view, its back to the eyes.
+/// The left hand across the view, its back to the eyes; high enough that the watch's menu, which opens below it,
+/// stays clear of the bar of controls.
 Pose WristPose() {
-    return {{0.03f, -0.09f, 0.4f}, LookRotation({1, 0.15f, 0.1f}, -kForward)};
+    return {{0.03f, -0.03f, 0.4f}, LookRotation({1, 0.15f, 0.1f}, -kForward)};
 }
 
 std::optional<float> GroundAt(Vec3 feet) {
@@ -148,14 +149,21 @@ bool DesktopControl::_scaleCarried(const xr::Input& input) {
 
     const Node& thing = held->GetNode();
     if (_spread == 0) {
-        // The hand takes hold inside the thing, beside its origin, on the side that it is the hand of.
+        // The first notch brings the hand, which takes hold inside the thing, beside its origin, on the side that it
+        // is the hand of.
         Ref<physics::Collider> collider = thing.GetInChildren<physics::Collider>();
         Vec3 size = collider ? collider->WorldBounds().size : Vec3(4 * kLeastSpread);
         _spread = Clamp(std::min({size.x, size.y, size.z}) / 4, kLeastSpread, kMostSpread);
         Vec3 right = Normalized(ProjectOnPlane(Rig::Head()->Right(), kUp));
         _spreadWay = side == Side::Left ? -right : right;
+        _notches = 0;
     } else {
-        _spread = Clamp(_spread * std::pow(kSpreadPerNotch, input.Wheel()), kLeastSpread, kMostSpread);
+        _notches += input.Wheel();
+    }
+    // Notches that come before the hand holds on wait for it, however slowly the frames come.
+    if (held->SecondHand() == Rig::Hand(side)) {
+        _spread = Clamp(_spread * std::pow(kSpreadPerNotch, _notches), kLeastSpread, kMostSpread);
+        _notches = 0;
     }
     Quat rotation = Rig::Head()->Rotation();
     Pose world{thing.Position() + _spreadWay * _spread - rotation * toucher->center, rotation};

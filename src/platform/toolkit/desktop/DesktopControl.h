@@ -39,6 +39,7 @@ private:
     /// While Ctrl scales what the working hand carries: how far from its origin the other hand holds it, and which way.
     float _spread = 0;
     Vec3 _spreadWay;
+    float _notches = 0;
 };
 
 }  // namespace atrium::toolkit
