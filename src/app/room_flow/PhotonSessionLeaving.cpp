@@ -53,7 +53,8 @@ void PhotonSession::_onDisconnected(DisconnectCause cause) {
     Log::Error("Disconnected from the room service: {}", EnumName(cause));
     if (cause == DisconnectCause::ExceptionOnConnect) {
         Log::Error("Connection blocked. Maybe company network firewall.");
-        if (!_isReconnecting) OnConnectionBlocked();
+        // Also while it reconnects: in a room, the panel is all that tells the user why nothing moves.
+        OnConnectionBlocked();
     }
     if (_isReconnecting) {
         CallAfter(kReconnect, kReconnectRetrySeconds, {this, &PhotonSession::_reconnect});
