@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/lobby/pin_pad/PinInput.h"
+#include "platform/base/Text.h"
 #include "tests/journeys/desktop/RealApps.h"
+#include "tools/room_tools/shapes/ShapeItem.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
 
 namespace atrium::test {
@@ -13,6 +15,10 @@ using namespace std::chrono_literals;
 
 /// The middle of the screen, without the clock on the wall and the posters beside it.
 constexpr Vec2 kAheadFrom{545, 270}, kAheadTo{1180, 600};
+/// Where the host puts the cube, high enough that no avatar stands before it; and a place for the mouse out of the way.
+/// The ceiling and the top of the wall, left of the clock.
+constexpr Vec2 kAboveFrom{300, 60}, kAboveTo{780, 230};
+constexpr Vec2 kPlace{650, 230}, kPlaceFrom{545, 120}, kPlaceTo{760, 340}, kAway{1275, 715};
 
 /// Waits until the watcher, who stands still, sees somebody in the box who was not there before, and gives what
 /// changed.
@@ -48,7 +54,8 @@ protected:
                 studioTile = PixelOf(*tile->GetNode().Find("Trigger Join/Enter"));
         }
         app.display.AwaitShot([&](const Picture& shot) { return shot.ChangeFrom(pad, padFrom, padTo).share > 0.3f; });
-        app.AwaitStill(padFrom, padTo);
+        listing = app.AwaitStill(padFrom, padTo);
+        listingFrom = padFrom, listingTo = padTo;
         EnterStudio(app);
         return twin;
     }
@@ -65,41 +72,133 @@ protected:
     RealApp host{server, profiles.Get(), "default"}, user{server, profiles.Get(), "second"};
     Simulation sim;
     Vec2 studioTile;
+    /// As the last user to log in saw it.
+    Picture listing;
+    Vec2 listingFrom, listingTo;
 };
 
-TEST_F(OnTheDesktop, TwoPeopleMeet) {
+TEST_F(OnTheDesktop, TwoPeopleMeetBuildAndComeBack) {
     host.Start();
-    Enter(host, "host").Kill();
+    Client& hostTwin = Enter(host, "host");
+    const Picture hostsListing = listing;
+    ClickOnTwin(sim, hostTwin, studioTile);
+    sim.AwaitRoom(hostTwin);
     user.Start();
     Enter(user, "user").Kill();
     host.Await("Player entered room");
 
-    // Both stand where the room is entered, and look the same way. The guest walks ahead; the host sees the guest's
+    // Both stand where the room is entered, and look the same way. The host takes a cube from the list, carries it up
+    // before them, and makes it bigger with the other hand. The guest sees it there, as wide as the twin has it.
+    BothHands hands(host, sim, hostTwin);
+    const Picture empty = user.AwaitStill(kPlaceFrom, kPlaceTo);
+    hands.MoveMouse(hands.PixelOf("Primitives/Container/Cube"));
+    hands.PressButton(3);
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(hostTwin.Find<room_tools::PrimitiveItem>()); }));
+    const Ref<scene::Node> twinCube = hostTwin.Find<room_tools::PrimitiveItem>()->GetNode();
+    const float scale = twinCube->LossyScale().x;
+    hands.MoveMouse(kPlace);
+    const auto [smallFrom, smallTo] = hostTwin.Ask([&] { return ScreenBox(*twinCube); });
+    hands.KeyDown("ctrl");
+    hands.Wheel(1);
+    hands.Wait(1s);
+    hands.Wheel(5);
+    hands.Wait(1s);
+    hands.KeyUp("ctrl");
+    hands.ReleaseButton(3);
+    hands.MoveMouse(kAway);
+    EXPECT_GT(twinCube->LossyScale().x, 1.5f * scale);
+    const auto [least, most] = hostTwin.Ask([&] { return ScreenBox(*twinCube); });
+
+    const auto changeAtPlace = [&](const Picture& shot) { return shot.ChangeFrom(empty, kPlaceFrom, kPlaceTo); };
+    user.display.AwaitShot([&](const Picture& shot) { return changeAtPlace(shot).share > 0.05f; });
+    const Picture::Change seen = changeAtPlace(user.AwaitStill(kPlaceFrom, kPlaceTo));
+    // The box around a turned cube is wider than the cube looks, by up to a half.
+    const float width = seen.most.x - seen.least.x;
+    EXPECT_GT(width, 1.1f * (smallTo.x - smallFrom.x)) << "The guest sees it no bigger";
+    EXPECT_LT(width, 1.1f * (most.x - least.x)) << "The guest sees it too big";
+    EXPECT_NEAR(seen.middle.x, (least.x + most.x) / 2, 30) << "The guest sees it elsewhere";
+    const Picture placed = host.AwaitStill(kPlaceFrom, kPlaceTo);
+
+    // The guest walks ahead; the host sees the guest's
     // avatar come, and go further away: less of the body is then below the eyes.
     const Picture hostsView = host.AwaitStill(kAheadFrom, kAheadTo);
-    user.display.Hold("w", 0.8s);
+    user.Hold("w", 0.8s);
     const auto comes = [](const Picture::Change& seen) { return seen.share > 0.01f; };
     const Picture::Change guest = AwaitSomebody(host, hostsView, comes);
     ASSERT_GT(guest.share, 0.01f) << "The host sees nobody come";
-    user.display.Hold("w", 0.5s);
+    user.Hold("w", 0.5s);
     EXPECT_LT(
         AwaitSomebody(host, hostsView, [&](const auto& seen) { return seen.middle.y < guest.middle.y - 25; }).middle.y,
         guest.middle.y - 25)
         << "The host does not see the guest go away";
 
-    // The host overtakes the guest, and steps to the right; the guest sees that.
+    // The host overtakes the guest, up to the wall ahead, and steps to the right along it; the guest sees that.
     const Picture guestsView = user.AwaitStill(kAheadFrom, kAheadTo);
-    host.display.Hold("w", 2.1s);
+    host.Hold("w", 3s);
     const Picture::Change hostSeen = AwaitSomebody(user, guestsView, comes);
     ASSERT_GT(hostSeen.share, 0.01f) << "The guest sees nobody come";
-    host.display.Hold("d", 0.4s);
+    host.Hold("d", 0.4s);
     EXPECT_GT(AwaitSomebody(user, guestsView, [&](const auto& seen) { return seen.middle.x > hostSeen.middle.x + 80; })
                   .middle.x,
               hostSeen.middle.x + 80)
         << "The guest does not see the host step aside";
 
+    // The host's app is killed: the guest becomes the master, and leaves by the wrist watch. The host's twin shows
+    // where its buttons are, since the watch goes with the eyes.
+    host.Kill();
+    user.Await("Switched to new MasterClient");
+    BothHands guestsHands(user, sim, hostTwin);
+    guestsHands.Tap("v");
+    for (const char* button : {"WristWatch/Face", "WristWatch/Menu/Items/Exit", "ExitMenu/Items/Accept"}) {
+        guestsHands.Wait(0.6s);
+        guestsHands.Press(guestsHands.PixelOf(button));
+    }
+    user.Await("Exit via wristwatch");
+    user.Await("Finished Loading Lobby Scene");
+
+    // Everything ends, and starts again. The host's app asks for no PIN, and the cube is where it was, as big.
+    user.Kill();
+    server.Kill();
+    server.Start();
+    host.Start();
+    host.display.AwaitShot(
+        [&](const Picture& shot) { return shot.DistanceTo(hostsListing, listingFrom, listingTo) < 6; });
+    EXPECT_FALSE(host.Has("Has no stored token"));
+    EnterStudio(host);
+    host.display.MoveMouse(kAway);
+    const Picture again = host.AwaitStill(kPlaceFrom, kPlaceTo);
+    EXPECT_LT(again.DistanceTo(placed, kPlaceFrom, kPlaceTo), 6) << "The cube is not as it was";
+
     EXPECT_EQ(host.Errors(), std::vector<std::string>());
     EXPECT_EQ(user.Errors(), std::vector<std::string>());
+}
+
+TEST_F(OnTheDesktop, TheAppSaysWhenTheServerIsDownAndIsBackInTheRoomWithIt) {
+    host.Start();
+    Enter(host, "host").Kill();
+    host.display.MoveMouse(kAway);
+    const Picture room = host.AwaitStill(kAheadFrom, kAheadTo);
+
+    // The server is killed: the app keeps trying to reach it, and its connection panel says so in the room.
+    server.Kill();
+    host.Await("Disconnected from the room service");
+    host.Await("Trying to reconnect");
+    const Picture down =
+        host.display.AwaitShot([&](const Picture& shot) { return shot.DistanceTo(room, kAheadFrom, kAheadTo) > 3; });
+    EXPECT_GT(down.DistanceTo(room, kAheadFrom, kAheadTo), 3) << "Nothing is seen to say so";
+
+    // Back up, it is in the room again, as it was above the panel, which stays until it is closed.
+    server.Start();
+    host.Await("Joined Room");
+    const Picture back = host.display.AwaitShot(
+        [&](const Picture& shot) { return shot.DistanceTo(room, kAboveFrom, kAboveTo) < 3; }, 2min);
+    EXPECT_LT(back.DistanceTo(room, kAboveFrom, kAboveTo), 3);
+
+    // Errors were logged while the server was down, but nothing was left unhandled.
+    for (const std::string& error : host.Errors())
+        EXPECT_FALSE(error.starts_with("[exception]") || Contains(error, "Sanitizer") ||
+                     Contains(error, "runtime error"))
+            << error;
 }
 
 }  // namespace

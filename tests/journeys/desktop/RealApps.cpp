@@ -65,12 +65,17 @@ RealApp::RealApp(const RealServer& server, const Path& profiles, std::string pro
     : _server(server), _profiles(profiles), _profile(std::move(profile)) {}
 
 void RealApp::Start() {
-    _process.reset();
+    Kill();
     _process = std::make_unique<Process>(
         std::vector<std::string>{BuiltProgram("atrium"), "--data", _profiles, "--profile", _profile},
         std::vector<std::string>{"DISPLAY=" + display.Name(), "ATRIUM_SETTINGS=" + _server.SettingsFile().string(),
                                  "XR_RUNTIME_JSON=/nonexistent/runtime.json"});
     _seen = 0;
+}
+
+void RealApp::Kill() {
+    if (_process) _earlier += _process->Output();
+    _process.reset();
 }
 
 std::string RealApp::Await(std::string_view text, Seconds limit) {
@@ -93,13 +98,9 @@ std::string RealApp::Await(std::string_view text, Seconds limit) {
     }
 }
 
-bool RealApp::HasSince(std::string_view text) const {
-    return _output().find(text, _seen) != std::string::npos;
-}
-
 std::vector<std::string> RealApp::Errors() const {
     std::vector<std::string> errors;
-    for (std::string_view line : Split(_output(), "\n")) {
+    for (std::string_view line : Split(_earlier + _output(), "\n")) {
         if (line.starts_with("[error]") || line.starts_with("[assert]") || line.starts_with("[exception]") ||
             Contains(line, "AddressSanitizer") || Contains(line, "runtime error:"))
             errors.emplace_back(line);
@@ -107,12 +108,25 @@ std::vector<std::string> RealApp::Errors() const {
     return errors;
 }
 
+Seconds RealApp::FrameTime() const {
+    const std::string output = _output();
+    const size_t at = output.rfind("Current FPS: ");
+    const double rate = at == std::string::npos ? 0 : std::atof(output.c_str() + at + 13);
+    return Seconds(rate > 0 ? 1 / rate : 0.25);
+}
+
+void RealApp::Hold(const std::string& key, Seconds duration) {
+    display.Hold(key, std::max(duration, 3 * FrameTime()));
+}
+
 void RealApp::Press(Vec2 pixel, int button) {
     display.MoveMouse(pixel);
     // The hand follows the cursor over a few frames before it reaches out.
-    std::this_thread::sleep_for(400ms);
-    display.Click(button);
-    std::this_thread::sleep_for(400ms);
+    std::this_thread::sleep_for(std::max(Seconds(0.4), 3 * FrameTime()));
+    display.PressButton(button);
+    std::this_thread::sleep_for(std::max(Seconds(0.3), 2 * FrameTime()));
+    display.ReleaseButton(button);
+    std::this_thread::sleep_for(std::max(Seconds(0.4), 3 * FrameTime()));
 }
 
 Picture RealApp::AwaitStill(Vec2 from, Vec2 to, Seconds limit) {
@@ -132,19 +146,21 @@ void BothHands::MoveMouse(Vec2 pixel) {
         const Vec2 to{pixel.x, float(graphics::Screen::Current().height) - pixel.y};
         input.FeedMouse(to, to - input.MousePosition());
     });
-    _settle();
+    Wait(0.4s);
 }
 
+// A frame sees only where the mouse is at its end: a press and a move in one frame would press where the move went.
+// So a press has the time of several frames, even at a few frames a second.
 void BothHands::PressButton(int button) {
     _app.display.PressButton(button);
     _twin.Ask([&] { xr::Input::Current().FeedButton(ButtonNumbered(button), true); });
-    _settle();
+    Wait(1s);
 }
 
 void BothHands::ReleaseButton(int button) {
     _app.display.ReleaseButton(button);
     _twin.Ask([&] { xr::Input::Current().FeedButton(ButtonNumbered(button), false); });
-    _settle();
+    Wait(1s);
 }
 
 void BothHands::Press(Vec2 pixel, int button) {
@@ -156,19 +172,19 @@ void BothHands::Press(Vec2 pixel, int button) {
 void BothHands::Wheel(int notches) {
     _app.display.Wheel(notches);
     _twin.Ask([&] { xr::Input::Current().FeedWheel(float(notches)); });
-    _settle();
+    Wait(0.4s);
 }
 
 void BothHands::KeyDown(const std::string& key) {
     _app.display.KeyDown(key);
     _twin.Ask([&] { xr::Input::Current().FeedKey(KeyNamed(key), true); });
-    _settle();
+    Wait(0.4s);
 }
 
 void BothHands::KeyUp(const std::string& key) {
     _app.display.KeyUp(key);
     _twin.Ask([&] { xr::Input::Current().FeedKey(KeyNamed(key), false); });
-    _settle();
+    Wait(0.4s);
 }
 
 void BothHands::Tap(const std::string& key) {
@@ -176,10 +192,10 @@ void BothHands::Tap(const std::string& key) {
     KeyUp(key);
 }
 
-void BothHands::_settle() {
-    // The real app sees it within a few frames, even at a few frames a second.
-    _sim.Run(0.4s);
-    std::this_thread::sleep_for(400ms);
+void BothHands::Wait(Seconds seconds) {
+    // The real app has the time of a few of its frames, however slowly they come.
+    _sim.Run(seconds);
+    std::this_thread::sleep_for(std::max(seconds, 4 * _app.FrameTime()));
 }
 
 void ClickOnTwin(Simulation& sim, Client& twin, Vec2 pixel) {

@@ -31,17 +31,22 @@ class RealApp {
 public:
     RealApp(const RealServer& server, const Path& profiles, std::string profile);
 
+    /// Each start begins a new log; the earlier ones are kept for `Errors`.
     void Start();
-    void Kill() { _process.reset(); }
+    void Kill();
     bool IsRunning() const { return _process && _process->IsRunning(); }
 
     /// Waits for a log line that contains the text and comes after the last one awaited, and gives it whole.
     std::string Await(std::string_view text, Seconds limit = std::chrono::minutes(2));
-    /// Whether a line with the text came since `Await` last found one.
-    bool HasSince(std::string_view text) const;
-    /// Lines of errors, exceptions and the sanitizers' reports since it was started.
+    /// Whether the log of this start has the text.
+    bool Has(std::string_view text) const { return _output().find(text) != std::string::npos; }
+    /// Lines of errors, exceptions and the sanitizers' reports, since the first start.
     std::vector<std::string> Errors() const;
 
+    /// How long its frames took of late, by the rate that it logs now and then.
+    Seconds FrameTime() const;
+    /// Holds a key down for that long, or for a few frames if they are slower: a walk goes so far.
+    void Hold(const std::string& key, Seconds duration);
     /// Puts the mouse there, and clicks.
     void Press(Vec2 pixel, int button = 1);
     /// Waits until the box looks the same in two pictures in a row, and gives the last.
@@ -56,6 +61,7 @@ private:
     Path _profiles;
     std::string _profile;
     std::unique_ptr<Process> _process;
+    std::string _earlier;
     size_t _seen = 0;
 };
 
@@ -78,11 +84,10 @@ public:
     void KeyDown(const std::string& key);
     void KeyUp(const std::string& key);
     void Tap(const std::string& key);
+    /// Gives both a moment.
+    void Wait(Seconds seconds);
 
 private:
-    /// Lets both see it.
-    void _settle();
-
     RealApp& _app;
     Simulation& _sim;
     Client& _twin;
