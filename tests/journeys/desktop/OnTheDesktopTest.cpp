@@ -187,9 +187,10 @@ TEST_F(OnTheDesktop, TheAppSaysWhenTheServerIsDownAndIsBackInTheRoomWithIt) {
         host.display.AwaitShot([&](const Picture& shot) { return shot.DistanceTo(room, kAheadFrom, kAheadTo) > 3; });
     EXPECT_GT(down.DistanceTo(room, kAheadFrom, kAheadTo), 3) << "Nothing is seen to say so";
 
-    // Back up, it is in the room again, as it was above the panel, which stays until it is closed.
+    // Back up, it finds that the room has ended with the server, and enters it afresh.
     server.Start();
-    host.Await("Joined Room");
+    host.Await("The room has ended meanwhile");
+    host.Await("Workspace load finished");
     const Picture back = host.display.AwaitShot(
         [&](const Picture& shot) { return shot.DistanceTo(room, kAboveFrom, kAboveTo) < 3; }, 2min);
     EXPECT_LT(back.DistanceTo(room, kAboveFrom, kAboveTo), 3);

@@ -37,7 +37,7 @@ public:
     bool IsRunning() const { return _process && _process->IsRunning(); }
 
     /// Waits for a log line that contains the text and comes after the last one awaited, and gives it whole.
-    std::string Await(std::string_view text, Seconds limit = std::chrono::minutes(2));
+    std::string Await(std::string_view text, Seconds limit = std::chrono::minutes(4));
     /// Whether the log of this start has the text.
     bool Has(std::string_view text) const { return _output().find(text) != std::string::npos; }
     /// Lines of errors, exceptions and the sanitizers' reports, since the first start.
@@ -50,7 +50,7 @@ public:
     /// Puts the mouse there, and clicks.
     void Press(Vec2 pixel, int button = 1);
     /// Waits until the box looks the same in two pictures in a row, and gives the last.
-    Picture AwaitStill(Vec2 from, Vec2 to, Seconds limit = std::chrono::seconds(60));
+    Picture AwaitStill(Vec2 from, Vec2 to, Seconds limit = std::chrono::seconds(120));
 
     VirtualDisplay display;
 

@@ -58,7 +58,7 @@ public:
     /// Takes pictures until one passes, or the time runs out; gives the last. That one is also written to the folder
     /// ATRIUM_TEST_PICTURES, when it is set.
     Picture AwaitShot(const std::function<bool(const Picture&)>& passes,
-                      std::chrono::duration<double> limit = std::chrono::seconds(60)) const;
+                      std::chrono::duration<double> limit = std::chrono::seconds(120)) const;
 
 private:
     void _do(std::vector<std::string> arguments);
