@@ -15,6 +15,8 @@ constexpr std::pair<int, std::string_view> kNames[] = {
     {layer::kAvatar, "Avatar"},
     {layer::kLocalAvatar, "LocalAvatar"},
     {layer::kOverlay, "Overlay"},
+    {layer::kThirdParty, "ThirdParty"},
+    {layer::kDoNotCapture, "DoNotCapture"},
 };
 }  // namespace
 
