@@ -1,5 +1,6 @@
 #include "platform/voip/VoiceSession.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/Speakers.h"
@@ -89,6 +90,18 @@ VoicePlayerState& VoiceSession::_state(const std::string& name, bool isLocal) {
     return *slot;
 }
 
+std::optional<float> VoicePlayerState::PacketLoss() const {
+    if (_received < 2) return std::nullopt;
+    const double expected = double(_lastSequence - _firstSequence + 1);
+    return float(std::clamp(1 - double(_received) / expected, 0.0, 1.0));
+}
+
+bool VoicePlayerState::IsConnected() const {
+    if (!_isLocal) return _lastHeard >= 0;
+    const auto transport = VoiceTransport::Current();
+    return transport && transport->IsReady();
+}
+
 void VoiceSession::_drop(const std::string& name) {
     auto found = _players.find(name);
     if (found == _players.end()) return;
@@ -174,6 +187,10 @@ void VoiceSession::Receive(const std::string& speaker, int32_t sequence, const s
     VoicePlayerState& state = _state(speaker, false);
     if (state._isLocal) return;
     state._lastHeard = Time::UnscaledNow();
+    if (state._firstSequence < 0) state._firstSequence = sequence;
+    state._lastSequence = std::max<int64_t>(state._lastSequence, sequence);
+    state._received++;
+    state._speakingChannels = {rooms.begin(), rooms.end()};
     state._buffer->Push(sequence, std::move(packet), Time::UnscaledNow());
 }
 
@@ -185,7 +202,10 @@ void VoiceSession::OnUpdate() {
 void VoiceSession::OnLateUpdate() {
     for (auto& [name, state] : _players) {
         if (!state->_playback) continue;
-        if (!state->_buffer->IsPlaying()) state->_speaking = false, state->_amplitude = 0;
+        if (!state->_buffer->IsPlaying()) {
+            state->_speaking = false, state->_amplitude = 0;
+            state->_speakingChannels.clear();
+        }
         IVoicePlayer* tracked = state->Tracked();
         if (tracked) state->_playback->GetNode().SetWorldPose({tracked->Position(), tracked->Rotation()});
     }
@@ -204,6 +224,10 @@ void VoiceSession::_gatherRooms() {
     }
     if (auto transport = VoiceTransport::Current(); transport && transport->IsReady())
         transport->Listen(isDeafened ? std::set<std::string>() : _hearing);
+    if (auto found = _players.find(_localName); found != _players.end()) {
+        found->second->_rooms = isDeafened ? std::set<std::string>() : _hearing;
+        found->second->_speakingChannels = _transmitting ? _speakingInto : std::set<std::string>();
+    }
 }
 
 void VoiceSession::_capture() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/audio/AudioSource.h"
@@ -27,6 +28,14 @@ public:
     Ref<audio::AudioSource> Playback() const { return _playback; }
     /// The tracked player, while there is one.
     IVoicePlayer* Tracked() const { return _trackedBy ? _tracked : nullptr; }
+    /// The share of frames that never arrived, from 0 to 1; none before two frames have come.
+    std::optional<float> PacketLoss() const;
+    /// Whether its voice reaches this client: for the local player, whether the transport is up.
+    bool IsConnected() const;
+    /// The rooms this player listens to. Only known for the local player: others do not publish theirs.
+    const std::set<std::string>& Rooms() const { return _rooms; }
+    /// The rooms this player speaks into now: those of its latest frame while it speaks.
+    const std::set<std::string>& SpeakingChannels() const { return _speakingChannels; }
 
 private:
     friend class VoiceSession;
@@ -36,6 +45,8 @@ private:
     float _amplitude = 0;
     bool _speaking = false;
     double _lastHeard = -1;
+    int64_t _firstSequence = -1, _lastSequence = -1, _received = 0;
+    std::set<std::string> _rooms, _speakingChannels;
     IVoicePlayer* _tracked = nullptr;
     Ref<scene::Component> _trackedBy;
     Ref<audio::AudioSource> _playback;
