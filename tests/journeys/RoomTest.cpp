@@ -5,7 +5,10 @@
 #include "app/room_flow/portal/ToolPortal.h"
 #include "foundation/core/colliders/TagComponent.h"
 #include "foundation/core/signals/Signals.h"
+#include "foundation/rendering/lod/AvatarManager.h"
 #include "foundation/session/SessionManager.h"
+#include "people/avatar/spawn/PlayerHighlighter.h"
+#include "people/voice/indicator/PlayerDebug.h"
 #include "platform/base/Text.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/Views.h"
@@ -65,6 +68,53 @@ TEST(Room, TwoUsersMeetInTheStudioAndOneSummonsTheOther) {
     sim.Run(1s);
     EXPECT_LT(Distance(HeadOf(user).position, HeadOf(host).position + kRight), 0.1f);
     EXPECT_LT(HeadOf(user).Forward().x, -0.9f);
+    EXPECT_FALSE(user.Find<voice::PlayerDebug>(scene::Search::All)->IsActive()) << "only for voice diagnostics";
+}
+
+TEST(Room, ASummonsTwoIntoARowAndTheirVoicesShowOnTheOverlays) {
+    Simulation sim;
+    sim.EditConfig("studio", {{"debugAudio", true}, {"debugUi", true}});
+    Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio"),
+           &guest = sim.Enter("guest", "Studio");
+    host.LookAt(HeadOf(host).position + kRight);
+    host.MoveHand({HeadOf(host) * Vec3(-0.13f, 0, 0.4f), {}});
+    host.Poke(host.At("SummonControl/Summon"), Side::Left);
+    sim.Run(1s);
+    const Vec3 ahead = HeadOf(host).position + kRight;
+    const Vec3 right = host.Ask([] { return toolkit::Rig::Head()->Right(); });
+    auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+    EXPECT_LT(Distance(flat(HeadOf(user).position), flat(ahead)), 0.1f);
+    EXPECT_LT(Distance(flat(HeadOf(guest).position), flat(ahead - right * 0.5f)), 0.1f)
+        << "the next stands to the left";
+    EXPECT_LT(HeadOf(guest).Forward().x, -0.9f);
+
+    // The workspace asks for audio and interface debugging: every remote avatar shows what the voice chat knows.
+    sim.Run(2s);
+    const std::string hostVoice = host.Ask([] { return voip::VoiceSession::Current()->LocalName(); });
+    const auto overlays = user.FindAll<voice::PlayerDebug>();
+    ASSERT_EQ(overlays.size(), 2u);
+    const auto seen =
+        std::ranges::find_if(overlays, [&](const auto& each) { return each->textId->text == "Id: " + hostVoice; });
+    ASSERT_NE(seen, overlays.end());
+    const voice::PlayerDebug& overlay = **seen;
+    EXPECT_TRUE(overlay.toggleTracking.isOn);
+    EXPECT_TRUE(overlay.togglePositional.isOn) << "the voice plays from the avatar";
+    EXPECT_EQ(overlay.textVolume->text, "Volume: 0.0000");
+    EXPECT_TRUE(overlay.textChannels->text.starts_with("Channels Speaking"));
+
+    // Around a photo: a remote tag leaves the picture and comes back, unless name tags are off.
+    const auto tag = user.Ask([&] { return overlay.GetNode().GetInParents<avatar::PlayerHighlighter>(); });
+    user.Use();
+    rendering::AvatarManager::HideNametags();
+    EXPECT_EQ(tag->canvas->Layer(), scene::layer::kDoNotCapture);
+    sim.Run(0.2s);
+    EXPECT_EQ(tag->canvas->Layer(), scene::layer::kDefault);
+    EXPECT_TRUE(tag->canvas->IsActive());
+    user.PressKeys({xr::Key::LeftControl, xr::Key::T});
+    user.Use();
+    rendering::AvatarManager::ShowNametags();
+    sim.Run(0.2s);
+    EXPECT_FALSE(tag->canvas->IsActive());
 }
 
 TEST(Room, TheSecondWaitsUntilItIsPreparedAndTheThirdFindsItFull) {

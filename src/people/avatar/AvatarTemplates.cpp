@@ -122,7 +122,7 @@ void BuildFigure(Node& root, AvatarTypeEnum type) {
     AddFace(root);
     AddBody(*entity.bodyJoints[kChestJoint]);
     AddHands(root);
-    AddNametag(root, *entity.bodyJoints[kChestJoint]);
+    AddNametag(root);
     entity.bodyJoints[kHeadJoint]->AddChild("GazeEyes", kEyesInHead).Add<GazeTarget>().type =
         GazeTargetType::AvatarEyes;
     for (const auto* hand : {&entity.handLeftJoints, &entity.handRightJoints})

@@ -2,6 +2,7 @@
 
 #include "people/voice/VoiceChat.h"
 #include "people/voice/handler/DissonanceHandler.h"
+#include "people/voice/indicator/PlayerDebug.h"
 #include "people/voice/indicator/SpeakerIndicator.h"
 #include "people/voice/lipsync/LipSync.h"
 #include "people/voice/players/PhotonPlayer.h"
@@ -65,6 +66,7 @@ void Register() {
     RegisterComponent<RoomGroupHandler>("RoomGroupHandler");
     RegisterComponent<VoiceZonesController>("VoiceZonesController");
     RegisterComponent<SpeakerIndicator>("SpeakerIndicator");
+    RegisterComponent<PlayerDebug>("PlayerDebug");
     RegisterComponent<DissonanceMicrophone>("DissonanceMicrophone");
     RegisterComponent<uLipSyncAvatar>("uLipSyncAvatar");
     RegisterComponent<uLipSyncBlendShapes>("uLipSyncBlendShapes");

@@ -1,7 +1,9 @@
 #include "people/voice/VoiceChat.h"
 
 #include "foundation/model/wire/Vocabulary.h"
+#include "people/avatar/spawn/PlayerHighlighter.h"
 #include "people/voice/handler/DissonanceHandler.h"
+#include "people/voice/indicator/PlayerDebug.h"
 #include "people/voice/indicator/SpeakerIndicator.h"
 #include "people/voice/lipsync/LipSync.h"
 #include "people/voice/players/PhotonPlayer.h"
@@ -50,6 +52,11 @@ void AddMarks(Node& avatar, SpeakerIndicator& indicator) {
     Node& muted = addMark("Muted", "microphone-off", 0.26f, theme::kDanger);
     speaking.SetActive(false);
     muted.SetActive(false);
+    if (auto tag = canvas->Parent()->Get<avatar::PlayerHighlighter>()) {
+        tag->speakTime = indicator.speakTimeText;
+        tag->speakerSprite = speaking;
+        tag->recorderSprite = muted;
+    }
     Ref<Node> speakingMark = speaking, mutedMark = muted;
     indicator.onStartSpeaking.Add(&indicator, [speakingMark] { speakingMark->SetActive(true); });
     indicator.onStopSpeaking.Add(&indicator, [speakingMark] { speakingMark->SetActive(false); });
@@ -127,7 +134,10 @@ void AddAvatarVoice(Node& avatar, Node& mouth, bool isLocal) {
         AddLipSync(avatar);
     }
     auto& indicator = avatar.AddChild("SpeakerIndicator").Add<SpeakerIndicator>();
-    if (!isLocal) AddMarks(avatar, indicator);
+    if (!isLocal) {
+        AddMarks(avatar, indicator);
+        AddVoiceOverlay(avatar);
+    }
 }
 
 Node& AddClosedRoom(Node& parent, const std::string& name, Vec3 center, Vec3 size) {

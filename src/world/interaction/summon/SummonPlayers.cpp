@@ -1,6 +1,7 @@
 #include "world/interaction/summon/SummonPlayers.h"
 
 #include "foundation/model/wire/Vocabulary.h"
+#include "platform/base/App.h"
 #include "platform/base/Text.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/WireValue.h"
@@ -40,11 +41,14 @@ void SummonPlayers::OnUpdate() {
 void SummonPlayers::Summon() {
     relay::Client& client = relay::Client::Current();
     if (!client.InRoom()) return;
+    const bool isDebugBuild = App::Current().Options().isDebugBuild;
+    if (isDebugBuild) Log::Info("Summon");
     const scene::Node& head = *toolkit::Rig::Head();
     Vec3 place = head.Position() + head.Forward() * SpawnDistance;
     for (const Ref<relay::Player>& player : client.CurrentRoom()->OtherPlayers()) {
         if (player->IsInactive()) continue;
         place.y = toolkit::Rig::PlayArea()->Position().y;
+        if (isDebugBuild) Log::Info("Send event to player:{} Position:{}", player->UserId(), FormatVector(place));
         client.Raise(VRTK_SummonPlayersEvent, relay::Pack(place, ToEuler(head.Rotation()).y),
                      {.receivers = relay::Receivers::Listed, .actors = {player->ActorNumber()}});
         place -= head.Right() * kSpacing;
