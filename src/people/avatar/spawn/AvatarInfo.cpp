@@ -2,6 +2,8 @@
 
 #include "foundation/model/wire/Vocabulary.h"
 #include "people/avatar/lod/AvatarLodController.h"
+#include "platform/base/App.h"
+#include "platform/base/Log.h"
 #include "platform/relay/Client.h"
 
 namespace atrium::avatar {
@@ -31,11 +33,17 @@ void AvatarInfo::OnDestroy() {
 
 void AvatarInfo::SendName(relay::Address to) {
     const std::string& name = relay::Client::Current().Me().Name();
+    if (App::Current().Options().isDebugBuild) {
+        Log::Info("send avatar values {}", name);
+        Log::Info("Send avater info - viewId:{} name:{} target:{}", _view->Id(), name,
+                  to.actor ? std::to_string(*to.actor) : std::string("others"));
+    }
     if (!name.empty()) _view->Call(to, kPlayerName, _view->Id(), name);
 }
 
 void AvatarInfo::_updatePlayerName(int viewId, std::string name, const relay::MessageInfo& info) {
     if (!_avatarInfoPanel || viewId != _view->Id() || info.senderActor != _view->OwnerActor()) return;
+    if (App::Current().Options().isDebugBuild) Log::Info("id:{} avatarName:{}", viewId, name);
     _avatarInfoPanel->UpdateName(std::move(name));
     GetNode().name = fmt::format("RemoteAvatar-{}", info.senderActor);
 }

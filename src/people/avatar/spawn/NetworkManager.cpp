@@ -5,8 +5,10 @@
 #include "people/avatar/art/Presets.h"
 #include "people/avatar/gaze/GazeManager.h"
 #include "people/avatar/spawn/AvatarInfo.h"
+#include "platform/base/App.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "platform/base/Slot.h"
 #include "platform/relay/Client.h"
 #include "platform/scene/Template.h"
 #include "platform/toolkit/rig/Rig.h"
@@ -37,6 +39,17 @@ void AddAvatarServices(Node& root) {
     node.Add<GazeManager>();
 }
 
+bool& NetworkManager::LocalAvatarLoaded() {
+    struct Loaded {
+        bool value = false;
+    };
+    return Slot<Loaded>().value;
+}
+
+Event<>& NetworkManager::OnLocalAvatarLoaded() {
+    return Slot<Event<>>();
+}
+
 Ref<Node> NetworkManager::AvatarOf(int actor) const {
     const auto found = _remoteAvatars.find(actor);
     return found == _remoteAvatars.end() ? Ref<Node>() : found->second;
@@ -48,18 +61,29 @@ void NetworkManager::OnUpdate() {
     if (!_localAvatar) {
         _localAvatar = scene::Build("LocalAvatar", BuildLocalAvatar, {.parent = toolkit::Rig::PlayArea()});
         _localView = _localAvatar->Get<relay::View>();
+        LocalAvatarLoaded() = true;
+        OnLocalAvatarLoaded()();
     }
     if (!_localView->AllocateId()) {
         Log::Error("Failed to allocate a ViewId.");
         _localAvatar->Destroy();
         return SetEnabled(false);
     }
+    if (App::Current().Options().isDebugBuild)
+        CallAfter("TakeOwnership", 5, [] { Log::Info("---- Take ownership local avatar"); });
     EnsureLook();
     _announce({});
 }
 
+void NetworkManager::OnLeftRoom() {
+    LocalAvatarLoaded() = false;
+}
+
 void NetworkManager::OnPlayerEnteredRoom(relay::Player& player) {
-    if (_localView && _localView->Id() != 0) _announce(player.ActorNumber());
+    if (_localView && _localView->Id() != 0)
+        _announce(player.ActorNumber());
+    else if (App::Current().Options().isDebugBuild)
+        Log::Info("Can't spawn remote avatars because we have no local one");
 }
 
 void NetworkManager::OnPlayerLeftRoom(relay::Player& player) {
@@ -81,7 +105,12 @@ void NetworkManager::OnEvent(const relay::RoomEvent& event) {
     const int actor = event.data.At(0).AsInt32(), viewId = event.data.At(1).AsInt32();
     if (actor != event.info.senderActor || relay::CreatorOf(viewId) != actor)
         throw ValueError("A player announced an avatar that is not their own");
-    if (relay::View::Find(viewId) || AvatarOf(actor)) return;
+    if (AvatarOf(actor)) return;
+    if (relay::View::Find(viewId)) {
+        Log::Warning("Remote avatar spawn error. Target View Id already exists. PlayerId: {} ViewId: {}", actor,
+                     viewId);
+        return;
+    }
     const auto identify = [&](Node& root) { root.Get<relay::View>()->SetId(viewId); };
     _remoteAvatars[actor] =
         scene::Build("RemoteAvatar", BuildRemoteAvatar, {.pose = Pose{kOutOfSight, {}}, .prepare = identify});

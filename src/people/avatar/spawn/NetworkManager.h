@@ -11,6 +11,10 @@ namespace atrium::avatar {
 class NetworkManager : public room::RoomBehaviour {
 public:
     Ref<scene::Node> LocalAvatar() const { return _localAvatar; }
+    /// Whether the local avatar exists; cleared when the room is left.
+    static bool& LocalAvatarLoaded();
+    /// Raised when the local avatar has been created.
+    static Event<>& OnLocalAvatarLoaded();
     /// Empty when that player has none.
     Ref<scene::Node> AvatarOf(int actor) const;
 
@@ -18,6 +22,7 @@ private:
     void OnUpdate() override;
     void OnPlayerEnteredRoom(relay::Player& player) override;
     void OnPlayerLeftRoom(relay::Player& player) override;
+    void OnLeftRoom() override;
     void OnEvent(const relay::RoomEvent& event) override;
     void _announce(std::optional<int> newcomer);
 
