@@ -112,15 +112,17 @@ PlayerDebug& AddVoiceOverlay(scene::Node& avatar) {
     overlay.canvas = card;
     theme::AddCard(card, "Back", {kWidth, kHeight}).castsShadows = false;
     const float left = -kWidth / 2 + 0.02f;
-    auto line = [&](const char* name, std::string text, Vec3 at, Vec2 box = {0.46f, 0.03f}) {
-        return Ref<graphics::TextRenderer>(theme::AddLabel(card, name, std::move(text), at + Vec3(box.x / 2, 0, 0),
+    // Each line hangs from its top left corner.
+    auto line = [&](const char* name, std::string text, Vec2 topLeft, Vec2 box = {0.46f, 0.03f}) {
+        const Vec3 at{topLeft.x + box.x / 2, topLeft.y - box.y / 2, 0};
+        return Ref<graphics::TextRenderer>(theme::AddLabel(card, name, std::move(text), at,
                                                            {.size = kLineSize,
                                                             .align = graphics::Align::Left,
                                                             .box = box,
                                                             .verticalAlign = graphics::VerticalAlign::Top}));
     };
-    overlay.textId = line("Id", "Id: ", {left, 0.15f, 0});
-    // Two rows of marks, each a label and its indicator.
+    overlay.textId = line("Id", "Id: ", {left, 0.15f});
+    // Two rows of marks, each an indicator and its label.
     struct MarkSpec {
         const char* name;
         Ref<graphics::TextRenderer>* label;
@@ -132,16 +134,17 @@ PlayerDebug& AddVoiceOverlay(scene::Node& avatar) {
                               {"Positional", &overlay.textPositional, &overlay.togglePositional},
                               {"Speaking", nullptr, &overlay.toggleSpeaking}};
     for (size_t i = 0; i < std::size(marks); ++i) {
-        const Vec3 at{left + 0.16f * float(i % 3), 0.11f - 0.035f * float(i / 3), 0};
-        Ref<graphics::TextRenderer> label = line(marks[i].name, marks[i].name, at + Vec3(0.03f, 0, 0), {0.12f, 0.03f});
+        const Vec2 at{left + 0.16f * float(i % 3), 0.1f - 0.04f * float(i / 3)};
+        Ref<graphics::TextRenderer> label =
+            line(marks[i].name, marks[i].name, {at.x + 0.03f, at.y + 0.013f}, {0.12f, 0.03f});
         if (marks[i].label) *marks[i].label = label;
         marks[i].mark->icon = theme::AddIcon(card, std::string(marks[i].name) + "Mark", "checkbox-blank-circle-outline",
-                                             0.022f, at + Vec3(0.01f, -0.01f, 0), theme::kMutedText);
+                                             0.022f, {at.x + 0.01f, at.y, 0}, theme::kMutedText);
     }
-    overlay.textVolume = line("Volume", "Volume: ", {left, 0.035f, 0}, {0.22f, 0.03f});
-    overlay.textLoss = line("Loss", "Loss: ", {left + 0.24f, 0.035f, 0}, {0.22f, 0.03f});
-    overlay.textRooms = line("Rooms", "Rooms Listening", {left, 0.0f, 0}, {0.22f, 0.14f});
-    overlay.textChannels = line("Channels", "Channels Speaking", {left + 0.24f, 0.0f, 0}, {0.22f, 0.14f});
+    overlay.textVolume = line("Volume", "Volume: ", {left, 0.03f}, {0.22f, 0.03f});
+    overlay.textLoss = line("Loss", "Loss: ", {left + 0.24f, 0.03f}, {0.22f, 0.03f});
+    overlay.textRooms = line("Rooms", "Rooms Listening", {left, -0.01f}, {0.22f, 0.145f});
+    overlay.textChannels = line("Channels", "Channels Speaking", {left + 0.24f, -0.01f}, {0.22f, 0.145f});
     return overlay;
 }
 
