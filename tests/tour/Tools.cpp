@@ -34,6 +34,18 @@ void Tools(Album& album) {
     user.LookAt(slot.Position() + Vec3(-0.3f, 0.1f, 0.3f));
     user.Wait(1);
     user.Screenshot(album.Next("slot"));
+
+    user.StandAt({1.8f, 0, 1.6f});
+    user.LookAt({1.8f, 0.8f, 4.3f});
+    user.Wait(0.5f);
+    user.Screenshot(album.Next("music"));
+    user.StandAt({0, 0, 0.6f});
+    user.LookAt({-3.3f, 0.9f, 0.2f});
+    user.Wait(0.5f);
+    user.Screenshot(album.Next("ladder-and-box"));
+    user.LookAt({3.3f, 1.1f, -0.4f});
+    user.Wait(0.5f);
+    user.Screenshot(album.Next("weather-and-wool"));
 }
 
 }  // namespace atrium::tour

@@ -11,6 +11,7 @@ void Register() {
     scene::RegisterComponent<LocationRoom>("LocationRoom");
     RegisterShapes();
     RegisterFurniture();
+    RegisterFixtures();
 }
 
 }  // namespace atrium::room_tools

@@ -212,6 +212,15 @@ TEST(Switches, LeaveOutWhatTheWorkspaceDoesNotWant) {
     Client& host = JoinStudio(sim, "host");
     EXPECT_EQ(host.log.Count("Spawning Networked Tool CHAIR"), 0);
     EXPECT_TRUE(host.FindNode(fmt::format("TOOL_LoungeChair - {}", host.At("LoungeChairPlace").Id())));
+    // What stays on is there: the networked ladder and bin once for the room, the rest on each client.
+    EXPECT_EQ(host.log.Count("Spawning Networked Tool TOOL_Ladder"), 1);
+    EXPECT_EQ(host.log.Count("Spawning Networked Tool TOOL_Bin"), 1);
+    for (const auto& [tool, place] :
+         {std::pair("TOOL_ToolBox", "ToolBoxPlace"), std::pair("TOOL_MusicStation", "MusicStationPlace"),
+          std::pair("TOOL_Wetter_Station", "WeatherStationPlace"),
+          std::pair("TOOL_Woolknot_Podest", "WoolKnotPlace")}) {
+        EXPECT_TRUE(host.FindNode(fmt::format("{} - {}", tool, host.At(place).Id()))) << tool;
+    }
     EXPECT_EQ(host.Find<tooling::SessionStore>()->SaveSessionData(true), -1);
 
     host.Headset().battery.level = 0.2f;

@@ -1,0 +1,198 @@
+#include "platform/graphics/Shapes.h"
+#include "platform/graphics/theme/Furniture.h"
+#include "platform/graphics/theme/Theme.h"
+#include "platform/physics/Colliders.h"
+#include "tools/room_tools/furniture/Furniture.h"
+#include "tools/room_tools/furniture/SharedGrab.h"
+#include "world/room/tools/ToolInstance.h"
+#include "world/tooling/ToolKinds.h"
+
+// The fixed tools whose behaviour comes with their own modules: here they are the bodies those modules fill.
+namespace atrium::room_tools {
+
+using namespace graphics;
+using scene::Node;
+using tooling::FixedTool;
+
+namespace {
+
+void BuildLadder(Node& root) {
+    constexpr float kHeight = 1.9f, kSpread = 0.3f, kHalfWidth = 0.22f;
+    constexpr int kRungs = 6;
+    AddSharedGrab(root);
+    root.Add<room::ToolInstance>();
+    const float lean = glm::degrees(std::atan2(kSpread, kHeight));
+    const float length = std::hypot(kSpread, kHeight);
+    Node& front = root.AddChild("Front", {0, 0, -kSpread}, Euler(lean, 0, 0));
+    Node& back = root.AddChild("Back", {0, 0, kSpread}, Euler(-lean, 0, 0));
+    for (const float side : {-1.f, 1.f}) {
+        theme::AddBlock(front, "Rail", {0.05f, length, 0.07f}, theme::Metal(), {side * kHalfWidth, length / 2, 0});
+        theme::AddBlock(back, "Leg", {0.04f, length - 0.05f, 0.05f}, theme::Metal(),
+                        {side * (kHalfWidth - 0.02f), (length - 0.05f) / 2, 0});
+        theme::AddBlock(front, "Foot", {0.07f, 0.04f, 0.09f}, theme::Matte(theme::kCharcoal),
+                        {side * kHalfWidth, 0.02f, 0});
+        theme::AddBlock(back, "Foot", {0.06f, 0.04f, 0.07f}, theme::Matte(theme::kCharcoal),
+                        {side * (kHalfWidth - 0.02f), 0.02f, 0});
+    }
+    for (int i = 1; i <= kRungs; ++i) {
+        const float along = length * float(i) / float(kRungs + 1);
+        theme::AddBlock(front, "Rung", {kHalfWidth * 2, 0.03f, 0.09f}, theme::Matte(theme::kAmber), {0, along, 0},
+                        Euler(-lean, 0, 0));
+    }
+    theme::AddBlock(root, "Top", {kHalfWidth * 2 + 0.06f, 0.05f, 0.2f}, theme::Matte(theme::kAmber),
+                    {0, kHeight + 0.02f, 0});
+    theme::AddContactShadow(root, {0.7f, 0.9f});
+    physics::AddBoxCollider(root, {0.5f, kHeight, kSpread * 2}, {0, kHeight / 2, 0});
+}
+
+void BuildWoolknot(Node& root) {
+    constexpr float kHeight = 0.95f, kBall = 0.14f;
+    theme::AddPedestal(root, {}, kHeight, 0.26f);
+    const Vec3 centre{0, kHeight + kBall, 0};
+    Node& ball = theme::AddShape(root, "Wool", shapes::Sphere(kBall), theme::Fabric(theme::kClay), centre).GetNode();
+    // Windings around the ball, each turned its own way.
+    for (const Vec3& turn : {Vec3(90, 0, 0), Vec3(30, 40, 0), Vec3(-35, 70, 10), Vec3(60, -50, 0), Vec3(0, 0, 75)}) {
+        theme::AddShape(ball, "Winding", shapes::Torus(kBall - 0.004f, 0.007f),
+                        theme::Fabric(theme::Hovered(theme::kClay)), {}, Euler(turn.x, turn.y, turn.z));
+    }
+    theme::AddShape(root, "Thread",
+                    shapes::Tube({centre + Vec3(kBall * 0.7f, -kBall * 0.6f, -kBall * 0.3f),
+                                  {0.2f, kHeight + 0.004f, -0.12f},
+                                  {0.24f, kHeight + 0.004f, 0.05f}},
+                                 0.005f, 6),
+                    theme::Fabric(theme::kClay));
+    physics::AddBoxCollider(root, {0.52f, kHeight + kBall * 2, 0.52f}, {0, (kHeight + kBall * 2) / 2, 0});
+}
+
+/// A post with a card on it at eye height, the card's face towards -z.
+Node& AddStand(Node& root, Vec2 card, float height) {
+    theme::AddShape(root, "Foot", shapes::Cylinder(0.2f, 0.03f, 0.01f), theme::Matte(theme::kCharcoal), {0, 0.015f, 0});
+    theme::AddShape(root, "Post", shapes::Cylinder(0.025f, height, 0.005f), theme::Metal(), {0, height / 2, 0.03f});
+    theme::AddContactShadow(root, {0.45f, 0.45f});
+    Node& face = root.AddChild("Face", {0, height, 0}, Euler(15, 0, 0));
+    theme::AddCard(face, "Card", card);
+    physics::AddBoxCollider(face, {card.x, card.y, 0.03f}, {0, 0, 0.015f});
+    return face;
+}
+
+void BuildWeatherStation(Node& root) {
+    Node& face = AddStand(root, {0.6f, 0.4f}, 1.35f);
+    theme::AddIcon(face, "Icon", "weather-partlycloudy", 0.15f, {-0.15f, 0.03f, 0}, theme::kAmber);
+    theme::AddLabel(face, "Temperature", "--\u00b0", {0.1f, 0.05f, -theme::kLift},
+                    {.size = theme::kTitleSize * 1.6f, .weight = FontWeight::Bold});
+    theme::AddLabel(face, "Place", "", {0.1f, -0.04f, -theme::kLift},
+                    {.color = theme::kMutedText, .box = {0.26f, 0.04f}});
+    theme::AddLabel(face, "Title", "Weather", {0, -0.155f, -theme::kLift}, {.color = theme::kMutedText});
+    // The vane above the card.
+    theme::AddShape(root, "Mast", shapes::Cylinder(0.012f, 0.55f, 0.003f), theme::Metal(), {0, 1.75f, 0.03f});
+    Node& cups = root.AddChild("Anemometer", {0, 2.03f, 0.03f});
+    for (const float yaw : {0.f, 120.f, 240.f}) {
+        const Vec3 out = Euler(0, yaw, 0) * kForward;
+        theme::AddBlock(cups, "Arm", {0.012f, 0.012f, 0.16f}, theme::Metal(), out * 0.08f, Euler(0, yaw, 0));
+        theme::AddShape(cups, "Cup", shapes::Dome(0.035f), theme::Glossy(theme::kPaper), out * 0.16f,
+                        Euler(0, yaw + 90, 0) * Euler(90, 0, 0));
+    }
+}
+
+/// A desk whose top slopes to its user, with a platter for each deck.
+void AddConsole(Node& root, int decks) {
+    const float width = 0.62f * float(decks) + 0.12f;
+    theme::AddBlock(root, "Body", {width, 0.86f, 0.5f}, theme::Wood(theme::kDarkWood), {0, 0.43f, 0});
+    theme::AddBlock(root, "Kick", {width - 0.06f, 0.08f, 0.46f}, theme::Matte(theme::kCharcoal), {0, 0.04f, 0.015f});
+    Node& top = root.AddChild("Top", {0, 0.9f, 0}, Euler(78, 0, 0));
+    theme::AddCard(top, "Panel", {width - 0.04f, 0.46f}, {0, 0, -0.005f});
+    for (int deck = 0; deck < decks; ++deck) {
+        const float x = 0.62f * (float(deck) - float(decks - 1) / 2);
+        Node& platter = top.AddChild(fmt::format("Deck {}", deck + 1), {x - 0.06f, 0.02f, -0.006f});
+        theme::AddShape(platter, "Platter", shapes::Cylinder(0.15f, 0.012f, 0.003f), theme::Matte(theme::kWell), {},
+                        Euler(90, 0, 0));
+        theme::AddShape(platter, "Groove", shapes::Ring(0.06f, 0.14f), theme::Flat(theme::kControl), {0, 0, -0.0065f});
+        theme::AddShape(platter, "Label", shapes::Disc(0.05f), theme::Flat(theme::kAmber), {0, 0, -0.0066f});
+        theme::AddShape(platter, "Spindle", shapes::Cylinder(0.006f, 0.02f), theme::Metal(), {}, Euler(90, 0, 0));
+        for (int fader = 0; fader < 3; ++fader) {
+            const Vec3 at{x + 0.17f + 0.04f * float(fader), 0.02f, -0.006f};
+            theme::AddBlock(top, "Fader", {0.008f, 0.2f, 0.004f}, theme::Flat(theme::kWell), at);
+            theme::AddBlock(top, "Knob", {0.03f, 0.016f, 0.014f}, theme::Glossy(theme::kBrightTeal),
+                            at + Vec3(0, 0.04f * float(fader - 1), -0.007f));
+        }
+    }
+    theme::AddLabel(top, "Title", "Music", {0, -0.19f, -theme::kLift},
+                    {.size = theme::kHeadingSize, .color = theme::kMutedText});
+    // The side that the room sees.
+    Node& fascia = root.AddChild("Fascia", {0, 0.5f, 0.262f}, Euler(0, 180, 0));
+    theme::AddCard(fascia, "Card", {width - 0.12f, 0.5f}, {}, theme::kCharcoal);
+    theme::AddIcon(fascia, "Icon", "music-note", 0.22f, {0, 0.02f, 0}, theme::kAmber);
+    theme::AddContactShadow(root, {width + 0.2f, 0.7f});
+    physics::AddBoxCollider(root, {width, 0.95f, 0.5f}, {0, 0.475f, 0});
+}
+
+void BuildMusicSpeaker(Node& root) {
+    // Everything that shows is under the first child, which a placeholder may hide.
+    Node& body = root.AddChild("Body");
+    theme::AddBlock(body, "Cabinet", {0.34f, 0.95f, 0.3f}, theme::Matte(theme::kCharcoal), {0, 0.5f, 0});
+    theme::AddBlock(body, "Plinth", {0.3f, 0.05f, 0.26f}, theme::Matte(theme::kInk), {0, 0.025f, 0});
+    for (const auto& [height, radius] : {std::pair(0.32f, 0.12f), std::pair(0.7f, 0.07f), std::pair(0.87f, 0.035f)}) {
+        theme::AddShape(body, "Surround", shapes::Torus(radius, 0.012f), theme::Matte(theme::kWell),
+                        {0, height, -0.152f}, Euler(90, 0, 0));
+        theme::AddShape(body, "Cone", shapes::Dome(radius), theme::Matte(theme::kControl), {0, height, -0.14f},
+                        Euler(90, 0, 0));
+        theme::AddShape(body, "Cap", shapes::Sphere(radius * 0.28f), theme::Glossy(theme::kSteel),
+                        {0, height, -0.14f - radius * 0.55f});
+    }
+    theme::AddContactShadow(body, {0.5f, 0.45f});
+    physics::AddBoxCollider(root, {0.34f, 1, 0.3f}, {0, 0.5f, 0});
+}
+
+void BuildToolBox(Node& root) {
+    constexpr Vec3 kSize{0.7f, 0.42f, 0.4f};
+    theme::AddBlock(root, "Chest", kSize, theme::Glossy(theme::kDanger), {0, kSize.y / 2 + 0.03f, 0});
+    theme::AddBlock(root, "Lid", {kSize.x + 0.02f, 0.08f, kSize.z + 0.02f},
+                    theme::Glossy(theme::Pressed(theme::kDanger)), {0, kSize.y + 0.07f, 0});
+    theme::AddBlock(root, "Base", {kSize.x - 0.04f, 0.03f, kSize.z - 0.04f}, theme::Matte(theme::kCharcoal),
+                    {0, 0.015f, 0});
+    for (const float side : {-1.f, 1.f}) {
+        theme::AddBlock(root, "Latch", {0.06f, 0.07f, 0.02f}, theme::Metal(),
+                        {side * 0.22f, kSize.y + 0.02f, -kSize.z / 2 - 0.01f});
+    }
+    theme::AddShape(root, "Handle",
+                    shapes::Tube({{-0.16f, kSize.y + 0.11f, 0},
+                                  {-0.14f, kSize.y + 0.17f, 0},
+                                  {0.14f, kSize.y + 0.17f, 0},
+                                  {0.16f, kSize.y + 0.11f, 0}},
+                                 0.014f),
+                    theme::Matte(theme::kCharcoal));
+    // Where the box lays out what it offers.
+    Node& points = root.AddChild("SpawnPoints", {0, kSize.y + 0.3f, 0});
+    for (int i = 0; i < 3; ++i) points.AddChild(fmt::format("SpawnPoint {}", i + 1), {0.22f * float(i - 1), 0, 0});
+    theme::AddContactShadow(root, {0.9f, 0.6f});
+    physics::AddBoxCollider(root, {kSize.x, kSize.y + 0.1f, kSize.z}, {0, (kSize.y + 0.1f) / 2, 0});
+}
+
+void BuildCameraPanel(Node& root) {
+    Node& face = AddStand(root, {0.44f, 0.3f}, 1.3f);
+    theme::AddIcon(face, "Icon", "camera", 0.13f, {0, 0.035f, 0}, theme::kBrightTeal);
+    theme::AddLabel(face, "Title", "Camera", {0, -0.095f, -theme::kLift}, {.size = theme::kTitleSize});
+}
+
+void BuildMediaMenu(Node& root) {
+    Node& face = AddStand(root, {0.44f, 0.3f}, 1.3f);
+    theme::AddIcon(face, "Icon", "play-circle", 0.13f, {0, 0.035f, 0}, theme::kAmber);
+    theme::AddLabel(face, "Title", "Media", {0, -0.095f, -theme::kLift}, {.size = theme::kTitleSize});
+}
+
+}  // namespace
+
+void RegisterFixtures() {
+    tooling::ToolKinds& kinds = tooling::ToolKinds::Current();
+    kinds.AddFixed(FixedTool::ladder, "TOOL_Ladder", BuildLadder);
+    kinds.AddFixed(FixedTool::woolknot, "TOOL_Woolknot_Podest", BuildWoolknot);
+    kinds.AddFixed(FixedTool::weatherStation, "TOOL_Wetter_Station", BuildWeatherStation);
+    kinds.AddFixed(FixedTool::musicStation, "TOOL_MusicStation", [](Node& root) { AddConsole(root, 1); });
+    kinds.AddFixed(FixedTool::musicStationDouble, "TOOL_MusicStationDouble", [](Node& root) { AddConsole(root, 2); });
+    kinds.AddFixed(FixedTool::musicSpeaker, "TOOL_MusicSpeaker", BuildMusicSpeaker);
+    kinds.AddFixed(FixedTool::toolBox, "TOOL_ToolBox", BuildToolBox);
+    kinds.AddFixed(FixedTool::cameraPanel, "TOOL_CameraPanel", BuildCameraPanel);
+    kinds.AddFixed(FixedTool::mediaMenu, "TOOL_MediaMenu", BuildMediaMenu);
+}
+
+}  // namespace atrium::room_tools
