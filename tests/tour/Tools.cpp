@@ -39,6 +39,10 @@ void Tools(Album& album) {
     user.LookAt({1.8f, 0.8f, 4.3f});
     user.Wait(0.5f);
     user.Screenshot(album.Next("music"));
+    user.StandAt({-1.5f, 0, 2.6f});
+    user.LookAt({-1.5f, 1.9f, 5.9f});
+    user.Wait(0.5f);
+    user.Screenshot(album.Next("poster-and-billboard"));
     user.StandAt({0, 0, 0.6f});
     user.LookAt({-3.3f, 0.9f, 0.2f});
     user.Wait(0.5f);

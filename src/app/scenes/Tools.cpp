@@ -56,6 +56,8 @@ void AddStudioTools(Node& root) {
     place("MusicSpeakerPlace", {0.8f, 0, 4.5f}, 15).Add<MusicSpeakerSpawner>();
     place("MusicSpeakerPlace", {2.8f, 0, 4.5f}, -15).Add<MusicSpeakerSpawner>();
     place("CameraPanelPlace", {-3.3f, 0, -1.9f}, -90).Add<CameraPanelSpawner>();
+    place("WorkspacePosterPlace", {-2.3f, 2.3f, 5.88f}).Add<WorkspacePosterSpawner>().size = {1.8f, 1.2f};
+    place("BillboardPlace", {-0.7f, 1.55f, 5.9f}).Add<BillboardSpawner>().enableSeatedAdjustment = true;
     place("MediaMenuPlace", {3.6f, 0, -0.5f}, 90).Add<MediaMenuSpawner>();
 }
 

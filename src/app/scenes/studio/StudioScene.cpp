@@ -156,7 +156,6 @@ void BuildStudioScene(Node& root) {
     shell::AddTutorialBoard(root, {4.8f, 0, -4.8f}, 125);
     avatar::AddMirror(root, {-kStudioSize.x / 2 + 0.45f, 0, 2.6f}, -90);
     root.AddChild("Culling").Add<shell::OptimizeByDistance>().SearchStrings = {"Caption"};
-    room_tools::AddWorkspacePoster(root, {-2.3f, 2.3f, kStudioSize.z / 2 - 0.14f}, 0);
     AddPlaces(root);
     AddWindowStage(root);
     AddCairn(root);

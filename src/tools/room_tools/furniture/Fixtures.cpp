@@ -4,6 +4,7 @@
 #include "platform/physics/Colliders.h"
 #include "tools/room_tools/furniture/Furniture.h"
 #include "tools/room_tools/furniture/SharedGrab.h"
+#include "tools/room_tools/tiles/WorkspacePoster.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/tooling/ToolKinds.h"
 
@@ -180,6 +181,14 @@ void BuildMediaMenu(Node& root) {
     theme::AddLabel(face, "Title", "Media", {0, -0.095f, -theme::kLift}, {.size = theme::kTitleSize});
 }
 
+/// A framed picture centred on the position. What it shows, and its seated height, are for its placeholder to set.
+void BuildBillboard(Node& root) {
+    constexpr Vec2 kPicture{0.6f, 0.85f};
+    theme::AddCard(root, "Frame", kPicture + Vec2(0.05f), {}, theme::kCharcoal);
+    theme::AddPicture(root, "Picture", kPicture, {}, {0, 0, -theme::kLift}, 0.01f).SetColor(theme::kPaper);
+    theme::AddIcon(root, "Empty", "image", 0.12f, {0, 0, -2 * theme::kLift}, theme::kLinen);
+}
+
 }  // namespace
 
 void RegisterFixtures() {
@@ -193,6 +202,8 @@ void RegisterFixtures() {
     kinds.AddFixed(FixedTool::toolBox, "TOOL_ToolBox", BuildToolBox);
     kinds.AddFixed(FixedTool::cameraPanel, "TOOL_CameraPanel", BuildCameraPanel);
     kinds.AddFixed(FixedTool::mediaMenu, "TOOL_MediaMenu", BuildMediaMenu);
+    kinds.AddFixed(FixedTool::billboard, "TOOL_Billboard", BuildBillboard);
+    kinds.AddFixed(FixedTool::workspacePoster, "TOOL_WorkspacePoster", BuildWorkspacePosterTool);
 }
 
 }  // namespace atrium::room_tools

@@ -217,8 +217,8 @@ TEST(Switches, LeaveOutWhatTheWorkspaceDoesNotWant) {
     EXPECT_EQ(host.log.Count("Spawning Networked Tool TOOL_Bin"), 1);
     for (const auto& [tool, place] :
          {std::pair("TOOL_ToolBox", "ToolBoxPlace"), std::pair("TOOL_MusicStation", "MusicStationPlace"),
-          std::pair("TOOL_Wetter_Station", "WeatherStationPlace"),
-          std::pair("TOOL_Woolknot_Podest", "WoolKnotPlace")}) {
+          std::pair("TOOL_Wetter_Station", "WeatherStationPlace"), std::pair("TOOL_Woolknot_Podest", "WoolKnotPlace"),
+          std::pair("TOOL_WorkspacePoster", "WorkspacePosterPlace")}) {
         EXPECT_TRUE(host.FindNode(fmt::format("{} - {}", tool, host.At(place).Id()))) << tool;
     }
     EXPECT_EQ(host.Find<tooling::SessionStore>()->SaveSessionData(true), -1);

@@ -3,10 +3,35 @@
 #include "foundation/api/ApiV2.h"
 #include "foundation/model/user/LoggedInIds.h"
 #include "foundation/session/Workspace.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/graphics/Shapes.h"
+#include "platform/graphics/theme/Theme.h"
 #include "platform/relay/Client.h"
 #include "world/room/Connection.h"
 
 namespace atrium::room_tools {
+
+namespace {
+
+/// The card's size at a scale of 1, and the margin that the frame keeps around it.
+constexpr Vec2 kCardSize{0.45f, 0.3f};
+constexpr float kFrameFill = 0.94f, kFrameDepth = 20;
+
+}  // namespace
+
+void WorkspacePoster::OnStart() {
+    _fitFrame();
+    _fill();
+}
+
+void WorkspacePoster::_fitFrame() {
+    const Ref<scene::Node> frame = GetNode().Parent();
+    const auto rect = frame ? frame->Get<canvas::RectTransform>() : nullptr;
+    if (!rect) return;
+    const Vec2 units = rect->Size();
+    const float fit = std::min(units.x / kCardSize.x, units.y / kCardSize.y) * kFrameFill;
+    GetNode().SetLocalScale({fit, fit, fit / 2});
+}
 
 Task<> WorkspacePoster::_fill() {
     const session::Workspace::Data& loaded = session::Workspace::Loaded();
@@ -49,6 +74,16 @@ void AddWorkspacePoster(scene::Node& parent, Vec3 position, float yaw) {
     node.SetLocalScale({4, 4, 2});
     WorkspaceCard::Build(node);
     node.Add<WorkspacePoster>();
+}
+
+void BuildWorkspacePosterTool(scene::Node& root) {
+    root.Add<canvas::RectTransform>();
+    scene::Node& backDrop = root.AddChild("BackDrop");
+    graphics::theme::AddShape(backDrop, "Board", graphics::shapes::Box({1, 1, kFrameDepth}),
+                              graphics::theme::Matte(graphics::theme::kCharcoal), {0, 0, kFrameDepth / 2});
+    scene::Node& poster = root.AddChild("Poster", {0, 0, -1});
+    WorkspaceCard::Build(poster);
+    poster.Add<WorkspacePoster>();
 }
 
 }  // namespace atrium::room_tools
