@@ -11,5 +11,13 @@ format --dry-run --Werror
 scripts/check_order.py
 
 if [ -n "$module" ]; then build check "${module}_tests"; else build check all; fi
-ctest --test-dir build/check -j "${ATRIUM_TEST_JOBS:-$(nproc)}" --output-on-failure --no-tests=error \
-    ${module:+-L "^$module\$"} ${2:+-R "$2"}
+run_tests() { ctest --test-dir build/check --output-on-failure --no-tests=error "$@"; }
+jobs=${ATRIUM_TEST_JOBS:-$(nproc)}
+if [ -n "${2:-}" ] || { [ -n "$module" ] && [ "$module" != journeys ]; }; then
+    run_tests -j "$jobs" ${module:+-L "^$module\$"} ${2:+-R "$2"}
+else
+    # The journeys with real windows draw on the CPU: they go last and one at a time, so that no other test starves
+    # their frames.
+    run_tests -j "$jobs" ${module:+-L "^$module\$"} -E '^OnTheDesktop\.'
+    run_tests -j 1 -R '^OnTheDesktop\.'
+fi
