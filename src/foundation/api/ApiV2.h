@@ -51,6 +51,8 @@ public:
     explicit ApiV2(Action<> onIsInitialized = {});
     /// The gateway in use, or null. The login sets and clears it; see also `Gateway()`.
     static std::shared_ptr<ApiV2>& Current();
+    /// False when it was made offline, and so could not restore a stored login.
+    bool FoundConnection() const { return _foundConnection; }
 
     const std::string ApiUri;
 
@@ -163,6 +165,9 @@ public:
     static Task<std::shared_ptr<graphics::Texture>> GetStorageImage(std::string storagePath, int maxWidth,
                                                                     ImageCompressionEnum compression,
                                                                     std::string timeStamp);
+    /// A media list's picture of a node: its thumbnail, else the file itself, 240 wide and compressed.
+    static Task<std::shared_ptr<graphics::Texture>> GetThumbnail(const model::MediaNode& node);
+    static constexpr int kThumbnailWidth = 240;
     Task<> UploadPhoto(Id workspaceId, ByteView jpegBytes);
     Task<> UploadBrowserStream(Id workspaceId, ByteView jpegBytes, Id fileName);
 
@@ -221,6 +226,7 @@ private:
 
     net::HttpClient _client;
     int _serverTime = kNoServerTime;
+    bool _foundConnection = false;
 };
 
 /// The gateway in use. Throws `MissingReference` when there is none.

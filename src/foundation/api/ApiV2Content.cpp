@@ -126,6 +126,16 @@ Task<std::shared_ptr<graphics::Texture>> ApiV2::GetStorageImage(std::string stor
     co_return co_await ZarnPictureInformationProvider::GetTexture(url, compressed, timeStamp);
 }
 
+Task<std::shared_ptr<graphics::Texture>> ApiV2::GetThumbnail(const model::MediaNode& node) {
+    std::string path = node.FullThumbPath;
+    for (const std::string* next : {&node.ThumbPath, &node.FullFilePath}) {
+        if (path.empty()) path = *next;
+    }
+    // A node with no picture at all asks for the storage's placeholder.
+    if (path.empty()) path = "404.jpg";
+    return GetStorageImage(path, kThumbnailWidth, ImageCompressionEnum::astc, std::to_string(node.LastModified));
+}
+
 Task<> ApiV2::UploadPhoto(Id workspaceId, ByteView jpegBytes) {
     return _uploadImage(Route::OfWorkspace(workspaceId) + ApiRoutes::WorkspacePhotosUpload, jpegBytes);
 }

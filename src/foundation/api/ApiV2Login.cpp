@@ -104,7 +104,8 @@ void ApiV2::_setDefaultAuthHeader() {
 Task<> ApiV2::_validateTokenOnLoad(Action<> onIsInitialized) {
     Login::Current().token.clear();
     try {
-        if (_isConnected()) {
+        _foundConnection = _isConnected();
+        if (_foundConnection) {
             _serverTime = co_await _getServerTime();
             _restoreLogin();
         } else {

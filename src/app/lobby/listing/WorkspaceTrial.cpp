@@ -10,6 +10,9 @@ namespace atrium::lobby {
 
 using session::LoginState;
 
+/// A demo tile's picture comes at the size it was stored.
+constexpr int kWholePicture = 0;
+
 void WorkspaceTrial::Init(const model::TrialMessageObject& trial, bool joinable) {
     _trial = trial;
     BuildParts();
@@ -36,7 +39,7 @@ Task<> WorkspaceTrial::_completeFromWorkspace() {
         Log::Warning("No details of {}: {}", _trial.workspace, failure.what());
     }
     card->LoadPicture(picture.path.empty() ? "/Workspaces/" + _trial.workspace + "/tile.jpg" : picture.path,
-                      picture.lastModified);
+                      picture.lastModified, kWholePicture);
 }
 
 void WorkspaceTrial::_show() {

@@ -237,9 +237,13 @@ Task<> LoginManager::_showAppLegals(LegalManager::Legals legals) {
 }
 
 void LoginManager::_onAppLegalsFailed() {
+    constexpr float kQuitSeconds = 6;
     Log::Error("App legals failed");
     Logout();
-    App::Current().Quit();
+    // Said before the app closes, so that nobody is left wondering why it did.
+    ShowAtCamera(MessageFactory::CreateMessage(
+        "Login Failed", "The app's terms could not be confirmed.\nThe app closes.", kQuitSeconds));
+    CallAfter("Quit", kQuitSeconds, [] { App::Current().Quit(); });
 }
 
 }  // namespace atrium::lobby

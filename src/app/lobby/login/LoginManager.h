@@ -57,6 +57,8 @@ private:
     void OnDestroy() override;
 
     Task<> _start();
+    /// Makes the gateway, again 5 s later for as long as it finds no connection.
+    Task<> _reset();
     void _onInitialized();
     void _onConnectionChanged(bool connected);
     Task<> _handleStartupAutoLogin();

@@ -19,6 +19,7 @@ namespace {
 constexpr int kAutoLoginPolls = 50;
 constexpr double kAutoLoginPollSeconds = 0.2;
 constexpr float kFailureSeconds = 15;
+constexpr float kResetSeconds = 5;
 
 session::StatusMessage AccessFailed() {
     return MessageFactory::CreateMessage("Workspace Access Failed", "Failed to load workspace.", kFailureSeconds);
@@ -43,10 +44,22 @@ Task<> LoginManager::_start() {
                                                                               &LoginManager::_onConnectionChanged);
     room::Connection::Current().OnCancelJoin.Add(this, [this] { AbandonJoin(); });
     room::Connection::Current().OnJoinError.Add(this, [this] { AbandonJoin(); });
+    _reset();
+}
+
+Task<> LoginManager::_reset() {
+    while (!room::DeviceStatusManager::IsConnected()) co_await Seconds(kResetSeconds);
     api::ApiV2::Current() = std::make_shared<api::ApiV2>(Action<>(this, &LoginManager::_onInitialized));
 }
 
 void LoginManager::_onInitialized() {
+    // The connection went between our check and the gateway's: a stored login could not be restored yet.
+    if (!api::ApiV2::Current()->FoundConnection()) {
+        Log::Warning("LoginManager: the gateway found no connection; trying again in {} s", kResetSeconds);
+        api::ApiV2::Current().reset();
+        CallAfter("_reset", kResetSeconds, [this] { _reset(); });
+        return;
+    }
     session::Startup::Current().Load();
     if (_state().IsLoggedIn()) {
         _adoptGatewayUser();

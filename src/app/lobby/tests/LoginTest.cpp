@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/lobby/listing/WorkspaceTrial.h"
+#include "app/lobby/login/LoginManager.h"
 #include "app/lobby/pin_pad/PinInput.h"
 #include "app/room_flow/portal/ToolPortal.h"
+#include "foundation/api/IConnectivity.h"
 #include "foundation/model/config/BuildVersion.h"
 #include "foundation/model/wire/Vocabulary.h"
 #include "foundation/session/LoginState.h"
@@ -114,6 +116,9 @@ TEST(Login, CodesAndInvitations) {
     invitee.Poke("Heading/Invites");
     const auto hasPicture = [&] { return invitee.At("246-813-579/Picture").Get<graphics::Renderer>()->IsEnabled(); };
     EXPECT_TRUE(sim.RunUntil(hasPicture, 5s));
+    // Tile pictures come compressed, each at the width its tile needs.
+    for (const char* asked : {"tile.jpg&compression=astc&width=2048", "tile.jpg&compression=astc&width=1024"})
+        EXPECT_FALSE(invitee.Requests(asked).empty()) << asked;
 
     invitee.Poke("135-792-468/Accept");
     EXPECT_TRUE(SoonShows(sim, invitee, "1 invitation"));
@@ -300,6 +305,25 @@ TEST(Login, TheLobbyOutlastsTheBackEndButNotARevokedToken) {
     EXPECT_TRUE(sim.Arrive("host").Find<PinInput>()->isVisible);
 }
 
+TEST(Login, AGatewayMadeAsTheConnectionWentTriesAgainAndRestoresTheLogin) {
+    /// Offline for a moment once the login has begun, which the gateway's look falls into.
+    struct Flicker : api::IConnectivity {
+        bool IsConnected() override {
+            if (!LoginManager::Instance()) return true;
+            if (!begun) begun = Time::Now();
+            return Time::Now() > *begun + 2;
+        }
+        std::optional<double> begun;
+    };
+    Simulation sim;
+    sim.LogIn("host");
+    auto connectivity = std::make_shared<Flicker>();
+    Client& host = sim.Launch("host", {.prepare = [connectivity] { Provide<api::IConnectivity>(connectivity); }});
+    ASSERT_TRUE(sim.RunUntil([&] { return host.Shows("Workshop"); }, 30s));
+    EXPECT_FALSE(host.Find<PinInput>()->isVisible);
+    EXPECT_TRUE(host.log.Has("the gateway found no connection"));
+}
+
 TEST(Login, TheStatusMessageComesFirstAndTheAppsDocumentBeforeTheListing) {
     Simulation sim;
     sim.EditSystem(
@@ -326,6 +350,8 @@ TEST(Login, TheAppsDocumentsUnansweredEndTheLoginInsteadOfStickingAtAnEmptyLobby
         return net::Response{.failure = net::Failure::TimedOut};
     };
     host.Type(sim.PinOf("host"));
+    EXPECT_TRUE(SoonShows(sim, host, "The app's terms could not be confirmed."));
+    EXPECT_TRUE(host.IsRunning());
     EXPECT_TRUE(sim.RunUntil([&] { return !host.IsRunning(); }, 10s));
     EXPECT_TRUE(host.log.Has("App legals receive failed"));
     sim.intercept = {};
@@ -385,6 +411,9 @@ TEST(Login, ADemoTileNeedsNoAccountAndStoresNoLogin) {
     Client& user = sim.Arrive("stranger");
     user.StandBefore(user.At("Demos/try-together"), 0.7f);
     EXPECT_TRUE(SoonShows(sim, user, "Try It Together"));
+    // A demo tile's picture comes compressed and whole.
+    EXPECT_TRUE(std::ranges::any_of(user.Requests("/app/storage/image"),
+                                    [](const net::Request& asked) { return asked.url.ends_with("compression=astc"); }));
     user.Poke("Demos/try-together");
     sim.AwaitRoom(user);
     sim.Arrive("stranger");

@@ -1,6 +1,8 @@
 #include "foundation/api/harness/APIV2Test.h"
 
+#include "foundation/api/ApiV2.h"
 #include "foundation/api/harness/ApiRequest.h"
+#include "platform/base/Wait.h"
 #include "platform/graphics/Texture.h"
 
 namespace atrium::api::harness {
@@ -19,6 +21,12 @@ bool LogResponse(const Response& response) {
 }  // namespace
 
 Task<> APIV2Test::_runTest() {
+    // The room's token is had with the app's login, which a gateway restores when it was stored.
+    if (!ApiV2::IsAuthorized() && !ApiV2::Current()) {
+        auto restored = std::make_shared<bool>(false);
+        const auto gateway = std::make_shared<ApiV2>([restored] { *restored = true; });
+        co_await Until([restored] { return *restored; });
+    }
     ApiRequest request(apiBaseUrl);
     ApiTokenResponse token = co_await request.GetToken(roomId, userId);
     if (token.data) token.data->token = ApiRequest::kMaskedToken;

@@ -1,5 +1,6 @@
 #include "foundation/api/harness/ApiRequest.h"
 
+#include "foundation/api/ApiV2.h"
 #include "foundation/api/Result.h"
 #include "platform/base/Fields.h"
 #include "platform/base/Slot.h"
@@ -29,10 +30,9 @@ Task<net::Response> Send(const char* route, net::Request request) {
     co_return response;
 }
 
-Task<net::Response> Post(const char* route, const Value::Map& content) {
-    return Send(route, {.method = "POST",
-                        .headers = {{"Content-Type", "application/json; charset=utf-8"}},
-                        .body = WriteJson(content)});
+Task<net::Response> Post(const char* route, const Value::Map& content, net::Headers headers = {}) {
+    headers.Set("Content-Type", "application/json; charset=utf-8");
+    return Send(route, {.method = "POST", .headers = std::move(headers), .body = WriteJson(content)});
 }
 
 }  // namespace
@@ -58,7 +58,9 @@ Task<ApiTokenResponse> ApiRequest::GetToken(std::string id, std::string uid) {
     net::Headers& headers = Slot<SharedClient>().http.defaultHeaders;
     headers.Remove("Authorization");
     const Value::Map content{{"id", id}, {"uid", uid}};
-    const auto answer = ReadResponse<ApiTokenResponse>(co_await Post(ApiRoutes::AuthToken, content));
+    // A token for the room is given only to someone logged in to the app, never for the asking.
+    const net::Headers login = ApiV2::IsAuthorized() ? ApiV2::GetBrowserAuthToken() : net::Headers();
+    const auto answer = ReadResponse<ApiTokenResponse>(co_await Post(ApiRoutes::AuthToken, content, login));
     if (answer.isSuccessStatusCode && answer.data) {
         tokenData = answer.data;
         _username = tokenData->name;

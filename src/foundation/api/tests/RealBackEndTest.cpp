@@ -7,6 +7,8 @@
 #include "foundation/api/IConnectivity.h"
 #include "foundation/api/Legal.h"
 #include "foundation/api/User.h"
+#include "foundation/api/harness/APIV2Test.h"
+#include "foundation/api/harness/ApiRequest.h"
 #include "foundation/core/encryption/AES.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
@@ -29,8 +31,9 @@ protected:
     RealBackEnd() { Start(); }
 
     void Start() {
-        sim.Launch("device", {.scene = "Empty", .prepare = [] { scene::RegisterScene("Empty", [](scene::Node&) {}); }})
-            .Use();
+        device = &sim.Launch("device",
+                             {.scene = "Empty", .prepare = [] { scene::RegisterScene("Empty", [](scene::Node&) {}); }});
+        device->Use();
         Provide<IConnectivity>(std::make_shared<Online>());
         ApiV2::Current() = std::make_shared<ApiV2>();
         sim.Run(1s);
@@ -54,6 +57,7 @@ protected:
     }
 
     Simulation sim;
+    Client* device = nullptr;
     std::string told;
     OnError onError = [this](const std::string& text) { told += text; };
     const Bytes jpeg = graphics::Image::Filled(32, 16, kRed).EncodeJpeg();
@@ -174,6 +178,58 @@ TEST_F(RealBackEnd, MediaAreListedFoundAndAddedTo) {
 
     sim.Store("/Teams/atrium/images/R&D #1 + 5%.jpg", jpeg);
     EXPECT_EQ(PictureWidth("/Teams/atrium/images/R&D #1 + 5%.jpg", 0, ImageCompressionEnum::none), 32);
+}
+
+TEST_F(RealBackEnd, ListsShowSmallCompressedThumbnails) {
+    LogIn("host");
+    const auto video = Read(Gateway().GetWorkspaceVideos("studio", Filter::All)).MediaNodes.at(0);
+    const auto photos = Read(Gateway().GetWorkspacePhotos("studio", Filter::All)).MediaNodes;
+    MediaNode bare = *video;
+    bare.ThumbPath = bare.FullThumbPath = bare.FullFilePath = "";
+    const std::pair<const MediaNode*, std::string> cases[] = {
+        {video.get(), PercentEncode(video->FullThumbPath, "/")},
+        {photos.at(0).get(), ""},
+        {&bare, "path=/404.jpg"},
+    };
+    for (const auto& [node, asked] : cases) {
+        const auto texture = sim.Await(ApiV2::GetThumbnail(*node));
+        const std::string url = device->Requests("/app/storage/image").back().url;
+        EXPECT_TRUE(url.ends_with("&compression=astc&width=240")) << url;
+        EXPECT_TRUE(Contains(url, asked)) << url;
+        const int width = texture ? texture->Width() : 0;
+        EXPECT_TRUE(node == &bare ? width == 0 : width > 0 && width <= 240) << width;
+    }
+}
+
+TEST_F(RealBackEnd, TheStorageHarnessNeedsALoginAndARoomOfItsOwn) {
+    harness::ApiRequest request(ApiV2::Current()->ApiUri);
+    const auto tokenStatus = [&](const char* room, const char* user) {
+        return sim.Await(request.GetToken(room, user)).statusCode;
+    };
+    EXPECT_EQ(tokenStatus("studio", "host"), 401);
+    LogIn("host");
+    EXPECT_EQ(tokenStatus("studio", "user"), 403);
+    EXPECT_EQ(tokenStatus("lab-debug", "host"), 403);
+    EXPECT_EQ(tokenStatus("studio", "host"), 200);
+    EXPECT_EQ(request.tokenData.value().name, "Hana");
+    const auto own = [&] { return sim.Await(request.GetUserScreenshots("*")).data.value().files; };
+    const size_t before = own().size();
+
+    scene::Node& node = scene::Node::Create("Harness");
+    auto& test = node.Add<harness::APIV2Test>();
+    test.apiBaseUrl = ApiV2::Current()->ApiUri;
+    test.roomId = "studio";
+    test.userId = "host";
+    test.quad = node.Add<graphics::MeshRenderer>();
+    ASSERT_TRUE(sim.RunUntil([&] { return device->log.Has("TEST success!"); }))
+        << testing::PrintToString(device->log.Errors());
+    EXPECT_GT(test.quad->GetPropertyBlock().GetTexture("_MainTex")->Width(), 1);
+    EXPECT_FALSE(device->log.Has(request.tokenData->token));
+    // The upload is among the uploader's own screenshots, and the other room's are out of reach.
+    EXPECT_EQ(own().size(), before + 1);
+    EXPECT_TRUE(own().back().path.starts_with("/Workspaces/studio/users/host/screenshots/"));
+    harness::ApiMediaNode elsewhere{.path = "/Workspaces/lab-debug/tile.jpg"};
+    EXPECT_EQ(sim.Await(request.GetImage(elsewhere)).statusCode, 404);
 }
 
 TEST_F(RealBackEnd, ToolsGetTheirContent) {

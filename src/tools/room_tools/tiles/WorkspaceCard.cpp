@@ -189,7 +189,7 @@ Task<> WorkspaceCard::_load(std::string path, int timeStamp, int maxWidth) {
     Ref<WorkspaceCard>& turn = Slot<PictureQueue>().loading;
     co_await Until([&] { return !turn || turn->_loading.IsDone(); });
     turn = this;
-    const auto texture = co_await api::ApiV2::GetStorageImage(path, maxWidth, api::ImageCompressionEnum::none,
+    const auto texture = co_await api::ApiV2::GetStorageImage(path, maxWidth, api::ImageCompressionEnum::astc,
                                                               std::to_string(timeStamp));
     turn = nullptr;
     Renderer& picture = *GetNode().Find("Picture")->Get<Renderer>();

@@ -43,7 +43,8 @@ bool DeviceStatusManager::IsConnected() {
 
 void DeviceStatusManager::OnCreate() {
     Instance() = this;
-    Provide<api::IConnectivity>(std::make_shared<Connectivity>());
+    // One that the app was given beforehand stays.
+    if (!FindPort<api::IConnectivity>()) Provide<api::IConnectivity>(std::make_shared<Connectivity>());
     _batteryInformation.OnLevelChanged.Add(this, [this] { OnBatterLevelChanged(BatterLevel()); });
     _batteryInformation.OnStateChanged.Add(this, [this] { OnBatteryStatusChanged(BatteryState()); });
     _wifiInformation.OnStrengthChanged.Add(this, [this] { OnWifiSignalStrengthChanged(WifiSignalStrength()); });
