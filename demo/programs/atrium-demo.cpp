@@ -1,4 +1,4 @@
-// Fills a storage folder with the demo site's files: atrium-demo FOLDER
+// Fills a storage folder with the demo site's files, and another with an operator's model: atrium-demo FOLDER MODEL
 
 #include <fmt/core.h>
 
@@ -7,8 +7,8 @@
 
 int main(int count, char** arguments) {
     using namespace atrium;
-    if (count != 2) {
-        fmt::print(stderr, "usage: atrium-demo FOLDER\n");
+    if (count != 3) {
+        fmt::print(stderr, "usage: atrium-demo FOLDER MODEL\n");
         return 2;
     }
     App app({.dataFolder = Path(arguments[1]).parent_path()});  // for generators that build node trees
@@ -18,4 +18,5 @@ int main(int count, char** arguments) {
     demo::MakeCatalogue(shelf);
     demo::MakeToolContent(shelf);
     demo::MakeAvatars(shelf);
+    demo::MakeOperatorLocation(arguments[2]);
 }

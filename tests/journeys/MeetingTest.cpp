@@ -3,6 +3,8 @@
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/bundles/Bundle.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "tests/harness/Simulation.h"
 #include "tools/room_tools/shapes/ShapeItem.h"
 #include "tools/room_tools/tests/InTheStudio.h"
@@ -118,6 +120,26 @@ TEST(Meeting, ALocationComesFromItsOwnFolderInStorage) {
     Simulation sim;
     Client& planner = sim.Enter("planner", "Terrace");
     EXPECT_EQ(scene::ActiveScene().Name(), "terrace");
+    EXPECT_EQ(planner.log.Errors(), std::vector<std::string>());
+}
+
+TEST(Meeting, ALocationPackedFromAnOperatorsModelStandsAndIsWalkedIn) {
+    Simulation sim;
+    Client& planner = sim.Enter("planner", "Gallery");
+    EXPECT_EQ(scene::ActiveScene().Name(), "gallery");
+    // The figures stand before the far wall, on plinths of 1 m.
+    std::vector<Vec3> figures;
+    for (const auto& renderer : planner.FindAll<graphics::MeshRenderer>()) {
+        if (renderer->GetNode().name == "Figure") figures.push_back(renderer->GetNode().Position());
+    }
+    ASSERT_EQ(figures.size(), 3u);
+    EXPECT_NEAR(figures[1].z, 3.5f, 0.01f);
+    EXPECT_NEAR(figures[1].y, 1.3f, 0.01f);
+    planner.StandAt({0, 0, 2.5f});
+    planner.Wait(1);
+    const Vec3 head = planner.Ask([] { return toolkit::Rig::Head()->Position(); });
+    EXPECT_NEAR(head.z, 2.5f, 0.1f);
+    EXPECT_GT(head.y, 1.f) << "the floor holds";
     EXPECT_EQ(planner.log.Errors(), std::vector<std::string>());
 }
 

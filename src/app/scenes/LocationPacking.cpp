@@ -4,7 +4,9 @@
 #include "foundation/rendering/occlusion/OcclusionCullingCameraAttach.h"
 #include "foundation/rendering/occlusion/OcclusionSystem.h"
 #include "foundation/view/lighting/SetActiveScene.h"
+#include "platform/base/Files.h"
 #include "platform/bundles/Packer.h"
+#include "platform/bundles/models/Model.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/physics/Colliders.h"
 #include "world/objects/PhotonKillZone.h"
@@ -32,6 +34,23 @@ Bytes PackLocation(const std::string& name, const scene::Builder& interior, cons
             physics::AddMeshCollider(renderer->GetNode(), renderer->mesh);
     });
     return packer.Write();
+}
+
+Bytes PackModelLocation(const std::string& name, const bundles::Files& files, std::vector<std::string>& warnings) {
+    bundles::ImportOptions options;
+    std::string model;
+    for (const auto& [path, bytes] : files) {
+        const std::string file = Path(path).filename();
+        options.beside[file] = bytes;
+        if (!file.ends_with(".glb") && !file.ends_with(".gltf")) continue;
+        if (!model.empty()) throw std::invalid_argument("The folder holds more than one glTF file");
+        model = file;
+    }
+    if (model.empty()) throw std::invalid_argument("The folder holds no glTF file");
+    const Bytes file = options.beside[model];
+    bundles::Model imported = bundles::ImportModel(model, file, std::move(options));
+    warnings.insert(warnings.end(), imported.warnings.begin(), imported.warnings.end());
+    return PackLocation(name, [&](Node& root) { bundles::BuildModel(root, imported); });
 }
 
 }  // namespace atrium::scenes

@@ -6,35 +6,29 @@
 #include "app/scenes/Register.h"
 #include "platform/base/App.h"
 #include "platform/base/Files.h"
-#include "platform/bundles/models/Model.h"
 
 namespace atrium::scenes {
 namespace {
 
-bundles::Model ReadModel(const Path& folder) {
-    bundles::ImportOptions options;
-    std::string name;
+bundles::Files ReadFolder(const Path& folder) {
+    bundles::Files files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
-        const Path& path = entry.path();
-        options.beside[path.filename()] = ReadFile(path).value_or(Bytes());
-        if (path.extension() != ".glb" && path.extension() != ".gltf") continue;
-        if (!name.empty()) throw std::invalid_argument("The folder holds more than one glTF file");
-        name = path.filename();
+        if (entry.is_regular_file())
+            files[entry.path().lexically_relative(folder).string()] = ReadFile(entry.path()).value_or(Bytes());
     }
-    if (name.empty()) throw std::invalid_argument("The folder holds no glTF file");
-    const Bytes file = options.beside[name];
-    return bundles::ImportModel(name, file, std::move(options));
+    return files;
 }
 
 void Pack(const Path& folder, const Path& bundle) {
-    bundles::Model model = ReadModel(folder);
-    for (const std::string& warning : model.warnings) fmt::print(stderr, "atrium-pack: {}\n", warning);
+    const bundles::Files files = ReadFolder(folder);
     const Path scratch = bundle.string() + ".scratch";
     {
         App app({.dataFolder = scratch});
         Register();
-        WriteFile(bundle, PackLocation(bundle.stem(), [&](scene::Node& root) { bundles::BuildModel(root, model); }));
+        std::vector<std::string> warnings;
+        const Bytes packed = PackModelLocation(bundle.stem(), files, warnings);
+        for (const std::string& warning : warnings) fmt::print(stderr, "atrium-pack: {}\n", warning);
+        WriteFile(bundle, packed);
     }
     std::filesystem::remove_all(scratch);
 }
