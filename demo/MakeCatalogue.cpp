@@ -66,6 +66,18 @@ bundles::Files Card() {
             {"Stripes.png", stripes.EncodePng()}};
 }
 
+/// A desk lamp, which the partners' shop offers through the studio's connector.
+Bytes DeskLamp() {
+    Model model{.looks = {{.name = "Enamel", .color = kTeal, .smoothness = 0.7f},
+                          {.name = "Brass", .color = kAmber, .metallic = 0.9f}}};
+    model.parts.push_back(
+        {.name = "Foot", .pose = {kUp * 0.01f}, .mesh = shapes::Cylinder(0.08f, 0.02f, 0.005f), .looks = {0}});
+    model.parts.push_back({.name = "Stem", .pose = {kUp * 0.2f}, .mesh = shapes::Cylinder(0.01f, 0.38f), .looks = {1}});
+    model.parts.push_back(
+        {.name = "Shade", .pose = {kUp * 0.36f}, .mesh = shapes::Cone(0.09f, 0.12f, 0.03f), .looks = {0}});
+    return bundles::WriteGlb(model);
+}
+
 void PutModels(const Shelf& shelf) {
     const std::string samples = kTools + "/models/Samples", team = "/Teams/atrium/threed/models/Cards";
     shelf.Put(samples + "/Vase.glb", Vase());
@@ -76,6 +88,15 @@ void PutModels(const Shelf& shelf) {
     shelf.Put(team + "/Packed card.zip", bundles::WriteArchive(Card()));
     PutCover(shelf, team, kAmber);
     shelf.Put("/Teams/lab/threed/models/Faulty/Broken.fbx", AsBytes("This is no model."));
+
+    // A partner's service that a connector of the studio names; the server stands in for it.
+    shelf.Put("/Connectors/shop/threed/models/Lamps/Desk lamp.glb", DeskLamp());
+    PutCover(shelf, "/Connectors/shop/threed/models/Lamps", kTeal);
+    shelf.PutJson("/Workspaces/studio/config/threed-connector.json",
+                  Value::Array{Value::Map{{"uid", "shop"},
+                                          {"name", "Partners' shop"},
+                                          {"type", "models"},
+                                          {"apiUrl", "{server}/connectors/shop?catalogue=demo"}}});
 }
 
 void BuildPavilion(Node& root) {
@@ -114,6 +135,8 @@ void PutBundles(const Shelf& shelf) {
         for (float side : {-1.f, 1.f}) AddPlant(root, {side * 2.2f, 0, 4.2f}, 1.8f);
     });
     shelf.Put(kPavilion + "/locationaddons/Plants/plants.bundle", plants.Write());
+    // The gallery's location itself is packed from an operator's model after this.
+    PutCover(shelf, "/Workspaces/gallery/threed/locations/Gallery", kAmber);
 
     // A catalogue bundle finds its dependencies under its own name in a directory.
     bundles::Directory directory{{{"materials", bundles::HashOf(sharedFile)}}};

@@ -61,6 +61,11 @@ Backend::Backend(BackendOptions options)
     }
 }
 
+void Backend::SetBaseUrl(std::string url) {
+    std::lock_guard lock(_mutex);
+    _baseUrl = std::move(url);
+}
+
 Reply Backend::Handle(const net::Request& request, const std::string& address) {
     try {
         return _route(request, address);
@@ -90,6 +95,7 @@ Reply Backend::_route(const net::Request& request, const std::string& address) {
         std::shared_ptr<const Site> site = _site.Current();
         Call call{
             request, address, *site, _storage, *_options.clock, _database, _logins, _rooms, std::move(*parameters)};
+        call.baseUrl = _baseUrl;
         _checkTokens(call, route.needs);
         if (route.isConcurrent) lock.unlock();
         return route.handle(call);

@@ -27,6 +27,8 @@ public:
     /// Never throws. `address` is where the request came from.
     Reply Handle(const net::Request& request, const std::string& address);
     std::shared_ptr<const Site> CurrentSite();
+    /// Where apps reach it, once it is known: "http://atrium.example.org:8080".
+    void SetBaseUrl(std::string url);
 
     std::optional<RelayLogin> FindLogin(const std::string& tokenId) override;
     Access Admit(const std::string& tokenId, const std::string& roomName) override;
@@ -44,6 +46,7 @@ private:
     Database _database;
     Logins _logins;
     std::vector<RoomReport> _rooms;
+    std::string _baseUrl;
 };
 
 }  // namespace atrium::server

@@ -53,6 +53,8 @@ struct Call {
     /// Null, and empty, without a login.
     const Site::User* user = nullptr;
     std::string token;
+    /// Where apps reach this server.
+    std::string baseUrl;
 };
 
 struct Route {

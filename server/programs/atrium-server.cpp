@@ -69,6 +69,7 @@ void Serve(Options options) {
 
     auto host = [&](uint16_t number) { return fmt::format("{}:{}", name, number); };
     std::string baseUrl = (certificate.empty() ? "http://" : "https://") + host(http.Port());
+    backend.SetBaseUrl(baseUrl);
     Value settings = ClientSettings(*backend.CurrentSite(), baseUrl, host(relay.Port()), host(time.Port()));
     WriteFile(data / "client-settings.json", AsBytes(WriteJson(settings, JsonLayout::Indented)));
     fmt::print("ready {}\n", baseUrl);

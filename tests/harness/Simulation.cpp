@@ -29,6 +29,7 @@ Simulation::Simulation(uint64_t seed) : network(clock, seed), _seed(seed) {
     InstallDemoSite(_folder / "server");
     _backend = std::make_unique<server::Backend>(
         server::BackendOptions{_folder / "server/site.json", _folder / "server", clock, Durability::Cached});
+    _backend->SetBaseUrl(fmt::format("http://{}", kBackendHost));
     _relay = std::make_unique<server::Relay>(*_backend);
 
     network.ServeHttp(kBackendHost, [this](const net::Request& request) { return _answer(request); });

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/base/Fields.h"
+#include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "server/backend/routes/Owners.h"
 
@@ -41,28 +42,33 @@ Value Item(const Call& call, const Owner& owner, const std::string& path) {
     return Overlaid(Overlaid(file, extra), call.storage.ReadJson(path + ".json"));
 }
 
+Value::Array GroupsOf(const Call& call, const Owner& owner, std::string_view type) {
+    Value::Array groups;
+    for (const std::string& folder : call.storage.Folders(fmt::format("{}/threed/{}", owner.folder, type))) {
+        Value::Array items;
+        for (const std::string& path : call.storage.Files(folder)) {
+            if (std::ranges::count(kItemExtensions, ToLower(Path(path).extension().string())) > 0)
+                items.push_back(Item(call, owner, path));
+        }
+        Value cover = call.storage.FileItem(folder + "/cover.jpg")["path"];
+        Value::Map group{{"uid", UidOf(folder)},
+                         {"type", type},
+                         {"title", Path(folder).filename().string()},
+                         {"active", true},
+                         {"source", owner.source},
+                         {"numItems", int(items.size())},
+                         {"lastModified", ModifiedSeconds(call.storage.Locate(folder))},
+                         {"images", Value::Map{{"coverFrontFullPath", cover}, {"coverFrontSmallFullPath", cover}}},
+                         {"items", items}};
+        groups.push_back(Overlaid(group, call.storage.ReadJson(folder + "/group.json")));
+    }
+    return groups;
+}
+
 Value::Array Groups(const Call& call, std::string_view type) {
     Value::Array groups;
-    for (const Owner& owner : OwnersFor(call, &call.Workspace(call.Text("id")))) {
-        for (const std::string& folder : call.storage.Folders(fmt::format("{}/threed/{}", owner.folder, type))) {
-            Value::Array items;
-            for (const std::string& path : call.storage.Files(folder)) {
-                if (std::ranges::count(kItemExtensions, ToLower(Path(path).extension().string())) > 0)
-                    items.push_back(Item(call, owner, path));
-            }
-            Value cover = call.storage.FileItem(folder + "/cover.jpg")["path"];
-            Value::Map group{{"uid", UidOf(folder)},
-                             {"type", type},
-                             {"title", Path(folder).filename().string()},
-                             {"active", true},
-                             {"source", owner.source},
-                             {"numItems", int(items.size())},
-                             {"lastModified", ModifiedSeconds(call.storage.Locate(folder))},
-                             {"images", Value::Map{{"coverFrontFullPath", cover}, {"coverFrontSmallFullPath", cover}}},
-                             {"items", items}};
-            groups.push_back(Overlaid(group, call.storage.ReadJson(folder + "/group.json")));
-        }
-    }
+    for (const Owner& owner : OwnersFor(call, &call.Workspace(call.Text("id"))))
+        std::ranges::move(GroupsOf(call, owner, type), std::back_inserter(groups));
     return groups;
 }
 
@@ -70,6 +76,20 @@ Reply GetGroups(Call& call) {
     std::string type = call.Parameter("type");
     if (std::ranges::count(kGroupTypes, type) == 0) throw Refusal::Malformed();
     return Value::Map{{"which", type}, {"groups", Groups(call, type)}};
+}
+
+/// Stands in for a partner's 3D service, which a workspace's connector file names: the groups in "Connectors/NAME",
+/// of every type, or with "scenes=true" only the scenes. Its items are downloaded from this server's storage.
+Reply ConnectorGroups(Call& call) {
+    const std::string name = call.Parameter("name");
+    if (name.empty() || name.find_first_of("/\\.") != std::string::npos) throw Refusal::NotFound();
+    const Owner owner{"globalResources", name, "Connectors/" + name};
+    Value::Array groups;
+    for (std::string_view type : kGroupTypes) {
+        if (call.Parameter("scenes") != "true" || type == "scenes")
+            std::ranges::move(GroupsOf(call, owner, type), std::back_inserter(groups));
+    }
+    return Reply::Plain(WriteJson(groups), "application/json");
 }
 
 Reply GetItems(Call& call) {
@@ -94,6 +114,7 @@ Routes CatalogueRoutes() {
         {"POST", "/app/threed/items", AppTokenAndLogin, GetItems},
         {"GET", "/app/threed/dependencies/directories", AppToken,
          [](Call& call) -> Reply { return ToValue(call.site.system.dependencyDirectories); }},
+        {"GET", "/connectors/:name", Nothing, ConnectorGroups, true},
     };
 }
 

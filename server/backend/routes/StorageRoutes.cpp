@@ -21,11 +21,15 @@ Reply GetPicture(Call& call) {
         call.Parameter("path"), std::clamp(*width, 0, graphics::Image::kMaxSide), compression == "astc"));
 }
 
-/// Of the private "config" folders, apps may read this one file.
+/// Of the private "config" folders, apps may read this one file. "{server}" in it stands for this server's address,
+/// where the demo's own connector answers.
 Reply GetConnectors(const Call& call) {
     std::string path = call.Parameter("path");
     if (!path.ends_with("/config/threed-connector.json") || !call.storage.Has(path)) throw Refusal::NotFound();
-    return Reply::File(call.storage.Locate(path));
+    std::string text = ReadTextFile(call.storage.Locate(path)).value_or("");
+    for (size_t at = text.find("{server}"); at != std::string::npos; at = text.find("{server}", at + 1))
+        text.replace(at, 8, call.baseUrl);
+    return Reply::Plain(text, "application/json");
 }
 
 Reply ListBundles(const Call& call) {

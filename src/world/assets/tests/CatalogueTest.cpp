@@ -105,6 +105,16 @@ TEST_F(CatalogueTest, ConnectorsAddGroupsWithoutOurTokenAndCannotSpoilTheLoad) {
     EXPECT_FALSE(shop->headers.Has(model::AppConfig::AppTokenIdentifier()));
 }
 
+TEST_F(CatalogueTest, TheStudiosConnectorBringsThePartnersShop) {
+    Join("host", "studio");
+    const auto shop = std::ranges::find_if(requests, [](auto& r) { return Contains(r.url, "/connectors/shop"); });
+    ASSERT_NE(shop, requests.end());
+    EXPECT_EQ(shop->url, "http://atrium.test/connectors/shop?catalogue=demo&name=Partners'%20shop");
+    const auto groups = Catalogue().GetGroupsByType("models");
+    EXPECT_TRUE(std::ranges::any_of(groups, [](auto& group) { return group->title == "Lamps"; }));
+    EXPECT_TRUE(Place(Asset(MediaType::Model, "Desk lamp.glb")));
+}
+
 TEST_F(CatalogueTest, ModelsAreDownloadedOnceAndAMissingIdIsFetchedOnce) {
     Join("host", "studio");
     Ref<AssetBase> vase = Asset(MediaType::Model, "Vase.glb");
