@@ -1,5 +1,6 @@
 #include "platform/bundles/models/Model.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/graphics/SkinnedMeshRenderer.h"
 
 namespace atrium::bundles {
 
@@ -41,7 +42,7 @@ void BuildModel(scene::Node& root, const Model& model) {
         nodes.push_back(&node);
         node.SetLocalScale(part.scale);
         if (part.mesh) {
-            auto& renderer = node.Add<MeshRenderer>();
+            auto& renderer = part.bones.empty() ? node.Add<MeshRenderer>() : node.Add<SkinnedMeshRenderer>();
             renderer.mesh = part.mesh;
             for (int look : part.looks) renderer.materials.push_back(materials.at(look));
         }
@@ -51,6 +52,19 @@ void BuildModel(scene::Node& root, const Model& model) {
             light.kind = part.lamp->kind;
             light.color = part.lamp->color;
         }
+    }
+    // Bones may come after the meshes that they bend.
+    for (size_t i = 0; i < model.parts.size(); ++i) {
+        if (model.parts[i].bones.empty()) continue;
+        auto* skin = nodes[i]->Get<SkinnedMeshRenderer>().Get();
+        for (int bone : model.parts[i].bones) skin->bones.push_back(*nodes.at(bone));
+        skin->rootBone = skin->bones.front();
+    }
+    if (!model.animations.empty()) {
+        auto& animator = root.Add<scene::Animator>();
+        animator.clips = model.animations;
+        scene::Animator::Layer& layer = animator.layers.emplace_back(scene::Animator::Layer{.name = "Base Layer"});
+        for (const scene::AnimationClip& clip : model.animations) layer.states.push_back({clip.name, clip.name});
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/base/Text.h"
 #include "platform/bundles/models/Model.h"
+#include "platform/graphics/SkinnedMeshRenderer.h"
 
 namespace atrium::bundles {
 
@@ -62,6 +63,29 @@ Vec3 ToVec3(const aiVector3D& v) {
     return {v.x, v.y, v.z};
 }
 
+/// In the app's axes: mirrored on both sides, as mirroring is its own inverse.
+Mat4 ToMat4(const aiMatrix4x4& m) {
+    Mat4 result;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            float value = m[row][column];
+            if (!std::isfinite(value)) throw FormatError("The model holds a number that is not finite");
+            result[column][row] = (row == 0) != (column == 0) ? -value : value;
+        }
+    }
+    return result;
+}
+
+/// Hermite slopes that make the curve run straight from key to key.
+Curve Straight(std::vector<Curve::Key> keys) {
+    for (size_t i = 0; i + 1 < keys.size(); ++i) {
+        const float span = keys[i + 1].time - keys[i].time;
+        const float slope = span > 0 ? (keys[i + 1].value - keys[i].value) / span : 0;
+        keys[i].outSlope = keys[i + 1].inSlope = slope;
+    }
+    return {std::move(keys)};
+}
+
 class Converter {
 public:
     Converter(const aiScene& scene, const ImportOptions& options, bool hasLinearColors)
@@ -70,6 +94,9 @@ public:
     Model Convert() && {
         for (const aiMaterial* material : std::span(_scene.mMaterials, _scene.mNumMaterials)) _addLook(*material);
         if (_scene.mRootNode) _addPart(*_scene.mRootNode, -1, 0);
+        _addSkins();
+        for (const aiAnimation* animation : std::span(_scene.mAnimations, _scene.mNumAnimations))
+            _addAnimation(*animation);
         return std::move(_model);
     }
 
@@ -178,7 +205,111 @@ private:
         }
     }
 
-    void _append(Mesh& mesh, const aiMesh& source) const {
+    /// The first part of that name.
+    int _partNamed(std::string_view name) const {
+        auto found = std::ranges::find(_model.parts, name, &Model::Part::name);
+        return found == _model.parts.end() ? -1 : int(found - _model.parts.begin());
+    }
+
+    std::string _pathOf(int part) const {
+        std::string path;
+        for (; part >= 0; part = _model.parts[part].parent)
+            path = path.empty() ? _model.parts[part].name : _model.parts[part].name + "/" + path;
+        return path;
+    }
+
+    /// Each skinned part gets the parts that its mesh names as bones; a mesh whose bones are missing stays rigid.
+    void _addSkins() {
+        for (Model::Part& part : _model.parts) {
+            auto names = _boneNames.find(part.mesh.get());
+            if (names == _boneNames.end()) continue;
+            for (const std::string& name : names->second) part.bones.push_back(_partNamed(name));
+            if (std::ranges::count(part.bones, -1) > 0 || std::ssize(part.bones) > SkinnedMeshRenderer::kMaxBones) {
+                _model.warnings.push_back(fmt::format("The skin of {} is passed over", part.name));
+                part.bones.clear();
+            }
+        }
+        for (auto& [mesh, names] : _boneNames) {
+            const bool isUsed = std::ranges::any_of(_model.parts, [mesh](const Model::Part& part) {
+                return part.mesh.get() == mesh && !part.bones.empty();
+            });
+            if (!isUsed) mesh->boneWeights.clear(), mesh->bindPoses.clear();
+        }
+    }
+
+    void _addAnimation(const aiAnimation& source) {
+        const double ticks = source.mTicksPerSecond > 0 ? source.mTicksPerSecond : 25;
+        scene::AnimationClip& clip = _model.animations.emplace_back();
+        clip.name = source.mName.length > 0 ? source.mName.C_Str() : fmt::format("Take {}", _model.animations.size());
+        clip.length = std::max(float(source.mDuration / ticks), 1e-3f);
+        clip.loops = true;
+        using enum scene::AnimationClip::Track::Channel;
+        auto add = [&](const std::string& path, scene::AnimationClip::Track::Channel channel, auto keys, auto read) {
+            if (keys.empty()) return;
+            for (int axis = 0; axis < 3; ++axis) {
+                std::vector<Curve::Key> curve;
+                for (const auto& key : keys) {
+                    const double time = key.mTime / ticks;
+                    if (!std::isfinite(time)) throw FormatError("The model holds a number that is not finite");
+                    curve.push_back({.time = float(time), .value = read(key, curve)[axis]});
+                }
+                clip.tracks.push_back(
+                    {path, scene::AnimationClip::Track::Channel(int(channel) + axis), Straight(std::move(curve))});
+            }
+        };
+        for (const aiNodeAnim* channel : std::span(source.mChannels, source.mNumChannels)) {
+            const int part = _partNamed(channel->mNodeName.C_Str());
+            if (part < 0) continue;
+            const std::string path = _pathOf(part);
+            add(path, PositionX, std::span(channel->mPositionKeys, channel->mNumPositionKeys),
+                [](const aiVectorKey& key, auto&) { return Mirrored(ToVec3(key.mValue)); });
+            add(path, ScaleX, std::span(channel->mScalingKeys, channel->mNumScalingKeys),
+                [](const aiVectorKey& key, auto&) { return ToVec3(key.mValue); });
+            // Each angle as near to the one before as it can be, so that no turn goes the long way round.
+            Vec3 previous{};
+            add(path, EulerX, std::span(channel->mRotationKeys, channel->mNumRotationKeys),
+                [&](const aiQuatKey& key, const std::vector<Curve::Key>& curve) {
+                    const aiQuaternion& q = key.mValue;
+                    Quat turn(q.w, q.x, q.y, q.z);
+                    Vec3 angles = std::isnormal(glm::length(turn)) ? ToEuler(Mirrored(glm::normalize(turn))) : Vec3();
+                    if (curve.empty()) return previous = angles;
+                    for (int axis = 0; axis < 3; ++axis)
+                        angles[axis] = previous[axis] + std::remainder(angles[axis] - previous[axis], 360.f);
+                    return previous = angles;
+                });
+        }
+    }
+
+    void _addBones(Mesh& mesh, const aiMesh& source, uint32_t first) {
+        std::vector<std::string>& names = _boneNames[&mesh];
+        mesh.boneWeights.resize(first, {.weights = {1, 0, 0, 0}});
+        mesh.boneWeights.resize(mesh.positions.size());
+        for (const aiBone* bone : std::span(source.mBones, source.mNumBones)) {
+            auto known = std::ranges::find(names, bone->mName.C_Str());
+            const auto index = uint16_t(known - names.begin());
+            if (known == names.end()) {
+                names.push_back(bone->mName.C_Str());
+                mesh.bindPoses.push_back(ToMat4(bone->mOffsetMatrix));
+            }
+            for (const aiVertexWeight& weight : std::span(bone->mWeights, bone->mNumWeights)) {
+                if (weight.mVertexId >= source.mNumVertices || !(weight.mWeight > 0)) continue;
+                BoneWeights& slots = mesh.boneWeights[first + weight.mVertexId];
+                int lightest = 0;
+                for (int slot = 1; slot < 4; ++slot)
+                    lightest = slots.weights[slot] < slots.weights[lightest] ? slot : lightest;
+                if (slots.weights[lightest] >= weight.mWeight) continue;
+                slots.bones[lightest] = index;
+                slots.weights[lightest] = weight.mWeight;
+            }
+        }
+        for (size_t i = first; i < mesh.boneWeights.size(); ++i) {
+            Vec4& weights = mesh.boneWeights[i].weights;
+            const float sum = weights.x + weights.y + weights.z + weights.w;
+            weights = sum > 0 ? weights / sum : Vec4(1, 0, 0, 0);
+        }
+    }
+
+    void _append(Mesh& mesh, const aiMesh& source) {
         const auto first = uint32_t(mesh.positions.size());
         auto uv = [&](int set, unsigned i) {
             return source.HasTextureCoords(set) ? Vec2(ToVec3(source.mTextureCoords[set][i])) : Vec2();
@@ -196,6 +327,11 @@ private:
         }
         if (!mesh.colors.empty()) mesh.colors.resize(mesh.positions.size(), kWhite);
         if (!mesh.uv2.empty()) mesh.uv2.resize(mesh.positions.size());
+        if (source.HasBones()) {
+            _addBones(mesh, source, first);
+        } else if (!mesh.boneWeights.empty()) {
+            mesh.boneWeights.resize(mesh.positions.size(), {.weights = {1, 0, 0, 0}});
+        }
         for (const aiFace& face : std::span(source.mFaces, source.mNumFaces)) {
             if (face.mNumIndices == 3)
                 mesh.AddTriangle(first + face.mIndices[0], first + face.mIndices[2], first + face.mIndices[1]);
@@ -208,6 +344,7 @@ private:
     Model _model;
     std::map<std::pair<std::string, PixelFormat>, std::shared_ptr<Texture>> _textures;
     std::map<std::vector<unsigned>, std::shared_ptr<Mesh>> _meshes;
+    std::map<Mesh*, std::vector<std::string>> _boneNames;
 };
 
 /// Puts the archive's files beside the model, and gives the name of the first model among them.
@@ -243,7 +380,7 @@ Model ImportModel(std::string_view fileName, ByteView file, ImportOptions option
     Assimp::Importer importer;
     importer.SetIOHandler(new MemoryFolder(options.beside));
     unsigned steps = aiProcess_ValidateDataStructure | aiProcess_Triangulate | aiProcess_GenNormals |
-                     (options.useFileScale ? aiProcess_GlobalScale : 0);
+                     aiProcess_LimitBoneWeights | (options.useFileScale ? aiProcess_GlobalScale : 0);
     const aiScene* scene = importer.ReadFile(name, steps);
     if (!scene) throw FormatError(importer.GetErrorString());
     return Converter(*scene, options, ContainsIgnoringCase(name.substr(name.rfind('.')), ".gl")).Convert();

@@ -6,6 +6,7 @@
 #include "platform/graphics/Lighting.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/Texture.h"
+#include "platform/scene/Animator.h"
 
 namespace atrium::bundles {
 
@@ -34,11 +35,15 @@ struct Model {
         std::shared_ptr<graphics::Mesh> mesh;
         /// Into `looks`, one for each sub-mesh.
         std::vector<int> looks;
+        /// The parts that bend the mesh, one for each of its bind poses.
+        std::vector<int> bones;
         std::optional<Lamp> lamp;
     };
 
     std::vector<Part> parts;
     std::vector<Look> looks;
+    /// Their tracks name parts by their paths from the root, "Armature/Hips/Spine".
+    std::vector<scene::AnimationClip> animations;
     /// What was passed over, for the log.
     std::vector<std::string> warnings;
 };
@@ -59,7 +64,7 @@ Model ImportModel(std::string_view fileName, ByteView file, ImportOptions option
 /// A binary glTF file with the parts, their meshes and the looks' colours and colour maps.
 Bytes WriteGlb(const Model& model);
 
-/// Makes the parts as nodes below `root`.
+/// Makes the parts as nodes below `root`. A model with animations gets an animator there, which plays the first.
 void BuildModel(scene::Node& root, const Model& model);
 
 /// Model files are right-handed. Mirroring x keeps their fronts along z, and is its own inverse.

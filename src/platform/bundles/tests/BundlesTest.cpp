@@ -9,6 +9,7 @@
 #include "platform/graphics/LodGroup.h"
 #include "platform/graphics/Register.h"
 #include "platform/graphics/Shapes.h"
+#include "platform/graphics/SkinnedMeshRenderer.h"
 #include "tests/stage/Stage.h"
 
 namespace atrium::bundles {
@@ -98,6 +99,32 @@ TEST(Models, AFileIsMirroredIntoOurAxesAndReadsOnlyWhatItIsGiven) {
     EXPECT_EQ(look.colorMap->Height(), 4);
     EXPECT_FALSE(look.emissionMap);
     EXPECT_EQ(model.warnings.size(), 1u);
+}
+
+TEST(Models, ASkinBendsWithItsBonesAsItsAnimationPlays) {
+    test::Stage stage;
+    graphics::Register();
+    const Path file = "/usr/share/assimp/models/glTF2/simple_skin/simple_skin.gltf";
+    Model model = ImportModel(file.string(), *ReadFile(file));
+    ASSERT_EQ(model.animations.size(), 1u);
+    const auto skinned = std::ranges::find_if(model.parts, [](auto& part) { return !part.bones.empty(); });
+    ASSERT_NE(skinned, model.parts.end());
+    EXPECT_EQ(skinned->bones.size(), 2u);
+    EXPECT_EQ(skinned->mesh->bindPoses.size(), 2u);
+    EXPECT_EQ(skinned->mesh->boneWeights.size(), skinned->mesh->positions.size());
+
+    Node& root = Node::Create("Model");
+    BuildModel(root, model);
+    auto skin = root.GetInChildren<SkinnedMeshRenderer>();
+    ASSERT_TRUE(skin && root.Get<scene::Animator>());
+    auto highest = [&] {
+        Mesh now;
+        skin->BakeMesh(now);
+        return *std::ranges::max_element(now.positions, {}, [](Vec3 p) { return p.y; });
+    };
+    const Vec3 before = highest();
+    stage.Step(50);  // the upper bone turns about z, and the strip's top swings aside
+    EXPECT_GT(Distance(highest(), before), 0.1f);
 }
 
 TEST(Models, EveryFileOfAForeignCollectionLoadsOrIsRefused) {

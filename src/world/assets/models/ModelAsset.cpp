@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Renderer.h"
 #include "platform/physics/Colliders.h"
+#include "platform/scene/Animator.h"
 #include "world/assets/ModelAssetDatabase.h"
 #include "world/assets/models/ModelLoader.h"
 
@@ -86,6 +87,9 @@ Task<Ref<Node>> ModelAsset::_import() {
     if (!_rootGameObject) co_return nullptr;
 
     DynamicBoundsData = MeasureRenderers(*_rootGameObject);
+    // A copy stands still in its first pose.
+    if (auto animator = _rootGameObject->GetInChildren<scene::Animator>(scene::Search::All))
+        animator->SetEnabled(false);
     co_await BakeColliders(*_rootGameObject);
     token.ThrowIfCancelled();
     OnImportProgress(1);
