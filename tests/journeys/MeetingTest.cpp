@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "foundation/session/LocationLoading.h"
+#include "foundation/view/fader/OculusSceneFader.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/bundles/Bundle.h"
+#include "platform/bundles/Directory.h"
+#include "platform/bundles/Packer.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "tests/harness/Simulation.h"
+#include "tests/stage/Process.h"
 #include "tools/room_tools/shapes/ShapeItem.h"
 #include "tools/room_tools/tests/InTheStudio.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
@@ -140,6 +145,50 @@ TEST(Meeting, ALocationPackedFromAnOperatorsModelStandsAndIsWalkedIn) {
     const Vec3 head = planner.Ask([] { return toolkit::Rig::Head()->Position(); });
     EXPECT_NEAR(head.z, 2.5f, 0.1f);
     EXPECT_GT(head.y, 1.f) << "the floor holds";
+    EXPECT_EQ(planner.log.Errors(), std::vector<std::string>());
+}
+
+TEST(Meeting, ADownloadedLocationWithoutItsSceneLeavesTheRoomAndClearsTheView) {
+    // A bundle of the right name that holds templates where the scene should be: from the catalogue, and from the
+    // location's own folder, where the dependency cache reports the failure.
+    for (const char* workspace : {"Pavilion", "Terrace"}) {
+        Simulation sim;
+        Client& planner = sim.LogIn("planner");
+        const bool isCatalogue = workspace == std::string("Pavilion");
+        const Bytes hollow = planner.Ask([&] {
+            bundles::Packer packer(isCatalogue ? "pavilion" : "terrace");
+            packer.AddTemplate("Nothing.prefab", [](scene::Node&) {});
+            return packer.Write();
+        });
+        if (isCatalogue) {
+            sim.Store("/Workspaces/pavilion/threed/locations/Pavilion/pavilion.bundle", hollow);
+        } else {
+            const std::string file = "/GlobalResources/Locations/terrace/AssetBundles/Android/terrace";
+            sim.Store(file, hollow);
+            sim.Store(file + ".manifest", AsBytes(bundles::WriteTextManifest({"terrace", bundles::HashOf(hollow)})));
+        }
+        planner.PokeTile(workspace);
+        ASSERT_TRUE(sim.RunUntil([] { return session::LocationLoading::Current().IsLoading; })) << workspace;
+        EXPECT_TRUE(sim.RunUntil(
+            [&] {
+                return !relay::Client::Current().InRoom() && !session::LocationLoading::Current().IsLoading &&
+                       bool(planner.Find<room_tools::WorkspaceTile>()) &&
+                       view::OculusSceneFader::Instance()->Visibility() == 1;
+            },
+            60s))
+            << workspace;
+        EXPECT_TRUE(planner.log.Has("Failed to load location scenes")) << workspace;
+    }
+}
+
+TEST(Meeting, AModelAddonIsPlacedWithTheLocationAndHoldsNoDownloadUp) {
+    Simulation sim;
+    const Path lamp = BuiltProgram("../demo-site/storage/Connectors/shop/threed/models/Lamps/Desk lamp.glb");
+    sim.Store("/Workspaces/pavilion/threed/locationaddons/Lamps/Desk lamp.glb", ReadFile(lamp).value());
+    Client& planner = sim.Enter("planner", "Pavilion");
+    EXPECT_TRUE(planner.FindNode("Plants(Clone)"));
+    EXPECT_TRUE(planner.FindNode("Shade"));
+    EXPECT_EQ(planner.Requests("Desk lamp.glb").size(), 1u);
     EXPECT_EQ(planner.log.Errors(), std::vector<std::string>());
 }
 

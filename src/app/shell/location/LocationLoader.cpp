@@ -145,8 +145,10 @@ Task<> LocationLoader::_unloadLobbyScenes() {
 Task<bool> LocationLoader::_loadLocationScenes() {
     if (_locationBundle) co_return co_await _loadCatalogueScene();
     if (!_globalResourcesBundles.empty()) {
+        const size_t before = scene::LoadedScenes().size();
         if (!co_await _loadGlobalResourcesScenes()) co_return false;
-        if (!HasInternalScene()) {
+        // Bundles that brought no scene would leave the view black for good.
+        if (!HasInternalScene() && scene::LoadedScenes().size() > before) {
             lobby::LocationConfig::Setup(*scene::LoadedScenes().back());
             co_return true;
         }
