@@ -7,6 +7,7 @@
 #include "app/scenes/developer/InteractionExhibit.h"
 #include "app/scenes/developer/RenderingExhibits.h"
 #include "app/scenes/developer/SharingExhibit.h"
+#include "app/scenes/developer/TrackingExhibit.h"
 #include "foundation/core/diagnostics/DebugInfo.h"
 #include "foundation/session/Startup.h"
 #include "platform/graphics/theme/Furniture.h"
@@ -35,6 +36,7 @@ constexpr Exhibit kExhibits[] = {
     {"Light", BuildLightExhibit},       {"Surfaces", BuildSurfacesExhibit},   {"Sharing", BuildSharingExhibit},
     {"Pointing", BuildPointingExhibit}, {"Hands", BuildHandsExhibit},         {"Parts", BuildPartsExhibit},
     {"Core", BuildCorePartsExhibit},    {"Bundles", BuildBundleExhibit},      {"Older avatar", BuildOlderAvatarExhibit},
+    {"Tracking", BuildTrackingExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;
