@@ -31,6 +31,19 @@ Mat4 View::Perspective(float left, float right, float down, float up, float near
     return matrix;
 }
 
+Mat4 View::ClippedAt(const Mat4& projection, Vec4 plane) {
+    const auto sign = [](float f) { return f > 0 ? 1.f : f < 0 ? -1.f : 0.f; };
+    // The corner of the view that lies farthest behind the plane, in the eye's space.
+    const Vec4 corner = glm::inverse(projection) * Vec4(sign(plane.x), sign(plane.y), 1, 1);
+    const float across = glm::dot(plane, corner);
+    if (std::abs(across) < 1e-12f) return projection;
+    const Vec4 lastRow{projection[0][3], projection[1][3], projection[2][3], projection[3][3]};
+    const Vec4 depthRow = plane * (2 * glm::dot(lastRow, corner) / across) - lastRow;
+    Mat4 matrix = projection;
+    for (int column = 0; column < 4; ++column) matrix[column][2] = depthRow[column];
+    return matrix;
+}
+
 Mat4 View::Orthographic(Rect area, float nearClip, float farClip) {
     return glm::orthoLH_NO(area.x, area.Max().x, area.y, area.Max().y, nearClip, farClip);
 }
@@ -85,9 +98,17 @@ float Camera::Aspect() const {
 
 View Camera::GetView(float aspectRatio) const {
     Vec2 half = HalfExtent(*this, aspectRatio, 1);
-    return {GetNode().WorldPose(),
-            orthographic ? View::Orthographic({-half.x, -half.y, 2 * half.x, 2 * half.y}, nearClip, farClip)
-                         : View::Perspective(-half.x, half.x, -half.y, half.y, nearClip, farClip)};
+    View view{GetNode().WorldPose(),
+              orthographic ? View::Orthographic({-half.x, -half.y, 2 * half.x, 2 * half.y}, nearClip, farClip)
+                           : View::Perspective(-half.x, half.x, -half.y, half.y, nearClip, farClip)};
+    if (clipPlane) {
+        // The plane in the eye's space; the near plane is tilted onto it, so depth is kept for what lies beyond.
+        const Pose inverse = view.pose.Inverted();
+        const Vec3 normal = inverse.rotation * clipPlane->normal;
+        const Vec3 onPlane = inverse * (clipPlane->normal * -clipPlane->offset);
+        view.projection = View::ClippedAt(view.projection, Vec4(normal, -Dot(normal, onPlane)));
+    }
+    return view;
 }
 
 Vec3 Camera::WorldToViewport(Vec3 point) const {

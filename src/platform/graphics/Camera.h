@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "platform/base/Color.h"
 #include "platform/base/Geometry.h"
@@ -19,6 +20,8 @@ struct View {
     /// From the tangents of the four half angles; `left` and `down` are negative for a view that holds its own axis.
     static Mat4 Perspective(float left, float right, float down, float up, float nearClip, float farClip);
     static Mat4 Orthographic(Rect area, float nearClip, float farClip);
+    /// The projection with its near plane moved onto `plane` (in the eye's space, positive on the side that is seen).
+    static Mat4 ClippedAt(const Mat4& projection, Vec4 plane);
     Mat4 WorldToClip() const;
 };
 
@@ -53,6 +56,9 @@ public:
     Color background = Color::Rgb(0xDCE6EA);
     /// Its part of the window or target, from 0 to 1.
     Rect viewport{0, 0, 1, 1};
+    /// In the world: what lies behind it is not drawn, as for a mirror or a portal. It takes the place of the near
+    /// plane, so it should face the camera.
+    std::optional<Plane> clipPlane;
     std::shared_ptr<RenderTexture> target;
 
     /// The enabled ones, in drawing order.

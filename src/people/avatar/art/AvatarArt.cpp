@@ -8,9 +8,11 @@
 #include "people/avatar/art/AvatarMaterials.h"
 #include "people/avatar/art/AvatarTextures.h"
 #include "people/avatar/art/HeadShapes.h"
+#include "people/avatar/art/Thumbnails.h"
 #include "people/avatar/body/AvatarBodyParts.h"
 #include "people/avatar/lod/BlendShapeBake.h"
 #include "platform/graphics/Shapes.h"
+#include "platform/graphics/theme/Theme.h"
 #include "platform/scene/Resources.h"
 
 namespace atrium::avatar {
@@ -369,6 +371,16 @@ void RegisterAccessory(std::string path, std::string name, std::function<std::sh
     });
 }
 
+/// The editor's picture of a piece, under the same path as its template.
+void RegisterThumbnail(std::string path, std::function<std::shared_ptr<Mesh>(int)> make, ThumbnailKind kind,
+                       Color tint) {
+    scene::RegisterResource<graphics::Texture>(std::move(path), [make, kind, tint] {
+        auto texture = std::make_shared<graphics::Texture>(DrawThumbnail(*make(0), kind, tint));
+        texture->wrap = graphics::Wrap::Clamp;
+        return texture;
+    });
+}
+
 void RegisterGenerators() {
     for (int level = 0; level < kFaceLevels; ++level) {
         scene::RegisterResource<Mesh>(fmt::format("Avatar_ShapeBuilder_LOD{}", level), [level] {
@@ -433,21 +445,23 @@ void RegisterAvatarArt() {
     RegisterAvatarTextures();
     RegisterGenerators();
     UseBlendShapeBake();
+    constexpr Color kHairTint = Color::Rgb(0x6B4A33);
     for (const Haircut& cut : kHaircuts) {
-        RegisterAccessory(
-            fmt::format("Haircuts/{}", cut.name), cut.name, [cut](int level) { return HairMesh(cut, level); },
-            HairMaterial);
+        const auto make = [cut](int level) { return HairMesh(cut, level); };
+        RegisterAccessory(fmt::format("Haircuts/{}", cut.name), cut.name, make, HairMaterial);
+        RegisterThumbnail(fmt::format("Haircuts/{}", cut.name), make, ThumbnailKind::Hair, kHairTint);
     }
     for (const char* name : kHatNames) {
         const bool addable = std::ranges::find(kAddableHats, std::string_view(name)) != std::end(kAddableHats);
-        RegisterAccessory(
-            fmt::format("Hats/{}", name), name, [name](int level) { return HatMesh(name, level); }, StylingMaterial,
-            addable);
+        const auto make = [name](int level) { return HatMesh(name, level); };
+        RegisterAccessory(fmt::format("Hats/{}", name), name, make, StylingMaterial, addable);
+        RegisterThumbnail(fmt::format("Hats/{}", name), make, ThumbnailKind::Styling, graphics::theme::kTeal);
     }
     for (const ShadeStyle& style : kShades) {
-        RegisterAccessory(
-            fmt::format("Shades/{}", style.name), style.name, [style](int level) { return ShadeMesh(style, level); },
-            StylingMaterial);
+        const auto make = [style](int level) { return ShadeMesh(style, level); };
+        RegisterAccessory(fmt::format("Shades/{}", style.name), style.name, make, StylingMaterial);
+        RegisterThumbnail(fmt::format("Shades/{}", style.name), make, ThumbnailKind::Styling,
+                          graphics::theme::kCharcoal);
     }
 }
 

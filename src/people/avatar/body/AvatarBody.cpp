@@ -1,11 +1,19 @@
+#include "foundation/api/ApiV2.h"
 #include "foundation/model/user/LookRules.h"
+#include "foundation/model/wire/Vocabulary.h"
 #include "people/avatar/Avatar.h"
 #include "people/avatar/body/AvatarBodyParts.h"
+#include "people/avatar_api/api/AvatarApiFacade.h"
 #include "platform/base/Log.h"
-#include "platform/base/Slot.h"
 #include "platform/base/Wait.h"
+#include "platform/relay/View.h"
 
 namespace atrium::avatar {
+
+namespace {
+/// Motives come as wide as the shirt's print needs.
+constexpr int kMotiveWidth = 512;
+}  // namespace
 
 void AvatarBody::OnStart() {
     // Its levels are switched by the avatar's group, through the baked renderers: it never joins the controller.
@@ -113,9 +121,29 @@ void AvatarBody::_setMaterial(const model::AvatarLook& look) {
 }
 
 Task<> AvatarBody::_loadMotive(std::string motiveId, int lookLastModified) {
-    // Motives of the built-in set resolve at once; others come from the avatar back end, through the hook below.
+    // Motives of the built-in set resolve at once; a user's own come from the avatar back end.
     std::shared_ptr<graphics::Texture> image = MaterialUtil::ResolveTexture("Cloth/Motive/" + motiveId);
-    if (!image && MotiveLoader()) image = co_await MotiveLoader()(*this, motiveId, lookLastModified);
+    if (!image && avatar_api::AvatarApiFacade::IsInitialized()) {
+        // Another's motive is stored under that user; an empty id is the one logged in here.
+        std::string userId;
+        if (avatar && avatar->AvatarType == AvatarTypeEnum::Remote) {
+            const auto view = avatar->Get<relay::View>();
+            if (const Ref<relay::Player> owner = view ? view->Owner() : nullptr) {
+                const Value id = owner->Property(model::player_key::kUserId);
+                if (id.Is(Value::Kind::Text)) userId = id.AsText();
+            }
+        }
+        try {
+            const std::string path = co_await avatar_api::AvatarApiFacade::GetMediaUrl(userId, motiveId);
+            if (!path.empty())
+                image = co_await api::ApiV2::GetStorageImage(path, kMotiveWidth, api::ImageCompressionEnum::astc,
+                                                             std::to_string(lookLastModified));
+        } catch (const std::exception& error) {
+            Log::Error("AvatarBody: the motive {} could not be loaded: {}", motiveId, error.what());
+            co_return;
+        }
+        if (!image) Log::Error("AvatarBody: the motive {} could not be loaded", motiveId);
+    }
     if (!image) co_return;
     for (const Ref<AvatarBodyComponent>& component : bodyComponents) {
         if (!component) continue;
@@ -128,16 +156,6 @@ Task<> AvatarBody::_loadMotive(std::string motiveId, int lookLastModified) {
             }
         }
     }
-}
-
-namespace {
-struct MotiveLoaderSlot {
-    AvatarBody::MotiveLoad load;
-};
-}  // namespace
-
-AvatarBody::MotiveLoad& AvatarBody::MotiveLoader() {
-    return Slot<MotiveLoaderSlot>().load;
 }
 
 }  // namespace atrium::avatar

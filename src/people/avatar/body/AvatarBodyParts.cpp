@@ -97,6 +97,16 @@ void AvatarBodyPart::_setSkinMaterial(model::AvatarLook& look) {
     }
 }
 
+void AvatarBodyPart::_setVoiceBlendShapes(const AvatarBlendShapeParams& blendShapeParams) {
+    if (!ActiveBodyComponent || !ActiveBodyComponent->mesh) return;
+    const auto& order = ActiveBodyComponent->faceBlendShapeOrder;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const size_t slot = size_t(order[i]);
+        if (slot < blendShapeParams.blendShapeParams.size())
+            ActiveBodyComponent->mesh->SetBlendShapeWeight(int(i), blendShapeParams.blendShapeParams[slot] * 100);
+    }
+}
+
 // The face.
 
 void AvatarFace::OnStart() {
@@ -123,13 +133,7 @@ void AvatarFace::SetBlendShapeValues(const AvatarDataModel& blendShapeValues) {
 }
 
 void AvatarFace::SetBlendShapeValues(const AvatarBlendShapeParams& blendShapeParams) {
-    if (!ActiveBodyComponent || !ActiveBodyComponent->mesh) return;
-    const auto& order = ActiveBodyComponent->faceBlendShapeOrder;
-    for (size_t i = 0; i < order.size(); ++i) {
-        const size_t slot = size_t(order[i]);
-        if (slot < blendShapeParams.blendShapeParams.size())
-            ActiveBodyComponent->mesh->SetBlendShapeWeight(int(i), blendShapeParams.blendShapeParams[slot] * 100);
-    }
+    _setVoiceBlendShapes(blendShapeParams);
 }
 
 // The hands.
@@ -198,13 +202,7 @@ void AvatarBeard::SetBlendShapeValues(const AvatarDataModel& blendShapeValues) {
 }
 
 void AvatarBeard::SetBlendShapeValues(const AvatarBlendShapeParams& blendShapeParams) {
-    if (!ActiveBodyComponent || !ActiveBodyComponent->mesh) return;
-    const auto& order = ActiveBodyComponent->faceBlendShapeOrder;
-    for (size_t i = 0; i < order.size(); ++i) {
-        const size_t slot = size_t(order[i]);
-        if (slot < blendShapeParams.blendShapeParams.size())
-            ActiveBodyComponent->mesh->SetBlendShapeWeight(int(i), blendShapeParams.blendShapeParams[slot] * 100);
-    }
+    _setVoiceBlendShapes(blendShapeParams);
 }
 
 void AvatarBeard::SetMaterial(model::AvatarLook& look) {

@@ -36,6 +36,9 @@ protected:
     void OnDestroy() override;
     /// The skin's values on material 0 and the hair's on material 1 of every mesh.
     void _setSkinMaterial(model::AvatarLook& look);
+    /// The voice's weights, 0 to 1, onto the active mesh in the order of its face slots; the face and the beard take
+    /// them alike.
+    void _setVoiceBlendShapes(const AvatarBlendShapeParams& blendShapeParams);
 
     bool _initialized = false;
     Ref<graphics::LodGroup> _lodGroup;
@@ -59,12 +62,7 @@ private:
 /// Torso and shirt, baked once for each look into static meshes that the avatar's level-of-detail group switches.
 class AvatarBody : public AvatarBodyPart {
 public:
-    using MotiveLoad = std::function<Task<std::shared_ptr<graphics::Texture>>(AvatarBody&, std::string, int)>;
-
     int blendShapeCount = 0;
-
-    /// Where a motive that is no built-in one comes from: the avatar back end, once its client stands.
-    static MotiveLoad& MotiveLoader();
 
 private:
     void _setConfig(model::AvatarLook& look, int firstPersonLayer, int thirdPersonLayer) override;

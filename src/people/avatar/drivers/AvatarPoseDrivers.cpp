@@ -10,26 +10,6 @@ namespace {
 
 constexpr float kZero = 1e-10f;
 
-bool IsPositionedHandJoint(int i) {
-    switch (i) {
-        case 0:
-        case 6:
-        case 7:
-        case 11:
-        case 12:
-        case 16:
-        case 17:
-        case 20:
-        case 21:
-        case 22: return true;
-        default: return false;
-    }
-}
-
-}  // namespace
-
-namespace {
-
 /// Each change of a joint touches all below it, so a joint that stays as it is is left alone; one that was given the
 /// same pose before is not even looked at.
 void Place(scene::Node& joint, std::optional<Vec3> position, const JointPose& given, std::span<JointPose> driven,

@@ -10,6 +10,23 @@ namespace atrium::avatar {
 
 inline constexpr int kBodyJoints = 6, kHandJoints = 26;
 
+/// The hand joints whose local position a pose sets: the wrist and the base and first joint of each long finger. The
+/// others keep their authored positions, since the stream carries only an angle for them.
+constexpr bool IsPositionedHandJoint(int i) {
+    switch (i) {
+        case 0:
+        case 6:
+        case 7:
+        case 11:
+        case 12:
+        case 16:
+        case 17:
+        case 21:
+        case 22: return true;
+        default: return false;
+    }
+}
+
 struct JointPose {
     Vec3 Position;
     Quat Rotation;

@@ -20,21 +20,6 @@ Pose LocalTo(const Pose& parent, const Pose& joint) {
     return {inverse * (joint.position - parent.position), inverse * joint.rotation};
 }
 
-bool IsPositioned(int i) {
-    switch (i) {
-        case 0:
-        case 6:
-        case 7:
-        case 11:
-        case 12:
-        case 16:
-        case 17:
-        case 21:
-        case 22: return true;
-        default: return false;
-    }
-}
-
 Quat OlderRigRotation(int i, Quat r, bool isLeft) {
     const float s = isLeft ? -1 : 1;
     const Quat turned(r.w, -s * r.z, s * r.y, r.x);
@@ -92,7 +77,7 @@ void AvatarHandPoseProviderXRHands::UpdatePose(std::vector<JointPose>& joints) {
     oculusHand = joints.size() < 25;
     for (int i = 0; i < kHandJoints && size_t(i) < joints.size(); ++i) {
         const Pose& local = _jointLocalPoses[i];
-        if (IsPositioned(i)) joints[i].Position = local.position;
+        if (IsPositionedHandJoint(i)) joints[i].Position = local.position;
         if (!oculusHand) {
             joints[i].Rotation = local.rotation;
         } else if (_fingerMap[i] >= 0 && i != 0) {

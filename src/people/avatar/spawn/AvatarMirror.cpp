@@ -109,7 +109,9 @@ void AvatarMirror::OnLateUpdate() {
     _camera->GetNode().SetWorldPose(Reflected(eye, centre, normal));
     _camera->fieldOfView = main->fieldOfView;
     _camera->aspect = main->Aspect();
-    _camera->nearClip = std::max(main->nearClip, ahead * 0.9f);
+    _camera->nearClip = main->nearClip;
+    // What stands behind the glass, a wall or the mirror's own back, must not show in it.
+    _camera->clipPlane = Plane::Through(centre, -normal);
     _camera->farClip = main->farClip;
     _glassMaterial->SetTexture("_Reflection", _camera->target);
     _glassMaterial->SetVector("_ScreenSize", Vec4(pixels.x, pixels.y, 0, 0));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "foundation/model/user/LookRules.h"
 #include "foundation/rendering/lod/AvatarManager.h"
 #include "people/avatar/Avatar.h"
@@ -11,7 +13,11 @@
 #include "people/avatar/body/AvatarBodyParts.h"
 #include "people/avatar/lod/AvatarLodController.h"
 #include "people/avatar/lod/BlendShapeBake.h"
+#include "people/avatar_api/Register.h"
+#include "people/avatar_api/styles/BuiltInStyles.h"
+#include "people/avatar_api/styles/StyleObjects.h"
 #include "platform/graphics/LodGroup.h"
+#include "platform/graphics/Texture.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Template.h"
 #include "tests/stage/Stage.h"
@@ -71,6 +77,29 @@ TEST(AvatarArt, EveryLevelAndGeneratorCarriesTheSameShapesInTheOrderThatLooksFin
     const auto torso = TorsoMesh(0);
     ASSERT_EQ(torso->blendShapes.size(), std::size(kBodyShapeNames));
     EXPECT_EQ(torso->blendShapes[5].name, "vcut");
+}
+
+TEST(AvatarArt, EveryHaircutHatAndPairOfGlassesHasAPictureOfItOnAHead) {
+    test::Stage stage;
+    avatar_api::Register();
+    Register();
+    using model::StyleObjectCategory;
+    for (StyleObjectCategory category :
+         {StyleObjectCategory::Haircut, StyleObjectCategory::HeadWear, StyleObjectCategory::EyeWear}) {
+        const auto list = scene::LoadResource<model::StyleObjectList>(avatar_api::StyleListPath(category));
+        ASSERT_TRUE(list);
+        std::set<std::string> seen;
+        for (const auto& style : list->objectList) {
+            const auto picture = avatar_api::GetThumbnail(*style);
+            ASSERT_TRUE(picture) << style->thumb;
+            EXPECT_EQ(picture->Width(), 512);
+            EXPECT_EQ(picture->Height(), 512);
+            // Each shows its own piece.
+            const ByteView pixels = picture->Pixels();
+            EXPECT_TRUE(seen.insert(std::string(reinterpret_cast<const char*>(pixels.data()), pixels.size())).second)
+                << style->thumb;
+        }
+    }
 }
 
 TEST(AvatarArt, TheFacesExpressionsDoWhatTheirNamesSay) {

@@ -60,6 +60,21 @@ TEST_F(Drawing, AxesAreLeftHandedAndOnlyFrontsShow) {
     EXPECT_THAT(At({0.5f, 0.5f}), Shows(kBlack));
 }
 
+TEST_F(Drawing, AClipPlaneHidesWhatLiesBehindItAtAnySlant) {
+    // Each square seems half as wide as the view: one near on the left, one farther on the right, one far below.
+    Square(theme::kTeal, {-0.1f, 0, -0.8f}, 0.1f);
+    Square(theme::kAmber, {0.25f, 0, -0.5f}, 0.25f);
+    Square(kWhite, {0, -1, 1}, 0.8f);
+    EXPECT_THAT(At(kLeftSide), Shows(theme::kTeal));
+    camera.clipPlane = Plane::Through({0, 0, -0.65f}, Vec3{0.3f, 0, 1});
+    EXPECT_THAT(At(kLeftSide), Shows(kBlack));
+    EXPECT_THAT(At(kRightSide), Shows(theme::kAmber));
+    EXPECT_THAT(At({0, -0.5f}), Shows(kWhite));
+    // Its frustum culls by the plane too.
+    EXPECT_FALSE(camera.GetFrustum().Intersects(Vec3{0, 0, -0.9f}, 0.05f));
+    EXPECT_TRUE(camera.GetFrustum().Intersects(Vec3{0, 0, 0.5f}, 0.05f));
+}
+
 TEST_F(Drawing, RowZeroIsTheBottomRowThroughDrawsBlitsAndReadBacks) {
     Image image = Image::Filled(1, 2, kBlue);
     image.Set(0, 0, kRed);
