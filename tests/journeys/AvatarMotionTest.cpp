@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "people/avatar/Avatar.h"
+#include "people/avatar/art/Presets.h"
+#include "people/avatar/body/AvatarBodyParts.h"
 #include "people/avatar/body/AvatarHandCollider.h"
 #include "people/avatar/body/HandHaptics.h"
 #include "people/avatar/gaze/GazeManager.h"
+#include "people/avatar/lod/AvatarLodController.h"
 #include "people/avatar/pose/AvatarEntity.h"
 #include "people/avatar/pose/AvatarModelObservable.h"
+#include "people/avatar/pose/AvatarParts.h"
 #include "people/avatar/pose/Skeleton.h"
 #include "people/avatar/spawn/NetworkManager.h"
+#include "people/avatar/spawn/PlayerHighlighter.h"
+#include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/Client.h"
@@ -31,6 +38,15 @@ public:
     }
 };
 using scene::Node;
+
+/// Holds the mouth drawn to one side, on the user's own avatar; the voice leaves that weight alone.
+class CrookedMouth : public scene::Component, public avatar::IAvatarBlendShapeProvider {
+public:
+    static constexpr avatar::FaceSlot kSlot = avatar::FaceSlot::mouthLeft;
+    bool IsTracked() const override { return true; }
+    void SetTracked(bool) override {}
+    void UpdatePose(std::span<float> weights) override { weights[size_t(avatar::FaceIndex(kSlot))] = 60; }
+};
 
 int ActorOf(const Client& client) {
     return client.Ask([] { return relay::Client::Current().Me().ActorNumber(); });
@@ -248,6 +264,71 @@ TEST(AvatarMotion, TheFingertipPressesAndBuzzesUnlessTheTriggerIsPulledAlsoAfter
     sim.Run(0.5s);
     touch();
     EXPECT_EQ(presses, 2);
+}
+
+TEST(AvatarMotion, FartherOffTheDetailDropsAWallHidesTheAvatarAndTheBeardStillFollowsTheFace) {
+    Simulation sim;
+    Client& a = sim.Enter("host", "Studio", {.prepare = [] {
+                              avatar::AddAvatarParts([](Node& avatar, Node&, bool isLocal) {
+                                  if (isLocal) avatar.Add<CrookedMouth>();
+                              });
+                          }});
+    Client& b = sim.Enter("user", "Studio");
+    a.Ask([] { avatar::Avatar::Publish(avatar::Presets()[1]); });  // one with a beard
+    sim.Run(1s);
+    const Ref<Node> aAsSeen = AvatarOf(a, b);
+    ASSERT_TRUE(aAsSeen);
+    const auto lod = [&] { return b.Ask([&] { return aAsSeen->Get<avatar::AvatarLodController>(); }); };
+    const auto level = [&] { return b.Ask([&] { return std::pair(lod()->isVisible, lod()->lodDistance); }); };
+
+    // Down the length of the hall, B looking back at A, through the bands of the simulated headset's table.
+    a.StandAt({-7, 0, -3});
+    a.LookAt({0, 1.6f, -3});
+    for (auto [distance, expected] : {std::pair(1.4f, 0), {5.9f, 1}, {11.9f, 2}, {13.5f, 3}, {4.f, 1}}) {
+        b.StandAt({-7 + distance, 0, -3});
+        b.LookAt(HeadOf(a));
+        sim.Run(0.5s);
+        EXPECT_EQ(level(), std::pair(true, expected)) << distance;
+    }
+
+    // A in the quiet room, B south of its plaster wall; then before its glass front.
+    a.StandAt({7, 0, 4});
+    b.StandAt({7, 0, -1});
+    b.LookAt(HeadOf(a));
+    sim.Run(0.5s);
+    EXPECT_FALSE(level().first);
+    b.StandAt({1.5f, 0, 4});
+    b.LookAt(HeadOf(a));
+    sim.Run(0.5s);
+    EXPECT_TRUE(level().first);
+    const float mouth = b.Ask([&] {
+        const auto beard = aAsSeen->GetInChildren<avatar::AvatarBeard>(scene::Search::All);
+        const auto& order = beard->ActiveBodyComponent->faceBlendShapeOrder;
+        const auto shape = std::ranges::find(order, avatar::FaceIndex(CrookedMouth::kSlot)) - order.begin();
+        return beard->ActiveBodyComponent->mesh->BlendShapeWeight(int(shape));
+    });
+    EXPECT_FLOAT_EQ(mouth, 60);
+    // And the shirt's print, which A uploaded, from the avatar back end.
+    const bool printed = b.Ask([&] {
+        for (const auto& renderer : aAsSeen->GetAllInChildren<graphics::MeshRenderer>(scene::Search::All)) {
+            if (!renderer.As<graphics::SkinnedMeshRenderer>() && renderer->GetPropertyBlock(0).GetTexture("_MapMotive"))
+                return true;
+        }
+        return false;
+    });
+    EXPECT_TRUE(printed);
+
+    // Left Control and T hide every name tag, and show them again.
+    const auto tagShown = [&] {
+        return b.Ask([&] { return aAsSeen->GetInChildren<avatar::PlayerHighlighter>()->canvas->IsActive(); });
+    };
+    EXPECT_TRUE(tagShown());
+    for (bool shown : {false, true}) {
+        b.PressKeys({Key::LeftControl, Key::T});
+        sim.Step(2);
+        EXPECT_EQ(tagShown(), shown);
+    }
+    for (Client* client : {&a, &b}) EXPECT_EQ(client->log.Errors(), std::vector<std::string>());
 }
 
 TEST(AvatarMotion, TheEyesSeekTheOtherUsersEyesAndBlinkOnTheirRound) {

@@ -236,7 +236,9 @@ Reply GetSetup(Call& call) {
 }
 
 Reply GetMedia(Call& call) {
-    const std::string user = call.Parameter("user"), asset = call.Parameter("asset");
+    // Without a user, the motive is the caller's own.
+    const std::string asset = call.Parameter("asset");
+    const std::string user = call.Parameter("user").empty() && call.user ? call.user->id : call.Parameter("user");
     for (const char* extension : {".jpg", ".png"}) {
         const std::string path = "/Users/" + user + "/avatar/upload/cloth/" + asset + extension;
         if (user.empty() || asset.empty() || !call.storage.Has(path)) continue;
@@ -361,6 +363,8 @@ Routes AvatarRoutes() {
         {"GET", "/avatar/presets", Login, GetPresets},
         {"GET", "/avatar/presets/:id", Login, GetPreset},
         {"GET", "/avatar/media/user/:user/cloth/:asset", Login, GetMedia},
+        // An empty user, whose path has lost that segment.
+        {"GET", "/avatar/media/user/cloth/:asset", Login, GetMedia},
         {"GET", "/avatar/identities", Login, ListIdentities},
         {"PUT", "/avatar/identities", Login, PutIdentity},
         {"GET", "/avatar/identities/styles/:identity", Login, ListStyles},
