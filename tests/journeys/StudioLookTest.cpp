@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/rendering/quality/PerformanceManager.h"
 #include "platform/graphics/Renderer.h"
 #include "tests/harness/Simulation.h"
 
@@ -27,7 +28,30 @@ TEST(StudioLook, TheBoothsFurnishingsHideBehindItsWallButNotBehindItsGlass) {
     EXPECT_EQ(host.log.Errors(), std::vector<std::string>());
 }
 
-TEST(StudioLook, AQualityWithoutGlassSurfacesDrawsNoPanes) {
+TEST(StudioLook, TheCairnLosesItsPebblesFarOffAndHidesWithItsCaptionBehindAWall) {
+    Simulation sim;
+    Client& host = sim.Enter("host", "Studio");
+    scene::Node& cairn = host.At("Cairn");
+    const auto shown = [&](std::string_view part) { return host.Ask([&] { return cairn.Find(part)->IsActive(); }); };
+    const auto lookFrom = [&](Vec3 at) {
+        host.StandAt(at);
+        host.LookAt(cairn.Position() + Vec3(0, 0.5f, 0));
+        host.Wait(0.5f);
+    };
+    // On the terrace beside it; from inside the hall, through the glass; from beyond the hall's solid east wall.
+    lookFrom(cairn.Position() + Vec3(0, 0, 2));
+    EXPECT_TRUE(shown("Pebbles") && shown("Stones") && shown("Highlighter/Caption"));
+    lookFrom(cairn.Position() + Vec3(8, 0, 0));
+    EXPECT_FALSE(shown("Pebbles"));
+    EXPECT_TRUE(shown("Stones") && shown("Highlighter/Caption"));
+    lookFrom(cairn.Position() + Vec3(19.6f, 0, 0));
+    EXPECT_FALSE(shown("Stones") || shown("Highlighter/Caption"));
+    lookFrom(cairn.Position() + Vec3(0, 0, 2));
+    EXPECT_TRUE(shown("Pebbles") && shown("Stones"));
+    EXPECT_EQ(host.log.Errors(), std::vector<std::string>());
+}
+
+TEST(StudioLook, ALowQualityDrawsNoPanesAndCapsADisplaysPicture) {
     Simulation sim;
     for (const auto& [title, drawn] : {std::pair("Studio", true), std::pair("Bare", false)}) {
         Client& user = sim.Enter(drawn ? "host" : "tester", title);
@@ -38,6 +62,9 @@ TEST(StudioLook, AQualityWithoutGlassSurfacesDrawsNoPanes) {
             EXPECT_EQ(renderer->IsEnabled(), drawn) << title;
         }
         EXPECT_GE(panes, 3u) << title;
+        // A display a metre wide: the low quality's texture level of 2 quarters the picture's width.
+        EXPECT_EQ(user.Ask([] { return rendering::PerformanceManager::CalcMaxTextureResolution(1); }),
+                  drawn ? 2048 : 512);
     }
 }
 

@@ -17,9 +17,13 @@
 #include "platform/graphics/Shapes.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/physics/Physics.h"
+#include "platform/relay/View.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/controls/Controls.h"
 #include "platform/toolkit/grab/Holds.h"
+#include "world/interaction/buttons/Build.h"
+#include "world/interaction/buttons/NetworkedButtonPhoton.h"
+#include "world/interaction/buttons/Toggle.h"
 
 namespace atrium::scenes {
 
@@ -30,6 +34,7 @@ using scene::Node;
 namespace {
 
 constexpr float kPedestal = 0.9f;
+constexpr int kWaterSwitchView = 930, kPlantSwitchView = 931;
 
 /// Runs once the rig and the sun are there.
 class AtStart : public scene::Component {
@@ -99,6 +104,23 @@ void AddDialAndPointer(Node& stand) {
         &setter, [&setter](const toolkit::ControlChange& change) { setter.SetValueFromRotator(change.fraction); });
 }
 
+/// A switch of the location's for everyone in the room at once, as a room's debug panel has them: "on" hides.
+void AddLocationSwitch(Node& panel, const std::string& label, int sceneId, Vec3 position,
+                       void (LocationPerformanceController::*toggle)(bool) const) {
+    interaction::Toggle& button =
+        interaction::AddToggle(panel, label + " switch", {.label = label, .size = {0.16f, 0.06f}}, position);
+    auto& view = button.GetNode().Add<relay::View>();
+    view.sceneId = sceneId;
+    view.ownership = relay::Ownership::TakeOver;
+    button.GetNode().Add<interaction::NetworkedButtonPhoton>();
+    const auto apply = [toggle](bool shown) {
+        if (const Ref<LocationPerformanceController> location = LocationPerformanceController::Instance())
+            (*location.*toggle)(shown);
+    };
+    button.OnToggleOn.Add({&button, [apply] { apply(false); }});
+    button.OnToggleOff.Add({&button, [apply] { apply(true); }});
+}
+
 void AddPool(Node& stand, Node& panel) {
     Node& basin = theme::AddShape(stand, "Basin", shapes::Cylinder(0.36f, 0.2f, 0.02f), theme::Matte(theme::kStone),
                                   {-0.7f, 0.1f, -0.5f})
@@ -106,11 +128,13 @@ void AddPool(Node& stand, Node& panel) {
     Node& water = theme::AddShape(basin, "Water", shapes::Disc(0.32f), std::make_shared<Material>(kWaterShader),
                                   kUp * 0.104f, Euler(90, 0, 0))
                       .GetNode();
+    Node& reeds = theme::AddPlant(stand, {-1.15f, 0, -0.75f}, 0.6f);
     auto& switches = stand.Add<LocationPerformanceController>();
     switches.disableWater = {water};
-    AddExhibitButton(panel, "Water", "water", {-0.2f, -0.08f}).OnTouched.Add(&switches, [&] {
-        switches.ToggleWater(!water.IsActiveSelf());
-    });
+    switches.disablePlants = {reeds};
+    AddLocationSwitch(panel, "Water", kWaterSwitchView, {-0.3f, -0.1f, 0}, &LocationPerformanceController::ToggleWater);
+    AddLocationSwitch(panel, "Plants", kPlantSwitchView, {-0.12f, -0.1f, 0},
+                      &LocationPerformanceController::TogglePlants);
 }
 
 }  // namespace

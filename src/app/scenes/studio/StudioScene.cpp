@@ -86,8 +86,9 @@ void AddCairn(Node& root) {
 
     auto& levels = cairn.Add<rendering::GenericLodController>();
     levels.radius = 0.6f;
-    levels.bands = {{.index = 0, .gameObjects = {pebbles}},
-                    {.index = rendering::LodController::kCoarsestLevel - 1, .gameObjects = {stones}}};
+    // The pebbles within a few steps only, seen by a standing user.
+    levels.bands = {{.index = 1, .gameObjects = {pebbles}},
+                    {.index = rendering::LodController::kCoarsestLevel - 1, .gameObjects = {stones, highlighter}}};
 }
 
 void AddWorkshopPortal(Node& root) {

@@ -2,6 +2,7 @@
 
 #include "app/scenes/Register.h"
 #include "foundation/core/navigation/QVXDoozyNavigation.h"
+#include "foundation/rendering/quality/PerformanceManager.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/scene/Scenes.h"
 #include "tests/network/VirtualNetwork.h"
@@ -106,6 +107,19 @@ TEST(DeveloperScene, LinksAndSwitchesAnswerTheFingertip) {
     for (const auto& label : FindNode("This run")->GetAllInChildren<graphics::TextRenderer>())
         texts.push_back(label->text);
     EXPECT_THAT(texts, testing::IsSupersetOf({"MyProduct", "1 (20 %)", "Lit", "on"}));
+}
+
+TEST(DeveloperScene, TheLocationsSwitchesTakeAwayTheWaterAndThePlantsAndBringThemBack) {
+    Visit visit;
+    const auto location = rendering::LocationPerformanceController::Instance();
+    ASSERT_TRUE(location);
+    for (auto [name, objects] : {std::pair("Water", location->disableWater), {"Plants", location->disablePlants}}) {
+        ASSERT_FALSE(objects.empty());
+        for (bool shown : {false, true}) {
+            visit.Poke(fmt::format("Surfaces/F1 counts the instances/{} switch", name));
+            for (const Ref<scene::Node>& object : objects) EXPECT_EQ(object->IsActiveSelf(), shown) << name;
+        }
+    }
 }
 
 TEST(DeveloperScene, APlantComesOutOfItsBundleEachTime) {
