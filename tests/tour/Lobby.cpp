@@ -1,3 +1,4 @@
+#include "app/lobby/permissions/PermissionDialog.h"
 #include "tests/harness/Simulation.h"
 #include "tests/tour/Tour.h"
 
@@ -7,6 +8,14 @@ void Lobby(Album& album) {
     test::Simulation sim;
     test::Client& host = sim.Arrive("host");
     host.Screenshot(album.Next("arrival"));
+    {
+        // As a headset's system asks for the microphone.
+        auto system = std::make_shared<lobby::DialogPermissions>();
+        test::Client& asked = sim.Arrive("guest", {.prepare = [system] { Provide<core::AndroidBridge>(system); }});
+        asked.Wait(1);
+        asked.Screenshot(album.Next("permission"));
+        asked.Kill();
+    }
     host.LookAt(host.At("PublicWorkspaces/Demos").Position());
     host.Wait(1);
     host.Screenshot(album.Next("public"));

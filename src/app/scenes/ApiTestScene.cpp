@@ -6,6 +6,7 @@
 #include "platform/base/Settings.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/theme/Theme.h"
+#include "world/room/device/DeviceStatusManager.h"
 
 namespace atrium::scenes {
 
@@ -16,6 +17,8 @@ void BuildApiTestScene(scene::Node& root) {
     eye.tag = "MainCamera";
     eye.Add<Camera>();
 
+    // Tells the gateway that restores the login whether the device is online.
+    root.AddChild("DeviceStatus").Add<room::DeviceStatusManager>();
     scene::Node& board = root.AddChild("Board");
     theme::AddCard(board, "Card", {1.76f, 1.2f});
     theme::AddLabel(board, "Title", "Storage API test", {-0.8f, 0.49f, 0},
@@ -23,6 +26,9 @@ void BuildApiTestScene(scene::Node& root) {
 
     auto& test = board.Add<api::harness::APIV2Test>();
     test.apiBaseUrl = Setting("apiUrl", test.apiBaseUrl);
+    // A room of the demo site, as whoever has logged in.
+    test.roomId = "studio";
+    test.userId = "";
     test.quad = theme::AddPicture(board, "Quad", {1.6f, 0.9f}, {}, {0, -0.07f, 0});
     board.Add<api::harness::PutJsonTest>();
     board.Add<api::MediaInformationManager>();

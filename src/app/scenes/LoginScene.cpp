@@ -4,6 +4,7 @@
 #include "app/lobby/LobbyManager.h"
 #include "app/lobby/listing/WorkspaceListUi.h"
 #include "app/lobby/listing/WorkspaceTrial.h"
+#include "app/lobby/permissions/PermissionDialog.h"
 #include "app/lobby/pin_pad/PinInput.h"
 #include "app/room_flow/diagnostics/DebugInfoPanel.h"
 #include "app/scenes/studio/StudioInterior.h"
@@ -116,6 +117,8 @@ void BuildLoginScene(Node& root) {
     pad.trialButton = AddPublicWorkspaces(root);
     AddPadExtras(pad);
     AddValidationText(root);
+    // Before the pad, where the user looks on arrival.
+    lobby::AddPermissionDialog(root, {0, 1.5f, 0.78f});
 }
 
 }  // namespace atrium::scenes

@@ -2,6 +2,7 @@
 
 #include "app/lobby/listing/WorkspaceTrial.h"
 #include "app/lobby/login/LoginManager.h"
+#include "app/lobby/permissions/PermissionDialog.h"
 #include "app/lobby/pin_pad/PinInput.h"
 #include "app/room_flow/portal/ToolPortal.h"
 #include "foundation/api/IConnectivity.h"
@@ -19,6 +20,7 @@
 #include "platform/xr/Tracking.h"
 #include "tests/harness/Simulation.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
+#include "world/interaction/rig/SeatedManager.h"
 #include "world/room/Connection.h"
 #include "world/widgets/status/StatusBox.h"
 
@@ -324,6 +326,29 @@ TEST(Login, AGatewayMadeAsTheConnectionWentTriesAgainAndRestoresTheLogin) {
     EXPECT_TRUE(host.log.Has("the gateway found no connection"));
 }
 
+TEST(Login, AHeadsetsSystemAsksForTheMicrophoneOnceInTheLobby) {
+    constexpr const char* kMicrophone = "android.permission.RECORD_AUDIO";
+    Simulation sim;
+    sim.LogIn("host");
+    for (const bool allow : {true, false}) {
+        auto system = std::make_shared<DialogPermissions>();
+        Client& host = sim.Launch("host", {.prepare = [system] { Provide<core::AndroidBridge>(system); }});
+        ASSERT_TRUE(SoonShows(sim, host, "Allow Atrium to record audio?"));
+        EXPECT_TRUE(host.Shows("The people in your workspace hear you when you speak."));
+        EXPECT_TRUE(host.Ask([] { return App::Current().IsPaused(); }));
+
+        host.Poke(allow ? "PermissionDialog/Card/Allow" : "PermissionDialog/Card/Deny");
+        EXPECT_FALSE(host.Shows("Allow Atrium to record audio?"));
+        EXPECT_FALSE(host.Ask([] { return App::Current().IsPaused(); }));
+        EXPECT_EQ(system->HasPermission(kMicrophone), allow);
+        // What was refused is not asked again, and the lobby says what is missing.
+        EXPECT_EQ(SoonShows(sim, host, "Microphone permissions required."), !allow);
+        sim.Run(3s);
+        EXPECT_FALSE(host.Shows("Allow Atrium to record audio?"));
+        EXPECT_TRUE(host.Shows("Workshop"));
+    }
+}
+
 TEST(Login, TheStatusMessageComesFirstAndTheAppsDocumentBeforeTheListing) {
     Simulation sim;
     sim.EditSystem(
@@ -392,6 +417,39 @@ TEST(Login, TheListingFollowsTheBackEndAndTheWhitelistSwitch) {
     user.Poke("Heading/WhiteList");
     EXPECT_TRUE(SoonShows(sim, user, "Partner Room"));
     EXPECT_FALSE(user.Shows("Hermitage"));
+}
+
+TEST(Login, TilesShowMoreAsTheUserComesNearAndTheListingSinksForASeatedUser) {
+    Simulation sim;
+    Client& user = sim.LogIn("host");
+    const Ref<room_tools::WorkspaceTile> tile = user.Ask([] { return room_tools::WorkspaceTile::Find("studio"); });
+    const auto shown = [&](const char* part) {
+        return user.Ask([&] { return tile->card->GetNode().Find(part)->IsActiveSelf(); });
+    };
+    struct Step {
+        float distance;
+        bool icons, texts;
+    };
+    for (const Step step : {Step{7, false, false}, Step{5, false, true}, Step{2, true, true}}) {
+        user.StandBefore(tile->GetNode(), step.distance);
+        user.Wait(1);
+        EXPECT_EQ(shown("Icons"), step.icons) << step.distance;
+        EXPECT_EQ(shown("Info"), step.texts) << step.distance;
+    }
+
+    user.StandBefore(tile->GetNode(), 0.5f);
+    // The palm, with the fingers still short of the tile.
+    for (const float gap : {0.2f, 0.13f}) {
+        user.MoveHandTo(tile->GetNode().Position() - tile->GetNode().Forward() * gap);
+        user.Wait(0.6f);
+        EXPECT_EQ(tile->isHovering, gap < 0.15f) << gap;
+    }
+
+    const auto headingHeight = [&] { return user.At("WorkspaceList/Heading").LocalPosition().y; };
+    EXPECT_FLOAT_EQ(headingHeight(), 1.97f);
+    user.Ask([] { interaction::SeatedManager::Instance()->OnSeatedChanged(true); });
+    user.Wait(1);
+    EXPECT_FLOAT_EQ(headingHeight(), 1.78f);
 }
 
 TEST(Login, AWorkspaceWithoutALanguageCanBeTriedAgain) {

@@ -28,7 +28,8 @@ Task<> APIV2Test::_runTest() {
         co_await Until([restored] { return *restored; });
     }
     ApiRequest request(apiBaseUrl);
-    ApiTokenResponse token = co_await request.GetToken(roomId, userId);
+    const auto login = ApiV2::GetUserData();
+    ApiTokenResponse token = co_await request.GetToken(roomId, userId.empty() && login ? login->user : userId);
     if (token.data) token.data->token = ApiRequest::kMaskedToken;
     if (!LogResponse(token)) co_return;
 

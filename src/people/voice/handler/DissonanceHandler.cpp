@@ -5,6 +5,7 @@
 #include "foundation/core/android/AndroidBridge.h"
 #include "foundation/core/device/DeviceInfo.h"
 #include "foundation/core/signals/Signals.h"
+#include "foundation/session/PermissionQueue.h"
 #include "foundation/session/SessionManager.h"
 #include "foundation/session/WebViewManager.h"
 #include "people/voice/players/PhotonPlayer.h"
@@ -102,7 +103,7 @@ Task<> DissonanceHandler::_askPermission() {
     co_await Seconds(0.2);
     for (int count = 0; !core::AndroidBridge::Current().HasPermission(kRecordAudio) && count < kPermissionRequests;
          ++count) {
-        core::AndroidBridge::Current().RequestPermission(kRecordAudio);
+        session::PermissionQueue::RequestPermission(kRecordAudio);
         co_await Seconds(0.1);
     }
 }
