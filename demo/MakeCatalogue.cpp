@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <numbers>
+
 #include "app/scenes/LocationPacking.h"
 #include "app/scenes/Register.h"
 #include "demo/Demo.h"
@@ -31,7 +33,14 @@ void PutCover(const Shelf& shelf, const std::string& group, Color color) {
 Bytes Vase() {
     Model model{.looks = {{.name = "Glaze", .color = kTeal, .smoothness = 0.8f},
                           {.name = "Glass", .color = kWhite.WithAlpha(0.2f), .alpha = Model::Alpha::Blend}}};
-    const std::vector<Vec2> profile{{0, 0}, {0.05f, 0}, {0.085f, 0.07f}, {0.07f, 0.15f}, {0.03f, 0.2f}, {0.04f, 0.24f}};
+    // A round belly, a narrow neck and a lip.
+    std::vector<Vec2> profile{{0, 0}};
+    for (int i = 0; i <= 16; ++i) {
+        const float t = float(i) / 16;
+        profile.push_back({0.03f + 0.055f * std::sin(std::numbers::pi_v<float> * std::min(t * 1.25f, 1.f)) +
+                               (t > 0.85f ? (t - 0.85f) * 0.12f : 0),
+                           0.24f * t});
+    }
     for (int level = 0; int segments : {48, 16, 6})
         model.parts.push_back(
             {.name = fmt::format("Vase_LOD{}", level++), .mesh = shapes::Lathe(profile, segments), .looks = {0}});

@@ -43,7 +43,15 @@ void MakeOperatorLocation(const Path& folder) {
     for (int i = 0; i < 3; ++i) {
         const float x = (i - 1) * 3.f;
         part("Plinth", shapes::Box({0.6f, 1, 0.6f}), {x, 0.5f, 3.5f}, 2);
-        part("Figure", i == 1 ? shapes::Torus(0.22f, 0.07f) : shapes::Sphere(0.22f), {x, 1.3f, 3.5f}, 3);
+        // On the plinths: two balls, and a ring stood upright between them.
+        if (i == 1) {
+            model.parts.push_back({.name = "Figure",
+                                   .pose = {{x, 1.29f, 3.5f}, Euler(90, 0, 0)},
+                                   .mesh = shapes::Torus(0.22f, 0.07f),
+                                   .looks = {3}});
+        } else {
+            part("Figure", shapes::Sphere(0.22f), {x, 1.22f, 3.5f}, 3);
+        }
         part("Banner", shapes::Box({1.6f, 2.2f, 0.04f}), {x, 1.9f, 5.88f}, 4);
     }
     WriteFile(folder / "Gallery.glb", bundles::WriteGlb(model));

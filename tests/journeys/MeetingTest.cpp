@@ -139,7 +139,7 @@ TEST(Meeting, ALocationPackedFromAnOperatorsModelStandsAndIsWalkedIn) {
     }
     ASSERT_EQ(figures.size(), 3u);
     EXPECT_NEAR(figures[1].z, 3.5f, 0.01f);
-    EXPECT_NEAR(figures[1].y, 1.3f, 0.01f);
+    EXPECT_NEAR(figures[1].y, 1.29f, 0.01f);
     planner.StandAt({0, 0, 2.5f});
     planner.Wait(1);
     const Vec3 head = planner.Ask([] { return toolkit::Rig::Head()->Position(); });
