@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/base/Jobs.h"
 #include "platform/base/Json.h"
 #include "platform/bundles/models/Model.h"
@@ -46,9 +47,23 @@ std::shared_ptr<Mesh> DecodeMesh(const std::string& path, ByteView file) {
     throw FormatError(path + " holds no mesh");
 }
 
+std::shared_ptr<Texture> DecodeCube(const records::Texture& record, ByteView file) {
+    Image image = Image::Decode(file);
+    if (image.height != image.width * 6) throw FormatError("A cube texture is not six square faces");
+    auto texture =
+        std::make_shared<Texture>(TextureLayout{.width = image.width,
+                                                .height = image.width,
+                                                .format = record.linear ? PixelFormat::Linear : PixelFormat::Srgb,
+                                                .mipmaps = record.mipmaps,
+                                                .shape = TextureShape::Cube});
+    std::ranges::copy(image.pixels, texture->EditPixels().begin());
+    return texture;
+}
+
 std::shared_ptr<Texture> DecodeTexture(const records::Texture& record, ByteView file) {
-    auto texture = std::make_shared<Texture>(Image::Decode(file), record.mipmaps,
-                                             record.linear ? PixelFormat::Linear : PixelFormat::Srgb);
+    auto texture = record.cube ? DecodeCube(record, file)
+                               : std::make_shared<Texture>(Image::Decode(file), record.mipmaps,
+                                                           record.linear ? PixelFormat::Linear : PixelFormat::Srgb);
     texture->wrap = Wrap(std::clamp(record.wrap, 0, int(Wrap::Mirror)));
     texture->filter = Filter(std::clamp(record.filter, 0, int(Filter::Trilinear)));
     return texture;
@@ -137,6 +152,8 @@ Bundle::Content Bundle::Decode(ByteView file) try {
     }
     for (const auto& [path, record] : manifest.textures)
         content.assets[path] = DecodeTexture(record, FileAt(files, path));
+    for (const auto& [path, clipName] : manifest.sounds)
+        content.assets[path] = audio::AudioClip::Decode(clipName, FileAt(files, path));
     return content;
 } catch (const std::runtime_error& error) {
     throw FormatError(error.what());

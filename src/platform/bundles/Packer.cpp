@@ -1,5 +1,6 @@
 #include "platform/bundles/Packer.h"
 
+#include "platform/audio/AudioClip.h"
 #include "platform/base/Json.h"
 #include "platform/bundles/Bundle.h"
 #include "platform/bundles/models/Model.h"
@@ -21,7 +22,15 @@ std::vector<scene::Component*> NamedComponents(const Node& node) {
 
 bool FitsAPicture(const Texture& texture) {
     const TextureLayout& layout = texture.Layout();
-    return layout.shape == TextureShape::Flat && layout.format <= PixelFormat::Linear && !texture.Pixels().empty();
+    return layout.shape != TextureShape::Array && layout.format <= PixelFormat::Linear && !texture.Pixels().empty();
+}
+
+/// A cube's faces lie one after the other in memory, as the rows of one tall picture do.
+Image PictureOf(const Texture& texture) {
+    if (texture.Layout().shape != TextureShape::Cube) return texture.ToImage();
+    const ByteView pixels = texture.Pixels();
+    return {texture.Width(), texture.Height() * 6,
+            Bytes(pixels.begin(), pixels.begin() + texture.Width() * texture.Height() * 24)};
 }
 
 }  // namespace
@@ -103,9 +112,14 @@ Value Packer::WriteAsset(const std::shared_ptr<const Asset>& asset) {
         _manifest.meshes.push_back(path);
     } else if (auto* texture = dynamic_cast<const Texture*>(asset.get()); texture && FitsAPicture(*texture)) {
         path = fmt::format("textures/{}.png", _manifest.textures.size());
-        _files[path] = texture->ToImage().EncodePng();
+        _files[path] = PictureOf(*texture).EncodePng();
         _manifest.textures[path] = {texture->Layout().format == PixelFormat::Linear, texture->Layout().mipmaps,
-                                    int(texture->wrap), int(texture->filter)};
+                                    int(texture->wrap), int(texture->filter),
+                                    texture->Layout().shape == TextureShape::Cube};
+    } else if (auto* clip = dynamic_cast<const audio::AudioClip*>(asset.get()); clip && !clip->IsStream()) {
+        path = fmt::format("sounds/{}.wav", _manifest.sounds.size());
+        _files[path] = clip->ToWav();
+        _manifest.sounds[path] = clip->name;
     } else if (auto* material = dynamic_cast<const Material*>(asset.get())) {
         path = fmt::format("materials/{}", _manifest.materials.size());
         _manifest.materials[path] = _record(*material);

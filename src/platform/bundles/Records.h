@@ -51,7 +51,9 @@ struct Material {
 struct Texture {
     bool linear = false, mipmaps = true;
     int wrap = 0, filter = 2;
-    ATRIUM_RECORD(linear, mipmaps, wrap, filter)
+    /// The six faces of a cube, +x to -z, one above the other from the bottom row.
+    bool cube = false;
+    ATRIUM_RECORD(linear, mipmaps, wrap, filter, cube)
 };
 
 struct Manifest {
@@ -62,8 +64,10 @@ struct Manifest {
     std::map<std::string, Material> materials;
     std::map<std::string, Texture> textures;
     std::vector<std::string> meshes;
+    /// WAV files by path, with the names of their clips.
+    std::map<std::string, std::string> sounds;
     Value data;
-    ATRIUM_RECORD(format, name, templates, scenes, materials, textures, meshes, data)
+    ATRIUM_RECORD(format, name, templates, scenes, materials, textures, meshes, sounds, data)
 };
 
 }  // namespace atrium::bundles::records

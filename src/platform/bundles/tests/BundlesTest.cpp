@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Register.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/bundles/Bundle.h"
 #include "platform/bundles/Directory.h"
 #include "platform/bundles/Packer.h"
 #include "platform/bundles/models/Model.h"
+#include "platform/graphics/Lighting.h"
 #include "platform/graphics/LodGroup.h"
 #include "platform/graphics/Register.h"
 #include "platform/graphics/Shapes.h"
@@ -26,12 +29,17 @@ Vec3 FrontOf(const Mesh& mesh) {
 TEST(Bundles, ATreeComesBackWithItsLinksAndItsDependencysMaterial) {
     test::Stage stage;
     graphics::Register();
+    audio::Register();
     auto paint = Material::Create(shader::kLit, kRed, std::make_shared<Texture>(Image::Filled(4, 2, kRed)));
     Packer shared("shared"), packer("sign", &shared);
     shared.AddAsset(paint);
+    auto sky = std::make_shared<Texture>(TextureLayout{.width = 2, .height = 2, .shape = TextureShape::Cube});
+    sky->SetPixel(1, 1, kBlue, 5);
     packer.AddTemplate("props/Sign.prefab", [&](Node& root) {
         auto& face = AddMesh(root.AddChild("Face", {1, 2, 3}), shapes::Quad(), paint);
         root.Add<LodGroup>().levels = {{0.1f, {face}}};
+        root.Add<audio::AudioSource>().clip = audio::AudioClip::FromSamples("Chime", {0, 0.5f, -0.5f, 0}, 8000);
+        root.Add<ReflectionProbe>().cubemap = sky;
     });
 
     Bundle::Open(Bundle::Decode(shared.Write()));
@@ -50,6 +58,17 @@ TEST(Bundles, ATreeComesBackWithItsLinksAndItsDependencysMaterial) {
     EXPECT_EQ(face->mesh->positions, shapes::Quad()->positions);
     EXPECT_EQ(face->mesh->uv, shapes::Quad()->uv);
     EXPECT_EQ(FrontOf(*face->mesh), FrontOf(*shapes::Quad()));
+
+    const auto& chime = copy.Get<audio::AudioSource>()->clip;
+    ASSERT_TRUE(chime);
+    EXPECT_EQ(chime->name, "Chime");
+    EXPECT_EQ(chime->Rate(), 8000);
+    EXPECT_NEAR(chime->Samples().at(1), 0.5f, 1e-3f);
+    const auto& cube = copy.Get<ReflectionProbe>()->cubemap;
+    ASSERT_TRUE(cube);
+    EXPECT_EQ(cube->Layout().shape, TextureShape::Cube);
+    EXPECT_EQ(cube->GetPixel(1, 1, 5), kBlue);
+    EXPECT_EQ(cube->GetPixel(1, 1, 4), Color(0, 0, 0, 0));
 }
 
 TEST(Bundles, BadOnesAreRefused) {
