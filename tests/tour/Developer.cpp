@@ -92,6 +92,11 @@ void Developer(Album& album) {
     user.Poke(*FindNode("An older avatar/Nails"));
     user.Wait(0.5f);
     shoot("older-avatar");
+
+    face("Tracking", 1.1f);
+    user.PointAt(FindNode("Tracking/Buttons/Row/Event")->Position());
+    user.Step(3);
+    shoot("tracking");
 }
 
 }  // namespace atrium::tour

@@ -3,6 +3,8 @@
 #include "app/scenes/Register.h"
 #include "foundation/core/navigation/QVXDoozyNavigation.h"
 #include "foundation/rendering/quality/PerformanceManager.h"
+#include "platform/base/Settings.h"
+#include "platform/base/Text.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/scene/Scenes.h"
 #include "tests/network/VirtualNetwork.h"
@@ -53,6 +55,29 @@ TEST(DeveloperScene, ClientFindsTheServerOfAnotherAppOnce) {
     EXPECT_EQ(guest.stage.log.Count("UDPClient success. Server IP is: " + address), 1);
     guest.Poke("Discovery/Client/Stop");
     EXPECT_TRUE(guest.stage.log.Has("Client close"));
+}
+
+TEST(DeveloperScene, TheTrackingButtonsSendToTheDemosOwnAccount) {
+    Stage stage({.environment = {{SettingVariable("demoTrackingTrackerUrl"), "http://tracker.test"}}});
+    Register();
+    VirtualNetwork network(stage.clock, 1);
+    network.Attach();
+    std::string bodies;
+    network.ServeHttp("tracker.test", [&](const net::Request& request) {
+        bodies += request.body + "\n";
+        return net::Response{204};
+    });
+    Puppet user{[&] { stage.Step(); }};
+    stage.Await(scene::LoadScene("Developer")->done);
+    user.Step(3);
+    for (const char* button : {"Event", "Page"}) {
+        Vec3 at = FindNode(std::string("Tracking/Buttons/Row/") + button)->Position();
+        user.StandAt(at - kForward * 1.1f);
+        user.PointAndClick(at);
+    }
+    EXPECT_TRUE(stage.RunUntil([&] {
+        return Contains(bodies, "e_a=tracking-exhibit") && Contains(bodies, "Tracking");
+    })) << bodies;
 }
 
 TEST(DeveloperScene, TriggerFadesAndTintsOnlyUntilItWasLeft) {
