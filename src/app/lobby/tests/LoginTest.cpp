@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/lobby/LobbyManager.h"
 #include "app/lobby/listing/WorkspaceTrial.h"
 #include "app/lobby/login/LoginManager.h"
 #include "app/lobby/permissions/PermissionDialog.h"
@@ -9,6 +10,7 @@
 #include "foundation/model/config/BuildVersion.h"
 #include "foundation/model/wire/Vocabulary.h"
 #include "foundation/session/LoginState.h"
+#include "foundation/session/MessageFactory.h"
 #include "foundation/session/SessionManager.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
@@ -138,6 +140,33 @@ TEST(Login, AGuestWaitsForTheHost) {
     EXPECT_TRUE(SoonShows(sim, guest, "Waiting for Host"));
     sim.Enter("tester", "Hosted");
     sim.AwaitRoom(guest);
+}
+
+TEST(Login, ARefusedJoinSaysWhyAndGivesTheButtonBackLater) {
+    Simulation sim;
+    sim.Enter("tester", "For Two");
+    sim.Enter("colleague", "For Two");
+    Client& user = sim.LogIn("visitor");
+    const auto canEnter = [&] {
+        return user.Ask(
+            [] { return room_tools::WorkspaceTile::Find("lab-pair")->GetNode().Find("Trigger Join")->IsActiveSelf(); });
+    };
+    user.PokeTile("For Two");
+    EXPECT_TRUE(SoonShows(sim, user, "Client limit reached."));
+    EXPECT_FALSE(canEnter());
+    EXPECT_TRUE(sim.RunUntil(canEnter, 25s));
+    EXPECT_FALSE(user.Ask([] { return room::Connection::IsConnectedJoined(); }));
+
+    // No longer a member of the team, which the listing does not know yet.
+    sim.EditSite([](Value::Map& site) {
+        for (Value& team : site["teams"].EditArray()) {
+            if (team["id"] == Value("lab")) std::erase(team.EditMap()["members"].EditArray(), Value("visitor"));
+        }
+    });
+    user.PokeTile("Solo");
+    EXPECT_TRUE(SoonShows(sim, user, "Workspace Access Denied"));
+    EXPECT_TRUE(user.Shows("You are not assigned to this workspace."));
+    EXPECT_FALSE(user.Ask([] { return room::Connection::IsConnectedJoined(); }));
 }
 
 TEST(Login, AnOutdatedOrUnreadableBuildStaysInTheLobby) {
@@ -476,6 +505,26 @@ TEST(Login, ADemoTileNeedsNoAccountAndStoresNoLogin) {
     sim.AwaitRoom(user);
     sim.Arrive("stranger");
     EXPECT_FALSE(LoginState::IsLoggedIn());
+}
+
+TEST(Login, NobodyMeetsInASoloWorkspaceAndTheCityIsLeftForTheLobbyAsAStore) {
+    Simulation sim;
+    Client& first = sim.Enter("tester", "Solo");
+    Client& second = sim.Enter("colleague", "Solo");
+    sim.Run(3s);
+    for (Client* user : {&first, &second})
+        EXPECT_EQ(user->Ask([] { return relay::Client::Current().CurrentRoom()->PlayerCount(); }), 1);
+
+    Client& visitor = sim.Arrive("stranger");
+    visitor.StandBefore(visitor.At("Cities/city"), 0.7f);
+    visitor.Poke("Cities/city");
+    sim.AwaitRoom(visitor);
+    visitor.Ask(room::Connection::LeaveRoom);
+    EXPECT_TRUE(sim.RunUntil(
+        [&] {
+            return visitor.Ask([] { return LobbyManager::Current().AppState == AppSessionStateEnum::ReturnFromStore; });
+        },
+        30s));
 }
 
 }  // namespace
