@@ -3,6 +3,7 @@
 #include "foundation/core/DebugFlag.h"
 #include "foundation/model/user/LookRules.h"
 #include "foundation/model/wire/Vocabulary.h"
+#include "people/avatar/art/AvatarArt.h"
 #include "people/avatar/body/AvatarBodyParts.h"
 #include "people/avatar/pose/AvatarEntity.h"
 #include "people/avatar_api/assets/AssetCache.h"
@@ -271,6 +272,7 @@ void Avatar::_loadAccessories() {
             true);
         _applyShaderValues(*hatObject, values, _hatBlock);
         _attach(*hatObject);
+        FitToHead(*hatObject, look.head.shapes);
     }
 
     model::HairElements& hair = look.head.hairElements;
@@ -289,6 +291,7 @@ void Avatar::_loadAccessories() {
             if (!look.keyColor.c.empty()) values.shaderColorElements.push_back(look.keyColor);
             _applyShaderValues(*hairObject, values, _hairBlock);
             _attach(*hairObject);
+            FitToHead(*hairObject, look.head.shapes);
         }
     }
 
@@ -311,6 +314,7 @@ void Avatar::_loadAccessories() {
         if (!look.keyColor.c.empty()) values.shaderColorElements.push_back(look.keyColor);
         _applyShaderValues(*shadeObject, values, _glassesBlock);
         _attach(*shadeObject);
+        FitToHead(*shadeObject, look.head.shapes);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "foundation/model/user/AvatarLook.h"
 #include "people/avatar/art/AvatarMaterials.h"
 #include "people/avatar/art/AvatarTextures.h"
 #include "people/avatar/art/HeadShapes.h"
@@ -12,6 +13,7 @@
 #include "people/avatar/body/AvatarBodyParts.h"
 #include "people/avatar/lod/BlendShapeBake.h"
 #include "platform/graphics/Shapes.h"
+#include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/scene/Resources.h"
 
@@ -416,6 +418,40 @@ void RegisterGenerators() {
 }
 
 }  // namespace
+
+void FitToHead(Node& accessory, const std::vector<model::Shape>& shapes) {
+    // Each look shape takes the first of the face's shapes whose name holds its own; the expressions come first.
+    std::vector<std::pair<int, float>> weights;
+    for (const model::Shape& shape : shapes) {
+        if (shape.v == 0 || shape.n.empty()) continue;
+        if (std::ranges::any_of(std::span(kFaceSlotNames).first(kExpressions), [&](std::string_view slot) {
+                return (std::string(kExpressionShapePrefix) + std::string(slot)).find(shape.n) != std::string::npos;
+            }))
+            continue;
+        for (int index = 0; index < kHeadShapes; ++index) {
+            if (std::string_view(kHeadShapeNames[size_t(index)]).find(shape.n) != std::string_view::npos) {
+                weights.emplace_back(index, shape.v / 100);
+                break;
+            }
+        }
+    }
+    if (weights.empty()) return;
+    for (const Ref<graphics::MeshRenderer>& renderer :
+         accessory.GetAllInChildren<graphics::MeshRenderer>(scene::Search::All)) {
+        if (!renderer->mesh || renderer.As<graphics::SkinnedMeshRenderer>()) continue;
+        auto fitted = std::make_shared<Mesh>(*renderer->mesh);
+        for (Vec3& at : fitted->positions) {
+            // The skin straight below, in the skull's space in which the pieces are made.
+            if (Length(at) < 1e-4f) continue;
+            const VertexTag skin{.part = Part::Skin, .side = at.x < 0 ? -1.f : 1.f, .rest = kSkull.At(Normalized(at))};
+            Vec3 offset;
+            for (auto [index, weight] : weights) offset += weight * HeadShapeOffset(index, skin);
+            at += offset;
+        }
+        fitted->MarkChanged();
+        renderer->mesh = fitted;
+    }
+}
 
 const std::vector<std::string>& HaircutNames() {
     static const std::vector<std::string> names = [] {

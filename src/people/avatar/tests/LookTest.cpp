@@ -6,9 +6,11 @@
 #include "foundation/rendering/lod/AvatarManager.h"
 #include "people/avatar/Avatar.h"
 #include "people/avatar/Register.h"
+#include "people/avatar/art/AvatarArt.h"
 #include "people/avatar/art/AvatarMaterials.h"
 #include "people/avatar/art/BodyMeshes.h"
 #include "people/avatar/art/HeadMeshes.h"
+#include "people/avatar/art/HeadShapes.h"
 #include "people/avatar/art/Presets.h"
 #include "people/avatar/body/AvatarBodyParts.h"
 #include "people/avatar/lod/AvatarLodController.h"
@@ -99,6 +101,40 @@ TEST(AvatarArt, EveryHaircutHatAndPairOfGlassesHasAPictureOfItOnAHead) {
             EXPECT_TRUE(seen.insert(std::string(reinterpret_cast<const char*>(pixels.data()), pixels.size())).second)
                 << style->thumb;
         }
+    }
+}
+
+TEST(AvatarArt, HairAndHatsMoveWithTheSkinThatTheHeadShapesMove) {
+    test::Stage stage;
+    Register();
+    const auto face = FaceMesh(0);
+    const int round = face->FindBlendShape("fs_round"), brow = face->FindBlendShape("fb_bulge");
+    ASSERT_GE(round, 0);
+    ASSERT_GE(brow, 0);
+    for (const char* piece : {"Haircuts/Haircut_Bob", "Hats/hat_Beanie"}) {
+        Node& worn = scene::Instantiate(scene::FindTemplate(piece), {});
+        std::vector<std::pair<Ref<graphics::MeshRenderer>, std::vector<Vec3>>> before;
+        for (const auto& renderer : worn.GetAllInChildren<graphics::MeshRenderer>())
+            before.emplace_back(renderer, renderer->mesh->positions);
+        FitToHead(worn, {{"fs_round", 100}, {"fb_bulge", 100}, {"unknown", 50}});
+        float most = 0;
+        for (const auto& [renderer, positions] : before) {
+            for (size_t i = 0; i < positions.size(); i += 7) {
+                const Vec3 moved = renderer->mesh->positions[i] - positions[i];
+                most = std::max(most, Length(moved));
+                // The face's nearest vertex to the skin below moves the same way.
+                const Vec3 below = kSkull.At(Normalized(positions[i]));
+                size_t nearest = 0;
+                for (size_t j = 1; j < face->positions.size(); ++j) {
+                    if (Distance(face->positions[j], below) < Distance(face->positions[nearest], below)) nearest = j;
+                }
+                const Vec3 skin = face->blendShapes[size_t(round)].positions[nearest] +
+                                  face->blendShapes[size_t(brow)].positions[nearest];
+                if (Distance(face->positions[nearest], below) < 0.005f)
+                    EXPECT_LT(Distance(moved, skin), 0.002f) << piece;
+            }
+        }
+        EXPECT_GT(most, 0.005f) << piece;
     }
 }
 
