@@ -30,9 +30,10 @@ std::vector<JointPose> Hand(xr::Side side, float curl) {
     return {pose.begin(), pose.end()};
 }
 
-AvatarDataModel Waving(const AvatarEntity& entity, float x, float curl) {
+/// Facing -z, or turned by `yaw`.
+AvatarDataModel Waving(const AvatarEntity& entity, float x, float curl, float yaw = 180) {
     AvatarDataModel pose = entity.avatarDataModel;
-    pose.rig = {{x, 0, 0}, Euler(0, 180, 0)};
+    pose.rig = {{x, 0, 0}, Euler(0, yaw, 0)};
     pose.body[1].Position = {0, 1.05f, 0};
     pose.handLeftTracked = pose.handRightTracked = true;
     pose.handLeft = Hand(xr::Side::Left, curl);
@@ -51,6 +52,8 @@ HandPoseDefinition Pressing(HandPoseDefinition d) {
     d.stickCenter.rest = d.buttonB.press;
     return d;
 }
+
+constexpr Vec3 kLineUpCamera{0, 1.5f, -2.4f};
 
 }  // namespace
 
@@ -73,7 +76,9 @@ void Avatars(Album& album) {
         person.GetInChildren<PlayerHighlighter>()->SetNametagLookAtCamera(camera);
         stage.Step();
         AvatarEntity& entity = *person.Get<AvatarEntity>();
-        entity.DrivePose(Waving(entity, x, x > -1 ? 1 : 0.2f));
+        // Each turns to the camera of the line-up, so that no raised hand comes before a face.
+        const float towardsCamera = std::atan2(-x, kLineUpCamera.z) * kRadToDeg;
+        entity.DrivePose(Waving(entity, x, x > -1 ? 1 : 0.2f, towardsCamera));
         x += 0.65f;
     }
     auto shoot = [&](std::string_view title, Vec3 from, Vec3 at) {
@@ -82,7 +87,7 @@ void Avatars(Album& album) {
         stage.Step(2);
         graphics::SaveScreenshot(camera, album.Next(title));
     };
-    shoot("line-up", {0, 1.5f, -2.4f}, {0, 1.3f, 0});
+    shoot("line-up", kLineUpCamera, {0, 1.3f, 0});
     shoot("close-up", {-0.98f, 1.55f, -0.85f}, {-0.98f, 1.5f, 0});
 
     // Right hands in the poses that hold a controller, palm to the left, from the rest pose to the grab.
