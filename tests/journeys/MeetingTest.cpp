@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/model/config/AppConfig.h"
 #include "foundation/session/LocationLoading.h"
 #include "foundation/view/fader/OculusSceneFader.h"
 #include "platform/base/Json.h"
@@ -119,6 +120,26 @@ TEST(Meeting, ALocationFromTheCatalogueIsDownloadedOnceAndLetGoAfterwards) {
     EXPECT_TRUE(bundles::Bundle::All().empty());
     EXPECT_EQ(planner.log.Errors(), std::vector<std::string>());
     EXPECT_TRUE(sim.Enter("planner", "Pavilion").Requests(".bundle").empty());
+
+    // A new version of the add-on: only it comes again, and takes the old one's place in the cache.
+    const Path plants =
+        BuiltProgram("../demo-site/storage/Workspaces/pavilion/threed/locationaddons/Plants/plants.bundle");
+    sim.Store("/Workspaces/pavilion/threed/locationaddons/Plants/plants.bundle", ReadFile(plants).value());
+    Client& again = sim.Enter("planner", "Pavilion");
+    const auto downloads = again.Requests(".bundle");
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_TRUE(downloads[0].url.ends_with("/plants.bundle"));
+    const auto cached = again.Ask([] {
+        const auto addon = assets::ModelAssetDatabase::Current().GetByType(model::MediaType::LocationAddon).at(0);
+        const std::string name = addon->Asset->assetUrl.CacheFile().filename(), ending = name.substr(name.find("__"));
+        std::vector<std::string> copies;
+        for (const auto& file : std::filesystem::directory_iterator(model::AppConfig::Instance().assetCacheDirectory)) {
+            if (file.path().filename().string().ends_with(ending)) copies.push_back(file.path().filename());
+        }
+        return std::pair(name, copies);
+    });
+    EXPECT_EQ(cached.second, std::vector<std::string>{cached.first});
+    EXPECT_TRUE(again.FindNode("Plants(Clone)"));
 }
 
 TEST(Meeting, ALocationComesFromItsOwnFolderInStorage) {
