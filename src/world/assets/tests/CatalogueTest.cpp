@@ -207,6 +207,15 @@ TEST_F(CatalogueTest, AScenesObjectsAppearAndVanishAlsoWhenItIsCancelledOnTheWay
     EXPECT_FALSE(scene::FindScene("Grove"));
 }
 
+TEST_F(CatalogueTest, AMissingDirectoryIsTriedFiveTimesAndTheLoginGoesOn) {
+    const std::string directory = "/3dasset-symbols/dependencies/Android/Android";
+    answers[directory] = {404};
+    Join("host", "studio");
+    // Each time asked whether it is there, then left.
+    EXPECT_EQ(std::ranges::count_if(requests, [&](auto& r) { return r.url.ends_with(directory); }), 5);
+    EXPECT_EQ(Downloads("/Locations/dependencies/Android/Android"), 1);
+}
+
 TEST_F(CatalogueTest, ABundleWithATextManifestIsCachedAndItsSceneOpensOnce) {
     const std::string url = "/GlobalResources/Locations/terrace/AssetBundles/Android/terrace";
     answers["/dependencies/directories"] = {500};
