@@ -162,6 +162,24 @@ TEST_F(CatalogueTest, FailedAndCancelledModelsHoldNobodyUp) {
     EXPECT_FALSE(scene::FindNode("master_Terrain.glb", scene::Search::All));
 }
 
+TEST_F(CatalogueTest, LeavingDuringADownloadKeepsNoPartOfItAndEmptiesTheCatalogue) {
+    Join("tester", "lab-solo");
+    Ref<AssetBase> terrain = Asset(MediaType::Model, "Terrain.glb");
+    const Path folder = model::AppConfig::Instance().assetCacheDirectory;
+    const auto files = [&] { return std::distance(std::filesystem::directory_iterator(folder), {}); };
+    const auto before = files();
+    const Path file = terrain->assetUrl.CacheFile();
+    client->device->delay = 2;
+    terrain->Load();
+    sim.Run(0.5s);
+    Catalogue().Dispose();
+    sim.Run(5s);
+    EXPECT_FALSE(terrain);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(files(), before);
+    EXPECT_TRUE(Catalogue().GetByType(MediaType::Model).empty());
+}
+
 TEST_F(CatalogueTest, ABundleStaysOpenUntilItsLastCopyIsGone) {
     Join("host", "studio");
     Ref<AssetBase> furniture = Asset(MediaType::Symbol, "furniture.bundle");
