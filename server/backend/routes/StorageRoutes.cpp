@@ -130,6 +130,20 @@ Reply UploadScreenshot(Call& call) {
     return call.storage.FileRecord(path);
 }
 
+/// A developer's JSON document, kept apart from everything that apps read, in the writer's own folder.
+Reply PutDocument(Call& call) {
+    if (call.Parameter("action") != "put/json") throw Refusal::Malformed();
+    const Value document = call.Json();
+    const std::string name = call.Parameter("name") + ".json";
+    for (const std::string& part : {call.Parameter("id"), call.Parameter("path"), name}) {
+        if (part.empty() || part.starts_with('.') || PercentEncode(part) != part) throw Refusal::Malformed();
+    }
+    const std::string path = fmt::format("{}/{}/{}", call.Parameter("id"), call.Parameter("path"), name);
+    call.storage.Write(fmt::format("/Developers/{}/{}", call.user->id, path), AsBytes(WriteJson(document)));
+    return Reply::Plain(WriteJson(Value::Map{{"action", "put/json"}, {"path", path}, {"error", ""}, {"message", ""}}),
+                        "application/json");
+}
+
 }  // namespace
 
 Routes StorageRoutes() {
@@ -138,6 +152,7 @@ Routes StorageRoutes() {
         {"GET", "/app/storage/image", AppToken, GetPicture, true},
         {"GET", "/app/*unknown", Nothing, [](Call&) -> Reply { throw Refusal(404, "There is no such route."); }},
         {"GET", "/storage", AppToken, QueryStorage, true},
+        {"POST", "/storage", Login, PutDocument},
         {"POST", "/auth/token", Login, GetStorageToken},
         {"POST", "/storage/screenshots", Login, ListScreenshots},
         {"POST", "/storage/image", Login, GetStoragePicture},

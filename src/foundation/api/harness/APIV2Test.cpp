@@ -2,7 +2,6 @@
 
 #include "foundation/api/ApiV2.h"
 #include "foundation/api/harness/ApiRequest.h"
-#include "platform/base/Wait.h"
 #include "platform/graphics/Texture.h"
 
 namespace atrium::api::harness {
@@ -21,12 +20,8 @@ bool LogResponse(const Response& response) {
 }  // namespace
 
 Task<> APIV2Test::_runTest() {
-    // The room's token is had with the app's login, which a gateway restores when it was stored.
-    if (!ApiV2::IsAuthorized() && !ApiV2::Current()) {
-        auto restored = std::make_shared<bool>(false);
-        const auto gateway = std::make_shared<ApiV2>([restored] { *restored = true; });
-        co_await Until([restored] { return *restored; });
-    }
+    // The room's token is had with the app's login.
+    co_await RestoreAppLogin();
     ApiRequest request(apiBaseUrl);
     const auto login = ApiV2::GetUserData();
     ApiTokenResponse token = co_await request.GetToken(roomId, userId.empty() && login ? login->user : userId);

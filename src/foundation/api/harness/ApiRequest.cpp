@@ -5,6 +5,7 @@
 #include "platform/base/Fields.h"
 #include "platform/base/Slot.h"
 #include "platform/base/Text.h"
+#include "platform/base/Wait.h"
 
 namespace atrium::api::harness {
 namespace {
@@ -35,7 +36,19 @@ Task<net::Response> Post(const char* route, const Value::Map& content, net::Head
     return Send(route, {.method = "POST", .headers = std::move(headers), .body = WriteJson(content)});
 }
 
+struct Restoring {
+    std::shared_ptr<ApiV2> gateway;
+    bool isDone = false;
+};
+
 }  // namespace
+
+Task<> RestoreAppLogin() {
+    Restoring& restoring = Slot<Restoring>();
+    if (ApiV2::IsAuthorized() || ApiV2::Current()) co_return;
+    if (!restoring.gateway) restoring.gateway = std::make_shared<ApiV2>([] { Slot<Restoring>().isDone = true; });
+    co_await Until([] { return Slot<Restoring>().isDone; });
+}
 
 std::string ApiTokenResponseData::Print() const {
     return fmt::format(

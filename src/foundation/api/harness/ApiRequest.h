@@ -47,6 +47,10 @@ using ApiTokenResponse = ApiResponse<ApiTokenResponseData>;
 using ApiStorageScreenshotsResponse = ApiResponse<ApiStorageScreenshotsResponseData>;
 using ApiStorageImageResponse = ApiResponse<ApiStorageImageResponseData>;
 
+/// The app's stored login, restored by a gateway of its own when the scene has none. Done at once when there is a
+/// login; for all callers, once the first one's gateway has looked.
+Task<> RestoreAppLogin();
+
 /// All of an app's instances share one client, with the first one's base address and the last one's token.
 class ApiRequest : public Object {
 public:

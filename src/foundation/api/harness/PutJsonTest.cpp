@@ -1,5 +1,7 @@
 #include "foundation/api/harness/PutJsonTest.h"
 
+#include "foundation/api/ApiV2.h"
+#include "foundation/api/harness/ApiRequest.h"
 #include "foundation/core/util/StringUtil.h"
 #include "foundation/model/config/AppConfig.h"
 #include "platform/base/Json.h"
@@ -50,9 +52,13 @@ std::string PutUrl() {
 }  // namespace
 
 Task<> PutJsonTest::_put() {
+    co_await RestoreAppLogin();
+    // Only someone logged in to the app may write.
+    net::Headers headers = ApiV2::IsAuthorized() ? ApiV2::GetBrowserAuthToken() : net::Headers();
+    headers.Set("Content-Type", "application/json; charset=utf-8");
     const net::Request request{.method = "POST",
                                .url = PutUrl(),
-                               .headers = {{"Content-Type", "application/json; charset=utf-8"}},
+                               .headers = std::move(headers),
                                .body = ToJson(MakeDocument(), Dialect::Plain)};
     const net::Response response = co_await net::Send(request);
     if (!response.IsSuccess()) co_return Log::Error("PutJsonTest: {}", response.Error());

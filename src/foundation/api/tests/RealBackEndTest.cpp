@@ -9,6 +9,7 @@
 #include "foundation/api/User.h"
 #include "foundation/api/harness/APIV2Test.h"
 #include "foundation/api/harness/ApiRequest.h"
+#include "foundation/api/harness/PutJsonTest.h"
 #include "foundation/core/encryption/AES.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
@@ -221,13 +222,21 @@ TEST_F(RealBackEnd, TheStorageHarnessNeedsALoginAndARoomOfItsOwn) {
     test.roomId = "studio";
     test.userId = "host";
     test.quad = node.Add<graphics::MeshRenderer>();
-    ASSERT_TRUE(sim.RunUntil([&] { return device->log.Has("TEST success!"); }))
+    node.Add<harness::PutJsonTest>();
+    ASSERT_TRUE(sim.RunUntil([&] { return device->log.Has("TEST success!") && device->log.Has("Load: "); }))
         << testing::PrintToString(device->log.Errors());
     EXPECT_GT(test.quad->GetPropertyBlock().GetTexture("_MainTex")->Width(), 1);
     EXPECT_FALSE(device->log.Has(request.tokenData->token));
     // The upload is among the uploader's own screenshots, and the other room's are out of reach.
     EXPECT_EQ(own().size(), before + 1);
     EXPECT_TRUE(own().back().path.starts_with("/Workspaces/studio/users/host/screenshots/"));
+    const std::string put = ApiV2::Current()->ApiUri + "/storage?action=put/json&id=1478&path=test&name=";
+    EXPECT_EQ(sim.Await(net::Send({.method = "POST", .url = put + "x", .body = "{}"})).status, 401);
+    EXPECT_EQ(
+        sim.Await(
+               net::Send({.method = "POST", .url = put + "..", .headers = ApiV2::GetBrowserAuthToken(), .body = "{}"}))
+            .status,
+        400);
     harness::ApiMediaNode elsewhere{.path = "/Workspaces/lab-debug/tile.jpg"};
     EXPECT_EQ(sim.Await(request.GetImage(elsewhere)).statusCode, 404);
 }
