@@ -88,6 +88,8 @@ Task<> PhotonRigidbodyView::_syncRigidInit(Vec3 position, Quat rotation, Vec3 sc
         co_await Until([] { return session::RestoreState::Current().isSpawningFinished; });
         co_await Seconds(kSettleSeconds);
     }
+    // Taken over meanwhile, the body is where its new owner has put it.
+    if (IsMine()) co_return;
     m_Body->SetPosition(position);
     m_Body->SetRotation(Normalized(rotation));
     if (m_SynchronizeScale) GetNode().SetLocalScale(_targetScale = scale);
