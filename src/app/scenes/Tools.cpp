@@ -1,5 +1,7 @@
 #include "app/scenes/Tools.h"
 
+#include "platform/graphics/theme/Theme.h"
+#include "platform/physics/Colliders.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "tools/room_tools/shapes/Shapes.h"
 #include "tools/room_tools/watch/ToolWristWatch.h"
@@ -45,20 +47,36 @@ void AddStudioTools(Node& root) {
     place("ChairPlace", {1.5f, 0, 2.9f}, 25).Add<ChairSpawner>();
     place("ChairPlace", {2.2f, 0, 2.4f}, 40).Add<ChairSpawner>();
     place("LoungeChairPlace", {-1.9f, 0, 2.9f}, -30).Add<LoungeChairSpawner>();
-    place("FreeThrowLine", {-2.8f, 0, -3}, 180).Add<TeleportDestinationSpawner>();
+    place("FreeThrowLine", {-4.75f, 0, -3.7f}, 180).Add<TeleportDestinationSpawner>();
     place("BuildInfoPlace", {7.95f, 1.4f, -3.7f}, 90).Add<BuildVersionSpawner>();
-    place("BasketballPlace", {-2.8f, 0, -5.4f}, 180).Add<GameBasketballSpawner>();
+    place("BasketballPlace", {-4.75f, 0, -5.5f}, 180).Add<GameBasketballSpawner>();
     place("LadderPlace", {-3.3f, 0, 1.2f}, -70).Add<LadderSpawner>();
     place("ToolBoxPlace", {-2.7f, 0, 0.2f}, -80).Add<ToolBoxSpawner>();
     place("WoolKnotPlace", {2.0f, 0, -0.2f}, 60).Add<WoolKnotSpawner>();
     place("WeatherStationPlace", {3.4f, 0, -1.9f}, 75).Add<WeatherStationSpawner>();
-    place("MusicStationPlace", {1.8f, 0, 4.1f}, 180).Add<MusicStationSpawner>();
+    place("MusicStationPlace", {1.8f, 0, 4.1f}, 180).Add<MusicStationDoubleSpawner>();
     place("MusicSpeakerPlace", {0.8f, 0, 4.5f}, 15).Add<MusicSpeakerSpawner>();
     place("MusicSpeakerPlace", {2.8f, 0, 4.5f}, -15).Add<MusicSpeakerSpawner>();
     place("CameraPanelPlace", {-3.3f, 0, -1.9f}, -90).Add<CameraPanelSpawner>();
     place("WorkspacePosterPlace", {-2.3f, 2.3f, 5.88f}).Add<WorkspacePosterSpawner>().size = {1.8f, 1.2f};
     place("BillboardPlace", {-0.7f, 1.55f, 5.9f}).Add<BillboardSpawner>().enableSeatedAdjustment = true;
     place("MediaMenuPlace", {3.6f, 0, -0.5f}, 90).Add<MediaMenuSpawner>();
+    place("StartSpawnPlace", root.Find("SpawnPoint")->Position()).Add<SpawnLocationSpawner>();
+    Node& logo = place("BrandingLogoPlace", {7.95f, 3.0f, -1.8f}, 90);
+    logo.SetLocalScale(Vec3(1.4f));
+    logo.Add<BrandingLogoSpawner>();
+
+    // The archive's drawers stand in a row on a sideboard under the windows.
+    Node& archive = place("ArchivePlace", {0.2f, 0, -5.65f}, 180);
+    graphics::theme::AddBlock(archive, "Sideboard", {3.05f, 0.72f, 0.42f},
+                              graphics::theme::Wood(graphics::theme::kDarkWood), {-1.36f, 0.36f, 0});
+    physics::AddBoxCollider(archive, {3.05f, 0.72f, 0.42f}, {-1.36f, 0.36f, 0});
+    archive.AddChild("Row", {0, 0.72f, 0}).Add<ArchiveSpawner>();
+
+    // The quiet room keeps its sound in: a deck by its glass plays to those inside, under a switch of its own.
+    Node& quiet = place("QuietRoomTools", {4.95f, 0, 3.3f}, -90);
+    quiet.Add<ToolGroup>().idPrefix = "QuietRoom";
+    quiet.AddChild("MusicStationPlace").Add<MusicStationSpawner>();
 }
 
 }  // namespace atrium::scenes

@@ -4,6 +4,7 @@
 #include "tools/room_tools/furniture/Furniture.h"
 #include "tools/room_tools/shapes/Shapes.h"
 #include "tools/room_tools/tiles/LocationRoom.h"
+#include "tools/room_tools/toolbox/ToolBoxSpawn.h"
 
 namespace atrium::room_tools {
 
@@ -12,6 +13,7 @@ void Register() {
     RegisterShapes();
     RegisterFurniture();
     RegisterFixtures();
+    RegisterToolBoxes();
 }
 
 }  // namespace atrium::room_tools

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Resources.h"
 #include "world/widgets/carousel/Carousel.h"
+#include "world/widgets/menu/FlyoutMenu.h"
 #include "world/widgets/menu/MenuBuilder.h"
 #include "world/widgets/status/Indicators.h"
 
@@ -11,6 +12,7 @@ void Register() {
     RegisterCarousel();
     RegisterMenus();
     scene::RegisterComponent<LoadingIndicator>("LoadingIndicator");
+    scene::RegisterComponent<FlyoutMenu>("FlyoutMenu");
 }
 
 }  // namespace atrium::widgets

@@ -144,31 +144,6 @@ void BuildMusicSpeaker(Node& root) {
     physics::AddBoxCollider(root, {0.34f, 1, 0.3f}, {0, 0.5f, 0});
 }
 
-void BuildToolBox(Node& root) {
-    constexpr Vec3 kSize{0.7f, 0.42f, 0.4f};
-    theme::AddBlock(root, "Chest", kSize, theme::Glossy(theme::kDanger), {0, kSize.y / 2 + 0.03f, 0});
-    theme::AddBlock(root, "Lid", {kSize.x + 0.02f, 0.08f, kSize.z + 0.02f},
-                    theme::Glossy(theme::Pressed(theme::kDanger)), {0, kSize.y + 0.07f, 0});
-    theme::AddBlock(root, "Base", {kSize.x - 0.04f, 0.03f, kSize.z - 0.04f}, theme::Matte(theme::kCharcoal),
-                    {0, 0.015f, 0});
-    for (const float side : {-1.f, 1.f}) {
-        theme::AddBlock(root, "Latch", {0.06f, 0.07f, 0.02f}, theme::Metal(),
-                        {side * 0.22f, kSize.y + 0.02f, -kSize.z / 2 - 0.01f});
-    }
-    theme::AddShape(root, "Handle",
-                    shapes::Tube({{-0.16f, kSize.y + 0.11f, 0},
-                                  {-0.14f, kSize.y + 0.17f, 0},
-                                  {0.14f, kSize.y + 0.17f, 0},
-                                  {0.16f, kSize.y + 0.11f, 0}},
-                                 0.014f),
-                    theme::Matte(theme::kCharcoal));
-    // Where the box lays out what it offers.
-    Node& points = root.AddChild("SpawnPoints", {0, kSize.y + 0.3f, 0});
-    for (int i = 0; i < 3; ++i) points.AddChild(fmt::format("SpawnPoint {}", i + 1), {0.22f * float(i - 1), 0, 0});
-    theme::AddContactShadow(root, {0.9f, 0.6f});
-    physics::AddBoxCollider(root, {kSize.x, kSize.y + 0.1f, kSize.z}, {0, (kSize.y + 0.1f) / 2, 0});
-}
-
 void BuildCameraPanel(Node& root) {
     Node& face = AddStand(root, {0.44f, 0.3f}, 1.3f);
     theme::AddIcon(face, "Icon", "camera", 0.13f, {0, 0.035f, 0}, theme::kBrightTeal);
@@ -189,6 +164,17 @@ void BuildBillboard(Node& root) {
     theme::AddIcon(root, "Empty", "image", 0.12f, {0, 0, -2 * theme::kLift}, theme::kLinen);
 }
 
+/// The studio's mark: a dark plaque with the name, for a wall. Its placeholder may scale it.
+void BuildBrandingLogo(Node& root) {
+    constexpr Vec2 kPlaque{0.9f, 0.26f};
+    theme::AddCard(root, "Plaque", kPlaque, {}, theme::kCharcoal);
+    theme::AddShape(root, "Rule", shapes::RoundedRect({0.006f, kPlaque.y - 0.08f}, 0.003f), theme::Flat(theme::kAmber),
+                    {-0.21f, 0, -theme::kLift});
+    theme::AddIcon(root, "Mark", "hexagon-outline", 0.15f, {-0.32f, 0, 0}, theme::kBrightTeal);
+    theme::AddLabel(root, "Name", "Atrium", {-0.17f, 0.005f, -theme::kLift},
+                    {.size = theme::kTitleSize * 2.2f, .align = Align::Left, .weight = FontWeight::Bold});
+}
+
 }  // namespace
 
 void RegisterFixtures() {
@@ -199,11 +185,11 @@ void RegisterFixtures() {
     kinds.AddFixed(FixedTool::musicStation, "TOOL_MusicStation", [](Node& root) { AddConsole(root, 1); });
     kinds.AddFixed(FixedTool::musicStationDouble, "TOOL_MusicStationDouble", [](Node& root) { AddConsole(root, 2); });
     kinds.AddFixed(FixedTool::musicSpeaker, "TOOL_MusicSpeaker", BuildMusicSpeaker);
-    kinds.AddFixed(FixedTool::toolBox, "TOOL_ToolBox", BuildToolBox);
     kinds.AddFixed(FixedTool::cameraPanel, "TOOL_CameraPanel", BuildCameraPanel);
     kinds.AddFixed(FixedTool::mediaMenu, "TOOL_MediaMenu", BuildMediaMenu);
     kinds.AddFixed(FixedTool::billboard, "TOOL_Billboard", BuildBillboard);
     kinds.AddFixed(FixedTool::workspacePoster, "TOOL_WorkspacePoster", BuildWorkspacePosterTool);
+    kinds.AddFixed(FixedTool::brandingLogo, "TOOL_BrandingLogo", BuildBrandingLogo);
 }
 
 }  // namespace atrium::room_tools

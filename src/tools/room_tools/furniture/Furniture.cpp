@@ -6,13 +6,17 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Colliders.h"
+#include "platform/relay/View.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "platform/toolkit/point/TeleportSpot.h"
 #include "tools/room_tools/furniture/SharedGrab.h"
 #include "tools/room_tools/furniture/ToolBin.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
+#include "world/room/sync/PhotonViewExtension.h"
 #include "world/room/tools/ToolInstance.h"
+#include "world/room/views/PhotonRigidbodyView.h"
 #include "world/tooling/ToolKinds.h"
+#include "world/tooling/factory/Spawners.h"
 #include "world/tooling/session/SpawnManager.h"
 #include "world/tooling/slots/ToolSelector.h"
 
@@ -57,6 +61,8 @@ void BuildBin(Node& root) {
 void BuildBasketball(Node& root) {
     constexpr float kHoopHeight = 2.3f, kHoopRadius = 0.23f, kBallRadius = 0.12f;
     constexpr int kHoopBeads = 16;
+    // The game is the room's, and its ball belongs to whoever took it last, so that everyone sees it thrown.
+    root.Add<relay::View>();
     root.Add<ToolBasketball>();
     const auto addSolid = [&](const char* name, Vec3 size, Color color, Vec3 position) {
         physics::AddBoxCollider(theme::AddBlock(root, name, size, theme::Matte(color), position).GetNode(), size);
@@ -78,9 +84,13 @@ void BuildBasketball(Node& root) {
     for (const Quat& turn : {Quat(), Euler(90, 0, 0), Euler(0, 0, 90)}) {
         theme::AddShape(ball, "Seam", shapes::Torus(kBallRadius - 0.001f, 0.002f), theme::Matte(theme::kInk), {}, turn);
     }
+    ball.Add<relay::View>().ownership = relay::Ownership::TakeOver;
     physics::AddSphereCollider(ball, kBallRadius);
     ball.Add<physics::Body>().angularDamping = 1;
-    ball.Add<toolkit::Interactable>();
+    ball.Add<room::PhotonRigidbodyView>().m_TeleportEnabled = true;
+    ball.Add<OwnerDrivenBody>();
+    ball.Add<toolkit::Interactable>().OnGrabbed.Add(&ball.Add<room::OwnershipRequester>(),
+                                                    &room::OwnershipRequester::RequestOwnership);
 }
 
 void BuildTeleportDestination(Node& root) {
@@ -103,6 +113,19 @@ void BuildVersionBoard(Node& root) {
     theme::AddCard(root, "Card", {0.4f, 0.09f});
     theme::AddLabel(root, "Version", fmt::format("Atrium {} ({})", version.AppVersion, version.BuildNumber), {},
                     {.size = theme::kTitleSize});
+}
+
+/// One drawer of the archive, as wide as the step between two; the archive's own tool fills it later.
+void BuildArchiveDrawer(Node& root) {
+    constexpr Vec3 kSize{0.128f, 0.2f, 0.36f};
+    root.Add<relay::View>();
+    theme::AddBlock(root, "Case", kSize, theme::Wood(), {0, kSize.y / 2, 0});
+    theme::AddCard(root, "Front", {kSize.x - 0.016f, kSize.y - 0.03f}, {0, kSize.y / 2, -kSize.z / 2 - 0.002f},
+                   theme::kTeal);
+    theme::AddShape(root, "Handle", shapes::Cylinder(0.006f, 0.06f, 0.002f), theme::Metal(),
+                    {0, kSize.y * 0.62f, -kSize.z / 2 - 0.014f}, Euler(0, 0, 90));
+    theme::AddCard(root, "Label", {0.07f, 0.03f}, {0, kSize.y * 0.35f, -kSize.z / 2 - 0.004f}, theme::kPaper);
+    physics::AddBoxCollider(root, kSize, {0, kSize.y / 2, 0});
 }
 
 /// A step to stand on: that share of a disc, opening towards -z.
@@ -154,6 +177,7 @@ void RegisterFurniture() {
                    [](Node& root) { root.Add<interaction::CameraRigSpawnPoint>(); });
     kinds.AddFixed(FixedTool::teleportDestination, "TeleportDestination", BuildTeleportDestination);
     kinds.AddFixed(FixedTool::buildInfo, "BuildInfo", BuildVersionBoard);
+    scene::RegisterTemplate(tooling::ArchiveSpawner::kDrawerTemplate, BuildArchiveDrawer);
     tooling::SpawnManager::CollectAs<ToolBin>(&model::SessionConfig::GarbageBins);
 
     constexpr std::pair<ToolEnum, float> kPlateaus[] = {

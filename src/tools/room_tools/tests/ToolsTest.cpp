@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
+#include "foundation/core/signals/Signals.h"
+#include "foundation/model/notices/SystemSoundsEnum.h"
 #include "foundation/model/wire/Vocabulary.h"
 #include "foundation/session/MessageFactory.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/graphics/Screen.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "platform/toolkit/grab/SecondGrip.h"
 #include "platform/xr/Input.h"
 #include "platform/xr/Tracking.h"
+#include "tools/room_tools/furniture/ToolBin.h"
 #include "tools/room_tools/shapes/ShapeItem.h"
 #include "tools/room_tools/tests/InTheStudio.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
+#include "tools/room_tools/toolbox/ToolBoxSpawn.h"
 #include "world/interaction/actions/Watchers.h"
 #include "world/room/ILocalVoice.h"
 #include "world/tooling/ToolManager.h"
@@ -65,6 +70,17 @@ void ServeTools(Simulation& sim, int status, const std::string& body) {
         return Answer(status, body);
     };
 }
+
+/// Counts the system sounds that a client asks for.
+struct Ear : Object {
+    explicit Ear(const Client& client) {
+        client.Use();
+        core::Signals::Add(model::PLAY_SYSTEM_SOUND, {this, [this](const std::string&, const std::any& sound) {
+                                                          ++heard[std::any_cast<model::SystemSoundsEnum>(sound)];
+                                                      }});
+    }
+    std::map<model::SystemSoundsEnum, int> heard;
+};
 
 TEST(Shapes, GoFromTheListToEverybodyIntoTheSaveAndBack) {
     Simulation sim;
@@ -188,6 +204,77 @@ TEST(Shapes, AreTakenAndTheRoomIsLeftByMouse) {
     EXPECT_EQ(sim.LastSave("studio", "tools").Size(), 1u);
 }
 
+TEST(Basketball, IsSeenThrownByEveryone) {
+    Simulation sim;
+    Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
+    const auto ballOf = [](Client& client) {
+        return client.Find<room_tools::ToolBasketball>()->GetNode().Find("Ball");
+    };
+    ASSERT_EQ(host.FindAll<room_tools::ToolBasketball>().size(), 1u);
+    ASSERT_EQ(user.FindAll<room_tools::ToolBasketball>().size(), 1u);
+    const Ref<Node> ball = ballOf(user);
+    const Vec3 rest = ball->Position();
+    user.StandBefore(*ball, 0.4f);
+    ASSERT_TRUE(user.Grab(*ball));
+    user.MoveHandBy({0, 0.6f, 0});
+    Vec3 away = ball->Position() - user.At("Head").Position();
+    away.y = 0;
+    user.Throw(Normalized(away) * 2.f + kUp * 2.5f);
+    const Ref<Node> seen = ballOf(host);
+    float highest = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        sim.Step();
+        highest = std::max(highest, seen->Position().y);
+    }
+    EXPECT_GT(highest, rest.y + 0.5f);
+    EXPECT_LT(Distance(seen->Position(), ball->Position()), 0.05f);
+    EXPECT_GT(Distance(seen->Position(), rest), 0.3f);
+    EXPECT_TRUE(user.Ask([&] { return ball->Get<relay::View>()->IsMine(); }));
+}
+
+TEST(ToolBox, HandsOutPartyAssetsFromItsTrayUpToTheLimit) {
+    Simulation sim;
+    Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
+    Ear ear(user);
+    session::SessionManager::Current().QualitySettings = {.specialAssetLimit = 1};
+    Node& box = user.At(fmt::format("TOOL_ToolBox - {}", user.At("ToolBoxPlace").Id()));
+    Node& flyout = *box.FindDeep("Flyout");
+    Node& point = *box.FindDeep("SpawnPoint");
+    const Ref<graphics::Renderer> highlighter = point.Find("Highlighter")->Get<graphics::Renderer>();
+    user.StandBefore(flyout, 0.45f);
+    const auto take = [&] {
+        user.MoveFingertipTo(point.Position() + kUp * 0.05f);
+        user.Wait(0.2f);
+        const bool lit = highlighter->IsEnabled();
+        user.Press(Button::Grip);
+        user.Wait(0.5f);
+        return lit;
+    };
+    EXPECT_FALSE(take()) << "The closed box's tray takes no touch";
+    user.LetGo(Button::Grip);
+    user.RestHand();
+    EXPECT_TRUE(user.FindAll<room_tools::Tool>().empty());
+
+    user.Poke(flyout);
+    user.RestHand();
+    user.Wait(0.8f);
+    EXPECT_NEAR(point.LossyScale().x, 1, 1e-3f);
+    EXPECT_TRUE(take());
+    const Ref<room_tools::Tool> popper = user.Find<room_tools::Tool>();
+    ASSERT_TRUE(popper);
+    EXPECT_TRUE(popper->Get<toolkit::Interactable>()->IsGrabbed());
+    EXPECT_EQ(host.FindAll<room_tools::Tool>().size(), 1u);
+    user.MoveHandBy({0, 0.3f, -0.3f});
+    user.Release();
+    user.RestHand();
+
+    take();
+    user.LetGo(Button::Grip);
+    sim.Run(0.5s);
+    EXPECT_EQ(host.FindAll<room_tools::Tool>().size(), 1u);
+    EXPECT_EQ(ear.heard[model::SystemSoundsEnum::LimitReached], 1);
+}
+
 TEST(Spawners, ABillboardComesDownForASeatedUserAndBackAsTheyStand) {
     Stage stage;
     Node& place = Node::Create("BillboardPlace");
@@ -216,7 +303,7 @@ TEST(Switches, LeaveOutWhatTheWorkspaceDoesNotWant) {
     EXPECT_EQ(host.log.Count("Spawning Networked Tool TOOL_Ladder"), 1);
     EXPECT_EQ(host.log.Count("Spawning Networked Tool TOOL_Bin"), 1);
     for (const auto& [tool, place] :
-         {std::pair("TOOL_ToolBox", "ToolBoxPlace"), std::pair("TOOL_MusicStation", "MusicStationPlace"),
+         {std::pair("TOOL_ToolBox", "ToolBoxPlace"), std::pair("TOOL_MusicStationDouble", "MusicStationPlace"),
           std::pair("TOOL_Wetter_Station", "WeatherStationPlace"), std::pair("TOOL_Woolknot_Podest", "WoolKnotPlace"),
           std::pair("TOOL_WorkspacePoster", "WorkspacePosterPlace")}) {
         EXPECT_TRUE(host.FindNode(fmt::format("{} - {}", tool, host.At(place).Id()))) << tool;

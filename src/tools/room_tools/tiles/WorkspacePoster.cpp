@@ -64,9 +64,12 @@ Task<> WorkspacePoster::_fill() {
 void WorkspacePoster::_updatePlayerCount() {
     const Ref<relay::Room> room = relay::Client::Current().CurrentRoom();
     if (!room) return;
+    // A room without a limit of its own holds as many as the workspace lets in.
+    const session::Workspace::Data& loaded = session::Workspace::Loaded();
+    const int capacity = room->MaxPlayers() > 0 ? room->MaxPlayers() : loaded.Config ? loaded.Config->numMaxUsers : 0;
+    const int count = room::Connection::ActivePlayerCount();
     Require<WorkspaceCard>()->SetProperty(
-        "Capacity",
-        fmt::format("<size=60%>{} of </size>{}", room::Connection::ActivePlayerCount(), room->MaxPlayers()));
+        "Capacity", capacity > 0 ? fmt::format("<size=60%>{} of </size>{}", count, capacity) : std::to_string(count));
 }
 
 void AddWorkspacePoster(scene::Node& parent, Vec3 position, float yaw) {
