@@ -9,10 +9,12 @@
 #include "foundation/session/RestoreState.h"
 #include "foundation/session/SessionManager.h"
 #include "foundation/session/Workspace.h"
+#include "foundation/view/notices/NotificationBox.h"
 #include "platform/base/Settings.h"
 #include "platform/base/Time.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/Views.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "tests/harness/Simulation.h"
 #include "world/interaction/rig/BuildRig.h"
 #include "world/room/Connection.h"
@@ -28,6 +30,7 @@ inline Client& JoinStudio(Simulation& sim, const std::string& user, Action<> pre
         scene::Node& rig = root.AddChild("Rig");
         interaction::BuildRig(rig);
         scenes::AddToolControls(rig);
+        view::AddNotificationBox(*rig.GetInChildren<toolkit::Rig>(scene::Search::All)->head);
     };
     Client& client = sim.Launch(user, {.scene = "Bare", .prepare = [&] {
                                            prepare();

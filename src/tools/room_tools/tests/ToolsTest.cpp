@@ -21,12 +21,14 @@
 #include "world/interaction/actions/Watchers.h"
 #include "world/room/ILocalVoice.h"
 #include "world/tooling/ToolManager.h"
+#include "world/tooling/controls/MenuController.h"
 #include "world/tooling/factory/Spawners.h"
 #include "world/tooling/save/SaveContributors.h"
 #include "world/tooling/save/SaveItems.h"
 #include "world/tooling/save/SessionStore.h"
 #include "world/tooling/session/SpawnManager.h"
 #include "world/tooling/slots/ToolSelector.h"
+#include "world/widgets/menu/MenuView.h"
 #include "world/widgets/status/Indicators.h"
 #include "world/widgets/status/StatusBar.h"
 #include "world/widgets/status/StatusBox.h"
@@ -294,6 +296,41 @@ TEST(Spawners, ABillboardComesDownForASeatedUserAndBackAsTheyStand) {
     EXPECT_NEAR(billboard.Position().y, 1.3f, 1e-4f);
 }
 
+TEST(Switches, AWorkspaceWithAllOnHasEverythingOnceForAll) {
+    Simulation sim;
+    Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
+    const auto viewIds = [](Client& client, const char* name) {
+        return client.Ask([name] {
+            std::vector<int> ids;
+            for (const auto& view : relay::Views::Current().All()) {
+                if (view->GetNode().name.starts_with(name)) ids.push_back(view->Id());
+            }
+            std::ranges::sort(ids);
+            return ids;
+        });
+    };
+    for (const char* name : {"CHAIR", "TOOL_Bin", "TOOL_Ladder", "TOOL_Archiv", "TOOL_Basketball"}) {
+        EXPECT_FALSE(viewIds(host, name).empty()) << name;
+        EXPECT_EQ(viewIds(user, name), viewIds(host, name)) << name;
+    }
+    EXPECT_EQ(viewIds(user, "CHAIR").size(), 2u);
+    std::vector<Vec3> drawers;
+    for (const auto& view : user.Ask([] { return relay::Views::Current().All(); })) {
+        if (view->GetNode().name.starts_with("TOOL_Archiv")) drawers.push_back(view->GetNode().Position());
+    }
+    ASSERT_EQ(drawers.size(), 21u);
+    std::ranges::sort(drawers, {}, [](Vec3 at) { return at.x; });
+    for (size_t i = 1; i < drawers.size(); ++i) EXPECT_NEAR(Distance(drawers[i], drawers[i - 1]), 0.136f, 1e-4f);
+    for (const char* tool : {"TOOL_ToolBox", "TOOL_WorkspacePoster", "TOOL_MusicStationDouble", "TOOL_BrandingLogo"}) {
+        EXPECT_EQ(user.Ask([tool] {
+            return std::ranges::count_if(scene::AllRoots(),
+                                         [tool](const Ref<Node>& root) { return root->name.starts_with(tool); });
+        }),
+                  1)
+            << tool;
+    }
+}
+
 TEST(Switches, LeaveOutWhatTheWorkspaceDoesNotWant) {
     Simulation sim;
     sim.EditConfig("studio", {{"chairs", false}, {"saveState", false}});
@@ -421,6 +458,10 @@ TEST(Slots, ShowAndSaveWhatIsPickedUntilItIsRemoved) {
     ASSERT_TRUE(slotOf(host)->ToolInstance && slotOf(user)->ToolInstance);
     EXPECT_NEAR(slotOf(user)->ToolInstance->Position().y, 0, 1e-3f);
     EXPECT_EQ(savedIndex(), int(model::ToolEnum::LearnPod));
+    Client& late = JoinStudio(sim, "owner");
+    ASSERT_TRUE(slotOf(late)->ToolInstance);
+    EXPECT_EQ(late.FindAll<tooling::ToolConfigurator>().size(), 1u);
+    user.Use();
 
     const Ref<Node> pod = slotOf(user)->ToolInstance;
     user.PointAt(pod->Position() + kUp * 0.5f);
@@ -430,7 +471,7 @@ TEST(Slots, ShowAndSaveWhatIsPickedUntilItIsRemoved) {
     poke(*pod, "Options");
     poke(*pod, "Remove");
     sim.Run(2s);
-    EXPECT_FALSE(slotOf(host)->ToolInstance || pod);
+    EXPECT_FALSE(slotOf(host)->ToolInstance || slotOf(late)->ToolInstance || pod);
     EXPECT_EQ(savedIndex(), -1);
 }
 
@@ -446,6 +487,60 @@ TEST(Slots, ComeBackWithTheirToolsAndKeepThoseThatTheAppLacks) {
     EXPECT_EQ(user.FindAll<tooling::ToolConfigurator>().size(), 1u);
     Save(sim, host);
     EXPECT_EQ(WriteJson(sim.LastSave("studio", "toolconfig")["toolLocations"].At(0)["config"]), "[7]");
+}
+
+TEST(Menus, OpenFromTheControllerOneAtATimeAndGoBackAlone) {
+    Simulation sim;
+    sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
+        if (!request.url.ends_with("/savestate/toolconfig")) return {};
+        return Answer(200, R"({"statusCode":200,"data":{"toolLocations":[{"id":"Left","toolIndex":15},
+            {"id":"Right","toolIndex":16}]}})");
+    };
+    Client& user = JoinStudio(sim, "host");
+    const auto toolAt = [&](const char* slot) {
+        return user.Ask([slot] { return ToolManager::GetToolSelectorById(slot)->ToolInstance; });
+    };
+    const Ref<Node> pod = toolAt("Left"), plateau = toolAt("Right");
+    ASSERT_TRUE(pod && plateau);
+    const auto menuOf = [](const Ref<Node>& tool) {
+        return tool->GetInChildren<widgets::MenuView>(scene::Search::All);
+    };
+    const Ref<widgets::MenuView> podMenu = menuOf(pod), plateauMenu = menuOf(plateau);
+    Ref<tooling::MenuController> controller;
+    for (const auto& each : user.FindAll<tooling::MenuController>()) {
+        if (each->side == xr::Side::Right) controller = each;
+    }
+    ASSERT_TRUE(controller);
+    const auto openFromAfar = [&](const Ref<Node>& tool) {
+        // Between the two slots, where nothing stands between the user and either.
+        user.StandAt({0, 0, 1.8f});
+        user.LookAt(tool->Position() + kUp * 0.4f);
+        user.PointAt({0, 0, 2.6f});
+        user.Press(Button::Secondary);
+        user.Step(2);
+        EXPECT_EQ(controller->ray->startColor, (Color{0.75f, 0.75f, 0.75f, 0.35f})) << "grey while it finds nothing";
+        user.PointAt(tool->Position() + kUp * 0.1f);
+        user.Step(2);
+        EXPECT_NE(controller->ray->startColor, (Color{0.75f, 0.75f, 0.75f, 0.35f})) << "orange on a tool";
+        user.LetGo(Button::Secondary);
+        user.Step();
+    };
+
+    openFromAfar(pod);
+    ASSERT_TRUE(podMenu->Visible());
+    const Node& hand = controller->GetNode();
+    EXPECT_LT(Distance(podMenu->GetNode().PointToWorld(podMenu->MenuCenter()), hand.PointToWorld({0, 0, 0.125f})),
+              1e-3f);
+    EXPECT_LE(std::abs(ToEuler(podMenu->GetNode().Rotation()).x), 60.01f);
+    EXPECT_FALSE(pod->FindDeep("Menu")) << "It stands where it was opened, not at its tool";
+
+    openFromAfar(plateau);
+    EXPECT_TRUE(podMenu->Hidden() && plateauMenu->Visible());
+    user.Wait(5.5f);
+    EXPECT_TRUE(plateauMenu->Visible());
+    user.Wait(1);
+    EXPECT_TRUE(plateauMenu->Hidden());
+    EXPECT_TRUE(plateauMenu->GetNode().Parent() == plateau);
 }
 
 TEST(ToolManager, MendsPosesAndMakesNothingTwice) {
@@ -494,6 +589,17 @@ TEST(Indicators, FollowTheDownloadAndTheHelpChord) {
         user.PressKeys({Key::LeftControl, Key::H});
         EXPECT_EQ(user.Find<widgets::HelpScreen>()->helpCanvas->IsEnabled(), isOpen);
     }
+
+    // The back end stops, and comes back.
+    LookAtWatch(user);
+    const Ref<widgets::RoomConnectionUi> mark = user.Find<widgets::RoomConnectionUi>(scene::Search::All);
+    ASSERT_TRUE(mark && mark->connected->IsEnabled());
+    sim.intercept = [](const net::Request&) -> std::optional<net::Response> { return Answer(503, ""); };
+    sim.Run(1.1s);
+    EXPECT_TRUE(mark->disconnected->IsEnabled() && !mark->connected->IsEnabled());
+    sim.intercept = {};
+    sim.Run(1.1s);
+    EXPECT_TRUE(mark->connected->IsEnabled());
 }
 
 TEST(WristWatch, ShowsTheSpeakTimeAndMutes) {
@@ -513,6 +619,22 @@ TEST(WristWatch, ShowsTheSpeakTimeAndMutes) {
     user.Wait(0.6f);
     user.Poke("WristWatch/Menu/Items/Mute");
     EXPECT_TRUE(Port<room::ILocalVoice>().IsMuted() && user.FindNode("Head/MuteIcon"));
+    EXPECT_TRUE(user.Shows("You are muted now"));
+    user.Wait(3.2f);
+    EXPECT_FALSE(user.Shows("You are muted now"));
+}
+
+TEST(WristWatch, QuitsTheAppFromTheLobby) {
+    Simulation sim;
+    Client& user = sim.LogIn("planner");
+    LookAtWatch(user);
+    for (const char* button : {"WristWatch/Face", "WristWatch/Menu/Items/Exit", "ExitMenu/Items/Accept"}) {
+        user.Poke(button);
+        user.Wait(0.3f);
+    }
+    EXPECT_TRUE(user.IsRunning());
+    sim.Run(0.3s);
+    EXPECT_FALSE(user.IsRunning());
 }
 
 TEST(StatusBox, ShowsMessagesInTurnWithoutSinking) {
