@@ -20,7 +20,13 @@ void Lobby(Album& album) {
     host.Wait(1);
     host.Screenshot(album.Next("public"));
     host.LookAt(host.At("PinPad").Position());
+    host.Type("9898");
+    host.Wait(1.5f);
+    host.Screenshot(album.Next("wrong-pin"));
+    host.Wait(11);
     host.Type(sim.PinOf("host"));
+    host.Wait(0.3f);
+    host.Screenshot(album.Next("right-pin"));
     host.Wait(3);
     host.Screenshot(album.Next("listing"));
     host.PokeTile("Studio");
