@@ -109,7 +109,9 @@ Task<> LocationLoader::_loadLocation() {
     bool loaded = false;
     try {
         loaded = co_await _loadLocationScenes();
+        if (loaded && core::IsDebug()) Log::Info("Location scene loaded: {}s", int(Time::Real() - start));
         if (loaded) co_await _loadLocationAddons();
+        if (loaded && core::IsDebug()) Log::Info("Location addons loaded: {}s", int(Time::Real() - start));
     } catch (...) {
         Log::CurrentException();
     }

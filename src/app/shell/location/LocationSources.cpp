@@ -48,6 +48,8 @@ void LocationLoader::_refreshLocationAssets() {
 Task<bool> LocationLoader::_downloadCatalogueLocation() {
     std::vector<Ref<AssetBase>> work = _locationAddonAssets;
     work.insert(work.begin(), _locationBundle);
+    const double start = Time::Real();
+    if (core::IsDebug()) Log::Info("LocationLoader: Start location assets download");
     for (const Ref<AssetBase>& asset : work) {
         if (!asset || !asset->IsBundle || asset->isLoaded) continue;
         asset->OnDownloadProgress.Add(this, ReportProgress);
@@ -55,6 +57,7 @@ Task<bool> LocationLoader::_downloadCatalogueLocation() {
         if (!asset || !asset->isLoaded) co_return false;
         asset->OnDownloadProgress.RemoveAll(this);
     }
+    if (core::IsDebug()) Log::Info("LocationLoader: Location assets download time: {}s", int(Time::Real() - start));
     co_return true;
 }
 
@@ -82,12 +85,14 @@ Task<bool> LocationLoader::_downloadEnvironmentBundles() {
                                                              {.loadSelf = true, .onDownloadProgress = ReportProgress});
     }
     if (succeeded) _globalResourcesBundles = names;
+    if (succeeded && core::IsDebug()) Log::Info("Finished download global resources bundles");
     co_return succeeded;
 }
 
 Task<bool> LocationLoader::_loadCatalogueScene() {
     Ref<BundleScene> location = _locationBundle.As<BundleScene>();
     if (!location) co_return false;
+    if (core::IsDebug()) Log::Info("LocationLoader: Load location scene: {}", location->assetUrl.url);
     co_await Quietly(location->LoadSceneAsync(scene::LoadMode::Additive, {this, [this](scene::Scene& loaded) {
                                                                               _activeLocationScene = loaded;
                                                                               RepairMaterials(loaded);
@@ -105,6 +110,7 @@ Task<bool> LocationLoader::_loadGlobalResourcesScenes() {
         Log::Info("LocationLoader: failed to load global resources scene");
         co_return false;
     }
+    if (core::IsDebug()) Log::Info("LocationLoader: loaded global resources scene");
     co_return true;
 }
 
