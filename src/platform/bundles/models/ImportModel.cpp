@@ -95,8 +95,12 @@ public:
         for (const aiMaterial* material : std::span(_scene.mMaterials, _scene.mNumMaterials)) _addLook(*material);
         if (_scene.mRootNode) _addPart(*_scene.mRootNode, -1, 0);
         _addSkins();
-        for (const aiAnimation* animation : std::span(_scene.mAnimations, _scene.mNumAnimations))
-            _addAnimation(*animation);
+        try {
+            for (const aiAnimation* animation : std::span(_scene.mAnimations, _scene.mNumAnimations))
+                _addAnimation(*animation);
+        } catch (const FormatError& error) {
+            throw FormatError(std::string(kAnimationFailure) + error.what());
+        }
         return std::move(_model);
     }
 

@@ -56,6 +56,9 @@ struct ImportOptions {
     Files beside;
 };
 
+/// Begins the reason of a model whose animations could not be read.
+inline constexpr const char* kAnimationFailure = "The animations failed: ";
+
 /// glTF, FBX, OBJ, STL, PLY or 3MF, by its extension.
 bool IsModelName(std::string_view name);
 /// Such a file, or a zip with one. Throws `FormatError`.

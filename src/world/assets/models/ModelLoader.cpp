@@ -89,6 +89,7 @@ void TriLibLoader::_finish(Node& root) const {
 }
 
 std::string TriLibLoader::_errorText(const std::string& fileName, const std::string& cause) const {
+    if (Contains(cause, bundles::kAnimationFailure)) return fileName + "\n\nLoad Error:\nFailed to process animations";
     if (Contains(cause, "old format version"))
         return fileName + "\n\nLoad Error:\nOnly files generated with FBX SDK prior to version 7 can be loaded.";
     if (Contains(cause, "bad_alloc") || Contains(cause, "too much"))
