@@ -84,6 +84,8 @@ Bytes DeskLamp() {
     model.parts.push_back({.name = "Stem", .pose = {kUp * 0.2f}, .mesh = shapes::Cylinder(0.01f, 0.38f), .looks = {1}});
     model.parts.push_back(
         {.name = "Shade", .pose = {kUp * 0.36f}, .mesh = shapes::Cone(0.09f, 0.12f, 0.03f), .looks = {0}});
+    // Off in every copy, as all lights of a model are.
+    model.parts.push_back({.name = "Bulb", .pose = {kUp * 0.33f}, .lamp = Model::Lamp{LightKind::Point, kPaper}});
     return bundles::WriteGlb(model);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
+#include "platform/graphics/Lighting.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Texture.h"
 #include "platform/relay/Client.h"
@@ -57,7 +58,7 @@ Client& EnterWithABook(Simulation& sim, const std::string& userId) {
     return client;
 }
 
-TEST(ModelsTogether, EachClientImportsAPulledModelOnceAndSeesItScaledAndTextured) {
+TEST(ModelsTogether, EachClientImportsAPulledModelOnceAndSeesItScaledTexturedAndUnlit) {
     Simulation sim;
     const std::string vase = "/GlobalResources/Tools/threed/models/Samples/Vase.glb";
     sim.Store(vase + ".json", AsBytes(R"({"meta": {"preScaleFactor": 2, "scaleFactor": 1}})"));
@@ -87,6 +88,10 @@ TEST(ModelsTogether, EachClientImportsAPulledModelOnceAndSeesItScaledAndTextured
         for (const Ref<Node>& copy : copies) {
             names.insert(copy->name);
             if (Contains(copy->name, "Vase")) EXPECT_NEAR(assets::MeasureRenderers(*copy).size.x, 0.68f, 0.01f);
+            if (Contains(copy->name, "lamp")) {
+                Ref<graphics::Light> bulb = copy->GetInChildren<graphics::Light>(scene::Search::All);
+                EXPECT_TRUE(bulb && !bulb->IsEnabled()) << "its light is off";
+            }
             if (Contains(copy->name, "Card"))
                 EXPECT_EQ(copy->GetInChildren<graphics::Renderer>()->SharedMaterial()->MainTexture()->Width(), 64);
         }

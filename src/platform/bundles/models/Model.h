@@ -64,7 +64,7 @@ bool IsModelName(std::string_view name);
 /// Such a file, or a zip with one. Throws `FormatError`.
 Model ImportModel(std::string_view fileName, ByteView file, ImportOptions options = {});
 
-/// A binary glTF file with the parts, their meshes and the looks' colours and colour maps.
+/// A binary glTF file with the parts, their meshes and lamps, and the looks' colours and colour maps.
 Bytes WriteGlb(const Model& model);
 
 /// Makes the parts as nodes below `root`. A model with animations gets an animator there, which plays the first.

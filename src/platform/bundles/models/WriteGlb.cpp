@@ -11,6 +11,7 @@ using Array = Value::Array;
 
 constexpr int kFloat = 5126, kUnsignedInt = 5125;
 constexpr const char* kAlphaModes[] = {"OPAQUE", "MASK", "BLEND"};
+constexpr const char* kLights = "KHR_lights_punctual";
 
 template <class Vector>
 Array Numbers(Vector v) {
@@ -126,7 +127,16 @@ private:
                  {"rotation", Array{turn.x, turn.y, turn.z, turn.w}},
                  {"scale", Numbers(part.scale)}};
         if (part.mesh) node["mesh"] = _addMesh(*part.mesh, part.looks);
+        if (part.lamp) node["extensions"] = Map{{kLights, Map{{"light", _addLamp(*part.lamp)}}}};
         _add("nodes", node);
+    }
+
+    int _addLamp(const Model::Lamp& lamp) {
+        if (!_json.Contains("extensionsUsed")) _json["extensionsUsed"] = Array{kLights};
+        Array& lights = _json["extensions"].EditMap()[kLights].EditMap()["lights"].EditArray();
+        lights.push_back(Map{{"type", lamp.kind == graphics::LightKind::Directional ? "directional" : "point"},
+                             {"color", Numbers(Vec3(lamp.color.r, lamp.color.g, lamp.color.b))}});
+        return int(lights.size()) - 1;
     }
 
     Map _json;
