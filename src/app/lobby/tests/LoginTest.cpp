@@ -378,6 +378,22 @@ TEST(Login, AHeadsetsSystemAsksForTheMicrophoneOnceInTheLobby) {
     }
 }
 
+TEST(Login, AllowingTheMicrophoneBringsThePadBackToWhoeverIsLoggedOut) {
+    Simulation sim;
+    auto system = std::make_shared<DialogPermissions>();
+    Client& user = sim.Launch("host", {.prepare = [system] { Provide<core::AndroidBridge>(system); }});
+    ASSERT_TRUE(SoonShows(sim, user, "Allow Atrium to record audio?"));
+    sim.Run(1s);
+    EXPECT_FALSE(user.Find<PinInput>()->isVisible);
+
+    user.Poke("PermissionDialog/Card/Allow");
+    sim.Run(0.5s);
+    EXPECT_FALSE(user.Shows("Microphone permissions required."));
+    EXPECT_TRUE(user.Find<PinInput>()->isVisible);
+    PokeKeys(user, sim.PinOf("host"));
+    EXPECT_TRUE(SoonShows(sim, user, "Welcome Hana"));
+}
+
 TEST(Login, TheStatusMessageComesFirstAndTheAppsDocumentBeforeTheListing) {
     Simulation sim;
     sim.EditSystem(

@@ -1,6 +1,7 @@
 #include "app/shell/startup/StartupController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/lobby/LobbyManager.h"
 #include "app/lobby/login/LoginManager.h"
@@ -130,9 +131,15 @@ void StartupController::OnPause(bool paused) {
 }
 
 void StartupController::_checkPermissions() {
-    _checkPermission = !core::AndroidBridge::Current().HasPermission("android.permission.RECORD_AUDIO");
-    // Without a microphone there is no way in: the pad goes until the app is started again.
-    if (const auto pad = scene::FindFirst<lobby::PinInput>(); pad && _checkPermission) pad->HideUI();
+    const bool wasMissing = std::exchange(
+        _checkPermission, !core::AndroidBridge::Current().HasPermission("android.permission.RECORD_AUDIO"));
+    const Ref<lobby::PinInput> pad = scene::FindFirst<lobby::PinInput>();
+    // Without a microphone there is no way in: the pad goes until the permission is given.
+    if (pad && _checkPermission) pad->HideUI();
+    // Given since the pad went: it returns to whoever has still to log in.
+    if (pad && wasMissing && !_checkPermission && session::LoginState::Current().IsReady &&
+        !session::LoginState::IsLoggedIn())
+        pad->ShowUI();
     session::SessionManager::Current().SetMessage(
         _checkPermission ? "Microphone permissions required.\nRestart app to enable permissions" : "");
 }
