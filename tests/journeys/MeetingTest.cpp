@@ -202,6 +202,27 @@ TEST(Meeting, ADownloadedLocationWithoutItsSceneLeavesTheRoomAndClearsTheView) {
     }
 }
 
+TEST(Meeting, ALocationWhoseSceneIsCancelledOnTheWayLeavesTheRoom) {
+    Simulation sim;
+    Client& planner = sim.LogIn("planner");
+    planner.PokeTile("Pavilion");
+    ASSERT_TRUE(sim.RunUntil([&] {
+        planner.Use();
+        return session::LocationLoading::Current().IsLoading && !scene::FindScene("Login");
+    }));
+    for (const auto& entry : assets::ModelAssetDatabase::Current().GetByType(model::MediaType::Location))
+        entry->Asset->Cancel();
+    EXPECT_TRUE(sim.RunUntil(
+        [&] {
+            return !relay::Client::Current().InRoom() && !session::LocationLoading::Current().IsLoading &&
+                   bool(planner.Find<room_tools::WorkspaceTile>()) &&
+                   view::OculusSceneFader::Instance()->Visibility() == 1;
+        },
+        60s));
+    EXPECT_TRUE(planner.log.Has("Failed to load location scenes"));
+    EXPECT_FALSE(scene::FindScene("pavilion"));
+}
+
 TEST(Meeting, AModelAddonIsPlacedWithTheLocationAndHoldsNoDownloadUp) {
     Simulation sim;
     const Path lamp = BuiltProgram("../demo-site/storage/Connectors/shop/threed/models/Lamps/Desk lamp.glb");
