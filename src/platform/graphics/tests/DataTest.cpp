@@ -63,14 +63,16 @@ TEST(Material, OwnCopyIsMadeOnceAndKeepsItsValuesAcrossShaders) {
 
 TEST(Text, TagsAreObeyedAndWhatIsNoTagPrints) {
     test::Stage stage;
-    const std::tuple<const char*, size_t, size_t> cases[] = {{"", 0, 1},
-                                                             {"<b>a</b><i>b", 2, 1},
-                                                             {"a<br>b\n", 2, 3},
-                                                             {"1<2", 3, 1},
-                                                             {"<x>", 3, 1},
-                                                             {"<size=q>", 8, 1},
-                                                             {"<line-height=25>a<style=br>b</b>", 2, 2},
-                                                             {"<color=red><alpha=#80>a", 1, 1}};
+    const std::tuple<const char*, size_t, size_t> cases[] = {
+        {"", 0, 1},
+        {"<b>a</b><i>b", 2, 1},
+        {"a<br>b\n", 2, 3},
+        {"1<2", 3, 1},
+        {"<x>", 3, 1},
+        {"<size=q>", 8, 1},
+        {"<line-height=25>a<style=br>b</b>", 2, 2},
+        {"<color=red><alpha=#80>a", 1, 1},
+        {"<style=h1>T</style>a<style=ul><style=li>x</style></style>b", 6, 4}};
     for (auto [text, glyphs, lines] : cases) {
         TextLayout layout = TextLayout::Of(text, {});
         EXPECT_EQ(layout.glyphs.size(), glyphs) << text;

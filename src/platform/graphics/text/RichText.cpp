@@ -12,6 +12,7 @@ namespace {
 constexpr size_t kMaxTagLength = 512, kMaxOpenTags = 256;
 constexpr float kMaxScale = 100;
 constexpr std::string_view kTagNames[] = {"b", "i", "color", "alpha", "size", "line-height", "link", "style"};
+constexpr std::string_view kBlockStyles[] = {"h1", "h2", "h3", "p", "ul", "li"};
 constexpr std::pair<std::string_view, float> kHeadings[] = {{"h1", 1.6f}, {"h2", 1.35f}, {"h3", 1.15f}};
 
 class Parser {
@@ -61,6 +62,7 @@ private:
             _text.links.push_back(Trim(content.substr(equals + 1), "\"' "));
         }
         if (!_apply(tag)) return false;
+        if (tag.name == "style" && _isBlock(tag.value)) _breakLine();
         if (tag.name == "style" && tag.value == "li") {
             _print(U'•');
             _print(' ');
@@ -74,6 +76,7 @@ private:
     bool _close(const std::string& name) {
         auto last = std::find_if(_open.rbegin(), _open.rend(), [&](const Tag& tag) { return tag.name == name; });
         if (last == _open.rend()) return std::ranges::count(kTagNames, name) > 0;
+        if (name == "style" && _isBlock(last->value)) _breakLine();
         _open.erase(std::next(last).base());
         _look = _plainLook();
         for (const Tag& tag : _open) _apply(tag);
@@ -103,6 +106,12 @@ private:
             return false;
         }
         return true;
+    }
+
+    /// Headings, paragraphs and lists stand on lines of their own.
+    static bool _isBlock(std::string_view style) { return std::ranges::count(kBlockStyles, ToLower(style)) > 0; }
+    void _breakLine() {
+        if (!_text.characters.empty() && _text.characters.back() != '\n') _print('\n');
     }
 
     void _applyStyle(std::string_view name) {
