@@ -284,7 +284,7 @@ void AddSlotToolParts(Node& root, Vec3 removeButtonPosition) {
     root.GetOrAdd<relay::View>();
     root.Add<room::ToolInstance>();
     auto& configurator = root.Add<ToolConfigurator>();
-    auto& menu = widgets::AddMenu(root, "Menu", removeButtonPosition + Vec3(0, 0.06f, 0));
+    auto& menu = widgets::AddMenu(root, "Menu", removeButtonPosition + Vec3(0, 0.08f, 0), 0.09f);
     menu.isRemoteMenu = true;
     widgets::AddMenuButton(menu, "Remove", {.icon = "delete", .caption = "Remove", .color = graphics::theme::kDanger},
                            {&configurator, &ToolConfigurator::Remove});
