@@ -165,6 +165,34 @@ void BuildLearnPod(Node& root) {
     tooling::AddSlotToolParts(root, {0, 0.8f, -0.4f});
 }
 
+/// A globe on a plinth, to stand around.
+void BuildWorldMap(Node& root) {
+    constexpr float kHeight = 0.8f, kGlobe = 0.32f;
+    theme::AddPedestal(root, {}, kHeight, 0.3f);
+    Node& globe = root.AddChild("Globe", {0, kHeight + kGlobe + 0.04f, 0}, Euler(0, 0, 23));
+    theme::AddShape(globe, "Sea", shapes::Sphere(kGlobe), theme::Glossy(theme::kTeal));
+    // Land as low domes on the sea, each turned its own way.
+    for (const Vec3& turn : {Vec3(20, 10, 0), Vec3(-10, 80, 0), Vec3(35, 150, 0), Vec3(-30, 230, 0), Vec3(5, 300, 0)}) {
+        Node& land = globe.AddChild("Land", {}, Euler(turn.x, turn.y, turn.z));
+        theme::AddShape(land, "Shape", shapes::Dome(0.12f), theme::Matte(theme::kLeaf), {0, 0, kGlobe - 0.085f},
+                        Euler(-90, 0, 0));
+    }
+    theme::AddShape(root, "Meridian", shapes::Torus(kGlobe + 0.03f, 0.008f), theme::Metal(),
+                    {0, kHeight + kGlobe + 0.04f, 0}, Euler(0, 90, 0));
+    physics::AddBoxCollider(root, {0.7f, kHeight + 0.75f, 0.7f}, {0, (kHeight + 0.75f) / 2, 0});
+    tooling::AddSlotToolParts(root, {0, 0.55f, -0.32f});
+}
+
+/// A life-size figure on a disc, as a stand-in for whoever it will present.
+void BuildPersona(Node& root) {
+    theme::AddShape(root, "Disc", shapes::Cylinder(0.45f, 0.06f, 0.015f), theme::Wood(theme::kDarkWood), {0, 0.03f, 0});
+    theme::AddShape(root, "Body", shapes::Capsule(0.2f, 1.1f), theme::Matte(theme::kLinen), {0, 0.66f, 0});
+    theme::AddShape(root, "Head", shapes::Sphere(0.13f), theme::Matte(theme::kLinen), {0, 1.4f, 0});
+    theme::AddContactShadow(root, {0.9f, 0.9f});
+    physics::AddBoxCollider(root, {0.5f, 1.55f, 0.4f}, {0, 0.78f, 0});
+    tooling::AddSlotToolParts(root, {0, 0.3f, -0.46f});
+}
+
 }  // namespace
 
 void RegisterFurniture() {
@@ -188,6 +216,8 @@ void RegisterFurniture() {
     }
     kinds.AddChoosable(ToolEnum::ViewingPlatform, "TOOL_ViewingPlatform", BuildViewingPlatform);
     kinds.AddChoosable(ToolEnum::LearnPod, "TOOL_LearnPod", BuildLearnPod);
+    kinds.AddChoosable(ToolEnum::Worldmap, "TOOL_Worldmap", BuildWorldMap);
+    kinds.AddChoosable(ToolEnum::Persona, "TOOL_Persona", BuildPersona);
 }
 
 }  // namespace atrium::room_tools
