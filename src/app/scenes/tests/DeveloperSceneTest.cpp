@@ -2,6 +2,7 @@
 
 #include "app/scenes/Register.h"
 #include "foundation/core/navigation/QVXDoozyNavigation.h"
+#include "foundation/core/pools/SimpleGameObjectPool.h"
 #include "foundation/rendering/quality/PerformanceManager.h"
 #include "platform/base/Settings.h"
 #include "platform/base/Text.h"
@@ -111,6 +112,30 @@ TEST(DeveloperScene, CarouselGoesWhereItsHandleGoes) {
     list->Destroy();
     visit.user.Step(2);
     EXPECT_FALSE(handle);
+}
+
+TEST(DeveloperScene, ThePoolHandsBackWhatWasReturnedBeforeItMakesMore) {
+    Visit visit;
+    const Ref<core::SimpleGameObjectPool> pool = scene::FindFirst<core::SimpleGameObjectPool>();
+    ASSERT_TRUE(pool);
+    std::vector<Ref<scene::Node>> taken;
+    const auto take = [&] {
+        visit.Poke("Core parts/Take");
+        visit.user.RestHand();
+        visit.user.Step(2);
+        for (const Ref<scene::Node>& block : pool->GetNode().Children()) {
+            if (block->name.starts_with("PoolBlock") && block->IsActiveSelf() &&
+                std::ranges::find(taken, block) == taken.end())
+                taken.push_back(block);
+        }
+    };
+    for (int i = 0; i < 4; ++i) take();
+    ASSERT_EQ(taken.size(), 4u);
+    EXPECT_EQ(pool->CountAll(), 4) << "three made ahead, and one more when they ran out";
+    take();
+    EXPECT_EQ(pool->CountAll(), 4);
+    EXPECT_EQ(taken.size(), 4u) << "The oldest went back and came out again";
+    EXPECT_TRUE(taken.front()->IsActiveSelf());
 }
 
 TEST(DeveloperScene, LinksAndSwitchesAnswerTheFingertip) {
