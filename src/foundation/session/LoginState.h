@@ -31,6 +31,8 @@ struct LoginState {
     model::WorkspaceJoinInfo WorkspaceJoinInfo;
     /// Replaces the user's name on a direct join, unless it is empty.
     std::string AvatarOverrideName;
+    /// The name on the avatar of a user who has none.
+    std::string AvatarFallbackID = "QUORVI.viewer";
 
     /// A stored login has been checked, so `IsLoggedIn` can be trusted.
     bool IsReady = false;

@@ -146,6 +146,7 @@ void BuildLocalAvatar(Node& root) {
     }
     // Its owner sees the rig's hands, and itself only in a mirror.
     AddHands(root);
+    AddNametag(root);
     AddController(root);
     AddOtherParts(root, entity, true);
 }

@@ -28,7 +28,7 @@ TEST(AvatarJourney, AUserSeesAColleagueWithTheirNameAndHand) {
     EXPECT_GT(Angle(seen->handRightJoints[8]->LocalRotation(), Quat()), 45) << "the index finger follows the trigger";
 
     const std::string name = host.Ask([] { return relay::Client::Current().Me().Name(); });
-    const auto tag = user.Find<avatar::PlayerHighlighter>();
+    const auto tag = user.At("RemoteAvatar-1").GetInChildren<avatar::PlayerHighlighter>();
     EXPECT_EQ(tag->playerName->text, name);
     for (bool shown : {true, false, true}) {
         EXPECT_EQ(tag->canvas->IsActive(), shown);

@@ -50,15 +50,24 @@ void ClassicAvatar::OnStart() {
 void ClassicAvatar::OnUpdate() {
     if (!_handle) return;
     Node& root = GetNode();
-    if (const auto rig = toolkit::Rig::Current(); rig && recordPackets) {
+    if (recordPackets) {
         ClassicPacket packet;
         W::Put(packet.data, kPacketMark);
-        for (const Ref<Node>& node : {toolkit::Rig::Head(), rig->leftHand, rig->rightHand}) {
-            const Pose pose = node ? root.WorldPose().Inverted() * node->WorldPose() : Pose{};
+        for (const char* name : kPoseNodes) {
+            const Ref<Node> node = root.FindDeep(name);
+            const Pose pose = node ? node->LocalPose() : Pose{};
             W::Write(packet.data, pose.position);
             W::Write(packet.data, pose.rotation);
         }
         PacketRecorded(packet);
+    }
+}
+
+void ClassicAvatar::ApplyPose(const ClassicPose& pose) {
+    _lastPose = pose;
+    const Pose poses[kPoses] = {pose.head, pose.hands[xr::Side::Left], pose.hands[xr::Side::Right]};
+    for (size_t i = 0; i < kPoses; ++i) {
+        if (const Ref<Node> node = GetNode().FindDeep(kPoseNodes[i])) node->SetLocalPose(poses[i]);
     }
 }
 

@@ -57,6 +57,24 @@ struct ClassicPacket {
     Bytes data;
 };
 
+/// What one controller in a hand reports to the avatar.
+struct ClassicControllerPose {
+    bool isActive = false;
+    float indexTrigger = 0, handTrigger = 0;
+    Vec2 joystick;
+    bool button1 = false, button2 = false, button3 = false;
+    bool touch1 = false, touch2 = false, touchJoystick = false, touchThumbRest = false, touchIndex = false;
+    bool pointing = false;
+};
+
+/// A frame's pose of the local user, in the play area, as a driver hands it to the avatar.
+struct ClassicPose {
+    Pose head;
+    xr::PerSide<Pose> hands;
+    xr::PerSide<ClassicControllerPose> controllers;
+    float voiceAmplitude = 0;
+};
+
 /// The avatar: where its pieces are, and its switches.
 class ClassicAvatar : public scene::Component {
 public:
@@ -70,6 +88,10 @@ public:
     void SetCustomPose(xr::Side side, bool posed) { _customPoses[side] = posed; }
     void ShowLeftController(bool show) { _showController(xr::Side::Left, show); }
     void ShowRightController(bool show) { _showController(xr::Side::Right, show); }
+
+    /// Moves the head and the hands; the avatar stands at the play area's origin.
+    void ApplyPose(const ClassicPose& pose);
+    const ClassicPose& LastPose() const { return _lastPose; }
 
     /// While on, each frame's pose is raised as a packet.
     bool recordPackets = false;
@@ -91,6 +113,7 @@ private:
 
     uint64_t _handle = 0;
     xr::PerSide<bool> _customPoses;
+    ClassicPose _lastPose;
 };
 
 /// Plays another user's packets back on the avatar it sits below, in order of their sequence numbers.

@@ -204,6 +204,7 @@ void PhotonAvatarView::_playerLeft(relay::Player& player) {
 
 }  // namespace atrium::avatar
 
+#include "people/avatar/classic/ClassicLocalDriver.h"
 #include "people/avatar/classic/ExpressionProvider.h"
 #include "people/avatar/pose/AvatarEntity.h"
 
@@ -214,6 +215,7 @@ void BuildClassicAvatarTemplate(Node& root) {
     view.streamMode = relay::StreamMode::Unreliable;
     classic::BuildClassicAvatar(root);
     root.AddChild("RemoteDriver").Add<classic::ClassicRemoteDriver>();
+    root.AddChild("LocalDriver").Add<classic::ClassicLocalDriver>();
     view.Observe(root.Add<PhotonAvatarView>());
     root.Add<OculusHandCollider>();
     root.Add<OculusToggleAvatarPartVisibility>([](OculusToggleAvatarPartVisibility& parts) {

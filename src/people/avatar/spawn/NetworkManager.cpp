@@ -1,8 +1,11 @@
 #include "people/avatar/spawn/NetworkManager.h"
 
+#include "foundation/core/device/DeviceInfo.h"
 #include "foundation/model/wire/Vocabulary.h"
+#include "foundation/session/LoginState.h"
 #include "people/avatar/Avatar.h"
 #include "people/avatar/art/Presets.h"
+#include "people/avatar/classic/ClassicLocalDriver.h"
 #include "people/avatar/gaze/GazeManager.h"
 #include "people/avatar/spawn/AvatarInfo.h"
 #include "platform/base/App.h"
@@ -12,6 +15,9 @@
 #include "platform/relay/Client.h"
 #include "platform/scene/Template.h"
 #include "platform/toolkit/rig/Rig.h"
+#include "world/interaction/rig/XRHelper.h"
+#include "world/room/Connection.h"
+#include "world/room/device/DeviceStatusManager.h"
 
 namespace atrium::avatar {
 
@@ -23,6 +29,8 @@ namespace {
 
 /// Where a remote avatar waits for its first pose.
 constexpr Vec3 kOutOfSight{0, -20, 0};
+/// Before a local avatar is made without a room, a connection that works gets less time than one that may not.
+constexpr float kOnlineFallbackSeconds = 1.5f, kOfflineFallbackSeconds = 2;
 
 void EnsureLook() {
     if (!Client::Current().Me().Property(model::player_key::kAvatarLook).IsNull()) return;
@@ -39,11 +47,22 @@ void AddAvatarServices(Node& root) {
     node.Add<GazeManager>();
 }
 
+namespace {
+
+struct Flag {
+    bool value = false;
+};
+struct Loaded : Flag {};
+struct AllLoaded : Flag {};
+
+}  // namespace
+
 bool& NetworkManager::LocalAvatarLoaded() {
-    struct Loaded {
-        bool value = false;
-    };
     return Slot<Loaded>().value;
+}
+
+bool& NetworkManager::AvatarsLoaded() {
+    return Slot<AllLoaded>().value;
 }
 
 Event<>& NetworkManager::OnLocalAvatarLoaded() {
@@ -55,28 +74,77 @@ Ref<Node> NetworkManager::AvatarOf(int actor) const {
     return found == _remoteAvatars.end() ? Ref<Node>() : found->second;
 }
 
-// The view loses its id with each room, so this also covers a reconnection.
-void NetworkManager::OnUpdate() {
-    if (!Client::Current().InRoom() || (_localView && _localView->Id() != 0) || !toolkit::Rig::PlayArea()) return;
+void NetworkManager::OnEnable() {
+    RoomBehaviour::OnEnable();
+    if (debugText) debugText->GetNode().SetActive(false);
+    CallAfter("_offlineFallback",
+              room::DeviceStatusManager::Instance() && room::DeviceStatusManager::IsConnected()
+                  ? kOnlineFallbackSeconds
+                  : kOfflineFallbackSeconds,
+              {this, &NetworkManager::_offlineFallback});
+    // A component that comes after the join has missed its news.
+    if (Client::Current().InRoom()) OnJoinedRoom();
+}
+
+/// Without a room the user still sees their own hands and reflection.
+void NetworkManager::_offlineFallback() {
+    if (!room::Connection::IsConnected() && !_localAvatar) _spawnLocalAvatar();
+}
+
+void NetworkManager::_spawnLocalAvatar() {
+    if (_spawn.IsRunning() || _localAvatar) return;
+    _spawn = _spawning();
+}
+
+Task<> NetworkManager::_spawning() {
+    const auto& login = session::LoginState::Current();
+    co_await Until([&] {
+        return toolkit::Rig::Head() && _allowAvatar && (!login.actions || login.IsReady) &&
+               (interaction::XRHelper::isSetupLoaded() || toolkit::Rig::Head()->Parent());
+    });
+    Ref<Node> playArea = interaction::XRHelper::getSetupBoundaries();
+    if (!playArea) playArea = toolkit::Rig::Head()->Parent();
+    CameraRig = playArea;
+    _localAvatar = scene::Build("LocalAvatar", BuildLocalAvatar, {.parent = playArea});
+    _localView = _localAvatar->Get<relay::View>();
+    // Without a headset the rig's head moves in the play area, and the older avatar follows it.
+    if (!core::DeviceInfo::IsHeadsetConnected() || !core::DeviceInfo::IsHmdPresent()) {
+        if (const auto driver = _localAvatar->GetInChildren<classic::ClassicLocalDriver>(scene::Search::All))
+            driver->SetHeadTransform(toolkit::Rig::Head()->Parent(), playArea);
+    }
+    LocalAvatarLoaded() = true;
+    OnLocalAvatarLoaded()();
+    if (Client::Current().InRoom()) _announceLocalAvatar();
+}
+
+void NetworkManager::OnJoinedRoom() {
     if (!_localAvatar) {
-        _localAvatar = scene::Build("LocalAvatar", BuildLocalAvatar, {.parent = toolkit::Rig::PlayArea()});
-        _localView = _localAvatar->Get<relay::View>();
-        LocalAvatarLoaded() = true;
-        OnLocalAvatarLoaded()();
+        _spawnLocalAvatar();
+    } else {
+        _announceLocalAvatar();
     }
-    if (!_localView->AllocateId()) {
-        Log::Error("Failed to allocate a ViewId.");
-        _localAvatar->Destroy();
-        return SetEnabled(false);
+    onConnect();
+}
+
+// The view loses its id with each room, so this also covers a reconnection.
+void NetworkManager::_announceLocalAvatar() {
+    if (!_localView || !Client::Current().InRoom()) return;
+    if (_localView->Id() == 0) {
+        if (!_localView->AllocateId()) {
+            Log::Error("Failed to allocate a ViewId.");
+            _localAvatar->Destroy();
+            _localAvatar = nullptr;
+            return;
+        }
+        if (App::Current().Options().isDebugBuild)
+            CallAfter("TakeOwnership", 5, [] { Log::Info("---- Take ownership local avatar"); });
     }
-    if (App::Current().Options().isDebugBuild)
-        CallAfter("TakeOwnership", 5, [] { Log::Info("---- Take ownership local avatar"); });
     EnsureLook();
     _announce({});
 }
 
 void NetworkManager::OnLeftRoom() {
-    LocalAvatarLoaded() = false;
+    AvatarsLoaded() = LocalAvatarLoaded() = false;
 }
 
 void NetworkManager::OnPlayerEnteredRoom(relay::Player& player) {

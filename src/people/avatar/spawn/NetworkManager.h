@@ -2,30 +2,50 @@
 
 #include <map>
 
+#include "platform/graphics/TextRenderer.h"
 #include "platform/scene/Node.h"
 #include "world/room/sync/RoomBehaviour.h"
 
 namespace atrium::avatar {
 
-/// Puts the user into the room as an avatar, and builds the avatars that the others announce.
+/// Puts the user into the room as an avatar, and builds the avatars that the others announce. Offline, the user still
+/// gets an avatar of their own.
 class NetworkManager : public room::RoomBehaviour {
 public:
+    /// Raised after each join of a room.
+    Event<> onConnect;
+    /// Hidden from the start.
+    Ref<graphics::TextRenderer> debugText;
+    /// The play area that the local avatar stands in.
+    Ref<scene::Node> CameraRig;
+
     Ref<scene::Node> LocalAvatar() const { return _localAvatar; }
     /// Whether the local avatar exists; cleared when the room is left.
     static bool& LocalAvatarLoaded();
+    /// Cleared when the room is left.
+    static bool& AvatarsLoaded();
     /// Raised when the local avatar has been created.
     static Event<>& OnLocalAvatarLoaded();
     /// Empty when that player has none.
     Ref<scene::Node> AvatarOf(int actor) const;
 
 private:
-    void OnUpdate() override;
+    void OnEnable() override;
+    void OnJoinedRoom() override;
     void OnPlayerEnteredRoom(relay::Player& player) override;
     void OnPlayerLeftRoom(relay::Player& player) override;
     void OnLeftRoom() override;
     void OnEvent(const relay::RoomEvent& event) override;
+
+    void _offlineFallback();
+    void _spawnLocalAvatar();
+    Task<> _spawning();
+    /// Gives the local avatar's view an id where it has none, and tells the others.
+    void _announceLocalAvatar();
     void _announce(std::optional<int> newcomer);
 
+    bool _allowAvatar = true;
+    Task<> _spawn;
     Ref<scene::Node> _localAvatar;
     Ref<relay::View> _localView;
     std::map<int, Ref<scene::Node>> _remoteAvatars;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "people/avatar/classic/ClassicLocalDriver.h"
 #include "people/avatar/classic/ExpressionProvider.h"
 #include "people/avatar/classic/HeadsetHandGlue.h"
 #include "people/avatar/pose/AvatarEntity.h"
@@ -137,6 +138,24 @@ TEST(OculusToggleControllerOnGrab, AHandThatHoldsSomethingHidesItsController) {
     EXPECT_TRUE(root->FindDeep("RightController")->IsActiveSelf());
     grabber->OnReleased({.side = xr::Side::Left});
     EXPECT_TRUE(controller->IsActiveSelf());
+}
+
+TEST(ClassicLocalDriver, TheUsersOwnAvatarFollowsTheHeadItIsGivenAndOtherCopiesStandStill) {
+    Stage stage;
+    scene::Build("Rig", interaction::BuildRig);
+    const Ref<Node> playArea = toolkit::Rig::PlayArea();
+    playArea->SetPosition({1, 0, 2});
+    const Ref<Node> own = scene::Build("Own", BuildClassicAvatarTemplate, {.parent = playArea});
+    const Ref<Node> other = scene::Build("Other", BuildClassicAvatarTemplate);
+    const Vec3 still = other->FindDeep("Head")->LocalPosition();
+    Node& head = playArea->AddChild("StandInHead", {0.2f, 1.5f, 0.1f});
+    own->GetInChildren<classic::ClassicLocalDriver>()->SetHeadTransform(head, playArea);
+    for (Vec3 at : {Vec3(0.2f, 1.5f, 0.1f), Vec3(-0.3f, 1.2f, 0)}) {
+        head.SetLocalPosition(at);
+        stage.Step(2);
+        EXPECT_LT(Distance(own->FindDeep("Head")->LocalPosition(), at), 1e-5f);
+    }
+    EXPECT_EQ(other->FindDeep("Head")->LocalPosition(), still);
 }
 
 TEST(OculusPassThroughHandler, ClearsTheCameraToSeeThroughWhileItExists) {
