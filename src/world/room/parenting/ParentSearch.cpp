@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "platform/base/App.h"
 #include "platform/base/Text.h"
 #include "platform/scene/Scenes.h"
 #include "world/room/parenting/VRParentContainer.h"
@@ -72,6 +73,8 @@ ParentChoice ChooseParent(Node& touched) {
     Node& node = parentable ? parentable->GetParentObject() : touched;
     if (parentable) {
         Log::Info("Parent Interface present. Old parent to be: {}, new parent to be {}", touched.name, node.name);
+    } else if (App::Current().Options().isDebugBuild) {
+        Log::Info("No Parent Interface Found, parenting via photonView");
     }
     const int id = tool ? tool->toolInstanceId : view ? view->Id() : VRParentContainer::kNoParent;
 

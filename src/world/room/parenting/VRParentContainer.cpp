@@ -2,6 +2,7 @@
 
 #include "foundation/rendering/materials/HideObjectsHelper.h"
 #include "foundation/session/RestoreState.h"
+#include "platform/base/App.h"
 #include "platform/base/Random.h"
 #include "platform/base/Text.h"
 #include "platform/relay/Client.h"
@@ -10,6 +11,7 @@
 #include "world/room/parenting/ParentSearch.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/room/views/ITransformSync.h"
+#include "world/room/views/PhotonTransformView.h"
 
 namespace atrium::room {
 
@@ -17,8 +19,6 @@ using scene::Node;
 
 namespace {
 
-/// Below this world scale, a child hides its finer parts.
-constexpr float kScalingThreshold = 0.01f;
 /// Each child checks at a period of its own, so that hundreds don't all do so in one frame.
 constexpr float kShortestSizeCheck = 0.05f, kLongestSizeCheck = 0.2f;
 constexpr double kRestorePollSeconds = 0.5;
@@ -57,15 +57,27 @@ void VRParentContainer::OnCreate() {
 }
 
 void VRParentContainer::OnStart() {
-    if (Get<relay::View>() && !GetNode().GetInChildren<ITransformSync>(scene::Search::All)) {
-        Log::Warning(
-            "There is currently no Photon Transform View attached to the object with ViewId {}, although there is a "
-            "photon View present...",
-            ChildId());
+    _itemToDisable = Get<IDisableOnResize>();
+    _canBeDisabled = bool(_itemToDisable);
+    _myPhotonView = Get<relay::View>();
+    _myToolInstance = Get<ToolInstance>();
+    if (_myPhotonView) {
+        _myPhotonTransformView = GetNode().GetInChildren<PhotonTransformView>(scene::Search::All);
+        if (!_myPhotonTransformView) {
+            // Nothing else here eases a networked object's moves, so it will jump from pose to pose.
+            Log::Warning(
+                "There is currently no Photon Transform View attached to the object with ViewId {}, although there "
+                "is a photon View present...",
+                ChildId());
+            Log::Warning(
+                "There is currently no Photon Rigidbody View attached to the object with ViewId {}, although there "
+                "is a photon View present...",
+                ChildId());
+        }
     }
     _findTransport();
     _subscribe();
-    if (Get<IDisableOnResize>()) {
+    if (_canBeDisabled) {
         const float period = Random::Current().Range(kShortestSizeCheck, kLongestSizeCheck);
         CallEvery("CheckSize", 0, period, {this, &VRParentContainer::_checkSize});
     }
@@ -97,9 +109,8 @@ void VRParentContainer::_unsubscribe() {
 }
 
 void VRParentContainer::_checkSize() {
-    Ref<IDisableOnResize> item = Get<IDisableOnResize>();
-    if (!hasParent || !item) return;
-    GetNode().LossyScale().x < kScalingThreshold ? item->Disable() : item->Enable();
+    if (!hasParent || !_itemToDisable) return;
+    GetNode().LossyScale().x < _scalingThreshold ? _itemToDisable->Disable() : _itemToDisable->Enable();
 }
 
 void VRParentContainer::AddParent(Ref<Node> parentToBe) {
@@ -164,6 +175,11 @@ Task<> VRParentContainer::ParseParenting(ParentOrder order) {
         co_return Log::Error("Tried to parent object {} under itself, aborting.", GetNode().name);
     }
     _attach(*parent, order);
+    if (App::Current().Options().isDebugBuild) {
+        Log::Info("Parenting {} {} to PhotonView with viewID {}",
+                  myChildType == model::VRParentObjectType::Line ? "Line" : "PhotonView", order.childId,
+                  order.parentId);
+    }
 }
 
 void VRParentContainer::_attach(Node& parent, const ParentOrder& order) {

@@ -5,6 +5,9 @@
 
 namespace atrium::room {
 
+class PhotonTransformView;
+class ToolInstance;
+
 /// Lets its object be attached to another on every client: a note to a board, a line to a canvas.
 class VRParentContainer : public scene::Component {
 public:
@@ -58,6 +61,13 @@ private:
     void _detach(Vec3 scale);
 
     Ref<IVRParentSync> _vrParentSyncInterface;
+    Ref<IDisableOnResize> _itemToDisable;
+    bool _canBeDisabled = false;
+    /// Below this world scale, a child hides its finer parts.
+    float _scalingThreshold = 0.01f;
+    Ref<relay::View> _myPhotonView;
+    Ref<ToolInstance> _myToolInstance;
+    Ref<PhotonTransformView> _myPhotonTransformView;
     bool _networkSubscribed = false;
     /// Counts the orders, so that one which had to wait cannot undo a later one.
     int _latestOrder = 0;

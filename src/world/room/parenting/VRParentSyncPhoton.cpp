@@ -1,6 +1,7 @@
 #include "world/room/parenting/VRParentSyncPhoton.h"
 
 #include "foundation/model/wire/Vocabulary.h"
+#include "platform/base/App.h"
 #include "platform/relay/Client.h"
 #include "world/room/parenting/VRParentContainer.h"
 
@@ -87,7 +88,11 @@ void VRParentSyncPhoton::OnEvent(const relay::RoomEvent& event) {
     } else if (event.code == events::photonParentUpdate) {
         const int ownId = _childId();
         if (ownId != 0 && ownId != event.data.At(0).AsInt32()) return;
-        _deliverOwn(Read([&](size_t place) { return event.data.At(place); }));
+        ParentOrder order = Read([&](size_t place) { return event.data.At(place); });
+        if (App::Current().Options().isDebugBuild) {
+            Log::Info("Full Parent Update {} to {} isParent is {}", order.childId, order.parentPath, order.isParent);
+        }
+        if (order.isParent) _deliverOwn(std::move(order));
     }
 }
 
