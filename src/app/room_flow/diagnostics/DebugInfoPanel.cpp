@@ -8,6 +8,7 @@
 #include "foundation/session/LoginState.h"
 #include "foundation/session/SessionManager.h"
 #include "foundation/view/camera/CameraManager.h"
+#include "platform/base/App.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/relay/Client.h"
@@ -31,6 +32,13 @@ constexpr int kVeryBadMilliseconds = 250;
 constexpr float kLeastAhead = 0.05f, kNearest = 0.4f, kFarthest = 2, kDistance = 0.6f;
 constexpr float kBelowEyes = 0.08f;
 
+/// Lines that a press of a scroll button moves the details by.
+constexpr int kScrollLines = 2;
+
+bool IsDebugBuild() {
+    return App::Current().Options().isDebugBuild;
+}
+
 bool IsLocationComing() {
     const auto& location = session::LocationLoading::Current();
     return location.IsDownloading || location.IsLoading;
@@ -44,7 +52,7 @@ bool IsRoomServiceReachable() {
 }  // namespace
 
 void DebugInfoPanelItem::UpdateState(bool state, std::string value) {
-    image->text = graphics::Icon(state ? "check-circle" : "alert-circle");
+    image->text = graphics::Icon(state ? successIcon : failIcon);
     image->color = state ? kSuccess : kFailure;
     stateString->text = std::move(value);
 }
@@ -70,13 +78,20 @@ void DebugInfoPanel::_startChecking() {
 }
 
 void DebugInfoPanel::_stop() {
+    if (IsDebugBuild()) Log::Info("Stop connection check");
     CancelCalls();
     if (session::LocationLoading::Current().LocationLoadFinished) return;
     CallAfter("Recheck", kRecheckDelay, {this, &DebugInfoPanel::_recheck});
 }
 
 void DebugInfoPanel::_recheck() {
-    IsLocationComing() ? _stop() : _startChecking();
+    if (IsLocationComing()) {
+        if (IsDebugBuild()) Log::Info("Skip restart of connection check");
+        CancelCalls();
+        return CallAfter("Recheck", kRecheckDelay, {this, &DebugInfoPanel::_recheck});
+    }
+    if (IsDebugBuild()) Log::Info("Restart connection check");
+    _startChecking();
 }
 
 Task<> DebugInfoPanel::_updateStats() {
@@ -91,7 +106,10 @@ Task<> DebugInfoPanel::_updateStats() {
         _setRoomService();
         PhotonStats::Connect();
     }
+    co_await _checkBackEnd();
+}
 
+Task<> DebugInfoPanel::_checkBackEnd() {
     if (!api::ApiV2::Current()) co_return;
     try {
         co_await api::Core::GetNetworkConfig({this, &DebugInfoPanel::_onBackEndAnswer},
@@ -123,22 +141,22 @@ void DebugInfoPanel::_setWifi() {
 void DebugInfoPanel::_setRoomService() {
     const NetworkStatsObject& stats = PhotonStats::GetStats();
     if (!IsRoomServiceReachable()) {
-        photonDetails->text =
+        _setDetails(
             "Cannot connect to the session. You may have a firewall problem on your corporate or guest network. We "
-            "recommend that you switch to another WiFI or use a personal hotspot with your mobile device.";
+            "recommend that you switch to another WiFI or use a personal hotspot with your mobile device.");
         if (!IsShown()) room::PlaySystemSound(model::SystemSoundsEnum::GuestNetworkProblems);
         return _fail(*photonServerConnection, stats.ConnectionStatus);
     }
     photonServerConnection->UpdateState(true, stats.ConnectionStatus);
     if (stats.RoundTripTime >= kVeryBadMilliseconds) {
-        photonDetails->text =
-            fmt::format("Region:\t{}\nPing:\t\t<color=red>{} very bad</color>", stats.Region, stats.RoundTripTime);
+        _setDetails(
+            fmt::format("Region:\t{}\nPing:\t\t<color=red>{} very bad</color>", stats.Region, stats.RoundTripTime));
         return _show();
     }
     const ClientState state = Client::Current().State();
     const bool isUp = state == ClientState::ConnectedToNameServer || state == ClientState::ConnectedToMasterServer;
-    photonDetails->text = fmt::format("NameServer:\t{}\nRegion:\t\t{}\nPing:\t\t\t{}",
-                                      isUp ? "connected" : "disconnected", stats.Region, stats.RoundTripTime);
+    _setDetails(fmt::format("NameServer:\t{}\nRegion:\t\t{}\nPing:\t\t\t{}", isUp ? "connected" : "disconnected",
+                            stats.Region, stats.RoundTripTime));
 }
 
 void DebugInfoPanel::_fail(DebugInfoPanelItem& line, std::string text) {
@@ -146,9 +164,29 @@ void DebugInfoPanel::_fail(DebugInfoPanelItem& line, std::string text) {
     _show();
 }
 
+// The checks may have stopped at the login, so the back end's line is brought up to date as well.
 void DebugInfoPanel::Show() {
     _setRoomService();
     _show();
+    Run(_checkBackEnd());
+}
+
+void DebugInfoPanel::_setDetails(std::string text) {
+    if (text == _message) return;
+    _message = std::move(text);
+    Scroll(0);
+}
+
+void DebugInfoPanel::Scroll(int direction) {
+    graphics::TextStyle whole = photonDetails->style;
+    whole.box.y = 0;
+    const graphics::TextLayout layout = graphics::TextLayout::Of(_message, whole);
+    const int visible =
+        std::max(1, int(photonDetails->style.box.y / (layout.preferredSize.y / float(layout.lines.size()))));
+    const int last = std::max(0, int(layout.lines.size()) - visible);
+    _firstLine = direction == 0 ? 0 : std::clamp(_firstLine + direction * kScrollLines, 0, last);
+    const size_t from = size_t(std::clamp(layout.lines[size_t(_firstLine)].firstCharacter, 0, int(_message.size())));
+    photonDetails->text = _message.substr(from);
 }
 
 void DebugInfoPanel::Toggle(Ref<scene::Node> target) {

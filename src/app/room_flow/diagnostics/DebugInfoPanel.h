@@ -8,7 +8,8 @@ namespace atrium::room_flow {
 /// One line of the connection panel.
 class DebugInfoPanelItem : public scene::Component {
 public:
-    Ref<graphics::TextRenderer> image, stateString;
+    Ref<graphics::TextRenderer> image, label, stateString;
+    std::string successIcon = "check-circle", failIcon = "alert-circle";
 
     void UpdateState(bool state, std::string value);
 };
@@ -20,6 +21,7 @@ public:
     Ref<scene::Node> card;
     Ref<DebugInfoPanelItem> wifi, internet, photonServerConnection, authServer;
     Ref<graphics::TextRenderer> photonDetails;
+    Ref<scene::Node> closeButton, upButton, downButton;
 
     /// With the room service's line brought up to date.
     void Show();
@@ -27,6 +29,8 @@ public:
     /// With a target, it appears there.
     void Toggle(Ref<scene::Node> target = {});
     bool IsShown() const { return card->IsActiveSelf(); }
+    /// Up is -1 and down +1, a few lines at a time; 0 goes back to the top.
+    void Scroll(int direction);
 
 private:
     void OnStart() override;
@@ -35,12 +39,18 @@ private:
     void _stop();
     void _recheck();
     Task<> _updateStats();
+    Task<> _checkBackEnd();
     void _onBackEndAnswer(const std::optional<model::RegionObject>& config);
     void _onBackEndError();
     void _setWifi();
     void _setRoomService();
     void _fail(DebugInfoPanelItem& line, std::string text);
     void _show();
+    void _setDetails(std::string text);
+
+    /// The whole of the details, of which the panel shows the lines from `_firstLine` on.
+    std::string _message;
+    int _firstLine = 0;
 };
 
 DebugInfoPanel& AddDebugInfoPanel(scene::Node& parent);

@@ -40,8 +40,13 @@ Task<> PhotonStats::_measurePing() {
 }
 
 void PhotonStats::Connect() {
+    using enum relay::ClientState;
     const relay::ClientState state = Client::Current().State();
-    if (state != relay::ClientState::Disconnected && state != relay::ClientState::PeerCreated) return;
+    if (state == ConnectingToNameServer || state == ConnectedToNameServer) {
+        if (core::IsDebug()) Log::Info("Connect still in progress");
+        return;
+    }
+    if (state != Disconnected && state != PeerCreated) return;
     if (core::IsDebug()) Log::Info("Connect to name server");
     Client::Current().Probe();
 }
