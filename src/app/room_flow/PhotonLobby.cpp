@@ -64,6 +64,8 @@ void PhotonLobby::OnCreate() {
     settings.sendsPerSecond = updateSpeed;
     settings.serializationsPerSecond = kSerializationsPerSecond;
     settings.viewsPerUpdate = ObjectsInOneUpdate;
+    RoomName.clear();
+    _photonSession = Require<PhotonSession>();
     SetCrashContext("", "");
 }
 
@@ -74,6 +76,7 @@ void PhotonLobby::OnEnable() {
     news.OnLeftLobby.Add(this, [] { Log::Info("Left Lobby"); });
     news.OnJoinFailed.Add(this, [this](int code, const std::string&) { _onJoinFailed(code); });
     news.OnCreatedRoom.Add(this, &PhotonLobby::_onCreatedRoom);
+    news.OnRoomList.Add(this, [this](const std::vector<relay::RoomListing>& rooms) { _roomList = rooms; });
 }
 
 void PhotonLobby::StopJoining() {
@@ -92,13 +95,14 @@ void PhotonLobby::_onJoinedLobby() {
 Task<> PhotonLobby::_joinRoom() {
     auto* voice = FindPort<room::IVoiceControl>();
     if (!voice || co_await voice->CheckMic()) {
+        if (m_WaitingText) m_WaitingText->SetText("");
         // In an emptied room nobody knows where things stood. Only a reconnecting client does; others use the save.
         Client::Current().JoinRoom(RoomName, !session::LocationLoading::Current().LocationLoadFinished);
     } else {
         Log::Error("Microphone not ready");
         _onJoinFailed(0);
     }
-    Require<PhotonSession>()->CheckTimeout(false);
+    _photonSession->CheckTimeout(false);
 }
 
 void PhotonLobby::_onJoinFailed(int code) {
@@ -125,7 +129,7 @@ void PhotonLobby::_onRoomClosed() {
     _currentRetryOnClosed = 0;
     session::MessageQueue::Current().QueueMessage(
         MessageFactory::CreateMessage("Login error", "Workspace is being prepared. Please try again in a moment.",
-                                      kNotReadyCloseSeconds, {Require<PhotonSession>(), &PhotonSession::CheckTimeout}));
+                                      kNotReadyCloseSeconds, {_photonSession, &PhotonSession::CheckTimeout}));
     ReportJoinFailed("RoomClosed");
     Connection::Current().OnJoinAbandoned();
 }
@@ -140,7 +144,7 @@ void PhotonLobby::_onRoomFull() {
 
 void PhotonLobby::_announce(std::string text) {
     Log::Info("{}", text);
-    CallAfter("Announce", kStatusDelay, [this, text] { Require<PhotonSession>()->SetMessageText(text); });
+    CallAfter("Announce", kStatusDelay, [this, text] { _photonSession->SetMessageText(text); });
 }
 
 void PhotonLobby::_createRoom() {

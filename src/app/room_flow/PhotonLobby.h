@@ -1,14 +1,20 @@
 #pragma once
 
+#include "app/room_flow/StatusLine.h"
+#include "platform/relay/Vocabulary.h"
 #include "world/room/sync/RoomBehaviour.h"
 
 namespace atrium::room_flow {
+
+class PhotonSession;
 
 /// Takes the connection from the room service's lobby into the workspace's room. Whoever comes first creates the
 /// room, closed, and is its master; whoever finds it closed tries again.
 class PhotonLobby : public room::RoomBehaviour {
 public:
     std::string RoomName;
+    /// Hidden until a wait needs it, and whenever a join is sent.
+    Ref<StatusLine> m_WaitingText;
     int retryLimitOnClosed = 50;
     /// For a workspace without a quality record.
     uint8_t maxPlayers = 20;
@@ -40,6 +46,9 @@ private:
     void _onCreatedRoom();
 
     int _currentRetryOnClosed = 0;
+    Ref<PhotonSession> _photonSession;
+    /// What the lobby last listed.
+    std::vector<relay::RoomListing> _roomList;
 };
 
 }  // namespace atrium::room_flow

@@ -7,6 +7,7 @@
 #include "foundation/session/LocationLoading.h"
 #include "foundation/session/SessionManager.h"
 #include "foundation/view/analytics/Analytics.h"
+#include "platform/base/App.h"
 #include "platform/base/Settings.h"
 #include "platform/relay/Client.h"
 #include "platform/xr/Tracking.h"
@@ -27,6 +28,10 @@ constexpr double kErrorReadingSeconds = 4;
 constexpr double kCleanDisconnectSeconds = 0.3;
 constexpr int kCleanDisconnectChecks = 4;
 constexpr const char* kWatchdog = "_checkConnect";
+
+bool IsDebugBuild() {
+    return App::Current().Options().isDebugBuild;
+}
 
 /// The states that are worth telling the user about.
 bool IsOnTheWay(ClientState state) {
@@ -50,21 +55,25 @@ void PhotonSession::OnCreate() {
 
 void PhotonSession::OnEnable() {
     RoomBehaviour::OnEnable();
-    relay::RelayEvents::Current().OnConnected.Add(
-        this, [] { Connection::Current().DisconnectCause = relay::DisconnectCause::None; });
+    relay::RelayEvents::Current().OnConnected.Add(this, [] {
+        Connection::Current().DisconnectCause = relay::DisconnectCause::None;
+        if (IsDebugBuild()) Log::Info("Connected to region: {}", Client::Current().settings.region);
+    });
     relay::RelayEvents::Current().OnConnectedToMaster.Add(this, &PhotonSession::_onConnectedToMaster);
     relay::RelayEvents::Current().OnDisconnected.Add(this, &PhotonSession::_onDisconnected);
 }
 
 void PhotonSession::OnStart() {
     relay::ClientSettings& settings = Client::Current().settings;
-    settings.server = Setting("relayHost", "localhost:8081");
+    defaultNameServer = Setting("relayHost", "localhost:8081");
+    settings.server = defaultNameServer;
     settings.region = defaultRegion;
     settings.appId = Setting("relayAppId", "atrium");
     settings.appVersion = model::BuildVersion::Instance().AppVersion;
     settings.keepAliveSeconds = backgroundKeepAlive;
     Connection::SetSolo(false);
 
+    _photonLobby = Require<PhotonLobby>();
     session::SessionManager::Current().OnUserValidated.Add(this, &PhotonSession::_onValidationSuccess);
     xr::Tracking::Current().OnPutOn.Add(this, &PhotonSession::_checkDisconnected);
     _listenToCommands();
@@ -90,6 +99,7 @@ Task<> PhotonSession::_getConfig() {
 void PhotonSession::_applyConfig(const std::optional<model::RegionObject>& config) {
     relay::ClientSettings& settings = Client::Current().settings;
     settings.region = config && !config->region.empty() ? config->region : defaultRegion;
+    settings.server = defaultNameServer;
     settings.protocol = relay::ParseProtocol(config ? config->protocol : defaultProtocol);
 }
 
@@ -99,7 +109,7 @@ Task<> PhotonSession::_onValidationSuccess(model::AccountObject account, model::
     if (co_await session::LocationLoading::Current().loader->DownloadLocationAssets()) {
         Log::Info("Start connect with authenticated in user");
         Client::Current().Me().SetName(user.name);
-        Require<PhotonLobby>()->RoomName = account.room;
+        _photonLobby->RoomName = account.room;
         Connect();
     } else {
         Log::Error("Failed to preload location scene");
@@ -117,10 +127,21 @@ void PhotonSession::Connect() {
 
 Task<> PhotonSession::_doConnect() {
     Client& client = Client::Current();
-    for (int check = 0; check < kCleanDisconnectChecks; ++check) {
+    Connection::Disconnect();
+    if (IsDebugBuild()) Log::Info("Wait for clean disconnect");
+    co_await Seconds(kCleanDisconnectSeconds);
+    for (int check = 1; client.State() != ClientState::Disconnected && client.State() != ClientState::PeerCreated;
+         ++check) {
+        if (IsDebugBuild()) {
+            Log::Info("Not ready to connect: {} IsConnected:{} IsConnectedAndReady:{}", EnumName(client.State()),
+                      client.IsConnected(), client.IsReady());
+        }
         Connection::Disconnect();
+        if (check >= kCleanDisconnectChecks) {
+            if (IsDebugBuild()) Log::Error("Retry count reached");
+            break;
+        }
         co_await Seconds(kCleanDisconnectSeconds);
-        if (client.State() == ClientState::Disconnected || client.State() == ClientState::PeerCreated) break;
     }
     client.settings.token = api::ApiV2::Token();
     Guarded([&] { client.Connect(); });
@@ -173,7 +194,7 @@ void PhotonSession::_checkConnect() {
 void PhotonSession::_abandonJoin() {
     Connection::Current().OnJoinError();
     SetMessageText("");
-    Require<PhotonLobby>()->StopJoining();
+    _photonLobby->StopJoining();
     Connection::Current().OnJoinAbandoned();
 }
 

@@ -10,10 +10,18 @@ namespace atrium::room_flow {
 
 /// Owns the connection to the room service: connects once a user is validated, reconnects when the link is lost, and
 /// starts the app over when the room is left. What other modules see of it is `room::Connection`.
+class PhotonLobby;
+
 class PhotonSession : public room::RoomBehaviour {
 public:
     std::string defaultRegion = "eu";
+    /// The room service's host, from the setting "relayHost".
+    std::string defaultNameServer;
     std::string defaultProtocol = "wss";
+    /// With `DebugUi` on: leave with a save, ask to be master, and send everyone out.
+    std::vector<xr::Key> DisconnectSelf{xr::Key::Escape};
+    std::vector<xr::Key> ForceMasterClient{xr::Key::LeftControl, xr::Key::M};
+    std::vector<xr::Key> DisconnectAll{xr::Key::LeftControl, xr::Key::Q, xr::Key::Y};
     /// How long a join may take.
     float timeoutSeconds = 10;
     float backgroundKeepAlive = 180;
@@ -62,10 +70,14 @@ private:
     void _listenToCommands();
     void _onForceDisconnectAll(const Value& payload, const relay::MessageInfo& info);
     void _onSetMasterClient(const Value& payload, const relay::MessageInfo& info);
+    void _sendSetMasterClient();
 
     relay::ClientState _oldState = relay::ClientState::Disconnected;
-    std::vector<core::HotKeyObject> _hotKeys;
+    std::optional<core::HotKeyObject> _disconnectSelfHotKey, _ForceMasterClientHotKey, _disconnectAllHotKey;
+    Ref<PhotonLobby> _photonLobby;
     Task<> _connecting;
+    /// How often the reload after leaving has waited for the disconnection.
+    int _disconnectRetry = 0;
     bool _isPaused = false;
     bool _isConnecting = false;
     bool _isReconnecting = false;

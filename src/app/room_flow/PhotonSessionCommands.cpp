@@ -24,27 +24,30 @@ bool IsDebugUiOn() {
     return config && config->DebugUi;
 }
 
-void SendSetMasterClient() {
-    if (Client::Current().IsMaster()) return Log::Info("is already masterclient");
-    SystemCommands::Send(SystemCommandEnum::SetMasterClient, {Client::Current().Me().ActorNumber()},
-                         {.receivers = relay::Receivers::Master});
-}
-
 }  // namespace
 
 void PhotonSession::_listenToCommands() {
     SystemCommands::Handle(SystemCommandEnum::ForceDisconnectAll, {this, &PhotonSession::_onForceDisconnectAll});
     SystemCommands::Handle(SystemCommandEnum::SetMasterClient, {this, &PhotonSession::_onSetMasterClient});
 
-    using enum xr::Key;
-    _hotKeys = {{{Escape}, [] { Connection::SaveAndLeaveRoom(); }},
-                {{LeftControl, M}, [] { SendSetMasterClient(); }},
-                {{LeftControl, Q, Z}, [] { Connection::DisconnectAllClients(); }}};
+    // Control, Q and Y sits too close to what people type by mistake.
+    DisconnectAll = {xr::Key::LeftControl, xr::Key::Q, xr::Key::Z};
+    _disconnectSelfHotKey.emplace(DisconnectSelf, [] { Connection::SaveAndLeaveRoom(); });
+    _ForceMasterClientHotKey.emplace(ForceMasterClient, Action<>{this, &PhotonSession::_sendSetMasterClient});
+    _disconnectAllHotKey.emplace(DisconnectAll, [] { Connection::DisconnectAllClients(); });
+}
+
+void PhotonSession::_sendSetMasterClient() {
+    if (Client::Current().IsMaster()) return Log::Info("is already masterclient");
+    SystemCommands::Send(SystemCommandEnum::SetMasterClient, {Client::Current().Me().ActorNumber()},
+                         {.receivers = relay::Receivers::Master});
 }
 
 void PhotonSession::OnUpdate() {
     if (!Connection::IsConnectedJoined() || !IsDebugUiOn()) return;
-    for (core::HotKeyObject& hotKey : _hotKeys) hotKey.Update();
+    for (auto* hotKey : {&_disconnectSelfHotKey, &_ForceMasterClientHotKey, &_disconnectAllHotKey}) {
+        if (*hotKey) (*hotKey)->Update();
+    }
 }
 
 void PhotonSession::OnEvent(const relay::RoomEvent& event) {

@@ -6,6 +6,7 @@
 #include "foundation/model/config/AppConfig.h"
 #include "foundation/session/Startup.h"
 #include "foundation/view/analytics/Analytics.h"
+#include "platform/base/App.h"
 #include "platform/base/Memory.h"
 #include "platform/base/Text.h"
 #include "platform/relay/Client.h"
@@ -65,11 +66,16 @@ void PhotonSession::_onDisconnected(DisconnectCause cause) {
 
 void PhotonSession::OnPause(bool paused) {
     _isPaused = paused;
-    if (!paused) _checkDisconnected();
+    if (paused) return;
+    if (App::Current().Options().isDebugBuild) Log::Info("Return from pause");
+    _checkDisconnected();
 }
 
 void PhotonSession::OnFocus(bool focused) {
-    if (focused && _isPaused) OnPause(false);
+    if (!focused || !_isPaused) return;
+    if (App::Current().Options().isDebugBuild) Log::Info("Return from pause and focus");
+    _isPaused = false;
+    _checkDisconnected();
 }
 
 void PhotonSession::_checkDisconnected() {
@@ -116,7 +122,9 @@ void PhotonSession::OnLeftRoom() {
 
 Task<> PhotonSession::_loadStartScene() {
     Client::Current().SetDispatching(false);
-    for (int retry = 0; retry < kReloadRetries && Client::Current().State() != ClientState::Disconnected; ++retry) {
+    for (_disconnectRetry = 0;
+         _disconnectRetry < kReloadRetries && Client::Current().State() != ClientState::Disconnected;
+         ++_disconnectRetry) {
         Log::Info("Retry _loadStartScene on session exit");
         co_await Seconds(kReloadRetrySeconds);
     }

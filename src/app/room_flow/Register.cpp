@@ -21,7 +21,7 @@ void Register() {
 void BuildRoomFlow(scene::Node& parent) {
     scene::Node& node = parent.AddChild("RoomFlow");
     node.Add<PhotonSession>().m_StateText = AddStatusLine(node);
-    node.Add<PhotonLobby>();
+    node.Add<PhotonLobby>().m_WaitingText = AddStatusLine(node, "WaitingLine");
     node.Add<PhotonRoom>();
     node.Add<room::PhotonHostMigration>();
     AddDebugInfoPanel(node);

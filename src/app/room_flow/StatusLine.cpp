@@ -25,8 +25,8 @@ void StatusLine::SetText(std::string text) {
     label->text = std::move(text);
 }
 
-StatusLine& AddStatusLine(scene::Node& parent) {
-    auto& line = parent.AddChild("StatusLine").Add<StatusLine>();
+StatusLine& AddStatusLine(scene::Node& parent, std::string name) {
+    auto& line = parent.AddChild(std::move(name)).Add<StatusLine>();
     line.card = theme::AddCard(line.GetNode(), "Card", kSize).GetNode();
     line.label = theme::AddLabel(*line.card, "Text", "", {}, {.box = kSize * 0.94f});
     line.card->SetActive(false);

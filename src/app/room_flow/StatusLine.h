@@ -14,6 +14,6 @@ public:
     void SetText(std::string text);
 };
 
-StatusLine& AddStatusLine(scene::Node& parent);
+StatusLine& AddStatusLine(scene::Node& parent, std::string name = "StatusLine");
 
 }  // namespace atrium::room_flow
