@@ -6,7 +6,9 @@
 #include "foundation/core/colliders/TagComponent.h"
 #include "foundation/core/signals/Signals.h"
 #include "foundation/rendering/lod/AvatarManager.h"
+#include "foundation/session/MessageFactory.h"
 #include "foundation/session/SessionManager.h"
+#include "people/avatar/spawn/NetworkManager.h"
 #include "people/avatar/spawn/PlayerHighlighter.h"
 #include "people/voice/indicator/PlayerDebug.h"
 #include "platform/base/Text.h"
@@ -15,6 +17,7 @@
 #include "platform/scene/Resources.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "tests/harness/Simulation.h"
+#include "world/objects/RespawnAtStart.h"
 #include "world/room/Connection.h"
 #include "world/room/IRespawnable.h"
 #include "world/room/SystemCommands.h"
@@ -69,6 +72,34 @@ TEST(Room, TwoUsersMeetInTheStudioAndOneSummonsTheOther) {
     EXPECT_LT(Distance(HeadOf(user).position, HeadOf(host).position + kRight), 0.1f);
     EXPECT_LT(HeadOf(user).Forward().x, -0.9f);
     EXPECT_FALSE(user.Find<voice::PlayerDebug>(scene::Search::All)->IsActive()) << "only for voice diagnostics";
+}
+
+TEST(Room, AUserHasAnAvatarBeforeTheRoomAndOthersSeeItUnderTheStandInName) {
+    Simulation sim;
+    sim.EditEntry("users", "user", {{"nick", ""}});
+    Client& host = sim.Enter("host", "Studio");
+    Client& colleague = sim.LogIn("user");
+    const auto manager = colleague.Find<avatar::NetworkManager>();
+    int connects = 0;
+    colleague.Use();
+    manager->onConnect.Add([&] { ++connects; });
+    sim.Run(2.5s);
+    const Ref<scene::Node> own = manager->LocalAvatar();
+    ASSERT_TRUE(own) << "without a room, the user has an avatar of their own";
+    EXPECT_TRUE(own->IsWithin(*colleague.Ask(toolkit::Rig::PlayArea)));
+
+    colleague.PokeTile("Studio");
+    sim.AwaitRoom(colleague);
+    sim.Run(1s);
+    EXPECT_EQ(manager->LocalAvatar(), own);
+    EXPECT_EQ(connects, 1);
+    const int actor = LinkOf(colleague).Me().ActorNumber();
+    const Ref<scene::Node> seen = host.Ask([&] { return scene::FindFirst<avatar::NetworkManager>()->AvatarOf(actor); });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->name, fmt::format("RemoteAvatar-{}", actor));
+    for (const Ref<scene::Node>& avatar : {seen, own}) {
+        EXPECT_EQ(avatar->FindDeep("Highlighter")->Get<avatar::PlayerHighlighter>()->playerName->text, "QUORVI.viewer");
+    }
 }
 
 TEST(Room, ASummonsTwoIntoARowAndTheirVoicesShowOnTheOverlays) {
@@ -237,7 +268,16 @@ TEST(Room, APortalLeadsToItsPlaceInAnotherWorkspaceUnlessItIsRefused) {
     };
     host.Poke("Portal/Post/Card/Travel");
     EXPECT_TRUE(sim.RunUntil([&] { return host.Shows("Closed today"); }, 11s));
+    const auto refusal = [&] {
+        return host.Ask([] {
+            const session::StatusMessage& shown = session::MessageQueue::Current().Shown();
+            return shown ? shown->title : std::string();
+        });
+    };
+    EXPECT_EQ(refusal(), "Workspace Access");
     sim.Run(6s);
+    EXPECT_EQ(refusal(), "") << "the refusal closes after 5 s";
+    EXPECT_EQ(RoomOf(host), "studio");
 
     sim.intercept = {};
     host.Poke("Portal/Post/Card/Travel");
@@ -316,6 +356,21 @@ TEST(Room, WhatFallsOutOfTheRoomGoesForEveryone) {
     const Ref<Boomerang> thrown(&boomerang.Add<Boomerang>());
     EXPECT_TRUE(sim.RunUntil([&] { return thrown->respawns > 0; }, 5s));
     EXPECT_TRUE(Ref(&boomerang));
+
+    // The studio's ball, dropped by its owner, is back on the window seat for both.
+    const auto ballOf = [](const Client& client) { return client.FindNode("Window Stage/Ball"); };
+    const Vec3 seat = ballOf(host)->Position();
+    host.Use();
+    ballOf(host)->SetPosition({0, -15, 0});
+    const auto isBack = [&](const Client& client) {
+        return ballOf(client) && Distance(client.Ask([&] { return ballOf(client)->Position(); }), seat) < 0.05f;
+    };
+    EXPECT_TRUE(sim.RunUntil([&] { return ballOf(host)->Get<objects::RespawnAtStart>()->Respawns() == 1; }, 5s));
+    EXPECT_TRUE(sim.RunUntil([&] { return isBack(host) && isBack(user); }, 5s));
+    sim.Run(1s);
+    EXPECT_TRUE(isBack(user));
+    EXPECT_EQ(user.Ask([&] { return ballOf(user)->Get<objects::RespawnAtStart>()->Respawns(); }), 0)
+        << "only its owner puts it back";
 }
 
 TEST(ConnectionPanel, ItSaysWhichServiceFailsAndAJoinGivesUp) {
@@ -324,13 +379,27 @@ TEST(ConnectionPanel, ItSaysWhichServiceFailsAndAJoinGivesUp) {
     Client& stranger = sim.LogIn("guest");
     Ear ear(stranger);
     EXPECT_TRUE(sim.RunUntil([&] { return stranger.Shows("You may have a firewall problem"); }));
+    const Ref<room_flow::DebugInfoPanel> panel = stranger.Find<room_flow::DebugInfoPanel>();
+    const auto backEnd = [&] { return panel->authServer->stateString->text; };
+    EXPECT_EQ(backEnd(), "Connected");
+
+    // The details scroll by whole lines, never past their end, and come back to the start.
+    const std::string top = panel->photonDetails->text;
+    for (int press = 0; press < 3; ++press) stranger.Poke("ConnectionPanel/Card/Details/Down");
+    EXPECT_TRUE(top.ends_with(panel->photonDetails->text));
+    EXPECT_FALSE(panel->photonDetails->Layout().overflows);
+    for (int press = 0; press < 3; ++press) stranger.Poke("ConnectionPanel/Card/Details/Up");
+    EXPECT_EQ(panel->photonDetails->text, top);
+
     sim.network.SetDown(Simulation::kBackendHost, true);
-    EXPECT_TRUE(sim.RunUntil([&] { return stranger.Shows("Not reachable"); }, 60s));
+    EXPECT_TRUE(sim.RunUntil([&] { return backEnd() == "Not reachable"; }, 60s));
+    EXPECT_EQ(panel->authServer->image->color, (Color{0.8f, 0, 0.24f}));
     EXPECT_EQ(ear.heard[SystemSoundsEnum::GuestNetworkProblems], 1);
     stranger.Poke("ConnectionPanel/Card/Close");
-    EXPECT_FALSE(stranger.Find<room_flow::DebugInfoPanel>()->IsShown());
+    EXPECT_FALSE(panel->IsShown());
 
     sim.network.SetDown(Simulation::kBackendHost, false);
+    EXPECT_TRUE(sim.RunUntil([&] { return backEnd() == "Connected"; }, 11s)) << "the line mends itself";
     Client& host = sim.LogIn("host");
     host.PokeTile("Studio");
     EXPECT_TRUE(sim.RunUntil([&] { return host.Shows("Session join failure. Please try again"); }));

@@ -21,6 +21,7 @@
 #include "tools/room_tools/tiles/WorkspacePoster.h"
 #include "world/interaction/teleport/DestinationPoint.h"
 #include "world/objects/PhotonKillZone.h"
+#include "world/objects/RespawnAtStart.h"
 
 namespace atrium::scenes {
 
@@ -28,6 +29,9 @@ using namespace graphics;
 using scene::Node;
 
 namespace {
+
+/// The ids of the studio's own networked objects.
+enum SceneViewId { kBallView = 701 };
 
 void AddClock(Node& root) {
     Node& clock = root.AddChild("Clock", {2.6f, 3.05f, kStudioSize.z / 2 - 0.08f});
@@ -136,6 +140,8 @@ void AddWindowStage(Node& root) {
     physics::AddBoxCollider(front, {kSize.x, face, 0.04f}, {0, 0, -0.02f});
     theme::AddShape(stage, "Cushion", shapes::Slab({1.9f, 0.07f, kSize.z - 0.35f}, 0.05f, 0.02f),
                     theme::Fabric(theme::kTeal), {-0.45f, kSize.y + 0.035f, -0.08f});
+    // Thrown out of the room, it comes back here.
+    objects::AddRespawnableBall(stage, "Ball", kBallView, {0.85f, kSize.y + 0.11f, -0.25f});
 
     // A root of their own: an arc that ends under the same root is drawn to them, however far away.
     Node& points = root.AddChild("DestinationPoints");
