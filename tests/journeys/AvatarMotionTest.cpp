@@ -363,14 +363,17 @@ TEST(AvatarMotion, TheEyesSeekTheOtherUsersEyesAndBlinkOnTheirRound) {
     }
     ASSERT_GE(closings.size(), 7u);
     const double pauses[] = {6, 5, 8, 5, 8, 10, 6.5};
-    // Each closing comes a pause and one blink (0.07 to 0.17 s) after the one before.
+    // Each closing comes a pause and one blink (0.07 to 0.17 s) after the one before. The round began with the
+    // avatar, before anyone watched, so it may be anywhere in its pauses.
     bool matched = false;
-    for (size_t start = 0; start + 6 < closings.size() && !matched; ++start) {
-        matched = true;
-        for (size_t i = 0; i < 6; ++i) {
-            const double gap = closings[start + i + 1] - closings[start + i];
-            const double pause = pauses[(start + i) % 7];
-            matched &= gap > pause + 0.04 && gap < pause + 0.22;
+    for (size_t phase = 0; phase < 7 && !matched; ++phase) {
+        for (size_t start = 0; start + 6 < closings.size() && !matched; ++start) {
+            matched = true;
+            for (size_t i = 0; i < 6; ++i) {
+                const double gap = closings[start + i + 1] - closings[start + i];
+                const double pause = pauses[(phase + i) % 7];
+                matched &= gap > pause + 0.04 && gap < pause + 0.22;
+            }
         }
     }
     EXPECT_TRUE(matched);

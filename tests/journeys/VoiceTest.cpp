@@ -257,7 +257,8 @@ TEST(Voice, AMuteOnStartWorkspaceMutesTheUserAndSaysSo) {
     host.PokeTile("Studio");
     auto muted = [&] { return host.Ask([] { return Port<room::ILocalVoice>().IsMuted(); }); };
     auto now = [&] { return host.Ask([] { return Time::Now(); }); };
-    ASSERT_TRUE(sim.RunUntil([&] { return bool(host.Find<voice::PhotonPlayer>()); }, 60s));
+    // The user's avatar and its voice player stand before the room; the mute waits for the room.
+    ASSERT_TRUE(sim.RunUntil([&] { return host.Ask([] { return relay::Client::Current().InRoom(); }); }, 60s));
     const double start = now();
     ASSERT_TRUE(sim.RunUntil(muted, 10s));
     EXPECT_NEAR(now() - start, 6.5, 0.3);

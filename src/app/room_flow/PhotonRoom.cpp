@@ -8,6 +8,7 @@
 #include "foundation/session/RestoreState.h"
 #include "foundation/session/SessionManager.h"
 #include "foundation/view/analytics/Analytics.h"
+#include "platform/base/App.h"
 #include "platform/relay/Client.h"
 #include "world/room/Connection.h"
 #include "world/room/IVoiceControl.h"
@@ -101,7 +102,9 @@ void PhotonRoom::_armTimeouts() {
 }
 
 void PhotonRoom::_backupEnableMessages() {
+    CancelCalls("_backupEnableMessages");
     OnStartListeningRoom();
+    if (App::Current().Options().isDebugBuild) Log::Info("Start syncing");
     Client::Current().SetDispatching(true);
     if (auto* voice = FindPort<room::IVoiceControl>()) voice->StartDissonance();
 }

@@ -8,6 +8,7 @@
 #include "foundation/session/LoginState.h"
 #include "foundation/session/MessageFactory.h"
 #include "foundation/session/SessionManager.h"
+#include "platform/base/App.h"
 #include "platform/base/Text.h"
 #include "platform/relay/View.h"
 #include "platform/toolkit/rig/Rig.h"
@@ -57,6 +58,7 @@ Task<> Depart(std::string workspaceId, WorkspaceJoinInfo::GeoLocation arrival) {
             Log::Info("Closing room because of last player");
             Connection::CloseRoom();
         }
+        if (App::Current().Options().isDebugBuild) Log::Info("Save before switching");
         Connection::Current().OnForceSave();
         co_await Seconds(kSaveSeconds);
     }

@@ -43,7 +43,10 @@ void EnsureLook() {
 void AddAvatarServices(Node& root) {
     Node& node = root.AddChild("Avatars");
     node.Add<rendering::AvatarManager>().cullingLayer = scene::MaskOf(scene::layer::kDefault);
-    node.Add<NetworkManager>();
+    node.Add<NetworkManager>([](NetworkManager& manager) {
+        manager.localAvatarPrefab = BuildLocalAvatar;
+        manager.remoteAvatarPrefab = BuildRemoteAvatar;
+    });
     node.Add<GazeManager>();
 }
 
@@ -105,7 +108,7 @@ Task<> NetworkManager::_spawning() {
     Ref<Node> playArea = interaction::XRHelper::getSetupBoundaries();
     if (!playArea) playArea = toolkit::Rig::Head()->Parent();
     CameraRig = playArea;
-    _localAvatar = scene::Build("LocalAvatar", BuildLocalAvatar, {.parent = playArea});
+    _localAvatar = scene::Build("LocalAvatar", localAvatarPrefab, {.parent = playArea});
     _localView = _localAvatar->Get<relay::View>();
     // Without a headset the rig's head moves in the play area, and the older avatar follows it.
     if (!core::DeviceInfo::IsHeadsetConnected() || !core::DeviceInfo::IsHmdPresent()) {
@@ -181,7 +184,7 @@ void NetworkManager::OnEvent(const relay::RoomEvent& event) {
     }
     const auto identify = [&](Node& root) { root.Get<relay::View>()->SetId(viewId); };
     _remoteAvatars[actor] =
-        scene::Build("RemoteAvatar", BuildRemoteAvatar, {.pose = Pose{kOutOfSight, {}}, .prepare = identify});
+        scene::Build("RemoteAvatar", remoteAvatarPrefab, {.pose = Pose{kOutOfSight, {}}, .prepare = identify});
 }
 
 }  // namespace atrium::avatar

@@ -4,6 +4,7 @@
 
 #include "platform/graphics/TextRenderer.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Template.h"
 #include "world/room/sync/RoomBehaviour.h"
 
 namespace atrium::avatar {
@@ -18,6 +19,8 @@ public:
     Ref<graphics::TextRenderer> debugText;
     /// The play area that the local avatar stands in.
     Ref<scene::Node> CameraRig;
+    /// The user's own avatar, and the others'.
+    scene::Builder localAvatarPrefab, remoteAvatarPrefab;
 
     Ref<scene::Node> LocalAvatar() const { return _localAvatar; }
     /// Whether the local avatar exists; cleared when the room is left.
