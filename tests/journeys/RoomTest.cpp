@@ -197,6 +197,22 @@ TEST(Room, OnlyTheMastersTimeOutSendsEveryoneBackToTheLobby) {
     EXPECT_FALSE(sim.LastSave("lab-timed", "tools").IsNull());
 }
 
+TEST(Room, WithTheDebugInterfaceKeysTakeTheMasterLeaveAndSendEveryoneOut) {
+    Simulation sim;
+    sim.EditConfig("studio", {{"debugUi", true}});
+    Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
+    Client& guest = sim.Enter("guest", "Studio");
+    user.PressKeys({xr::Key::LeftControl, xr::Key::M});
+    EXPECT_TRUE(sim.RunUntil([&] { return LinkOf(user).IsMaster(); }, 3s));
+
+    host.PressKeys({xr::Key::Escape});
+    EXPECT_TRUE(sim.RunUntil([&] { return IsInLobby(host); }, 30s));
+    EXPECT_TRUE(LinkOf(guest).InRoom());
+
+    user.PressKeys({xr::Key::LeftControl, xr::Key::Q, xr::Key::Z});
+    EXPECT_TRUE(sim.RunUntil([&] { return IsInLobby(user) && IsInLobby(guest); }, 30s));
+}
+
 TEST(Room, TheLastUserPresentSavesWhenTheirTimeIsUp) {
     Simulation sim;
     sim.EditConfig("studio", {{"disconnectUsers", true}, {"disconnectAfterMinutes", 1}});
