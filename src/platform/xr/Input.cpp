@@ -33,8 +33,17 @@ float Input::Axis(std::string_view name) const {
 }
 
 void Input::FeedMouse(Vec2 position, Vec2 delta) {
-    _next.mouse = position;
-    _next.mouseDelta += delta;
+    // Moves in a row are one.
+    if (!_fed.empty() && _fed.back().kind == Fed::Kind::Move) {
+        _fed.back().position = position;
+        _fed.back().delta += delta;
+        return;
+    }
+    _fed.push_back({.kind = Fed::Kind::Move, .position = position, .delta = delta});
+}
+
+void Input::FeedWheel(float notches) {
+    _fed.push_back({.kind = Fed::Kind::Wheel, .notches = notches});
 }
 
 void Input::FeedTouch(int id, Vec2 position, bool down) {
@@ -42,7 +51,7 @@ void Input::FeedTouch(int id, Vec2 position, bool down) {
 }
 
 void Input::ReleaseAll() {
-    _fedSwitches.clear();
+    std::erase_if(_fed, [](const Fed& fed) { return fed.kind == Fed::Kind::Switch; });
     for (size_t index = 0; index < _held.size(); ++index) {
         if (_held[index]) _feed(index, false);
     }
@@ -53,21 +62,33 @@ const Input::Edges& Input::_edges() const {
 }
 
 void Input::_feed(size_t index, bool down) {
-    if (index != size_t(Key::None)) _fedSwitches.emplace_back(index, down);
+    if (index != size_t(Key::None)) _fed.push_back({.kind = Fed::Kind::Switch, .index = index, .down = down});
 }
 
 void Input::_advance() {
-    _frame = std::exchange(_next, {.mouse = _next.mouse});
+    _frame = {.text = std::exchange(_nextText, {}), .mouse = _frame.mouse};
 
-    // A switch changes at most once per frame. What follows a second change waits with it, to keep the order.
+    // What was fed is taken in its order, as far as one frame can show it: a switch changes at most once, a move
+    // after a change waits for the next frame, so that the press is seen where the mouse was, and so does a change
+    // after a turn of the wheel, so that the turn is seen with the keys held when it came.
     Switches before = _held;
-    auto fed = _fedSwitches.begin();
-    for (; fed != _fedSwitches.end(); ++fed) {
-        auto [index, down] = *fed;
-        if (_held[index] != before[index] && _held[index] != down) break;
-        _held[index] = down;
+    bool hasSwitched = false, hasTurned = false;
+    auto fed = _fed.begin();
+    for (; fed != _fed.end(); ++fed) {
+        if (fed->kind == Fed::Kind::Move) {
+            if (hasSwitched) break;
+            _frame.mouse = fed->position;
+            _frame.mouseDelta += fed->delta;
+        } else if (fed->kind == Fed::Kind::Wheel) {
+            _frame.wheel += fed->notches;
+            hasTurned = true;
+        } else if (_held[fed->index] != fed->down) {
+            if (_held[fed->index] != before[fed->index] || hasTurned) break;
+            _held[fed->index] = fed->down;
+            hasSwitched = true;
+        }
     }
-    _fedSwitches.erase(_fedSwitches.begin(), fed);
+    _fed.erase(_fed.begin(), fed);
 
     _frameEdges = {_held & ~before, before & ~_held};
     _stepEdges.down |= _frameEdges.down;

@@ -20,7 +20,8 @@ struct Touch {
 };
 
 /// The current app's keyboard, mouse and touch screen. Positions are pixels from the window's lower left corner.
-/// What is fed in shows from the next frame on; a tap shorter than a frame is held for one.
+/// What is fed in shows from the next frame on, in the order it came: a tap shorter than a frame is held for one, and
+/// a press is seen where the mouse was when it came, however many moves follow it before the frame.
 class Input : public Object {
 public:
     Input();
@@ -50,9 +51,9 @@ public:
     // For the window, or a test.
     void FeedKey(Key key, bool down) { _feed(_index(key), down); }
     void FeedButton(MouseButton button, bool down) { _feed(_index(button), down); }
-    void FeedText(std::string_view text) { _next.text += text; }
+    void FeedText(std::string_view text) { _nextText += text; }
     void FeedMouse(Vec2 position, Vec2 delta = {});
-    void FeedWheel(float notches) { _next.wheel += notches; }
+    void FeedWheel(float notches);
     void FeedTouch(int id, Vec2 position, bool down);
     /// Lets go of everything, as when the window loses the focus.
     void ReleaseAll();
@@ -72,6 +73,14 @@ private:
         Vec2 mouse, mouseDelta;
         float wheel = 0;
     };
+    /// A switch that goes down or up, a move of the mouse, or a turn of the wheel, as it was fed.
+    struct Fed {
+        enum class Kind { Switch, Move, Wheel } kind;
+        size_t index = 0;
+        bool down = false;
+        Vec2 position, delta;
+        float notches = 0;
+    };
 
     static size_t _index(Key key) { return size_t(key) < kKeyCount ? size_t(key) : 0; }
     static size_t _index(MouseButton button) { return kKeyCount + size_t(button); }
@@ -81,9 +90,10 @@ private:
     void _advance();
     void _advanceTouches();
 
-    std::vector<std::pair<size_t, bool>> _fedSwitches;
+    std::vector<Fed> _fed;
     std::vector<Touch> _fedTouches;
-    Motion _next, _frame;
+    std::string _nextText;
+    Motion _frame;
     Switches _held;
     Edges _frameEdges, _stepEdges;
     std::vector<Touch> _touches;

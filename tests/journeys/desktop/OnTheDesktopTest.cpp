@@ -35,6 +35,14 @@ Picture::Change AwaitSomebody(RealApp& watcher, const Picture& before,
 class OnTheDesktop : public testing::Test {
 protected:
     void SetUp() override { server.Start(); }
+    void TearDown() override {
+        // For whoever looks into a failure.
+        const char* folder = std::getenv("ATRIUM_TEST_PICTURES");
+        if (!folder) return;
+        for (const auto& [name, log] :
+             {std::pair("host", host.Output()), {"user", user.Output()}, {"server", server.Output()}})
+            WriteFile(Path(folder) / (name + std::string(".log")), AsBytes(log));
+    }
 
     /// Types the PIN on the pad by mouse, presses the workspace's tile, and waits until the room is in view. The twin
     /// stays in the listing.
@@ -78,8 +86,6 @@ protected:
 };
 
 TEST_F(OnTheDesktop, TwoPeopleMeetBuildAndComeBack) {
-    // Its checks of what each sees of the other's walk still fail now and then, also on a quiet machine.
-    GTEST_SKIP() << "not yet reliable: what each sees of the other's walk depends on the frames it gets";
     host.Start();
     Client& hostTwin = Enter(host, "host");
     const Picture hostsListing = listing;
@@ -121,36 +127,55 @@ TEST_F(OnTheDesktop, TwoPeopleMeetBuildAndComeBack) {
     EXPECT_NEAR(seen.middle.x, (least.x + most.x) / 2, 30) << "The guest sees it elsewhere";
     const Picture placed = host.AwaitStill(kPlaceFrom, kPlaceTo);
 
-    // The guest walks ahead; the host sees the guest's
-    // avatar come, and go further away: less of the body is then below the eyes.
+    // The guest walks ahead; the host sees the guest's avatar come, and go further away: less of the body is then
+    // below the eyes.
     const Picture hostsView = host.AwaitStill(kAheadFrom, kAheadTo);
-    user.Hold("w", 0.8s);
     const auto comes = [](const Picture::Change& seen) { return seen.share > 0.01f; };
-    const Picture::Change guest = AwaitSomebody(host, hostsView, comes);
+    user.WalkUntil("w", host, hostsView, kAheadFrom, kAheadTo, comes);
+    const Picture::Change guest = host.AwaitStill(kAheadFrom, kAheadTo).ChangeFrom(hostsView, kAheadFrom, kAheadTo);
     ASSERT_GT(guest.share, 0.01f) << "The host sees nobody come";
-    // Whether the host then sees the guest walk on depends on how many frames the walk had: on a starved machine it
-    // is too often none, so that step is not judged here; the harness's journeys follow a walk frame by frame.
+    const auto goesOn = [&](const Picture::Change& seen) {
+        return seen.share > 0.005f && std::abs(seen.middle.y - guest.middle.y) > 25;
+    };
+    user.WalkUntil("w", host, hostsView, kAheadFrom, kAheadTo, goesOn);
+    EXPECT_TRUE(goesOn(host.AwaitStill(kAheadFrom, kAheadTo).ChangeFrom(hostsView, kAheadFrom, kAheadTo)))
+        << "The host does not see the guest walk on";
 
     // The host overtakes the guest, up to the wall ahead, and steps to the right along it; the guest sees that.
     const Picture guestsView = user.AwaitStill(kAheadFrom, kAheadTo);
-    host.Hold("w", 3s);
-    const Picture::Change hostSeen = AwaitSomebody(user, guestsView, comes);
+    host.display.KeyDown("w");
+    AwaitSomebody(user, guestsView, comes);
+    // The wall stops the walk.
+    const Picture::Change hostSeen = user.AwaitStill(kAheadFrom, kAheadTo).ChangeFrom(guestsView, kAheadFrom, kAheadTo);
+    host.display.KeyUp("w");
     ASSERT_GT(hostSeen.share, 0.01f) << "The guest sees nobody come";
-    host.Hold("d", 0.4s);
-    EXPECT_GT(AwaitSomebody(user, guestsView, [&](const auto& seen) { return seen.middle.x > hostSeen.middle.x + 80; })
-                  .middle.x,
-              hostSeen.middle.x + 80)
+    const auto stepsAside = [&](const Picture::Change& seen) {
+        return seen.share > 0.005f && seen.middle.x > hostSeen.middle.x + 80;
+    };
+    host.WalkUntil("d", user, guestsView, kAheadFrom, kAheadTo, stepsAside);
+    EXPECT_TRUE(stepsAside(user.AwaitStill(kAheadFrom, kAheadTo).ChangeFrom(guestsView, kAheadFrom, kAheadTo)))
         << "The guest does not see the host step aside";
 
     // The host's app is killed: the guest becomes the master, and leaves by the wrist watch. The host's twin shows
-    // where its buttons are, since the watch goes with the eyes.
+    // where its buttons are, since the watch goes with the eyes. Each is pressed once it has come there; the menus
+    // close by themselves when nobody touches them for a few seconds, so no press waits for more than that.
     host.Kill();
     user.Await("Switched to new MasterClient");
     BothHands guestsHands(user, sim, hostTwin);
     guestsHands.Tap("v");
-    for (const char* button : {"WristWatch/Face", "WristWatch/Menu/Items/Exit", "ExitMenu/Items/Accept"}) {
-        guestsHands.Wait(0.6s);
-        guestsHands.Press(guestsHands.PixelOf(button));
+    guestsHands.MoveMouse(kAway);
+    const char* buttons[] = {"WristWatch/Face", "WristWatch/Menu/Items/Exit", "ExitMenu/Items/Accept"};
+    Picture before;
+    for (const char* button : buttons) {
+        const Vec2 pixel = guestsHands.PixelOf(button), from = pixel - Vec2(50, 25), to = pixel + Vec2(50, 25);
+        for (auto end = std::chrono::steady_clock::now() + 2min;;) {
+            const Picture still = user.AwaitStill(from, to);
+            if (before.rgb.empty() || still.ChangeFrom(before, from, to).share > 0.2f ||
+                std::chrono::steady_clock::now() > end)
+                break;
+        }
+        before = user.display.Shot();
+        guestsHands.Click(pixel, kAway);
     }
     user.Await("Exit via wristwatch");
     user.Await("Finished Loading Lobby Scene");
@@ -170,6 +195,7 @@ TEST_F(OnTheDesktop, TwoPeopleMeetBuildAndComeBack) {
 
     EXPECT_EQ(host.Errors(), std::vector<std::string>());
     EXPECT_EQ(user.Errors(), std::vector<std::string>());
+    EXPECT_EQ(ErrorsIn(server.Output()), std::vector<std::string>());
 }
 
 TEST_F(OnTheDesktop, TheAppSaysWhenTheServerIsDownAndIsBackInTheRoomWithIt) {

@@ -61,6 +61,21 @@ void RealServer::Start() {
     if (_port == 0) throw std::runtime_error("The server found no free ports");
 }
 
+void RealServer::Kill() {
+    if (_process) _earlier += _process->Output();
+    _process.reset();
+}
+
+std::vector<std::string> ErrorsIn(const std::string& log) {
+    std::vector<std::string> errors;
+    for (std::string_view line : Split(log, "\n")) {
+        if (line.starts_with("[error]") || line.starts_with("[assert]") || line.starts_with("[exception]") ||
+            Contains(line, "Sanitizer") || Contains(line, "runtime error:"))
+            errors.emplace_back(line);
+    }
+    return errors;
+}
+
 RealApp::RealApp(const RealServer& server, const Path& profiles, std::string profile)
     : _server(server), _profiles(profiles), _profile(std::move(profile)) {}
 
@@ -98,25 +113,11 @@ std::string RealApp::Await(std::string_view text, Seconds limit) {
     }
 }
 
-std::vector<std::string> RealApp::Errors() const {
-    std::vector<std::string> errors;
-    for (std::string_view line : Split(_earlier + _output(), "\n")) {
-        if (line.starts_with("[error]") || line.starts_with("[assert]") || line.starts_with("[exception]") ||
-            Contains(line, "AddressSanitizer") || Contains(line, "runtime error:"))
-            errors.emplace_back(line);
-    }
-    return errors;
-}
-
 Seconds RealApp::FrameTime() const {
     const std::string output = _output();
     const size_t at = output.rfind("Current FPS: ");
     const double rate = at == std::string::npos ? 0 : std::atof(output.c_str() + at + 13);
     return Seconds(rate > 0 ? 1 / rate : 0.25);
-}
-
-void RealApp::Hold(const std::string& key, Seconds duration) {
-    display.Hold(key, std::max(duration, 3 * FrameTime()));
 }
 
 void RealApp::Press(Vec2 pixel, int button) {
@@ -130,9 +131,37 @@ void RealApp::Press(Vec2 pixel, int button) {
 }
 
 Picture RealApp::AwaitStill(Vec2 from, Vec2 to, Seconds limit) {
-    Picture last = display.Shot();
+    // Two pictures in a row may fall within one slow frame: the box must stay as it is for a few frames.
+    Picture first = display.Shot();
+    auto since = std::chrono::steady_clock::now();
     return display.AwaitShot(
-        [&](const Picture& picture) { return picture.DistanceTo(std::exchange(last, picture), from, to) < 1; }, limit);
+        [&](const Picture& picture) {
+            const auto now = std::chrono::steady_clock::now();
+            if (picture.DistanceTo(first, from, to) >= 1) {
+                first = picture, since = now;
+                return false;
+            }
+            return now - since >= std::max(Seconds(1), 4 * FrameTime());
+        },
+        limit);
+}
+
+Picture::Change RealApp::WalkUntil(const std::string& key, RealApp& watcher, const Picture& before, Vec2 from, Vec2 to,
+                                   const std::function<bool(const Picture::Change&)>& passes) {
+    Picture::Change seen;
+    const auto judge = [&](const Picture& shot) {
+        seen = shot.ChangeFrom(before, from, to);
+        return passes(seen);
+    };
+    for (int step = 0; step < 40; ++step) {
+        // A step is a few frames long at most, and goes no further than half a metre or so at a few frames a second.
+        display.Hold(key, std::chrono::milliseconds(150));
+        // It has been seen once the walker's frames have shown it, the pose has come over the relay, and the
+        // watcher's frames have played it back; or it goes too short a way to be seen.
+        const Seconds latency = std::max(Seconds(3), 6 * (FrameTime() + watcher.FrameTime()));
+        if (judge(watcher.display.AwaitShot(judge, latency))) return seen;
+    }
+    return seen;
 }
 
 Vec2 BothHands::PixelOf(std::string_view path) {
@@ -167,6 +196,27 @@ void BothHands::Press(Vec2 pixel, int button) {
     MoveMouse(pixel);
     PressButton(button);
     ReleaseButton(button);
+}
+
+void BothHands::Click(Vec2 pixel, Vec2 away) {
+    // Each event is seen in its order and where it came, however few frames there are.
+    _app.display.MoveMouse(pixel);
+    _app.display.PressButton(1);
+    std::this_thread::sleep_for(0.2s);
+    _app.display.ReleaseButton(1);
+    std::this_thread::sleep_for(std::max(Seconds(0.5), 2 * _app.FrameTime()));
+    _app.display.MoveMouse(away);
+    for (auto [at, down] : {std::pair(pixel, true), {pixel, false}, {away, false}}) {
+        _twin.Ask([&] {
+            xr::Input& input = xr::Input::Current();
+            const Vec2 to{at.x, float(graphics::Screen::Current().height) - at.y};
+            input.FeedMouse(to, to - input.MousePosition());
+            if (at == pixel) input.FeedButton(xr::MouseButton::Left, down);
+        });
+        _sim.Run(0.5s);
+    }
+    // Whatever the click opens comes to the twin.
+    _sim.Run(1.5s);
 }
 
 void BothHands::Wheel(int notches) {

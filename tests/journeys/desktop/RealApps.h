@@ -16,15 +16,21 @@ public:
 
     void Start();
     /// As a crash would.
-    void Kill() { _process.reset(); }
+    void Kill();
     const Path& SettingsFile() const { return _settings; }
+    /// All that it printed, since the first start.
+    std::string Output() const { return _earlier + (_process ? _process->Output() : ""); }
 
 private:
     TemporaryFolder _data;
     Path _settings;
     int _port = 0;
     std::unique_ptr<Process> _process;
+    std::string _earlier;
 };
+
+/// The lines of errors, exceptions and the sanitizers' reports in a log.
+std::vector<std::string> ErrorsIn(const std::string& log);
 
 /// The built app on a display of its own, driven by real mouse and key events.
 class RealApp {
@@ -41,16 +47,21 @@ public:
     /// Whether the log of this start has the text.
     bool Has(std::string_view text) const { return _output().find(text) != std::string::npos; }
     /// Lines of errors, exceptions and the sanitizers' reports, since the first start.
-    std::vector<std::string> Errors() const;
+    std::vector<std::string> Errors() const { return ErrorsIn(Output()); }
+    /// All that it printed, since the first start.
+    std::string Output() const { return _earlier + _output(); }
 
     /// How long its frames took of late, by the rate that it logs now and then.
     Seconds FrameTime() const;
-    /// Holds a key down for that long, or for a few frames if they are slower: a walk goes so far.
-    void Hold(const std::string& key, Seconds duration);
     /// Puts the mouse there, and clicks.
     void Press(Vec2 pixel, int button = 1);
-    /// Waits until the box looks the same in two pictures in a row, and gives the last.
+    /// Waits until the box has looked the same for a few of the app's frames, and gives the last picture.
     Picture AwaitStill(Vec2 from, Vec2 to, Seconds limit = std::chrono::seconds(120));
+    /// Walks with the key in short steps until the watcher sees what passes in the box, and gives what it saw
+    /// change there from `before`. Each step waits until the watcher would have seen it, however slowly the frames
+    /// of both come, so that the walk stops soon after it is seen.
+    Picture::Change WalkUntil(const std::string& key, RealApp& watcher, const Picture& before, Vec2 from, Vec2 to,
+                              const std::function<bool(const Picture::Change&)>& passes);
 
     VirtualDisplay display;
 
@@ -79,6 +90,9 @@ public:
     void ReleaseButton(int button);
     /// Moves there and clicks.
     void Press(Vec2 pixel, int button = 1);
+    /// Clicks there, and takes the mouse away at once: the hand pokes what it pressed by itself. For what closes
+    /// when nobody touches it for a while.
+    void Click(Vec2 pixel, Vec2 away);
     void Wheel(int notches);
     /// "ctrl" or a letter.
     void KeyDown(const std::string& key);

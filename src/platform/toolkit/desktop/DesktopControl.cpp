@@ -1,5 +1,7 @@
 #include "platform/toolkit/desktop/DesktopControl.h"
 
+#include <algorithm>
+
 #include "platform/graphics/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Queries.h"
@@ -29,6 +31,9 @@ constexpr float kIdleHandEasing = 14;
 /// each notch of the wheel moves it.
 constexpr float kLeastSpread = 0.02f, kMostSpread = 3;
 constexpr float kSpreadPerNotch = 1.15f;
+/// A frame that comes late walks and turns no further than one of this length: a tap of a key must not carry the
+/// user metres on when the frames are slow.
+constexpr float kLongestStride = 1.f / 3;
 
 /// The left hand across the view, its back to the eyes; high enough that the watch's menu, which opens below it,
 /// stays clear of the bar of controls.
@@ -125,7 +130,7 @@ void DesktopControl::_pressKeys(const xr::Input& input, bool keysAreOurs) {
     }
     if (mayChangeHands && _showsWrist) _hand.side = Side::Right;
 
-    float seconds = Time::UnscaledDelta();
+    float seconds = std::min(Time::UnscaledDelta(), kLongestStride);
     if (int turn = input.IsHeld(Key::E) - input.IsHeld(Key::Q)) {
         GetNode().RotateAround(GetNode().Position(), kUp, float(turn) * turnSpeed * seconds);
     }

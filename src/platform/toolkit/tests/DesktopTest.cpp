@@ -151,6 +151,19 @@ TEST_F(Desktop, WalkingStopsAtFurnitureAndAtTheEdgeAndWhileTyping) {
     EXPECT_NEAR(Rig::PlayArea()->Position().x, 0, 0.01f);
 }
 
+TEST_F(Desktop, ATapOfAKeyInASlowFrameWalksNoFurtherThanAShortFrameCould) {
+    // Back, where nothing stands in the way.
+    for (double frameSeconds : {0.05, 2.0}) {
+        stage.frameSeconds = frameSeconds;
+        const float from = Rig::PlayArea()->Position().z;
+        input.FeedKey(Key::S, true);
+        input.FeedKey(Key::S, false);
+        stage.Step(3);
+        EXPECT_NEAR(from - Rig::PlayArea()->Position().z, 2.2f * std::min(frameSeconds, 1 / 3.0), 0.01f)
+            << frameSeconds;
+    }
+}
+
 /// An X server of this test's own, which becomes the process's display.
 class VirtualDisplay {
 public:

@@ -1,3 +1,4 @@
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 #include "platform/base/Time.h"
@@ -81,6 +82,36 @@ TEST(Input, ATapWithinOneFrameBeginsAndEndsInTwo) {
     EXPECT_EQ(input.Touches().at(0).delta, Vec2(4, 0));
     stage.Step();
     EXPECT_TRUE(input.Touches().empty());
+}
+
+TEST(Input, WhatComesWithinOneSlowFrameIsSeenInItsOrderEachAtItsOwnPlace) {
+    Stage stage;
+    stage.frameSeconds = 0.25;
+    Input& input = Input::Current();
+    std::vector<std::string> frames;
+    stage.app.On(Phase::Update).Add([&] {
+        frames.push_back(fmt::format("{},{}{}{}{}", input.MousePosition().x, input.MousePosition().y,
+                                     input.WasPressed(MouseButton::Left) ? " down" : "",
+                                     input.WasReleased(MouseButton::Left) ? " up" : "",
+                                     input.Wheel() != 0 && input.IsHeld(Key::LeftControl) ? " ctrl-wheel"
+                                     : input.Wheel() != 0                                 ? " wheel"
+                                                                                          : ""));
+    });
+
+    // A move, a press, a drag and a release; then a turn of the wheel with a key held, that is let go at once.
+    input.FeedMouse({10, 10});
+    input.FeedButton(MouseButton::Left, true);
+    input.FeedMouse({50, 10});
+    input.FeedMouse({90, 10});
+    input.FeedButton(MouseButton::Left, false);
+    input.FeedMouse({90, 40});
+    input.FeedKey(Key::LeftControl, true);
+    input.FeedWheel(2);
+    input.FeedKey(Key::LeftControl, false);
+    input.FeedWheel(1);
+    stage.Step(6);
+    EXPECT_EQ(frames, (std::vector<std::string>{"10,10 down", "90,10 up", "90,40 ctrl-wheel", "90,40 wheel", "90,40",
+                                                "90,40"}));
 }
 
 TEST(Gesture, TellsShapesAndThePalmsDirectionApart) {
