@@ -38,6 +38,8 @@ std::optional<ApiErrorResponseData> ErrorOf(const Value& body) {
 Task<net::Response> Exchange(net::HttpClient client, std::string baseUrl, Route route, net::Request request) {
     request.url = baseUrl + route.Text();
     net::Response response = co_await client.Send(std::move(request));
+    using enum net::Failure;
+    if (response.failure == Unreachable || response.failure == UnknownHost) throw ServerUnreachable(response.Error());
     if (!response.WasAnswered()) throw RequestFailure(response.Error());
     co_return response;
 }
@@ -53,6 +55,8 @@ Task<> AwaitUpload(Task<net::Response> exchange) {
 }
 
 void LogRequestFailure(const RequestFailure& failure) {
+    if (dynamic_cast<const ServerUnreachable*>(&failure))
+        return Log::Warning("The server cannot be reached: {}", failure.what());
     Log::Error("Auth Exception: {}", failure.what());
 }
 

@@ -22,6 +22,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// Nobody is there to answer: the server is down or out of reach. The app says so in the world, and waits it out.
+class ServerUnreachable : public RequestFailure {
+public:
+    using RequestFailure::RequestFailure;
+};
+
 /// The back end answered an upload with an error.
 class UploadRefused : public std::runtime_error {
 public:

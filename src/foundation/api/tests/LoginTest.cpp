@@ -104,7 +104,7 @@ TEST_F(Login, EveryRefusalIsTold) {
     }
     backEnd->Drop("/app/auth");
     EXPECT_THROW(LogIn(), RequestFailure);
-    EXPECT_EQ(stage.log.Count("Auth Exception: "), 1);
+    EXPECT_EQ(stage.log.Count("The server cannot be reached: "), 1);
 }
 
 TEST_F(Login, UnsoundTokensAreRefused) {
