@@ -65,8 +65,8 @@ public:
     }
 
 private:
-    void Send(Bytes packet, Delivery) override {
-        if (_packets.size() < 64) _packets.push_back(std::move(packet));
+    void Send(ByteView packet, Delivery) override {
+        if (_packets.size() < 64) _packets.emplace_back(packet.begin(), packet.end());
     }
     void Close() override { _isClosed = true; }
     size_t Backlog() const override { return 0; }

@@ -3,6 +3,7 @@
 #include "platform/base/Slot.h"
 #include "platform/net/Url.h"
 #include "server/relay/Relay.h"
+#include "tests/network/HarnessWork.h"
 #include "tests/network/VirtualPorts.h"
 
 namespace atrium::test {
@@ -141,8 +142,8 @@ class ServerEnd final : public relay::Connection {
 public:
     explicit ServerEnd(std::weak_ptr<VirtualWire> wire) : _wire(std::move(wire)) {}
 
-    void Send(Bytes packet, Delivery delivery) override {
-        if (auto wire = _wire.lock()) wire->Send(VirtualWire::kToClient, std::move(packet), delivery);
+    void Send(ByteView packet, Delivery delivery) override {
+        if (auto wire = _wire.lock()) wire->Send(VirtualWire::kToClient, Bytes(packet.begin(), packet.end()), delivery);
     }
     void Close() override {
         if (auto wire = _wire.lock()) wire->Close(VirtualWire::kToClient);
@@ -161,12 +162,20 @@ public:
     explicit ClientEnd(std::shared_ptr<VirtualWire> wire) : _wire(std::move(wire)) {}
     ~ClientEnd() override { Close(); }
 
-    void Send(Bytes packet, Delivery delivery) override {
-        _wire->Send(VirtualWire::kToServer, std::move(packet), delivery);
+    // The in-memory network's work is the harness's, not the app's: see `HarnessWork`.
+    void Send(ByteView packet, Delivery delivery) override {
+        const HarnessWork harness;
+        _wire->Send(VirtualWire::kToServer, Bytes(packet.begin(), packet.end()), delivery);
     }
-    void Close() override { _wire->Close(VirtualWire::kToServer); }
+    void Close() override {
+        const HarnessWork harness;
+        _wire->Close(VirtualWire::kToServer);
+    }
     size_t Backlog() const override { return _wire->Backlog(VirtualWire::kToServer); }
-    std::optional<relay::Packet> Poll() override { return _wire->Poll(); }
+    std::optional<relay::Packet> Poll() override {
+        const HarnessWork harness;
+        return _wire->Poll();
+    }
     std::optional<Ending> GetEnding() const override { return _wire->IsDrained() ? _wire->ending : std::nullopt; }
 
 private:

@@ -48,7 +48,7 @@ public:
     size_t unread = 0;
 
 private:
-    void Send(Bytes packet, Delivery) override { packets.push_back(std::move(packet)); }
+    void Send(ByteView packet, Delivery) override { packets.emplace_back(packet.begin(), packet.end()); }
     void Close() override { isClosed = true; }
     size_t Backlog() const override { return unread; }
 

@@ -116,6 +116,9 @@ Value::Array& Value::EditArray() {
 Value::Map& Value::EditMap() {
     return _edit<Map>(Kind::Map);
 }
+Bytes& Value::EditBytes() {
+    return _edit<Bytes>(Kind::Bytes);
+}
 
 int32_t Value::ToInt32() const {
     int64_t number = ToInt64();

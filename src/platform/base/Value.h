@@ -106,9 +106,11 @@ public:
     /// The number of items or entries; 0 for anything else.
     size_t Size() const;
 
-    /// These turn a null value into an empty array or map first.
+    /// These turn a null value into an empty array, map or block first. What is shared is copied first; what is not
+    /// is changed in place, without allocating.
     Array& EditArray();
     Map& EditMap();
+    Bytes& EditBytes();
 
     /// Same kind and same content.
     bool operator==(const Value& other) const;

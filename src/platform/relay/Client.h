@@ -158,6 +158,7 @@ private:
     std::unique_ptr<Room> _room;
     ServerClock _clock;
     wire::Outbox _outbox;
+    Bytes _encoded;
     std::deque<Bytes> _inbox;
     size_t _inboxBytes = 0;
     double _nextSend = 0;

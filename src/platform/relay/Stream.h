@@ -7,12 +7,15 @@ namespace atrium::relay {
 
 class StreamWriter {
 public:
+    explicit StreamWriter(Value::Array& values) : values(values) {}
+
     template <class... T>
     void Write(const T&... items) {
         (values.push_back(ToWire(items)), ...);
     }
 
-    Value::Array values;
+    /// The view's own, kept from send to send.
+    Value::Array& values;
 };
 
 class StreamReader {

@@ -228,25 +228,37 @@ void View::Observe(scene::Component& component) {
 
 /// Gives how the state should travel, if it should.
 std::optional<Delivery> View::_writeStream(Value& state) {
-    Value::Array parts;
+    // A component that changes the list while writing is not asked again until the next send.
+    const size_t count = observed.size();
+    Value::Array& parts = _state.EditArray();
+    parts.resize(count);
     bool isEmpty = true;
-    for (const Ref<scene::Component>& component : std::vector(observed)) {
-        StreamWriter writer;
+    for (size_t i = 0; i < count && i < observed.size(); ++i) {
+        Value::Array& values = parts[i].EditArray();
+        values.clear();
+        StreamWriter writer(values);
+        const Ref<scene::Component> component = observed[i];
         if (Ref<IObserved> source = component.As<IObserved>()) Guarded([&] { source->WriteStream(writer); });
-        isEmpty &= writer.values.empty();
-        parts.emplace_back(std::move(writer.values));
+        isEmpty &= values.empty();
     }
     if (isEmpty) return {};
-    state = std::move(parts);
-    if (streamMode == StreamMode::Reliable) return Delivery::Reliable;
-    if (streamMode == StreamMode::Unreliable) return Delivery::Unreliable;
+    if (streamMode == StreamMode::Reliable || streamMode == StreamMode::Unreliable) {
+        state = _state;
+        return streamMode == StreamMode::Reliable ? Delivery::Reliable : Delivery::Unreliable;
+    }
 
-    if (std::exchange(_lastSent, state) != state) {
+    const auto valuesOf = [](const Value& part) -> const Value::Array& { return part.AsArray(); };
+    if (!std::ranges::equal(_lastSent, parts, {}, {}, valuesOf)) {
+        _lastSent.resize(count);
+        for (size_t i = 0; i < count; ++i) _lastSent[i] = parts[i].AsArray();
+        state = _state;
         _isAtRest = streamMode == StreamMode::ReliableOnChange;
         return _isAtRest ? Delivery::Reliable : Delivery::Unreliable;
     }
     // The state in which it comes to rest must not be lost.
-    return std::exchange(_isAtRest, true) ? std::nullopt : std::optional(Delivery::Reliable);
+    if (std::exchange(_isAtRest, true)) return {};
+    state = _state;
+    return Delivery::Reliable;
 }
 
 void View::_readStream(const Value& state, const MessageInfo& info) {

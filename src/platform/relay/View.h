@@ -137,7 +137,11 @@ private:
     Value _spawnData = Value::Array();
     std::vector<Binding> _bindings;
     std::vector<HeldCall> _heldCalls;
-    Value _lastSent;
+    /// What the components wrote, a part each. It is filled in place from send to send, so that a view at rest
+    /// allocates nothing.
+    Value _state;
+    /// What each component wrote for the last send; empty once it must send afresh.
+    std::vector<Value::Array> _lastSent;
     bool _isAtRest = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include "platform/relay/Views.h"
 
+#include <algorithm>
+
 #include "platform/base/App.h"
 #include "platform/relay/Sending.h"
 #include "platform/scene/Scenes.h"
@@ -168,17 +170,39 @@ void Views::_releaseHeldCalls() {
 
 // Streams.
 
+namespace {
+
+/// The streams of one round of sends, by group and delivery in that order. They keep their arrays from round to
+/// round, to spare the heap.
+struct StreamBatches {
+    std::vector<std::pair<std::pair<uint8_t, Delivery>, wire::Stream>> batches;
+
+    wire::Stream& Of(std::pair<uint8_t, Delivery> key) {
+        auto found = std::ranges::lower_bound(batches, key, {}, [](const auto& batch) { return batch.first; });
+        if (found == batches.end() || found->first != key) found = batches.insert(found, {key, {.group = key.first}});
+        return found->second;
+    }
+};
+
+}  // namespace
+
 void Views::_writeStreams() {
     std::erase_if(_views, [](const auto& entry) { return !entry.second; });
-    std::map<std::pair<uint8_t, Delivery>, std::vector<wire::ViewState>> batches;
-    auto send = [&](const auto& key, std::vector<wire::ViewState>& views) {
-        if (views.empty()) return;
-        _client._send(wire::Stream{{.time = _client.ServerTimestamp()}, key.first, std::exchange(views, {})},
-                      key.second);
+    auto& batches = Slot<StreamBatches>();
+    auto send = [&](Delivery delivery, wire::Stream& stream) {
+        if (stream.views.empty()) return;
+        stream.stamp = {.time = _client.ServerTimestamp()};
+        _client._send(stream, delivery);
+        stream.views.clear();
     };
 
-    for (const Ref<View>& view : All()) {
-        if (!view || view->observed.empty() || view->streamMode == StreamMode::Off) continue;
+    // A component that writes may add or destroy views; the list is kept between sends to spare the heap.
+    _streaming.clear();
+    for (const auto& [id, view] : _views) {
+        if (view && !view->observed.empty() && view->streamMode != StreamMode::Off) _streaming.push_back(view);
+    }
+    for (const Ref<View>& view : _streaming) {
+        if (!view) continue;
         if (!view->IsMine() || !view->HasStarted() || !view->IsActiveAndEnabled() ||
             !_client.CurrentRoom()->IsSending(view->group)) {
             view->_lastSent = {};
@@ -187,11 +211,12 @@ void Views::_writeStreams() {
         wire::ViewState update{view->_id};
         std::optional<Delivery> delivery = view->_writeStream(update.state);
         if (!delivery) continue;
-        std::pair key(view->group, *delivery);
-        batches[key].push_back(std::move(update));
-        if (int(batches[key].size()) >= _client.settings.viewsPerUpdate) send(key, batches[key]);
+        wire::Stream& stream = batches.Of({view->group, *delivery});
+        stream.views.push_back(std::move(update));
+        if (int(stream.views.size()) >= _client.settings.viewsPerUpdate) send(*delivery, stream);
     }
-    for (auto& [key, views] : batches) send(key, views);
+    for (auto& [key, stream] : batches.batches) send(key.second, stream);
+    _streaming.clear();
 }
 
 void Views::_onStream(const wire::Stream& stream) {

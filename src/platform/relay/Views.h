@@ -103,6 +103,7 @@ private:
     std::map<int, Title> _titles;
     std::map<int, int> _lastSerials;
     std::vector<Ref<View>> _holding;
+    std::vector<Ref<View>> _streaming;
 };
 
 }  // namespace atrium::relay

@@ -18,10 +18,10 @@ public:
     UdpLink(const std::string& server, double keepAliveSeconds)
         : _inbox(keepAliveSeconds), _thread([this, server](std::stop_token stop) { _run(server, stop); }) {}
 
-    void Send(Bytes packet, Delivery delivery) override {
+    void Send(ByteView packet, Delivery delivery) override {
         std::scoped_lock lock(_mutex);
         if (!_connection) return;
-        _connection->Send(std::move(packet), delivery);
+        _connection->Send(packet, delivery);
         _host->Flush();
     }
 

@@ -20,7 +20,8 @@ struct Packet {
 class Connection {
 public:
     virtual ~Connection() = default;
-    virtual void Send(Bytes packet, Delivery delivery) = 0;
+    /// The packet is copied, or sent, before this returns.
+    virtual void Send(ByteView packet, Delivery delivery) = 0;
     /// Closes in good order, after what was sent.
     virtual void Close() = 0;
     /// The bytes that were sent and that the other end has not taken yet.

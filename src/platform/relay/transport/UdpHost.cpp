@@ -34,7 +34,7 @@ class UdpHost::Peer final : public Connection {
 public:
     explicit Peer(ENetPeer* peer) : peer(peer) {}
 
-    void Send(Bytes data, Delivery delivery) override {
+    void Send(ByteView data, Delivery delivery) override {
         if (!peer) return;
         auto flags = delivery == Delivery::Reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
         ENetPacket* packet = enet_packet_create(data.data(), data.size(), flags);

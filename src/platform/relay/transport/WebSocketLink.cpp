@@ -9,9 +9,10 @@ net::WebSocketOptions WebSocketLink::Options() {
 }
 
 /// The last byte says how the packet may be passed on, since its receivers may be on UDP.
-void WebSocketLink::Send(Bytes packet, Delivery delivery) {
-    packet.push_back(uint8_t(delivery));
-    _channel->Send(std::move(packet), net::WebSocketChannel::kBinary);
+void WebSocketLink::Send(ByteView packet, Delivery delivery) {
+    Bytes message(packet.begin(), packet.end());
+    message.push_back(uint8_t(delivery));
+    _channel->Send(std::move(message), net::WebSocketChannel::kBinary);
 }
 
 std::optional<Packet> WebSocketLink::Poll() {

@@ -15,7 +15,7 @@ public:
     /// The relay's limits and time-outs.
     static net::WebSocketOptions Options();
 
-    void Send(Bytes packet, Delivery delivery) override;
+    void Send(ByteView packet, Delivery delivery) override;
     void Close() override { _channel->Close(); }
     size_t Backlog() const override { return _channel->backlog; }
     std::optional<Packet> Poll() override;

@@ -17,7 +17,9 @@ public:
     size_t Size() const { return _size; }
 
 private:
+    /// The first `_used` are being filled; the others wait, empty, with their buffers.
     std::vector<std::pair<Bytes, Delivery>> _packets;
+    size_t _used = 0;
     size_t _size = 0;
 };
 
