@@ -102,6 +102,11 @@ std::vector<float> MicrophoneReader::ReadAll() {
     return std::exchange(_samples, {});
 }
 
+void MicrophoneReader::ReadAllInto(std::vector<float>& samples) {
+    samples.insert(samples.end(), _samples.begin(), _samples.end());
+    _samples.clear();
+}
+
 void MicrophoneReader::_receive(std::span<const float> samples) {
     _resampler.Process(samples, _samples);
     // Half the backlog goes at once, so that a reader who never reads does not cost a long copy in each frame.

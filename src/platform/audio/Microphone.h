@@ -43,6 +43,8 @@ public:
     /// Fills the whole buffer; false, and nothing is taken, while there is not enough.
     bool Read(std::span<float> samples);
     std::vector<float> ReadAll();
+    /// The same onto the end of `samples`, keeping this reader's buffer.
+    void ReadAllInto(std::vector<float>& samples);
 
 private:
     void _receive(std::span<const float> samples);

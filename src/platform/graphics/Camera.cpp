@@ -88,6 +88,15 @@ Ref<Camera> Camera::Main() {
     return {};
 }
 
+// As `All` orders them, without a list.
+Ref<Camera> Camera::LastOnScreen() {
+    Ref<Camera> last;
+    for (const Ref<Camera>& camera : Slot<Roster>().cameras) {
+        if (Roster::IsOn(camera) && !camera->target && (!last || camera->depth >= last->depth)) last = camera;
+    }
+    return last;
+}
+
 Vec2 Camera::PixelSize() const {
     return (target ? Vec2(target->Width(), target->Height()) : Screen::Current().Size()) * viewport.Size();
 }

@@ -65,6 +65,8 @@ public:
     static std::vector<Ref<Camera>> All();
     /// The first enabled one whose node has the tag "MainCamera".
     static Ref<Camera> Main();
+    /// Of the enabled ones that draw on the screen rather than into a target, the one drawn last.
+    static Ref<Camera> LastOnScreen();
 
     /// Draws into `target` now.
     void Render();

@@ -22,8 +22,7 @@ std::string MicrophoneCapture::Device() const {
 
 void MicrophoneCapture::Read(std::vector<float>& samples) {
     if (!_reader) return;
-    auto recorded = _reader->ReadAll();
-    samples.insert(samples.end(), recorded.begin(), recorded.end());
+    _reader->ReadAllInto(samples);
 }
 
 std::vector<std::string> MicrophoneDevices() {

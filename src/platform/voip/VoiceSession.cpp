@@ -211,22 +211,45 @@ void VoiceSession::OnLateUpdate() {
     }
 }
 
+namespace {
+
+/// Makes the set hold just these names; it allocates only when they differ from what it holds.
+void Assign(std::set<std::string>& set, std::vector<const std::string*>& names) {
+    std::ranges::sort(names, [](const std::string* a, const std::string* b) { return *a < *b; });
+    const auto [end, last] =
+        std::ranges::unique(names, [](const std::string* a, const std::string* b) { return *a == *b; });
+    names.erase(end, last);
+    if (std::ranges::equal(set, names, {}, {}, [](const std::string* name) -> const std::string& { return *name; }))
+        return;
+    set.clear();
+    for (const std::string* name : names) set.insert(*name);
+}
+
+void Assign(std::set<std::string>& set, const std::set<std::string>& names) {
+    if (set != names) set = names;
+}
+
+}  // namespace
+
 void VoiceSession::_gatherRooms() {
-    _speakingInto.clear();
-    _hearing.clear();
+    _speakingNames.clear();
+    _hearingNames.clear();
     for (const auto& trigger : EnabledVoiceTriggers()) {
         if (!trigger || !trigger->IsActive()) continue;
         if (auto* broadcast = dynamic_cast<VoiceBroadcastTrigger*>(trigger.Get())) {
-            if (!broadcast->isMuted) _speakingInto.insert(broadcast->roomName);
+            if (!broadcast->isMuted) _speakingNames.push_back(&broadcast->roomName);
         } else {
-            _hearing.insert(trigger->roomName);
+            _hearingNames.push_back(&trigger->roomName);
         }
     }
+    Assign(_speakingInto, _speakingNames);
+    Assign(_hearing, _hearingNames);
+    static const std::set<std::string> kNone;
     if (auto transport = VoiceTransport::Current(); transport && transport->IsReady())
-        transport->Listen(isDeafened ? std::set<std::string>() : _hearing);
+        transport->Listen(isDeafened ? kNone : _hearing);
     if (auto found = _players.find(_localName); found != _players.end()) {
-        found->second->_rooms = isDeafened ? std::set<std::string>() : _hearing;
-        found->second->_speakingChannels = _transmitting ? _speakingInto : std::set<std::string>();
+        Assign(found->second->_rooms, isDeafened ? kNone : _hearing);
+        Assign(found->second->_speakingChannels, _transmitting ? _speakingInto : kNone);
     }
 }
 

@@ -135,6 +135,8 @@ private:
     std::set<std::string> _tokens;
     std::map<std::string, std::unique_ptr<VoicePlayerState>> _players;
     std::set<std::string> _speakingInto, _hearing;
+    /// The triggers' names of this frame, kept to spare the heap.
+    std::vector<const std::string*> _speakingNames, _hearingNames;
 
     std::unique_ptr<VoiceProcessor> _processor;
     std::unique_ptr<VoiceEncoder> _encoder;

@@ -1,5 +1,8 @@
 #include "platform/voip/VoiceTransport.h"
 
+#include <algorithm>
+#include <bitset>
+
 #include "platform/relay/Client.h"
 #include "platform/voip/VoiceLog.h"
 #include "platform/voip/VoiceSession.h"
@@ -65,9 +68,16 @@ void VoiceTransport::Send(const std::string& speaker, int32_t sequence, const st
 }
 
 void VoiceTransport::Listen(const std::set<std::string>& rooms) {
+    // Called every frame: the same groups cost no allocation.
+    std::bitset<256> wanted;
+    for (const auto& room : rooms) wanted.set(GroupOf(room));
+    if (wanted.count() == _listening.size() &&
+        std::ranges::all_of(_listening, [&](uint8_t group) { return wanted.test(group); }))
+        return;
     std::set<uint8_t> groups;
-    for (const auto& room : rooms) groups.insert(GroupOf(room));
-    if (groups == _listening) return;
+    for (size_t group = 0; group < wanted.size(); ++group) {
+        if (wanted.test(group)) groups.insert(uint8_t(group));
+    }
     auto room = relay::Client::Current().CurrentRoom();
     if (!room) {
         _listening.clear();

@@ -17,12 +17,6 @@ struct CameraState {
     Event<Ref<Camera>> onChanged;
 };
 
-Ref<Camera> Topmost() {
-    std::vector<Ref<Camera>> cameras = Camera::All();
-    std::erase_if(cameras, [](const Ref<Camera>& camera) { return camera->target != nullptr; });
-    return cameras.empty() ? nullptr : cameras.back();
-}
-
 }  // namespace
 
 Ref<Camera> CameraManager::CurrentCamera() {
@@ -62,7 +56,7 @@ void CameraManager::OnDestroy() {
 }
 
 void CameraManager::_check() {
-    Ref<Camera> topmost = Topmost();
+    Ref<Camera> topmost = Camera::LastOnScreen();
     if (topmost != Slot<CameraState>().current) SetActiveCamera(topmost);
 }
 

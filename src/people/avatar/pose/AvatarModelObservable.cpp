@@ -75,7 +75,8 @@ void AvatarModelObservable::WriteStream(relay::StreamWriter& stream) {
     _isWriting = true;
     _packet.sequence = _sendSequence++;
     const ByteView bytes = _packet.Write();
-    stream.Write(Bytes(bytes.begin(), bytes.end()));
+    _sent.EditBytes().assign(bytes.begin(), bytes.end());
+    stream.Write(_sent);
     _packet.Dispose();
 }
 
@@ -116,7 +117,8 @@ void AvatarModelObservable::OnUpdate() {
 
 void AvatarModelObservable::_sample(double time) {
     if (_lastFrameTime != 0 && time <= _lastFrameTime + updateRate) return;
-    AvatarDataModel sample = _entity->avatarDataModel.Clone();
+    AvatarDataModel& sample = _sampled;
+    sample = _entity->avatarDataModel;
     // The first sample is whole, so that a stream never starts with a delta against nothing.
     const bool isFull = !_lastFullUpdate || time > *_lastFullUpdate + fullUpdateThreshold;
     if (isFull) _lastFullUpdate = time;
@@ -127,7 +129,7 @@ void AvatarModelObservable::_sample(double time) {
     }
     const int32_t duration = RoundToInt(float((time - _lastFrameTime) * 1000));
     _packet.Queue(sample, duration, !isFull && onChangeOnly);
-    _previousSample = std::move(sample);
+    std::swap(_previousSample, sample);
     _lastFrameTime = time;
 }
 

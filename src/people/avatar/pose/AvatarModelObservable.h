@@ -51,6 +51,9 @@ private:
     AvatarTransportPacket _packet;
     std::deque<AvatarTransportPacketFrame> _playbackQueue;
     AvatarDataModel _receivedModel, _previousSample;
+    /// Buffers that the sender fills in place from sample to sample and from send to send.
+    AvatarDataModel _sampled;
+    Value _sent;
     bool _isWriting = false;
     AvatarDataModel _previousModel, _nextModel, _interpolatedModel;
     uint16_t _sendSequence = 0;

@@ -14,6 +14,10 @@ void AvatarTransportPacketFrame::Dispose() {
 
 void AvatarTransportPacket::Queue(const AvatarDataModel& frameData, int32_t frameDuration, bool deltaFrame) {
     AvatarTransportPacketFrame frame;
+    if (!_spareFrames.empty()) {
+        frame = std::move(_spareFrames.back());
+        _spareFrames.pop_back();
+    }
     frame.frameDurationMs = frameDuration;
     frame.deltaFrame = deltaFrame;
     frame.data = frameData;
@@ -66,6 +70,11 @@ std::optional<AvatarTransportPacket> AvatarTransportPacket::Read(std::shared_ptr
 }
 
 void AvatarTransportPacket::Dispose() {
+    for (AvatarTransportPacketFrame& frame : Frames) {
+        if (_spareFrames.size() == kSpareFrames) break;
+        frame.Dispose();
+        _spareFrames.push_back(std::move(frame));
+    }
     Frames.clear();
     frameCount = 0;
     packetTime = 0;

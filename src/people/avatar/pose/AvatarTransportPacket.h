@@ -46,7 +46,11 @@ struct AvatarTransportPacket {
     void Dispose();
 
 private:
+    static constexpr size_t kSpareFrames = 4;
+
     Bytes _sendBuffer;
+    /// A sender's frames of the packet before, whose arrays the next ones fill without allocating.
+    std::vector<AvatarTransportPacketFrame> _spareFrames;
 };
 
 }  // namespace atrium::avatar

@@ -75,11 +75,13 @@ void AvatarMirror::OnCreate() {
         target->DestroyNow();
 }
 
-Ref<AvatarEntity> AvatarMirror::_own() const {
+// Kept while it lives, since a search of the rig each frame costs an allocation.
+Ref<AvatarEntity> AvatarMirror::_own() {
+    if (_ownAvatar) return _ownAvatar;
     const Ref<Node> playArea = toolkit::Rig::PlayArea();
     if (!playArea) return nullptr;
     for (const Ref<AvatarEntity>& entity : playArea->GetAllInChildren<AvatarEntity>(scene::Search::All)) {
-        if (entity->AvatarType == AvatarTypeEnum::Local) return entity;
+        if (entity->AvatarType == AvatarTypeEnum::Local) return _ownAvatar = entity;
     }
     return nullptr;
 }

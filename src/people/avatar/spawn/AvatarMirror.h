@@ -26,10 +26,11 @@ public:
 private:
     void OnCreate() override;
     void OnLateUpdate() override;
-    Ref<AvatarEntity> _own() const;
+    Ref<AvatarEntity> _own();
 
     Ref<scene::Node> _avatar;
     Ref<graphics::Camera> _camera;
+    Ref<AvatarEntity> _ownAvatar;
     Ref<graphics::MeshRenderer> _glass;
     std::shared_ptr<graphics::Material> _glassMaterial;
 };
