@@ -61,6 +61,13 @@ void VoiceProcessor::AddPlayed(std::span<const float> stereo) {
 
 bool VoiceProcessor::Process(std::span<float> frame) {
     if (std::ssize(frame) != _frame) return false;
+    // Digital silence, as a muted or silent microphone gives, has no echo to take out and no speech: it stays as it is,
+    // and spares the filters, which cost more than anything else in a quiet room.
+    if (std::ranges::all_of(frame, [](float sample) { return sample == 0; })) {
+        if (std::ssize(_played) >= _frame) _played.erase(_played.begin(), _played.begin() + _frame);
+        _wasSpeech = false;
+        return false;
+    }
     std::ranges::transform(frame, _in.begin(), ToShort);
     if (std::ssize(_played) >= _frame) {
         for (int i = 0; i < _frame; ++i) _echo[size_t(i)] = ToShort(_played[size_t(i)]);
