@@ -1,23 +1,31 @@
 // One whole client in the studio with a hundred shapes: what its frame costs and allocates without GL, alone and among
-// light bots, and what is left on the heap by visit after visit. A bot is an app with only a rig and the avatars'
-// services, which joins the room's service itself and replays recorded poses through it.
+// light bots, what is left on the heap by visit after visit, and how many draws one eye takes with 25 users before it.
+// A bot is an app with a relay client and its avatar's view alone: it joins the host's room, announces its avatar as
+// a user's app does, and streams poses that the host's own avatar recorded.
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/api/ApiV2.h"
+#include "foundation/api/IConnectivity.h"
+#include "foundation/api/Legal.h"
 #include "foundation/core/encryption/AES.h"
-#include "people/avatar/pose/AvatarModelObservable.h"
+#include "foundation/model/wire/Vocabulary.h"
+#include "people/avatar/Avatar.h"
+#include "people/avatar/art/Presets.h"
+#include "people/avatar/pose/AvatarEntity.h"
+#include "people/avatar/pose/AvatarTransportPacket.h"
 #include "people/avatar/spawn/NetworkManager.h"
 #include "platform/base/Json.h"
 #include "platform/base/Settings.h"
 #include "platform/graphics/Rendering.h"
 #include "platform/graphics/Screen.h"
 #include "platform/relay/Client.h"
+#include "platform/relay/View.h"
 #include "tests/bench/support/Bench.h"
 #include "tests/harness/Simulation.h"
 #include "tools/room_tools/shapes/ShapeItem.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
-#include "world/interaction/rig/BuildRig.h"
 #include "world/tooling/save/SessionStore.h"
 
 using namespace atrium;
@@ -84,27 +92,112 @@ std::function<void()> Frame(Simulation& sim, App& app) {
     return [&app] { app.Step(); };
 }
 
-/// Where a bot's head and right hand are, frame by frame: a slow look round and a wave, made once and replayed.
-struct Recording {
-    std::vector<std::pair<Pose, Pose>> frames;
+constexpr int kTapeFrames = 250;
 
-    Recording() {
-        for (int frame = 0; frame < 250; ++frame) {
-            const float turn = 30 * std::sin(float(frame) * 2 * kPi / 250);
-            const Pose head{{0, 1.6f, 0}, Euler(0, turn, 0)};
-            const Pose hand{{0.25f, 1.1f + 0.2f * std::sin(float(frame) * 2 * kPi / 50), 0.3f}, Euler(-30, turn, 0)};
-            frames.emplace_back(head, hand);
-        }
+/// A user's avatar as the host's own made it, frame by frame, while its head looked slowly round and its right hand
+/// waved: what the bots replay.
+std::vector<avatar::AvatarDataModel> RecordPoses(Simulation& sim, Client& host) {
+    const Ref<avatar::AvatarEntity> entity =
+        host.Find<avatar::NetworkManager>()->LocalAvatar()->Get<avatar::AvatarEntity>();
+    xr::SimulatedHeadset& headset = host.Headset();
+    const xr::TrackingState rest = headset.state;
+    std::vector<avatar::AvatarDataModel> tape;
+    for (int frame = 0; frame < kTapeFrames; ++frame) {
+        const float turn = 30 * std::sin(float(frame) * 2 * kPi / kTapeFrames);
+        headset.state.head = {{0, 1.6f, 0}, Euler(0, turn, 0)};
+        const float wave = 0.2f * std::sin(float(frame) * 2 * kPi / 50);
+        headset.PlaceController(xr::Side::Right, {{0.25f, 1.1f + wave, 0.3f}, Euler(-30, turn, 0)});
+        sim.Step();
+        tape.push_back(entity->avatarDataModel);
     }
-};
-
-void BuildBot(scene::Node& root) {
-    avatar::AddAvatarServices(root);
-    interaction::BuildRig(root.AddChild("Rig"));
+    headset.state = rest;
+    sim.Run(1s);
+    return tape;
 }
 
-/// Adds users for the bots to the site, and lets each join the studio, in rows before the host.
-std::vector<Client*> AddBots(Simulation& sim, int count, int first) {
+/// Plays a tape into its view's stream as a user's own avatar sends its pose: a sample every 33 ms, each a delta
+/// against the one before but the first and one every 20 s, gathered into a packet between two sends.
+class PoseTape : public scene::Component, public relay::IObserved {
+public:
+    const std::vector<avatar::AvatarDataModel>* tape = nullptr;
+    size_t frame = 0;
+    /// Where the bot stands, facing the host.
+    Pose spot;
+
+    void WriteStream(relay::StreamWriter& stream) override {
+        if (_packet.Frames.empty()) return;
+        _packet.sequence = _sequence++;
+        const ByteView bytes = _packet.Write();
+        stream.Write(Bytes(bytes.begin(), bytes.end()));
+        _packet.Dispose();
+    }
+    void ReadStream(relay::StreamReader&, const relay::MessageInfo&) override {}
+
+private:
+    static constexpr double kSampleSeconds = 0.03333, kFullSeconds = 20;
+
+    void OnUpdate() override {
+        if (!tape) return;
+        const avatar::AvatarDataModel& recorded = (*tape)[frame++ % tape->size()];
+        const relay::Client& client = relay::Client::Current();
+        const double time = client.ServerTime();
+        if (!client.InRoom() || (_lastSample != 0 && time <= _lastSample + kSampleSeconds)) return;
+        avatar::AvatarDataModel sample = recorded;
+        sample.rig = spot;
+        const bool isFull = _lastFull == 0 || time > _lastFull + kFullSeconds;
+        if (isFull) _lastFull = time;
+        if (_packet.Frames.empty()) {
+            _packet.deltaData = _previous;
+            _packet.packetTime = time;
+            if (_lastSample == 0) _lastSample = time;
+        }
+        _packet.Queue(sample, RoundToInt(float((time - _lastSample) * 1000)), !isFull);
+        _previous = std::move(sample);
+        _lastSample = time;
+    }
+
+    avatar::AvatarTransportPacket _packet;
+    avatar::AvatarDataModel _previous;
+    double _lastSample = 0, _lastFull = 0;
+    uint16_t _sequence = 0;
+};
+
+/// A bot reaches the back end whenever it asks.
+class Online final : public api::IConnectivity {
+public:
+    bool IsConnected() override { return true; }
+};
+
+/// A bot is an app with a relay client and one node: its avatar's view, whose stream the tape fills.
+void BuildBot(scene::Node& root) {
+    scene::Node& avatar = root.AddChild("Avatar");
+    relay::View& view = avatar.Add<relay::View>();
+    view.streamMode = relay::StreamMode::Unreliable;
+    view.Observe(avatar.Add<PoseTape>());
+}
+
+/// Accepts the workspace's terms, as its user does when asked on the way in.
+Task<> AcceptTerms(std::string workspaceId, std::string userId) {
+    const std::optional<model::LegalObject> terms = co_await api::Legal::GetLegalWorkspace(workspaceId, userId);
+    if (terms) {
+        co_await api::Legal::SaveWorkspaceLegalState(
+            {userId, terms->id, terms->version, terms->timestamp, true, workspaceId});
+    }
+}
+
+/// Where the bot of that number stands: the first 25 in rows of five before the host, in its view, the others in
+/// rows behind it, across the room.
+Pose SpotOf(int bot) {
+    const Quat facingHost = Euler(0, 180, 0);
+    if (bot < 25) return {{0.8f * float(bot % 5 - 2), 0, 0.5f + 0.9f * float(bot / 5)}, facingHost};
+    const int back = bot - 25;
+    return {{-7 + 1.0f * float(back % 15), 0, -3.5f - 0.5f * float(back / 15)}, facingHost};
+}
+
+/// Adds users for the bots to the site, and has each log in, join the host's room and announce its avatar as a
+/// user's app does: the look among its properties, the avatar's view id to the others, then its name.
+std::vector<Client*> AddBots(Simulation& sim, Client& host, const std::vector<avatar::AvatarDataModel>& tape, int count,
+                             int first) {
     sim.EditSite([&](Value::Map& site) {
         Value::Array users = site["users"].AsArray();
         for (int i = first; i < first + count; ++i) {
@@ -114,13 +207,23 @@ std::vector<Client*> AddBots(Simulation& sim, int count, int first) {
                                           {"pin", fmt::format("{}", 100000 + i)}});
         }
         site["users"] = std::move(users);
+        for (Value& team : site["teams"].EditArray()) {
+            if (team["id"] != Value("atrium")) continue;
+            Value::Array& members = team.EditMap()["members"].EditArray();
+            for (int i = first; i < first + count; ++i) members.emplace_back(fmt::format("bot{}", i));
+        }
     });
+    const relay::ClientSettings hostSettings = host.Ask([] { return relay::Client::Current().settings; });
+    const std::string room = host.Ask([] { return relay::Client::Current().CurrentRoom()->Name(); });
     // All at once, so that the simulation steps them all together.
     std::vector<Client*> bots;
     std::vector<Task<>> logins;
     for (int i = first; i < first + count; ++i) {
         const std::string id = fmt::format("bot{}", i);
-        Client& bot = sim.Launch(id, {.scene = "Bot", .prepare = [] { scene::RegisterScene("Bot", BuildBot); }});
+        Client& bot = sim.Launch(id, {.scene = "Bot", .prepare = [] {
+                                          Provide<api::IConnectivity>(std::make_shared<Online>());
+                                          scene::RegisterScene("Bot", BuildBot);
+                                      }});
         bot.Use();
         api::ApiV2::Current() = std::make_shared<api::ApiV2>();
         bots.push_back(&bot);
@@ -131,40 +234,58 @@ std::vector<Client*> AddBots(Simulation& sim, int count, int first) {
         const std::string id = bot->Profile();
         logins.push_back(api::Gateway().AuthUser(id, core::AES().EncryptString(sim.PinOf(id)), "PC", false, {}, {}));
     }
-    sim.RunUntil([&] { return std::ranges::all_of(logins, [](const Task<>& login) { return login.IsDone(); }); });
+    const auto done = [](const std::vector<Task<>>& tasks) {
+        return std::ranges::all_of(tasks, [](const Task<>& task) { return task.IsDone(); });
+    };
+    sim.RunUntil([&] { return done(logins); });
+    std::vector<Task<>> consents;
+    for (Client* bot : bots) consents.push_back(bot->Ask([&] { return AcceptTerms(room, bot->Profile()); }));
+    sim.RunUntil([&] { return done(consents); });
     for (Client* bot : bots) {
         bot->Use();
         relay::Client& link = relay::Client::Current();
-        link.settings = {.server = Setting("relayHost"), .token = api::ApiV2::Token()};
+        link.settings = hostSettings;
+        link.settings.token = api::ApiV2::Token();
+        link.Me().SetName(fmt::format("Bot {}", bot->Profile().substr(3)));
         link.Connect();
     }
     const auto all = [&](auto test) { return std::ranges::all_of(bots, [&](Client* bot) { return bot->Ask(test); }); };
     sim.RunUntil([&] { return all([] { return relay::Client::Current().IsReady(); }); });
-    for (Client* bot : bots) bot->Ask([] { return relay::Client::Current().JoinRoom("studio"); });
-    sim.RunUntil([&] { return all([] { return relay::Client::Current().InRoom(); }); });
+    for (Client* bot : bots) bot->Ask([&] { return relay::Client::Current().JoinRoom(room); });
+    if (!sim.RunUntil([&] { return all([] { return relay::Client::Current().InRoom(); }); })) {
+        for (Client* bot : bots) {
+            if (bot->Ask([] { return relay::Client::Current().InRoom(); })) continue;
+            bot->Use();
+            fmt::print(stderr, "{}: token {}, state {}, cause {}\n", bot->Profile(), api::ApiV2::Token().size(),
+                       int(relay::Client::Current().State()), int(relay::Client::Current().LastCause()));
+            for (const auto& entry : bot->log.entries) fmt::print(stderr, "{}: {}\n", bot->Profile(), entry.text);
+        }
+        throw std::runtime_error("The bots did not all get into the room");
+    }
+
+    const std::vector<model::AvatarLook> looks = avatar::Presets();
     for (size_t n = 0; n < bots.size(); ++n) {
         const int i = first + int(n);
-        bots[n]->At("Rig").SetPosition({0.8f * float(i % 10) - 3.6f, 0, 0.8f * float(i / 10) + 0.5f});
-        bots[n]->At("Rig").SetRotation(Euler(0, 180, 0));
+        Client& bot = *bots[n];
+        bot.Use();
+        relay::Client& link = relay::Client::Current();
+        avatar::Avatar::Publish(looks[size_t(i) % looks.size()]);
+        PoseTape& player = *bot.At("Avatar").Get<PoseTape>();
+        player.tape = &tape;
+        player.frame = 7 * size_t(i);
+        player.spot = SpotOf(i - 1);
+        relay::View& view = *bot.At("Avatar").Get<relay::View>();
+        if (!view.AllocateId()) throw std::runtime_error("A bot got no view id");
+        link.Raise(model::PhotonEvents::InstantiateVrAvatarEventCode, Value::Array{link.Me().ActorNumber(), view.Id()});
+        view.Call(relay::Target::Others, model::remote_call::kPlayerName, view.Id(), link.Me().Name());
     }
     return bots;
 }
 
-/// Every bot shows the next frame of the recording.
-void Replay(std::vector<Client*>& bots, const Recording& recording, size_t frame) {
-    for (size_t i = 0; i < bots.size(); ++i) {
-        const auto& [head, hand] = recording.frames[(frame + 7 * i) % recording.frames.size()];
-        xr::SimulatedHeadset& headset = bots[i]->Headset();
-        headset.state.head = head;
-        headset.PlaceController(xr::Side::Right, hand);
-    }
-}
-
-/// The host's median frame, in seconds, with the bots replaying.
-double MedianFrame(Simulation& sim, App& app, std::vector<Client*>& bots, const Recording& recording, size_t& frame) {
+/// The host's median frame, in seconds, while the bots replay.
+double MedianFrame(Simulation& sim, App& app, std::vector<Client*>& bots) {
     std::vector<double> seconds;
     for (int i = 0; i < kFrames; ++i) {
-        Replay(bots, recording, frame++);
         for (Client* bot : bots) bot->Use().Step();
         seconds.push_back(bench::MedianSeconds(1, Frame(sim, app)));
     }
@@ -173,10 +294,23 @@ double MedianFrame(Simulation& sim, App& app, std::vector<Client*>& bots, const 
     return seconds[kFrames / 2];
 }
 
+/// How many remote avatars the host sees, and how many of them stand where their bot put them.
+std::pair<size_t, size_t> RemoteAvatars(Client& host) {
+    size_t placed = 0, all = 0;
+    for (const Ref<avatar::AvatarEntity>& entity : host.FindAll<avatar::AvatarEntity>()) {
+        if (entity->AvatarType != avatar::AvatarTypeEnum::Remote) continue;
+        ++all;
+        if (entity->GetNode().Position().y > -1) ++placed;
+    }
+    return {all, placed};
+}
+
 }  // namespace
 
 int main() {
     Simulation sim;
+    // The studio holds twenty, unless its operator allows more.
+    sim.EditConfig("studio", {{"numMaxUsers", 100}});
     const std::string save = HundredShapes(sim);
     sim.intercept = [&](const net::Request& request) -> std::optional<net::Response> {
         if (!request.url.ends_with("/savestate/tools")) return {};
@@ -199,6 +333,9 @@ int main() {
     }
     bench::Report("room.revisit_growth", double(heap[1]) / double(heap[0]), "times");
 
+    // What the bots will replay; then the host stands still.
+    const std::vector<avatar::AvatarDataModel> tape = RecordPoses(sim, *host);
+
     // Alone in the room.
     App& app = host->Use();
     for (int i = 0; i < 200; ++i) Frame(sim, app)();
@@ -212,30 +349,57 @@ int main() {
     bench::Report("room.frame_ms_1", 1e3 * seconds[kFrames / 2], "ms");
     bench::Report("room.memory_mb_1", double(bench::LiveHeapBytes()) / (1 << 20), "MB");
 
-    // Among bots: nine, then ninety-nine.
-    const Recording recording;
-    size_t frame = 0;
-    std::vector<Client*> bots = AddBots(sim, 9, 1);
-    sim.Run(3s);
-    const double ten = MedianFrame(sim, app, bots, recording, frame);
+    // Among bots: nine, then ninety-nine. Every bot must be seen where it stands, or the figures are for an emptier
+    // room.
+    const auto measure = [&](std::vector<Client*>& bots) {
+        sim.Run(3s);
+        const auto [avatars, placed] = RemoteAvatars(*host);
+        if (placed != bots.size()) {
+            fmt::print("room.frame_growth unmeasured: the host sees {} avatars of {} bots, {} of them placed\n",
+                       avatars, bots.size(), placed);
+            std::exit(1);
+        }
+        return MedianFrame(sim, app, bots);
+    };
+    std::vector<Client*> bots = AddBots(sim, *host, tape, 9, 1);
+    const double ten = measure(bots);
     bench::Report("room.frame_ms_10", 1e3 * ten, "ms");
-    std::vector<Client*> more = AddBots(sim, 90, 10);
+    std::vector<Client*> more = AddBots(sim, *host, tape, 90, 10);
     bots.insert(bots.end(), more.begin(), more.end());
-    sim.Run(3s);
-    const double hundred = MedianFrame(sim, app, bots, recording, frame);
-    // Every bot must have been seen, or the figures are for an emptier room.
-    const size_t avatars = host->FindAll<avatar::AvatarModelObservable>().size();
-    if (avatars != bots.size() + 1) {
-        fmt::print("room.frame_growth unmeasured: the host sees {} avatars of {}\n", avatars, bots.size() + 1);
-        return 1;
-    }
+    const double hundred = measure(bots);
     bench::Report("room.frame_ms_100", 1e3 * hundred, "ms");
     bench::Report("room.frame_growth", hundred / ten, "times");
+
+    // The bots go at once, and the host is weighed before it hears of it: with the servers and the harness, but none
+    // of the bots' apps.
     for (Client* bot : bots) {
+        bot->Kill();
         bot->log.entries = {};
         bot->device->requests = {};
         bot->device->datagrams = {};
     }
+    host->log.entries = {};
+    host->device->requests = {};
     host->device->datagrams = {};
     bench::Report("room.memory_mb_100", double(bench::LiveHeapBytes()) / (1 << 20), "MB");
+
+    // Drawn once, as one eye sees the room with 25 of them before it.
+    host->Use();
+    const Ref<graphics::Camera> eye = graphics::Camera::Main();
+    int inView = 0;
+    for (const Ref<avatar::AvatarEntity>& entity : host->FindAll<avatar::AvatarEntity>()) {
+        const Vec3 place = eye->WorldToViewport(entity->GetNode().Position() + Vec3{0, 1.5f, 0});
+        if (entity->AvatarType == avatar::AvatarTypeEnum::Remote && place.z > 0 && place.x >= 0 && place.x <= 1 &&
+            place.y >= 0 && place.y <= 1)
+            ++inView;
+    }
+    host->Screenshot();
+    const int draws = graphics::RenderStatistics::Current().drawCalls;
+    // And without them, to tell what they cost from what the room does.
+    for (const Ref<avatar::AvatarEntity>& entity : host->FindAll<avatar::AvatarEntity>()) {
+        if (entity->AvatarType == avatar::AvatarTypeEnum::Remote) entity->GetNode().SetActive(false);
+    }
+    host->Screenshot();
+    fmt::print("room.draws_25 {} draws ({} avatars in view; {} without them)\n", draws, inView,
+               graphics::RenderStatistics::Current().drawCalls);
 }

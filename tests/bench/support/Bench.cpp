@@ -9,11 +9,18 @@
 #include <new>
 #include <vector>
 
+#include "tests/network/HarnessWork.h"
+
 namespace {
 thread_local int64_t allocations = 0;  // NOLINT(*-non-const-global-variables)
 }
 
+// What the harness does for the app, such as carrying its packets, is not the app's.
 void* operator new(size_t size) {
+    if (atrium::test::HarnessWork::IsRunning()) {
+        if (void* memory = std::malloc(size)) return memory;
+        throw std::bad_alloc();
+    }
     ++allocations;
     if (void* memory = std::malloc(size)) return memory;
     throw std::bad_alloc();

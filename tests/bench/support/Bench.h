@@ -13,7 +13,7 @@ void Report(std::string_view name, double value, std::string_view unit);
 /// This thread's processor time for one call, in seconds: the median of several.
 double MedianSeconds(int repeats, const std::function<void()>& work);
 
-/// How often `work` calls `operator new` on this thread.
+/// How often `work` calls `operator new` on this thread, less what the harness does for it (`test::HarnessWork`).
 int64_t CountAllocations(const std::function<void()>& work);
 
 /// The bytes that the process has allocated and not freed.
