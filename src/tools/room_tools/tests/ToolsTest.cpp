@@ -120,14 +120,17 @@ TEST(Shapes, GoFromTheListToEverybodyIntoTheSaveAndBack) {
 
     LookAtWatch(user);
     EXPECT_NEAR(user.At("WristWatch").LocalScale().x, 1.5f, 1e-3f);
+    Ear ear(user);
     for (const char* button : {"WristWatch/Face", "WristWatch/Menu/Items/Exit", "ExitMenu/Items/Accept"}) {
         user.Poke(button);
         user.Wait(0.6f);
     }
     ASSERT_TRUE(user.log.Has("Exit via wristwatch"));
+    EXPECT_EQ(ear.heard[model::SystemSoundsEnum::SavingSessionWait], 1);
     ASSERT_EQ(sim.LastSave("studio", "tools").Size(), 1u);
-    user.Ask([] { return relay::Client::Current().LeaveRoom(false); });
-    sim.Run(0.3s);
+    const auto inRoom = [&] { return user.Ask([] { return relay::Client::Current().InRoom(); }); };
+    EXPECT_TRUE(inRoom()) << "It waits for the save before it leaves";
+    EXPECT_TRUE(sim.RunUntil([&] { return !inRoom(); }, 7s));
     expectCube(JoinStudio(sim, "host"));
 }
 
