@@ -4,6 +4,7 @@
 #include "foundation/model/notices/SystemSoundsEnum.h"
 #include "foundation/model/wire/Vocabulary.h"
 #include "foundation/session/MessageFactory.h"
+#include "platform/base/Files.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/Camera.h"
@@ -13,6 +14,7 @@
 #include "platform/toolkit/grab/SecondGrip.h"
 #include "platform/xr/Input.h"
 #include "platform/xr/Tracking.h"
+#include "tests/stage/Process.h"
 #include "tools/room_tools/furniture/ToolBin.h"
 #include "tools/room_tools/shapes/ShapeItem.h"
 #include "tools/room_tools/tests/InTheStudio.h"
@@ -638,6 +640,28 @@ TEST(WristWatch, QuitsTheAppFromTheLobby) {
     EXPECT_TRUE(user.IsRunning());
     sim.Run(0.3s);
     EXPECT_FALSE(user.IsRunning());
+}
+
+TEST(StatusBox, BringsTheBackEndsNewsOneAfterTheOther) {
+    Simulation sim;
+    // The demo's own news: a short greeting and a long note.
+    const Value demo = ParseJson(ReadTextFile(BuiltProgram("../demo-site") / "site.json").value());
+    sim.EditSystem({{"status", demo["system"]["status"]}});
+    Client& user = sim.LogIn("planner");
+    const Ref<widgets::StatusBox> box = user.Ask([] { return widgets::StatusBox::Instance(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return user.Shows("Welcome to Atrium"); }, 5s));
+    EXPECT_EQ(box->panel->GetRect().Size().y, 150);
+    EXPECT_EQ(box->backDropHeader->color, Color::Rgb(0x1F5A94)) << "An info is blue";
+    // It was put up while the lobby came in, a moment before it could be seen.
+    sim.Run(25s);
+    EXPECT_TRUE(user.Shows("Welcome to Atrium"));
+    ASSERT_TRUE(sim.RunUntil([&] { return user.Shows("What is new"); }, 6s));
+    EXPECT_FALSE(user.Shows("Welcome to Atrium"));
+    EXPECT_EQ(box->panel->GetRect().Size().y, 700);
+    user.StandBefore(box->downButton->GetNode());
+    user.Poke(box->downButton->GetNode());
+    user.Wait(0.3f);
+    EXPECT_NEAR(box->messageBody->GetRect().AnchoredPosition().y, 200, 1);
 }
 
 TEST(StatusBox, ShowsMessagesInTurnWithoutSinking) {
