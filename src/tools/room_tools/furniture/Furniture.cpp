@@ -171,11 +171,12 @@ void BuildWorldMap(Node& root) {
     theme::AddPedestal(root, {}, kHeight, 0.3f);
     Node& globe = root.AddChild("Globe", {0, kHeight + kGlobe + 0.04f, 0}, Euler(0, 0, 23));
     theme::AddShape(globe, "Sea", shapes::Sphere(kGlobe), theme::Glossy(theme::kTeal));
-    // Land as low domes on the sea, each turned its own way.
+    // Land as flattened lumps on the sea, each turned its own way.
     for (const Vec3& turn : {Vec3(20, 10, 0), Vec3(-10, 80, 0), Vec3(35, 150, 0), Vec3(-30, 230, 0), Vec3(5, 300, 0)}) {
         Node& land = globe.AddChild("Land", {}, Euler(turn.x, turn.y, turn.z));
-        theme::AddShape(land, "Shape", shapes::Dome(0.12f), theme::Matte(theme::kLeaf), {0, 0, kGlobe - 0.085f},
-                        Euler(-90, 0, 0));
+        theme::AddShape(land, "Shape", shapes::Sphere(0.11f), theme::Matte(theme::kLeaf), {0, 0, kGlobe - 0.012f})
+            .GetNode()
+            .SetLocalScale({1, 0.8f, 0.3f});
     }
     theme::AddShape(root, "Meridian", shapes::Torus(kGlobe + 0.03f, 0.008f), theme::Metal(),
                     {0, kHeight + kGlobe + 0.04f, 0}, Euler(0, 90, 0));
