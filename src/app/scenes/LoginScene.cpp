@@ -2,6 +2,7 @@
 
 #include "app/lobby/LobbyFloorMarkers.h"
 #include "app/lobby/LobbyManager.h"
+#include "app/lobby/display/LobbyDisplay.h"
 #include "app/lobby/listing/WorkspaceListUi.h"
 #include "app/lobby/listing/WorkspaceTrial.h"
 #include "app/lobby/permissions/PermissionDialog.h"
@@ -17,6 +18,7 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/scene/Scenes.h"
+#include "tools/display/PlainScreen.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
 #include "world/widgets/status/StatusBar.h"
@@ -61,6 +63,14 @@ void AddPavilion(Node& pavilion) {
         AddSofa(pavilion, {side * 4.2f, 0, 3.2f}, side * 60, side < 0 ? kAmber : kLinen, 2);
         AddTree(pavilion, {side * 8, -0.12f, 13 + 2 * side}, 6 + side);
     }
+}
+
+/// On the back wall, under the name.
+void AddDisplay(Node& root) {
+    Node& screen = root.AddChild("Display", {0, 1.75f, kBack - 0.05f});
+    screen.Add<display::PlainScreen>().size = {2.4f, 1.35f};
+    screen.Add<lobby::LobbyDisplayLoader>();
+    screen.Add<lobby::LobbyMediaSetter>();
 }
 
 /// Behind the right shoulder, clear of the widest listing.
@@ -112,6 +122,7 @@ void BuildLoginScene(Node& root) {
     arrival.Add<interaction::CameraRigSpawnPoint>();
     root.AddChild("Lobby").Add<lobby::LobbyManager>().spawnerWorkspaces = arrival;
     root.AddChild("FloorMarkers").Add<lobby::LobbyFloorMarkers>();
+    AddDisplay(root);
     lobby::PinInput& pad = lobby::AddPinPad(root, {0, 1.5f, 0.85f});
     lobby::AddWorkspaceList(root, {0, 0, 1.35f});
     pad.trialButton = AddPublicWorkspaces(root);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/lobby/LobbyManager.h"
+#include "app/lobby/display/LobbyDisplay.h"
 #include "app/lobby/listing/WorkspaceTrial.h"
 #include "app/lobby/login/LoginManager.h"
 #include "app/lobby/permissions/PermissionDialog.h"
@@ -21,6 +22,7 @@
 #include "platform/xr/Input.h"
 #include "platform/xr/Tracking.h"
 #include "tests/harness/Simulation.h"
+#include "tools/display/PlainScreen.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
 #include "world/interaction/rig/SeatedManager.h"
 #include "world/room/Connection.h"
@@ -56,6 +58,18 @@ TEST(Login, AWrongPinIsRefusedAndTheRightOneIsKeptUntilLogout) {
     EXPECT_TRUE(again.Find<PinInput>()->isVisible);
     EXPECT_FALSE(again.Shows("Workshop"));
     EXPECT_TRUE(sim.Arrive("host").Find<PinInput>()->isVisible);
+}
+
+TEST(Login, TheLobbysScreenRepeatsItsItem) {
+    Simulation sim;
+    Client& user = sim.Arrive("host");
+    const Ref<display::PlainScreen> screen = user.Find<display::PlainScreen>();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->LoopMode(), model::LoopModeEnum::Single);
+    EXPECT_TRUE(screen->IsShown());
+    EXPECT_EQ(user.Find<LobbyDisplayLoader>()->ConnectedDisplay().Get(),
+              static_cast<display::IMediaDisplay*>(screen.Get()));
+    EXPECT_TRUE(user.Find<LobbyMediaSetter>());
 }
 
 TEST(Login, TwoUsersMeetInTheStudioAndOneReturnsToItsTile) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/lobby/LobbyManager.h"
+#include "app/lobby/display/LobbyDisplay.h"
 #include "app/lobby/legal/LegalManager.h"
 #include "app/lobby/states/LobbyStateHandler.h"
 #include "app/lobby/states/Matchers.h"
+#include "foundation/session/LoginState.h"
 #include "foundation/session/SessionManager.h"
 #include "tests/stage/Stage.h"
 
@@ -55,6 +57,44 @@ TEST(LegalManager, ARefusalIsReportedAtOnceThoughAnOptionalDocumentIsOpen) {
     legals[0]->Denied = true;
     stage.Run(2.5s);
     EXPECT_EQ(result, "no");
+}
+
+/// A screen that remembers what it was asked.
+class ScreenProbe : public scene::Component, public display::IMediaDisplay, public display::IDisplayControl {
+public:
+    void Show() override {}
+    void Hide() override {}
+    bool IsShown() const override { return true; }
+    void SetLoopMode(model::LoopModeEnum mode) override { loopMode = mode; }
+    model::LoopModeEnum LoopMode() const override { return loopMode; }
+    void SetOrRequestStopViaNetwork() override { ++stops; }
+
+    model::LoopModeEnum loopMode = model::LoopModeEnum::Off;
+    int stops = 0;
+};
+
+TEST(LobbyDisplay, TheScreenRepeatsItsItemAndPlaysOnWhenAWorkspaceIsJoined) {
+    Stage stage;
+    auto& joined = session::LoginState::Current().OnJoinWorkspaceSuccess;
+    Node& screen = Node::Create("Screen");
+    ScreenProbe& probe = screen.Add<ScreenProbe>();
+    // Whoever tied the loader to the join finds it untied once the loader is made.
+    LobbyDisplayLoader& loader = screen.Add<LobbyDisplayLoader>(
+        [&](LobbyDisplayLoader& made) { joined.Add(&made, &LobbyDisplayLoader::OnJoinWorkspaceSuccess); });
+    stage.Step();
+    EXPECT_EQ(probe.loopMode, model::LoopModeEnum::Single);
+    EXPECT_EQ(loader.ConnectedDisplay().Get(), static_cast<display::IMediaDisplay*>(&probe));
+
+    joined();
+    EXPECT_EQ(probe.stops, 0);
+    loader.OnJoinWorkspaceSuccess();
+    EXPECT_EQ(probe.stops, 1);
+
+    // Without a screen beside it there is nothing to ready, and nothing fails.
+    LobbyDisplayLoader& alone = Node::Create("Bare").Add<LobbyDisplayLoader>();
+    stage.Step();
+    EXPECT_FALSE(alone.ConnectedDisplay());
+    alone.OnJoinWorkspaceSuccess();
 }
 
 }  // namespace
