@@ -223,6 +223,36 @@ TEST(Meeting, ALocationWhoseSceneIsCancelledOnTheWayLeavesTheRoom) {
     EXPECT_FALSE(scene::FindScene("pavilion"));
 }
 
+TEST(Meeting, ALocationBundleLetGoOnTheWayAndNotToBeHadAgainLeavesTheRoom) {
+    Simulation sim;
+    Client& planner = sim.LogIn("planner");
+    planner.PokeTile("Terrace");
+    ASSERT_TRUE(sim.RunUntil([&] {
+        planner.Use();
+        return session::LocationLoading::Current().IsLoading;
+    }));
+    // Downloaded, then let go before its scene opens; the copy on disk is damaged, and the storage is out of reach.
+    planner.Ask([] {
+        bundles::Bundle::Find("terrace")->Close(false);
+        for (const auto& file :
+             std::filesystem::directory_iterator(model::AppConfig::Instance().dependencyCacheDirectory))
+            WriteFile(file.path(), AsBytes("damaged"));
+    });
+    sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
+        if (request.url.ends_with("/Android/terrace")) return net::Response{503};
+        return {};
+    };
+    EXPECT_TRUE(sim.RunUntil(
+        [&] {
+            return !relay::Client::Current().InRoom() && !session::LocationLoading::Current().IsLoading &&
+                   bool(planner.Find<room_tools::WorkspaceTile>()) &&
+                   view::OculusSceneFader::Instance()->Visibility() == 1;
+        },
+        60s));
+    EXPECT_TRUE(planner.log.Has("failed to load global resources scene"));
+    EXPECT_TRUE(planner.log.Has("Unable to download bundle"));
+}
+
 TEST(Meeting, AModelAddonIsPlacedWithTheLocationAndHoldsNoDownloadUp) {
     Simulation sim;
     const Path lamp = BuiltProgram("../demo-site/storage/Connectors/shop/threed/models/Lamps/Desk lamp.glb");
