@@ -16,6 +16,9 @@ void Lobby(Album& album) {
         asked.Screenshot(album.Next("permission"));
         asked.Kill();
     }
+    host.LookAt(host.At("DisplayStand/Display").Position());
+    host.Wait(1);
+    host.Screenshot(album.Next("display"));
     host.LookAt(host.At("PublicWorkspaces/Demos").Position());
     host.Wait(1);
     host.Screenshot(album.Next("public"));

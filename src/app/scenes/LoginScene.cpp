@@ -65,10 +65,15 @@ void AddPavilion(Node& pavilion) {
     }
 }
 
-/// On the back wall, under the name.
+/// Left of the pad, turned to where the user arrives, on a post.
 void AddDisplay(Node& root) {
-    Node& screen = root.AddChild("Display", {0, 1.75f, kBack - 0.05f});
-    screen.Add<display::PlainScreen>().size = {2.4f, 1.35f};
+    constexpr Vec2 kScreen{1.8f, 1.f};
+    constexpr float kHeight = 1.55f;
+    Node& stand = root.AddChild("DisplayStand", {-2.6f, 0, 3.4f}, Euler(0, -37, 0));
+    AddBlock(stand, "Post", {0.08f, kHeight, 0.08f}, Metal(kCharcoal), {0, kHeight / 2, 0.06f});
+    AddBlock(stand, "Foot", {0.5f, 0.03f, 0.4f}, Metal(kCharcoal), {0, 0.015f, 0.06f});
+    Node& screen = stand.AddChild("Display", {0, kHeight, 0});
+    screen.Add<display::PlainScreen>().size = kScreen;
     screen.Add<lobby::LobbyDisplayLoader>();
     screen.Add<lobby::LobbyMediaSetter>();
 }
