@@ -5,6 +5,7 @@
 #include "foundation/core/encryption/AES.h"
 #include "foundation/model/config/AppConfig.h"
 #include "platform/base/Text.h"
+#include "platform/bundles/Archive.h"
 #include "platform/graphics/LodGroup.h"
 #include "platform/graphics/Texture.h"
 #include "platform/physics/Colliders.h"
@@ -27,6 +28,39 @@ using Handler = AssetBundleDependencyHandler;
 struct Online : api::IConnectivity {
     bool IsConnected() override { return true; }
 };
+
+/// A zipped glTF whose one animation runs to a time without end.
+std::string EndlessWalk() {
+    const std::vector<float> data{0, std::numeric_limits<float>::infinity(),  // the key times
+                                  0, 0,
+                                  0, 0,
+                                  1, 0,  // the node's positions
+                                  0, 0,
+                                  0, 1,
+                                  0, 0,
+                                  0, 1,
+                                  0};  // a triangle
+    Bytes buffer(data.size() * sizeof(float));
+    std::memcpy(buffer.data(), data.data(), buffer.size());
+    const std::string gltf = fmt::format(R"({{
+        "asset": {{"version": "2.0"}}, "scene": 0, "scenes": [{{"nodes": [0]}}],
+        "nodes": [{{"name": "Walker", "mesh": 0}}],
+        "meshes": [{{"primitives": [{{"attributes": {{"POSITION": 2}}}}]}}],
+        "buffers": [{{"uri": "walk.bin", "byteLength": {}}}],
+        "bufferViews": [{{"buffer": 0, "byteOffset": 0, "byteLength": 8}},
+                        {{"buffer": 0, "byteOffset": 8, "byteLength": 24}},
+                        {{"buffer": 0, "byteOffset": 32, "byteLength": 36}}],
+        "accessors": [{{"bufferView": 0, "componentType": 5126, "count": 2, "type": "SCALAR"}},
+                      {{"bufferView": 1, "componentType": 5126, "count": 2, "type": "VEC3"}},
+                      {{"bufferView": 2, "componentType": 5126, "count": 3, "type": "VEC3",
+                        "min": [0, 0, 0], "max": [1, 1, 0]}}],
+        "animations": [{{"channels": [{{"sampler": 0, "target": {{"node": 0, "path": "translation"}}}}],
+                         "samplers": [{{"input": 0, "output": 1}}]}}]
+    }})",
+                                         buffer.size());
+    const Bytes zip = bundles::WriteArchive({{"Walker.gltf", ToBytes(gltf)}, {"walk.bin", buffer}});
+    return std::string(zip.begin(), zip.end());
+}
 
 /// A client of the real back end, with the demo's catalogue.
 class CatalogueTest : public testing::Test {
@@ -160,6 +194,16 @@ TEST_F(CatalogueTest, FailedAndCancelledModelsHoldNobodyUp) {
     ASSERT_TRUE(sim.RunUntil([&] { return terrain->isCancelled; }));
     EXPECT_TRUE(Place(vase));
     EXPECT_FALSE(scene::FindNode("master_Terrain.glb", scene::Search::All));
+}
+
+TEST_F(CatalogueTest, AModelWhoseAnimationCannotBeReadSaysSoAndOthersStillLoad) {
+    Join("host", "studio");
+    answers["card.zip"] = {200, EndlessWalk()};
+    Ref<AssetBase> walker = Asset(MediaType::Model, "card.zip");
+    ASSERT_TRUE(walker);
+    EXPECT_FALSE(Place(walker));
+    EXPECT_EQ(walker->ErrorMessage, "Packed card.zip\n\nLoad Error:\nFailed to process animations");
+    EXPECT_TRUE(Place(Asset(MediaType::Model, "Vase.glb")));
 }
 
 TEST_F(CatalogueTest, LeavingDuringADownloadKeepsNoPartOfItAndEmptiesTheCatalogue) {
