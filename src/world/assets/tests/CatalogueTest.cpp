@@ -139,6 +139,33 @@ TEST_F(CatalogueTest, ConnectorsAddGroupsWithoutOurTokenAndCannotSpoilTheLoad) {
     EXPECT_FALSE(shop->headers.Has(model::AppConfig::AppTokenIdentifier()));
 }
 
+TEST_F(CatalogueTest, TheGroupsTheConnectorFileAndEachConnectorAreAskedForOneAfterAnother) {
+    sim.Store("/Workspaces/studio/config/threed-connector.json",
+              AsBytes(R"([{"apiUrl": "http://shop.test/first"}, {"apiUrl": "http://shop.test/second"}])"));
+    sim.network.ServeHttp("shop.test", [this](const net::Request& request) { return *sim.intercept(request); });
+    answers["shop.test"] = {200, "[]"};
+    // Each answer is given in the frame after its question: two questions under way at once share a frame.
+    auto frame = std::make_shared<int>(0);
+    auto asked = std::make_shared<std::vector<std::pair<std::string, int>>>();
+    sim.onFrame = [frame] { ++*frame; };
+    sim.intercept = [frame, asked, answer = sim.intercept](const net::Request& request) {
+        for (const char* part : {"/app/threed/groups/", "threed-connector.json", "shop.test/"}) {
+            if (Contains(request.url, part))
+                asked->emplace_back(request.url.substr(request.url.rfind('/') + 1), *frame);
+        }
+        return answer(request);
+    };
+    Join("host", "studio");
+
+    std::vector<std::string> order;
+    for (size_t i = 0; i < asked->size(); ++i) {
+        order.push_back(asked->at(i).first);
+        if (i > 0) EXPECT_LT(asked->at(i - 1).second, asked->at(i).second) << asked->at(i).first;
+    }
+    EXPECT_EQ(atrium::Join(order, " "),
+              "symbols models scenes locations locationaddons threed-connector.json first second");
+}
+
 TEST_F(CatalogueTest, TheStudiosConnectorBringsThePartnersShop) {
     Join("host", "studio");
     const auto shop = std::ranges::find_if(requests, [](auto& r) { return Contains(r.url, "/connectors/shop"); });
