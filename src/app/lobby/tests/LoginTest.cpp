@@ -14,8 +14,10 @@
 #include "foundation/session/MessageFactory.h"
 #include "foundation/session/SessionManager.h"
 #include "platform/base/Json.h"
+#include "platform/base/Preferences.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/relay/Client.h"
 #include "platform/toolkit/point/Teleporter.h"
@@ -42,14 +44,55 @@ bool SoonShows(Simulation& sim, Client& user, std::string_view text) {
     return sim.RunUntil([&] { return user.Shows(text); }, 8s);
 }
 
+/// Whether the message box is open with that title. Its texts stay when it closes.
+bool BoxSays(Client& user, std::string_view title) {
+    const Ref<widgets::StatusBox> box = user.Find<widgets::StatusBox>();
+    return box->panel->IsEnabled() && Contains(box->messageHeadLine->text, title);
+}
+
 TEST(Login, AWrongPinIsRefusedAndTheRightOneIsKeptUntilLogout) {
     Simulation sim;
     Client& first = sim.Arrive("host");
-    first.Type("9898");
-    EXPECT_TRUE(SoonShows(sim, first, "Login Failed"));
-    sim.Run(11s);
+    // Whether the entry's lines are there, each in that colour.
+    const auto linesAre = [&](Color colour) {
+        const auto lines = first.At("PinPad/Pad/Lines").GetAllInChildren<graphics::LineRenderer>();
+        return !lines.empty() &&
+               std::ranges::all_of(lines, [&](const auto& line) { return line->startColor.WithAlpha(1) == colour; });
+    };
+    const auto padIsShown = [&] { return first.Find<PinInput>()->isVisible; };
+    const auto storedLogin = [](Client& user) {
+        return std::ranges::count_if(user.Ask([] { return Preferences::Current().Keys(); }), [](const auto& key) {
+            return key.starts_with("APIV2Token") || key.starts_with("LoggedInUser");
+        });
+    };
+
+    PokeKeys(first, "9898");
+    ASSERT_TRUE(SoonShows(sim, first, "Login Failed"));
+    EXPECT_TRUE(linesAre(kRed));
+    EXPECT_TRUE(std::ranges::count(first.sounds, "loginFailed"));
+    sim.Run(1.2s);
+    EXPECT_TRUE(linesAre(kRed));
+    sim.Run(1s);
+    EXPECT_FALSE(first.FindNode("PinPad/Pad/Lines/Line"));
+    EXPECT_TRUE(padIsShown());
+    EXPECT_TRUE(BoxSays(first, "Login Failed"));
+    sim.Run(7.5s);
+    EXPECT_TRUE(BoxSays(first, "Login Failed"));
+    sim.Run(0.5s);
+    EXPECT_FALSE(BoxSays(first, "Login Failed"));
+
     PokeKeys(first, sim.PinOf("host"));
-    EXPECT_TRUE(SoonShows(sim, first, "Welcome Hana"));
+    ASSERT_TRUE(sim.RunUntil([&] { return linesAre(kGreen); }, 2s));
+    sim.Run(1.5s);
+    EXPECT_TRUE(padIsShown());
+    sim.Run(1s);
+    EXPECT_FALSE(padIsShown());
+    EXPECT_TRUE(first.Shows("Welcome Hana"));
+    const auto look = [&] {
+        return first.Ask([] { return relay::Client::Current().Me().Property(model::player_key::kAvatarLook); });
+    };
+    EXPECT_TRUE(sim.RunUntil([&] { return !look().IsNull(); }, 5s));
+    EXPECT_EQ(storedLogin(first), 4);
 
     Client& again = sim.Arrive("host");
     EXPECT_FALSE(again.Find<PinInput>()->isVisible);
@@ -57,6 +100,7 @@ TEST(Login, AWrongPinIsRefusedAndTheRightOneIsKeptUntilLogout) {
     again.Poke("Heading/Logout");
     EXPECT_TRUE(again.Find<PinInput>()->isVisible);
     EXPECT_FALSE(again.Shows("Workshop"));
+    EXPECT_EQ(storedLogin(again), 0);
     EXPECT_TRUE(sim.Arrive("host").Find<PinInput>()->isVisible);
 }
 
