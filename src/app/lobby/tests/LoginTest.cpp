@@ -168,9 +168,18 @@ TEST(Login, AnOldLookMovesToTheAvatarBackEndOnlyWhenThatHasNone) {
 TEST(Login, CodesAndInvitations) {
     Simulation sim;
     Client& newcomer = sim.Arrive("newcomer");
+    const auto padIsShown = [&] { return newcomer.Find<PinInput>()->isVisible; };
     newcomer.Poke("PinPad/Pad/Mode");
+    newcomer.Type("314159265");
+    ASSERT_TRUE(sim.RunUntil([&] { return BoxSays(newcomer, "Invitation Error"); }, 8s));
+    EXPECT_FALSE(padIsShown());
+    sim.Run(9s);
+    EXPECT_FALSE(padIsShown());
+    sim.Run(1.5s);
+    EXPECT_TRUE(padIsShown());
     newcomer.Type("123456789");
     EXPECT_TRUE(SoonShows(sim, newcomer, "Welcome Noor"));
+    EXPECT_TRUE(Contains(newcomer.Requests("/app/invitation/accept").back().body, R"("code":"123-456-789")"));
     newcomer.Kill();
 
     Client& invitee = sim.LogIn("invitee");
@@ -189,6 +198,11 @@ TEST(Login, CodesAndInvitations) {
     EXPECT_TRUE(sim.RunUntil([&] { return invitee.At("246-813-579").LocalPosition() == Vec3(0); }, 31s));
     EXPECT_FALSE(invitee.FindNode("135-792-468"));
     EXPECT_EQ(invitee.At("246-813-579").Parent()->Children().size(), 3u);
+
+    invitee.Poke("246-813-579/Reject");
+    EXPECT_TRUE(sim.RunUntil([&] { return !invitee.FindNode("Heading/Invites"); }, 31s));
+    EXPECT_FALSE(room_tools::WorkspaceTile::Find("partner-lounge"));
+    EXPECT_TRUE(room_tools::WorkspaceTile::Find("partner-room"));
 }
 
 TEST(Login, AGuestWaitsForTheHost) {
