@@ -205,12 +205,35 @@ TEST(Login, CodesAndInvitations) {
     EXPECT_TRUE(room_tools::WorkspaceTile::Find("partner-room"));
 }
 
-TEST(Login, AGuestWaitsForTheHost) {
+TEST(Login, AGuestWaitsForTheHostThenAcceptsTheTermsAndEnters) {
     Simulation sim;
+    sim.EditSite([](Value::Map& site) {
+        for (Value& workspace : site["workspaces"].EditArray()) {
+            if (workspace["id"] == Value("lab-host"))
+                workspace.EditMap()["terms"] = ParseJson(R"({"id": "host-rules", "version": "1", "type": "required",
+                    "timestamp": 1767225600, "title": "Host rules", "contents": "Wait for your host."})");
+        }
+    });
     Client& guest = sim.LogIn("visitor");
     guest.PokeTile("Hosted");
-    EXPECT_TRUE(SoonShows(sim, guest, "Waiting for Host"));
-    sim.Enter("tester", "Hosted");
+    ASSERT_TRUE(SoonShows(sim, guest, "Waiting for Host to start the session. Try again later."));
+    const auto polls = [&] { return guest.Requests("/app/workspace/lab-host/session/state").size(); };
+    const size_t before = polls();
+    sim.Run(9.1s);
+    EXPECT_EQ(polls() - before, 3u);
+
+    const auto acceptTerms = [&](Client& user) {
+        ASSERT_TRUE(SoonShows(sim, user, "Wait for your host."));
+        sim.Run(1s);
+        user.Poke(user.Find<widgets::StatusBox>()->acceptButton->GetNode());
+        EXPECT_TRUE(SoonShows(sim, user, "Access granted"));
+    };
+    Client& host = sim.LogIn("tester");
+    host.PokeTile("Hosted");
+    acceptTerms(host);
+    sim.AwaitRoom(host);
+    acceptTerms(guest);
+    EXPECT_TRUE(Contains(guest.Requests("/app/legal/workspace/confirm").at(0).body, R"("id":"lab-host")"));
     sim.AwaitRoom(guest);
 }
 
