@@ -2,6 +2,7 @@
 
 #include "app/lobby/LobbyManager.h"
 #include "app/lobby/display/LobbyDisplay.h"
+#include "app/lobby/listing/WorkspaceListUi.h"
 #include "app/lobby/listing/WorkspaceTrial.h"
 #include "app/lobby/login/LoginManager.h"
 #include "app/lobby/permissions/PermissionDialog.h"
@@ -557,6 +558,51 @@ TEST(Login, TheListingFollowsTheBackEndAndTheWhitelistSwitch) {
     user.Poke("Heading/WhiteList");
     EXPECT_TRUE(SoonShows(sim, user, "Partner Room"));
     EXPECT_FALSE(user.Shows("Hermitage"));
+}
+
+TEST(Login, TheListingCentresItsTeamsInColumnsOfTwoAndDimsWhatIsNotReady) {
+    Simulation sim;
+    sim.EditSite([](Value::Map& site) {
+        for (Value& team : site["teams"].EditArray()) {
+            if (team["id"] == Value("atrium")) team.EditMap()["members"].EditArray().push_back("tester");
+        }
+    });
+    Client& user = sim.LogIn("tester");
+    user.Ask([] {
+        scene::FindFirst<WorkspaceListUi>()->ShowUnConfiguredWorkspaces = true;
+        LoginManager::Instance()->GetWorkspaces();
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return user.Shows("Not configured!"); }, 5s));
+    EXPECT_TRUE(user.Shows("Missing Configuration!") && user.Shows("<> Template"));
+
+    const auto& teams = user.At("WorkspaceList/Teams").Children();
+    EXPECT_EQ(teams.size(), 2u);
+    float left = INFINITY, right = -INFINITY;
+    for (const Ref<scene::Node>& team : teams) {
+        std::map<float, int> perColumn;
+        for (const Ref<scene::Node>& tile : team->Find("Tiles")->Children()) {
+            if (!tile->IsActiveSelf()) continue;
+            const float x = team->LocalPosition().x + tile->LocalPosition().x;
+            ++perColumn[x];
+            left = std::min(left, x - room_tools::kTileSize.x / 2);
+            right = std::max(right, x + room_tools::kTileSize.x / 2);
+        }
+        ASSERT_FALSE(perColumn.empty());
+        // Every column but the last holds two.
+        for (auto column = perColumn.begin(); std::next(column) != perColumn.end(); ++column)
+            EXPECT_EQ(column->second, 2) << team->name;
+        EXPECT_LE(perColumn.rbegin()->second, 2);
+    }
+    EXPECT_NEAR(left, -right, 1e-4f);
+
+    std::map<std::string, float> alphaOf;
+    for (const auto& tile : user.FindAll<room_tools::WorkspaceTile>()) {
+        const auto name = tile->card->GetNode().Find("Info/Name")->Get<graphics::TextRenderer>();
+        alphaOf[name->text] = name->alpha;
+    }
+    EXPECT_FLOAT_EQ(alphaOf.at("Your workspace name"), 0.3f);
+    EXPECT_FLOAT_EQ(alphaOf.at("Unconfigured"), 0.3f);
+    EXPECT_FLOAT_EQ(alphaOf.at("studio"), 1);
 }
 
 TEST(Login, TilesShowMoreAsTheUserComesNearAndTheListingSinksForASeatedUser) {
