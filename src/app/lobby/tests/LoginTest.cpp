@@ -393,10 +393,16 @@ TEST(Login, AnAutostartSkipsTheLobbyUnlessItIsRefused) {
     Client& again = sim.Launch("commuter");
     sim.AwaitRoom(again);
     EXPECT_FALSE(again.log.Has("Start Loading Lobby Scene"));
+    const auto user = again.Ask([] { return session::SessionManager::Current().UserObject; });
+    EXPECT_EQ(std::pair(user->name, user->role.name), std::pair(std::string("Cato"), std::string("user")));
 
     sim.EditEntry("users", "commuter", {{"autostart", "partner-room"}});
-    Client& refused = sim.Arrive("commuter");
-    EXPECT_TRUE(SoonShows(sim, refused, "Workspace Access Denied"));
+    Client& refused = sim.Launch("commuter");
+    ASSERT_TRUE(sim.RunUntil([&] { return refused.log.Has("Finished Loading Lobby Scene"); }, 60s));
+    const double lobbyAt = sim.clock->Seconds();
+    ASSERT_TRUE(sim.RunUntil([&] { return BoxSays(refused, "Workspace Access Denied"); }, 8s));
+    // Queued a second after the lobby, and shown by the box half a second later.
+    EXPECT_NEAR(sim.clock->Seconds() - lobbyAt, 1.5, 0.1);
 }
 
 TEST(Login, APortalArrivalWithoutALoginEndsInTheLobbyWithAMessage) {
