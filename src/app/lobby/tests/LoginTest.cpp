@@ -670,6 +670,30 @@ TEST(Login, ADemoTileNeedsNoAccountAndStoresNoLogin) {
     EXPECT_FALSE(LoginState::IsLoggedIn());
 }
 
+TEST(Login, ADemoTileThatFailsToLoadLogsOutOnlyItsOwnLogin) {
+    for (const bool loggedIn : {true, false}) {
+        Simulation sim;
+        Client& user = loggedIn ? sim.LogIn("host") : sim.Arrive("stranger");
+        // The stand goes with the pad; a logged-in user reaches it only this way.
+        user.Ask([&] { user.At("PinPad").Get<PinInput>()->trialButton->SetActive(true); });
+        ASSERT_TRUE(sim.RunUntil([&] { return bool(user.FindNode("Demos/try-together")); }, 5s));
+        user.StandBefore(user.At("Demos/try-together"), 0.7f);
+        ASSERT_TRUE(SoonShows(sim, user, "Try It Together"));
+        sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
+            if (!Contains(request.url, "/app/workspace/try-together")) return {};
+            return net::Response{500, R"({"statusCode": 500, "error": {"description": "Broken"}})"};
+        };
+        user.Poke("Demos/try-together");
+        ASSERT_TRUE(sim.RunUntil([&] { return user.log.Has("Loading workspace failed"); }, 20s)) << loggedIn;
+        sim.Run(1s);
+        EXPECT_EQ(LoginState::IsLoggedIn(), loggedIn);
+        EXPECT_EQ(user.Find<PinInput>()->isVisible, !loggedIn);
+        EXPECT_FALSE(room::Connection::IsConnectedJoined());
+        sim.intercept = {};
+        EXPECT_EQ(sim.Arrive(loggedIn ? "host" : "stranger").Find<PinInput>()->isVisible, !loggedIn);
+    }
+}
+
 TEST(Login, NobodyMeetsInASoloWorkspaceAndTheCityIsLeftForTheLobbyAsAStore) {
     Simulation sim;
     Client& first = sim.Enter("tester", "Solo");
