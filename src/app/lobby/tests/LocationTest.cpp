@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "app/lobby/LocationConfig.h"
 #include "app/room_flow/portal/ToolPortal.h"
+#include "platform/scene/Scenes.h"
 #include "platform/voip/VoiceTriggers.h"
 #include "tests/harness/Simulation.h"
+#include "world/interaction/rig/CameraRigSpawnPoint.h"
 #include "world/objects/PhotonKillZone.h"
+#include "world/room/Connection.h"
 #include "world/tooling/session/SessionController.h"
 
 namespace atrium::lobby {
@@ -36,6 +40,24 @@ TEST(LocationConfig, TheMasterAddsTheKillZonesOnceAndTheWormholesComeLater) {
     const auto portal = guest.At("Wormholes/Wormhole lab-passage").Get<room_flow::ToolPortal>();
     EXPECT_EQ(portal->TargetId(), "lab-debug");
     EXPECT_EQ(portal->GetNode().Position(), Vec3(2, 0, 3));
+}
+
+TEST(LocationConfig, TheNextLocationOfTheRunIsSetUpAnew) {
+    Simulation sim;
+    Client& user = sim.Enter("host", "Studio");
+    const Ref<scene::Scene> first = user.Ask([] { return scene::FindScene("Studio"); });
+    user.Ask(room::Connection::LeaveRoom);
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(user.FindNode("FloorMarkers/ExitMarker")); }, 60s));
+    // Past the moment after the lobby's arrival that takes no join.
+    sim.Run(3s);
+    user.PokeTile("Workshop");
+    sim.AwaitRoom(user);
+    EXPECT_FALSE(first);
+    const std::vector<float> heights = KillZoneHeights(user);
+    for (const float height : {LocationConfig::kKillZoneBelow, LocationConfig::kKillZoneAbove})
+        EXPECT_EQ(std::ranges::count(heights, height), 1);
+    EXPECT_EQ(user.FindAll<tooling::SessionController>().size(), 1u);
+    EXPECT_TRUE(user.Find<interaction::CameraRigSpawnPoint>());
 }
 
 TEST(LocationConfig, TheDefaultVoiceZoneComesOnOnlyWhereTheLocationHasNone) {
