@@ -11,6 +11,7 @@
 #include "app/scenes/studio/StudioInterior.h"
 #include "foundation/session/SessionManager.h"
 #include "foundation/view/lighting/SetActiveScene.h"
+#include "foundation/view/notices/NotificationBox.h"
 #include "platform/canvas/Build.h"
 #include "platform/graphics/Lighting.h"
 #include "platform/graphics/Shapes.h"
@@ -57,6 +58,9 @@ void AddPavilion(Node& pavilion) {
     AddWall(pavilion, {5, kSize.y}, {0, 0, kBack});
     AddLabel(pavilion, "Name", "Atrium", {0, 3, kBack - 0.01f},
              {.size = 0.4f, .color = kTeal, .weight = FontWeight::Medium});
+    AddLabel(pavilion, "Version", "", {1.95f, 3.25f, kBack - 0.01f}, {.size = 0.05f, .color = kMutedText})
+        .GetNode()
+        .Add<view::BuildVersionItem>();
     AddRug(pavilion, {3.4f, 3}, {0, 0, 0.6f}, Color::Rgb(0xB9D2CB));
     for (float side : {-1.f, 1.f}) {
         AddPlant(pavilion, {side * 1.9f, 0, kBack - 0.6f}, 1.8f);

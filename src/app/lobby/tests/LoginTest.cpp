@@ -11,9 +11,11 @@
 #include "foundation/api/IConnectivity.h"
 #include "foundation/model/config/BuildVersion.h"
 #include "foundation/model/wire/Vocabulary.h"
+#include "foundation/session/LocationLoading.h"
 #include "foundation/session/LoginState.h"
 #include "foundation/session/MessageFactory.h"
 #include "foundation/session/SessionManager.h"
+#include "foundation/view/fader/OculusSceneFader.h"
 #include "platform/base/Json.h"
 #include "platform/base/Preferences.h"
 #include "platform/base/Text.h"
@@ -103,6 +105,51 @@ TEST(Login, AWrongPinIsRefusedAndTheRightOneIsKeptUntilLogout) {
     EXPECT_FALSE(again.Shows("Workshop"));
     EXPECT_EQ(storedLogin(again), 0);
     EXPECT_TRUE(sim.Arrive("host").Find<PinInput>()->isVisible);
+}
+
+TEST(Login, TheFirstStartIsToldFromTheNextAndTheLobbyFadesInAndHoldsOffJoins) {
+    Simulation sim;
+    std::string pages;
+    sim.network.ServeHttp("tracker.test", [&](const net::Request& request) {
+        pages += request.body + "\n";
+        return net::Response{204};
+    });
+    const ClientOptions options{.settings = {{"trackerUrl", "http://tracker.test"}}};
+    auto states = [](Client& user) {
+        return user.Ask([] { return std::pair(LobbyManager::Current().AppState, LobbyManager::Current().LoginState); });
+    };
+
+    Client& first = sim.Launch("host", options);
+    ASSERT_TRUE(sim.RunUntil([&] { return first.Ask([] { return LobbyManager::Current().LobbyLoaded; }); }));
+    const double fadeStart = sim.clock->Seconds();
+    ASSERT_TRUE(
+        sim.RunUntil([&] { return first.Ask([] { return view::OculusSceneFader::Instance()->Visibility() == 1; }); }));
+    EXPECT_NEAR(sim.clock->Seconds() - fadeStart, 1.25, 0.1);
+    EXPECT_EQ(states(first), std::pair(AppSessionStateEnum::FirstAppStart, LoginStateEnum::NotLoggedIn));
+    EXPECT_TRUE(
+        first.Shows("Version:1.0 Build:" + first.Ask([] { return model::BuildVersion::Instance().BuildNumber; })));
+    sim.Run(1s);
+    EXPECT_TRUE(Contains(pages, "url=%2FAppStart") && Contains(pages, "url=%2FLobby-FirstStart")) << pages;
+    EXPECT_FALSE(Contains(pages, "url=%2FLobby-Login"));
+    PokeKeys(first, sim.PinOf("host"));
+    ASSERT_TRUE(SoonShows(sim, first, "Welcome Hana"));
+    first.Kill();
+
+    // Logged in already, with the listing up while the lobby still holds off joins.
+    pages.clear();
+    Client& again = sim.Launch("host", options);
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(again.Find<room_tools::WorkspaceTile>()); }));
+    ASSERT_TRUE(again.Ask([] { return LoginState::Current().IsJoinProtected; }));
+    again.PokeTile("Studio");
+    sim.Run(0.5s);
+    EXPECT_FALSE(again.Ask([] {
+        return session::LocationLoading::Current().IsDownloading || session::LocationLoading::Current().IsLoading;
+    }));
+    EXPECT_EQ(states(again), std::pair(AppSessionStateEnum::AppStart, LoginStateEnum::LoggedIn));
+    EXPECT_TRUE(Contains(pages, "url=%2FLobby&") && !Contains(pages, "url=%2FLobby-FirstStart")) << pages;
+    ASSERT_TRUE(sim.RunUntil([&] { return !again.Ask([] { return LoginState::Current().IsJoinProtected; }); }, 3s));
+    again.PokeTile("Studio");
+    sim.AwaitRoom(again);
 }
 
 TEST(Login, TheLobbysScreenRepeatsItsItem) {
