@@ -24,6 +24,7 @@
 #include "platform/graphics/Renderer.h"
 #include "platform/relay/Client.h"
 #include "platform/toolkit/point/Teleporter.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "platform/xr/Input.h"
 #include "platform/xr/Tracking.h"
 #include "tests/harness/Simulation.h"
@@ -185,6 +186,24 @@ TEST(Login, TwoUsersMeetInTheStudioAndOneReturnsToItsTile) {
     EXPECT_NEAR(Length(ProjectOnPlane(disc - tile, kUp)), 0.6f, 0.01f);
     EXPECT_LT(disc.y, 0.05f);
     EXPECT_FALSE(guest.FindNode("FloorMarkers/EntryMarker"));
+    EXPECT_EQ(guest.Ask([] { return LobbyManager::Current().AppState; }), AppSessionStateEnum::ReturnFromSession);
+
+    // Taking the headset off and on puts the user back before the tile, until they teleport.
+    auto head = [&] { return guest.Ask([] { return ProjectOnPlane(toolkit::Rig::Head()->Position(), kUp); }); };
+    auto takeOffAndPutOn = [&] {
+        for (bool worn : {false, true}) {
+            guest.Headset().state.isWorn = worn;
+            guest.Step(3);
+        }
+    };
+    guest.StandAt(disc + Vec3(1.2f, 0, 0));
+    ASSERT_GT(Distance(head(), ProjectOnPlane(disc, kUp)), 1.f);
+    takeOffAndPutOn();
+    EXPECT_LT(Distance(head(), ProjectOnPlane(disc, kUp)), 0.05f);
+    ASSERT_TRUE(guest.TeleportTo({0, 0, -1.5f}));
+    const Vec3 landed = head();
+    takeOffAndPutOn();
+    EXPECT_LT(Distance(head(), landed), 0.05f);
 }
 
 TEST(Login, AnOldLookMovesToTheAvatarBackEndOnlyWhenThatHasNone) {
