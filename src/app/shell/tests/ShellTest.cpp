@@ -9,16 +9,19 @@
 #include "app/shell/sounds/SystemSounds.h"
 #include "foundation/core/android/AndroidBridge.h"
 #include "foundation/session/LocationLoading.h"
+#include "foundation/session/RestoreState.h"
 #include "foundation/session/Startup.h"
 #include "foundation/session/Workspace.h"
 #include "foundation/view/analytics/Analytics.h"
 #include "foundation/view/analytics/Triggers.h"
+#include "foundation/view/fader/OculusSceneFader.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/canvas/Build.h"
 #include "platform/canvas/Controls.h"
 #include "platform/graphics/theme/Theme.h"
+#include "platform/relay/Client.h"
 #include "platform/xr/IHeadset.h"
 #include "tests/harness/Simulation.h"
 #include "tests/stage/Stage.h"
@@ -80,6 +83,29 @@ TEST(LocationLoader, ALocationThatIsNotThereEndsTheLoad) {
     EXPECT_TRUE(sim.RunUntil([&] { return !loading.IsLoading; }, 5s));
     EXPECT_TRUE(user.log.Has("Failed to load location scenes"));
     EXPECT_FALSE(loading.LocationLoadFinished);
+}
+
+TEST(LocationLoader, TheViewClearsWithAWelcomeTwoAndAHalfSecondsAfterTheRoomIsRestored) {
+    Simulation sim;
+    Client& user = sim.LogIn("host");
+    user.PokeTile("Studio");
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            return user.Ask([] {
+                const auto& restore = session::RestoreState::Current();
+                return !session::LocationLoading::Current().IsLoading && restore.isSpawningFinished &&
+                       (relay::Client::Current().IsMaster() || restore.isThreeDItemSpawningFinished) &&
+                       relay::Client::Current().InRoom();
+            });
+        },
+        60s));
+    const double restored = sim.clock->Seconds();
+    EXPECT_EQ(user.Ask([] { return view::OculusSceneFader::Instance()->Visibility(); }), 0);
+    ASSERT_TRUE(
+        sim.RunUntil([&] { return user.Ask([] { return view::OculusSceneFader::Instance()->Visibility() > 0; }); }));
+    EXPECT_NEAR(sim.clock->Seconds() - restored, 2.5, 0.15);
+    EXPECT_TRUE(std::ranges::count(user.sounds, "welcome") == 0);
+    ASSERT_TRUE(sim.RunUntil([&] { return std::ranges::count(user.sounds, "welcome") == 1; }, 3s));
 }
 
 TEST(Analytics, HitsWaitForTheNetworkAndABadOneHoldsNoneUp) {
