@@ -7,6 +7,7 @@
 #include "app/shell/location/TutorialManager.h"
 #include "app/shell/logging/LogShipper.h"
 #include "app/shell/sounds/SystemSounds.h"
+#include "app/shell/streaming/WebStreamClient.h"
 #include "foundation/core/android/AndroidBridge.h"
 #include "foundation/session/LocationLoading.h"
 #include "foundation/session/RestoreState.h"
@@ -198,6 +199,16 @@ TEST(Streaming, AHandedOverLoginEntersWithoutTheLobbyAndTellsTheAgent) {
                                                R"({"locationLoaded" :true})", R"({"sessionJoined" :true})",
                                                R"({"sessionConnected" :true})"}));
     EXPECT_FALSE(user.log.Has("Start Loading Lobby Scene"));
+}
+
+TEST(Streaming, AHandedOverLoginIsWrittenDownWithoutWhatLetsSomeoneIn) {
+    LoginModel login;
+    login.roomPin = "room-1", login.userPin = "user-2", login.deviceCookie = "cookie-3";
+    login.token = "token-4", login.tokenData = "data-5", login.userId = "hana", login.workspaceUuid = "studio";
+    const std::string text = login.ToString();
+    EXPECT_TRUE(Contains(text, "hana"));
+    for (const char* secret : {"room-1", "user-2", "cookie-3", "token-4", "data-5"})
+        EXPECT_FALSE(Contains(text, secret)) << secret;
 }
 
 TEST(LogShipper, ErrorsReachTheServerAndWarningsStay) {
