@@ -223,14 +223,21 @@ TEST_F(CatalogueTest, FailedAndCancelledModelsHoldNobodyUp) {
     EXPECT_FALSE(scene::FindNode("master_Terrain.glb", scene::Search::All));
 }
 
-TEST_F(CatalogueTest, AModelWhoseAnimationCannotBeReadSaysSoAndOthersStillLoad) {
+TEST_F(CatalogueTest, ABrokenModelSaysWhatFailedAndOthersStillLoad) {
     Join("host", "studio");
-    answers["card.zip"] = {200, EndlessWalk()};
-    Ref<AssetBase> walker = Asset(MediaType::Model, "card.zip");
-    ASSERT_TRUE(walker);
-    EXPECT_FALSE(Place(walker));
-    EXPECT_EQ(walker->ErrorMessage, "Packed card.zip\n\nLoad Error:\nFailed to process animations");
-    EXPECT_TRUE(Place(Asset(MediaType::Model, "Vase.glb")));
+    const std::tuple<const char*, std::string, const char*> cases[] = {
+        {"card.zip", EndlessWalk(), "Packed card.zip\n\nLoad Error:\nFailed to process animations"},
+        {"Vase.glb", "This is no model.", "Failed to load"},
+    };
+    for (const auto& [file, body, error] : cases) {
+        answers[file] = {200, body};
+        Ref<AssetBase> broken = Asset(MediaType::Model, file);
+        ASSERT_TRUE(broken) << file;
+        EXPECT_FALSE(Place(broken)) << file;
+        EXPECT_EQ(broken->ErrorMessage, error);
+    }
+    answers.clear();
+    EXPECT_TRUE(Place(Asset(MediaType::Model, "Terrain.glb")));
 }
 
 TEST_F(CatalogueTest, LeavingDuringADownloadKeepsNoPartOfItAndEmptiesTheCatalogue) {
