@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <list>
+
 #include "app/lobby/LocationConfig.h"
 #include "app/room_flow/diagnostics/DebugInfoPanel.h"
 #include "app/room_flow/portal/ToolPortal.h"
@@ -7,6 +9,7 @@
 #include "foundation/core/signals/Signals.h"
 #include "foundation/rendering/lod/AvatarManager.h"
 #include "foundation/session/MessageFactory.h"
+#include "foundation/session/RestoreState.h"
 #include "foundation/session/SessionManager.h"
 #include "people/avatar/spawn/NetworkManager.h"
 #include "people/avatar/spawn/PlayerHighlighter.h"
@@ -56,6 +59,41 @@ struct Ear : Object {
                                                       }});
     }
     std::map<SystemSoundsEnum, int> heard;
+};
+
+/// The times, after each frame, at which a count grew: a condition that turned true, or a log line that came again.
+/// The app that was current stays so.
+struct Moments {
+    explicit Moments(Simulation& sim) : _sim(sim) {
+        sim.onFrame = [this] {
+            App& current = App::Current();
+            for (Watched& each : _watched) {
+                const int now = each.count();
+                if (now > each.last) each.times.push_back(_sim.clock->Seconds());
+                each.last = now;
+            }
+            current.MakeCurrent();
+        };
+    }
+    ~Moments() { _sim.onFrame = {}; }
+    Moments(const Moments&) = delete;
+
+    const std::vector<double>& Watch(std::function<int()> count) {
+        App& current = App::Current();
+        Watched& each = _watched.emplace_back(std::move(count));
+        each.last = each.count();
+        current.MakeCurrent();
+        return each.times;
+    }
+
+private:
+    struct Watched {
+        std::function<int()> count;
+        int last = 0;
+        std::vector<double> times;
+    };
+    Simulation& _sim;
+    std::list<Watched> _watched;
 };
 
 TEST(Room, TwoUsersMeetInTheStudioAndOneSummonsTheOther) {
@@ -152,6 +190,17 @@ TEST(Room, TheSecondWaitsUntilItIsPreparedAndTheThirdFindsItFull) {
     Simulation sim;
     Client &first = sim.LogIn("tester"), &second = sim.LogIn("visitor");
     Ear ear(first);
+    Moments moments(sim);
+    const auto inRoom = [](const Client& client) { return LinkOf(client).InRoom(); };
+    const auto& spawned = moments.Watch(
+        [&] { return inRoom(first) && first.Ask([] { return session::RestoreState::Current().isSpawningFinished; }); });
+    const auto& opened = moments.Watch([&] { return inRoom(first) && LinkOf(first).CurrentRoom()->IsOpen(); });
+    const auto& waits =
+        moments.Watch([&] { return second.log.Count("Waiting until workspace is prepared... retrying"); });
+    const auto& entered =
+        moments.Watch([&] { return inRoom(first) && LinkOf(first).CurrentRoom()->PlayerCount() > 1; });
+    const auto& heard = moments.Watch([&] { return ear.heard[SystemSoundsEnum::UserEnteredSession]; });
+
     first.PokeTile("For Two");
     ASSERT_TRUE(sim.RunUntil([&] { return RoomOf(first) == "lab-pair"; }));
     EXPECT_FALSE(LinkOf(first).CurrentRoom()->IsVisible());
@@ -159,11 +208,40 @@ TEST(Room, TheSecondWaitsUntilItIsPreparedAndTheThirdFindsItFull) {
     second.PokeTile("For Two");
     EXPECT_TRUE(sim.RunUntil([&] { return second.Shows("Waiting until workspace is prepared... retrying"); }));
     sim.AwaitRoom(second);
+    ASSERT_EQ(spawned.size(), 1u);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NEAR(opened[0] - spawned[0], 7, 0.1) << "the room opens 7 s after the tools have spawned";
+    ASSERT_GE(waits.size(), 2u);
+    for (size_t each = 1; each < waits.size(); ++each) EXPECT_NEAR(waits[each] - waits[each - 1], 5, 0.5);
 
     Client& third = sim.LogIn("colleague");
     third.PokeTile("For Two");
     EXPECT_TRUE(sim.RunUntil([&] { return third.Shows("Client limit reached"); }));
-    EXPECT_TRUE(sim.RunUntil([&] { return ear.heard[SystemSoundsEnum::UserEnteredSession] == 1; }, 10s));
+    EXPECT_TRUE(sim.RunUntil([&] { return !heard.empty(); }, 10s));
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_NEAR(heard[0] - entered[0], 10, 0.1) << "the newcomer has had time to appear";
+    EXPECT_EQ(ear.heard[SystemSoundsEnum::UserEnteredSession], 1);
+}
+
+TEST(Room, AHeadsetUserMastersTheRoomTheDesktopIsSecondAndTakesOver) {
+    Simulation sim;
+    const ClientOptions headset{.system = OperatingSystem::Android};
+    Client &master = sim.Enter("host", "Studio", headset), &wearer = sim.Enter("user", "Studio", headset);
+    Client& desktop = sim.Enter("guest", "Studio");
+    const auto secondary = [](const Client& client) { return LinkOf(client).CurrentRoom()->Property("SMCL").AsByte(); };
+    // A newcomer's arrival is let settle for a minute before the choice is made again.
+    ASSERT_TRUE(sim.RunUntil([&] { return secondary(wearer) == LinkOf(desktop).Me().ActorNumber(); }, 70s))
+        << "a desktop is the steadiest";
+
+    master.frozen = true;
+    const double frozenAt = sim.clock->Seconds();
+    ASSERT_TRUE(sim.RunUntil([&] { return LinkOf(desktop).IsMaster(); }, 6s));
+    EXPECT_GT(sim.clock->Seconds() - frozenAt, 3) << "only after more than 3 s of silence";
+    EXPECT_TRUE(sim.RunUntil([&] { return secondary(desktop) == LinkOf(wearer).Me().ActorNumber(); }, 5s));
+
+    desktop.Use().SetPaused(true);
+    sim.Run(0.2s);
+    EXPECT_TRUE(LinkOf(wearer).IsMaster()) << "a pausing master hands over at once";
 }
 
 TEST(Room, TheMasterTakesANewTitleAndLimitWithinHalfAMinute) {
@@ -182,6 +260,9 @@ TEST(Room, OnlyTheMastersTimeOutSendsEveryoneBackToTheLobby) {
     Simulation sim;
     Client &master = sim.Enter("tester", "One Minute"), &other = sim.Enter("visitor", "One Minute");
     Ear ear(other);
+    Moments moments(sim);
+    const auto& gone = moments.Watch([&] { return RoomOf(other).empty(); });
+    const auto& masterGone = moments.Watch([&] { return RoomOf(master).empty(); });
     room::Connection::DisconnectAllClients();
     for (const Value::Array& forged : {Value::Array{1}, Value::Array{"2"}, Value::Array{}}) {
         room::SystemCommands::Send(SystemCommandEnum::SetMasterClient, forged, {.receivers = relay::Receivers::All});
@@ -195,6 +276,8 @@ TEST(Room, OnlyTheMastersTimeOutSendsEveryoneBackToTheLobby) {
     EXPECT_FALSE(LinkOf(master).CurrentRoom()->IsOpen());
     EXPECT_TRUE(sim.RunUntil([&] { return IsInLobby(master) && IsInLobby(other); }));
     EXPECT_FALSE(sim.LastSave("lab-timed", "tools").IsNull());
+    ASSERT_EQ(masterGone.size(), 1u);
+    EXPECT_NEAR(masterGone[0] - gone[0], 5, 0.3) << "the master's save has 5 s to get through";
 }
 
 TEST(Room, WithTheDebugInterfaceKeysTakeTheMasterLeaveAndSendEveryoneOut) {
@@ -221,8 +304,13 @@ TEST(Room, TheLastUserPresentSavesWhenTheirTimeIsUp) {
     int saves = 0;
     host.Use();
     room::Connection::Current().OnForceSave.Add([&] { ++saves; });
+    Moments moments(sim);
+    const auto& saved = moments.Watch([&] { return saves; });
+    const auto& left = moments.Watch([&] { return host.Ask([] { return room::Connection::Current().IsLeaving; }); });
     EXPECT_TRUE(sim.RunUntil([&] { return IsInLobby(host); }, 70s));
     EXPECT_EQ(saves, 1);
+    ASSERT_TRUE(!saved.empty() && !left.empty());
+    EXPECT_NEAR(left[0] - saved[0], 3, 0.1) << "it lingers for the save, then fades out";
 }
 
 TEST(Room, AUserWhoWasCutOffComesBackToTheSameLocation) {
@@ -314,6 +402,7 @@ TEST(Room, APortalTakesThoseInItAlongAndTheSavingMasterLast) {
     const int lobbies = host.log.Count("Start Loading Lobby Scene");
 
     host.Poke("Portal/Post/Card/Travel");
+    const double pressed = sim.clock->Seconds();
     std::map<const Client*, double> left;
     const auto note = [&] {
         for (const Client* each : {&host, &guest, &bystander}) {
@@ -322,7 +411,9 @@ TEST(Room, APortalTakesThoseInItAlongAndTheSavingMasterLast) {
         return left.size() >= 2;
     };
     ASSERT_TRUE(sim.RunUntil([&] { return note() && left.contains(&host) && left.contains(&guest); }, 40s));
-    EXPECT_GT(left[&host] - left[&guest], 4);
+    EXPECT_GE(left[&guest] - pressed, 10) << "the portal waits 10 s";
+    EXPECT_LT(left[&guest] - pressed, 11.5) << "then fades out";
+    EXPECT_NEAR(left[&host] - left[&guest], 5, 0.5) << "the saving master last";
     for (Client* traveller : {&host, &guest}) {
         ASSERT_TRUE(sim.RunUntil([&] { return RoomOf(*traveller) == "workshop"; }, 60s));
         sim.AwaitRoom(*traveller);
@@ -398,6 +489,11 @@ TEST(ConnectionPanel, ItSaysWhichServiceFailsAndAJoinGivesUp) {
     const Ref<room_flow::DebugInfoPanel> panel = stranger.Find<room_flow::DebugInfoPanel>();
     const auto backEnd = [&] { return panel->authServer->stateString->text; };
     EXPECT_EQ(backEnd(), "Connected");
+    EXPECT_EQ(panel->photonServerConnection->image->color, (Color{0.8f, 0, 0.24f}));
+    const Pose head = HeadOf(stranger);
+    const Vec3 ahead = ProjectOnPlane(stranger.Ask([&] { return panel->GetNode().Position(); }) - head.position, kUp);
+    EXPECT_NEAR(Length(ahead), 0.6f, 0.02f);
+    EXPECT_GT(Dot(Normalized(ahead), Normalized(ProjectOnPlane(head.Forward(), kUp))), 0.95f);
 
     // The details scroll by whole lines, never past their end, and come back to the start.
     const std::string top = panel->photonDetails->text;
@@ -418,7 +514,9 @@ TEST(ConnectionPanel, ItSaysWhichServiceFailsAndAJoinGivesUp) {
     EXPECT_TRUE(sim.RunUntil([&] { return backEnd() == "Connected"; }, 11s)) << "the line mends itself";
     Client& host = sim.LogIn("host");
     host.PokeTile("Studio");
+    const double tried = sim.clock->Seconds();
     EXPECT_TRUE(sim.RunUntil([&] { return host.Shows("Session join failure. Please try again"); }));
+    EXPECT_NEAR(sim.clock->Seconds() - tried, 10, 1.5) << "the join's watchdog";
 
     sim.network.SetDown(Simulation::kRelayHost, false);
     stranger.device->delay = 0.15;

@@ -254,11 +254,19 @@ TEST_F(Avatars, AnOlderAvatarsPacketsReachTheOthersAndDamagedOnesAreDropped) {
     EXPECT_EQ(driver.Queued(), before + 1);
 }
 
-TEST_F(Avatars, NobodyAnnouncesAnAvatarForAnotherPlayer) {
+TEST_F(Avatars, NobodyAnnouncesAnAvatarOrANameForAnotherPlayer) {
     Guest &first = Join(), &second = Join();
     first.Use().Raise(model::PhotonEvents::InstantiateVrAvatarEventCode, Value::Array{3, 30001});
     Run(0.3s);
     EXPECT_FALSE(Seen(second, 3));
+
+    Guest& third = Join();
+    Run(0.5s);
+
+    const Ref<relay::View> firsts = Seen(second, 1)->Get<relay::View>();
+    firsts->Call(relay::Target::Others, model::remote_call::kPlayerName, firsts->Id(), "Mallory");
+    Run(0.3s);
+    EXPECT_EQ(Seen(third, 1)->GetInChildren<PlayerHighlighter>()->playerName->text, "Ada");
 }
 
 }  // namespace

@@ -117,6 +117,16 @@ TEST_F(SharedObjects, ANoteRidesOnItsBoardForEveryoneAndForLatecomers) {
     EXPECT_TRUE(c.At<PhotonTransformView>(note).IsEnabled());
 }
 
+TEST_F(SharedObjects, ALatecomerGetsTheIdentitiesAfterASecond) {
+    const int board = SpawnTool("Board");
+    const std::string named = fmt::format("Board || {}", a.At<ToolInstance>(board).toolInstanceId);
+    Guest& c = Join();
+    Run(0.6s);
+    EXPECT_NE(c.NodeAt(board).name, named) << "the newcomer is let load first";
+    Run(0.4s);
+    EXPECT_EQ(c.NodeAt(board).name, named);
+}
+
 TEST_F(SharedObjects, ANoteStaysOnADrawnLineThatEachClientFindsByItsId) {
     // Lines are no views: each client keeps its own, and finds it by the id that they share.
     struct Line : scene::Component, IParentable {
@@ -189,7 +199,7 @@ TEST_F(SharedObjects, ABurstOfValuesSendsItsLastAndMalformedOnesAreDropped) {
     EXPECT_EQ(received, std::vector{3.f});
 }
 
-TEST_F(SharedObjects, AnUnansweredOwnershipRequestLapses) {
+TEST_F(SharedObjects, AnOwnershipRequestLapsesOrEndsWithTheTransfer) {
     const int slider = Spawn(a, "Slider");
     int requests = 0;
     a.At<ISyncFloat>(slider).OnRequestOwnership.Add([&] { ++requests; });
@@ -198,6 +208,17 @@ TEST_F(SharedObjects, AnUnansweredOwnershipRequestLapses) {
         Run(1s);
     }
     EXPECT_EQ(requests, 2);
+
+    // Handed to someone else, the slider ends the request: it may ask the new owner at once.
+    Guest& c = Join();
+    const int newOwner = c.Use().Me().ActorNumber();
+    a.At<relay::View>(slider).TransferOwnership(newOwner);
+    Run(0.3s);
+    int asked = 0;
+    c.At<ISyncFloat>(slider).OnRequestOwnership.Add([&] { ++asked; });
+    b.At<ISyncFloat>(slider).RequestOwnership();
+    Run(0.3s);
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(SharedObjects, ALatecomerGetsTheToggles) {
