@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <list>
 
 #include "app/lobby/LocationConfig.h"
@@ -7,6 +8,7 @@
 #include "app/room_flow/portal/ToolPortal.h"
 #include "foundation/core/colliders/TagComponent.h"
 #include "foundation/core/signals/Signals.h"
+#include "foundation/model/wire/Vocabulary.h"
 #include "foundation/rendering/lod/AvatarManager.h"
 #include "foundation/session/MessageFactory.h"
 #include "foundation/session/RestoreState.h"
@@ -138,6 +140,28 @@ TEST(Room, AUserHasAnAvatarBeforeTheRoomAndOthersSeeItUnderTheStandInName) {
     for (const Ref<scene::Node>& avatar : {seen, own}) {
         EXPECT_EQ(avatar->FindDeep("Highlighter")->Get<avatar::PlayerHighlighter>()->playerName->text, "QUORVI.viewer");
     }
+}
+
+TEST(Room, ABrokenSummonsOrPortalCallMovesNobody) {
+    Simulation sim;
+    Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
+    const Vec3 before = HeadOf(user).position;
+    host.Use();
+    const Value::Array summonses[] = {{},
+                                      relay::Pack(kRight),
+                                      {relay::ToWire(Vec3(NAN, 0, 0)), 0.f},
+                                      {relay::ToWire(kRight), INFINITY},
+                                      relay::Pack("here", 90.f)};
+    for (const Value::Array& data : summonses) {
+        relay::Client::Current().Raise(model::PhotonEvents::VRTK_SummonPlayersEvent, data);
+    }
+    for (const Value::Array& data : {Value::Array{}, relay::Pack(""), relay::Pack(7, true)}) {
+        room::SystemCommands::Send(SystemCommandEnum::JoinNewWorkspace, data, {.receivers = relay::Receivers::All});
+    }
+    sim.Run(3s);
+    EXPECT_LT(Distance(HeadOf(user).position, before), 0.01f);
+    EXPECT_EQ(RoomOf(user), "studio");
+    EXPECT_EQ(user.log.Count("Dropped a s"), 8);
 }
 
 TEST(Room, ASummonsTwoIntoARowAndTheirVoicesShowOnTheOverlays) {
