@@ -316,7 +316,9 @@ TEST(Room, WithTheDebugInterfaceKeysTakeTheMasterLeaveAndSendEveryoneOut) {
     EXPECT_TRUE(sim.RunUntil([&] { return IsInLobby(host); }, 30s));
     EXPECT_TRUE(LinkOf(guest).InRoom());
 
-    user.PressKeys({xr::Key::LeftControl, xr::Key::Q, xr::Key::Z});
+    // With the debug interface on, anyone may send everyone out, not only the master.
+    ASSERT_FALSE(LinkOf(guest).IsMaster());
+    guest.PressKeys({xr::Key::LeftControl, xr::Key::Q, xr::Key::Z});
     EXPECT_TRUE(sim.RunUntil([&] { return IsInLobby(user) && IsInLobby(guest); }, 30s));
 }
 
