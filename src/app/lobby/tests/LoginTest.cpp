@@ -309,15 +309,33 @@ TEST(Login, ARefusedJoinSaysWhyAndGivesTheButtonBackLater) {
     sim.Enter("tester", "For Two");
     sim.Enter("colleague", "For Two");
     Client& user = sim.LogIn("visitor");
-    const auto canEnter = [&] {
+    const auto canEnter = [&](const char* workspace) {
         return user.Ask(
-            [] { return room_tools::WorkspaceTile::Find("lab-pair")->GetNode().Find("Trigger Join")->IsActiveSelf(); });
+            [&] { return room_tools::WorkspaceTile::Find(workspace)->GetNode().Find("Trigger Join")->IsActiveSelf(); });
     };
     user.PokeTile("For Two");
     EXPECT_TRUE(SoonShows(sim, user, "Client limit reached."));
-    EXPECT_FALSE(canEnter());
-    EXPECT_TRUE(sim.RunUntil(canEnter, 25s));
+    EXPECT_FALSE(canEnter("lab-pair"));
+    EXPECT_TRUE(sim.RunUntil([&] { return canEnter("lab-pair"); }, 25s));
     EXPECT_FALSE(user.Ask([] { return room::Connection::IsConnectedJoined(); }));
+
+    // The refusal stays for 15 s; the button comes back 6 s after it came, which the box shows half a second late.
+    sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
+        if (!Contains(request.url, "/app/workspace/lab-bare/access/check")) return {};
+        return net::Response{200, R"({"statusCode": 200, "data": {"success": false, "message": "Closed today."}})"};
+    };
+    user.PokeTile("Bare");
+    ASSERT_TRUE(sim.RunUntil([&] { return BoxSays(user, "Workspace Access Denied"); }, 8s));
+    EXPECT_TRUE(user.Shows("Closed today."));
+    sim.Run(5.3s);
+    EXPECT_FALSE(canEnter("lab-bare"));
+    sim.Run(0.4s);
+    EXPECT_TRUE(canEnter("lab-bare"));
+    sim.Run(9.1s);
+    EXPECT_TRUE(BoxSays(user, "Workspace Access Denied"));
+    sim.Run(0.4s);
+    EXPECT_FALSE(BoxSays(user, "Workspace Access Denied"));
+    sim.intercept = {};
 
     // No longer a member of the team, which the listing does not know yet.
     sim.EditSite([](Value::Map& site) {
@@ -326,7 +344,7 @@ TEST(Login, ARefusedJoinSaysWhyAndGivesTheButtonBackLater) {
         }
     });
     user.PokeTile("Solo");
-    EXPECT_TRUE(SoonShows(sim, user, "Workspace Access Denied"));
+    EXPECT_TRUE(sim.RunUntil([&] { return BoxSays(user, "Workspace Access Denied"); }, 8s));
     EXPECT_TRUE(user.Shows("You are not assigned to this workspace."));
     EXPECT_FALSE(user.Ask([] { return room::Connection::IsConnectedJoined(); }));
 }
