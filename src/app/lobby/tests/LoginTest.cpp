@@ -360,8 +360,13 @@ TEST(Login, AnOutdatedOrUnreadableBuildStaysInTheLobby) {
         Client& user = sim.LogIn("tester");
         user.Ask([&] { model::BuildVersion::Instance().BuildNumber = each.build; });
         user.PokeTile("Next Version");
-        EXPECT_TRUE(SoonShows(sim, user, "Your installed app is outdated.")) << each.build;
-        EXPECT_FALSE(room::Connection::IsConnected());
+        ASSERT_TRUE(sim.RunUntil([&] { return BoxSays(user, "Failed to join"); }, 8s)) << each.build;
+        EXPECT_TRUE(user.Shows("Your installed app is outdated."));
+        sim.Run(59.5s);
+        EXPECT_TRUE(BoxSays(user, "Failed to join"));
+        sim.Run(1s);
+        EXPECT_FALSE(BoxSays(user, "Failed to join"));
+        EXPECT_FALSE(user.Ask([] { return room::Connection::IsConnected(); }));
     }
 }
 
