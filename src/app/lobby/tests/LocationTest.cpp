@@ -57,7 +57,10 @@ TEST(LocationConfig, TheNextLocationOfTheRunIsSetUpAnew) {
     for (const float height : {LocationConfig::kKillZoneBelow, LocationConfig::kKillZoneAbove})
         EXPECT_EQ(std::ranges::count(heights, height), 1);
     EXPECT_EQ(user.FindAll<tooling::SessionController>().size(), 1u);
-    EXPECT_TRUE(user.Find<interaction::CameraRigSpawnPoint>());
+    const auto spawn = user.Find<interaction::CameraRigSpawnPoint>();
+    ASSERT_TRUE(spawn);
+    // The user stands on it.
+    EXPECT_LT(Length(ProjectOnPlane(user.At("Head").Position() - spawn->GetNode().Position(), kUp)), 0.5f);
 }
 
 TEST(LocationConfig, TheDefaultVoiceZoneComesOnOnlyWhereTheLocationHasNone) {
