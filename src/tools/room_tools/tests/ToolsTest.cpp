@@ -361,6 +361,29 @@ TEST(Switches, LeaveOutWhatTheWorkspaceDoesNotWant) {
     EXPECT_TRUE(host.Requests("POST http://atrium.test/app/workspace/studio/savestate").empty());
 }
 
+TEST(SavedRoom, EachMinuteGoesUnderTheSessionOrInEditModeUnderTheEdits) {
+    for (const auto& [user, workspace, history] :
+         {std::tuple("host", "Studio", "session"), std::tuple("tester", "Edit Mode", "edit")}) {
+        Simulation sim;
+        Client& master = sim.Enter(user, workspace);
+        sim.frameSeconds = 0.1;
+        sim.Run(61s);
+        // Lines and bookmarks go only once there are some.
+        for (const char* kind : {"toolconfig", "tools"}) {
+            EXPECT_EQ(master.Requests(fmt::format("/savestate/{}/{}/", kind, history)).size(), 1u) << kind << workspace;
+        }
+    }
+}
+
+TEST(SavedRoom, ARoomNeverSavedOpensWithoutAWord) {
+    Simulation sim;
+    Client& user = sim.Enter("tester", "Bare");
+    sim.Run(3s);
+    EXPECT_FALSE(user.Find<widgets::StatusBox>()->panel->IsEnabled());
+    EXPECT_TRUE(user.FindAll<PrimitiveItem>().empty());
+    EXPECT_EQ(user.log.Errors(), std::vector<std::string>());
+}
+
 TEST(SavedRoom, LinesAreSavedAnewEachTimeButNotWhileTheyAreRebuilt) {
     struct Lines : Object, tooling::ILineStore {
         int LineCount() const override { return count; }
