@@ -2,6 +2,8 @@
 // and key events on displays of their own. A simulated twin of each app tells where to click.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/lobby/pin_pad/PinInput.h"
 #include "platform/base/Text.h"
 #include "tests/journeys/desktop/RealApps.h"
@@ -220,11 +222,13 @@ TEST_F(OnTheDesktop, TheAppSaysWhenTheServerIsDownAndIsBackInTheRoomWithIt) {
         [&](const Picture& shot) { return shot.DistanceTo(room, kAboveFrom, kAboveTo) < 3; }, 2min);
     EXPECT_LT(back.DistanceTo(room, kAboveFrom, kAboveTo), 3);
 
-    // Errors were logged while the server was down, but nothing was left unhandled.
+    // The only errors are those of the lost connection, which the app said in the room.
+    const std::string_view provoked[] = {"Disconnected from the room service", "Disconnected. We need to reconnect",
+                                         "Connection blocked", "No connection to api server"};
     for (const std::string& error : host.Errors())
-        EXPECT_FALSE(error.starts_with("[exception]") || Contains(error, "Sanitizer") ||
-                     Contains(error, "runtime error"))
+        EXPECT_TRUE(std::ranges::any_of(provoked, [&](std::string_view text) { return Contains(error, text); }))
             << error;
+    EXPECT_EQ(ErrorsIn(server.Output()), std::vector<std::string>());
 }
 
 }  // namespace

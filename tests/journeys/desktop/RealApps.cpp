@@ -178,8 +178,7 @@ void BothHands::MoveMouse(Vec2 pixel) {
     Wait(0.4s);
 }
 
-// A frame sees only where the mouse is at its end: a press and a move in one frame would press where the move went.
-// So a press has the time of several frames, even at a few frames a second.
+// The hand takes hold over several frames: a press has their time, even at a few frames a second.
 void BothHands::PressButton(int button) {
     _app.display.PressButton(button);
     _twin.Ask([&] { xr::Input::Current().FeedButton(ButtonNumbered(button), true); });

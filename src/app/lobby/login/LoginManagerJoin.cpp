@@ -95,6 +95,8 @@ Task<> LoginManager::JoinWorkspace(model::Workspace workspace, bool skipAccessCh
             if (!co_await check) co_return;
         }
         error = co_await _loadWorkspace(workspace);
+    } catch (const api::ServerUnreachable& failure) {
+        Log::Warning("The server cannot be reached: {}", failure.what());
     } catch (const std::runtime_error&) {
         Log::CurrentException();
     }

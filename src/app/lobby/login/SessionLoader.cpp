@@ -74,6 +74,8 @@ Task<> SessionLoader::_continueLogin() {
     bool loaded = false;
     try {
         loaded = co_await _loadConfig() && co_await _loadToolConfig();
+    } catch (const api::ServerUnreachable& failure) {
+        Log::Warning("The server cannot be reached: {}", failure.what());
     } catch (const std::runtime_error&) {
         Log::CurrentException();
     }
