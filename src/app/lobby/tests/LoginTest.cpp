@@ -430,6 +430,10 @@ TEST(Login, DemoTilesSpreadOverAllTheirColumns) {
         return xs;
     };
     ASSERT_TRUE(sim.RunUntil([&] { return places().size() == 2; }));
+    std::set<std::pair<float, float>> cells;
+    for (const Ref<scene::Node>& tile : user.At("Demos").Children())
+        cells.emplace(tile->LocalPosition().x, tile->LocalPosition().y);
+    EXPECT_EQ(cells, (std::set<std::pair<float, float>>{{-0.25f, 0}, {0.25f, 0}, {-0.25f, -0.4f}}));
     user.Ask([&] {
         scene::Node& demos = user.At("Demos");
         demos.Get<WorkspaceTrialList>()->columnLimit = 3;
