@@ -94,6 +94,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         Block(property, Encoded(Value(-1.0)));
         write("room-timeout", property);
     });
+    // Two clients take a while to come into the room: that is no input's fault.
+    TheRoom();
     return 0;
 }
 
