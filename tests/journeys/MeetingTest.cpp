@@ -17,6 +17,7 @@
 #include "tools/room_tools/tiles/WorkspaceTile.h"
 #include "world/assets/ModelAssetDatabase.h"
 #include "world/tooling/ToolManager.h"
+#include "world/tooling/save/SessionStore.h"
 #include "world/tooling/slots/ToolSelector.h"
 
 namespace atrium::test {
@@ -105,6 +106,68 @@ TEST(Meeting, TheMasterSavesEveryMinuteUnasked) {
         sim.Run(60s);
         EXPECT_EQ(host.Requests("/savestate/tools/session/").size(), minute);
     }
+}
+
+TEST(Meeting, AFreshRoomIsRestoredOpenedAndSavedOnTime) {
+    Simulation sim;
+    Client& host = sim.Enter("host", "Studio");
+    scene::Node& cube = host.At("Primitives/Container/Cube");
+    host.StandBefore(cube);
+    host.MoveFingertipTo(cube.Position());
+    host.Press(Button::Grip);
+    host.Wait(0.4f);
+    host.MoveHandBy({0.6f, 0.3f, -0.3f});
+    host.Release();
+    sim.Run(1s);
+    const Vec3 place = host.Find<PrimitiveItem>()->GetNode().Position();
+    LeaveByTheWatch(sim, host);
+    // Until the relay has let the emptied room go, so that the next entry creates it anew.
+    sim.frameSeconds = 0.1;
+    sim.Run(35s);
+    sim.frameSeconds = 0.02;
+
+    double toolsAnswered = 0;
+    std::vector<double> saves;
+    sim.intercept = [&](const net::Request& request) -> std::optional<net::Response> {
+        if (request.method == "GET" && request.url.ends_with("/savestate/tools")) toolsAnswered = sim.clock->Seconds();
+        if (request.method == "POST" && Contains(request.url, "/savestate/tools/")) {
+            saves.push_back(sim.clock->Seconds());
+        }
+        return {};
+    };
+    double storeStarted = 0, toolsAsked = 0, restored = 0, opened = 0;
+    const size_t launches = sim.Clients().size();
+    sim.onFrame = [&] {
+        if (sim.Clients().size() == launches) return;
+        Client& again = *sim.Clients().back();
+        const double now = sim.clock->Seconds();
+        again.Use();
+        if (!storeStarted && tooling::SessionStore::Instance()) storeStarted = now;
+        const auto asks = again.Requests("GET ");
+        if (!toolsAsked &&
+            std::ranges::any_of(asks, [](const net::Request& ask) { return ask.url.ends_with("/savestate/tools"); })) {
+            toolsAsked = now;
+        }
+        if (!restored && session::RestoreState::Current().isSpawningFinished) restored = now;
+        const auto room = relay::Client::Current().CurrentRoom();
+        if (!opened && room && room->IsOpen()) opened = now;
+    };
+    Client& again = sim.Enter("host", "Studio");
+    ASSERT_TRUE(sim.RunUntil([&] { return opened > 0; }, 30s));
+    ASSERT_EQ(again.FindAll<PrimitiveItem>().size(), 1u);
+    EXPECT_LT(Distance(again.Find<PrimitiveItem>()->GetNode().Position(), place), 0.01f);
+    EXPECT_TRUE(again.log.Has("Finished loading savestate"));
+    EXPECT_NEAR(toolsAsked - storeStarted, 3, 0.05) << "Downloads start 3 s after the store";
+    EXPECT_NEAR(restored - toolsAnswered, 8, 0.1) << "The restore ends 8 s after the tools arrive";
+    EXPECT_NEAR(opened - restored, 7, 0.05) << "The room opens 7 s after the restore";
+
+    sim.frameSeconds = 0.05;
+    sim.RunUntil([&] { return saves.size() == 2; }, 130s);
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_NEAR(saves[0] - storeStarted, 60, 0.1) << "Saved first a minute after the store started";
+    EXPECT_NEAR(saves[1] - saves[0], 60, 0.1);
+    sim.onFrame = {};
+    sim.intercept = {};
 }
 
 TEST(Meeting, ALocationFromTheCatalogueIsDownloadedOnceAndLetGoAfterwards) {

@@ -24,6 +24,7 @@
 #include "world/room/ILocalVoice.h"
 #include "world/tooling/ToolManager.h"
 #include "world/tooling/controls/MenuController.h"
+#include "world/tooling/controls/WristWatchMenu.h"
 #include "world/tooling/factory/Spawners.h"
 #include "world/tooling/save/SaveContributors.h"
 #include "world/tooling/save/SaveItems.h"
@@ -123,6 +124,14 @@ TEST(Shapes, GoFromTheListToEverybodyIntoTheSaveAndBack) {
     LookAtWatch(user);
     EXPECT_NEAR(user.At("WristWatch").LocalScale().x, 1.5f, 1e-3f);
     Ear ear(user);
+    // In place of a web view: what is told to go blank, and when.
+    double acceptedAt = 0, blankedAt = 0, leftAt = 0;
+    tooling::WristWatchMenu::Events().OnCleanup.Add([&] { blankedAt = sim.clock->Seconds(); });
+    core::Signals::Add(model::PLAY_SYSTEM_SOUND, {&ear, [&](const std::string&, const std::any& sound) {
+                                                      if (std::any_cast<model::SystemSoundsEnum>(sound) ==
+                                                          model::SystemSoundsEnum::SavingSessionWait)
+                                                          acceptedAt = sim.clock->Seconds();
+                                                  }});
     for (const char* button : {"WristWatch/Face", "WristWatch/Menu/Items/Exit", "ExitMenu/Items/Accept"}) {
         user.Poke(button);
         user.Wait(0.6f);
@@ -133,6 +142,9 @@ TEST(Shapes, GoFromTheListToEverybodyIntoTheSaveAndBack) {
     const auto inRoom = [&] { return user.Ask([] { return relay::Client::Current().InRoom(); }); };
     EXPECT_TRUE(inRoom()) << "It waits for the save before it leaves";
     EXPECT_TRUE(sim.RunUntil([&] { return !inRoom(); }, 7s));
+    leftAt = sim.clock->Seconds();
+    EXPECT_NEAR(blankedAt - acceptedAt, 1, 0.03) << "Web views go blank a second after the exit";
+    EXPECT_NEAR(leftAt - acceptedAt, 1.5, 0.05) << "A short save still waits 1.5 s";
     expectCube(JoinStudio(sim, "host"));
 }
 
@@ -209,6 +221,35 @@ TEST(Shapes, AreTakenAndTheRoomIsLeftByMouse) {
         set(xr::MouseButton::Left, false);
     }
     EXPECT_EQ(sim.LastSave("studio", "tools").Size(), 1u);
+}
+
+TEST(Shapes, AnIconIsScaledWithTwoHandsWithinAThirdAndTwelveTimesItsFirstSize) {
+    Simulation sim;
+    Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
+    Vec3 ahead = user.At("Head").Rotation() * kForward;
+    ahead.y = 0;
+    const Vec3 at = user.At("Head").Position() + Normalized(ahead) * 0.45f - kUp * 0.3f;
+    ToolManager::SpawnViaMaster(
+        {.tool = "IconBase", .position = {at.x, at.y, at.z}, .config = Value::Array{"icons::Idea", 0.5}});
+    ASSERT_TRUE(sim.RunUntil([&] { return host.Find<room_tools::IconItem>() && user.Find<room_tools::IconItem>(); }));
+    const Ref<Node> icon = user.Find<room_tools::IconItem>()->GetNode();
+    const Ref<Node> seen = host.Find<room_tools::IconItem>()->GetNode();
+    ASSERT_TRUE(user.Grab(*icon));
+    const Vec3 origin = icon->Position();
+    user.MoveHandTo(origin - kRight * 0.07f, Side::Left);
+    user.Press(Button::Grip, Side::Left);
+    // The second hand's distance from the icon's origin scales it in proportion, up to the limits.
+    for (const auto [reach, scale] : {std::pair(0.14f, 1.f), std::pair(1.2f, 6.f), std::pair(0.01f, 0.5f / 3)}) {
+        user.MoveHandTo(origin - kRight * reach, Side::Left);
+        user.Wait(0.2f);
+        EXPECT_NEAR(icon->LocalScale().x, scale, 0.02f) << reach;
+    }
+    user.MoveHandTo(origin - kRight * 0.14f, Side::Left);
+    user.LetGo(Button::Grip, Side::Left);
+    user.Release();
+    sim.Run(1s);
+    EXPECT_NEAR(icon->LocalScale().x, 1, 0.02f);
+    EXPECT_NEAR(seen->LocalScale().x, icon->LocalScale().x, 0.005f) << "Everybody sees the new size";
 }
 
 TEST(Basketball, IsSeenThrownByEveryone) {
@@ -482,7 +523,20 @@ TEST(Slots, ShowAndSaveWhatIsPickedUntilItIsRemoved) {
     };
     poke(slotOf(user)->GetNode(), "btn_AddNewTool");
     EXPECT_TRUE(slotOf(user)->toolList[int(model::ToolEnum::ViewingPlatform)].menuButton->Disabled());
+    // The master uploads the slot's record a tenth of a second after the pick reached it.
+    const Ref<tooling::ToolSelector> hostSlot = slotOf(host);
+    double pickedAt = 0, uploadedAt = 0;
+    const size_t uploads = host.Requests("POST http://atrium.test/app/workspace/studio/savestate/toolconfig").size();
+    sim.onFrame = [&] {
+        if (!pickedAt && hostSlot->ToolInstance) pickedAt = sim.clock->Seconds();
+        if (!uploadedAt &&
+            host.Requests("POST http://atrium.test/app/workspace/studio/savestate/toolconfig").size() > uploads)
+            uploadedAt = sim.clock->Seconds();
+    };
     poke(slotOf(user)->GetNode(), "LearnPod");
+    sim.onFrame = {};
+    ASSERT_TRUE(pickedAt && uploadedAt);
+    EXPECT_NEAR(uploadedAt - pickedAt, 0.1, 0.03);
     ASSERT_TRUE(slotOf(host)->ToolInstance && slotOf(user)->ToolInstance);
     EXPECT_NEAR(slotOf(user)->ToolInstance->Position().y, 0, 1e-3f);
     EXPECT_EQ(savedIndex(), int(model::ToolEnum::LearnPod));
