@@ -254,7 +254,7 @@ void BuildTriggerExhibit(Node& stand) {
 }
 
 void BuildCorePartsExhibit(Node& stand) {
-    Node& panel = AddExhibitPanel(stand, "Core parts", {0.8f, 0.5f});
+    Node& panel = AddExhibitPanel(stand, "Core parts", {0.9f, 0.5f});
     TextRenderer& line = AddExhibitText(panel, "Line", "Wait, signal, take a block from the pool or move the blue one.",
                                         {0.7f, 0.12f}, {0, 0.08f}, 0.026f);
     Ref<TextRenderer> shown = line;
@@ -265,14 +265,14 @@ void BuildCorePartsExhibit(Node& stand) {
         each.delay = 2;
     });
     delay.onDelayFinished.Add({&delay, [say] { say("Two seconds later."); }});
-    AddExhibitButton(panel, "Wait", "play", {-0.315f, -0.245f}).OnTouched.Add(&delay, &DelayEvent::StartDelay);
+    AddExhibitButton(panel, "Wait", "play", {-0.315f, -0.185f}).OnTouched.Add(&delay, &DelayEvent::StartDelay);
 
     constexpr const char* kPing = "Developer/Ping";
     panel.Add<SignalsModel>().signalsList = {kPing};
     auto& dispatcher = panel.Add<SignalDispatcher>();
     dispatcher.signalToDispatch = kPing;
     Signals::Add(kPing, {&dispatcher, [say](const std::string&, const std::any&) { say("The bus brought a ping."); }});
-    AddExhibitButton(panel, "Signal", "link", {-0.105f, -0.245f}).OnTouched.Add({&dispatcher, [&dispatcher] {
+    AddExhibitButton(panel, "Signal", "link", {-0.105f, -0.185f}).OnTouched.Add({&dispatcher, [&dispatcher] {
                                                                                      dispatcher.Dispatch();
                                                                                  }});
 
@@ -286,7 +286,7 @@ void BuildCorePartsExhibit(Node& stand) {
     Node& shelf = theme::AddBlock(stand, "Shelf", {0.3f, 0.9f, 0.3f}, theme::Wood(), {0.75f, 0.45f, -0.25f}).GetNode();
     physics::AddBoxCollider(shelf, {0.3f, 0.9f, 0.3f});
     auto taken = std::make_shared<std::vector<Ref<Node>>>();
-    AddExhibitButton(panel, "Take", "plus", {0.105f, -0.245f}, theme::kTeal)
+    AddExhibitButton(panel, "Take", "plus", {0.105f, -0.185f}, theme::kTeal)
         .OnTouched.Add({&pool, [&pool, &stand, taken] {
                             if (taken->size() == 4) {
                                 pool.Release(*taken->front());
@@ -347,7 +347,7 @@ void BuildCorePartsExhibit(Node& stand) {
     old.Init(cards.Children(), std::vector(kCards, Vec3(0.2f)));
     old.SetIndex(kCards / 2);
     place();
-    AddExhibitButton(panel, "Next", "arrow-right", {0.315f, -0.245f})
+    AddExhibitButton(panel, "Next", "arrow-right", {0.315f, -0.185f})
         .OnTouched.Add({&old, [&old] { old.SetIndex((old.AimIndex() + 1) % kCards); }});
 
     constexpr const char* kWarmShader = "Developer/Warmed";

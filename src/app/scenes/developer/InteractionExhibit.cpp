@@ -115,11 +115,11 @@ void AddPoseHand(Node& panel, Node& stand) {
             creator->LoadAllFingers();
         };
     };
-    AddExhibitButton(panel, "Open", "arrow-expand", {-0.315f, -0.245f})
+    AddExhibitButton(panel, "Open", "arrow-expand", {-0.315f, -0.185f})
         .OnTouched.Add({creator, load(HandPoseCreator::PoseEnum::Proximity)});
-    AddExhibitButton(panel, "Grip", "hand-pointing-right", {-0.105f, -0.245f}, theme::kTeal)
+    AddExhibitButton(panel, "Grip", "hand-pointing-right", {-0.105f, -0.185f}, theme::kTeal)
         .OnTouched.Add({creator, load(HandPoseCreator::PoseEnum::Press)});
-    AddExhibitButton(panel, "Reset", "refresh", {0.105f, -0.245f}).OnTouched.Add({creator, [creator] {
+    AddExhibitButton(panel, "Reset", "refresh", {0.105f, -0.185f}).OnTouched.Add({creator, [creator] {
                                                                                       creator->ResetToBindPose();
                                                                                   }});
 }
@@ -234,11 +234,11 @@ void AddWalker(Node& panel, Node& stand) {
     std::vector<Ref<scene::Component>> parts{&mover, &steps, &turns, &walker.Add<AvatarWalkerController>()};
     for (const auto& part : parts) part->SetEnabled(false);
     for (auto* stick : {&move, &look}) stick->SetEnabled(false);
-    AddExhibitButton(panel, "Walk", "walk", {0.315f, -0.245f}, theme::kTeal)
+    AddExhibitButton(panel, "Walk", "walk", {0.315f, -0.185f}, theme::kTeal)
         .OnTouched.Add({&walker, [parts] {
                             for (const auto& part : parts) part->SetEnabled(!part->IsEnabled());
                         }});
-    AddExhibitButton(panel, "Touch", "swap-horizontal", {0.105f, -0.245f})
+    AddExhibitButton(panel, "Touch", "swap-horizontal", {0.105f, -0.185f})
         .OnTouched.Add({&walker, [&steps, &turns] {
                             using enum AvatarInput::InputTypeEnum;
                             for (AvatarInput* input :
@@ -281,7 +281,7 @@ void AddTrackedPoints(Node& stand) {
 }  // namespace
 
 void BuildPartsExhibit(Node& stand) {
-    Node& panel = AddExhibitPanel(stand, "Small parts", {0.8f, 0.5f});
+    Node& panel = AddExhibitPanel(stand, "Small parts", {0.9f, 0.5f});
     AddRadioButtons(panel);
     AddHostCard(panel);
     AddWatchers(panel);
@@ -292,7 +292,7 @@ void BuildPartsExhibit(Node& stand) {
 }
 
 void BuildHandsExhibit(Node& stand) {
-    Node& panel = AddExhibitPanel(stand, "Hold and pose", {0.8f, 0.5f});
+    Node& panel = AddExhibitPanel(stand, "Hold and pose", {0.9f, 0.5f});
     AddExhibitText(panel, "Help",
                    "The torch follows your hand by its handle. The hand curls its fingers as a controller's grip "
                    "would. The camera saves what you see.",
@@ -300,7 +300,7 @@ void BuildHandsExhibit(Node& stand) {
     AddTorch(stand);
     AddPoseHand(panel, stand);
     auto& camera = panel.Add<ScreenshotCapture>();
-    AddExhibitButton(panel, "Photo", "camera", {0.315f, -0.245f}, theme::kAmber)
+    AddExhibitButton(panel, "Photo", "camera", {0.315f, -0.185f}, theme::kAmber)
         .OnTouched.Add({&camera, [&camera] { camera.TakeScreenshot(false); }});
     AddInputSettings(stand);
 }
