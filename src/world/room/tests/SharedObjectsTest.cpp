@@ -183,6 +183,27 @@ TEST_F(SharedObjects, OnlyTheMasterOrTheSpawnDataNamesATool) {
     EXPECT_FALSE(c.At<ToolInstance>(forged).HasId());
 }
 
+TEST_F(SharedObjects, ANewToolTakesNoIdThatARestoredOneHoldsAndOnlyTheHolderGivesItUp) {
+    a.Use();
+    Node &fresh = Node::Create("Fresh"), &restored = Node::Create("Restored"), &stray = Node::Create("Stray");
+    auto& old = restored.Add<ToolInstance>();
+    // A saved id that happens to be the engine's id of the next tool's node.
+    old.toolInstanceId = fresh.Id();
+    ToolRegistry::RegisterToolInstance(old);
+    auto& made = fresh.Add<ToolInstance>();
+    ToolRegistry::RegisterToolInstance(made);
+    EXPECT_NE(made.toolInstanceId, old.toolInstanceId);
+    EXPECT_EQ(ToolRegistry::FindToolInstance(old.toolInstanceId), &restored);
+    EXPECT_EQ(ToolRegistry::FindToolInstance(made.toolInstanceId), &fresh);
+
+    auto& copy = stray.Add<ToolInstance>();
+    copy.toolInstanceId = old.toolInstanceId;
+    ToolRegistry::UnregisterToolInstance(copy);
+    EXPECT_EQ(ToolRegistry::FindToolInstance(old.toolInstanceId), &restored);
+    restored.DestroyNow();
+    EXPECT_FALSE(ToolRegistry::FindToolInstance(fresh.Id()));
+}
+
 TEST_F(SharedObjects, ABurstOfValuesSendsItsLastAndMalformedOnesAreDropped) {
     const int slider = Spawn(a, "Slider");
     std::vector<float> received;

@@ -9,12 +9,19 @@ namespace atrium::room {
 void ToolRegistry::RegisterToolInstance(ToolInstance& tool) {
     auto& tools = Slot<ToolRegistry>()._tools;
     scene::Node& node = tool.GetNode();
-    if (!tool.HasId()) tool.toolInstanceId = node.Id();
-
-    const Ref<scene::Node> holder = tools[tool.toolInstanceId];
-    if (holder && holder != &node) {
+    const auto isTaken = [&](int id) {
+        const auto found = tools.find(id);
+        return found != tools.end() && found->second && found->second != &node;
+    };
+    if (tool.HasId() && isTaken(tool.toolInstanceId)) {
         Log::Warning("ID already registered: {}", tool.toolInstanceId);
-        tool.toolInstanceId = node.Id();
+        tool.toolInstanceId = 0;
+    }
+    // The node's own id, unless a restored tool already carries it.
+    if (!tool.HasId()) {
+        int id = node.Id();
+        while (id == 0 || id == -1 || isTaken(id)) ++id;
+        tool.toolInstanceId = id;
     }
     tools[tool.toolInstanceId] = node;
 }

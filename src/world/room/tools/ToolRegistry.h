@@ -11,7 +11,8 @@ class ToolInstance;
 /// The room's tools by their instance ids.
 class ToolRegistry {
 public:
-    /// A tool without an id, or with that of another living tool, gets its node's.
+    /// A tool without an id, or with that of another living tool, gets its node's, or the next that no living tool
+    /// holds.
     static void RegisterToolInstance(ToolInstance& tool);
     static void UnregisterToolInstance(const ToolInstance& tool);
     /// Offline, it also finds tools that never registered.
