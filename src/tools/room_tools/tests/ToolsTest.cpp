@@ -252,6 +252,45 @@ TEST(Shapes, AnIconIsScaledWithTwoHandsWithinAThirdAndTwelveTimesItsFirstSize) {
     EXPECT_NEAR(seen->LocalScale().x, icon->LocalScale().x, 0.005f) << "Everybody sees the new size";
 }
 
+TEST(Shapes, ABadConfigurationIsLoggedAndGivesNoShapeOrTheTemplatesScale) {
+    Simulation sim;
+    Client& host = JoinStudio(sim, "host");
+    struct Case {
+        const char* tool;
+        Value config;
+        bool hasShape;
+        float scale, lower, upper;
+    };
+    const float kTemplate = 0.16f;
+    const std::vector<Case> cases{
+        {"PrimitiveBase", Value(), false, kTemplate, 0.04f, 3},
+        {"PrimitiveBase", Value::Array{2}, true, kTemplate, 0.04f, 3},
+        {"PrimitiveBase", Value::Array{99, 0.5}, false, 0.5f, 0.04f, 3},
+        {"PrimitiveBase", Value::Array{true, 0.5}, false, 0.5f, 0.04f, 3},
+        {"PrimitiveBase", Value::Array{"primitives::Cube", "big"}, true, kTemplate, 0.04f, 3},
+        {"PrimitiveBase", Value::Array{1, 0}, true, kTemplate, 0.04f, 3},
+        {"PrimitiveBase", Value::Array{1, -2}, true, kTemplate, 0.04f, 3},
+        {"PrimitiveBase", Value::Array{1, INFINITY}, true, kTemplate, 0.04f, 3},
+        {"IconBase", Value::Array{"icons::Idea", NAN}, true, kTemplate, 0.1f, 2},
+        {"IconBase", Value::Array{"icons::Idea", 0.5}, true, 0.5f, 0.5f / 3, 6},
+    };
+    for (const Case& each : cases) {
+        const int errors = int(host.log.Errors().size());
+        const Ref<Node> tool =
+            ToolManager::ParseSpawnData({.tool = each.tool, .position = {0, 1, 0}, .config = each.config});
+        sim.Run(0.1s);
+        ASSERT_TRUE(tool) << WriteJson(each.config);
+        const auto item = tool->Get<room_tools::ShapeItem>();
+        const auto grip = tool->Get<toolkit::TwoHandScale>();
+        EXPECT_EQ(!item->GetConfig().IsNull(), each.hasShape) << WriteJson(each.config);
+        EXPECT_NEAR(tool->LocalScale().x, each.scale, 1e-4f) << WriteJson(each.config);
+        EXPECT_NEAR(grip->lowerLimit, each.lower, 1e-4f) << WriteJson(each.config);
+        EXPECT_NEAR(grip->upperLimit, each.upper, 1e-4f) << WriteJson(each.config);
+        const bool isSound = each.hasShape && each.scale != kTemplate;
+        EXPECT_EQ(int(host.log.Errors().size()) > errors, !isSound) << WriteJson(each.config);
+    }
+}
+
 TEST(Basketball, IsSeenThrownByEveryone) {
     Simulation sim;
     Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
@@ -453,6 +492,18 @@ TEST(SavedRoom, LinesAreSavedAnewEachTimeButNotWhileTheyAreRebuilt) {
     Slot<Lines>().count = 1;
     sim.Run(0.3s);
     EXPECT_EQ(saveAs(*host, 3), 3);
+    relay::Client::Current().LeaveRoom(false);
+    sim.Run(0.3s);
+
+    // Lines that could not be read are never overwritten from this room.
+    sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
+        if (request.method != "GET" || !request.url.ends_with("/savestate/lines")) return {};
+        return Answer(500, "");
+    };
+    host = join();
+    Slot<Lines>().count = 1;
+    EXPECT_EQ(saveAs(*host, 4), 3);
+    EXPECT_EQ(saveAs(*host, 5), 3);
 }
 
 TEST(SavedRoom, KeepsWhatItCannotMakeAlsoUnderALaterMaster) {
