@@ -169,11 +169,15 @@ void PhotonHostMigration::_elect() {
     if (Secondary() != kNobody) return;
 
     const Ref<relay::Room> room = Client::Current().CurrentRoom();
-    for (const auto& [actor, data] : SortedPlayerDict) {
-        if (data.isActive && !data.isBlocked && actor <= kLastElectableActor && CanTakeOver(room->FindPlayer(actor))) {
-            return SetSecondary(actor);
-        }
+    const int secondary = Elect(SortedPlayerDict, [&](int actor) { return CanTakeOver(room->FindPlayer(actor)); });
+    if (secondary != kNobody) SetSecondary(secondary);
+}
+
+int PhotonHostMigration::Elect(const PlayerTable& ranked, const std::function<bool(int actor)>& mayTakeOver) {
+    for (const auto& [actor, data] : ranked) {
+        if (data.isActive && !data.isBlocked && actor <= kLastElectableActor && mayTakeOver(actor)) return actor;
     }
+    return kNobody;
 }
 
 void PhotonHostMigration::_resetSecondary() {

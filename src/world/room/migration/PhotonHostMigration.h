@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "world/room/sync/RoomBehaviour.h"
 
 namespace atrium::room {
@@ -27,6 +29,9 @@ public:
     /// Without a player: the secondary, or else the first active player who is neither master nor local.
     static void SetMasterClient(Ref<relay::Player> player = {});
     static void KickOutPlayer(const relay::Player& player);
+    /// The secondary that a ranking names: its first player who answers, is not blocked, has a number that the
+    /// room can keep and `mayTakeOver`; else 0.
+    static int Elect(const PlayerTable& ranked, const std::function<bool(int actor)>& mayTakeOver);
 
     void ListFields(Fields& fields) override {
         ATRIUM_FIELDS(clientActiveTimeoutValue, clientMigrateTimeoutValue, heartBeatRate);

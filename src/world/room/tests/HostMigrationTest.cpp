@@ -12,6 +12,20 @@ protected:
     static int Secondary(Guest& guest) { return guest.Use().CurrentRoom()->Property("SMCL").AsByte(); }
 };
 
+TEST(Election, PassesOverNumbersTheRoomCannotKeep) {
+    using Data = PhotonHostMigration::PlayerData;
+    const PhotonHostMigration::PlayerTable ranked{{300, Data{.isPc = true}},
+                                                  {256, Data{.isPc = true}},
+                                                  {7, Data{.isBlocked = true}},
+                                                  {5, Data{.isActive = false}},
+                                                  {4, Data{}},
+                                                  {3, Data{}}};
+    const auto anyone = [](int) { return true; };
+    EXPECT_EQ(PhotonHostMigration::Elect(ranked, anyone), 4);
+    EXPECT_EQ(PhotonHostMigration::Elect(ranked, [](int actor) { return actor != 4; }), 3);
+    EXPECT_EQ(PhotonHostMigration::Elect(ranked, [](int actor) { return actor > 255; }), 0);
+}
+
 TEST_F(HostMigration, TheDesktopIsElectedAndReplacesAFrozenMaster) {
     Guest &master = Join(), &slow = Join(), &fast = Join(), &desktop = Join(OperatingSystem::Linux);
     slow.device->delay = 0.05;

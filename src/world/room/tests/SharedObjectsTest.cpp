@@ -242,6 +242,20 @@ TEST_F(SharedObjects, AnOwnershipRequestLapsesOrEndsWithTheTransfer) {
     EXPECT_EQ(asked, 1);
 }
 
+TEST_F(SharedObjects, ARefusedTransferEndsTheRequest) {
+    // A fixed object that the room holds: a quick transfer to anyone but the master is refused.
+    const int dial = Spawn(a, "Slider");
+    for (Guest* guest : {&a, &b}) guest->At<relay::View>(dial).ownership = relay::Ownership::Fixed;
+    a.At<relay::View>(dial).TransferOwnership(relay::kRoomActor);
+    Run(0.3s);
+    for (int ask = 1; ask <= 2; ++ask) {
+        b.At<ISyncFloat>(dial).RequestOwnership();
+        Run(0.3s);
+        EXPECT_EQ(b.log.Count("Quick ownership transfer"), ask);
+    }
+    EXPECT_EQ(b.At<relay::View>(dial).OwnerActor(), relay::kRoomActor);
+}
+
 TEST_F(SharedObjects, ALatecomerGetsTheToggles) {
     const int curtain = Spawn(a, "Curtain");
     b.At<AssetToggleState>(curtain).Hide();
