@@ -608,6 +608,36 @@ TEST(Login, TheStatusMessageComesFirstAndTheAppsDocumentBeforeTheListing) {
     EXPECT_EQ(host.Requests("/app/legal/confirm").size(), 1u);
 }
 
+TEST(Login, AnAcceptedDocumentIsAskedAgainOnlyInANewVersionAndARefusalLogsOutAndQuits) {
+    Simulation sim;
+    auto publish = [&](int version) {
+        sim.EditSystem({{"legals", ParseJson(fmt::format(R"([{{"id": "privacy", "version": "{0}", "type": "required",
+            "timestamp": 1767225600, "title": "Privacy", "contents": "We keep little, version {0}"}}])",
+                                                         version))}});
+    };
+    publish(1);
+    Client& first = sim.Arrive("host");
+    first.Type(sim.PinOf("host"));
+    ASSERT_TRUE(SoonShows(sim, first, "version 1"));
+    sim.Run(1s);
+    first.Poke(first.Find<widgets::StatusBox>()->acceptButton->GetNode());
+    ASSERT_TRUE(SoonShows(sim, first, "Workshop"));
+    first.Kill();
+
+    Client& again = sim.Arrive("host");
+    EXPECT_TRUE(SoonShows(sim, again, "Workshop"));
+    EXPECT_FALSE(again.Shows("We keep little"));
+    again.Kill();
+
+    publish(2);
+    Client& later = sim.Arrive("host");
+    ASSERT_TRUE(SoonShows(sim, later, "version 2"));
+    sim.Run(1s);
+    later.Poke(later.Find<widgets::StatusBox>()->closeButton->GetNode());
+    EXPECT_TRUE(sim.RunUntil([&] { return !later.IsRunning(); }, 10s));
+    EXPECT_TRUE(sim.Arrive("host").Find<PinInput>()->isVisible);
+}
+
 TEST(Login, TheAppsDocumentsUnansweredEndTheLoginInsteadOfStickingAtAnEmptyLobby) {
     Simulation sim;
     Client& host = sim.Arrive("host");
