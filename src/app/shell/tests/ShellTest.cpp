@@ -187,10 +187,16 @@ TEST(Streaming, AHandedOverLoginEntersWithoutTheLobbyAndTellsTheAgent) {
             if (status.Is(Value::Kind::Map) && !status.AsMap().Contains("log")) heard.push_back(message.data);
         };
     });
+    std::vector<std::string> hits;
+    sim.network.ServeHttp("tracker.test", [&](const net::Request& request) {
+        hits.push_back(request.body);
+        return net::Response{204};
+    });
     const std::string workspace = ToBase64(AsBytes("studio"));
-    Client& user = sim.Launch("host", {.arguments = {"-streamingClient", "-login", sim.PinOf("host"), "-dc",
-                                                     "streamed-device", "-workspace", workspace},
-                                       .settings = {{"streamingAgent", "true"}}});
+    Client& user =
+        sim.Launch("host", {.arguments = {"-streamingClient", "-login", sim.PinOf("host"), "-dc", "streamed-device",
+                                          "-workspace", workspace},
+                            .settings = {{"streamingAgent", "true"}, {"trackerUrl", "http://tracker.test"}}});
     sim.AwaitRoom(user);
     EXPECT_TRUE(sim.RunUntil([&] { return heard.size() >= 5; }, 20s));
     // The login and the join that it hands over to each report a success.
@@ -199,6 +205,16 @@ TEST(Streaming, AHandedOverLoginEntersWithoutTheLobbyAndTellsTheAgent) {
                                                R"({"locationLoaded" :true})", R"({"sessionJoined" :true})",
                                                R"({"sessionConnected" :true})"}));
     EXPECT_FALSE(user.log.Has("Start Loading Lobby Scene"));
+
+    // Losing the browser's window ends the app half a second later, with the session's length told once.
+    for (bool focused : {false, true, false}) user.Ask([focused] { App::Current().SetFocused(focused); });
+    sim.Run(0.4s);
+    EXPECT_TRUE(user.IsRunning());
+    EXPECT_TRUE(sim.RunUntil([&] { return !user.IsRunning(); }, 0.3s));
+    EXPECT_EQ(user.log.Count("Wants to quit"), 1);
+    EXPECT_EQ(std::ranges::count_if(hits, [](const std::string& hit) { return Contains(hit, "e_a=session-length"); }),
+              1)
+        << Join(hits, "\n");
 }
 
 TEST(Streaming, AHandedOverLoginIsWrittenDownWithoutWhatLetsSomeoneIn) {
