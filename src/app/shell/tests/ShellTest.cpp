@@ -131,6 +131,25 @@ TEST(Analytics, HitsWaitForTheNetworkAndABadOneHoldsNoneUp) {
         << bodies;
 }
 
+TEST(Analytics, TheRoomIsToldOnceAndPingedEveryTwentySeconds) {
+    Simulation sim;
+    std::vector<std::string> hits;
+    sim.network.ServeHttp("tracker.test", [&](const net::Request& request) {
+        hits.push_back(request.body);
+        return net::Response{204};
+    });
+    sim.Enter("host", "Studio", {.settings = {{"trackerUrl", "http://tracker.test"}}});
+    auto count = [&](std::string_view part) {
+        return std::ranges::count_if(hits, [&](const std::string& hit) { return Contains(hit, part); });
+    };
+    sim.Run(1s);
+    EXPECT_EQ(count("e_c=room&e_a=room-joined"), 1) << Join(hits, "\n");
+    const auto pings = count("ping=1");
+    sim.Run(40s);
+    EXPECT_EQ(count("ping=1"), pings + 2);
+    EXPECT_EQ(count("e_a=room-joined"), 1);
+}
+
 TEST(Analytics, ButtonsSendTheirHits) {
     Simulation sim;
     std::string bodies;
