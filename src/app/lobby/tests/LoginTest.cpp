@@ -776,6 +776,17 @@ TEST(Login, AWorkspaceWithoutALanguageCanBeTriedAgain) {
     EXPECT_TRUE(SoonShows(sim, user, "Failed to load Workspace configuration"));
     sim.EditConfig("studio", {{"speechToTextLocale", "en-us"}});
     sim.Run(6.5s);
+    // Nor does a record that comes without its configuration leave the listing stuck.
+    sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
+        if (!request.url.ends_with("/app/workspace/studio/data")) return {};
+        return net::Response{200, R"({"statusCode": 200, "data": {"uuid": "studio", "name": "studio"}})"};
+    };
+    user.log.ExpectException("The workspace has no configuration");
+    user.PokeTile("Studio");
+    EXPECT_TRUE(sim.RunUntil([&] { return BoxSays(user, "Failed to join workspace"); }, 8s));
+    EXPECT_TRUE(user.Shows("Failed to load workspace."));
+    sim.intercept = {};
+    sim.Run(16s);
     user.PokeTile("Studio");
     sim.AwaitRoom(user);
 }
