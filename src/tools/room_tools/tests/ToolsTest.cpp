@@ -535,12 +535,26 @@ TEST(SavedRoom, IsNotOverwrittenAfterAFailedDownload) {
 
 TEST(ToolManager, DistrustsItsPeers) {
     Simulation sim;
-    Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
+    // What a player makes for itself and is no tool, such as its avatar.
+    const auto probe = [] { scene::RegisterTemplate("Probe", [](Node& root) { root.Add<relay::View>(); }); };
+    Client &host = JoinStudio(sim, "host", probe), &owner = JoinStudio(sim, "owner", probe);
+    Client& user = JoinStudio(sim, "user", probe);
+    const int ownersOwn =
+        owner.Ask([] { return relay::Views::Current().Spawn("Probe", {})->Get<relay::View>()->Id(); });
+    sim.Run(0.5s);
+    user.Use();
     const auto send = [](uint8_t code, Value::Array data) {
         relay::Client::Current().Raise(code, std::move(data), {.receivers = relay::Receivers::All});
     };
     using namespace model::PhotonEvents;
     send(DeleteObject, {user.Find<tooling::SessionController>()->Get<relay::View>()->Id()});
+    send(DeleteObject, {ownersOwn});
+    // A pick that only the master may pass on, sent past it.
+    const int ownerActor = owner.Ask([] { return relay::Client::Current().Me().ActorNumber(); });
+    const int userActor = user.Ask([] { return relay::Client::Current().Me().ActorNumber(); });
+    relay::Client::Current().Raise(
+        StaticToolInstantiate, Value::Array{uint8_t(2), "Left", uint8_t(model::ToolEnum::LearnPod), false, uint8_t(0)},
+        {.receivers = relay::Receivers::Listed, .actors = {ownerActor}});
     send(StaticToolInstantiate, {uint8_t(2), "Front", uint8_t(200), false, uint8_t(0)});
     send(DynamicToolInstantiate, {"../secret", Vec3(), Quat(), uint8_t(1)});
     send(DynamicToolInstantiate, {7});
@@ -548,9 +562,12 @@ TEST(ToolManager, DistrustsItsPeers) {
         ToolManager::SpawnViaMaster({.tool = "PrimitiveBase", .senderId = 1, .sourceViewId = 5});
     sim.Run(1s);
     EXPECT_TRUE(host.Find<tooling::SessionController>());
+    EXPECT_TRUE(owner.Ask([&] { return relay::View::Find(ownersOwn); })) << "Nobody removes another's avatar";
+    EXPECT_FALSE(owner.Ask([] { return ToolManager::GetToolSelectorById("Left")->ToolInstance; }));
+    host.Use();
     EXPECT_EQ(ToolManager::GetToolSelectorById("Front")->CurrentConfig->toolIndex, -1);
     ASSERT_EQ(host.FindAll<PrimitiveItem>().size(), 1u);
-    EXPECT_EQ(host.Find<PrimitiveItem>()->Get<relay::View>()->SpawnData()[0], Value(uint8_t(2)));
+    EXPECT_EQ(host.Find<PrimitiveItem>()->Get<relay::View>()->SpawnData()[0], Value(uint8_t(userActor)));
 }
 
 TEST(Slots, ShowAndSaveWhatIsPickedUntilItIsRemoved) {
@@ -815,6 +832,14 @@ TEST(StatusBox, ShowsMessagesInTurnWithoutSinking) {
     user.StandBefore(box->acceptButton->GetNode());
     user.Poke(box->acceptButton->GetNode());
     EXPECT_EQ(answer, true);
+
+    // Emptied during the wait before it would show: nothing comes.
+    sim.Run(1s);
+    queue.QueueMessage(MessageFactory::CreateMessage("Late", "never shown"));
+    sim.Run(0.2s);
+    queue.CancelAllMessages();
+    sim.Run(1s);
+    EXPECT_FALSE(user.Shows("never shown"));
 }
 
 }  // namespace
