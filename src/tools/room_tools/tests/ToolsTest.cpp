@@ -156,7 +156,9 @@ TEST(Shapes, StopAtTheLimitUntilOneIsBinned) {
     ASSERT_TRUE(sphere);
     host.MoveHandBy(kUp * 0.4f);
     host.Release();
+    Ear ear(host);
     EXPECT_FALSE(TakeShape(host, "Cube"));
+    EXPECT_EQ(ear.heard[model::SystemSoundsEnum::LimitReached], 1);
     host.Carry(*sphere, host.At("Opening").Position());
     host.Wait(0.5f);
     EXPECT_FALSE(sphere);
@@ -418,15 +420,16 @@ TEST(Switches, AWorkspaceWithAllOnHasEverythingOnceForAll) {
 
 TEST(Switches, LeaveOutWhatTheWorkspaceDoesNotWant) {
     Simulation sim;
-    sim.EditConfig("studio", {{"chairs", false}, {"saveState", false}});
+    sim.EditConfig("studio", {{"chairs", false}, {"toolBoxes", false}, {"saveState", false}});
     Client& host = JoinStudio(sim, "host");
     EXPECT_EQ(host.log.Count("Spawning Networked Tool CHAIR"), 0);
+    EXPECT_FALSE(host.FindNode(fmt::format("TOOL_ToolBox - {}", host.At("ToolBoxPlace").Id())));
     EXPECT_TRUE(host.FindNode(fmt::format("TOOL_LoungeChair - {}", host.At("LoungeChairPlace").Id())));
     // What stays on is there: the networked ladder and bin once for the room, the rest on each client.
     EXPECT_EQ(host.log.Count("Spawning Networked Tool TOOL_Ladder"), 1);
     EXPECT_EQ(host.log.Count("Spawning Networked Tool TOOL_Bin"), 1);
     for (const auto& [tool, place] :
-         {std::pair("TOOL_ToolBox", "ToolBoxPlace"), std::pair("TOOL_MusicStationDouble", "MusicStationPlace"),
+         {std::pair("TOOL_MusicStationDouble", "MusicStationPlace"),
           std::pair("TOOL_Wetter_Station", "WeatherStationPlace"), std::pair("TOOL_Woolknot_Podest", "WoolKnotPlace"),
           std::pair("TOOL_WorkspacePoster", "WorkspacePosterPlace")}) {
         EXPECT_TRUE(host.FindNode(fmt::format("{} - {}", tool, host.At(place).Id()))) << tool;
