@@ -76,12 +76,13 @@ void Node::SetParent(Ref<Node> parent, Keep keep) {
         return Log::Error("{} cannot become a child of its own descendant {}", name, parent->name);
     Pose pose = WorldPose();
     Vec3 scale = LossyScale();
+    const uint32_t moves = MoveCount();
     Ref<Node> former = _parent;
     Scene& scene = GetScene();
     _unlink();
     _link(parent.Get(), &scene);
     if (keep == Keep::World) _keepWorld(pose, scale);
-    _moved();
+    _reparented(moves);
 
     _refreshActivity();
     for (const Ref<Node>& node : IsAlive() ? Tree() : std::vector<Ref<Node>>()) {
@@ -99,6 +100,8 @@ void Node::_link(Node* parent, Scene* scene) {
     _parent = parent;
     _scene = parent ? nullptr : scene;
     _siblings().push_back(this);
+    for (Node* above = _moveWatcherBelow ? parent : nullptr; above && !above->_moveWatcherBelow; above = above->_parent)
+        above->_moveWatcherBelow = true;
 }
 
 void Node::_unlink() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,23 @@ bool TakeEach(Component& component, void* result) {
 }  // namespace detail
 
 /// A named place in a scene's tree, which carries components. The world owns it; keep it by `Ref`.
-class Node final : public Object {
+class alignas(64) Node final : public Object {
+    // What a move goes through comes first, in the node's first two cache lines, so that marking a tree reads little
+    // memory: the children, then whether each must be visited at all, and the local pose.
+    std::vector<Ref<Node>> _children;
+    uint32_t _moveCount = 0;  // its own moves; those of its ancestors are added when read
+    /// Once set, it is set on all below it too, until the world pose is read again.
+    mutable bool _worldIsStale = true;
+    bool _hasMoveWatcher = false;
+    /// On every node above a move watcher, once one has been there. Moves go down to them.
+    bool _moveWatcherBelow = false;
+    Vec3 _localPosition;
+    Quat _localRotation;
+    Vec3 _localScale{1};
+    Node* _parent = nullptr;
+    Scene* _scene = nullptr;  // of a root
+    std::vector<Component*> _components;
+
 public:
     /// A new root in the active scene.
     static Node& Create(std::string name);
@@ -164,10 +181,11 @@ public:
     Vec3 DirectionToWorld(Vec3 local) const { return Rotation() * local; }
     Vec3 DirectionToLocal(Vec3 world) const { return Inverse(Rotation()) * world; }
 
-    /// Set whenever this node or an ancestor moves; whoever watches it clears it.
-    bool hasChanged = true;
+    /// Whether this node or an ancestor has moved since the last `ClearChanged`; true for a new node.
+    bool HasChanged() const { return !_changeSeen || *_changeSeen != MoveCount(); }
+    void ClearChanged() { _changeSeen = MoveCount(); }
     /// Counts those moves, for watchers that share a node.
-    uint32_t MoveCount() const { return _moveCount; }
+    uint32_t MoveCount() const;
 
 private:
     friend class Component;
@@ -197,26 +215,19 @@ private:
     Pose _toLocal(const Pose& world) const;
     void _keepWorld(const Pose& pose, Vec3 scale);
     void _moved();
+    void _reparented(uint32_t movesBefore);
+    void _spreadMove();
     void _refreshWorld() const;
 
-    Node* _parent = nullptr;
-    Scene* _scene = nullptr;  // of a root
-    std::vector<Ref<Node>> _children;
-    std::vector<Component*> _components;
-    Vec3 _localPosition;
-    Quat _localRotation;
-    Vec3 _localScale{1};
     mutable Mat4 _worldMatrix;
     mutable Quat _worldRotation;
-    uint32_t _moveCount = 0;
+    std::optional<uint32_t> _changeSeen;
     int32_t _id;
     int _layer = layer::kDefault;
-    mutable bool _worldIsStale = true;
     bool _activeSelf = true;
     bool _active = false;
     bool _underConstruction = false;
     bool _dying = false;
-    bool _hasMoveWatcher = false;
 };
 
 }  // namespace atrium::scene

@@ -89,7 +89,7 @@ void Node::_keepWorld(const Pose& pose, Vec3 scale) {
     if (IsFinite(local.position)) _localPosition = local.position;
     _localRotation = Tidied(local.rotation);
     _localScale = Vec3(1);
-    _worldIsStale = true;
+    _worldIsStale = true;  // for the scale just below; the caller then marks all under it
     // Rounding must not creep into the scale of something that is picked up and put down all day.
     Vec3 inherited = LossyScale();
     _localScale = Near(inherited, Vec3(1)) ? scale : Unscaled(scale, inherited);
@@ -118,14 +118,34 @@ Vec3 Node::PointToLocal(Vec3 world) const {
     return Unscaled(Inverse(_localRotation) * (inParent - _localPosition), _localScale);
 }
 
+uint32_t Node::MoveCount() const {
+    uint32_t moves = _moveCount;
+    for (const Node* above = _parent; above; above = above->_parent) moves += above->_moveCount;
+    return moves;
+}
+
 void Node::_moved() {
-    _worldIsStale = true;
-    hasChanged = true;
     ++_moveCount;
+    _spreadMove();
+}
+
+/// A node that changes its parent moves once more than it had, with all below it.
+void Node::_reparented(uint32_t movesBefore) {
+    _moveCount = movesBefore + 1 - (_parent ? _parent->MoveCount() : 0);
+    _spreadMove();
+}
+
+void Node::_spreadMove() {
+    _worldIsStale = true;
     for (size_t i = 0; _hasMoveWatcher && i < _components.size(); ++i) {
         if (_components[i]->_watchesMoves && _components[i]->_created) _components[i]->OnMoved();
     }
-    for (const Ref<Node>& child : _children) child->_moved();
+    for (const Ref<Node>& link : _children) {
+        // A child stays in the tree for as long as it lives, so its reference need not be checked. One that is stale
+        // already has all below it stale.
+        Node& child = *static_cast<Node*>(const_cast<void*>(link.Key()));
+        if (!child._worldIsStale || child._moveWatcherBelow) child._spreadMove();
+    }
 }
 
 void Node::_refreshWorld() const {

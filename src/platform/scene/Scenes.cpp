@@ -67,8 +67,9 @@ void World::FillScene(Scene& scene, const Builder& build) {
 
     std::vector<Ref<Component>> components;
     for (const Ref<Node>& root : std::exchange(scaffold._children, {})) {
+        const uint32_t moves = root->MoveCount();
         root->_link(nullptr, &scene);
-        root->_moved();
+        root->_reparented(moves);
         root->_spreadActivity(components);
     }
     scaffold.DestroyNow();

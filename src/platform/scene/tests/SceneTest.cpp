@@ -139,15 +139,70 @@ TEST(Node, KeepsItsWorldPoseUnderAnyParent) {
     }
 
     child.SetParent(parent);
-    child.hasChanged = false;
+    child.ClearChanged();
     parent.SetLocalScale(Vec3(0));
     child.SetPosition({1, 1, 1});
-    EXPECT_TRUE(child.hasChanged && IsFinite(child.LocalPosition()));
+    EXPECT_TRUE(child.HasChanged() && IsFinite(child.LocalPosition()));
 
     parent.SetParent(child);
     parent.SetPosition({NAN, 0, 0});
     EXPECT_EQ(stage.log.Errors().size(), 2u);
     EXPECT_TRUE(!parent.Parent() && IsFinite(parent.Position()));
+}
+
+struct MoveWatcher : Component {
+    int moves = 0;
+    void OnCreate() override { WatchMoves(); }
+    void OnMoved() noexcept override { ++moves; }
+};
+
+TEST(Node, EveryMoveReachesAllBelowHoweverTheTreeWasReadOrReparented) {
+    Stage stage;
+    Node& top = Node::Create("Top");
+    Node& middle = top.AddChild("Middle", {1, 0, 0});
+    Node& bottom = middle.AddChild("Bottom", {1, 0, 0});
+    Node& leaf = bottom.AddChild("Leaf", {0, 1, 0});
+    Node& other = Node::Create("Other");
+    other.SetWorldPose({{0, 0, 5}, Euler(0, 90, 0)});
+    auto& watcher = middle.AddChild("Sensor").Add<MoveWatcher>();  // off the path of the nodes that are checked
+    const auto expectAt = [&](Node& node, Vec3 local) {
+        EXPECT_LT(Distance(node.Position(), node.Parent()->PointToWorld(local)), 1e-5f) << node.name;
+    };
+
+    // A move after the world was read partway down, and one while nothing was read since.
+    leaf.ClearChanged();
+    const uint32_t before = leaf.MoveCount();
+    top.SetPosition({0, 2, 0});
+    EXPECT_LT(Distance(middle.Position(), {1, 2, 0}), 1e-5f);
+    top.SetPosition({0, 3, 0});
+    middle.SetLocalPosition({2, 0, 0});
+    expectAt(bottom, {1, 0, 0});
+    expectAt(leaf, {0, 1, 0});
+    EXPECT_EQ(leaf.MoveCount(), before + 3);
+    EXPECT_EQ(watcher.moves, 3);
+    EXPECT_TRUE(leaf.HasChanged());
+
+    // Re-parenting, with the world pose kept or the local one, to a root or under another node; then moving again.
+    for (Keep keep : {Keep::World, Keep::Local}) {
+        for (Node* parent : {(Node*)nullptr, &other, &top}) {
+            SCOPED_TRACE(testing::Message()
+                         << (keep == Keep::World ? "world " : "local ") << (parent ? parent->name : "root"));
+            EXPECT_LT(Distance(leaf.Position(), bottom.PointToWorld({0, 1, 0})), 1e-5f);
+            const Vec3 kept = bottom.Position();
+            const uint32_t moves = leaf.MoveCount();
+            bottom.SetParent(parent, keep);
+            if (keep == Keep::World) EXPECT_LT(Distance(bottom.Position(), kept), 1e-5f);
+            EXPECT_EQ(leaf.MoveCount(), moves + 1);
+            bottom.SetLocalPosition(bottom.LocalPosition() + Vec3(0, 0, 1));
+            expectAt(leaf, {0, 1, 0});
+            if (parent) parent->SetLocalRotation(parent->LocalRotation() * Euler(0, 30, 0));
+            expectAt(leaf, {0, 1, 0});
+            bottom.SetParent(middle, Keep::Local);
+        }
+    }
+    EXPECT_EQ(watcher.moves, 3 + 2);  // and when the top turned
+    leaf.ClearChanged();
+    EXPECT_FALSE(leaf.HasChanged());
 }
 
 TEST(Node, CopiesPointIntoThemselves) {
