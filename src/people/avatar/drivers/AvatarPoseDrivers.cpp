@@ -10,13 +10,20 @@ namespace {
 
 constexpr float kZero = 1e-10f;
 
+/// Whether the joint was given this very pose last time.
+bool Kept(std::span<const JointPose> driven, const JointPose& given, size_t i) {
+    if (i >= driven.size()) return false;
+    const JointPose& last = driven[i];
+    return last.Updated && last.Position == given.Position && last.Rotation == given.Rotation;
+}
+
 /// Each change of a joint touches all below it, so a joint that stays as it is is left alone; one that was given the
 /// same pose before is not even looked at.
 void Place(scene::Node& joint, std::optional<Vec3> position, const JointPose& given, std::span<JointPose> driven,
            int i) {
     if (size_t(i) < driven.size()) {
+        if (Kept(driven, given, size_t(i))) return;
         JointPose& last = driven[size_t(i)];
-        if (last.Updated && last.Position == given.Position && last.Rotation == given.Rotation) return;
         last = given;
         last.Updated = true;
     }
@@ -39,8 +46,9 @@ void UpdateHandTransformsJob::Execute(int i, scene::Node& joint) const {
 void AvatarPoseDriverBody::DrivePose(const AvatarDataModel& model) {
     if (joints.empty()) return;
     const UpdateBodyTransformsJob job{model.body, _driven};
+    // Most joints keep their pose from one frame to the next: those are passed over before their node is looked at.
     for (size_t i = 0; i < joints.size() && i < model.body.size(); ++i) {
-        if (joints[i]) job.Execute(int(i), *joints[i]);
+        if (!Kept(_driven, model.body[i], i) && joints[i]) job.Execute(int(i), *joints[i]);
     }
 }
 
@@ -58,7 +66,7 @@ void AvatarPoseDriverHands::DrivePose(const AvatarDataModel& model) {
         if (SquaredLength(root.LocalScale()) < kZero) root.SetLocalScale(Vec3(1));
         const UpdateHandTransformsJob job{poses, updateRootPose, _driven};
         for (size_t i = 0; i < joints.size() && i < poses.size(); ++i) {
-            if (joints[i]) job.Execute(int(i), *joints[i]);
+            if (!Kept(_driven, poses[i], i) && joints[i]) job.Execute(int(i), *joints[i]);
         }
         return;
     }
