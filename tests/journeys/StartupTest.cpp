@@ -4,8 +4,10 @@
 
 #include "foundation/core/scenes/SceneLoadManager.h"
 #include "platform/graphics/TextRenderer.h"
+#include "platform/physics/Colliders.h"
 #include "platform/relay/Client.h"
 #include "platform/scene/Scenes.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "tests/harness/Simulation.h"
 
 namespace atrium::test {
@@ -105,6 +107,57 @@ TEST(Startup, APinOnTheCommandLineSkipsTheLobby) {
     sim.Run(10s);
     EXPECT_TRUE(user.IsRunning());
     EXPECT_EQ(log.IndexOf("load:Login"), -1);
+}
+
+TEST(Startup, InALocationTheStickWalksUpALowStepOnlyAndTheTriggerChangesHeightWithinThreeMetres) {
+    Simulation sim;
+    Client& user = sim.Enter("user", "Studio");
+    user.Use();
+    scene::Node& area = *toolkit::Rig::PlayArea();
+    Vec3 forward = Normalized(ProjectOnPlane(toolkit::Rig::Head()->Forward(), kUp));
+    // A floor of its own, well clear of the location's furniture.
+    const Vec3 start{0, 100, 0};
+    scene::Node& floor = scene::Node::Create("TestFloor");
+    floor.SetPosition(start - kUp * 0.05f);
+    physics::AddBoxCollider(floor, {60, 0.1f, 60});
+    auto flat = [&] { return Length(ProjectOnPlane(area.Position() - start, kUp)); };
+
+    // The step's edge is a metre before the head; a second of walking at 3 m/s goes two metres past it, or stops there.
+    const std::tuple<float, float, float> steps[] = {{0.3f, 0.3f, 3}, {0.4f, 0, 1}};
+    for (const auto& [height, climbed, walked] : steps) {
+        user.Use();
+        scene::Node& step = scene::Node::Create("TestStep");
+        step.SetRotation(LookRotation(forward));
+        physics::AddBoxCollider(step, {10, height, 10});
+        area.SetPosition(start);
+        user.Step();
+        Vec3 head = toolkit::Rig::Head()->Position();
+        step.SetPosition(Vec3(head.x, start.y, head.z) + forward * 6.f + kUp * (height / 2));
+        user.Press(Button::Stick);
+        user.Headset().state.controllers[Side::Right].stick = {0, 1};
+        user.Wait(1);
+        user.Headset().state.controllers[Side::Right].stick = {};
+        user.LetGo(Button::Stick);
+        EXPECT_NEAR(area.Position().y - start.y, climbed, 0.02f) << height;
+        EXPECT_NEAR(flat(), walked, 0.15f) << height;
+        user.Use();
+        step.DestroyNow();
+        user.Step();
+    }
+
+    // Up and down no further than three metres, and a click of the stick puts the user back on the floor.
+    user.Use();
+    area.SetPosition(start);
+    for (float push : {1.f, -1.f}) {
+        user.Press(Button::Trigger);
+        user.Headset().state.controllers[Side::Right].stick = {0, push};
+        user.Wait(8);
+        user.Headset().state.controllers[Side::Right].stick = {};
+        EXPECT_NEAR(area.Position().y - start.y, 3 * push, 0.02f);
+        user.Click(Button::Stick);
+        EXPECT_NEAR(area.Position().y, start.y, 0.02f);
+        user.LetGo(Button::Trigger);
+    }
 }
 
 }  // namespace
