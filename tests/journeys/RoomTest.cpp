@@ -456,6 +456,44 @@ TEST(Room, ALocationWithoutAPlaceForTheUserIsLeft) {
     EXPECT_TRUE(sim.RunUntil([&] { return IsInLobby(user); }, 31s));
 }
 
+TEST(Room, WhatOneUserDoesAtTheSharingTableOthersSeeAndALatecomerFindsSo) {
+    Simulation sim;
+    sim.EditSite([](Value::Map& site) {
+        site["locations"].EditMap()["studio"].EditMap()["variant"].EditMap()["Scenes"] = Value::Array{"Developer"};
+    });
+    Client &a = sim.Enter("host", "Studio"), &b = sim.Enter("user", "Studio");
+    const std::string panel = "Sharing/For everyone in the room/", table = "Sharing/Shared/";
+    const auto knobOf = [&](const Client& client) { return client.At(panel + "Slider/Knob").LocalPosition().x; };
+    const auto hasNoteOnBoard = [&](const Client& client) { return bool(client.FindNode(table + "Board/Note")); };
+    const float start = knobOf(a);
+
+    // The slider, dragged by its knob with the trigger held.
+    scene::Node& knob = a.At(panel + "Slider/Knob");
+    a.StandBefore(knob, 0.4f);
+    a.Touch(knob);
+    a.Press(Button::Trigger);
+    a.MoveHandBy({0.25f, 0, 0}, Side::Right, 1);
+    a.LetGo(Button::Trigger);
+    a.RestHand();
+    sim.Run(1s);
+    EXPECT_GT(knobOf(a), start + 0.1f);
+    EXPECT_NEAR(knobOf(b), knobOf(a), 0.01f);
+
+    // The note, stuck on the board, and the spinner hidden.
+    EXPECT_TRUE(b.FindNode(table + "Toggled/Spinner"));
+    a.Poke(a.At(panel + "Attach"));
+    a.Poke(a.At(panel + "Hide"));
+    sim.Run(0.5s);
+    EXPECT_TRUE(hasNoteOnBoard(b));
+
+    Client& c = sim.Enter("guest", "Studio");
+    for (Client* client : {&a, &b, &c})
+        EXPECT_EQ(client->log.Errors(), std::vector<std::string>()) << client->Profile();
+    EXPECT_NEAR(knobOf(c), knobOf(a), 0.01f);
+    EXPECT_TRUE(hasNoteOnBoard(c));
+    EXPECT_FALSE(c.FindNode(table + "Toggled/Spinner"));
+}
+
 TEST(Room, WhatFallsOutOfTheRoomGoesForEveryone) {
     Simulation sim;
     Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");

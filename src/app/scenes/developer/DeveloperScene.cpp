@@ -10,6 +10,7 @@
 #include "app/scenes/developer/TrackingExhibit.h"
 #include "foundation/core/diagnostics/DebugInfo.h"
 #include "foundation/session/Startup.h"
+#include "foundation/view/lighting/SetActiveScene.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Template.h"
@@ -94,6 +95,8 @@ void BuildHall(Node& hall) {
 }  // namespace
 
 void BuildDeveloperScene(Node& root) {
+    // Entered as a location, the hall is the main scene: the view fades in once it is lit.
+    root.AddChild("Location").Add<view::SetActiveScene>();
     BuildHall(root.AddChild("Hall"));
     root.AddChild("SpawnPoint", {0, 0, -1}).Add<Visitor>();
 
