@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "foundation/api/IConnectivity.h"
 #include "foundation/core/scenes/SceneLoadManager.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/physics/Colliders.h"
@@ -158,6 +159,30 @@ TEST(Startup, InALocationTheStickWalksUpALowStepOnlyAndTheTriggerChangesHeightWi
         EXPECT_NEAR(area.Position().y, start.y, 0.02f);
         user.LetGo(Button::Trigger);
     }
+}
+
+TEST(Startup, OfflineTheLobbyComesAfterFiveSeconds) {
+    struct Offline final : api::IConnectivity {
+        bool IsConnected() override { return false; }
+    };
+    Simulation sim;
+    sim.network.SetDown(Simulation::kBackendHost, true);
+    std::optional<double> lobbyAt;
+    const double launched = sim.clock->Seconds();
+    Client& user = sim.Launch(
+        "user", {.prepare =
+                     [&] {
+                         Provide<api::IConnectivity>(std::make_shared<Offline>());
+                         scene::SceneEvents::Current().OnLoaded.Add([&](scene::Scene& loaded, scene::LoadMode) {
+                             if (loaded.Name() == "Login" && !lobbyAt) lobbyAt = sim.clock->Seconds();
+                         });
+                     },
+                 .expectedExceptions = {"Cannot connect to destination host"}});
+    sim.Run(4.9s);
+    EXPECT_FALSE(lobbyAt);
+    ASSERT_TRUE(sim.RunUntil([&] { return lobbyAt.has_value(); }, 10s));
+    EXPECT_LT(*lobbyAt - launched, 6);
+    EXPECT_TRUE(user.IsRunning());
 }
 
 }  // namespace
