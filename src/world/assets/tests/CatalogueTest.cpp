@@ -2,10 +2,13 @@
 
 #include "foundation/api/ApiV2.h"
 #include "foundation/api/IConnectivity.h"
+#include "foundation/core/diagnostics/SystemProfiler.h"
 #include "foundation/core/encryption/AES.h"
 #include "foundation/model/config/AppConfig.h"
 #include "platform/base/Text.h"
 #include "platform/bundles/Archive.h"
+#include "platform/bundles/Directory.h"
+#include "platform/bundles/Packer.h"
 #include "platform/graphics/LodGroup.h"
 #include "platform/graphics/Texture.h"
 #include "platform/physics/Colliders.h"
@@ -76,7 +79,10 @@ protected:
     }
 
     void Join(const std::string& user, const std::string& workspace) {
-        auto build = [](Node& root) { root.AddChild("Bundles").Add<Handler>(); };
+        auto build = [this](Node& root) {
+            root.AddChild("Bundles").Add<Handler>();
+            if (furnish) furnish(root);
+        };
         client = &sim.Launch(user, {.scene = "Bare", .prepare = [&] { scene::RegisterScene("Bare", build); }});
         client->Use();
         Provide<api::IConnectivity>(std::make_shared<Online>());
@@ -107,6 +113,8 @@ protected:
             std::ranges::count_if(requests, [&](auto& r) { return r.method == "GET" && r.url.ends_with(file); }));
     }
 
+    /// Adds to the scene that the client starts in.
+    std::function<void(Node& root)> furnish;
     std::vector<net::Request> requests;
     std::map<std::string, net::Response> answers;
     test::Simulation sim;
@@ -310,6 +318,45 @@ TEST_F(CatalogueTest, AMissingDirectoryIsTriedFiveTimesAndTheLoginGoesOn) {
     // Each time asked whether it is there, then left.
     EXPECT_EQ(std::ranges::count_if(requests, [&](auto& r) { return r.url.ends_with(directory); }), 5);
     EXPECT_EQ(Downloads("/Locations/dependencies/Android/Android"), 1);
+}
+
+TEST_F(CatalogueTest, AtALowFrameRateTheStartUpLoadWaitsFiveSecondsAtMost) {
+    sim.frameSeconds = 0.1;
+    furnish = [](Node& root) { root.AddChild("Profiler").Add<core::SystemProfiler>(); };
+    answers["/dependencies/directories"] = {500};
+    // The list of directories is asked for when the wait is over.
+    const double start = sim.clock->Seconds();
+    double asked = -1;
+    sim.intercept = [this, start, &asked, answer = sim.intercept](const net::Request& request) {
+        if (Contains(request.url, "/dependencies/directories") && asked < 0) asked = sim.clock->Seconds() - start;
+        return answer(request);
+    };
+    Join("host", "studio");
+    EXPECT_NEAR(core::SystemProfiler::Fps(), 10, 1);
+    EXPECT_GE(asked, 5);
+    EXPECT_LE(asked, 6) << "the app takes a few frames to start";
+    EXPECT_TRUE(client->log.Has("The list of content directories is missing"));
+}
+
+TEST_F(CatalogueTest, AnOpenSceneDependencyHasItsSceneOpenedOnce) {
+    Join("host", "studio");
+    bundles::Packer porch("porch"), yard("yard", &porch);
+    porch.AddScene("Porch.scene", [](Node& root) { root.AddChild("Step"); });
+    yard.AddScene("Yard.scene", [](Node& root) { root.AddChild("Lawn"); });
+    const std::string folder = "/Tests/yard/Android/";
+    bundles::Directory directory{
+        {{"porch", bundles::HashOf(porch.Write())}, {"yard", bundles::HashOf(yard.Write()), {"porch"}}}};
+    sim.Store(folder + "porch", porch.Write());
+    sim.Store(folder + "yard", yard.Write());
+    sim.Store(folder + "Android", directory.Pack());
+    ASSERT_TRUE(sim.Await(Handler::LoadManifest(model::AppConfig::StorageUrl() + "/Tests/yard")));
+
+    ASSERT_TRUE(sim.Await(Handler::LoadDependencies("porch", {.loadSelf = true})));
+    ASSERT_TRUE(Bundle::Find("porch"));
+    EXPECT_FALSE(scene::FindScene("Porch"));
+    EXPECT_TRUE(sim.Await(Handler::LoadDependencies("yard", {.loadSelf = true, .loadScenesAdditive = true})));
+    for (const char* name : {"Porch", "Yard"})
+        EXPECT_EQ(std::ranges::count(scene::LoadedScenes(), name, &scene::Scene::Name), 1) << name;
 }
 
 TEST_F(CatalogueTest, ABundleWithATextManifestIsCachedAndItsSceneOpensOnce) {
