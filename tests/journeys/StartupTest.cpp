@@ -4,6 +4,9 @@
 
 #include "foundation/api/IConnectivity.h"
 #include "foundation/core/scenes/SceneLoadManager.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Json.h"
+#include "platform/base/Text.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/Client.h"
@@ -183,6 +186,35 @@ TEST(Startup, OfflineTheLobbyComesAfterFiveSeconds) {
     ASSERT_TRUE(sim.RunUntil([&] { return lobbyAt.has_value(); }, 10s));
     EXPECT_LT(*lobbyAt - launched, 6);
     EXPECT_TRUE(user.IsRunning());
+}
+
+TEST(Startup, AnErrorInARoomReachesTheSecondaryLogServerWithItsUserWorkspaceAndSession) {
+    Simulation sim;
+    std::vector<Value> records;
+    sim.network.ServeUdp("10.9.9.2", 12201, [&](const net::Datagram& datagram) {
+        records.push_back(ParseJson(AsText(datagram.data)));
+        return std::optional<Bytes>();
+    });
+    sim.EditSystem({{"logging", Value::Map{{"primary", Value::Map{{"host", "10.9.9.1"}, {"port", 12201}}},
+                                           {"secondary", Value::Map{{"host", "10.9.9.2"}, {"port", 12201}}}}}});
+    const int64_t launched = sim.clock->UtcNow().UnixSeconds();
+    Client& user = sim.Enter("user", "Studio", {.expectedExceptions = {"Server not found: 10.9.9.1"}});
+    records.clear();
+    user.Use();
+    Log::Warning("Careful");
+    Log::Error("Trouble");
+    sim.Step(5);
+    ASSERT_EQ(records.size(), 1u);
+    const Value& record = records[0];
+    EXPECT_EQ(record["short_message"].AsText(), "Trouble");
+    EXPECT_EQ(record["level"].ToInt32(), 3);
+    EXPECT_TRUE(Contains(record["full_message"].AsText(), "StartupTest.cpp"));
+    EXPECT_EQ(record["_user"].AsText(), "user");
+    EXPECT_EQ(record["_workspace"].AsText(), "studio");
+    // The session is named by the moment that it began.
+    double session = record["_sessionTimeStampUnix"].ToDouble() / 1000;
+    EXPECT_GE(session, double(launched));
+    EXPECT_LE(session, record["timestamp"].ToDouble());
 }
 
 }  // namespace
