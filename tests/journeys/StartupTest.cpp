@@ -217,5 +217,42 @@ TEST(Startup, AnErrorInARoomReachesTheSecondaryLogServerWithItsUserWorkspaceAndS
     EXPECT_LE(session, record["timestamp"].ToDouble());
 }
 
+TEST(Startup, TurningTheHeadWhileAimingTurnsTheLandingByAFifthUpToEighteenDegrees) {
+    Simulation sim;
+    Client& user = sim.Enter("user", "Studio");
+    auto yaw = [&](const char* which) {
+        user.Use();
+        Ref<scene::Node> node = std::string_view(which) == "head" ? toolkit::Rig::Head() : toolkit::Rig::PlayArea();
+        Vec3 forward = node->Forward();
+        return glm::degrees(std::atan2(forward.x, forward.z));
+    };
+    auto turned = [](float from, float to) { return std::remainder(to - from, 360.f); };
+    const std::pair<float, float> cases[] = {{4, 0}, {30, 0.2f * 90 * std::log2(1 + 25.f / 55)}, {60, 18}, {90, 18}};
+    for (const auto& [head, landing] : cases) {
+        user.Use();
+        Vec3 eye = toolkit::Rig::Head()->Position(),
+             ahead = Normalized(ProjectOnPlane(toolkit::Rig::Head()->Forward(), kUp));
+        Vec3 target = Vec3(eye.x, toolkit::Rig::PlayArea()->Position().y, eye.z) + ahead * 2.f;
+        user.LookAt(eye + ahead * 2.f);
+        ASSERT_TRUE(user.TeleportTo(target)) << head;
+        user.Wait(0.5f);
+        float area = yaw("area"), before = yaw("head");
+        user.Use();
+        eye = toolkit::Rig::Head()->Position();
+        target = Vec3(eye.x, toolkit::Rig::PlayArea()->Position().y, eye.z) + ahead * 2.f;
+        user.PointAt(target);
+        user.Press(Button::Primary);
+        user.Wait(0.3f);
+        user.LookAt(eye + AngleAxis(head, kUp) * ahead * 2.f);
+        float headTurn = turned(before, yaw("head"));
+        user.Wait(1.5f);
+        user.LetGo(Button::Primary);
+        user.RestHand();
+        user.Wait(1);
+        EXPECT_NEAR(std::abs(headTurn), head, 1) << head;
+        EXPECT_NEAR(turned(area, yaw("area")), std::copysign(landing, headTurn), 0.5f) << head;
+    }
+}
+
 }  // namespace
 }  // namespace atrium::test
