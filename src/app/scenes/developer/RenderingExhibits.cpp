@@ -14,6 +14,7 @@
 #include "foundation/rendering/occlusion/OcclusionSystem.h"
 #include "foundation/rendering/quality/Optimizers.h"
 #include "foundation/rendering/quality/PerformanceManager.h"
+#include "foundation/view/lighting/SetActiveScene.h"
 #include "platform/graphics/Shapes.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/physics/Physics.h"
@@ -45,12 +46,24 @@ private:
     void OnStart() override { CallAfter("run", 0, run); }
 };
 
+/// Runs once the main scene's lighting is in place: taking it in gathers the probes anew, and would drop any set
+/// before.
+class OnceLit : public scene::Component {
+public:
+    std::function<void()> run;
+
+private:
+    void OnUpdate() override {
+        if (run && view::SetActiveScene::MainSceneLightmapsLoaded()) std::exchange(run, {})();
+    }
+};
+
 /// A floor tile whose light is baked, brighter towards +x; and probes that say the same of the air above it.
 void AddBakedLight(Node& stand) {
     MeshRenderer& tile = theme::AddShape(stand, "Baked Tile", shapes::Ground({1.6f, 1}), theme::Matte(theme::kPaper),
                                          {0, 0.004f, -0.6f});
     physics::AddBoxCollider(tile.GetNode(), {1.6f, 0.004f, 1});
-    stand.Add<AtStart>().run = [&tile, &stand] {
+    stand.Add<OnceLit>().run = [&tile, &stand] {
         auto lightmap = std::make_shared<Texture>(Image::Filled(2, 1, Color::Rgb(0x586878)), false);
         lightmap->SetPixel(1, 0, Color::Rgb(0xFFE2B0));
         lightmap->wrap = Wrap::Clamp;

@@ -4,6 +4,7 @@
 
 #include "foundation/rendering/lighting/LightEstimation.h"
 #include "foundation/rendering/lighting/SceneLightMeterVR.h"
+#include "foundation/view/lighting/SetActiveScene.h"
 #include "platform/graphics/Camera.h"
 #include "platform/xr/Tracking.h"
 #include "tests/harness/Simulation.h"
@@ -32,7 +33,9 @@ Client& Visit(Simulation& sim, const char* branch = "Production", const char* de
                                        .scene = "Developer",
                                        .system = OperatingSystem::Android,
                                        .prepare = prepare});
-    user.Step(10);
+    // Until the hall is lit, its baked light is not yet in place.
+    EXPECT_TRUE(sim.RunUntil([&] { return user.Ask(&view::SetActiveScene::MainSceneLightmapsLoaded); }, 5s));
+    user.Step(2);
     user.StandBefore(*user.At("Exhibits/Light").FindDeep("Real light"));
     return user;
 }
