@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "tests/harness/Simulation.h"
 #include "tools/room_tools/shapes/ShapeItem.h"
+#include "tools/room_tools/tests/InTheStudio.h"
 
 namespace atrium::test {
 namespace {
@@ -12,11 +13,7 @@ namespace {
 TEST(Hold, AHeldShapeIsAToolUntilItIsLetGo) {
     Simulation sim;
     Client& host = sim.Enter("host", "Studio");
-    scene::Node& cube = host.At("Primitives/Container/Cube");
-    host.StandBefore(cube);
-    host.MoveFingertipTo(cube.Position());
-    host.Press(Button::Grip);
-    host.Wait(0.4f);
+    TakeACube(host);
     Ref<room_tools::PrimitiveItem> shape = host.Find<room_tools::PrimitiveItem>();
     ASSERT_TRUE(shape);
     Ref<physics::Collider> collider = shape->GetNode().GetInChildren<physics::Collider>(scene::Search::All);

@@ -37,14 +37,7 @@ void LeaveByTheWatch(Simulation& sim, Client& user) {
 TEST(Meeting, AShapeOutlivesItsMakerTheRoomAndARestart) {
     Simulation sim;
     Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
-    scene::Node& cube = host.At("Primitives/Container/Cube");
-    host.StandBefore(cube);
-    host.MoveFingertipTo(cube.Position());
-    host.Press(Button::Grip);
-    host.Wait(0.4f);
-    host.MoveHandBy({0.6f, 0.3f, -0.3f});
-    host.Release();
-    sim.Run(1s);
+    PlaceACube(sim, host);
     const Vec3 place = host.Find<PrimitiveItem>()->GetNode().Position();
     EXPECT_EQ(host.log.Errors(), std::vector<std::string>());
 
@@ -63,14 +56,7 @@ TEST(Meeting, AShapeOutlivesItsMakerTheRoomAndARestart) {
 TEST(Meeting, TheMasterSavesOnLeavingJustAfterAPeersCrash) {
     Simulation sim;
     Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
-    scene::Node& cube = host.At("Primitives/Container/Cube");
-    host.StandBefore(cube);
-    host.MoveFingertipTo(cube.Position());
-    host.Press(Button::Grip);
-    host.Wait(0.4f);
-    host.MoveHandBy({0.6f, 0.3f, -0.3f});
-    host.Release();
-    sim.Run(1s);
+    PlaceACube(sim, host);
 
     user.Kill();
     // The relay still counts the user for seconds, and nobody else would ever save the shape.
@@ -111,14 +97,7 @@ TEST(Meeting, TheMasterSavesEveryMinuteUnasked) {
 TEST(Meeting, AFreshRoomIsRestoredOpenedAndSavedOnTime) {
     Simulation sim;
     Client& host = sim.Enter("host", "Studio");
-    scene::Node& cube = host.At("Primitives/Container/Cube");
-    host.StandBefore(cube);
-    host.MoveFingertipTo(cube.Position());
-    host.Press(Button::Grip);
-    host.Wait(0.4f);
-    host.MoveHandBy({0.6f, 0.3f, -0.3f});
-    host.Release();
-    sim.Run(1s);
+    PlaceACube(sim, host);
     const Vec3 place = host.Find<PrimitiveItem>()->GetNode().Position();
     LeaveByTheWatch(sim, host);
     // Until the relay has let the emptied room go, so that the next entry creates it anew.

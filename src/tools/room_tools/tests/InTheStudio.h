@@ -72,6 +72,23 @@ inline Client& JoinStudio(Simulation& sim, const std::string& user, Action<> pre
     return client;
 }
 
+/// Takes a cube from the studio's list of shapes into the right hand, and holds it.
+inline void TakeACube(Client& user) {
+    scene::Node& cube = user.At("Primitives/Container/Cube");
+    user.StandBefore(cube);
+    user.MoveFingertipTo(cube.Position());
+    user.Press(Button::Grip);
+    user.Wait(0.4f);
+}
+
+/// Takes a cube from the list and leaves it beside the list, where everyone sees it.
+inline void PlaceACube(Simulation& sim, Client& user) {
+    TakeACube(user);
+    user.MoveHandBy({0.6f, 0.3f, -0.3f});
+    user.Release();
+    sim.Run(1s);
+}
+
 /// Raises the left wrist before the eyes.
 inline void LookAtWatch(Client& user) {
     const Pose head = user.At("Head").WorldPose();
