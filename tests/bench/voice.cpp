@@ -13,22 +13,6 @@ using namespace atrium::test;
 
 namespace {
 
-/// Says vowels while `talking`, and gives silence otherwise.
-class Mouth final : public audio::IMicrophone {
-public:
-    bool talking = false;
-    std::string Name() const override { return "Mouth"; }
-    void Capture(double seconds, std::vector<float>& samples) override {
-        _owed += std::min(seconds, 2.0) * audio::kMicrophoneRate;
-        for (; _owed >= 1; _owed -= 1) samples.push_back(talking ? _speech[_place++ % _speech.size()] : 0.f);
-    }
-
-private:
-    std::vector<float> _speech = Speech(3);
-    size_t _place = 0;
-    double _owed = 0;
-};
-
 struct Cost {
     int64_t voiceBytes, wireBytes;
 };
@@ -45,7 +29,7 @@ Cost Spend(Client& speaker, Simulation& sim, double seconds) {
 
 int main() {
     Simulation sim;
-    auto mouth = std::make_shared<Mouth>();
+    auto mouth = std::make_shared<TalkingMicrophone>();
     Client& a = sim.Enter("host", "Studio", {.prepare = [mouth] { Provide<audio::IMicrophone>(mouth); }});
     Client& b = sim.Enter("user", "Studio");
     auto& ear = b.Listen();

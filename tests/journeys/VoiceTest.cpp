@@ -27,30 +27,14 @@ namespace {
 using voice::DissonanceHandler;
 using voice::SpeakerIndicator;
 
-/// Says vowels from a WAV file while `talking`, and is silent otherwise.
-class TalkingMicrophone final : public audio::IMicrophone {
-public:
-    TalkingMicrophone() {
-        const Bytes wav = audio::AudioClip::FromSamples("speech", Speech(3), 48000)->ToWav();
-        _speech = audio::AudioClip::Decode("speech.wav", wav)->Samples();
-    }
-
-    bool talking = false;
-
-    std::string Name() const override { return "Talking"; }
-    void Capture(double seconds, std::vector<float>& samples) override {
-        _owed += std::min(seconds, 2.0) * audio::kMicrophoneRate;
-        for (; _owed >= 1; _owed -= 1) samples.push_back(talking ? _speech[_place++ % _speech.size()] : 0.f);
-    }
-
-private:
-    std::vector<float> _speech;
-    size_t _place = 0;
-    double _owed = 0;
-};
+/// Vowels that went through a WAV file and back, as a recorded voice would.
+std::vector<float> RecordedSpeech() {
+    const Bytes wav = audio::AudioClip::FromSamples("speech", Speech(3), 48000)->ToWav();
+    return audio::AudioClip::Decode("speech.wav", wav)->Samples();
+}
 
 struct Speaker {
-    std::shared_ptr<TalkingMicrophone> microphone = std::make_shared<TalkingMicrophone>();
+    std::shared_ptr<TalkingMicrophone> microphone = std::make_shared<TalkingMicrophone>(RecordedSpeech());
     ClientOptions Options() const {
         return {.prepare = [microphone = microphone] { Provide<audio::IMicrophone>(microphone); }};
     }

@@ -1,5 +1,6 @@
 #include "tests/stage/Speech.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -56,6 +57,12 @@ std::vector<float> Speech(double seconds, const std::string& vowels, double vowe
     }
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = float(raw[i] / peak * level);
     return samples;
+}
+
+void TalkingMicrophone::Capture(double seconds, std::vector<float>& samples) {
+    // A stall of the app's clock doesn't pile up minutes of speech.
+    _owed += std::min(seconds, 2.0) * audio::kMicrophoneRate;
+    for (; _owed >= 1; _owed -= 1) samples.push_back(talking ? _speech[_place++ % _speech.size()] : 0.f);
 }
 
 }  // namespace atrium::test

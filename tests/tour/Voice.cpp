@@ -11,32 +11,11 @@
 
 namespace atrium::tour {
 
-namespace {
-
 using namespace std::chrono_literals;
-
-/// Says vowels while `talking`, and is silent otherwise.
-class TalkingMicrophone final : public audio::IMicrophone {
-public:
-    bool talking = false;
-
-    std::string Name() const override { return "Talking"; }
-    void Capture(double seconds, std::vector<float>& samples) override {
-        _owed += std::min(seconds, 2.0) * audio::kMicrophoneRate;
-        for (; _owed >= 1; _owed -= 1) samples.push_back(talking ? _speech[_place++ % _speech.size()] : 0.f);
-    }
-
-private:
-    std::vector<float> _speech = test::Speech(3, "AAOAEA");
-    size_t _place = 0;
-    double _owed = 0;
-};
-
-}  // namespace
 
 void Voice(Album& album) {
     test::Simulation sim;
-    auto microphone = std::make_shared<TalkingMicrophone>();
+    auto microphone = std::make_shared<test::TalkingMicrophone>(test::Speech(3, "AAOAEA"));
     test::Client& host =
         sim.Enter("host", "Studio", {.prepare = [microphone] { Provide<audio::IMicrophone>(microphone); }});
     test::Client& user = sim.Enter("user", "Studio");
