@@ -80,6 +80,11 @@ public:
         if (!IsIpAddress(to.address)) throw SocketError("An invalid IP address was specified");
         if (_isBroadcast(to) && !_allowsBroadcast) throw SocketError("Permission denied");
         Device& device = *_mailbox->device;
+        if (device.refusedSends > 0) {
+            --device.refusedSends;
+            _isBroken = true;
+        }
+        if (_isBroken) throw SocketError("Network is unreachable");
         Datagram datagram{{device.address, _mailbox->port}, Bytes(data.begin(), data.end())};
         device.datagrams.push_back({to, datagram.data});
         if (_network._loses(device)) return;
@@ -126,6 +131,7 @@ private:
 
     VirtualNetwork& _network;
     bool _allowsBroadcast;
+    bool _isBroken = false;
     std::shared_ptr<VirtualNetwork::Mailbox> _mailbox;
 };
 

@@ -28,6 +28,9 @@ struct Device {
     double loss = 0;
     /// Nothing comes or goes, and the device reports itself unreachable.
     bool cutOff = false;
+    /// The next that many datagrams are refused by the system: `Send` throws, and from then on so does every send
+    /// on that socket, as on one whose network went away.
+    int refusedSends = 0;
 
     /// All that it asked for, answered or not.
     std::vector<net::Request> requests;

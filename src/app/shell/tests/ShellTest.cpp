@@ -271,6 +271,17 @@ TEST(LogShipper, ErrorsReachTheServerAndWarningsStay) {
     EXPECT_EQ(records[0]["level"].ToInt32(), 3);
     EXPECT_TRUE(Contains(records[0]["full_message"].AsText(), "ShellTest.cpp"));
     EXPECT_TRUE(records[1]["full_message"].IsNull());
+
+    // A socket that the system refused stays refused: the line is lost, and the next goes out on a new socket.
+    user.device->refusedSends = 1;
+    Log::Error("Lost");
+    sim.Step(5);
+    ASSERT_EQ(user.device->refusedSends, 0);
+    for (const char* line : {"Found", "Found again"}) Log::Error("{}", line);
+    sim.Step(5);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[2]["short_message"].AsText(), "Found");
+    EXPECT_EQ(records[3]["short_message"].AsText(), "Found again");
 }
 
 TEST(OptimizeByDistance, HidesFarPropsAndSkipsALineThatIsErasedMidPass) {
