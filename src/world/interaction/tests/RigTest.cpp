@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/session/SessionManager.h"
+#include "platform/base/Time.h"
 #include "platform/canvas/Build.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/Physics.h"
@@ -29,6 +30,7 @@
 #include "world/interaction/rig/SeatedManager.h"
 #include "world/interaction/teleport/DestinationPoint.h"
 #include "world/interaction/teleport/PersonalSpace.h"
+#include "world/interaction/teleport/TeleportCursor.h"
 #include "world/interaction/teleport/VRTK_Custom_BezierPointerRenderer.h"
 
 namespace atrium::interaction {
@@ -215,6 +217,68 @@ TEST_F(OnTheRig, TriggerAndStickRaiseTheUserAlsoAcrossATeleport) {
     user.LetGo(xr::Button::Trigger);
     ASSERT_TRUE(user.TeleportTo({0, 0, 3}));
     EXPECT_NEAR(Rig::PlayArea()->Position().y, 0.3f, 0.03f);
+}
+
+TEST_F(OnTheRig, PressedSticksWalkTogetherNoFasterThanOneAndALedgeIsLeftAtEightMetresASecond) {
+    scene::Node& area = *Rig::PlayArea();
+    auto hold = [&](Vec2 left, Vec2 right) {
+        for (xr::Side side : {xr::Side::Left, xr::Side::Right}) {
+            user.Press(xr::Button::Stick, side);
+            user.Headset().state.controllers[side].stick = side == xr::Side::Left ? left : right;
+        }
+    };
+    auto letGo = [&] {
+        for (xr::Side side : {xr::Side::Left, xr::Side::Right}) {
+            user.Headset().state.controllers[side].stick = {};
+            user.LetGo(xr::Button::Stick, side);
+        }
+    };
+    // Half a second at 3 m/s, with the headset looking along z.
+    const std::tuple<Vec2, Vec2, Vec3> pushes[] = {
+        {{0, 1}, {0, -1}, {}}, {{0, 1}, {0, 1}, {0, 0, 1.5f}}, {{}, {1, 0}, {1.5f, 0, 0}}, {{0, 0.2f}, {}, {}}};
+    for (const auto& [left, right, walked] : pushes) {
+        area.SetPosition({});
+        hold(left, right);
+        user.Wait(0.1f);
+        const Vec3 from = area.Position();
+        user.Wait(0.5f);
+        EXPECT_LT(Distance(area.Position() - from, walked), 0.03f) << left.y << " " << right.x << " " << right.y;
+        letGo();
+    }
+
+    // Off a platform 2 m high whose edge is a metre ahead: the walk goes on, and the user sinks at no more than 8 m/s.
+    physics::AddBoxCollider(room.AddChild("Platform"), {4, 2, 4}, {0, 1, -1});
+    area.SetPosition({0, 2, 0});
+    hold({}, {0, 1});
+    float steepest = 0;
+    for (int frame = 0; frame < 300 && area.Position().y > 0; ++frame) {
+        const float height = area.Position().y;
+        user.Step();
+        steepest = std::max(steepest, (height - area.Position().y) / Time::Delta());
+    }
+    letGo();
+    EXPECT_NEAR(area.Position().y, 0, 1e-3f);
+    EXPECT_GT(steepest, 7.9f);
+    EXPECT_LT(steepest, 8.01f);
+}
+
+TEST_F(OnTheRig, ARolledControllerTurnsTheLandingUnlessItPointsNearlyStraightUpOrDown) {
+    scene::Node& controller = room.AddChild("Controller", {0, 1.2f, 0.3f});
+    auto& cursor = room.AddChild("Cursor").Add<TeleportCursor>();
+    cursor.SetController(controller);
+    Event<> released;
+    cursor.AddCallback(released);
+    const float full = -0.2f * 90 * std::log2(1 + 40.f / 90);
+    // Degrees from straight up, the roll, and the landing's turn.
+    const std::tuple<float, float, float> aims[] = {{90, 60, full},      {90, 15, 0},  {10, 60, 0},
+                                                    {150, 60, full / 2}, {170, 60, 0}, {90, -60, -full}};
+    for (const auto& [pitch, roll, turn] : aims) {
+        controller.SetRotation(Euler(pitch - 90, 0, roll));
+        cursor.Reset();
+        const float before = ToEuler(Rig::PlayArea()->Rotation()).y;
+        released();
+        EXPECT_NEAR(DeltaAngle(before, ToEuler(Rig::PlayArea()->Rotation()).y), turn, 0.05f) << pitch << " " << roll;
+    }
 }
 
 TEST_F(OnTheRig, ABareHandTeleportsByPinchesThatAreHeld) {
