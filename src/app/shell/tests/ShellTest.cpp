@@ -26,7 +26,9 @@
 #include "platform/xr/IHeadset.h"
 #include "tests/harness/Simulation.h"
 #include "tests/stage/Stage.h"
+#include "tools/room_tools/tiles/WorkspaceTile.h"
 #include "world/room/Connection.h"
+#include "world/tooling/session/SessionController.h"
 
 namespace atrium::shell {
 namespace {
@@ -107,6 +109,22 @@ TEST(LocationLoader, TheViewClearsWithAWelcomeTwoAndAHalfSecondsAfterTheRoomIsRe
     EXPECT_NEAR(sim.clock->Seconds() - restored, 2.5, 0.15);
     EXPECT_TRUE(std::ranges::count(user.sounds, "welcome") == 0);
     ASSERT_TRUE(sim.RunUntil([&] { return std::ranges::count(user.sounds, "welcome") == 1; }, 3s));
+}
+
+TEST(LocationLoader, ARoomThatLostItsSessionControllerIsLeftThirtySecondsAfterTheLoad) {
+    Simulation sim;
+    Client& user = sim.LogIn("host");
+    std::optional<double> loaded;
+    user.Ask([&] {
+        session::LocationLoading::Current().onLocationLoadFinished.Add([&] { loaded = sim.clock->Seconds(); });
+    });
+    user.PokeTile("Studio");
+    ASSERT_TRUE(sim.RunUntil([&] { return loaded && user.Find<tooling::SessionController>(); }, 60s));
+    user.Ask([&] { user.Find<tooling::SessionController>()->GetNode().DestroyNow(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return !user.Ask([] { return relay::Client::Current().InRoom(); }); }, 40s));
+    EXPECT_NEAR(sim.clock->Seconds() - *loaded, 30, 0.5);
+    EXPECT_TRUE(user.log.Has("The location has no session controller, or no place for the user"));
+    EXPECT_TRUE(sim.RunUntil([&] { return bool(user.Find<room_tools::WorkspaceTile>()); }, 30s));
 }
 
 TEST(Analytics, HitsWaitForTheNetworkAndABadOneHoldsNoneUp) {
