@@ -10,6 +10,8 @@
 #include "foundation/core/signals/Signals.h"
 #include "foundation/model/wire/Vocabulary.h"
 #include "foundation/rendering/lod/AvatarManager.h"
+#include "foundation/rendering/occlusion/Occludable.h"
+#include "foundation/rendering/quality/PerformanceManager.h"
 #include "foundation/session/MessageFactory.h"
 #include "foundation/session/RestoreState.h"
 #include "foundation/session/SessionManager.h"
@@ -17,6 +19,7 @@
 #include "people/avatar/spawn/PlayerHighlighter.h"
 #include "people/voice/indicator/PlayerDebug.h"
 #include "platform/base/Text.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/Views.h"
 #include "platform/scene/Resources.h"
@@ -492,6 +495,56 @@ TEST(Room, WhatOneUserDoesAtTheSharingTableOthersSeeAndALatecomerFindsSo) {
     EXPECT_NEAR(knobOf(c), knobOf(a), 0.01f);
     EXPECT_TRUE(hasNoteOnBoard(c));
     EXPECT_FALSE(c.FindNode(table + "Toggled/Spinner"));
+}
+
+TEST(Room, TheHallsSwitchesAndAHiddenPlantReachEveryoneAndWhatWasOffStaysOff) {
+    Simulation sim;
+    sim.EditSite([](Value::Map& site) {
+        site["locations"].EditMap()["studio"].EditMap()["variant"].EditMap()["Scenes"] = Value::Array{"Developer"};
+    });
+    Client &a = sim.Enter("host", "Studio"), &b = sim.Enter("user", "Studio");
+    const auto press = [&](Client& client, const std::string& path) {
+        client.StandBefore(client.At(path));
+        client.Poke(client.At(path));
+        sim.Run(0.5s);
+    };
+
+    // Water and plants go and come back for both, whoever switches.
+    const std::string surfaces = "Surfaces/F1 counts the instances/";
+    for (const char* name : {"Water", "Plants"}) {
+        for (auto [client, shown] : {std::pair(&a, false), {&b, true}}) {
+            press(*client, surfaces + name + " switch");
+            for (Client* each : {&a, &b}) {
+                const auto location = each->Ask([] { return rendering::LocationPerformanceController::Instance(); });
+                ASSERT_TRUE(location);
+                const auto& objects = std::string(name) == "Water" ? location->disableWater : location->disablePlants;
+                ASSERT_FALSE(objects.empty());
+                for (const Ref<scene::Node>& object : objects)
+                    EXPECT_EQ(object->IsActiveSelf(), shown) << name << " " << each->Profile();
+            }
+        }
+    }
+
+    // The plant behind the screen, hidden as a canvas hides what is snapped to it. B had switched its soil off.
+    const std::string culling = "Culling/Step round the screen/";
+    const auto plantOf = [](Client& client) -> scene::Node& { return client.At("Culling/Plant"); };
+    const auto drawn = [](scene::Node& plant, const char* part) {
+        return plant.Find(part)->Get<graphics::Renderer>()->IsEnabled();
+    };
+    b.Ask([&] { plantOf(b).Find("Soil")->Get<graphics::Renderer>()->SetEnabled(false); });
+    for (bool hidden : {true, false}) {
+        press(a, culling + "Hide switch");
+        for (Client* each : {&a, &b}) {
+            each->Use();
+            scene::Node& plant = plantOf(*each);
+            EXPECT_EQ(drawn(plant, "Leaves"), !hidden) << each->Profile();
+            EXPECT_EQ(plant.Get<physics::Collider>()->IsEnabled(), !hidden) << each->Profile();
+            EXPECT_EQ(plant.Get<rendering::Occludable>()->WasToldInvisible(), hidden) << each->Profile();
+        }
+    }
+    EXPECT_TRUE(a.Ask([&] { return drawn(plantOf(a), "Soil"); }));
+    EXPECT_FALSE(b.Ask([&] { return drawn(plantOf(b), "Soil"); }));
+    for (Client* client : {&a, &b}) EXPECT_EQ(client->log.Errors(), std::vector<std::string>()) << client->Profile();
 }
 
 TEST(Room, WhatFallsOutOfTheRoomGoesForEveryone) {

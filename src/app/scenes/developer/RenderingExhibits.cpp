@@ -35,7 +35,7 @@ using scene::Node;
 namespace {
 
 constexpr float kPedestal = 0.9f;
-constexpr int kWaterSwitchView = 930, kPlantSwitchView = 931;
+constexpr int kWaterSwitchView = 930, kPlantSwitchView = 931, kHidePlantView = 932;
 
 /// Runs once the rig and the sun are there.
 class AtStart : public scene::Component {
@@ -117,21 +117,27 @@ void AddDialAndPointer(Node& stand) {
         &setter, [&setter](const toolkit::ControlChange& change) { setter.SetValueFromRotator(change.fraction); });
 }
 
-/// A switch of the location's for everyone in the room at once, as a room's debug panel has them: "on" hides.
-void AddLocationSwitch(Node& panel, const std::string& label, int sceneId, Vec3 position,
-                       void (LocationPerformanceController::*toggle)(bool) const) {
+/// A toggle that everyone in the room sees switch together, as a room's debug panel has them.
+interaction::Toggle& AddSharedToggle(Node& panel, const std::string& label, int sceneId, Vec3 position,
+                                     std::function<void(bool on)> apply) {
     interaction::Toggle& button =
         interaction::AddToggle(panel, label + " switch", {.label = label, .size = {0.16f, 0.06f}}, position);
     auto& view = button.GetNode().Add<relay::View>();
     view.sceneId = sceneId;
     view.ownership = relay::Ownership::TakeOver;
     button.GetNode().Add<interaction::NetworkedButtonPhoton>();
-    const auto apply = [toggle](bool shown) {
+    button.OnToggleOn.Add({&button, [apply] { apply(true); }});
+    button.OnToggleOff.Add({&button, [apply] { apply(false); }});
+    return button;
+}
+
+/// A switch of the location's: "on" hides.
+void AddLocationSwitch(Node& panel, const std::string& label, int sceneId, Vec3 position,
+                       void (LocationPerformanceController::*toggle)(bool) const) {
+    AddSharedToggle(panel, label, sceneId, position, [toggle](bool on) {
         if (const Ref<LocationPerformanceController> location = LocationPerformanceController::Instance())
-            (*location.*toggle)(shown);
-    };
-    button.OnToggleOn.Add({&button, [apply] { apply(false); }});
-    button.OnToggleOff.Add({&button, [apply] { apply(true); }});
+            (*location.*toggle)(!on);
+    });
 }
 
 void AddPool(Node& stand, Node& panel) {
@@ -162,6 +168,7 @@ void BuildCullingExhibit(Node& stand) {
     auto& system = stand.Add<OcclusionSystem>();
     stand.Add<OcclusionCullingCameraAttach>();
     Node& plant = theme::AddPlant(stand, {0.5f, 0, 0.5f}, 0.9f);
+    physics::AddBoxCollider(plant, {0.26f, 0.27f, 0.26f}, {0, 0.135f, 0});
     MakeOccludable(plant, {kUp * 0.5f, {0.5f, 0.8f, 0.5f}});
     plant.Add<OptimizePerformance>().probeAnchor = stand;
 
@@ -177,11 +184,12 @@ void BuildCullingExhibit(Node& stand) {
     AddExhibitButton(panel, "Rays", "eye", {-0.2f, -0.08f}).OnTouched.Add(&system, [&system] {
         system.drawDebug ^= true;
     });
-    AddExhibitButton(panel, "Hide", "eye-off", {0.2f, -0.08f})
-        .OnTouched.Add(&plant, [&plant, hidden = false]() mutable {
-            (hidden ^= true) ? HideObjectsHelper::Instance().HideObject(plant)
-                             : HideObjectsHelper::Instance().ShowObject(plant);
-        });
+    // As a canvas hides what is snapped to it, for everyone: what was off stays off when it comes back.
+    AddSharedToggle(panel, "Hide", kHidePlantView, {0.2f, -0.1f, 0}, [plant = Ref<Node>(plant)](bool on) {
+        if (!plant) return;
+        on ? HideObjectsHelper::Instance().HideObject(plant) : HideObjectsHelper::Instance().ShowObject(plant);
+        if (const auto occludable = plant->Get<Occludable>()) occludable->SetVisibility(!on);
+    });
 }
 
 void BuildLightExhibit(Node& stand) {
