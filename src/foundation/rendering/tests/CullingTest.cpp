@@ -5,7 +5,9 @@
 #include "foundation/rendering/lod/CullingManager.h"
 #include "foundation/rendering/lod/GenericLodController.h"
 #include "foundation/rendering/occlusion/OcclusionSystem.h"
+#include "platform/graphics/LineRenderer.h"
 #include "platform/physics/Colliders.h"
+#include "platform/scene/Scenes.h"
 #include "tests/puppet/Puppet.h"
 #include "tests/stage/Stage.h"
 
@@ -137,6 +139,19 @@ TEST(Occlusion, HidesWhatIsFarBehindAWallOrWellOutOfView) {
             EXPECT_EQ(prop.WasToldInvisible(), !seen && !capturing) << position.x << " " << position.z;
         }
     }
+}
+
+TEST(Occlusion, CastsRaysOnlyForPointsInViewAndDrawsThemByWhatTheyMet) {
+    Hall hall;
+    auto& system = Node::Create("System").Add<OcclusionSystem>();
+    system.drawDebug = true;
+    hall.Wall(1, 1);
+    for (Vec3 position : {Vec3(0, 0, 3), {4, 0, 3}, {6, 0, 3}, {0, 0, -3}}) hall.At(position).Add<Occludable>();
+    hall.stage.Step(2);
+    std::vector<Color> rays;
+    for (const auto& line : scene::FindAll<graphics::LineRenderer>()) rays.push_back(line->startColor);
+    // The one behind the wall ends in red where it met it; the clear one is drawn whole. The other two got none.
+    EXPECT_THAT(rays, testing::UnorderedElementsAre(kRed, kYellow));
 }
 
 TEST(Occlusion, AnObjectThatComesIntoViewIsShownWhateverElseChanges) {
