@@ -7,6 +7,7 @@
 #include "app/scenes/LocationPacking.h"
 #include "app/scenes/Register.h"
 #include "demo/Demo.h"
+#include "foundation/rendering/materials/MaterialHelper.h"
 #include "platform/bundles/Directory.h"
 #include "platform/bundles/Packer.h"
 #include "platform/bundles/models/Model.h"
@@ -146,6 +147,19 @@ void PutBundles(const Shelf& shelf) {
         for (float side : {-1.f, 1.f}) AddPlant(root, {side * 2.2f, 0, 4.2f}, 1.8f);
     });
     shelf.Put(kPavilion + "/locationaddons/Plants/plants.bundle", plants.Write());
+    // A pond before the pavilion, a scene of its own: its water is made ready as the add-on comes in.
+    Packer pond("pond_scene");
+    pond.AddScene("Pond.scene", [](Node& root) {
+        Node& group = root.AddChild("Pond", {0, 0, -7});
+        auto water = std::make_shared<Material>(rendering::kWaterShader);
+        water->SetMainColor(Color::Rgb(0x5E9DB0));
+        AddShape(group, "Water", shapes::Disc(1.4f), water, {0, 0.02f, 0}, Euler(90, 0, 0)).castsShadows = false;
+        AddShape(group, "Rim", shapes::Ring(1.4f, 1.65f), Matte(kStone), {0, 0.03f, 0}, Euler(90, 0, 0));
+    });
+    shelf.Put(kPavilion + "/locationaddons/Pond/pond_scene.bundle", pond.Write());
+    shelf.PutJson(
+        kPavilion + "/locationaddons/Pond/pond_scene.bundle.json",
+        Value::Map{{"meta", Value::Map{{"preScaleFactor", 1.0}, {"scaleFactor", 1.0}, {"containsScene", true}}}});
     // The gallery's location itself is packed from an operator's model after this.
     PutCover(shelf, "/Workspaces/gallery/threed/locations/Gallery", kAmber);
 

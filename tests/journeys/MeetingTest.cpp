@@ -302,6 +302,10 @@ TEST(Meeting, AModelAddonIsPlacedWithTheLocationAndHoldsNoDownloadUp) {
     Client& planner = sim.Enter("planner", "Pavilion");
     EXPECT_TRUE(planner.FindNode("Plants(Clone)"));
     EXPECT_TRUE(planner.FindNode("Shade"));
+    // The pond came as a scene, whose water material was made ready for the water's layer.
+    const Ref<scene::Node> water = planner.FindNode("Pond/Water");
+    ASSERT_TRUE(water);
+    EXPECT_EQ(water->Layer(), scene::layer::kWater);
     EXPECT_EQ(planner.Requests("Desk lamp.glb").size(), 1u);
     EXPECT_EQ(planner.log.Errors(), std::vector<std::string>());
 }
