@@ -115,8 +115,9 @@ Vec3 SceneLightMeterVR::_sensorDirection() const {
     }
 }
 
-SceneLightMeterVR::Reading SceneLightMeterVR::_readProbes() const {
+SceneLightMeterVR::Reading SceneLightMeterVR::_readProbes() {
     const Lighting& lighting = Lighting::Current();
+    _probeSystemType = lighting.lightProbes.empty() ? "None" : "Classic Light Probes";
     if (lighting.lightProbes.empty()) return {};
     auto nearest = std::ranges::min_element(lighting.lightProbes, {}, [&](const LightProbe& probe) {
         return Distance(probe.position, _lastSampledPosition);
@@ -164,21 +165,26 @@ void SceneLightMeterVR::_refreshPanel() const {
 void SceneLightMeterVR::ListFields(Fields& fields) {
     ATRIUM_FIELDS(samplingSource, unityToLuxFactor, lightmapToLuxFactor, bakedPresetName, bakedProbeSystemType,
                   measurementDirection, customDirection, useNearestProbe, lightmapRayDistance, meterRadius,
-                  showRawValue, sphereRough, sphereMedium, sphereSmooth, directionIndicator, worldCanvas, luxText,
-                  statusText);
+                  showRawValue, sphereRough, sphereMedium, sphereSmooth, materialRough, materialMedium, materialSmooth,
+                  directionIndicator, worldCanvas, luxText, statusText);
 }
 
 void BuildLightMeter(scene::Node& root) {
     auto& meter = root.Add<SceneLightMeterVR>();
     meter.meterRadius = 0.06f;
-    auto sphere = [&](const char* name, float smoothness, float x) -> MeshRenderer& {
-        auto material = Material::Create(shader::kLit, theme::kStone);
+    // A matte, a satin and a mirror ball: the last shows what the reflections hold.
+    auto sphere = [&](const char* name, float smoothness, float metallic, Color color, float x) -> MeshRenderer& {
+        auto material = Material::Create(shader::kLit, color);
         material->SetFloat("_Smoothness", smoothness);
+        material->SetFloat("_Metallic", metallic);
         return theme::AddShape(root, name, shapes::Sphere(0.028f), material, {x, 0, 0});
     };
-    meter.sphereRough = sphere("Rough", 0, -0.06f);
-    meter.sphereMedium = sphere("Medium", 0.5f, 0);
-    meter.sphereSmooth = sphere("Smooth", 0.95f, 0.06f);
+    meter.sphereRough = sphere("Rough", 0, 0, theme::kStone, -0.06f);
+    meter.sphereMedium = sphere("Medium", 0.6f, 0, theme::kStone, 0);
+    meter.sphereSmooth = sphere("Smooth", 0.97f, 1, Color::Rgb(0xE8E8EA), 0.06f);
+    meter.materialRough = meter.sphereRough->materials[0];
+    meter.materialMedium = meter.sphereMedium->materials[0];
+    meter.materialSmooth = meter.sphereSmooth->materials[0];
     meter.directionIndicator =
         theme::AddShape(root, "Direction", shapes::Sphere(0.008f), theme::Flat(theme::kAmber)).GetNode();
 

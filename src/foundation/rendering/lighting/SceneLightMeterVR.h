@@ -30,10 +30,13 @@ public:
     bool showRawValue = false;
 
     Ref<graphics::MeshRenderer> sphereRough, sphereMedium, sphereSmooth;
+    std::shared_ptr<graphics::Material> materialRough, materialMedium, materialSmooth;
     Ref<scene::Node> directionIndicator, worldCanvas;
     Ref<graphics::TextRenderer> luxText, statusText;
 
     bool ProbesAvailable() const { return _probes.isAvailable; }
+    /// Of the last reading of the probes: "None" when the scene had none.
+    const std::string& ProbeSystemType() const { return _probeSystemType; }
     float CurrentLuxValue() const { return _probes.lux; }
     float CurrentRawIrradiance() const { return _probes.rawIrradiance; }
     Color CurrentRawColor() const { return _probes.rawColor; }
@@ -56,13 +59,14 @@ private:
     void OnEnable() override { _hasInitialSample = false; }
     void OnUpdate() override;
     Vec3 _sensorDirection() const;
-    Reading _readProbes() const;
+    Reading _readProbes();
     Reading _readLightmap();
     void _refreshPanel() const;
 
     Reading _probes, _lightmap;
     /// The surface that was read, or why none was.
     std::string _lightmapHitSurface;
+    std::string _probeSystemType = "None";
     Vec3 _lastSampledPosition;
     bool _hasInitialSample = false;
 };
