@@ -9,6 +9,8 @@
 #include "app/scenes/developer/SharingExhibit.h"
 #include "app/scenes/developer/TrackingExhibit.h"
 #include "foundation/core/diagnostics/DebugInfo.h"
+#include "foundation/rendering/quality/Optimizers.h"
+#include "foundation/rendering/quality/RendererFeatures.h"
 #include "foundation/session/Startup.h"
 #include "foundation/view/lighting/SetActiveScene.h"
 #include "platform/graphics/theme/Furniture.h"
@@ -78,17 +80,23 @@ void BuildHall(Node& hall) {
     theme::AddFloor(hall, {kHall.x, kHall.z});
     theme::AddWall(hall, {kHall.x, kHall.y}, {0, 0, kBackWall});
     theme::AddWindowWall(hall, {kHall.x, kHall.y}, {0, 0, -kBackWall}, 180);
+    // The beams never move: one mesh for all of them.
+    Node& beams = hall.AddChild("Beams");
+    beams.Add<rendering::OptimizeByCombine>();
     for (float x = -kRowLength / 2; x < kHall.x / 2; x += kExhibitWidth) {
-        theme::AddBlock(hall, "Beam", {0.12f, 0.26f, kHall.z}, theme::Wood(), {x, kHall.y + 0.1f, 0}).castsShadows =
+        theme::AddBlock(beams, "Beam", {0.12f, 0.26f, kHall.z}, theme::Wood(), {x, kHall.y + 0.1f, 0}).castsShadows =
             false;
     }
+    // The corners' furniture is built as a group and stands at the root once the hall is up.
+    Node& corners = hall.AddChild("Corners");
+    corners.Add<rendering::OptimizeByHierarchy>();
     for (float side : {-1.f, 1.f}) {
         float end = side * kHall.x / 2;
         theme::AddSlatWall(hall, {kHall.z, kHall.y}, {end, 0, 0}, side * 90);
-        theme::AddPlant(hall, {end - side * 0.7f, 0, kBackWall - 0.7f}, 1.7f);
-        theme::AddRug(hall, {2.6f, 3.2f}, {end - side * 1.7f, 0, -1.5f});
-        theme::AddSofa(hall, {end - side * 0.8f, 0, -1.5f}, side * 90);
-        theme::AddRoundTable(hall, {end - side * 2.1f, 0, -1.5f}, 0.4f, 0.42f);
+        theme::AddPlant(corners, {end - side * 0.7f, 0, kBackWall - 0.7f}, 1.7f);
+        theme::AddRug(corners, {2.6f, 3.2f}, {end - side * 1.7f, 0, -1.5f});
+        theme::AddSofa(corners, {end - side * 0.8f, 0, -1.5f}, side * 90);
+        theme::AddRoundTable(corners, {end - side * 2.1f, 0, -1.5f}, 0.4f, 0.42f);
     }
 }
 
@@ -96,7 +104,15 @@ void BuildHall(Node& hall) {
 
 void BuildDeveloperScene(Node& root) {
     // Entered as a location, the hall is the main scene: the view fades in once it is lit.
-    root.AddChild("Location").Add<view::SetActiveScene>();
+    Node& location = root.AddChild("Location");
+    location.Add<view::SetActiveScene>();
+    // What a location may carry for its renderer; the hall has no post-processing to switch off.
+    location.Add<rendering::LodManager>();
+    location.Add<rendering::PostEffectsController>();
+    location.Add<rendering::TogglePostEffects>();
+    location.Add<rendering::SpecularProbeLight>();
+    location.Add<rendering::SpecularProbeRenderer>();
+    location.Add<rendering::SetOptimizerCamera>();
     BuildHall(root.AddChild("Hall"));
     root.AddChild("SpawnPoint", {0, 0, -1}).Add<Visitor>();
 

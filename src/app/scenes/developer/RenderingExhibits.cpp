@@ -90,6 +90,23 @@ void AddLightMeter(Node& stand, Node& panel) {
         .OnTouched.Add(node.Get<SceneLightMeterVR>(), &SceneLightMeterVR::ToggleSamplingSource);
 }
 
+/// A second layer of the vane's animator, in which the flag flutters while "flutter" is set. Its weight eases in and
+/// out, so that the flag neither starts nor stops with a jerk.
+void AddFlutter(Node& vane, scene::Animator& animator) {
+    using Channel = scene::AnimationClip::Track::Channel;
+    Curve wave;
+    for (int key = 0; key <= 4; ++key) wave.keys.push_back({0.15f * float(key), key % 2 ? (key == 1 ? 9.f : -9.f) : 0});
+    animator.clips.push_back({"Flutter", 0.6f, true, {{"Flag", Channel::EulerZ, wave}}});
+    animator.layers.push_back({.name = "Wind",
+                               .weight = 0,
+                               .states = {{"Calm", ""}, {"Flutter", "Flutter"}},
+                               .transitions = {{"Calm", "Flutter", "flutter", 1}, {"Flutter", "Calm", "flutter", 0}}});
+    vane.Add<AnimatorSetBool>().parameterName = "flutter";
+    auto& weight = vane.Add<AnimatorSetLayerWeight>();
+    weight.layerIndex = 1;
+    weight.animationDuration = 0.4f;
+}
+
 /// A dial that eases a pointer round.
 void AddDialAndPointer(Node& stand) {
     Node& top = theme::AddPedestal(stand, {0.75f, 0, -0.4f}, kPedestal, 0.2f).AddChild("Top", kUp * kPedestal);
@@ -104,6 +121,7 @@ void AddDialAndPointer(Node& stand) {
     auto& setter = vane.Add<AnimatorSetFloat>();
     setter.parameterName = "turn";
     setter.animationDuration = 0.5f;
+    AddFlutter(vane, animator);
 
     Node& knob = theme::AddShape(top, "Knob", shapes::Cylinder(0.04f, 0.036f, 0.006f), theme::Glossy(theme::kTeal),
                                  {0, 0.02f, -0.09f})
@@ -154,6 +172,20 @@ void AddPool(Node& stand, Node& panel) {
     AddLocationSwitch(panel, "Water", kWaterSwitchView, {-0.3f, -0.1f, 0}, &LocationPerformanceController::ToggleWater);
     AddLocationSwitch(panel, "Plants", kPlantSwitchView, {-0.12f, -0.1f, 0},
                       &LocationPerformanceController::TogglePlants);
+}
+
+/// The wind, for this user only.
+void AddWindToggle(Node& stand, Node& panel) {
+    interaction::Toggle& wind =
+        interaction::AddToggle(panel, "Wind switch", {.label = "Wind", .size = {0.16f, 0.06f}}, {0.06f, -0.1f, 0});
+    Ref<Node> vane = stand.FindDeep("Vane");
+    const auto blow = [vane](bool on) {
+        if (!vane) return;
+        vane->Get<AnimatorSetBool>()->SetValue(on);
+        vane->Get<AnimatorSetLayerWeight>()->SetValue(on ? 1 : 0);
+    };
+    wind.OnToggleOn.Add({&wind, [blow] { blow(true); }});
+    wind.OnToggleOff.Add({&wind, [blow] { blow(false); }});
 }
 
 }  // namespace
@@ -212,6 +244,7 @@ void BuildSurfacesExhibit(Node& stand) {
     stand.Add<InstancingDebugger>().showDebugInfo = false;
     AddPool(stand, panel);
     AddDialAndPointer(stand);
+    AddWindToggle(stand, panel);
 
     Node& backdrop =
         theme::AddShape(stand, "Backdrop", nullptr, theme::Flat(kWhite), {0, 1.9f, 0.3f}, Euler(0, 180, 0)).GetNode();
@@ -221,10 +254,12 @@ void BuildSurfacesExhibit(Node& stand) {
     auto& tint = backdrop.Add<MaterialPropertiesSetter>();
     tint.colors = {{"_Color", theme::kTeal}};
     tint.applyOnAwake = true;
-    AddExhibitButton(panel, "Resize", "arrow-expand", {0.2f, -0.08f}).OnTouched.Add(&plane, [&plane] {
+    AddExhibitButton(panel, "Resize", "arrow-expand", {0.27f, -0.1f}).OnTouched.Add(&plane, [&plane] {
         plane.SetAspectRatio(plane.GetAspectRatio() > 1 ? 1 : 3);
     });
 
+    backdrop.Add<ShaderPropertyInspector>();
+    backdrop.Add<QuickInstancingTest>();
     auto& beads = panel.AddChild("Beads", {-0.225f, 0.02f, -0.02f}).Add<InstancingColorTest>();
     beads.testMesh = shapes::Sphere(0.018f);
     beads.testMaterial = theme::Glossy(theme::kAmber);

@@ -129,6 +129,27 @@ TEST(SurfacesExhibit, TheDialEasesTheVaneAndF1SwitchesTheOverlay) {
     EXPECT_LT(ToEuler(vane.LocalRotation()).y, 80);
     user.Wait(0.6f);
     EXPECT_NEAR(ToEuler(vane.LocalRotation()).y, 90, 2);
+    user.Release();
+
+    // The wind's layer eases in: the flag flutters, gently at first; and it comes to rest when the wind is off.
+    scene::Node& wind = *user.At("Exhibits/Surfaces").FindDeep("Wind switch");
+    const scene::Node& flag = *vane.Find("Flag");
+    const auto swing = [&](float seconds) {
+        float most = 0;
+        for (float time = 0; time < seconds; time += 0.02f) {
+            user.Step();
+            const float roll = std::abs(ToEuler(flag.LocalRotation()).z);
+            most = std::max(most, std::min(roll, 360 - roll));
+        }
+        return most;
+    };
+    user.StandBefore(wind);
+    user.Poke(wind);
+    EXPECT_LT(swing(0.1f), 4);
+    EXPECT_GT(swing(1), 7);
+    user.Poke(wind);
+    swing(0.5f);
+    EXPECT_LT(swing(1), 0.5f);
 }
 
 }  // namespace
