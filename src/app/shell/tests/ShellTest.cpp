@@ -16,13 +16,16 @@
 #include "foundation/view/analytics/Analytics.h"
 #include "foundation/view/analytics/Triggers.h"
 #include "foundation/view/fader/OculusSceneFader.h"
+#include "foundation/view/fader/TransitionOverlays.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/canvas/Build.h"
 #include "platform/canvas/Controls.h"
+#include "platform/graphics/Screen.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/relay/Client.h"
+#include "platform/scene/Scenes.h"
 #include "platform/xr/IHeadset.h"
 #include "tests/harness/Simulation.h"
 #include "tests/stage/Stage.h"
@@ -92,6 +95,16 @@ TEST(LocationLoader, TheViewClearsWithAWelcomeTwoAndAHalfSecondsAfterTheRoomIsRe
     Simulation sim;
     Client& user = sim.LogIn("host");
     user.PokeTile("Studio");
+    // Black, with the workspace's picture, the loading and download marks, from before the lobby goes.
+    ASSERT_TRUE(sim.RunUntil([&] { return user.Ask([] { return session::LocationLoading::Current().IsLoading; }); }));
+    user.Use();
+    const Ref<view::TransitionOverlays> overlays = view::TransitionOverlays::Instance();
+    EXPECT_EQ(overlays->activeOverlays, 89);
+    EXPECT_TRUE(sim.RunUntil([&] { return user.Ask([] { return !scene::FindScene("Login"); }); }));
+    user.Use();
+    EXPECT_EQ(graphics::Screen::Current().fade.a, 1);
+    EXPECT_TRUE(overlays->graphicsContainer->IsActive() && overlays->downloadObjects[0]->IsActive());
+    EXPECT_EQ(overlays->centerGraphic->OwnMaterial().MainTexture(), overlays->primaryImageWorkspace);
     ASSERT_TRUE(sim.RunUntil(
         [&] {
             return user.Ask([] {
@@ -217,11 +230,16 @@ TEST(Startup, WithoutTheMicrophonesPermissionThePadStaysAwayAndTheMessageGoesOnc
 
 TEST(Streaming, AHandedOverLoginEntersWithoutTheLobbyAndTellsTheAgent) {
     Simulation sim;
-    std::vector<std::string> heard;
+    std::vector<std::string> heard, agents;
+    std::optional<double> ready;
+    const double launched = sim.clock->Seconds();
     sim.network.ServeWebSocket("127.0.0.1", [&](std::shared_ptr<WebSocketPeer> agent) {
+        agents.push_back(agent->url);
         agent->onMessage = [&](const net::WebSocket::Message& message) {
             const Value status = ParseJson(message.data);
-            if (status.Is(Value::Kind::Map) && !status.AsMap().Contains("log")) heard.push_back(message.data);
+            if (!status.Is(Value::Kind::Map) || status.AsMap().Contains("log")) return;
+            if (heard.empty()) ready = sim.clock->Seconds();
+            heard.push_back(message.data);
         };
     });
     std::vector<std::string> hits;
@@ -242,6 +260,9 @@ TEST(Streaming, AHandedOverLoginEntersWithoutTheLobbyAndTellsTheAgent) {
                                                R"({"locationLoaded" :true})", R"({"sessionJoined" :true})",
                                                R"({"sessionConnected" :true})"}));
     EXPECT_FALSE(user.log.Has("Start Loading Lobby Scene"));
+    EXPECT_EQ(agents, std::vector<std::string>{"ws://127.0.0.1:7788"});
+    ASSERT_TRUE(ready);
+    EXPECT_GE(*ready - launched, 2.5);
 
     // Losing the browser's window ends the app half a second later, with the session's length told once.
     for (bool focused : {false, true, false}) user.Ask([focused] { App::Current().SetFocused(focused); });
