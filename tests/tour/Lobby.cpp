@@ -1,6 +1,8 @@
 #include "app/lobby/permissions/PermissionDialog.h"
+#include "foundation/session/LocationLoading.h"
 #include "tests/harness/Simulation.h"
 #include "tests/tour/Tour.h"
+#include "world/room/Connection.h"
 
 namespace atrium::tour {
 
@@ -33,8 +35,16 @@ void Lobby(Album& album) {
     host.Wait(3);
     host.Screenshot(album.Next("listing"));
     host.PokeTile("Studio");
+    sim.RunUntil([&] { return host.Ask([] { return session::LocationLoading::Current().IsLoading; }); });
+    host.Wait(2);
+    host.Screenshot(album.Next("joining"));
     sim.AwaitRoom(host);
     host.Screenshot(album.Next("entered"));
+    // Back before the tile just left.
+    host.Ask(room::Connection::LeaveRoom);
+    sim.RunUntil([&] { return bool(host.FindNode("FloorMarkers/ExitMarker")); }, std::chrono::seconds(60));
+    host.Wait(3);
+    host.Screenshot(album.Next("returned"));
 
     sim.LogIn("tester").Screenshot(album.Next("teams"));
     test::Client& invitee = sim.LogIn("invitee");

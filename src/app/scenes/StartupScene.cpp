@@ -1,8 +1,10 @@
 #include "app/scenes/StartupScene.h"
 
+#include "app/lobby/LobbyManager.h"
 #include "app/lobby/legal/LegalManager.h"
 #include "app/lobby/login/LoginManager.h"
 #include "app/lobby/login/SessionLoader.h"
+#include "app/lobby/states/LobbyStateHandler.h"
 #include "app/room_flow/Register.h"
 #include "app/scenes/Tools.h"
 #include "app/shell/location/LocationLoader.h"
@@ -116,7 +118,15 @@ void RegisterStartupScenes() {
     for (const auto& names : {kLobbyScenes, kOptionalScenes}) {
         for (const std::string& name : names) RegisterScene(name, [name](Node& root) { root.AddChild(name); });
     }
-    RegisterScene("Lobby_Onboarding", [](Node& root) { shell::AddTutorialBoard(root, {-2.6f, 0, 0.4f}, -75); });
+    RegisterScene("Lobby_Onboarding", [](Node& root) {
+        // How to press, point and move, for whoever has not logged in yet.
+        Node& onboarding = root.AddChild("Onboarding");
+        shell::AddTutorialBoard(onboarding, {-2.6f, 0, 0.4f}, -75);
+        onboarding.Add<lobby::LobbyStateHandler>([&](lobby::LobbyStateHandler& handler) {
+            handler.loginState = int(lobby::LoginStateEnum::NotLoggedIn);
+            handler.objectToggleList = {onboarding.Find("Tutorial")};
+        });
+    });
 }
 
 }  // namespace atrium::scenes

@@ -101,9 +101,11 @@ TEST(Login, AWrongPinIsRefusedAndTheRightOneIsKeptUntilLogout) {
     Client& again = sim.Arrive("host");
     EXPECT_FALSE(again.Find<PinInput>()->isVisible);
     EXPECT_TRUE(again.Shows("Workshop"));
+    EXPECT_FALSE(again.FindNode("Onboarding/Tutorial"));
     again.Poke("Heading/Logout");
     EXPECT_TRUE(again.Find<PinInput>()->isVisible);
     EXPECT_FALSE(again.Shows("Workshop"));
+    EXPECT_TRUE(sim.RunUntil([&] { return bool(again.FindNode("Onboarding/Tutorial")); }, 1s));
     EXPECT_EQ(storedLogin(again), 0);
     EXPECT_TRUE(sim.Arrive("host").Find<PinInput>()->isVisible);
 }
@@ -132,8 +134,11 @@ TEST(Login, TheFirstStartIsToldFromTheNextAndTheLobbyFadesInAndHoldsOffJoins) {
     sim.Run(1s);
     EXPECT_TRUE(Contains(pages, "url=%2FAppStart") && Contains(pages, "url=%2FLobby-FirstStart")) << pages;
     EXPECT_FALSE(Contains(pages, "url=%2FLobby-Login"));
+    // The onboarding board is there only for whoever has not logged in.
+    EXPECT_TRUE(first.FindNode("Onboarding/Tutorial"));
     PokeKeys(first, sim.PinOf("host"));
     ASSERT_TRUE(SoonShows(sim, first, "Welcome Hana"));
+    EXPECT_FALSE(first.FindNode("Onboarding/Tutorial"));
     first.Kill();
 
     // Logged in already, with the listing up while the lobby still holds off joins.
