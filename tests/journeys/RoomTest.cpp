@@ -492,6 +492,10 @@ TEST(Room, WhatOneUserDoesAtTheSharingTableOthersSeeAndALatecomerFindsSo) {
     Client& c = sim.Enter("guest", "Studio");
     for (Client* client : {&a, &b, &c})
         EXPECT_EQ(client->log.Errors(), std::vector<std::string>()) << client->Profile();
+    // Only the host who opened the room, its master, sees the card for a master host.
+    const std::string masterHost = "Parts/Small parts/Master host/Card";
+    EXPECT_TRUE(a.FindNode(masterHost));
+    EXPECT_FALSE(b.FindNode(masterHost) || c.FindNode(masterHost));
     EXPECT_NEAR(knobOf(c), knobOf(a), 0.01f);
     EXPECT_TRUE(hasNoteOnBoard(c));
     EXPECT_FALSE(c.FindNode(table + "Toggled/Spinner"));

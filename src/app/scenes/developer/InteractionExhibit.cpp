@@ -1,5 +1,6 @@
 #include "app/scenes/developer/InteractionExhibit.h"
 
+#include "app/lobby/states/Matchers.h"
 #include "app/scenes/developer/Exhibit.h"
 #include "foundation/model/user/UserRole.h"
 #include "platform/graphics/Shader.h"
@@ -149,7 +150,7 @@ void AddRadioButtons(Node& panel) {
 
 /// Its card shows only to hosts, administrators and owners.
 void AddHostCard(Node& panel) {
-    Node& card = panel.AddChild("Host card", {0.27f, 0.07f, 0});
+    Node& card = panel.AddChild("Host card", {0.27f, 0.07f, -theme::kLift});
     theme::AddCard(card, "Card", {0.2f, 0.06f}, {}, theme::kTeal);
     theme::AddLabel(card, "Label", "Hosts only", {}, {.size = 0.022f});
     using model::UserRoleEnum;
@@ -161,6 +162,20 @@ void AddHostCard(Node& panel) {
         toggle.onEnable.Add({&toggle, [shown] { shown->SetActive(true); }});
         toggle.onDisable.Add({&toggle, [shown] { shown->SetActive(false); }});
     });
+}
+
+/// Its card shows to a host who is also the room's master client: the conditions of one handler must all hold.
+void AddMasterHostCard(Node& panel) {
+    Node& conditions = panel.AddChild("Master host", {0.27f, -0.03f, -theme::kLift});
+    Node& card = conditions.AddChild("Card");
+    theme::AddCard(card, "Card", {0.2f, 0.06f}, {}, theme::kAmber);
+    theme::AddLabel(card, "Label", "Master host", {}, {.size = 0.022f, .color = theme::kInk});
+    // The handler comes first: each condition looks for it when it is enabled.
+    conditions.Add<lobby::GenericStateHandler>().objectToggleList = {card};
+    using model::UserRoleEnum;
+    conditions.Add<lobby::UserRoleState>().role =
+        UserRoleEnum(int(UserRoleEnum::host) | int(UserRoleEnum::admin) | int(UserRoleEnum::owner));
+    conditions.Add<lobby::PhotonClientState>().isMasterClient = true;
 }
 
 /// One line that says what the user last did.
@@ -284,6 +299,7 @@ void BuildPartsExhibit(Node& stand) {
     Node& panel = AddExhibitPanel(stand, "Small parts", {0.9f, 0.5f});
     AddRadioButtons(panel);
     AddHostCard(panel);
+    AddMasterHostCard(panel);
     AddWatchers(panel);
     AddSharedSlider(panel);
     AddLamp(stand);
