@@ -360,7 +360,8 @@ void BuildCorePartsExhibit(Node& stand) {
     warmth.shaderNames = {kWarmShader};
     panel.Add<LightmapColor>([&](LightmapColor& color) {
         color.lightmapManager = warmth;
-        color.targetColor = Color::Rgb(0xFFB070);
+        // The ambient light of the whole hall follows the tint: a strong one would turn every wall orange.
+        color.targetColor = Color::Rgb(0xFFEAD6);
     });
 }
 
