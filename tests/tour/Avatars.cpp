@@ -10,6 +10,7 @@
 #include "people/avatar/providers/AvatarHandPoseProviderController.h"
 #include "people/avatar/spawn/AvatarMirror.h"
 #include "people/avatar/spawn/PlayerHighlighter.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/graphics/Rendering.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/scene/Resources.h"
@@ -64,6 +65,9 @@ void Avatars(Album& album) {
         graphics::theme::AddDaylight(root, 35, 25);
         graphics::theme::AddFloor(root, {12, 10});
         graphics::theme::AddWall(root, {12, 4}, {0, 0, 2});
+        // Behind the mirror; the sun comes over it, so it throws no shadow on the line-up.
+        Node& back = graphics::theme::AddWall(root, {12, 4}, {0, 0, -5}, 180);
+        for (const auto& renderer : back.GetAllInChildren<graphics::MeshRenderer>()) renderer->castsShadows = false;
     });
     auto& camera = Node::Create("Camera").Add<graphics::Camera>();
     camera.GetNode().tag = "MainCamera";
@@ -143,7 +147,7 @@ void Avatars(Album& album) {
         }
         entity.DrivePose(pose);
         stage.Step(1);
-        graphics::SaveScreenshot(camera, album.Next(*expression ? fmt::format("face {}", expression) : "face"));
+        graphics::SaveScreenshot(camera, album.Next(*expression ? fmt::format("face-{}", expression) : "face"));
     }
 }
 

@@ -34,8 +34,8 @@ void Voice(Album& album) {
     microphone->talking = true;
     sim.Run(1.2s);
     user.Screenshot(album.Next("speaking"));
-    user.LookAt({0.5f, 1.45f, 1});
-    user.StandAt({0.5f, 0, 0.35f});
+    user.LookAt({0.5f, 1.6f, 1});
+    user.StandAt({0.5f, 0, 0.1f});
     sim.Run(0.15s);
     user.Screenshot(album.Next("open-mouth"));
     microphone->talking = false;
