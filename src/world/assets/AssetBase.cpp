@@ -92,6 +92,7 @@ Task<std::string> AssetBase::_downloadFile(model::UrlObject file) {
     net::Response response = request.Result();
     if (response.WasAnswered() && response.status == 200) {
         if (!file.HasCacheFile()) Log::Error("Download failed");
+        OnDownloadProgress(1);  // also for a file that came between two looks
         co_return "";
     }
     std::string error = response.Error().empty() ? fmt::format("HTTP {}", response.status) : response.Error();

@@ -721,13 +721,17 @@ TEST(ToolManager, MendsPosesAndMakesNothingTwice) {
 }
 
 TEST(WorkspaceTile, ItsBarFollowsTheLocationsDownload) {
-    Simulation sim;
-    Client& user = sim.LogIn("planner");
-    user.PokeTile("Terrace");
-    const Ref<Node> bar = user.Ask([] { return WorkspaceTile::Find("terrace")->GetNode().Find("Loading"); });
-    float filled = 0;
-    sim.RunUntil([&] { return !bar || (filled = bar->IsActive() ? bar->Find("Fill")->LocalScale().x : 0) == 1; });
-    EXPECT_EQ(filled, 1);
+    // From the location's own folder, and from the catalogue.
+    for (const std::string workspace : {"Terrace", "Pavilion"}) {
+        Simulation sim;
+        Client& user = sim.LogIn("planner");
+        user.PokeTile(workspace);
+        const Ref<Node> bar =
+            user.Ask([&] { return WorkspaceTile::Find(ToLower(workspace))->GetNode().Find("Loading"); });
+        float filled = 0;
+        sim.RunUntil([&] { return !bar || (filled = bar->IsActive() ? bar->Find("Fill")->LocalScale().x : 0) == 1; });
+        EXPECT_EQ(filled, 1) << workspace;
+    }
 }
 
 TEST(Indicators, FollowTheDownloadAndTheHelpChord) {
