@@ -100,6 +100,7 @@ void PutModels(const Shelf& shelf) {
     shelf.Put(team + "/Packed card.zip", bundles::WriteArchive(Card()));
     PutCover(shelf, team, kAmber);
     shelf.Put("/Teams/lab/threed/models/Faulty/Broken.fbx", AsBytes("This is no model."));
+    PutCover(shelf, "/Teams/lab/threed/models/Faulty", kStone);
 
     // A partner's service that a connector of the studio names; the server stands in for it.
     shelf.Put("/Connectors/shop/threed/models/Lamps/Desk lamp.glb", DeskLamp());
@@ -160,6 +161,9 @@ void PutBundles(const Shelf& shelf) {
     shelf.PutJson(
         kPavilion + "/locationaddons/Pond/pond_scene.bundle.json",
         Value::Map{{"meta", Value::Map{{"preScaleFactor", 1.0}, {"scaleFactor", 1.0}, {"containsScene", true}}}});
+    PutCover(shelf, kPavilion + "/locations/Pavilion", kLinen);
+    PutCover(shelf, kPavilion + "/locationaddons/Plants", kTeal);
+    PutCover(shelf, kPavilion + "/locationaddons/Pond", kStone);
     // The gallery's location itself is packed from an operator's model after this.
     PutCover(shelf, "/Workspaces/gallery/threed/locations/Gallery", kAmber);
 

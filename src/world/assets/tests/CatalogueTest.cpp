@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "foundation/api/ApiV2.h"
 #include "foundation/api/IConnectivity.h"
 #include "foundation/core/diagnostics/SystemProfiler.h"
@@ -11,6 +13,7 @@
 #include "platform/bundles/Packer.h"
 #include "platform/graphics/LodGroup.h"
 #include "platform/graphics/Texture.h"
+#include "platform/net/Http.h"
 #include "platform/physics/Colliders.h"
 #include "tests/harness/Simulation.h"
 #include "world/assets/Connector.h"
@@ -172,6 +175,38 @@ TEST_F(CatalogueTest, TheGroupsTheConnectorFileAndEachConnectorAreAskedForOneAft
     }
     EXPECT_EQ(atrium::Join(order, " "),
               "symbols models scenes locations locationaddons threed-connector.json first second");
+}
+
+TEST_F(CatalogueTest, EveryGroupOfTheDemoHasACoverAndItemsThatCanBeLoaded) {
+    std::set<std::string> types, sources;
+    for (const auto& [user, workspace] : {std::pair("host", "studio"), std::pair("planner", "pavilion"),
+                                          std::pair("planner", "gallery"), std::pair("tester", "lab-solo")}) {
+        Join(user, workspace);
+        for (const char* type : {"symbols", "models", "scenes", "locations", "locationaddons"}) {
+            for (const auto& group : Catalogue().GetGroupsByType(type)) {
+                SCOPED_TRACE(fmt::format("{}: {}", workspace, group->title));
+                types.insert(group->type);
+                sources.insert(ToLower(group->source));
+                EXPECT_NE(group->GetSource(), ModelAssetDatabase::Source::None);
+                EXPECT_EQ(group->numItems, int(group->items.size()));
+                const auto download = [&](const std::string& path) {
+                    return sim.Await(net::Send({.url = model::AppConfig::StorageUrl() + path}));
+                };
+                EXPECT_EQ(download(group->images.coverFrontFullPath).status, 200);
+                for (const auto& item : group->items) {
+                    SCOPED_TRACE(item.name);
+                    EXPECT_FALSE(item.mime.empty());
+                    EXPECT_EQ(int64_t(download(item.fullPath).body.size()), item.filesize) << "exactly";
+                    if (!item.isBundle) continue;
+                    EXPECT_TRUE(item.type == "ThreeDNode" || item.type == "geoAsset") << item.type;
+                    ASSERT_TRUE(item.android);
+                    EXPECT_EQ(item.android->fileSize, item.filesize);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(atrium::Join({types.begin(), types.end()}, " "), "locationaddons locations models scenes symbols");
+    EXPECT_EQ(atrium::Join({sources.begin(), sources.end()}, " "), "globalresources team workspace");
 }
 
 TEST_F(CatalogueTest, TheStudiosConnectorBringsThePartnersShop) {
