@@ -185,10 +185,23 @@ TEST(Meeting, ALocationFromTheCatalogueIsDownloadedOnceAndLetGoAfterwards) {
 }
 
 TEST(Meeting, ALocationComesFromItsOwnFolderInStorage) {
-    Simulation sim;
-    Client& planner = sim.Enter("planner", "Terrace");
-    EXPECT_EQ(scene::ActiveScene().Name(), "terrace");
-    EXPECT_EQ(planner.log.Errors(), std::vector<std::string>());
+    // By the text manifest beside the bundle, or by the folder's directory.
+    const std::string folder = "/GlobalResources/Locations/terrace/AssetBundles/Android/";
+    const Bytes terrace = ReadFile(BuiltProgram("../demo-site/storage" + folder + "terrace")).value();
+    for (const bool hasDirectory : {false, true}) {
+        SCOPED_TRACE(hasDirectory ? "directory" : "text manifest");
+        Simulation sim;
+        if (hasDirectory)
+            sim.Store(folder + "Android", bundles::Directory{{{"terrace", bundles::HashOf(terrace)}}}.Pack());
+        Client& planner = sim.Enter("planner", "Terrace");
+        EXPECT_EQ(scene::ActiveScene().Name(), "terrace");
+        EXPECT_EQ(std::ranges::count(scene::LoadedScenes(), "terrace", &scene::Scene::Name), 1);
+        EXPECT_EQ(planner.Requests("terrace.manifest").empty(), hasDirectory);
+        const Path cache = model::AppConfig::Instance().dependencyCacheDirectory;
+        EXPECT_EQ(cache.filename(), "DependencyCache");
+        EXPECT_EQ(ReadFile(cache / bundles::HashOf(terrace)), terrace);
+        EXPECT_EQ(planner.log.Errors(), std::vector<std::string>());
+    }
 }
 
 TEST(Meeting, ALocationPackedFromAnOperatorsModelStandsAndIsWalkedIn) {
