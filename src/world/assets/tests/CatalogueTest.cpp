@@ -21,6 +21,7 @@
 #include "world/assets/bundles/AssetBundleDependencyHandler.h"
 #include "world/assets/bundles/BundleAsset.h"
 #include "world/assets/bundles/BundleScene.h"
+#include "world/assets/models/ModelAsset.h"
 
 namespace atrium::assets {
 namespace {
@@ -244,6 +245,40 @@ TEST_F(CatalogueTest, ModelsAreDownloadedOnceAndAMissingIdIsFetchedOnce) {
     auto first = Catalogue().GetAssetById(id), second = Catalogue().GetAssetById(id);
     EXPECT_TRUE(sim.Await(first) && sim.Await(second) == first.Result());
     EXPECT_EQ(std::ranges::count_if(requests, [](auto& r) { return r.url.ends_with("/threed/items"); }), 1);
+}
+
+TEST_F(CatalogueTest, AModelOfThreeMebibytesHoldsTheOthersBackWhileItIsImported) {
+    Join("host", "studio");
+    const auto asset = [](const std::string& path, size_t size) {
+        return std::make_shared<ModelAsset>(model::UrlObject(model::AppConfig::StorageUrl() + path, 1, int64_t(size)));
+    };
+    const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    for (const auto [size, blocks] : {std::pair(size_t(3'145'728), true), std::pair(size_t(3'145'727), false)}) {
+        SCOPED_TRACE(size);
+        std::string large = triangle + "#";
+        large.resize(size - 1, ' ');
+        const std::string largePath = fmt::format("/Workspaces/studio/large-{}.obj", size),
+                          smallPath = fmt::format("/Workspaces/studio/small-{}.obj", size);
+        sim.Store(largePath, AsBytes(large + "\n"));
+        sim.Store(smallPath, AsBytes(triangle));
+        auto first = asset(largePath, size), second = asset(smallPath, triangle.size());
+
+        // The second is asked for while the first is imported.
+        bool wasBlocked = false, firstWasDone = false;
+        sim.onFrame = [&] { wasBlocked |= Catalogue().IsProcessQueueBlocked; };
+        sim.intercept = [&, answer = sim.intercept](const net::Request& request) {
+            if (request.url.ends_with(smallPath)) firstWasDone = first->isLoaded;
+            return answer(request);
+        };
+        first->OnImportProgress.Add([&] {
+            if (!second->isLoading) second->Load();
+        });
+        first->Load();
+        ASSERT_TRUE(sim.RunUntil([&] { return first->isLoaded && second->isLoaded; }));
+        EXPECT_EQ(wasBlocked, blocks);
+        if (blocks) EXPECT_TRUE(firstWasDone) << "the second waited";
+        EXPECT_FALSE(Catalogue().IsProcessQueueBlocked);
+    }
 }
 
 TEST_F(CatalogueTest, FailedAndCancelledModelsHoldNobodyUp) {
