@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <set>
 
@@ -379,6 +381,30 @@ TEST_F(CatalogueTest, AScenesObjectsAppearAndVanishAlsoWhenItIsCancelledOnTheWay
     grove->Cancel();
     sim.Run(1s);
     EXPECT_FALSE(scene::FindScene("Grove"));
+}
+
+TEST_F(CatalogueTest, CopiesOfBundlesGoAfterFiveDaysUnusedAndModelFilesAfterThirty) {
+    Join("host", "studio");
+    const auto put = [](const Path& file, double daysUnused) {
+        WriteFile(file, AsBytes("a copy"));
+        const timespec used{Time::UtcNow().AddDays(-daysUnused).UnixSeconds(), 0}, times[2] = {used, used};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+    const model::AppConfig& config = model::AppConfig::Instance();
+    const std::string oldHash(32, 'a'), recentHash(32, 'b');
+    put(config.dependencyCacheDirectory / oldHash, 5.1);
+    put(config.dependencyCacheDirectory / recentHash, 4.9);
+    put(config.assetCacheDirectory / "old", 30.1);
+    put(config.assetCacheDirectory / "recent", 29.9);
+
+    // The next start of the dependency cache, and the next catalogue.
+    Node::Create("Bundles again").Add<Handler>();
+    sim.Await(Catalogue().LoadCatalog("studio"));
+    for (const auto& [file, stays] :
+         {std::pair(config.dependencyCacheDirectory / oldHash, false),
+          std::pair(config.dependencyCacheDirectory / recentHash, true),
+          std::pair(config.assetCacheDirectory / "old", false), std::pair(config.assetCacheDirectory / "recent", true)})
+        EXPECT_EQ(std::filesystem::exists(file), stays) << file;
 }
 
 TEST_F(CatalogueTest, AMissingDirectoryIsTriedFiveTimesAndTheLoginGoesOn) {
