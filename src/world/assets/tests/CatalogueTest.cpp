@@ -440,12 +440,20 @@ TEST_F(CatalogueTest, AnOpenSceneDependencyHasItsSceneOpenedOnce) {
     porch.AddScene("Porch.scene", [](Node& root) { root.AddChild("Step"); });
     yard.AddScene("Yard.scene", [](Node& root) { root.AddChild("Lawn"); });
     const std::string folder = "/Tests/yard/Android/";
-    bundles::Directory directory{
-        {{"porch", bundles::HashOf(porch.Write())}, {"yard", bundles::HashOf(yard.Write()), {"porch"}}}};
+    // The kit's bundles are taken on trust; the others are each asked after once.
+    bundles::Directory directory{{{"porch", bundles::HashOf(porch.Write())},
+                                  {"yard", bundles::HashOf(yard.Write()), {"porch"}},
+                                  {"vozidovadov_icon_kit_1", bundles::HashOf(porch.Write())}}};
     sim.Store(folder + "porch", porch.Write());
     sim.Store(folder + "yard", yard.Write());
     sim.Store(folder + "Android", directory.Pack());
-    ASSERT_TRUE(sim.Await(Handler::LoadManifest(model::AppConfig::StorageUrl() + "/Tests/yard")));
+    for (int reading = 0; reading < 2; ++reading)
+        ASSERT_TRUE(sim.Await(Handler::LoadManifest(model::AppConfig::StorageUrl() + "/Tests/yard")));
+    for (const auto& [name, asked] : {std::pair("porch", 1), std::pair("yard", 1), std::pair("kit_1", 0)}) {
+        EXPECT_EQ(std::ranges::count_if(requests, [&](auto& r) { return r.method == "HEAD" && r.url.ends_with(name); }),
+                  asked)
+            << name;
+    }
 
     ASSERT_TRUE(sim.Await(Handler::LoadDependencies("porch", {.loadSelf = true})));
     ASSERT_TRUE(Bundle::Find("porch"));
