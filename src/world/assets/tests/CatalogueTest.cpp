@@ -463,6 +463,19 @@ TEST_F(CatalogueTest, AnOpenSceneDependencyHasItsSceneOpenedOnce) {
         EXPECT_EQ(std::ranges::count(scene::LoadedScenes(), name, &scene::Scene::Name), 1) << name;
 }
 
+TEST_F(CatalogueTest, ABundleMayTakeHalfAnHourToCome) {
+    Join("host", "studio");
+    ASSERT_TRUE(sim.Await(Handler::LoadDependencies("materials", {.loadSelf = true})));
+    sim.frameSeconds = 5;
+    for (const auto [name, secondsEachWay, arrives] : {std::tuple("furniture", 850, true), {"pavilion", 950, false}}) {
+        client->device->delay = secondsEachWay;
+        const double start = sim.clock->Seconds();
+        EXPECT_EQ(sim.Await(Handler::LoadDependencies(name, {.loadSelf = true}), 3600s), arrives) << name;
+        EXPECT_NEAR(sim.clock->Seconds() - start, arrives ? 2 * secondsEachWay : 1800, 30) << name;
+    }
+    EXPECT_TRUE(client->log.Has("Unable to download bundle"));
+}
+
 TEST_F(CatalogueTest, ABundleWithATextManifestIsCachedAndItsSceneOpensOnce) {
     const std::string url = "/GlobalResources/Locations/terrace/AssetBundles/Android/terrace";
     answers["/dependencies/directories"] = {500};
