@@ -303,6 +303,20 @@ TEST_F(CatalogueTest, FailedAndCancelledModelsHoldNobodyUp) {
     EXPECT_FALSE(scene::FindNode("master_Terrain.glb", scene::Search::All));
 }
 
+TEST_F(CatalogueTest, AModelWhoseTextureDidNotComeIsFreeToLoadAgain) {
+    Join("host", "studio");
+    Ref<AssetBase> card = Asset(MediaType::Model, "Card.obj");
+    answers["/Stripes.png"] = {404, "Not here"};
+    EXPECT_FALSE(Place(card));
+    EXPECT_TRUE(card->isError);
+    answers.clear();
+    auto other = std::make_shared<ModelAsset>(card->assetUrl);
+    other->textures = card->textures;
+    for (Ref<AssetBase> asset : {Ref<AssetBase>(other.get()), card}) EXPECT_TRUE(Place(asset));
+    EXPECT_FALSE(client->log.Has("failed asset from cache"));
+    EXPECT_EQ(Downloads("/Card.obj"), 1);
+}
+
 TEST_F(CatalogueTest, ABrokenModelSaysWhatFailedAndOthersStillLoad) {
     Join("host", "studio");
     const std::tuple<const char*, std::string, const char*> cases[] = {
