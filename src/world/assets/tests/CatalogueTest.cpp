@@ -139,14 +139,29 @@ TEST_F(CatalogueTest, ConnectorsAddGroupsWithoutOurTokenAndCannotSpoilTheLoad) {
               AsBytes(R"([{"apiUrl": "http://down.test/"}, {"apiUrl": "http://shop.test/", "apiKey": "k"}])"));
     sim.network.ServeHttp("shop.test", [this](const net::Request& request) { return *sim.intercept(request); });
     answers["shop.test"] = {200, R"([{"uid": "odd", "type": "sounds", "numItems": 1},
-        {"uid": "shop", "type": "models", "source": "Workspace", "numItems": 2000000000, "items": [
-            {"uid": "lamp", "type": "ThreeDNode", "mime": "model/gltf-binary", "fullPath": "/http-lamp.glb"}]}])"};
+        {"uid": "shop", "type": "models", "source": "WorkSpace", "numItems": 2000000000, "items": [
+            {"uid": "lamp", "type": "ThreeDNode", "mime": "model/gltf-binary", "fullPath": "/http-lamp.glb"}]},
+        {"uid": "empty", "type": "models", "source": "elsewhere", "numItems": 3},
+        {"uid": "none", "type": "models", "source": "workspace", "numItems": 0}])"};
     Join("host", "studio");
 
     EXPECT_TRUE(client->log.Has("unknown type"));
     EXPECT_FALSE(Catalogue().IsUpdating);
-    EXPECT_EQ(Catalogue().GetGroupsByType("models").size(), 3u);
-    EXPECT_EQ(Catalogue().GetGroupsByType("models", ModelAssetDatabase::Source::Workspace).at(0)->uid, "shop");
+    using Source = ModelAssetDatabase::Source;
+    const auto uids = [](Source source) {
+        std::vector<std::string> uids;
+        for (const auto& group : Catalogue().GetGroupsByType("models", source)) uids.push_back(group->uid);
+        return uids;
+    };
+    EXPECT_EQ(uids(Source::All).size(), 4u);
+    EXPECT_TRUE(uids(Source::None).empty());
+    EXPECT_EQ(uids(Source::Workspace), std::vector<std::string>{"shop"});
+    EXPECT_EQ(std::ranges::count(uids(Source(int(Source::Workspace) | int(Source::Team))), "shop"), 1);
+    // A source that names none is found only by all; a group that came without its items has none.
+    EXPECT_EQ(std::ranges::count(uids(Source(0x7fffffff)), "empty"), 0);
+    EXPECT_EQ(std::ranges::count(uids(Source::All), "empty"), 1);
+    EXPECT_TRUE(Catalogue().GetGroupMediaById("empty").empty());
+    EXPECT_FALSE(Catalogue().GetGroupById("none"));
     EXPECT_EQ(Catalogue().FindAsset("lamp")->assetUrl.url, model::AppConfig::StorageUrl() + "//http-lamp.glb");
     auto shop = std::ranges::find(requests, "http://shop.test/", &net::Request::url);
     EXPECT_EQ(shop->headers.Get("Authorization"), "Bearer k");
