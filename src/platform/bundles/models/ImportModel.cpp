@@ -388,7 +388,12 @@ Model ImportModel(std::string_view fileName, ByteView file, ImportOptions option
                      aiProcess_LimitBoneWeights | (options.useFileScale ? aiProcess_GlobalScale : 0);
     const aiScene* scene = importer.ReadFile(name, steps);
     if (!scene) throw FormatError(importer.GetErrorString());
-    return Converter(*scene, options, ContainsIgnoringCase(name.substr(name.rfind('.')), ".gl")).Convert();
+    const bool isGltf = ContainsIgnoringCase(name.substr(name.rfind('.')), ".gl");
+    // The importer passes over such textures without a word.
+    const bool hasBasis = isGltf && Contains(AsText(options.beside[name]), "KHR_texture_basisu");
+    Model model = Converter(*scene, options, isGltf).Convert();
+    if (hasBasis) model.warnings.push_back("Its Basis textures cannot be decoded here and are left out");
+    return model;
 }
 
 }  // namespace atrium::bundles

@@ -120,6 +120,33 @@ TEST(Models, AFileIsMirroredIntoOurAxesAndReadsOnlyWhatItIsGiven) {
     EXPECT_EQ(model.warnings.size(), 1u);
 }
 
+TEST(Models, ATextureThatNoneHereCanDecodeIsLeftOutWithAWarning) {
+    // A triangle whose colour map comes only as a compressed Basis picture.
+    const std::vector<float> triangle{0, 0, 0, 1, 0, 0, 0, 1, 0};
+    Bytes buffer(triangle.size() * sizeof(float));
+    std::memcpy(buffer.data(), triangle.data(), buffer.size());
+    const std::string gltf = fmt::format(R"({{
+        "asset": {{"version": "2.0"}}, "scene": 0, "scenes": [{{"nodes": [0]}}],
+        "extensionsUsed": ["KHR_texture_basisu"], "extensionsRequired": ["KHR_texture_basisu"],
+        "nodes": [{{"name": "Sign", "mesh": 0}}],
+        "meshes": [{{"primitives": [{{"attributes": {{"POSITION": 0}}, "material": 0}}]}}],
+        "materials": [{{"pbrMetallicRoughness": {{"baseColorTexture": {{"index": 0}}}}}}],
+        "textures": [{{"extensions": {{"KHR_texture_basisu": {{"source": 0}}}}}}],
+        "images": [{{"uri": "data:image/ktx2;base64,q0tUWCAyMLsNChoK"}}],
+        "buffers": [{{"uri": "data:application/octet-stream;base64,{}", "byteLength": {}}}],
+        "bufferViews": [{{"buffer": 0, "byteLength": {}}}],
+        "accessors": [{{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                        "min": [0, 0, 0], "max": [1, 1, 0]}}]
+    }})",
+                                         ToBase64(buffer), buffer.size(), buffer.size());
+    Model model = ImportModel("sign.gltf", AsBytes(gltf));
+    ASSERT_FALSE(model.parts.empty());
+    const Model::Part& sign = model.parts.back();
+    EXPECT_EQ(sign.name, "Sign");
+    EXPECT_FALSE(model.looks.at(sign.looks.at(0)).colorMap);
+    EXPECT_EQ(model.warnings.size(), 1u);
+}
+
 TEST(Models, ASkinBendsWithItsBonesAsItsAnimationPlays) {
     test::Stage stage;
     graphics::Register();
