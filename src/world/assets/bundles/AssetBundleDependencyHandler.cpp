@@ -113,6 +113,7 @@ Task<Ref<Bundle>> DownloadCachedBundle(std::string name, Action<float> onProgres
         Task<Ref<Bundle>> download = Download(info, onProgress, token);
         co_await Until([&] { return download.IsDone(); });
         loading.erase(info.Hash);
+        if (token.IsCancelled()) Log::Error("download aborted");
         token.ThrowIfCancelled();
         bundle = download.Result();
     }

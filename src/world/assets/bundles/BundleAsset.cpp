@@ -1,5 +1,6 @@
 #include "world/assets/bundles/BundleAsset.h"
 
+#include "foundation/core/DebugFlag.h"
 #include "platform/base/Text.h"
 
 namespace atrium::assets {
@@ -9,7 +10,12 @@ void BundleAsset::Unload(bool) {
 }
 
 Task<> BundleAsset::_instantiate(std::string subAsset, Place place, OnPlaced onPlaced) {
-    if (!isLoaded || !bundle) co_await Load();
+    try {
+        if (!isLoaded || !bundle) co_await Load();
+    } catch (const Cancelled&) {
+        if (core::IsDebug()) Log::Info("Bundle asset loading cancelled {} - {}", assetUrl.url, subAsset);
+        throw;
+    }
     if (!bundle || IsSceneBundle) {
         Cancel();
         isError = true;

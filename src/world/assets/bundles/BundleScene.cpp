@@ -1,5 +1,6 @@
 #include "world/assets/bundles/BundleScene.h"
 
+#include "foundation/core/DebugFlag.h"
 #include "foundation/core/diagnostics/OptimizeMemory.h"
 
 namespace atrium::assets {
@@ -27,7 +28,8 @@ BundleScene::BundleScene(model::UrlObject url, std::vector<model::UrlObject> dep
 Task<> BundleScene::LoadSceneAsync(scene::LoadMode mode, OnScene onSceneLoaded) {
     CancelToken token = CancelTokenSource.Token();
     auto permit = co_await _oneAtATime.Enter(token);
-    if (!isLoaded || !bundle) co_await Load();
+    if (!isLoaded || !bundle) co_await Quietly(Load());
+    if (token.IsCancelled() && core::IsDebug()) Log::Info("Bundle loading cancelled.\n{}", assetUrl.url);
     token.ThrowIfCancelled();
     if (isError) co_return _fail("Bundle not available. Can't load scene");
     Ref<bundles::Bundle> scenes = _sceneBundle();

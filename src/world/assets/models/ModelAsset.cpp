@@ -1,5 +1,6 @@
 #include "world/assets/models/ModelAsset.h"
 
+#include "foundation/core/DebugFlag.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/physics/Colliders.h"
 #include "platform/scene/Animator.h"
@@ -107,7 +108,12 @@ Task<Ref<Node>> ModelAsset::_share(Ref<ModelAsset> importer) {
 }
 
 Task<> ModelAsset::_instantiate(std::string subAsset, Place place, OnPlaced onPlaced) {
-    if (!isLoaded || !_rootGameObject) co_await Load();
+    try {
+        if (!isLoaded || !_rootGameObject) co_await Load();
+    } catch (const Cancelled&) {
+        if (core::IsDebug()) Log::Info("Model asset loading cancelled.\n{}", assetUrl.url);
+        throw;
+    }
     if (isLoaded) co_return _placeCopy(*_rootGameObject, subAsset, place, onPlaced);
     if (ErrorMessage.empty()) _fail(ErrorMessage = "Asset not available. Can't load asset");
     onPlaced(nullptr);

@@ -56,6 +56,7 @@ Task<ModelLoader::Outcome> ModelLoader::Load(Source source, CancelToken token) {
         co_return Outcome{root};
     } catch (const std::exception& error) {
         if (wrapper) wrapper->Destroy();
+        if (token.IsCancelled()) Log::Info("Cancelling model loader");
         token.ThrowIfCancelled();
         Log::Error("An error occurred while loading your Model: {} \n{}", name, error.what());
         co_return Outcome{.error = loader->_errorText(name, error.what())};
