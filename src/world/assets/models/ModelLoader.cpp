@@ -16,6 +16,8 @@ using scene::Search;
 namespace {
 
 constexpr int kNamedLevels = 5;
+/// Tells a model's meshes apart from the app's own in the statistics.
+constexpr const char* kMeshLabel = "ModelAsset Mesh: ";
 /// Of the view's height: a model without levels is not drawn below it.
 constexpr float kSmallestShown = 0.01f;
 
@@ -50,6 +52,11 @@ Task<ModelLoader::Outcome> ModelLoader::Load(Source source, CancelToken token) {
         wrapper = bundles::MakeDormantRoot("master_" + name);
         Node& root = wrapper->AddChild(name);
         bundles::BuildModel(root, model);
+        for (const auto& renderer : root.GetAllInChildren<MeshRenderer>(Search::All)) {
+            Mesh& mesh = *renderer->mesh;
+            if (!mesh.name.starts_with(kMeshLabel))
+                mesh.name = std::string(kMeshLabel) + (mesh.name.empty() ? name : mesh.name);
+        }
         root.SetLocalScale(Vec3(source.preScaleFactor));
         for (const auto& light : root.GetAllInChildren<Light>(Search::All)) light->SetEnabled(false);
         loader->_finish(root);
