@@ -55,6 +55,7 @@ HandPoseDefinition Pressing(HandPoseDefinition d) {
 }
 
 constexpr Vec3 kLineUpCamera{0, 1.5f, -2.4f};
+constexpr const char* kChest = "root_JNT/body_JNT/chest_JNT";
 
 }  // namespace
 
@@ -91,6 +92,10 @@ void Avatars(Album& album) {
         stage.Step(2);
         graphics::SaveScreenshot(camera, album.Next(title));
     };
+    // Without a voice session the tags stay where they were made; they go over the chest, as in a room.
+    stage.Step();
+    for (const Ref<Node>& person : people)
+        person->GetInChildren<PlayerHighlighter>()->GetNode().SetPosition(person->Find(kChest)->Position());
     shoot("line-up", kLineUpCamera, {0, 1.3f, 0});
     shoot("close-up", {-0.98f, 1.55f, -0.85f}, {-0.98f, 1.5f, 0});
 
