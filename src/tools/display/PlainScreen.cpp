@@ -10,6 +10,12 @@ void PlainScreen::OnCreate() {
     constexpr float kBezel = 0.04f, kDepth = 0.03f;
     AddBlock(GetNode(), "Bezel", {size.x + kBezel, size.y + kBezel, kDepth}, Glossy(kCharcoal), {0, 0, kDepth / 2});
     _face = AddCard(GetNode(), "Face", size, {0, 0, -0.001f}, kWell).GetNode();
+    // On standby it shows the mark, dimly, as a screen that is on but has nothing to play.
+    const float mark = size.y * 0.16f;
+    const Color dim = kMutedText.WithAlpha(0.45f);
+    AddIcon(*_face, "Mark", "hexagon-outline", mark, {-mark * 1.55f, 0, 0}, dim);
+    AddLabel(*_face, "Name", "Atrium", {mark * 0.45f, 0, 0},
+             {.size = mark * 0.8f, .color = dim, .weight = graphics::FontWeight::Medium});
 }
 
 void PlainScreen::Show() {
