@@ -54,6 +54,7 @@ void StartupController::OnCreate() {
     startup.isReady = false;
     startup.Load = {this, &StartupController::Load};
     startup.Restart = &StartupController::Restart;
+    // After a room the runtime was stopped: each start-up scene starts it again.
     XRSystem::InitXR();
 }
 

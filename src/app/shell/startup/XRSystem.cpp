@@ -4,6 +4,7 @@
 #include "foundation/core/device/DeviceInfo.h"
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
+#include "platform/base/Slot.h"
 #include "platform/graphics/Screen.h"
 #include "platform/scene/Scenes.h"
 #include "platform/xr/IHeadset.h"
@@ -21,10 +22,24 @@ bool IsRunning() {
     return headset && headset->IsRunning();
 }
 
+struct StartState {
+    bool isSceneLoaded = false;
+};
+
 }  // namespace
 
+void XRSystem::BeforeStartupSceneLoad() {
+    InitXR(3);
+}
+
+void XRSystem::AfterStartupSceneLoad() {
+    Log::Info("Init XR System BeforeSceneLoad");
+    Slot<StartState>().isSceneLoaded = true;
+}
+
 Task<> XRSystem::InitXR(int retries) {
-    for (int attempt = 0; attempt < retries && !FindPort<xr::IHeadset>(); ++attempt) {
+    const StartState& state = Slot<StartState>();
+    for (int attempt = 0; attempt < retries && !state.isSceneLoaded && !FindPort<xr::IHeadset>(); ++attempt) {
         Log::Warning("[XR] No XR loader found yet");
         co_await NextFrame();
     }

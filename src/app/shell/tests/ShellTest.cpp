@@ -7,6 +7,7 @@
 #include "app/shell/location/TutorialManager.h"
 #include "app/shell/logging/LogShipper.h"
 #include "app/shell/sounds/SystemSounds.h"
+#include "app/shell/startup/XRSystem.h"
 #include "app/shell/streaming/WebStreamClient.h"
 #include "foundation/core/android/AndroidBridge.h"
 #include "foundation/session/LocationLoading.h"
@@ -27,6 +28,7 @@
 #include "platform/relay/Client.h"
 #include "platform/scene/Scenes.h"
 #include "platform/xr/IHeadset.h"
+#include "platform/xr/SimulatedHeadset.h"
 #include "tests/harness/Simulation.h"
 #include "tests/stage/Stage.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
@@ -75,6 +77,38 @@ TEST(Startup, StartsOverThroughThreeCleanUpPassesWithXrRestarted) {
         EXPECT_EQ(user.log.Count("SceneCleanup: Scene loaded"), 2 * round);
         sim.Step(6);
     }
+}
+
+TEST(XRSystem, LooksForAHeadsetThreeFramesAtMostAndNoLongerOnceTheFirstSceneHasLoaded) {
+    Stage stage;
+    auto headset = std::make_shared<xr::SimulatedHeadset>(xr::DeviceProfile("Desktop"));
+    // Frames that pass before the headset comes, whether it then runs, and how often it was looked for in vain.
+    const std::tuple<int, bool, int> looks[] = {{0, true, 1}, {1, true, 2}, {3, false, 3}};
+    for (const auto& [late, runs, misses] : looks) {
+        headset->Stop();
+        Provide<xr::IHeadset>(nullptr);
+        const int before = stage.log.Count("[XR] No XR loader found yet");
+        XRSystem::InitXR(3);
+        stage.Step(late);
+        Provide<xr::IHeadset>(headset);
+        stage.Step(4);
+        EXPECT_EQ(headset->IsRunning(), runs) << late;
+        EXPECT_EQ(stage.log.Count("[XR] No XR loader found yet") - before, misses) << late;
+    }
+
+    XRSystem::AfterStartupSceneLoad();
+    headset->Stop();
+    Provide<xr::IHeadset>(nullptr);
+    XRSystem::InitXR(3);
+    stage.Step();
+    Provide<xr::IHeadset>(headset);
+    stage.Step(4);
+    EXPECT_FALSE(headset->IsRunning());
+    EXPECT_EQ(stage.log.Count("[XR] No XR loader found yet"), 6);
+    // A headset that is there is still started.
+    XRSystem::InitXR(3);
+    stage.Step(4);
+    EXPECT_TRUE(headset->IsRunning());
 }
 
 TEST(LocationLoader, ALocationThatIsNotThereEndsTheLoad) {
