@@ -14,6 +14,7 @@ void Pointing(Album&);
 void Lobby(Album&);
 void Studio(Album&);
 void Tools(Album&);
+void Meeting(Album&);
 void Bundles(Album&);
 void Avatars(Album&);
 void Gallery(Album&);
@@ -35,6 +36,7 @@ const std::vector<Stop> kStops = {
     {"lobby", Lobby},
     {"studio", Studio},
     {"tools", Tools},
+    {"meeting", Meeting},
     {"bundles", Bundles},
     {"avatars", Avatars},
     {"voice", Voice},
