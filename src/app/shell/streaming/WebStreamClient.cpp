@@ -9,6 +9,7 @@
 #include "foundation/session/LoginState.h"
 #include "foundation/session/SessionManager.h"
 #include "foundation/view/analytics/Analytics.h"
+#include "platform/base/App.h"
 #include "platform/base/Json.h"
 #include "platform/base/Settings.h"
 #include "platform/base/Text.h"
@@ -44,10 +45,17 @@ void ForwardLog(const LogEntry& entry) {
 }
 
 void ReportSessionLength() {
-    if (!CommandLineManager::Has("-streamingClient")) return;
+    if (!CommandLineManager::Has("-streamingClient") ||
+        std::exchange(WebStreamClient::Current().sessionLengthReported, true))
+        return;
     int seconds = int(Time::Real());
     if (auto& analytics = view::Analytics::Instance()) analytics->ReportWebstreamSessionLength(seconds);
     Log::Info("Webstream session length: {}s", seconds);
+}
+
+bool TellsOfLogins() {
+    return App::Current().Options().isDebugBuild ||
+           model::AppConfig::DevelopmentBranch() == model::DevelopmentBranchEnum::Development;
 }
 
 Wait UntilLoginIsReady() {
@@ -137,9 +145,13 @@ void WebStreamClient::_followLogin() {
     session::LoginState& login = session::LoginState::Current();
     login.OnAuthSuccess.Add(this, [] {
         Current().initialLoginDone = true;
+        if (TellsOfLogins()) Log::Info("Send login success");
         SendStatus("loginSuccess");
     });
-    login.OnAuthFail.Add(this, [] { SendStatus("loginSuccess", false); });
+    login.OnAuthFail.Add(this, [] {
+        if (TellsOfLogins()) Log::Info("Send login failed");
+        SendStatus("loginSuccess", false);
+    });
     login.OnAuthFail.Add(this, ForwardError);
     login.onWorkspaceListUpdateFailed.Add(this, ForwardError);
     login.OnLoadWorkspaceFailed.Add(this, ForwardError);

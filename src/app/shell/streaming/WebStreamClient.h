@@ -14,8 +14,11 @@ struct LoginModel : session::LoginData {
     static LoginModel FromCommandLine();
 };
 
+/// What the agent knows of the user's browser. The app itself only ever fills `isMobile`.
 struct BrowserInfoModel {
     bool isMobile = false;
+    std::string navigatorRaw, screenRaw;
+    bool isPhone = false;
 };
 
 /// For an app that runs on a cloud machine and is streamed to a browser: logs in with what the command line hands
@@ -28,6 +31,7 @@ public:
         std::shared_ptr<net::WebSocket> agent;
         std::optional<BrowserInfoModel> BrowserInfo;
         bool initialLoginDone = false;
+        bool sessionLengthReported = false;
     };
 
     /// Talks to the agent on any machine, and falls back on `debugLogin`. Also the setting "streamingAgent".
