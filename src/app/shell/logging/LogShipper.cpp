@@ -12,6 +12,7 @@
 #include "platform/base/Settings.h"
 #include "platform/base/Text.h"
 #include "platform/relay/Client.h"
+#include "platform/xr/IHeadset.h"
 #include "world/room/Connection.h"
 
 namespace atrium::shell {
@@ -93,6 +94,12 @@ Task<> LogShipper::_selectServer() {
     }
     co_await Seconds(kSummarySeconds);
     Log::Info("{}", DeviceInfo::ToString());
+    if (!SessionManager::IsDebug()) co_return;
+    Log::Info("productName: {}", DeviceInfo::DeviceName());
+    if (const xr::IHeadset* headset = FindPort<xr::IHeadset>()) {
+        Log::Info("inputDevice.name: {}", headset->Facts().headsetName);
+        Log::Info("inputDevice.manufacturer: {}", headset->Facts().manufacturer);
+    }
 }
 
 Task<> LogShipper::_awaitRoom() {
