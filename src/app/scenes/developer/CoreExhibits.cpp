@@ -1,6 +1,7 @@
 #include "app/scenes/developer/CoreExhibits.h"
 
 #include "app/scenes/developer/Exhibit.h"
+#include "app/shell/development/VRPhysicalSlider.h"
 #include "foundation/core/android/DeepLink.h"
 #include "foundation/core/colliders/CollisionUtils.h"
 #include "foundation/core/device/DeviceInfo.h"
@@ -253,8 +254,31 @@ void BuildTriggerExhibit(Node& stand) {
     trigger.jobListExit.Add(&fade, &ToggleAlpha::Hide);
 }
 
+/// A knob that the hand takes and slides along its rail.
+void AddPhysicalSlider(Node& panel) {
+    constexpr float kRail = 0.4f;
+    constexpr Vec3 kKnob{0.035f, 0.05f, 0.03f};
+    Node& rail =
+        theme::AddBlock(panel, "Rail", {kRail, 0.01f, 0.01f}, theme::Panel(theme::kControl), {-0.1f, -0.065f, 0})
+            .GetNode();
+    Node& knob =
+        theme::AddBlock(rail, "Knob", kKnob, theme::Glossy(theme::kTeal), {-kRail / 2, 0, -kKnob.z / 2}).GetNode();
+    physics::AddBoxCollider(knob, kKnob);
+    physics::AddKinematicBody(knob);
+    knob.Add<toolkit::Interactable>();
+    rail.Add<shell::VRPhysicalSlider>([&](shell::VRPhysicalSlider& slider) {
+        slider.knob = knob;
+        slider.minX = -kRail / 2, slider.maxX = kRail / 2;
+        slider.label = "Slide by hand";
+        slider.labelText = theme::AddLabel(panel, "SliderLabel", "", {-0.3f, -0.02f, -theme::kLift},
+                                           {.size = 0.022f, .color = theme::kMutedText, .align = Align::Left});
+        slider.valueText = theme::AddLabel(panel, "SliderValue", "", {0.17f, -0.065f, -theme::kLift}, {.size = 0.024f});
+    });
+}
+
 void BuildCorePartsExhibit(Node& stand) {
     Node& panel = AddExhibitPanel(stand, "Core parts", {0.9f, 0.5f});
+    AddPhysicalSlider(panel);
     TextRenderer& line = AddExhibitText(panel, "Line", "Wait, signal, take a block from the pool or move the blue one.",
                                         {0.7f, 0.12f}, {0, 0.08f}, 0.026f);
     Ref<TextRenderer> shown = line;

@@ -1,8 +1,11 @@
 #include "app/scenes/developer/SharingExhibit.h"
 
 #include "app/scenes/developer/Exhibit.h"
+#include "app/shell/development/OwnershipColorChanger.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/physics/Colliders.h"
+#include "platform/relay/Player.h"
+#include "platform/relay/RelayEvents.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "world/interaction/buttons/BasicJoin.h"
 #include "world/room/location/AssetToggleState.h"
@@ -98,6 +101,12 @@ void AddDie(Node& panel, Node& table) {
     Node& die = MakeCarriable(AddShared(table, "Die", kDieView, Vec3(0.09f), theme::kClay, {0.12f, 0.045f, -0.1f}));
     die.Add<physics::Body>();
     die.Add<PhotonRigidbodyView>();
+    // Green in the hand of its owner, red for everyone else, once it has changed hands.
+    auto& tint = die.Add<shell::OwnershipColorChanger>();
+    relay::RelayEvents::Current().OnOwnershipTransferred.Add(&tint, [&tint](relay::View& view, Ref<relay::Player> to) {
+        if (&view.GetNode() != &tint.GetNode()) return;
+        to && to->IsLocal() ? tint.SetOwnershipColor() : tint.SetClientColor();
+    });
     auto& groups = die.Add<PhotonViewGroupSetter>();
     AddExhibitButton(panel, "Everyone", "account-multiple", {0, 0.08f})
         .OnTouched.Add(&groups, &PhotonViewGroupSetter::SetSyncAll);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/lobby/pin_pad/PinInput.h"
+#include "app/shell/development/OwnershipColorChanger.h"
+#include "app/shell/development/VRPhysicalSlider.h"
 #include "app/shell/location/OptimizeByDistance.h"
 #include "app/shell/location/TutorialManager.h"
 #include "app/shell/logging/LogShipper.h"
@@ -32,6 +34,7 @@
 #include "tests/harness/Simulation.h"
 #include "tests/stage/Stage.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
+#include "world/interaction/buttons/Build.h"
 #include "world/room/Connection.h"
 #include "world/tooling/session/SessionController.h"
 
@@ -373,6 +376,55 @@ TEST(OptimizeByDistance, HidesFarPropsAndSkipsALineThatIsErasedMidPass) {
     stage.Step(3);
     EXPECT_TRUE(near->IsEnabled() && wall->IsEnabled());
     EXPECT_FALSE(lines.back()->IsEnabled());
+}
+
+TEST(DevelopmentTools, ATintKeepsEachMaterialsAlphaAndLeavesButtonsAndShadowsAlone) {
+    Stage stage;
+    Node& thing = Node::Create("Thing");
+    auto block = [&](const char* name, Color color) -> Ref<graphics::MeshRenderer> {
+        return graphics::theme::AddBlock(thing, name, Vec3(0.1f), graphics::theme::Matte(color));
+    };
+    Ref<graphics::MeshRenderer> glass = block("Glass", Color(1, 1, 1, 0.5f)), shadow = block("ShadowPlane_01", kWhite);
+    Node& button = interaction::AddButton(thing, "Button", {.label = "Press"}).GetNode();
+    auto& tint = thing.AddChild("Tint").Add<OwnershipColorChanger>();
+    tint.SetClientColor();
+    EXPECT_EQ(glass->GetPropertyBlock(0).GetColor(graphics::kMainColor), Color(1, 0, 0, 0.5f));
+    EXPECT_FALSE(shadow->GetPropertyBlock(0).Has(graphics::kMainColor));
+    for (const auto& part : button.GetAllInChildren<graphics::MeshRenderer>(scene::Search::All))
+        EXPECT_FALSE(part->GetPropertyBlock(0).Has(graphics::kMainColor)) << part->GetNode().name;
+    // What comes later takes the last tint when asked.
+    Ref<graphics::MeshRenderer> late = block("Late", kWhite);
+    tint.ApplyPendingColor();
+    EXPECT_EQ(late->GetPropertyBlock(0).GetColor(graphics::kMainColor), Color(1, 0, 0, 1));
+}
+
+TEST(DevelopmentTools, AHandMovedKnobStaysOnItsRailAndShowsItsValueHalvesToEven) {
+    Stage stage;
+    Node& rail = Node::Create("Rail");
+    Node& knob = rail.AddChild("Knob");
+    auto& text = rail.AddChild("Value").Add<graphics::TextRenderer>();
+    auto& slider = rail.Add<VRPhysicalSlider>([&](VRPhysicalSlider& each) {
+        each.knob = knob;
+        each.minX = 0, each.maxX = 1;
+        each.valueText = text;
+    });
+    std::vector<float> told;
+    slider.OnValueChanged.Add({&slider, [&](float value) { told.push_back(value); }});
+    stage.Step();
+    // Where the hand puts the knob, and what the slider makes of it.
+    const std::tuple<Vec3, float, const char*> moves[] = {{{0.125f, 0.1f, 0.05f}, 0.125f, "12%"},
+                                                          {{0.135f, 0, 0}, 0.135f, "14%"},
+                                                          {{1.5f, 0, 0}, 1, "100%"},
+                                                          {{-0.5f, 0, 0}, 0, "0%"}};
+    for (const auto& [to, value, shown] : moves) {
+        knob.SetLocalPosition(to);
+        stage.Step();
+        EXPECT_NEAR(slider.value, value, 1e-4f) << shown;
+        EXPECT_EQ(text.text, shown);
+        EXPECT_EQ(knob.LocalPosition().y, 0) << shown;
+        EXPECT_NEAR(knob.LocalPosition().x, value, 1e-4f) << shown;
+    }
+    EXPECT_EQ(told.size(), 4u);
 }
 
 TEST(TutorialBoard, IsPagedByHandUpToItsEnds) {
