@@ -113,11 +113,20 @@ void AddPadExtras(lobby::PinInput& pad) {
     pad.teleportBlocker = blocker;
 }
 
+/// Over the pad, on a dark card of its own that is there only while there is something to say: bare, the red text was
+/// lost against the sky and the pergola.
 void AddValidationText(Node& root) {
     auto& store = session::SessionManager::Current();
-    TextRenderer& label =
-        AddLabel(root, "ValidationText", store.Message(), {0, 2.2f, 1.5f}, {.size = 0.05f, .color = kDanger});
-    store.OnMessageChanged.Add(&label, [&label](const std::string& text) { label.text = text; });
+    Node& plate = root.AddChild("Validation", {0, 2.2f, 1.5f});
+    MeshRenderer& back = AddCard(plate, "Card", {1.2f, 0.2f});
+    back.castsShadows = false;
+    const Ref<Node> card = back.GetNode();
+    card->SetActive(!store.Message().empty());
+    TextRenderer& label = AddLabel(plate, "ValidationText", store.Message(), {}, {.size = 0.05f, .color = kDanger});
+    store.OnMessageChanged.Add(&label, [&label, card](const std::string& text) {
+        label.text = text;
+        if (card) card->SetActive(!text.empty());
+    });
 }
 
 }  // namespace
