@@ -1,6 +1,7 @@
 // A gallery as an operator brings their own location: one binary glTF file, made elsewhere, for atrium-pack.
 
 #include "demo/Demo.h"
+#include "demo/Paintings.h"
 #include "platform/bundles/models/Model.h"
 #include "platform/graphics/Shapes.h"
 #include "platform/graphics/theme/Theme.h"
@@ -32,7 +33,12 @@ void MakeOperatorLocation(const Path& folder) {
                           {.name = "Plaster", .color = theme::kWall},
                           {.name = "Plinth", .color = theme::kStone, .smoothness = 0.6f},
                           {.name = "Bronze", .color = theme::kAmber, .metallic = 0.8f, .smoothness = 0.7f},
-                          {.name = "Banner", .color = theme::kTeal}}};
+                          {.name = "Frame", .color = theme::kDarkWood, .smoothness = 0.5f}}};
+    // A landscape on each wall panel, framed, as an operator's gallery would hang them.
+    for (uint64_t seed : {11, 12, 13}) {
+        model.looks.push_back({.name = "Painting " + std::to_string(seed),
+                               .colorMap = std::make_shared<Texture>(PaintLandscape(seed, 256, 352))});
+    }
     auto part = [&](std::string name, std::shared_ptr<Mesh> mesh, Vec3 position, int look) {
         model.parts.push_back({.name = std::move(name), .pose = {position}, .mesh = std::move(mesh), .looks = {look}});
     };
@@ -52,7 +58,8 @@ void MakeOperatorLocation(const Path& folder) {
         } else {
             part("Figure", shapes::Sphere(0.22f), {x, 1.22f, 3.5f}, 3);
         }
-        part("Banner", shapes::Box({1.6f, 2.2f, 0.04f}), {x, 1.9f, 5.88f}, 4);
+        part("Frame", shapes::Box({1.7f, 2.3f, 0.04f}), {x, 1.9f, 5.88f}, 4);
+        part("Painting", shapes::Box({1.56f, 2.16f, 0.02f}), {x, 1.9f, 5.85f}, 5 + i);
     }
     WriteFile(folder / "Gallery.glb", bundles::WriteGlb(model));
 }
