@@ -8,9 +8,11 @@
 #include "platform/base/Text.h"
 #include "platform/graphics/Lighting.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/graphics/TextRenderer.h"
 #include "platform/graphics/Texture.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/RelayEvents.h"
+#include "platform/scene/Scenes.h"
 #include "server/backend/Storage.h"
 #include "tests/harness/Simulation.h"
 #include "tests/stage/Process.h"
@@ -99,6 +101,33 @@ TEST(ModelsTogether, EachClientImportsAPulledModelOnceAndSeesItScaledTexturedAnd
         EXPECT_EQ(client->log.Errors(), std::vector<std::string>());
     }
     for (Client* client : {&host, &user}) EXPECT_EQ(client->Requests("/threed/items").size(), 1u) << client->Profile();
+}
+
+TEST(ModelsTogether, TheDeveloperHallPlacesTheCataloguesModelsAndSymbolsInTurn) {
+    Simulation sim;
+    Client& tester = sim.Enter("tester", "Solo");
+    tester.Ask([] { return scene::LoadScene("Developer"); });
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(tester.FindNode("Bundles and models/Model")); }));
+    const Ref<Node> spot = tester.FindNode("Exhibits/Bundles/Pedestal/Model spot"),
+                    model = tester.At("Bundles and models/Model");
+    ASSERT_TRUE(spot);
+    tester.StandBefore(*model);
+
+    std::map<std::string, std::string> shown;
+    for (int press = 0; press < 8; ++press) {
+        tester.Poke(*model);
+        tester.Wait(3);
+        const std::string status = tester.Ask(
+            [] { return scene::FindNode("Bundles and models/Status")->Get<graphics::TextRenderer>()->text; });
+        const auto copies = tester.Ask([&] { return spot->Children(); });
+        shown[status.substr(0, status.find('\n'))] = copies.empty() ? status : copies.at(0)->name;
+        if (!copies.empty()) EXPECT_GT(tester.Ask([&] { return assets::MeasureRenderers(*copies[0]).size.y; }), 0.01f);
+    }
+    EXPECT_EQ(shown["Broken.fbx"], "Broken.fbx\n\nAn error occurred while loading your Model");
+    EXPECT_EQ(shown["Vase.glb"], "Vase.glb(Clone)");
+    EXPECT_TRUE(shown["furniture.bundle"].ends_with("(Clone)")) << shown["furniture.bundle"];
+    // Each copy went when the next came, so the symbols' bundle has been closed and opened again from the cache.
+    EXPECT_EQ(tester.Requests("furniture.bundle").size(), 1u);
 }
 
 }  // namespace
