@@ -52,7 +52,12 @@ void CheckGlb(ByteView file) {
     };
     if (file.size() < 12 || AsText(file.first(4)) != "glTF") throw FormatError("The binary glTF has no header");
     if (number(8) > file.size()) throw FormatError("The binary glTF is shorter than its header says");
-    if (number(4) != 2) return;  // the first version has one content block, which its loader checks
+    if (number(4) == 1) {
+        // The first version has one block of content, and the binary body after it.
+        if (number(8) < 20 || number(12) > number(8) - 20)
+            throw FormatError("The content of the binary glTF is longer than the file");
+        return;
+    }
     for (size_t at = 12; at < number(8); at += 8 + number(at)) {
         if (at + 8 > file.size() || number(at) > file.size() - at - 8)
             throw FormatError("A chunk of the binary glTF is longer than the file");

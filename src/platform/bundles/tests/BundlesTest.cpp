@@ -93,6 +93,10 @@ TEST(Bundles, BadOnesAreRefused) {
         EXPECT_THROW(Bundle::Decode(file), FormatError);
     }
     EXPECT_THROW(ReadArchive(WriteArchive({{"a", Bytes(600)}, {"b", Bytes(600)}}), 1000), FormatError);
+    Bytes firstVersion = ToBytes("glTF");  // of the first version, whose content claims 64 kB
+    firstVersion.insert(firstVersion.end(),
+                        {1, 0, 0, 0, 24, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, '{', '}', ' ', ' '});
+    EXPECT_THROW(ImportModel("old.glb", firstVersion), FormatError);
     EXPECT_THROW(Directory::Unpack(Directory{{{"a", "../../secret"}}}.Pack()), FormatError);
 }
 
