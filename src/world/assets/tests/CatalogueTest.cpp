@@ -397,6 +397,32 @@ TEST_F(CatalogueTest, ABundleStaysOpenUntilItsLastCopyIsGone) {
     EXPECT_EQ(Downloads("/Furniture/furniture.bundle"), 1);
 }
 
+TEST_F(CatalogueTest, ABundlesTemplatesAreItsPrefabsOrElseItsModels) {
+    Join("host", "studio");
+    const std::tuple<const char*, std::vector<std::string>, std::string> cases[] = {
+        {"mixed", {"props/Lamp.fbx", "props/Lamp.prefab"}, "props/Lamp.prefab"},
+        {"models", {"props/Lamp.fbx", "notes/Lamp.txt"}, "props/Lamp.fbx"},
+        {"notes", {"notes/Lamp.txt"}, ""},
+    };
+    for (const auto& [name, paths, templates] : cases) {
+        SCOPED_TRACE(name);
+        bundles::Packer packer(name);
+        for (const std::string& path : paths) packer.AddTemplate(path, [](Node& root) { root.AddChild("Shade"); });
+        const Bytes file = packer.Write();
+        const std::string path = fmt::format("/Workspaces/studio/{}.bundle", name);
+        sim.Store(path, file);
+        auto asset = std::make_shared<BundleAsset>(
+            model::UrlObject(model::AppConfig::StorageUrl() + path, 1, int64_t(file.size())));
+        // Without an identifier, the only template; without a template, only an error.
+        auto copy = std::make_shared<Ref<Node>>();
+        asset->Instantiate("", {}, [copy](Ref<Node> placed) { *copy = placed; });
+        sim.Run(1s);
+        EXPECT_EQ(atrium::Join(asset->assetPrefabs, " "), templates);
+        EXPECT_EQ(bool(*copy), !templates.empty());
+        EXPECT_EQ(client->log.Has("No asset specified"), templates.empty());
+    }
+}
+
 TEST_F(CatalogueTest, AScenesObjectsAppearAndVanishAlsoWhenItIsCancelledOnTheWay) {
     Join("host", "studio");
     Ref<BundleScene> grove = Asset(MediaType::Scene, "grove_scene.bundle").As<BundleScene>();
