@@ -462,6 +462,27 @@ TEST_F(CatalogueTest, CopiesOfBundlesGoAfterFiveDaysUnusedAndModelFilesAfterThir
         EXPECT_EQ(std::filesystem::exists(file), stays) << file;
 }
 
+TEST_F(CatalogueTest, ASceneBundleClosesWithTheLastSceneOfItsAddressUnlessForced) {
+    Join("host", "studio");
+    Ref<BundleScene> grove = Asset(MediaType::Scene, "grove_scene.bundle").As<BundleScene>();
+    auto other = std::make_shared<BundleScene>(grove->assetUrl);
+    const auto groves = [] { return std::ranges::count(scene::LoadedScenes(), "Grove", &scene::Scene::Name); };
+    // One object opens one copy at a time; the second call waits for the first.
+    auto first = grove->LoadSceneAsync(scene::LoadMode::Additive),
+         second = grove->LoadSceneAsync(scene::LoadMode::Additive);
+    sim.Await(WhenAll({first, second, other->LoadSceneAsync(scene::LoadMode::Additive)}));
+    EXPECT_EQ(groves(), 3);
+    EXPECT_EQ(Downloads("grove_scene.bundle"), 1);
+
+    for (auto [asset, force, scenesLeft, staysOpen] :
+         {std::tuple(Ref<BundleScene>(other.get()), false, 2, true), {grove, true, 1, false}}) {
+        asset->Unload(force);
+        sim.Run(1s);
+        EXPECT_EQ(groves(), scenesLeft);
+        EXPECT_EQ(bool(Bundle::Find("grove_scene.bundle")), staysOpen);
+    }
+}
+
 TEST_F(CatalogueTest, AMissingDirectoryIsTriedFiveTimesAndTheLoginGoesOn) {
     const std::string directory = "/3dasset-symbols/dependencies/Android/Android";
     answers[directory] = {404};
