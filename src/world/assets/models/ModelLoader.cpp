@@ -16,17 +16,22 @@ using scene::Search;
 namespace {
 
 constexpr int kNamedLevels = 5;
+constexpr int kLargestTexture = 2048;
 /// Tells a model's meshes apart from the app's own in the statistics.
 constexpr const char* kMeshLabel = "ModelAsset Mesh: ";
 /// Of the view's height: a model without levels is not drawn below it.
 constexpr float kSmallestShown = 0.01f;
 
 Task<bundles::Model> Import(const ModelLoader::Source& source) {
-    auto options = scene::LoadResource<bundles::ImportOptions>("AssetLoaderOptions");
+    const auto base = scene::LoadResource<bundles::ImportOptions>("AssetLoaderOptions");
+    bundles::ImportOptions options = base ? *base : bundles::ImportOptions();
+    // Whatever the base says: textures of a model are capped, and its file's unit holds.
+    options.maxTextureSide = kLargestTexture;
+    options.useFileScale = true;
     std::map<std::string, Path> beside;
     for (const model::UrlObject& texture : source.textures)
         beside[bundles::FileNameOf(texture.url)] = texture.CacheFile();
-    return OnWorker([source, beside, options = options ? *options : bundles::ImportOptions()]() mutable {
+    return OnWorker([source, beside, options]() mutable {
         for (const auto& [name, path] : beside) options.beside[name] = ReadFile(path).value_or(Bytes());
         return bundles::ImportModel(source.originalFileName, ReadFile(source.filePath).value_or(Bytes()),
                                     std::move(options));
