@@ -29,6 +29,7 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/relay/Client.h"
 #include "platform/scene/Scenes.h"
+#include "platform/toolkit/point/Teleporter.h"
 #include "platform/xr/IHeadset.h"
 #include "platform/xr/SimulatedHeadset.h"
 #include "tests/harness/Simulation.h"
@@ -358,9 +359,15 @@ TEST(LogShipper, ErrorsReachTheServerAndWarningsStay) {
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[2]["short_message"].AsText(), "Found");
     EXPECT_EQ(records[3]["short_message"].AsText(), "Found again");
+
+    // A trace goes out cut to 5000 characters.
+    LoggerServer({"10.9.9.2", 12201}).Write({LogKind::Exception, "Thrown", std::string(6000, 't')}, {});
+    sim.Step(5);
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[4]["full_message"].AsText(), std::string(5000, 't'));
 }
 
-TEST(OptimizeByDistance, HidesFarPropsAndSkipsALineThatIsErasedMidPass) {
+TEST(OptimizeByDistance, HidesFarPropsOnceTheUserHasMovedAMetreAndSkipsALineErasedMidPass) {
     Stage stage;
     Node& root = Node::Create("Location");
     auto add = [&](const char* name, float z) -> Ref<graphics::Renderer> {
@@ -370,12 +377,28 @@ TEST(OptimizeByDistance, HidesFarPropsAndSkipsALineThatIsErasedMidPass) {
     std::vector<Ref<graphics::Renderer>> lines(600, add("Line", 1));
     lines.insert(lines.end(), {add("Erased", 9), add("Line", 9)});
     Slot<OptimizeByDistance::Lines>().finished = [&] { return lines; };
-    root.Add<OptimizeByDistance>([](OptimizeByDistance& culling) { culling.SearchStrings = {"Prop"}; });
+    Node& viewer = Node::Create("Culling");
+    viewer.Add<OptimizeByDistance>([](OptimizeByDistance& culling) { culling.SearchStrings = {"Prop"}; });
     ASSERT_TRUE(stage.RunUntil([&] { return !far->IsEnabled(); }));
     root.Find("Erased")->DestroyNow();
     stage.Step(3);
     EXPECT_TRUE(near->IsEnabled() && wall->IsEnabled());
     EXPECT_FALSE(lines.back()->IsEnabled());
+    lines.erase(lines.end() - 2);  // as the drawing tool forgets an erased line
+
+    // Under a metre from the last pass nothing changes; further, the pass every ten seconds sees it, and a
+    // teleport at once.
+    viewer.SetPosition({0, 0, 0.5f});
+    stage.Run(10.5s);
+    EXPECT_FALSE(far->IsEnabled());
+    viewer.SetPosition({0, 0, 1.5f});
+    stage.Run(9s);
+    EXPECT_FALSE(far->IsEnabled());
+    stage.Run(1.5s);
+    EXPECT_TRUE(far->IsEnabled());
+    viewer.SetPosition({0, 0, -1});
+    toolkit::TeleportEvents::Current().OnPlayerTeleportEnded(viewer.WorldPose());
+    EXPECT_FALSE(far->IsEnabled());
 }
 
 TEST(DevelopmentTools, ATintKeepsEachMaterialsAlphaAndLeavesButtonsAndShadowsAlone) {
