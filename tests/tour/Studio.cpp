@@ -32,6 +32,7 @@ void Studio(Album& album) {
     shoot("voice-stage", {-2.3f, 1.65f, 0.8f}, {-2.3f, 1.1f, 5.2f});
     shoot("terrace-cairn-pond", {-6.6f, 1.65f, -1.1f}, {-11, 0.3f, -0.8f});
     shoot("cairn-close", {-8.2f, 1.5f, -0.9f}, {-9.6f, 1.1f, -3.2f});
+    shoot("portal-to-the-workshop", {1.6f, 1.65f, -2.2f}, {2.4f, 1.2f, -4.4f});
     // The mirror by the west windows, whose own back and the terrace behind it stay out of the reflection.
     camera.GetNode().tag = "MainCamera";
     camera.GetNode().SetPosition({-5.4f, 1.65f, 3.6f});
