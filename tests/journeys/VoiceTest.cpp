@@ -311,7 +311,7 @@ TEST(Voice, RoomsAndZonesDecideWhoHearsWhom) {
 
     // The quiet zone mutes until it is left.
     auto muted = [](const Client& who) { return who.Ask([] { return Port<room::ILocalVoice>().IsMuted(); }); };
-    Place(host, {5.4f, 0, 0.6f});
+    Place(host, {5.4f, 0, 1.1f});
     sim.Run(0.5s);
     EXPECT_TRUE(muted(host));
     Place(host, {0, 0, -2});

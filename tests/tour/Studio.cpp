@@ -28,7 +28,7 @@ void Studio(Album& album) {
     shoot("quiet-room", {-2, 1.65f, -2.5f}, {7, 1.4f, 1.5f});
     shoot("window-stage", {-0.5f, 1.65f, -2.2f}, {-2.8f, 0.4f, -5.4f});
     shoot("voice-meeting-zones", {-1.2f, 1.8f, -0.6f}, {-5.6f, 0.4f, -2.6f});
-    shoot("voice-quiet-zone", {2.2f, 1.65f, -0.9f}, {5.4f, 0.9f, 0.6f});
+    shoot("voice-quiet-zone", {2.2f, 1.65f, -0.6f}, {5.4f, 0.9f, 1.1f});
     shoot("voice-stage", {-2.3f, 1.65f, 0.8f}, {-2.3f, 1.1f, 5.2f});
     shoot("terrace-cairn-pond", {-6.6f, 1.65f, -1.1f}, {-11, 0.3f, -0.8f});
     shoot("cairn-close", {-8.2f, 1.5f, -0.9f}, {-9.6f, 1.1f, -3.2f});

@@ -110,7 +110,7 @@ void AddVoiceAreas(Node& root) {
         if (level == int(model::ZoneLevelEnum::Global)) return;
         voice::AddVoiceZone(layout, "MeetingCorner", {-5.6f, 0, -2.6f}, {4.2f, 2.6f, 5.6f}, 1);
         voice::AddVoiceZone(layout, "MeetingTable", {-5.6f, 0, -2.6f}, {2.2f, 2.6f, 4}, 2);
-        voice::AddVoiceZone(layout, "QuietZone", {5.4f, 0, 0.6f}, {2, 2.6f, 2}, 0, true);
+        voice::AddVoiceZone(layout, "QuietZone", {5.4f, 0, 1.1f}, {2, 2.6f, 2}, 0, true);
     });
     voice::AddPresenterZone(root, "Stage", {-2.3f, 0, 4.7f}, {2.6f, 2.6f, 1.8f});
 }
