@@ -66,7 +66,15 @@ void CullingManager::_castRays() {
     _commands.clear();
     _castSlots.clear();
     for (size_t slot = 0; slot < _cullingGroup.spheres.size(); ++slot) {
-        if (!_entries[slot].controller) continue;
+        Entry& entry = _entries[slot];
+        if (!entry.controller) continue;
+        // Out of view it is hidden anyway. It comes back as unblocked, and its next rays are handed on whatever
+        // they find.
+        if (!_cullingGroup.StateOf(int(slot)).isVisible) {
+            entry.isOccluded = false;
+            entry.wasOccluded.reset();
+            continue;
+        }
         Vec3 toMiddle = _cullingGroup.spheres[slot].center - eye;
         for (Vec3 aim : kAims)
             _commands.push_back({{eye, toMiddle + aim}, Length(toMiddle), {_layerMask, physics::Triggers::Ignore}});

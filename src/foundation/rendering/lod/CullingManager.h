@@ -7,7 +7,8 @@
 namespace atrium::rendering {
 
 /// Tells a fixed number of `LodController`s whether they are seen, and from which distance band. One counts as hidden
-/// when it is out of view, or when all six rays from the camera towards it are blocked. A frame allocates nothing.
+/// when it is out of view, or when all six rays from the camera towards it are blocked; only those in view cast them.
+/// A frame allocates nothing.
 class CullingManager : public Object {
 public:
     CullingManager(int count, Ref<graphics::Camera> camera, std::vector<float> bands, scene::LayerMask layerMask,

@@ -93,6 +93,26 @@ TEST(AvatarCulling, StepsThroughTheBandsAndHidesBehindWalls) {
     EXPECT_EQ(controller.lodIndex, 2);
 }
 
+// Out of view an avatar casts no rays; back in view, it is judged anew whether the wall went meanwhile or not.
+TEST(AvatarCulling, OutOfViewCastsNoRaysAndBackInViewIsJudgedAnew) {
+    for (bool wallStays : {true, false}) {
+        Hall hall;
+        Node::Create("Manager").Add<AvatarManager>();
+        LodController& controller = AddAvatar(hall.At({0, 0, 5}));
+        Node& wall = hall.Wall(4);
+        hall.stage.Step(2);
+        ASSERT_FALSE(controller.isVisible);
+        hall.camera.GetNode().SetRotation(Euler(0, 180, 0));
+        hall.stage.Step(2);
+        if (!wallStays) wall.SetActive(false);
+        hall.stage.Step(2);
+        EXPECT_FALSE(controller.isVisible);
+        hall.camera.GetNode().SetRotation({});
+        hall.stage.Step(3);
+        EXPECT_EQ(controller.isVisible, !wallStays) << wallStays;
+    }
+}
+
 TEST(AvatarCulling, APhotoSeesBehindTheViewerAndLeavesTheRadiiAsTheyWere) {
     Hall hall;
     Node::Create("Manager").Add<AvatarManager>();
