@@ -114,6 +114,7 @@ void BakedMesh::_buildHull() {
     btConvexHullComputer hull;
     _hull.points = ComputeHull(_concave.points, hull);
     if (_hull.points.size() > kMaxHullPoints) _hull.points = ComputeHull(Outermost(_hull.points), hull);
+    for (Vec3 point : _hull.points) _hullCorners.push_back(ToBullet(point));
 
     for (int face = 0; face < hull.faces.size(); ++face) {
         const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[face]];

@@ -37,6 +37,11 @@ public:
     const Extent& LocalExtent() const { return _extent; }
     const Triangles& Concave();
     const Triangles& Hull();
+    /// The hull's points as the distance searches read them, many times over.
+    const std::vector<btVector3>& HullCorners() {
+        Hull();
+        return _hullCorners;
+    }
 
 private:
     explicit BakedMesh(const graphics::Mesh& mesh);
@@ -44,6 +49,7 @@ private:
 
     Extent _extent;
     Triangles _concave, _hull;
+    std::vector<btVector3> _hullCorners;
     std::once_flag _concaveOnce, _hullOnce;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <LinearMath/btAabbUtil2.h>
 #include <LinearMath/btTransform.h>
 
 #include "platform/base/Math.h"
@@ -45,9 +46,24 @@ struct Extent {
     Extent Grown(const btVector3& by) const { return {min - by, max + by}; }
     Extent Transformed(const btTransform& transform) const;
     Extent Scaled(const btVector3& scale) const;
-    bool Meets(const Extent& other) const;
+    // These two are inline: the searches of the index call them for every box they pass.
+    bool Meets(const Extent& other) const { return TestAabbAgainstAabb2(min, max, other.min, other.max); }
     /// Whether a ray is inside at some distance up to `reach`.
-    bool IsCrossedBy(const btVector3& origin, const btVector3& direction, double reach) const;
+    bool IsCrossedBy(const btVector3& origin, const btVector3& direction, double reach) const {
+        double enter = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            double low = min[axis] - origin[axis], high = max[axis] - origin[axis];
+            if (direction[axis] == 0) {
+                if (low > 0 || high < 0) return false;
+                continue;
+            }
+            low /= direction[axis];
+            high /= direction[axis];
+            enter = std::max(enter, std::min(low, high));
+            reach = std::min(reach, std::max(low, high));
+        }
+        return enter <= reach;
+    }
 };
 
 }  // namespace atrium::physics::detail

@@ -18,6 +18,7 @@ class Piece final : public btConvexInternalShape {
 public:
     explicit Piece(const Shape& shape, const btVector3* triangle = nullptr) : _shape(shape), _triangle(triangle) {
         m_shapeType = CUSTOM_CONVEX_SHAPE_TYPE;
+        if (shape.kind >= Kind::Hull && !triangle && shape.mesh) _corners = &shape.mesh->HullCorners();
     }
 
     btVector3 shift = kZero;
@@ -36,8 +37,14 @@ private:
         }
         btVector3 scaled = direction * measure;
         if (_triangle) return _triangle[scaled.dot3(_triangle[0], _triangle[1], _triangle[2]).maxAxis()] * measure;
-        auto along = [&](Vec3 point) { return scaled.dot(ToBullet(point)); };
-        return ToBullet(std::ranges::max(_shape.mesh->Hull().points, {}, along)) * measure;
+        if (!_corners || _corners->empty()) return kZero;
+        // The first of the farthest, as a search of the points in order finds it.
+        const btVector3* farthest = &(*_corners)[0];
+        double reach = scaled.dot(*farthest);
+        for (const btVector3& corner : *_corners) {
+            if (double along = scaled.dot(corner); along > reach) farthest = &corner, reach = along;
+        }
+        return *farthest * measure;
     }
 
     // Bullet asks for these only when it simulates a shape.
@@ -47,6 +54,7 @@ private:
 
     const Shape& _shape;
     const btVector3* _triangle;
+    const std::vector<btVector3>* _corners = nullptr;
 };
 
 const btVector3 kFirstGuess{0.1, -1, 0.2};
