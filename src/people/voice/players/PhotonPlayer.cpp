@@ -126,7 +126,8 @@ void PhotonPlayer::StopTracking() {
 }
 
 void PhotonPlayer::OnUpdate() {
-    if (_comms && Type() == voip::PlayerType::Local && _comms->isMuted != IsMuted) {
+    // Whose player it is is asked only once the mute differs: that costs a look-up of the view's owner.
+    if (_comms && _comms->isMuted != IsMuted && Type() == voip::PlayerType::Local) {
         IsMuted = _comms->isMuted;
         if (_ownsView()) {
             Run(_sendMuteState({}, 0));
