@@ -75,6 +75,31 @@ TEST(LightEstimation, TurnsTheSunToTheRealLampAndGivesTheBakedLightBack) {
     EXPECT_THAT(user.log.Errors(), testing::IsEmpty());
 }
 
+TEST(LightEstimation, OnePassEveryThreeSecondsEachHalfwayToTheLamp) {
+    Simulation sim;
+    Client& user = Visit(sim, "Experimental");
+    auto estimation = user.Find<LightEstimation>();
+    std::tie(estimation->atlasWidth, estimation->atlasHeight, estimation->cubemapResolution) = std::tuple(128, 64, 16);
+    Ref<Light> sun = user.Find<Light>();
+    Press(user, "Real light");
+    user.LookAt(Camera::Main()->GetNode().Position() + kRight);
+
+    std::vector<double> changes;
+    std::vector<float> blues;
+    for (Color last = sun->color; sim.clock->Seconds() < 40 && changes.size() < 3; sim.Step()) {
+        if (sun->color == last) continue;
+        changes.push_back(sim.clock->Seconds());
+        blues.push_back(last.b - sun->color.b);
+        last = sun->color;
+    }
+    ASSERT_EQ(changes.size(), 3u);
+    for (size_t pass = 1; pass < changes.size(); ++pass) {
+        EXPECT_NEAR(changes[pass] - changes[pass - 1], estimation->pipelineUpdateInterval, 0.1) << pass;
+        // The same lamp each time: each pass closes half of what was left.
+        EXPECT_NEAR(blues[pass], blues[pass - 1] / 2, 0.02f) << pass;
+    }
+}
+
 TEST(LightEstimation, LeavesTheLightingAloneWhereItCannotRun) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"Production", "Meta_Quest_3", ""},
