@@ -13,7 +13,6 @@ namespace {
 using core::DeviceInfo;
 using graphics::RenderQuality;
 
-constexpr float kDefaultLodBias = 0.7f;
 constexpr float kCaptureScale = 2;
 /// A headset that scales down by itself can afford to start higher.
 constexpr float kDynamicHeadroom = 0.1f;
@@ -83,9 +82,9 @@ void VRQuality::SetOversampleQuality(float value) {
     Log::Info("Setting render oversampling to  {:g}", scale);
 }
 
-void VRQuality::_setLODBias() {
+void VRQuality::_setLODBias() const {
     float& bias = RenderQuality::Current().lodBias;
-    if (std::optional<float> factor = LodBiasFactor(DeviceInfo::DeviceModel())) bias = kDefaultLodBias * *factor;
+    if (std::optional<float> factor = LodBiasFactor(DeviceInfo::DeviceModel())) bias = defaultLodBias * *factor;
     Log::Info("Setting {}LOD bias to {:g}", EnumName(DeviceInfo::DeviceModel()), bias);
 }
 

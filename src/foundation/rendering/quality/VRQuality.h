@@ -13,6 +13,8 @@ public:
     core::FixedFoveatedRenderingLevel foveatedLevel = core::FixedFoveatedRenderingLevel::Medium;
     int frameRate = 72;
     int cpuLevel = 2, gpuLevel = 2;
+    /// What each headset's factor multiplies.
+    float defaultLodBias = 0.7f;
     /// Tells when start-up is over. Without it, nothing is waited for.
     std::function<bool()> isReady;
 
@@ -24,13 +26,13 @@ public:
     void DisplayRefreshRateChanged(float fromRefreshRate, float ToRefreshRate) const;
 
     void ListFields(Fields& fields) override {
-        ATRIUM_FIELDS(oversample, foveatedLevel, frameRate, cpuLevel, gpuLevel);
+        ATRIUM_FIELDS(oversample, foveatedLevel, frameRate, cpuLevel, gpuLevel, defaultLodBias);
     }
 
 private:
     void OnStart() override { Run(_apply()); }
     Task<> _apply();
-    static void _setLODBias();
+    void _setLODBias() const;
 };
 
 }  // namespace atrium::rendering
