@@ -39,7 +39,7 @@ void Tools(Album& album) {
     user.LookAt({1.8f, 0.8f, 4.3f});
     user.Wait(0.5f);
     user.Screenshot(album.Next("music"));
-    user.StandAt({-1.5f, 0, 2.6f});
+    user.StandAt({-0.4f, 0, 2.5f});
     user.LookAt({-1.5f, 1.9f, 5.9f});
     user.Wait(0.5f);
     user.Screenshot(album.Next("poster-and-billboard"));
