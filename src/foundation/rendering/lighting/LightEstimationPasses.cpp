@@ -100,6 +100,7 @@ void LightEstimation::_normalize() {
 
 void LightEstimation::_buildPyramid() {
     if (!useBlurredBase || !downsampleCS || _resources->pyramidOut.empty()) return;
+    downsampleCS->SetTexture("_SrcAtlasWeight", _resources->atlasWeight);
     for (Target source = _resources->atlasOut; const Target& level : _resources->pyramidOut) {
         downsampleCS->SetTexture("_SrcAtlasOut", std::exchange(source, level));
         downsampleCS->SetTexture("_DstAtlasOut", level);
