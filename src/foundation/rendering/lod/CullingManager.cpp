@@ -18,6 +18,7 @@ CullingManager::CullingManager(int count, Ref<graphics::Camera> camera, std::vec
     _commands.reserve(_entries.size() * kRaysPerSlot);
     _results.resize(_entries.size() * kRaysPerSlot);
     _castSlots.reserve(_entries.size());
+    _blockedSlots.reserve(_entries.size());
     _cullingGroup.distances = std::move(bands);
     _cullingGroup.OnChanged.Add(this, &CullingManager::StateChanged);
     SetCamera(std::move(camera));
@@ -62,8 +63,7 @@ void CullingManager::Update() {
 }
 
 void CullingManager::_castRays() {
-    Vec3 eye = _camera->GetNode().Position();
-    _commands.clear();
+    const Vec3 eye = _camera->GetNode().Position();
     _castSlots.clear();
     for (size_t slot = 0; slot < _cullingGroup.spheres.size(); ++slot) {
         Entry& entry = _entries[slot];
@@ -75,18 +75,36 @@ void CullingManager::_castRays() {
             entry.wasOccluded.reset();
             continue;
         }
-        Vec3 toMiddle = _cullingGroup.spheres[slot].center - eye;
-        for (Vec3 aim : kAims)
-            _commands.push_back({{eye, toMiddle + aim}, Length(toMiddle), {_layerMask, physics::Triggers::Ignore}});
         _castSlots.push_back(slot);
     }
-    if (_commands.empty()) return;
-    physics::RaycastBatch(_commands, std::span(_results).first(_commands.size()));
+    // One clear ray shows an avatar: each casts its first, and only those that it finds blocked cast the other five.
+    _cast(eye, _castSlots, 0, 1);
+    _blockedSlots.clear();
     for (size_t i = 0; i < _castSlots.size(); ++i) {
-        auto hits = std::span(_results).subspan(i * kRaysPerSlot, kRaysPerSlot);
-        _entries[_castSlots[i]].isOccluded =
+        if (_results[i].collider) {
+            _blockedSlots.push_back(_castSlots[i]);
+        } else {
+            _entries[_castSlots[i]].isOccluded = false;
+        }
+    }
+    _cast(eye, _blockedSlots, 1, kRaysPerSlot);
+    for (size_t i = 0; i < _blockedSlots.size(); ++i) {
+        auto hits = std::span(_results).subspan(i * (kRaysPerSlot - 1), kRaysPerSlot - 1);
+        _entries[_blockedSlots[i]].isOccluded =
             std::ranges::all_of(hits, [](const physics::Hit& hit) { return bool(hit.collider); });
     }
+}
+
+void CullingManager::_cast(Vec3 eye, std::span<const size_t> slots, size_t firstAim, size_t endAim) {
+    _commands.clear();
+    for (size_t slot : slots) {
+        const Vec3 toMiddle = _cullingGroup.spheres[slot].center - eye;
+        for (size_t aim = firstAim; aim < endAim; ++aim) {
+            _commands.push_back(
+                {{eye, toMiddle + kAims[aim]}, Length(toMiddle), {_layerMask, physics::Triggers::Ignore}});
+        }
+    }
+    if (!_commands.empty()) physics::RaycastBatch(_commands, std::span(_results).first(_commands.size()));
 }
 
 void CullingManager::LateUpdate() {

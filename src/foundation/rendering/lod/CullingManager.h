@@ -7,8 +7,8 @@
 namespace atrium::rendering {
 
 /// Tells a fixed number of `LodController`s whether they are seen, and from which distance band. One counts as hidden
-/// when it is out of view, or when all six rays from the camera towards it are blocked; only those in view cast them.
-/// A frame allocates nothing.
+/// when it is out of view, or when all six rays from the camera towards it are blocked: only those in view cast them,
+/// and the last five only when the first is blocked. A frame allocates nothing.
 class CullingManager : public Object {
 public:
     CullingManager(int count, Ref<graphics::Camera> camera, std::vector<float> bands, scene::LayerMask layerMask,
@@ -38,6 +38,8 @@ private:
 
     void StateChanged(const graphics::CullingGroup::Change& change);
     void _castRays();
+    /// Casts the rays of those slots towards the aims of that range into `_results`, slot after slot.
+    void _cast(Vec3 eye, std::span<const size_t> slots, size_t firstAim, size_t endAim);
     void _handOn(size_t slot);
 
     graphics::CullingGroup _cullingGroup;
@@ -49,7 +51,7 @@ private:
     bool _done = false;
     std::vector<physics::RayQuery> _commands;
     std::vector<physics::Hit> _results;
-    std::vector<size_t> _castSlots;
+    std::vector<size_t> _castSlots, _blockedSlots;
 };
 
 }  // namespace atrium::rendering
