@@ -64,6 +64,21 @@ void CheckGlb(ByteView file) {
     }
 }
 
+/// The importer would read a PLY header without its end line for ever.
+void CheckPly(ByteView file) {
+    const std::string_view text = AsText(file), end = "end_header";
+    for (size_t at = text.find(end); at != std::string_view::npos; at = text.find(end, at + 1)) {
+        const size_t lineStart = text.find_last_not_of(" \t", at == 0 ? 0 : at - 1);
+        const bool startsLine =
+            at == 0 || lineStart == std::string_view::npos || text[lineStart] == '\n' || text[lineStart] == '\r';
+        const size_t after = at + end.size();
+        if (startsLine &&
+            (after == text.size() || std::string_view(" \t\r\n").find(text[after]) != std::string_view::npos))
+            return;
+    }
+    throw FormatError("The header of the PLY file has no end");
+}
+
 Vec3 ToVec3(const aiVector3D& v) {
     if (!std::isfinite(v.x + v.y + v.z)) throw FormatError("The model holds a number that is not finite");
     return {v.x, v.y, v.z};
@@ -387,6 +402,7 @@ Model ImportModel(std::string_view fileName, ByteView file, ImportOptions option
     for (const auto& [path, bytes] : options.beside) {
         if (ToLower(path).ends_with(".glb")) CheckGlb(bytes);
     }
+    if (ToLower(name).ends_with(".ply")) CheckPly(options.beside[name]);
     Assimp::Importer importer;
     importer.SetIOHandler(new MemoryFolder(options.beside));
     unsigned steps = aiProcess_ValidateDataStructure | aiProcess_Triangulate | aiProcess_GenNormals |

@@ -97,6 +97,7 @@ TEST(Bundles, BadOnesAreRefused) {
     firstVersion.insert(firstVersion.end(),
                         {1, 0, 0, 0, 24, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, '{', '}', ' ', ' '});
     EXPECT_THROW(ImportModel("old.glb", firstVersion), FormatError);
+    EXPECT_THROW(ImportModel("cut.ply", AsBytes("ply\nformat ascii 1.0\nelement vertex 3\n")), FormatError);
     EXPECT_THROW(Directory::Unpack(Directory{{{"a", "../../secret"}}}.Pack()), FormatError);
 }
 
