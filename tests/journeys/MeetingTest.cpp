@@ -184,6 +184,41 @@ TEST(Meeting, ALocationFromTheCatalogueIsDownloadedOnceAndLetGoAfterwards) {
     EXPECT_TRUE(again.FindNode("Plants(Clone)"));
 }
 
+TEST(Meeting, LeavingDuringALargeDownloadKeepsNoPartOfItAndTheNextCatalogueStartsEmpty) {
+    Simulation sim;
+    // Of both teams, so that each workspace's catalogue has its own team's models.
+    Client& host = sim.Enter("commuter", "Studio");
+    const auto [terrain, file] = host.Ask([] {
+        for (const auto& entry : assets::ModelAssetDatabase::Current().GetByType(model::MediaType::Model)) {
+            if (entry->Asset->assetUrl.url.ends_with("/Terrain.glb"))
+                return std::pair(Ref<assets::AssetBase>(entry->Asset.get()), entry->Asset->assetUrl.CacheFile());
+        }
+        return std::pair(Ref<assets::AssetBase>(), Path());
+    });
+    ASSERT_TRUE(terrain);
+    host.device->delay = 60;  // for this request, each way
+    host.Ask([&] { return terrain->Load(); });
+    host.device->delay = 0.005;
+    host.Wait(1);
+    ASSERT_TRUE(terrain->isLoading);
+    LeaveByTheWatch(sim, host);
+    sim.Run(150s);
+    EXPECT_FALSE(terrain);
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    host.PokeTile("Solo");
+    sim.AwaitRoom(host);
+    const auto files = host.Ask([] {
+        std::vector<std::string> files;
+        for (const auto& entry : assets::ModelAssetDatabase::Current().GetByType(model::MediaType::Model))
+            files.push_back(entry->Node->FileName);
+        return files;
+    });
+    EXPECT_TRUE(std::ranges::count(files, "Broken.fbx") == 1 && std::ranges::count(files, "Card.obj") == 0)
+        << atrium::Join(files, ", ");
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST(Meeting, ALocationComesFromItsOwnFolderInStorage) {
     // By the text manifest beside the bundle, or by the folder's directory.
     const std::string folder = "/GlobalResources/Locations/terrace/AssetBundles/Android/";
