@@ -405,9 +405,21 @@ Model ImportModel(std::string_view fileName, ByteView file, ImportOptions option
     if (ToLower(name).ends_with(".ply")) CheckPly(options.beside[name]);
     Assimp::Importer importer;
     importer.SetIOHandler(new MemoryFolder(options.beside));
-    unsigned steps = aiProcess_ValidateDataStructure | aiProcess_Triangulate | aiProcess_GenNormals |
-                     aiProcess_LimitBoneWeights | (options.useFileScale ? aiProcess_GlobalScale : 0);
-    const aiScene* scene = importer.ReadFile(name, steps);
+    const aiScene* scene = importer.ReadFile(name, aiProcess_ValidateDataStructure);
+    if (!scene) throw FormatError(importer.GetErrorString());
+    // A reader may claim kinds of faces that a mesh doesn't have, or make empty ones, and the later steps abort.
+    for (aiMesh* mesh : std::span(scene->mMeshes, scene->mNumMeshes)) {
+        mesh->mPrimitiveTypes = 0;
+        for (const aiFace& face : std::span(mesh->mFaces, mesh->mNumFaces)) {
+            if (face.mNumIndices == 0) throw FormatError("A face of the model has no corners");
+            mesh->mPrimitiveTypes |= face.mNumIndices == 1   ? aiPrimitiveType_POINT
+                                     : face.mNumIndices == 2 ? aiPrimitiveType_LINE
+                                     : face.mNumIndices == 3 ? aiPrimitiveType_TRIANGLE
+                                                             : aiPrimitiveType_POLYGON;
+        }
+    }
+    scene = importer.ApplyPostProcessing(aiProcess_Triangulate | aiProcess_GenNormals | aiProcess_LimitBoneWeights |
+                                         (options.useFileScale ? aiProcess_GlobalScale : 0));
     if (!scene) throw FormatError(importer.GetErrorString());
     const bool isGltf = ContainsIgnoringCase(name.substr(name.rfind('.')), ".gl");
     // The importer passes over such textures without a word.
