@@ -34,8 +34,10 @@ public:
     bool Exists(const char* path) const override { return FindByName(_files, path); }
     char getOsSeparator() const override { return '/'; }
     Assimp::IOStream* Open(const char* path, const char*) override {
+        static const uint8_t kNothing = 0;  // an empty file's stream still reads from somewhere
         const Bytes* file = FindByName(_files, path);
-        return file ? new Assimp::MemoryIOStream(file->data(), file->size()) : nullptr;
+        if (!file) return nullptr;
+        return new Assimp::MemoryIOStream(file->empty() ? &kNothing : file->data(), file->size());
     }
     void Close(Assimp::IOStream* stream) override { delete stream; }
 
