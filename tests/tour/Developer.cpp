@@ -54,10 +54,20 @@ void Developer(Album& album) {
 
     face("Culling", 2.2f);
     shoot("culling");
+    face("Light", 1.2f);
+    user.Poke(*FindNode("Carry the meter about/Camera"));
     face("Light", 2);
     shoot("light");
     face("Surfaces", 2.2f);
     shoot("surfaces");
+    face("States", 2.2f);
+    shoot("states");
+    face("States", 1.4f);
+    for (const char* button : {"Go", "Open", "Size", "Size"})
+        user.Poke(*FindNode(std::string("Set a state, size a frame/") + button));
+    user.Wait(1);
+    face("States", 2.2f);
+    shoot("states-set");
     face("Sharing", 1.7f);
     shoot("sharing");
 

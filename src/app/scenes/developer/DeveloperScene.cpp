@@ -34,11 +34,14 @@ struct Exhibit {
 
 /// From left to right. The hall grows with the list.
 constexpr Exhibit kExhibits[] = {
-    {"Carousel", BuildCarouselExhibit}, {"Discovery", BuildDiscoveryExhibit}, {"Pages", BuildPagesExhibit},
-    {"Trigger", BuildTriggerExhibit},   {"Switches", BuildSwitchesExhibit},   {"Culling", BuildCullingExhibit},
-    {"Light", BuildLightExhibit},       {"Surfaces", BuildSurfacesExhibit},   {"Sharing", BuildSharingExhibit},
-    {"Pointing", BuildPointingExhibit}, {"Hands", BuildHandsExhibit},         {"Parts", BuildPartsExhibit},
-    {"Core", BuildCorePartsExhibit},    {"Bundles", BuildBundleExhibit},      {"Older avatar", BuildOlderAvatarExhibit},
+    {"Carousel", BuildCarouselExhibit}, {"Discovery", BuildDiscoveryExhibit},
+    {"Pages", BuildPagesExhibit},       {"Trigger", BuildTriggerExhibit},
+    {"Switches", BuildSwitchesExhibit}, {"Culling", BuildCullingExhibit},
+    {"Light", BuildLightExhibit},       {"Surfaces", BuildSurfacesExhibit},
+    {"States", BuildStatesExhibit},     {"Sharing", BuildSharingExhibit},
+    {"Pointing", BuildPointingExhibit}, {"Hands", BuildHandsExhibit},
+    {"Parts", BuildPartsExhibit},       {"Core", BuildCorePartsExhibit},
+    {"Bundles", BuildBundleExhibit},    {"Older avatar", BuildOlderAvatarExhibit},
     {"Tracking", BuildTrackingExhibit},
 };
 

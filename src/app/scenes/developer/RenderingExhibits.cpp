@@ -3,6 +3,7 @@
 #include "app/scenes/developer/Exhibit.h"
 #include "foundation/rendering/animation/AnimatorSetters.h"
 #include "foundation/rendering/diagnostics/Instancing.h"
+#include "foundation/rendering/frames/RectTransformFrame.h"
 #include "foundation/rendering/frames/RoundedPlaneMesh.h"
 #include "foundation/rendering/frustum/CullingManager.h"
 #include "foundation/rendering/lighting/LightEstimation.h"
@@ -15,6 +16,7 @@
 #include "foundation/rendering/quality/Optimizers.h"
 #include "foundation/rendering/quality/PerformanceManager.h"
 #include "foundation/view/lighting/SetActiveScene.h"
+#include "platform/canvas/Build.h"
 #include "platform/graphics/Shapes.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/physics/Physics.h"
@@ -86,7 +88,7 @@ void AddLightMeter(Node& stand, Node& panel) {
     physics::AddKinematicBody(node);
     node.Add<toolkit::ChildHold>();
     node.Add<toolkit::Interactable>();
-    AddExhibitButton(panel, "Source", "swap-horizontal", {-0.2f, -0.08f})
+    AddExhibitButton(panel, "Source", "swap-horizontal", {-0.25f, -0.08f})
         .OnTouched.Add(node.Get<SceneLightMeterVR>(), &SceneLightMeterVR::ToggleSamplingSource);
 }
 
@@ -188,6 +190,96 @@ void AddWindToggle(Node& stand, Node& panel) {
     wind.OnToggleOff.Add({&wind, [blow] { blow(false); }});
 }
 
+using Channel = scene::AnimationClip::Track::Channel;
+
+/// A clip that holds each of the named nodes shown or hidden.
+scene::AnimationClip Showing(const std::string& name, std::vector<std::pair<std::string, bool>> shown) {
+    scene::AnimationClip clip{name, 0.1f};
+    for (auto& [path, on] : shown) clip.tracks.push_back({path, Channel::Active, Curve::Linear(0, on, 1, on)});
+    return clip;
+}
+
+/// A signal whose lamp follows the number "signal": 0 stop, 1 wait, 2 go.
+AnimatorSetInt& AddSignal(Node& stand) {
+    Node& top = theme::AddPedestal(stand, {-0.85f, 0, -0.5f}, kPedestal, 0.16f).AddChild("Top", kUp * kPedestal);
+    Node& signal = top.AddChild("Signal", kUp * 0.17f);
+    theme::AddBlock(signal, "Housing", {0.12f, 0.34f, 0.09f}, theme::Matte(theme::kCharcoal));
+    // The dark glass of the three is one block of properties.
+    Node& lenses = signal.AddChild("Lenses");
+    Node& lit = signal.AddChild("Lit");
+    const std::pair<const char*, Color> lamps[] = {
+        {"Red", theme::kDanger}, {"Amber", theme::kAmber}, {"Green", theme::kSuccess}};
+    for (int row = 0; auto [name, color] : lamps) {
+        const Vec3 at{0, 0.105f - 0.105f * float(row++), -0.045f};
+        theme::AddShape(lenses, name, shapes::Sphere(0.034f), theme::Glossy(theme::kControl), at);
+        theme::AddShape(lit, name, shapes::Sphere(0.036f), theme::Flat(color), at).GetNode().SetActive(false);
+    }
+    lenses.Add<EnableGpuInstancing>();
+
+    auto& animator = signal.Add<scene::Animator>();
+    const char* states[] = {"Stop", "Wait", "Go"};
+    for (int state = 0; state < 3; ++state) {
+        std::vector<std::pair<std::string, bool>> shown;
+        for (int lamp = 0; lamp < 3; ++lamp) shown.emplace_back(std::string("Lit/") + lamps[lamp].first, lamp == state);
+        animator.clips.push_back(Showing(states[state], shown));
+    }
+    scene::Animator::Layer layer;
+    for (int state = 0; state < 3; ++state) {
+        layer.states.push_back({states[state], states[state]});
+        layer.transitions.push_back({"", states[state], "signal", float(state)});
+    }
+    animator.layers = {layer};
+    auto& setter = signal.Add<AnimatorSetInt>();
+    setter.parameterName = "signal";
+    return setter;
+}
+
+/// A chest whose lid opens while "open" is set. Its clips would be chained in the order of their names.
+AnimatorSetBoolGeneric& AddChest(Node& stand) {
+    Node& top = theme::AddPedestal(stand, {0.85f, 0, -0.5f}, kPedestal, 0.2f).AddChild("Top", kUp * kPedestal);
+    Node& chest = top.AddChild("Chest");
+    theme::AddBlock(chest, "Body", {0.28f, 0.14f, 0.18f}, theme::Wood(), kUp * 0.07f);
+    theme::AddShape(chest, "Gem", shapes::Sphere(0.035f), theme::Glossy(theme::kAmber), kUp * 0.12f);
+    Node& lid = chest.AddChild("Lid", {0, 0.14f, 0.09f});
+    theme::AddBlock(lid, "Board", {0.29f, 0.025f, 0.19f}, theme::Matte(theme::kDarkWood), {0, 0.0125f, -0.09f});
+    theme::AddBlock(lid, "Clasp", {0.04f, 0.04f, 0.012f}, theme::Metal(), {0, 0, -0.186f});
+
+    auto& animator = chest.Add<scene::Animator>();
+    animator.clips = {{"Close", 0.6f, false, {{"Lid", Channel::EulerX, Curve::Linear(0, 100, 0.6f, 0)}}},
+                      {"Open", 0.6f, false, {{"Lid", Channel::EulerX, Curve::Linear(0, 0, 0.6f, 100)}}}};
+    animator.layers = {
+        {.states = {{"Shut", ""}, {"Open", "Open"}, {"Closed", "Close"}},
+         .transitions = {{"Shut", "Open", "open", 1}, {"Closed", "Open", "open", 1}, {"Open", "Closed", "open", 0}}}};
+    chest.Add<SequencedClipsAnimCtrlCreator>();
+    return chest.Add<AnimatorSetBoolGeneric>();
+}
+
+/// A card round a text, in three sizes; the text's type grows with it, and a strip beside it keeps to its height.
+void AddFramedCard(Node& panel) {
+    Node& canvas = canvas::AddCanvas(panel, "Frames", {1300, 270}, {0, 0.005f, -0.012f}).GetNode();
+    auto& row = canvas::AddRow(canvas, "Row", canvas::Place::Fill(10), 14);
+    row.stretch = false;
+    row.alignment = {0.5f, 0.5f};
+    Node& strip = canvas::AddImage(row.GetNode(), "Strip", canvas::Place::Sized({18, 120}), theme::kAmber, 4).GetNode();
+    Node& card = canvas::AddImage(row.GetNode(), "Card", canvas::Place::Sized({380, 120}), theme::kPaper, 12).GetNode();
+    auto& text = canvas::AddText(card, "Text", "The type grows with the card; the strip keeps to its height.",
+                                 canvas::Place::Sized({352, 92}), {.size = 22, .color = theme::kInk});
+    strip.Add<canvas::LayoutElement>().preferredSize = {18, 120};
+    strip.Add<LayoutElementMatchSize>(
+        [&card](LayoutElementMatchSize& match) { match.source = card.Get<canvas::RectTransform>(); });
+
+    auto& cardFrame = card.Add<RectTransformFrame>();
+    auto& textFrame = text.GetNode().Add<TextMeshProFrame>();
+    textFrame.adjustFontSize = true;
+    AddExhibitButton(panel, "Size", "arrow-expand", {0.1f, -0.19f}).OnTouched.Add(&cardFrame, [&cardFrame, &textFrame] {
+        constexpr Vec2 kSizes[] = {{380, 120}, {510, 165}, {640, 210}};
+        const Vec2 now = cardFrame.Require<canvas::RectTransform>()->SizeDelta();
+        const Vec2 next = kSizes[(std::ranges::find(kSizes, now) - kSizes + 1) % std::size(kSizes)];
+        cardFrame.SetSize(next.x, next.y);
+        textFrame.SetSize(next.x - 28, next.y - 28);
+    });
+}
+
 }  // namespace
 
 void BuildCullingExhibit(Node& stand) {
@@ -225,7 +317,7 @@ void BuildCullingExhibit(Node& stand) {
 }
 
 void BuildLightExhibit(Node& stand) {
-    Node& panel = AddExhibitPanel(stand, "Carry the meter about", {0.8f, 0.36f});
+    Node& panel = AddExhibitPanel(stand, "Carry the meter about", {0.9f, 0.36f});
     AddExhibitText(panel, "Text", "It reads the probes or the lightmap.", {0.7f, 0.08f}, {0, 0.02f});
     AddBakedLight(stand);
     AddLightMeter(stand, panel);
@@ -233,9 +325,18 @@ void BuildLightExhibit(Node& stand) {
     auto& estimation = stand.AddChild("Light Estimation").Add<LightEstimation>();
     estimation.UseBuiltInShaders();
     estimation.SetEnabled(false);
-    AddExhibitButton(panel, "Real light", "camera", {0.2f, -0.08f}).OnTouched.Add(&estimation, [&estimation] {
+    AddExhibitButton(panel, "Real light", "camera", {0.25f, -0.08f}).OnTouched.Add(&estimation, [&estimation] {
         estimation.directionalLight = scene::FindFirst<Light>();
         estimation.SetEnabled(!estimation.IsEnabled());
+    });
+
+    // What a device without a usable camera gets: it opens nothing, and so never runs.
+    auto& fallback = stand.AddChild("Fallback Camera").Add<GenericWebcamProvider>();
+    TextRenderer& status = AddExhibitText(panel, "Camera status", "", {0.8f, 0.03f}, {0, -0.145f}, 0.022f);
+    AddExhibitButton(panel, "Camera", "webcam", {0, -0.08f}).OnTouched.Add(&fallback, [&fallback, &status] {
+        fallback.Initialize(640, 480, 30);
+        status.text = fallback.IsRunning() ? "The fallback camera runs."
+                                           : "The fallback camera opens nothing, so the light stays baked.";
     });
 }
 
@@ -264,6 +365,29 @@ void BuildSurfacesExhibit(Node& stand) {
     beads.testMesh = shapes::Sphere(0.018f);
     beads.testMaterial = theme::Glossy(theme::kAmber);
     beads.GetNode().Add<AtStart>().run = [&beads] { beads.RunTest(); };
+}
+
+}  // namespace atrium::scenes
+
+namespace atrium::scenes {
+
+void BuildStatesExhibit(Node& stand) {
+    Node& panel = AddExhibitPanel(stand, "Set a state, size a frame", {1.4f, 0.5f});
+    AddFramedCard(panel);
+    AnimatorSetInt& signal = AddSignal(stand);
+    for (int state = 0;
+         auto [label, icon] : {std::pair{"Stop", "stop-circle"}, {"Wait", "pause-circle"}, {"Go", "play-circle"}}) {
+        AddExhibitButton(panel, label, icon, {-0.58f + 0.2f * float(state), -0.19f})
+            .OnTouched.Add(&signal, [&signal, state] { signal.SetValue(state); });
+        ++state;
+    }
+    AnimatorSetBoolGeneric& chest = AddChest(stand);
+    AddExhibitButton(panel, "Open", "package-variant", {0.38f, -0.19f}).OnTouched.Add(&chest, [&chest] {
+        chest.ActivateBoolParameter("open");
+    });
+    AddExhibitButton(panel, "Close", "package-variant-closed", {0.58f, -0.19f}).OnTouched.Add(&chest, [&chest] {
+        chest.DeactivateBoolParameter("open");
+    });
 }
 
 }  // namespace atrium::scenes

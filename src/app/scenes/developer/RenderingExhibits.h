@@ -7,5 +7,6 @@ namespace atrium::scenes {
 void BuildCullingExhibit(scene::Node& stand);
 void BuildLightExhibit(scene::Node& stand);
 void BuildSurfacesExhibit(scene::Node& stand);
+void BuildStatesExhibit(scene::Node& stand);
 
 }  // namespace atrium::scenes

@@ -5,6 +5,7 @@
 #include "foundation/rendering/lighting/LightEstimation.h"
 #include "foundation/rendering/lighting/SceneLightMeterVR.h"
 #include "foundation/view/lighting/SetActiveScene.h"
+#include "platform/canvas/Layout.h"
 #include "platform/graphics/Camera.h"
 #include "platform/xr/Tracking.h"
 #include "tests/harness/Simulation.h"
@@ -65,7 +66,7 @@ TEST(LightEstimation, TurnsTheSunToTheRealLampAndGivesTheBakedLightBack) {
         SphericalHarmonics ambient = Lighting::Current().Ambient();
         EXPECT_GT(ambient.Evaluate(-sun->GetNode().Forward()).r, 2 * ambient.Evaluate(sun->GetNode().Forward()).r);
         EXPECT_TRUE(Lighting::Current().reflection && Lighting::Current().lightmaps.empty());
-        EXPECT_EQ(user.FindAll<IWebcamProvider>().size(), 1u);
+        EXPECT_EQ(user.FindAll<MetaWebcamProvider>().size(), 1u);
 
         user.StandBefore(*user.At("Exhibits/Light").FindDeep("Real light"));
         Press(user, "Real light");
@@ -175,6 +176,42 @@ TEST(SurfacesExhibit, TheDialEasesTheVaneAndF1SwitchesTheOverlay) {
     user.Poke(wind);
     swing(0.5f);
     EXPECT_LT(swing(1), 0.5f);
+}
+
+TEST(StatesExhibit, ItsButtonsSetTheSignalAndTheLidAndSizeTheFramedCard) {
+    Simulation sim;
+    Client& user = Visit(sim);
+    scene::Node& stand = user.At("Exhibits/States");
+    const auto press = [&](std::string_view name, float seconds = 0.8f) {
+        scene::Node& button = *stand.FindDeep(name);
+        user.StandBefore(button);
+        user.Poke(button);
+        user.Wait(seconds);
+    };
+    const auto lit = [&] {
+        std::string lamps;
+        for (const char* lamp : {"Red", "Amber", "Green"})
+            lamps += stand.FindDeep("Lit")->Find(lamp)->IsActive() ? "1" : "0";
+        return lamps;
+    };
+    EXPECT_EQ(lit(), "100");
+    for (auto [button, lamps] : {std::pair{"Go", "001"}, {"Wait", "010"}, {"Stop", "100"}}) {
+        press(button, 0.2f);
+        EXPECT_EQ(lit(), lamps) << button;
+    }
+
+    const scene::Node& lid = user.At("Chest/Lid");
+    press("Open");
+    EXPECT_LT(Angle(lid.LocalRotation() * kForward, Euler(100, 0, 0) * kForward), 2);
+    press("Close");
+    EXPECT_LT(Angle(lid.LocalRotation() * kForward, kForward), 2);
+
+    auto& text = *user.At("Frames/Row/Card/Text").Get<TextRenderer>();
+    const float type = text.style.size;
+    press("Size", 0.3f);
+    EXPECT_EQ(user.At("Frames/Row/Card").Get<canvas::RectTransform>()->SizeDelta(), Vec2(510, 165));
+    EXPECT_EQ(user.At("Frames/Row/Strip").Get<canvas::LayoutElement>()->preferredSize.y, 165);
+    EXPECT_NEAR(text.style.size, type * 137 / 92, 0.01f);
 }
 
 }  // namespace
