@@ -7,8 +7,11 @@
 #include "foundation/view/lighting/SetActiveScene.h"
 #include "platform/canvas/Layout.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/ComputeShader.h"
+#include "platform/graphics/Rendering.h"
 #include "platform/xr/Tracking.h"
 #include "tests/harness/Simulation.h"
+#include "tests/stage/Stage.h"
 
 namespace atrium::rendering {
 namespace {
@@ -74,6 +77,46 @@ TEST(LightEstimation, TurnsTheSunToTheRealLampAndGivesTheBakedLightBack) {
         EXPECT_FALSE(user.FindNode("Webcam Preview Quad") || user.FindNode("SH Preview Sphere"));
     }
     EXPECT_THAT(user.log.Errors(), testing::IsEmpty());
+}
+
+/// A 4×2 atlas: red seen three times, blue once, green and the lower row never.
+TEST(LightEstimation, ThePyramidWeighsEachColourByHowMuchOfItWasSeen) {
+    Stage stage;
+    RegisterComputeShader("Seen", {{"Fill", R"(
+        layout(local_size_x = 4, local_size_y = 2) in;
+        layout(rgba16f, binding = 0) writeonly uniform image2D _Out;
+        layout(r32f, binding = 1) writeonly uniform image2D _Weight;
+        void main() {
+            ivec2 t = ivec2(gl_GlobalInvocationID.xy);
+            vec4 colors[4] = vec4[4](vec4(1, 0, 0, 1), vec4(0, 0, 1, 1), vec4(0, 1, 0, 1), vec4(0, 1, 0, 1));
+            float weights[4] = float[4](3.0, 1.0, 0.0, 0.0);
+            imageStore(_Out, t, t.y == 0 ? colors[t.x] : vec4(0.0));
+            imageStore(_Weight, t, vec4(t.y == 0 ? weights[t.x] : 0.0));
+        })"}});
+    auto atlas = std::make_shared<RenderTexture>(4, 2, PixelFormat::RgbaHalf);
+    auto weight = std::make_shared<RenderTexture>(4, 2, PixelFormat::RedFloat);
+    auto half = std::make_shared<RenderTexture>(2, 1, PixelFormat::RgbaHalf);
+    auto quarter = std::make_shared<RenderTexture>(1, 1, PixelFormat::RgbaHalf);
+    auto fill = FindComputeShader("Seen");
+    fill->SetImage("_Out", atlas, 0);
+    fill->SetImage("_Weight", weight, 0);
+    fill->Dispatch("Fill", 1);
+
+    auto& estimation = scene::Node::Create("Estimation").Add<LightEstimation>();
+    estimation.UseBuiltInShaders();
+    ComputeShader& downsample = *estimation.downsampleCS;
+    downsample.SetTexture("_SrcAtlasWeight", weight);
+    for (auto [source, target] : {std::pair{atlas, half}, {half, quarter}}) {
+        downsample.SetTexture("_SrcAtlasOut", source);
+        downsample.SetTexture("_DstAtlasOut", target);
+        downsample.Dispatch("WeightedDownsampleNormalized", 1, 1);
+    }
+    // What was never seen counts for nothing, however confident its neighbours' alpha: both levels are 3 red to 1 blue.
+    for (const auto& level : {half, quarter}) {
+        const Vec4 seen = ReadBackFloats(*level)[0];
+        EXPECT_NEAR(Distance(Vec3(seen), {0.75f, 0, 0.25f}), 0, 0.01f) << level->Width();
+    }
+    EXPECT_NEAR(ReadBackFloats(*half)[0].w, 0.5f, 0.01f);
 }
 
 TEST(LightEstimation, OnePassEveryThreeSecondsEachHalfwayToTheLamp) {
