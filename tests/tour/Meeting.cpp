@@ -1,6 +1,7 @@
 // The meeting's middle and end: a shape taken, scaled and seen by the other; the maker gone; the room left by the
 // watch and found again as it was; and the servers away and back.
 
+#include "app/room_flow/diagnostics/DebugInfoPanel.h"
 #include "tests/tour/Tour.h"
 #include "tools/room_tools/shapes/ShapeItem.h"
 #include "tools/room_tools/tests/InTheStudio.h"
@@ -70,6 +71,20 @@ void Meeting(Album& album) {
     again.LookAt(place);
     again.Wait(0.5f);
     again.Screenshot(album.Next("as-it-was"));
+
+    // The relay goes away under the room: the connection panel comes up in it, and says so when the room is back.
+    const Ref<room_flow::DebugInfoPanel> panel = again.Find<room_flow::DebugInfoPanel>(scene::Search::All);
+    sim.network.SetDown(Simulation::kRelayHost, true);
+    sim.RunUntil([&] { return again.Ask([&] { return panel && panel->IsShown(); }); }, 60s);
+    again.Wait(0.5f);
+    again.Screenshot(album.Next("relay-away-in-the-room"));
+    sim.network.SetDown(Simulation::kRelayHost, false);
+    sim.RunUntil(
+        [&] { return again.Ask([&] { return panel->photonServerConnection->stateString->text; }) == "Connected"; },
+        60s);
+    sim.AwaitRoom(again);
+    again.Wait(1);
+    again.Screenshot(album.Next("back-in-the-room"));
 
     // With the relay away, the lobby's connection panel says which service fails, and mends itself.
     sim.network.SetDown(Simulation::kRelayHost, true);
