@@ -107,7 +107,16 @@ TEST(Login, AWrongPinIsRefusedAndTheRightOneIsKeptUntilLogout) {
     EXPECT_FALSE(again.Shows("Workshop"));
     EXPECT_TRUE(sim.RunUntil([&] { return bool(again.FindNode("Onboarding/Tutorial")); }, 1s));
     EXPECT_EQ(storedLogin(again), 0);
-    EXPECT_TRUE(sim.Arrive("host").Find<PinInput>()->isVisible);
+    // A later start without a login counts as the lobby's login page.
+    std::string pages;
+    sim.network.ServeHttp("tracker.test", [&](const net::Request& request) {
+        pages += request.body + "\n";
+        return net::Response{204};
+    });
+    Client& loggedOut = sim.Arrive("host", {.settings = {{"trackerUrl", "http://tracker.test"}}});
+    EXPECT_TRUE(loggedOut.Find<PinInput>()->isVisible);
+    EXPECT_TRUE(sim.RunUntil([&] { return Contains(pages, "url=%2FLobby-Login"); }, 2s)) << pages;
+    EXPECT_FALSE(Contains(pages, "url=%2FLobby-FirstStart"));
 }
 
 TEST(Login, TheFirstStartIsToldFromTheNextAndTheLobbyFadesInAndHoldsOffJoins) {
@@ -190,6 +199,8 @@ TEST(Login, TwoUsersMeetInTheStudioAndOneReturnsToItsTile) {
     const Vec3 disc = guest.At("FloorMarkers/ExitMarker").Position();
     EXPECT_NEAR(Length(ProjectOnPlane(disc - tile, kUp)), 0.6f, 0.01f);
     EXPECT_LT(disc.y, 0.05f);
+    EXPECT_NEAR(guest.At("FloorMarkers/ExitMarker").Get<graphics::MeshRenderer>()->WorldBounds().Extents().x, 0.07f,
+                0.002f);
     EXPECT_FALSE(guest.FindNode("FloorMarkers/EntryMarker"));
     EXPECT_EQ(guest.Ask([] { return LobbyManager::Current().AppState; }), AppSessionStateEnum::ReturnFromSession);
 
