@@ -26,7 +26,8 @@ void Developer(Album& album) {
     auto face = [&](std::string_view exhibit, float distance) {
         Vec3 stand = FindNode("Exhibits")->Find(exhibit)->Position();
         user.StandAt(stand - kForward * distance);
-        user.LookAt(stand + kUp * 1.35f);
+        // Up a little from near, so that the exhibit's title on the wall stays in the picture.
+        user.LookAt(stand + kUp * (distance < 1.5f ? 1.5f : 1.35f));
     };
 
     user.StandAt({-2, 0, -3.5f});
