@@ -98,26 +98,28 @@ void SpeakerIndicator::OnUpdate() {
     if (!_state && !_playerId.empty()) _state = comms->FindPlayer(_playerId);
     _hasState = bool(_state);
     _hasPlayback = _hasState && _state->Playback();
+    // Whose voice it is takes look-ups in the room: it is asked once a frame.
+    const bool local = _isLocal();
     const bool muted = IsMuted();
     if (muted && !_cachedMuted) {
         _startMute();
     } else if (!muted) {
         if (_cachedMuted) _stopMute();
         // Without playback there is nothing to measure; the mute state is still taken, or the next mute goes unseen.
-        if (!_isLocal() && _hasState && !_hasPlayback) {
+        if (!local && _hasState && !_hasPlayback) {
             _cachedMuted = muted;
             return;
         }
     }
     _cachedMuted = muted;
-    if (_hasState && (_isLocal() || _hasPlayback)) {
+    if (_hasState && (local || _hasPlayback)) {
         _volumes[_curVolumeIndex] = _state->Amplitude();
         _curVolumeIndex = (_curVolumeIndex + 1) % _volumes.size();
         float sum = 0;
         for (float volume : _volumes) sum += volume;
         _avarageVolume = sum / float(_volumes.size());
     }
-    const bool raises = !_isLocal() || UpdateLocal;
+    const bool raises = !local || UpdateLocal;
     if (_avarageVolume > VoiceThreshold) {
         if (!_isSpeaking) {
             _isSpeaking = true;
