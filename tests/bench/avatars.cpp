@@ -2,9 +2,13 @@
 // number and no faster, and a running playback must not allocate.
 
 #include "app/scenes/Register.h"
+#include "foundation/rendering/lod/AvatarManager.h"
 #include "people/avatar/Avatar.h"
+#include "people/avatar/art/Presets.h"
+#include "people/avatar/gaze/GazeManager.h"
 #include "people/avatar/pose/AvatarModelObservable.h"
 #include "people/avatar/pose/Skeleton.h"
+#include "platform/graphics/Camera.h"
 #include "platform/relay/WireValue.h"
 #include "platform/scene/Scenes.h"
 #include "platform/scene/Template.h"
@@ -18,15 +22,25 @@ using scene::Node;
 namespace {
 
 constexpr double kFrame = 0.02;
+constexpr int kStreamLength = 500;
 
-/// A sender who walks and waves: one packet of one frame for each call.
+/// Where the i-th of any number of people stands: spread evenly over the studio's floor before the viewer, so that
+/// ten and a hundred stand at the same mix of distances.
+Vec3 Spot(int i) {
+    constexpr float kStepX = 0.7548777f, kStepZ = 0.5698403f;  // a low-discrepancy sequence
+    const float u = std::fmod(0.5f + kStepX * float(i), 1.f), v = std::fmod(0.5f + kStepZ * float(i), 1.f);
+    return {-6 + 10 * u, 0, -2.5f + 8 * v};
+}
+
+/// A sender who walks to and fro about a spot of the room, turns and waves: one packet of one frame for each call.
 struct Sender {
     AvatarDataModel model = AvatarDataModel::Sized(true);
     AvatarTransportPacket packet;
     AvatarDataModel previous;
+    Vec3 home;
     int frame = 0;
 
-    Sender() {
+    explicit Sender(Vec3 spot) : home(spot) {
         model.handRightTracked = model.handLeftTracked = true;
         const HandPose rest = CurledHand(xr::Side::Right);
         model.handRight.assign(rest.begin(), rest.end());
@@ -35,13 +49,16 @@ struct Sender {
 
     Bytes Next() {
         ++frame;
-        model.rig.Position = {0.01f * float(frame), 0, 0};
+        // Half a metre each way over the stream's length, so that it comes round to where it began.
+        const float walk = 0.5f * std::sin(float(frame) * 2 * kPi / kStreamLength);
+        model.rig.Position = home + Vec3(walk, 0, 0);
+        model.rig.Rotation = Euler(0, 180 + 20 * walk, 0);  // towards the one who watches
         model.body[4].Rotation = Euler(0, float(frame % 90), 0);
         model.handRight[0].Position = {0.3f, 1.2f + 0.001f * float(frame % 100), 0.3f};
         model.handRight[8].Rotation = Euler(float(frame % 70), 0, 0);
         model.faceWeights[FaceIndex(FaceSlot::jawDrop)] = float(frame % 100);
         packet.deltaData = previous;
-        packet.Queue(model, 40, frame % 500 != 1 && frame % 500 != 0);
+        packet.Queue(model, 40, frame % kStreamLength != 1 && frame % kStreamLength != 0);
         const ByteView bytes = packet.Write();
         Bytes result(bytes.begin(), bytes.end());
         packet.Dispose();
@@ -50,16 +67,16 @@ struct Sender {
     }
 };
 
-/// One sender's stream, made beforehand: what is timed is the receivers' work alone. It starts and ends with a
-/// full frame, so that it can be played round and round.
-const std::vector<Bytes>& Stream() {
-    static const std::vector<Bytes> packets = [] {
-        Sender sender;
-        std::vector<Bytes> all;
-        for (int i = 0; i < 500; ++i) all.push_back(sender.Next());
-        return all;
-    }();
-    return packets;
+/// Each sender's stream, made beforehand: what is timed is the receivers' work alone. It starts and ends with a full
+/// frame, so that it can be played round and round.
+const std::vector<Bytes>& Stream(int sender) {
+    static std::vector<std::vector<Bytes>> streams;
+    while (int(streams.size()) <= sender) {
+        Sender next(Spot(int(streams.size())));
+        auto& packets = streams.emplace_back();
+        for (int i = 0; i < kStreamLength; ++i) packets.push_back(next.Next());
+    }
+    return streams[size_t(sender)];
 }
 
 struct Crowd {
@@ -68,31 +85,46 @@ struct Crowd {
     size_t next = 0;
     int step = 0;
 
-    /// In the studio, with everything that runs there, or alone on an empty stage.
+    /// In the studio, with everything that runs there, or alone on an empty stage. Each wears a look, and is seen
+    /// by a user who stands by the south windows and looks into the room, as the room's services see them.
     explicit Crowd(int count, bool inTheStudio = false) {
         stage.frameSeconds = kFrame;
         if (inTheStudio) {
             scenes::Register();
             stage.Await(scene::LoadScene("Studio")->done);
         }
+        // What the room's services bring: the avatars' culling and levels of detail, and the gaze.
+        Node& services = Node::Create("Avatars");
+        services.Add<rendering::AvatarManager>().cullingLayer = scene::MaskOf(scene::layer::kDefault);
+        services.Add<GazeManager>();
+        Node& eye = Node::Create("Eye");
+        eye.tag = "MainCamera";
+        eye.Add<graphics::Camera>();
+        eye.SetPosition({0, 1.65f, -4});
+        eye.LookAt({0, 1.4f, 6});
+        const std::vector<model::AvatarLook> looks = Presets();
         for (int i = 0; i < count; ++i) {
-            Ref<Node> avatar = scene::Build("RemoteAvatar", BuildRemoteAvatar, {.pose = Pose{{float(i), 0, 3}, {}}});
+            Ref<Node> avatar = scene::Build("RemoteAvatar", BuildRemoteAvatar, {.pose = Pose{Spot(i), {}}});
+            avatar->Get<Avatar>()->Wear(looks[size_t(i) % looks.size()]);
             streams.push_back(avatar->Get<AvatarModelObservable>());
         }
         stage.Step();
         for (int i = 0; i < 300; ++i) Frame();  // until each plays along
     }
 
+    /// The next packet of each one's stream.
+    void Deliver() {
+        const size_t packet = next++ % kStreamLength;
+        for (size_t i = 0; i < streams.size(); ++i) {
+            relay::StreamReader reader(Value::Array{relay::ToWire(Stream(int(i))[packet])});
+            streams[i]->ReadStream(reader, {});
+        }
+    }
+
     /// A packet for every avatar every other frame, as the room service brings them, and a frame of the app.
     void Frame() {
         stage.app.MakeCurrent();
-        if (++step % 2 == 0) {
-            const Bytes& packet = Stream()[next++ % Stream().size()];
-            for (const auto& stream : streams) {
-                relay::StreamReader reader(Value::Array{relay::ToWire(packet)});
-                stream->ReadStream(reader, {});
-            }
-        }
+        if (++step % 2 == 0) Deliver();
         stage.Step();
     }
 };
@@ -130,13 +162,7 @@ int main() {
     // Playback alone, between two packets: frames are decoded, blended and put on the skeleton.
     Crowd playing(10);
     playing.stage.app.MakeCurrent();
-    for (int i = 0; i < 6; ++i) {
-        const Bytes& packet = Stream()[playing.next++ % Stream().size()];
-        for (const auto& stream : playing.streams) {
-            relay::StreamReader reader(Value::Array{relay::ToWire(packet)});
-            stream->ReadStream(reader, {});
-        }
-    }
+    for (int i = 0; i < 6; ++i) playing.Deliver();
     bench::Report("avatars.playback_allocations", double(bench::CountAllocations([&] { playing.stage.Step(10); })) / 10,
                   "calls");
 }
