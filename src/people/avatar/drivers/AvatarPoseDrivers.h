@@ -22,7 +22,12 @@ public:
     virtual void SetBlendShapeValues(const AvatarDataModel& model) = 0;
 };
 
-class AvatarPoseDriverBase : public scene::Component, public IAvatarDrivePose {};
+class AvatarPoseDriverBase : public scene::Component, public IAvatarDrivePose {
+public:
+    /// As `DrivePose`, for a model that differs from the one last driven only where two frames of a stream are
+    /// blended: the rig, the body and the wrists. What else it holds may be left as it is.
+    virtual void DriveBlend(const AvatarDataModel& model) { DrivePose(model); }
+};
 
 /// Nothing creates it.
 class AvatarPoseDriverBlendShapes : public AvatarPoseDriverBase {
@@ -74,6 +79,8 @@ public:
     Handedness hand = Handedness::Left;
 
     void DrivePose(const AvatarDataModel& model) override;
+    /// Only the wrist: the fingers keep their pose.
+    void DriveBlend(const AvatarDataModel& model) override;
 
 private:
     void OnCreate() override;

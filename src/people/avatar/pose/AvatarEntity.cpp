@@ -126,12 +126,25 @@ void AvatarEntity::_updateHand(Handedness side) {
 }
 
 void AvatarEntity::DrivePose(const AvatarDataModel& model) {
+    _drive(model, false);
+}
+
+void AvatarEntity::DriveBlend(const AvatarDataModel& model) {
+    _drive(model, true);
+}
+
+void AvatarEntity::_drive(const AvatarDataModel& model, bool onlyBlend) {
     _setUp();
     // Another user's avatar stands where its owner's rig is.
     if (AvatarType == AvatarTypeEnum::Remote)
         GetNode().SetWorldPose({model.rig.Position, Normalized(model.rig.Rotation)});
     for (const auto& driver : _poseDrivers) {
-        if (driver) driver->DrivePose(model);
+        if (!driver) continue;
+        if (onlyBlend) {
+            driver->DriveBlend(model);
+        } else {
+            driver->DrivePose(model);
+        }
     }
     for (const auto& driver : _blendShapeDrivers) {
         if (driver) driver->SetBlendShapeValues(model);

@@ -19,34 +19,51 @@ Pose Blend(const JointPose& from, const JointPose& to, float t) {
     return {Lerp(from.Position, to.Position, t), Slerp(Normalized(from.Rotation), Normalized(to.Rotation), t)};
 }
 
-void BlendHand(const std::vector<JointPose>& from, bool fromTracked, const std::vector<JointPose>& to, bool toTracked,
-               float t, std::vector<JointPose>& result) {
-    result.resize(to.size());
-    std::ranges::copy(to, result.begin());
-    if (fromTracked && toTracked && from.size() == to.size() && !to.empty()) result[0] = Blend(from[0], to[0], t);
+/// What a blend of two models changes as `t` runs: the rig, the body joints that both have, and each wrist that both
+/// track. The rest of `result` must already be `to`.
+void BlendMoving(const AvatarDataModel& from, const AvatarDataModel& to, float t, AvatarDataModel& result) {
+    result.rig = Blend(from.rig, to.rig, t);
+    for (size_t i = 0; i < to.body.size() && i < from.body.size(); ++i) {
+        result.body[i] = Blend(from.body[i], to.body[i], t);
+        result.body[i].Updated = to.body[i].Updated;
+    }
+    const auto blendWrist = [t](const std::vector<JointPose>& from, bool fromTracked, const std::vector<JointPose>& to,
+                                bool toTracked, std::vector<JointPose>& result) {
+        if (fromTracked && toTracked && from.size() == to.size() && !to.empty()) result[0] = Blend(from[0], to[0], t);
+    };
+    blendWrist(from.handLeft, from.handLeftTracked, to.handLeft, to.handLeftTracked, result.handLeft);
+    blendWrist(from.handRight, from.handRightTracked, to.handRight, to.handRightTracked, result.handRight);
+}
+
+/// Makes `start` the model that the next blend starts from. A blend reads of it only what it moves, and the sizes of
+/// the hands, so that is all that is copied.
+void KeepBlendStart(const AvatarDataModel& model, AvatarDataModel& start) {
+    start.rig = model.rig;
+    start.body.resize(model.body.size());
+    std::ranges::copy(model.body, start.body.begin());
+    start.handLeftTracked = model.handLeftTracked;
+    start.handRightTracked = model.handRightTracked;
+    for (auto [from, to] : {std::pair{&model.handLeft, &start.handLeft}, {&model.handRight, &start.handRight}}) {
+        to->resize(from->size());
+        if (!from->empty()) (*to)[0] = (*from)[0];
+    }
 }
 
 }  // namespace
 
 void AvatarModelObservable::Interpolate(const AvatarDataModel& from, const AvatarDataModel& to, float t,
                                         AvatarDataModel& result) {
-    t = Clamp01(t);
-    result.rig = Blend(from.rig, to.rig, t);
-    result.body.resize(to.body.size());
-    for (size_t i = 0; i < to.body.size(); ++i) {
-        if (i < from.body.size()) {
-            result.body[i] = Blend(from.body[i], to.body[i], t);
-            result.body[i].Updated = to.body[i].Updated;
-        } else {
-            result.body[i] = to.body[i];
-        }
-    }
+    const auto copy = [](const auto& from, auto& to) {
+        to.resize(from.size());
+        std::ranges::copy(from, to.begin());
+    };
+    copy(to.body, result.body);
     result.handLeftTracked = to.handLeftTracked;
     result.handRightTracked = to.handRightTracked;
-    BlendHand(from.handLeft, from.handLeftTracked, to.handLeft, to.handLeftTracked, t, result.handLeft);
-    BlendHand(from.handRight, from.handRightTracked, to.handRight, to.handRightTracked, t, result.handRight);
-    result.faceWeights.resize(to.faceWeights.size());
-    std::ranges::copy(to.faceWeights, result.faceWeights.begin());
+    copy(to.handLeft, result.handLeft);
+    copy(to.handRight, result.handRight);
+    copy(to.faceWeights, result.faceWeights);
+    BlendMoving(from, to, Clamp01(t), result);
 }
 
 void AvatarModelObservable::OnCreate() {
@@ -63,6 +80,7 @@ void AvatarModelObservable::OnEnable() {
 void AvatarModelObservable::OnDisable() {
     _playbackQueue.clear();
     _firstFrameReceived = false;
+    _blendDriven = false;
 }
 
 bool AvatarModelObservable::_isSender() const {
@@ -147,9 +165,10 @@ void AvatarModelObservable::_loopThroughCodec() {
 void AvatarModelObservable::_takeOldest() {
     AvatarTransportPacketFrame& frame = _playbackQueue.front();
     _currentFrameDuration = float(std::clamp(frame.frameDurationMs, 0, kLongestFrameMs)) / 1000;
+    _blendDriven = false;
     if (frame.Read(_nextModel) && !_firstFrameReceived) {
         _firstFrameReceived = true;
-        _previousModel = _nextModel;
+        KeepBlendStart(_nextModel, _previousModel);
         _lastFrameTime = _now;
         _nextFrameTimestamp = _now + _currentFrameDuration;
     }
@@ -164,7 +183,7 @@ void AvatarModelObservable::_play(double time) {
     _now = time;
     while (!_playbackQueue.empty() && (!_firstFrameReceived || playbackTime >= _nextFrameTimestamp)) {
         const bool wasReceived = _firstFrameReceived;
-        if (wasReceived) _previousModel = _nextModel;
+        if (wasReceived) KeepBlendStart(_nextModel, _previousModel);
         _takeOldest();
         if (wasReceived) {
             _lastFrameTime = _nextFrameTimestamp;
@@ -173,7 +192,7 @@ void AvatarModelObservable::_play(double time) {
         ++advanced;
         if (_playbackQueue.size() >= kCatchUpFrom) {
             while (_playbackQueue.size() > kCatchUpTo) _takeOldest();
-            _previousModel = _nextModel;
+            KeepBlendStart(_nextModel, _previousModel);
             _lastFrameTime = time;
             _nextFrameTimestamp = time + _currentFrameDuration;
             overflowed = true;
@@ -182,8 +201,15 @@ void AvatarModelObservable::_play(double time) {
     float t = 0;
     if (_firstFrameReceived) {
         t = _currentFrameDuration > 0 ? Clamp01(float((playbackTime - _lastFrameTime) / _currentFrameDuration)) : 1;
-        Interpolate(_previousModel, _nextModel, t, _interpolatedModel);
-        _entity->DrivePose(_interpolatedModel);
+        // Between two frames only the blend moves: the fingers and the face stay as the last frame put them.
+        if (_blendDriven) {
+            BlendMoving(_previousModel, _nextModel, t, _interpolatedModel);
+            _entity->DriveBlend(_interpolatedModel);
+        } else {
+            Interpolate(_previousModel, _nextModel, t, _interpolatedModel);
+            _entity->DrivePose(_interpolatedModel);
+            _blendDriven = true;
+        }
     }
     if (debugTiming && relay::Client::Current().InRoom()) {
         std::string line = fmt::format("[AvatarSync] t={0:.2f} q={1} adv={2}", t, _playbackQueue.size(), advanced);

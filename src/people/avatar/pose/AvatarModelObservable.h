@@ -55,7 +55,11 @@ private:
     AvatarDataModel _sampled;
     Value _sent;
     bool _isWriting = false;
+    /// A blend starts from `_previousModel`, of which only what it moves is kept.
     AvatarDataModel _previousModel, _nextModel, _interpolatedModel;
+    /// Whether the skeleton was given the whole of the blend between these two frames, so that only what moves
+    /// with the blend is left to drive.
+    bool _blendDriven = false;
     uint16_t _sendSequence = 0;
     float _currentFrameDuration = 0;
     bool _firstFrameReceived = false;
