@@ -126,6 +126,8 @@ uint32_t Node::MoveCount() const {
 
 void Node::_moved() {
     ++_moveCount;
+    // A stale node has all below it stale already, so unless a watcher waits there is no one to tell.
+    if (_worldIsStale && !_moveWatcherBelow) return;
     _spreadMove();
 }
 

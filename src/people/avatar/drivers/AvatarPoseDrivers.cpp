@@ -76,13 +76,14 @@ void AvatarPoseDriverHands::DrivePose(const AvatarDataModel& model) {
     if (SquaredLength(root.LocalScale()) >= kZero) root.SetLocalScale(Vec3(0));
 }
 
-void AvatarPoseDriverHands::DriveBlend(const AvatarDataModel& model) {
+void AvatarPoseDriverHands::DriveChanged(const AvatarDataModel& model, PoseChanges changes) {
     const bool isLeft = hand == Handedness::Left;
     const std::vector<JointPose>& poses = isLeft ? model.handLeft : model.handRight;
     // A hidden hand, or one that must be shown again, takes the whole way.
-    if (!(isLeft ? model.handLeftTracked : model.handRightTracked) || poses.empty() || joints.empty() || !joints[0] ||
-        SquaredLength(joints[0]->LocalScale()) < kZero)
+    if (changes.Fingers(hand) || !(isLeft ? model.handLeftTracked : model.handRightTracked) || poses.empty() ||
+        joints.empty() || !joints[0] || SquaredLength(joints[0]->LocalScale()) < kZero)
         return DrivePose(model);
+    // The fingers are as they were given last time.
     if (!Kept(_driven, poses[0], 0)) UpdateHandTransformsJob{poses, updateRootPose, _driven}.Execute(0, *joints[0]);
 }
 

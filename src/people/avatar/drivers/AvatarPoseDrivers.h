@@ -22,11 +22,17 @@ public:
     virtual void SetBlendShapeValues(const AvatarDataModel& model) = 0;
 };
 
+/// What of a model may differ from the one that the skeleton was last given. The rig, the body and the wrists are
+/// always looked at; a hand whose fingers are known to be as they were keeps them without a look.
+struct PoseChanges {
+    bool fingersLeft = true, fingersRight = true;
+    bool Fingers(Handedness hand) const { return hand == Handedness::Left ? fingersLeft : fingersRight; }
+};
+
 class AvatarPoseDriverBase : public scene::Component, public IAvatarDrivePose {
 public:
-    /// As `DrivePose`, for a model that differs from the one last driven only where two frames of a stream are
-    /// blended: the rig, the body and the wrists. What else it holds may be left as it is.
-    virtual void DriveBlend(const AvatarDataModel& model) { DrivePose(model); }
+    /// As `DrivePose`, passing over what `changes` says is as it was.
+    virtual void DriveChanged(const AvatarDataModel& model, PoseChanges) { DrivePose(model); }
 };
 
 /// Nothing creates it.
@@ -79,8 +85,7 @@ public:
     Handedness hand = Handedness::Left;
 
     void DrivePose(const AvatarDataModel& model) override;
-    /// Only the wrist: the fingers keep their pose.
-    void DriveBlend(const AvatarDataModel& model) override;
+    void DriveChanged(const AvatarDataModel& model, PoseChanges changes) override;
 
 private:
     void OnCreate() override;

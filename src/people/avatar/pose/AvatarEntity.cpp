@@ -125,25 +125,18 @@ void AvatarEntity::_updateHand(Handedness side) {
     tracked = hand && hand->isTracked;
 }
 
-void AvatarEntity::DrivePose(const AvatarDataModel& model) {
-    _drive(model, false);
-}
-
-void AvatarEntity::DriveBlend(const AvatarDataModel& model) {
-    _drive(model, true);
-}
-
-void AvatarEntity::_drive(const AvatarDataModel& model, bool onlyBlend) {
+void AvatarEntity::DrivePose(const AvatarDataModel& model, PoseChanges changes) {
     _setUp();
     // Another user's avatar stands where its owner's rig is.
     if (AvatarType == AvatarTypeEnum::Remote)
         GetNode().SetWorldPose({model.rig.Position, Normalized(model.rig.Rotation)});
+    const bool all = changes.fingersLeft && changes.fingersRight;
     for (const auto& driver : _poseDrivers) {
         if (!driver) continue;
-        if (onlyBlend) {
-            driver->DriveBlend(model);
-        } else {
+        if (all) {
             driver->DrivePose(model);
+        } else {
+            driver->DriveChanged(model, changes);
         }
     }
     for (const auto& driver : _blendShapeDrivers) {

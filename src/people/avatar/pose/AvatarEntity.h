@@ -43,11 +43,9 @@ public:
     /// Where the voice comes from: below the head joint.
     Ref<scene::Node> mouthAnchor;
 
-    /// Hands a copy of the model to every driver, then shows or hides the hands.
-    void DrivePose(const AvatarDataModel& model);
-    /// The same, for a model that differs from the one last driven only in what a blend of two frames moves: the
-    /// rig, the body and the wrists. The fingers are left as they are.
-    void DriveBlend(const AvatarDataModel& model);
+    /// Hands a copy of the model to every driver, then shows or hides the hands. The drivers may pass over what
+    /// `changes` says is as the last call left it.
+    void DrivePose(const AvatarDataModel& model, PoseChanges changes = {});
     void RegisterBlendShapeDriver(IAvatarBlendShapeDriver& driver);
     void UnregisterBlendShapeDriver(IAvatarBlendShapeDriver& driver);
     /// Looks for them again below the avatar, as after accessories were put on.
@@ -69,7 +67,6 @@ private:
     void OnDestroy() override { _blendShapeDrivers.clear(); }
     void _setUp();
     void _updateHand(Handedness side);
-    void _drive(const AvatarDataModel& model, bool onlyBlend);
 
     bool _isSetUp = false;
     Ref<AvatarPoseProviderBase> _poseProvider;

@@ -35,6 +35,36 @@ void BlendMoving(const AvatarDataModel& from, const AvatarDataModel& to, float t
     blendWrist(from.handRight, from.handRightTracked, to.handRight, to.handRightTracked, result.handRight);
 }
 
+/// Copies a hand into `result`, and tells whether a joint past the wrist was not there already.
+bool CopyHand(const std::vector<JointPose>& hand, std::vector<JointPose>& result) {
+    bool changed = result.size() != hand.size();
+    result.resize(hand.size());
+    for (size_t i = 0; i < hand.size(); ++i) {
+        if (!changed && i > 0)
+            changed = result[i].Position != hand[i].Position || result[i].Rotation != hand[i].Rotation;
+        result[i] = hand[i];
+    }
+    return changed;
+}
+
+/// `Interpolate`, telling which fingers it changed.
+PoseChanges InterpolateChanges(const AvatarDataModel& from, const AvatarDataModel& to, float t,
+                               AvatarDataModel& result) {
+    result.body.resize(to.body.size());
+    std::ranges::copy(to.body, result.body.begin());
+    PoseChanges changes;
+    changes.fingersLeft = result.handLeftTracked != to.handLeftTracked;
+    changes.fingersRight = result.handRightTracked != to.handRightTracked;
+    result.handLeftTracked = to.handLeftTracked;
+    result.handRightTracked = to.handRightTracked;
+    changes.fingersLeft = CopyHand(to.handLeft, result.handLeft) || changes.fingersLeft;
+    changes.fingersRight = CopyHand(to.handRight, result.handRight) || changes.fingersRight;
+    result.faceWeights.resize(to.faceWeights.size());
+    std::ranges::copy(to.faceWeights, result.faceWeights.begin());
+    BlendMoving(from, to, Clamp01(t), result);
+    return changes;
+}
+
 /// Makes `start` the model that the next blend starts from. A blend reads of it only what it moves, and the sizes of
 /// the hands, so that is all that is copied.
 void KeepBlendStart(const AvatarDataModel& model, AvatarDataModel& start) {
@@ -53,17 +83,7 @@ void KeepBlendStart(const AvatarDataModel& model, AvatarDataModel& start) {
 
 void AvatarModelObservable::Interpolate(const AvatarDataModel& from, const AvatarDataModel& to, float t,
                                         AvatarDataModel& result) {
-    const auto copy = [](const auto& from, auto& to) {
-        to.resize(from.size());
-        std::ranges::copy(from, to.begin());
-    };
-    copy(to.body, result.body);
-    result.handLeftTracked = to.handLeftTracked;
-    result.handRightTracked = to.handRightTracked;
-    copy(to.handLeft, result.handLeft);
-    copy(to.handRight, result.handRight);
-    copy(to.faceWeights, result.faceWeights);
-    BlendMoving(from, to, Clamp01(t), result);
+    InterpolateChanges(from, to, t, result);
 }
 
 void AvatarModelObservable::OnCreate() {
@@ -80,7 +100,7 @@ void AvatarModelObservable::OnEnable() {
 void AvatarModelObservable::OnDisable() {
     _playbackQueue.clear();
     _firstFrameReceived = false;
-    _blendDriven = false;
+    _blendDriven = _skeletonFollows = false;
 }
 
 bool AvatarModelObservable::_isSender() const {
@@ -201,14 +221,16 @@ void AvatarModelObservable::_play(double time) {
     float t = 0;
     if (_firstFrameReceived) {
         t = _currentFrameDuration > 0 ? Clamp01(float((playbackTime - _lastFrameTime) / _currentFrameDuration)) : 1;
-        // Between two frames only the blend moves: the fingers and the face stay as the last frame put them.
+        // Between two frames only the blend moves: the fingers and the face stay as the last frame put them. A new
+        // frame changes the fingers of a hand only if they moved, once the skeleton has what the blend held before.
         if (_blendDriven) {
             BlendMoving(_previousModel, _nextModel, t, _interpolatedModel);
-            _entity->DriveBlend(_interpolatedModel);
+            _entity->DrivePose(_interpolatedModel, {.fingersLeft = false, .fingersRight = false});
         } else {
-            Interpolate(_previousModel, _nextModel, t, _interpolatedModel);
-            _entity->DrivePose(_interpolatedModel);
-            _blendDriven = true;
+            PoseChanges changes = InterpolateChanges(_previousModel, _nextModel, t, _interpolatedModel);
+            if (!_skeletonFollows) changes = {};
+            _entity->DrivePose(_interpolatedModel, changes);
+            _blendDriven = _skeletonFollows = true;
         }
     }
     if (debugTiming && relay::Client::Current().InRoom()) {

@@ -60,6 +60,8 @@ private:
     /// Whether the skeleton was given the whole of the blend between these two frames, so that only what moves
     /// with the blend is left to drive.
     bool _blendDriven = false;
+    /// Whether the skeleton holds what `_interpolatedModel` does, since the stream last started.
+    bool _skeletonFollows = false;
     uint16_t _sendSequence = 0;
     float _currentFrameDuration = 0;
     bool _firstFrameReceived = false;
