@@ -1,5 +1,6 @@
 #include "people/avatar/drivers/AvatarPoseDrivers.h"
 
+#include <bit>
 #include <optional>
 
 #include "people/avatar/pose/AvatarEntity.h"
@@ -80,11 +81,16 @@ void AvatarPoseDriverHands::DriveChanged(const AvatarDataModel& model, PoseChang
     const bool isLeft = hand == Handedness::Left;
     const std::vector<JointPose>& poses = isLeft ? model.handLeft : model.handRight;
     // A hidden hand, or one that must be shown again, takes the whole way.
-    if (changes.Fingers(hand) || !(isLeft ? model.handLeftTracked : model.handRightTracked) || poses.empty() ||
+    const uint32_t changed = changes.Hand(hand) | 1;
+    if (changed == PoseChanges::kAll || !(isLeft ? model.handLeftTracked : model.handRightTracked) || poses.empty() ||
         joints.empty() || !joints[0] || SquaredLength(joints[0]->LocalScale()) < kZero)
         return DrivePose(model);
-    // The fingers are as they were given last time.
-    if (!Kept(_driven, poses[0], 0)) UpdateHandTransformsJob{poses, updateRootPose, _driven}.Execute(0, *joints[0]);
+    const UpdateHandTransformsJob job{poses, updateRootPose, _driven};
+    for (uint32_t left = changed; left; left &= left - 1) {
+        const auto i = size_t(std::countr_zero(left));
+        if (i >= joints.size() || i >= poses.size()) break;
+        if (!Kept(_driven, poses[i], i) && joints[i]) job.Execute(int(i), *joints[i]);
+    }
 }
 
 }  // namespace atrium::avatar

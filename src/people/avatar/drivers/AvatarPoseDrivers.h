@@ -22,11 +22,13 @@ public:
     virtual void SetBlendShapeValues(const AvatarDataModel& model) = 0;
 };
 
-/// What of a model may differ from the one that the skeleton was last given. The rig, the body and the wrists are
-/// always looked at; a hand whose fingers are known to be as they were keeps them without a look.
+/// What of a model may differ from the one that the skeleton was last given: for each hand, bit i stands for joint i.
+/// The rig, the body and the wrists are always looked at; a joint whose bit is clear keeps its pose without a look.
 struct PoseChanges {
-    bool fingersLeft = true, fingersRight = true;
-    bool Fingers(Handedness hand) const { return hand == Handedness::Left ? fingersLeft : fingersRight; }
+    static constexpr uint32_t kAll = ~0u;
+    uint32_t handLeft = kAll, handRight = kAll;
+    uint32_t Hand(Handedness side) const { return side == Handedness::Left ? handLeft : handRight; }
+    bool IsAll() const { return handLeft == kAll && handRight == kAll; }
 };
 
 class AvatarPoseDriverBase : public scene::Component, public IAvatarDrivePose {

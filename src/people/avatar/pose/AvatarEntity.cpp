@@ -130,10 +130,9 @@ void AvatarEntity::DrivePose(const AvatarDataModel& model, PoseChanges changes) 
     // Another user's avatar stands where its owner's rig is.
     if (AvatarType == AvatarTypeEnum::Remote)
         GetNode().SetWorldPose({model.rig.Position, Normalized(model.rig.Rotation)});
-    const bool all = changes.fingersLeft && changes.fingersRight;
     for (const auto& driver : _poseDrivers) {
         if (!driver) continue;
-        if (all) {
+        if (changes.IsAll()) {
             driver->DrivePose(model);
         } else {
             driver->DriveChanged(model, changes);

@@ -35,30 +35,30 @@ void BlendMoving(const AvatarDataModel& from, const AvatarDataModel& to, float t
     blendWrist(from.handRight, from.handRightTracked, to.handRight, to.handRightTracked, result.handRight);
 }
 
-/// Copies a hand into `result`, and tells whether a joint past the wrist was not there already.
-bool CopyHand(const std::vector<JointPose>& hand, std::vector<JointPose>& result) {
-    bool changed = result.size() != hand.size();
+/// Copies a hand into `result`, and tells which of its joints were not there already.
+uint32_t CopyHand(const std::vector<JointPose>& hand, std::vector<JointPose>& result) {
+    uint32_t changed = result.size() != hand.size() || hand.size() > 32 ? PoseChanges::kAll : 0;
     result.resize(hand.size());
     for (size_t i = 0; i < hand.size(); ++i) {
-        if (!changed && i > 0)
-            changed = result[i].Position != hand[i].Position || result[i].Rotation != hand[i].Rotation;
+        if (result[i].Position != hand[i].Position || result[i].Rotation != hand[i].Rotation) changed |= 1u << (i % 32);
         result[i] = hand[i];
     }
     return changed;
 }
 
-/// `Interpolate`, telling which fingers it changed.
+/// `Interpolate`, telling which hand joints it changed.
 PoseChanges InterpolateChanges(const AvatarDataModel& from, const AvatarDataModel& to, float t,
                                AvatarDataModel& result) {
     result.body.resize(to.body.size());
     std::ranges::copy(to.body, result.body.begin());
     PoseChanges changes;
-    changes.fingersLeft = result.handLeftTracked != to.handLeftTracked;
-    changes.fingersRight = result.handRightTracked != to.handRightTracked;
-    result.handLeftTracked = to.handLeftTracked;
-    result.handRightTracked = to.handRightTracked;
-    changes.fingersLeft = CopyHand(to.handLeft, result.handLeft) || changes.fingersLeft;
-    changes.fingersRight = CopyHand(to.handRight, result.handRight) || changes.fingersRight;
+    changes.handLeft = CopyHand(to.handLeft, result.handLeft);
+    changes.handRight = CopyHand(to.handRight, result.handRight);
+    // A hand that starts or stops being tracked is shown or hidden as a whole.
+    if (std::exchange(result.handLeftTracked, to.handLeftTracked) != to.handLeftTracked)
+        changes.handLeft = PoseChanges::kAll;
+    if (std::exchange(result.handRightTracked, to.handRightTracked) != to.handRightTracked)
+        changes.handRight = PoseChanges::kAll;
     result.faceWeights.resize(to.faceWeights.size());
     std::ranges::copy(to.faceWeights, result.faceWeights.begin());
     BlendMoving(from, to, Clamp01(t), result);
@@ -222,10 +222,10 @@ void AvatarModelObservable::_play(double time) {
     if (_firstFrameReceived) {
         t = _currentFrameDuration > 0 ? Clamp01(float((playbackTime - _lastFrameTime) / _currentFrameDuration)) : 1;
         // Between two frames only the blend moves: the fingers and the face stay as the last frame put them. A new
-        // frame changes the fingers of a hand only if they moved, once the skeleton has what the blend held before.
+        // frame drives only the hand joints that it moved, once the skeleton has what the blend held before.
         if (_blendDriven) {
             BlendMoving(_previousModel, _nextModel, t, _interpolatedModel);
-            _entity->DrivePose(_interpolatedModel, {.fingersLeft = false, .fingersRight = false});
+            _entity->DrivePose(_interpolatedModel, {.handLeft = 0, .handRight = 0});
         } else {
             PoseChanges changes = InterpolateChanges(_previousModel, _nextModel, t, _interpolatedModel);
             if (!_skeletonFollows) changes = {};
