@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "people/avatar/gaze/GazeManager.h"
+#include "people/avatar/pose/AvatarModelObservable.h"
 #include "people/avatar/pose/AvatarTransportPacket.h"
 #include "people/avatar/pose/BinaryExtensions.h"
 #include "people/avatar/pose/Skeleton.h"
 #include "people/avatar/providers/FaceProviders.h"
 #include "platform/base/Time.h"
+#include "platform/relay/WireValue.h"
+#include "platform/scene/Template.h"
 #include "tests/stage/Stage.h"
 #include "world/interaction/rig/XRRig.h"
 
@@ -121,6 +124,55 @@ TEST(AvatarTransportPacket, DamagedPacketsAndFramesChangeNothing) {
     AvatarDataModel target;
     EXPECT_TRUE(read->Frames[0].Read(target));
     EXPECT_EQ(target.rig.Position, model.rig.Position);
+}
+
+// Between two frames only the blend is driven, and a frame only the joints that it moved: whatever changes, the
+// skeleton must end up holding each played pose whole.
+TEST(AvatarModelObservable, TheSkeletonHoldsEveryPlayedPose) {
+    Stage stage;
+    const Ref<Node> avatar = scene::Build("Remote", [](Node& root) {
+        BuildSkeleton(root, root.Add<AvatarEntity>());
+        root.Add<AvatarModelObservable>();
+    });
+    const auto& entity = *avatar->Get<AvatarEntity>();
+    auto& stream = *avatar->Get<AvatarModelObservable>();
+    AvatarDataModel model = AvatarDataModel::Sized(true), previous;
+    model.handLeftTracked = model.handRightTracked = true;
+    for (auto* hand : {&model.handLeft, &model.handRight}) *hand = Hand(kHandJoints, Euler(10, 0, 0));
+    AvatarTransportPacket packet;
+    int checked = 0;
+    for (int frame = 1; frame <= 40; ++frame) {
+        model.rig.Position = {0.02f * float(frame), 0, 0};
+        model.handRight[0].Position = {0.3f, 1.2f + 0.01f * float(frame % 7), 0.3f};
+        if (frame % 3 == 0) model.handRight[8].Rotation = Euler(float(frame), 0, 0);
+        if (frame % 5 == 0) model.handLeft[3].Rotation = Euler(0, float(frame), 0);
+        model.handLeftTracked = frame < 18 || frame > 24;  // lost for a while, and bent meanwhile
+        if (frame == 20) model.handLeft[12].Rotation = Euler(45, 0, 0);
+        packet.deltaData = previous;
+        packet.Queue(model, 40, frame > 1);
+        const ByteView bytes = packet.Write();
+        relay::StreamReader reader(Value::Array{relay::ToWire(Bytes(bytes.begin(), bytes.end()))});
+        stream.ReadStream(reader, {});
+        packet.Dispose();
+        previous = model;
+        for (int step = 0; step < 2; ++step) {
+            stage.Step();
+            const AvatarDataModel& played = stream.InterpolatedModel();
+            for (auto [joints, poses, tracked] :
+                 {std::tuple{&entity.handLeftJoints, &played.handLeft, played.handLeftTracked},
+                  {&entity.handRightJoints, &played.handRight, played.handRightTracked}}) {
+                if (!tracked || poses->size() != joints->size()) continue;
+                for (size_t i = 0; i < joints->size(); ++i) {
+                    EXPECT_LT(Angle((*joints)[i]->LocalRotation(), Normalized((*poses)[i].Rotation)), 0.01f)
+                        << "frame " << frame << ", joint " << i;
+                    if (IsPositionedHandJoint(int(i)))
+                        EXPECT_LT(Distance((*joints)[i]->LocalPosition(), (*poses)[i].Position), 1e-5f);
+                }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
 
 TEST(AvatarPoseProviderTrackingHalf, TheBodyFollowsTheHeadsYawWithoutOvershooting) {
