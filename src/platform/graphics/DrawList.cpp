@@ -18,8 +18,8 @@ bool ComesBefore(const DrawItem* a, const DrawItem* b) {
     if (a->queue != b->queue) return a->queue < b->queue;
     // Solid things are grouped by what they share; see-through ones must go from back to front.
     auto solid = [](const DrawItem* i) {
-        return std::tuple(i->outerOrder, i->material, i->mesh, i->subMesh, i->isUnique, i->isMirrored,
-                          i->renderer->receivesShadows, i->distance, i->serial);
+        return std::tuple(i->outerOrder, i->material, i->mesh, i->subMesh, i->subMeshCount, i->isUnique, i->isMirrored,
+                          i->receivesShadows, i->distance, i->serial);
     };
     auto seeThrough = [](const DrawItem* i) {
         return std::tuple(i->outerOrder, -i->distance, i->renderer->sortingRoot.Key(), i->renderer->sortingOrder,
@@ -28,12 +28,23 @@ bool ComesBefore(const DrawItem* a, const DrawItem* b) {
     return a->queue <= queue::kLastOpaque ? solid(a) < solid(b) : seeThrough(a) < seeThrough(b);
 }
 
+/// Whether its depth is the plain one of its triangles.
+bool CastsPlainly(const Material& material) {
+    const Shader& shader = material.GetShader();
+    return shader.queue != queue::kCutout && !material.HasKeyword("_ALPHATEST_ON") && shader.vertex.empty();
+}
+
 }  // namespace
+
+const Material& DrawList::Depth() {
+    static const Material depth{shader::kUnlit};
+    return depth;
+}
 
 bool DrawItem::CanBeDrawnWith(const DrawItem& other) const {
     return !isUnique && !other.isUnique && mesh == other.mesh && subMesh == other.subMesh &&
-           material == other.material && isMirrored == other.isMirrored &&
-           renderer->receivesShadows == other.renderer->receivesShadows &&
+           subMeshCount == other.subMeshCount && material == other.material && isMirrored == other.isMirrored &&
+           receivesShadows == other.receivesShadows &&
            renderer->clipRect.has_value() == other.renderer->clipRect.has_value();
 }
 
@@ -78,6 +89,11 @@ void DrawList::_add(Renderer& renderer, Pass pass, Vec3 center) {
     Vec3 place = renderer.sortingRoot ? renderer.sortingRoot->Position() : center;
     item.distance = pass == Pass::Screen ? place.z : Distance(place, _eye);
 
+    if (pass == Pass::Shadows) {
+        _addCasters(renderer, item, mesh->SubMeshCount());
+        return;
+    }
+    item.receivesShadows = renderer.receivesShadows;
     bool usesProbes = pass == Pass::Scene && renderer.usesLightProbes && !Lighting::Current().lightProbes.empty();
     bool isUnique =
         !item.bones.empty() || renderer.lightmapIndex >= 0 || HoldsMoreThanColor(renderer.GetPropertyBlock());
@@ -85,11 +101,44 @@ void DrawList::_add(Renderer& renderer, Pass pass, Vec3 center) {
         item.material = renderer.materials.empty() ? renderer.DefaultMaterial() : renderer.materials[item.slot].get();
         if (!item.material) continue;
         item.queue = item.material->Queue();
-        if (item.queue > queue::kLastOpaque && (pass == Pass::Shadows || renderer.alpha <= 0)) continue;
+        if (item.queue > queue::kLastOpaque && renderer.alpha <= 0) continue;
         item.subMesh = std::min(item.slot, mesh->SubMeshCount() - 1);
         item.isUnique = isUnique || HoldsMoreThanColor(renderer.GetPropertyBlock(item.slot)) ||
                         (usesProbes && item.material->GetShader().isLit);
         _items.push_back(item);
+    }
+}
+
+void DrawList::_addCasters(const Renderer& renderer, DrawItem item, int subMeshes) {
+    // Faces are not culled in the shadow pass, so a mirrored caster goes with the others; the runs of sub-meshes
+    // that cast plainly are one range each, and what only draws the last sub-mesh again adds nothing.
+    item.isMirrored = false;
+    const int slots = std::max(int(renderer.materials.size()), 1);
+    std::optional<size_t> run;
+    for (item.slot = 0; item.slot < std::min(slots, subMeshes); ++item.slot) {
+        item.material = renderer.materials.empty() ? renderer.DefaultMaterial() : renderer.materials[item.slot].get();
+        if (!item.material || item.material->Queue() > queue::kLastOpaque) {
+            run.reset();
+            continue;
+        }
+        item.queue = queue::kOpaque;
+        item.subMesh = item.slot;
+        if (CastsPlainly(*item.material)) {
+            if (run && _items[*run].subMesh + _items[*run].subMeshCount == item.subMesh) {
+                ++_items[*run].subMeshCount;
+                continue;
+            }
+            item.material = &Depth();
+            item.isUnique = !item.bones.empty();
+            run = _items.size();
+            _items.push_back(item);
+        } else {
+            // Its own shader moves the vertices or cuts them out, with values of its own.
+            item.isUnique = !item.bones.empty() || HoldsMoreThanColor(renderer.GetPropertyBlock()) ||
+                            HoldsMoreThanColor(renderer.GetPropertyBlock(item.slot));
+            _items.push_back(item);
+            run.reset();
+        }
     }
 }
 

@@ -10,12 +10,15 @@ struct DrawItem {
     const Renderer* renderer = nullptr;
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
+    /// The first of the sub-meshes that are drawn, and how many follow it in one range of indices.
     int subMesh = 0;
+    int subMeshCount = 1;
     int slot = 0;
     std::span<const Mat4> bones;
     Mat4 toWorld{1};
     Vec3 center;
     bool isMirrored = false;
+    bool receivesShadows = false;
     /// It has more of its own than a place and a colour, and so needs a draw call to itself.
     bool isUnique = false;
 
@@ -30,6 +33,10 @@ struct DrawItem {
 /// What one pass draws, in the order it is drawn. It keeps its memory from one use to the next.
 class DrawList {
 public:
+    /// What the shadow pass draws in place of the materials that neither cut out nor move their vertices: a depth
+    /// is a depth whatever the colour, so such sub-meshes go together whatever their materials.
+    static const Material& Depth();
+
     enum class Pass { Scene, Shadows, Screen };
 
     /// Chooses the levels of detail for the passes that follow.
@@ -41,6 +48,7 @@ public:
 
 private:
     void _add(Renderer& renderer, Pass pass, Vec3 center);
+    void _addCasters(const Renderer& renderer, DrawItem item, int subMeshes);
 
     std::vector<DrawItem> _items;
     std::vector<const DrawItem*> _sorted;

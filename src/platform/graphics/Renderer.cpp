@@ -110,34 +110,59 @@ MeshRenderer& AddMesh(scene::Node& node, std::shared_ptr<Mesh> mesh, std::shared
 }
 
 void CombineStatic(scene::Node& root) {
-    Mat4 toRoot = glm::inverse(root.WorldMatrix());
-    std::vector<MeshRenderer*> batches;
-    auto batchFor = [&](const MeshRenderer& source, const std::shared_ptr<Material>& material) {
-        for (MeshRenderer* batch : batches) {
-            if (batch->materials[0] == material && batch->GetNode().Layer() == source.GetNode().Layer() &&
-                batch->castsShadows == source.castsShadows && batch->receivesShadows == source.receivesShadows) {
-                return batch;
-            }
-        }
-        MeshRenderer& batch = AddMesh(root.AddChild("Combined " + material->name), std::make_shared<Mesh>(), material);
-        batch.GetNode().SetLayer(source.GetNode().Layer());
-        batch.castsShadows = source.castsShadows;
-        batch.receivesShadows = source.receivesShadows;
-        return batches.emplace_back(&batch);
+    // One renderer for each layer and way of taking shadows, with a sub-mesh for each material: the picture takes a
+    // draw for each, and the shadows one for them all.
+    struct Piece {
+        const Mesh* mesh;
+        Mat4 toRoot;
+        int subMesh;
+    };
+    struct Batch {
+        const MeshRenderer* like;
+        std::vector<std::pair<std::shared_ptr<Material>, std::vector<Piece>>> byMaterial;
+    };
+    const Mat4 toRoot = glm::inverse(root.WorldMatrix());
+    std::vector<Batch> batches;
+    auto piecesFor = [&](const MeshRenderer& source, const std::shared_ptr<Material>& material) -> std::vector<Piece>& {
+        auto batch = std::ranges::find_if(batches, [&](const Batch& each) {
+            return each.like->GetNode().Layer() == source.GetNode().Layer() &&
+                   each.like->castsShadows == source.castsShadows &&
+                   each.like->receivesShadows == source.receivesShadows;
+        });
+        if (batch == batches.end()) batch = batches.insert(batches.end(), {&source, {}});
+        auto slot = std::ranges::find(batch->byMaterial, material, [](const auto& each) { return each.first; });
+        if (slot == batch->byMaterial.end()) slot = batch->byMaterial.insert(slot, {material, {}});
+        return slot->second;
     };
     auto isShown = [&](Ref<scene::Node> node) {
         while (node != &root && node->IsActiveSelf()) node = node->Parent();
         return node == &root;
     };
+    std::vector<MeshRenderer*> combined;
     for (const Ref<MeshRenderer>& source : root.GetAllInChildren<MeshRenderer>(scene::Search::All)) {
         if (!CanCombine(*source) || !isShown(source->GetNode())) continue;
+        combined.push_back(source.Get());
         for (int slot = 0; slot < int(source->materials.size()); ++slot) {
-            batchFor(*source, source->materials[slot])
-                ->mesh->Append(*source->mesh, toRoot * source->GetNode().WorldMatrix(),
-                               std::min(slot, source->mesh->SubMeshCount() - 1));
+            piecesFor(*source, source->materials[slot])
+                .push_back({source->mesh.get(), toRoot * source->GetNode().WorldMatrix(),
+                            std::min(slot, source->mesh->SubMeshCount() - 1)});
         }
-        source->forceHidden = true;
     }
+    for (const Batch& batch : batches) {
+        const std::string name = batch.byMaterial.size() == 1 ? batch.byMaterial[0].first->name
+                                                              : fmt::format("{} materials", batch.byMaterial.size());
+        MeshRenderer& merged = root.AddChild("Combined " + name).Add<MeshRenderer>();
+        merged.mesh = std::make_shared<Mesh>();
+        merged.GetNode().SetLayer(batch.like->GetNode().Layer());
+        merged.castsShadows = batch.like->castsShadows;
+        merged.receivesShadows = batch.like->receivesShadows;
+        for (const auto& [material, pieces] : batch.byMaterial) {
+            if (!merged.materials.empty()) merged.mesh->BeginSubMesh();
+            merged.materials.push_back(material);
+            for (const Piece& piece : pieces) merged.mesh->Append(*piece.mesh, piece.toRoot, piece.subMesh);
+        }
+    }
+    for (MeshRenderer* source : combined) source->forceHidden = true;
 }
 
 }  // namespace atrium::graphics

@@ -96,8 +96,8 @@ protected:
 /// Gives the node itself a renderer.
 MeshRenderer& AddMesh(scene::Node& node, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
 
-/// Static batching: merges the enabled, opaque mesh renderers below `root` into one child for each material, and hides
-/// them. They must not move against the root afterwards.
+/// Static batching: merges the enabled, opaque mesh renderers below `root` into one child for each layer and way of
+/// taking shadows, with a sub-mesh for each material, and hides them. They must not move against the root afterwards.
 void CombineStatic(scene::Node& root);
 
 }  // namespace atrium::graphics

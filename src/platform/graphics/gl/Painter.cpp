@@ -143,7 +143,7 @@ void Painter::_drawBatch(const DrawItem& item, size_t firstInstance, size_t coun
     if (program.readsGlyphs) BindTexture(*fonts::Atlas(), kGlyphUnit);
     if (features & kSkinned) _setBones(item.bones);
     _setLight(program, item, features);
-    _submit(*item.mesh, item.subMesh, firstInstance, count);
+    _submit(*item.mesh, item.subMesh, firstInstance, count, item.subMeshCount);
 }
 
 uint32_t Painter::_featuresOf(const DrawItem& item, const ValueSources& sources) const {
@@ -189,8 +189,12 @@ void Painter::_uploadInstances() {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instances.size() * sizeof(Instance)), _instances.data(), GL_STREAM_DRAW);
 }
 
-void Painter::_submit(const Mesh& mesh, int subMesh, size_t firstInstance, size_t count) {
+void Painter::_submit(const Mesh& mesh, int subMesh, size_t firstInstance, size_t count, int subMeshCount) {
     std::span<const uint32_t> indices = mesh.SubMesh(subMesh);
+    if (subMeshCount > 1) {
+        std::span<const uint32_t> last = mesh.SubMesh(subMesh + subMeshCount - 1);
+        indices = {indices.data(), size_t(last.data() + last.size() - indices.data())};
+    }
     if (indices.empty() || !BindMesh(mesh)) return;
     glBindVertexBuffer(kInstanceBinding, _instanceBuffer, GLintptr(firstInstance * sizeof(Instance)), sizeof(Instance));
     size_t offset = size_t(indices.data() - mesh.indices.data()) * sizeof(uint32_t);

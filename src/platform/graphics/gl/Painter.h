@@ -33,7 +33,8 @@ private:
     void _setLight(const Program& program, const DrawItem& item, uint32_t features) const;
     void _setBones(std::span<const Mat4> bones);
     void _uploadInstances();
-    void _submit(const Mesh& mesh, int subMesh, size_t firstInstance, size_t count);
+    /// Sub-meshes that follow one another are one range of indices.
+    void _submit(const Mesh& mesh, int subMesh, size_t firstInstance, size_t count, int subMeshCount = 1);
 
     Name _frameBuffer{Name::Kind::Buffer}, _boneBuffer{Name::Kind::Buffer}, _instanceBuffer{Name::Kind::Buffer};
     std::vector<Instance> _instances;

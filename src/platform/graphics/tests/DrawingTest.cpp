@@ -220,6 +220,33 @@ TEST_F(Drawing, CombinedMeshesLookTheSameInOneDraw) {
     EXPECT_EQ(RenderStatistics::Current().drawCalls, 1);
 }
 
+TEST_F(Drawing, ShadowsOfManyMaterialsTakeOneDrawUnlessAShaderMovesTheirVertices) {
+    Lighting::Current().ambientIntensity = 0;
+    RenderQuality::Current() = {.shadowDistance = 3, .shadowResolution = 256};
+    root.AddChild("Sun").Add<Light>().kind = LightKind::Directional;
+    theme::AddShape(root, "Wall", shapes::Quad({2, 2}), theme::Matte(kWhite));
+    // Behind the camera, between the sun and the wall: each shades half of it.
+    Square(kRed, {kLeftSide, -2}).SetMaterial(theme::Matte(kRed));
+    Square(kGreen, {0.5f, 0.5f, -2}).SetMaterial(theme::Matte(kGreen));
+    CombineStatic(root);
+    EXPECT_THAT(At(kLeftSide), Shows(kBlack));
+    EXPECT_THAT(At({0.5f, 0.5f}), Shows(kBlack));
+    EXPECT_GT(At({0.5f, -0.5f}).g, 0.9f);
+    // Three materials in the picture, and their shadows together.
+    EXPECT_EQ(RenderStatistics::Current().drawCalls, 3 + 1);
+
+    auto offsets = std::make_shared<Texture>(TextureLayout{.format = PixelFormat::RgbaFloat});
+    offsets->SetPixel(0, 0, {0, -1, 0});
+    // Where the green one stands, but drawn below it.
+    RegisterShader(
+        {.name = "Lowered",
+         .properties = {{"_Offsets", offsets}},
+         .vertex = "void Displace(inout Vertex v) { v.position += texelFetch(_Offsets, ivec2(0), 0).xyz; }"});
+    Square(kWhite, {0.5f, 0.5f, -2}).SetMaterial(Material::Create("Lowered"));
+    EXPECT_THAT(At({0.5f, -0.5f}), Shows(kBlack));
+    EXPECT_EQ(RenderStatistics::Current().drawCalls, 3 + 2);
+}
+
 TEST_F(Drawing, KernelsWriteImagesAndBuffers) {
     RegisterComputeShader("Test", {{"Write", R"(
         layout(local_size_x = 2) in;
