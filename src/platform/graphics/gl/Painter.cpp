@@ -10,6 +10,10 @@
 namespace atrium::graphics::gl {
 namespace {
 
+/// The most vertices that a run of one mesh may have and still be merged with others as it is drawn, and the most
+/// that a merged mesh may reach.
+constexpr size_t kMostVerticesToMerge = 2048, kMostMergedVertices = 1 << 16;
+
 constexpr GLenum kBlendFactors[] = {GL_ZERO,
                                     GL_ONE,
                                     GL_DST_COLOR,
@@ -82,6 +86,14 @@ const Texture* LightmapOf(const Renderer& renderer) {
     return size_t(renderer.lightmapIndex) < lightmaps.size() ? lightmaps[renderer.lightmapIndex].get() : nullptr;
 }
 
+/// Whether it may be drawn as part of a mesh in the world with others of its material.
+bool CanMerge(const DrawItem& item) {
+    if (item.isUnique || !item.bones.empty() || item.renderer->clipRect) return false;
+    if (item.material == &DrawList::Depth()) return true;
+    const Shader& shader = item.material->GetShader();
+    return shader.vertex.empty() && shader.surface.find("vLocal") == std::string::npos;
+}
+
 }  // namespace
 
 void Painter::Begin(const FrameValues& frame, uint32_t features) {
@@ -104,10 +116,35 @@ void Painter::Draw(std::span<const DrawItem* const> items) {
                               TintOf(SourcesOf(*item)) * Vec4(1, 1, 1, item->renderer->alpha),
                               {clip.Min(), clip.Max()}});
     }
-    _uploadInstances();
+    // Items of one mesh go by instancing. Those that stand alone and share the rest are merged into one mesh in the
+    // world when they are small and their shader sees only the world: solid ones with any others of their material,
+    // see-through ones with their neighbours, so that their order holds.
+    _items = items;
+    _batches.clear();
+    _nextMerged.assign(items.size(), 0);
     for (size_t first = 0, end = 0; first < items.size(); first = end) {
         for (end = first + 1; end < items.size() && items[first]->CanBeDrawnWith(*items[end]);) ++end;
-        _drawBatch(*items[first], first, end - first);
+        const DrawItem& item = *items[first];
+        const size_t vertices = item.mesh->positions.size();
+        if ((end - first) * vertices > kMostVerticesToMerge || !CanMerge(item)) {
+            _batches.push_back({first, end - first});
+            continue;
+        }
+        for (size_t each = first; each < end; ++each) _merge(each, vertices);
+    }
+    for (Batch& batch : _batches) {
+        if (batch.merges && batch.count > 1) {
+            batch.instance = _instances.size();
+            _instances.push_back({RowsOf(Mat4(1)), _instances[batch.first].tint});
+        }
+    }
+    _uploadInstances();
+    for (const Batch& batch : _batches) {
+        if (!batch.merges || batch.count == 1) {
+            _drawBatch(*items[batch.first], batch.first, batch.count);
+        } else if (!_drawMerged(items, batch)) {
+            for (size_t i = batch.first, n = 0; n < batch.count; i = _nextMerged[i], ++n) _drawBatch(*items[i], i, 1);
+        }
     }
 }
 
@@ -123,6 +160,93 @@ void Painter::Cover(const Material& material, DepthTest test, const PropertyBloc
     glFrontFace(GL_CW);
     Program::For(material, kFullScreen | (HasTexture(sources, kMainTexture) ? kMainMap : 0u)).Use(sources);
     _submit(*quad, 0, 0, 1);
+}
+
+void Painter::_merge(size_t index, size_t vertices) {
+    const DrawItem& item = *_items[index];
+    Batch* group = nullptr;
+    for (auto each = _batches.rbegin(); each != _batches.rend(); ++each) {
+        if (_items[each->first]->material != item.material) break;
+        if (each->merges && _mergesWith(each->first, index) && each->vertices + vertices <= kMostMergedVertices) {
+            group = &*each;
+            break;
+        }
+        if (item.queue > queue::kLastOpaque) break;
+    }
+    if (!group) {
+        _batches.push_back({index, 1, index, vertices, 0, true});
+        return;
+    }
+    _nextMerged[group->last] = index;
+    group->last = index;
+    group->vertices += vertices;
+    ++group->count;
+}
+
+bool Painter::_mergesWith(size_t first, size_t other) const {
+    return _items[other]->queue == _items[first]->queue &&
+           _items[other]->receivesShadows == _items[first]->receivesShadows &&
+           _instances[other].tint == _instances[first].tint;
+}
+
+bool Painter::_drawMerged(std::span<const DrawItem* const> all, const Batch& batch) {
+    _group.clear();
+    for (size_t i = batch.first, n = 0; n < batch.count; i = _nextMerged[i], ++n) _group.push_back(all[i]);
+    std::span<const DrawItem* const> items = _group;
+    Mesh& merged = _merged;
+    merged.Clear();
+    merged.name = "Merged";
+    auto any = [&](auto list) {
+        return std::ranges::any_of(items, [&](const DrawItem* i) { return !(i->mesh->*list).empty(); });
+    };
+    const bool withColors = any(&Mesh::colors), withUv = any(&Mesh::uv), withUv2 = any(&Mesh::uv2),
+               withUv3 = any(&Mesh::uv3);
+    for (const DrawItem* item : items) {
+        const Mesh& mesh = *item->mesh;
+        const auto base = uint32_t(merged.positions.size());
+        const size_t count = mesh.positions.size();
+        std::span<const uint32_t> indices = mesh.SubMesh(item->subMesh);
+        if (item->subMeshCount > 1) {
+            std::span<const uint32_t> last = mesh.SubMesh(item->subMesh + item->subMeshCount - 1);
+            indices = {indices.data(), size_t(last.data() + last.size() - indices.data())};
+        }
+        // Such a mesh is refused where it is drawn alone.
+        if (std::ranges::any_of(indices, [&](uint32_t index) { return index >= count; })) return false;
+
+        const glm::mat3 linear(item->toWorld);
+        const float turn = glm::determinant(linear) < 0 ? -1.f : 1.f;
+        const glm::mat3 forNormals(Cross(linear[1], linear[2]), Cross(linear[2], linear[0]),
+                                   Cross(linear[0], linear[1]));
+        for (size_t i = 0; i < count; ++i) {
+            merged.positions.push_back(item->toWorld * Vec4(mesh.positions[i], 1));
+            merged.normals.push_back(Normalized(forNormals * (mesh.normals.empty() ? kUp : mesh.normals[i])) * turn);
+        }
+        const auto copy = [&](auto& list, const auto& source, auto filler, bool wanted) {
+            if (!wanted) return;
+            if (source.empty())
+                list.resize(list.size() + count, filler);
+            else
+                list.insert(list.end(), source.begin(), source.end());
+        };
+        copy(merged.colors, mesh.colors, kWhite, withColors);
+        copy(merged.uv, mesh.uv, Vec2(), withUv);
+        copy(merged.uv2, mesh.uv2, Vec2(), withUv2);
+        copy(merged.uv3, mesh.uv3, Vec2(), withUv3);
+        // A mirrored piece is turned back, for it is drawn as one that is not.
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+            merged.indices.insert(merged.indices.end(), {base + indices[i], base + indices[turn < 0 ? i + 2 : i + 1],
+                                                         base + indices[turn < 0 ? i + 1 : i + 2]});
+        }
+    }
+    merged.MarkChanged();
+    DrawItem whole = *items[0];
+    whole.mesh = &merged;
+    whole.subMesh = 0;
+    whole.subMeshCount = 1;
+    whole.toWorld = Mat4(1);
+    whole.isMirrored = false;
+    _drawBatch(whole, batch.instance, 1);
+    return true;
 }
 
 void Painter::_drawBatch(const DrawItem& item, size_t firstInstance, size_t count) {

@@ -28,6 +28,18 @@ public:
     void Cover(const Material& material, DepthTest test, const PropertyBlock* values = nullptr);
 
 private:
+    /// Items that are drawn in one call: a run of one mesh by instancing, or items that are merged into one mesh,
+    /// from `first` through `_nextMerged` to `last`, with the instance `instance`.
+    struct Batch {
+        size_t first = 0, count = 0, last = 0, vertices = 0, instance = 0;
+        bool merges = false;
+    };
+
+    /// Adds an item to a batch that merges, or begins one.
+    void _merge(size_t index, size_t vertices);
+    bool _mergesWith(size_t first, size_t other) const;
+    /// False when one of them is not fit to draw.
+    bool _drawMerged(std::span<const DrawItem* const> items, const Batch& batch);
     void _drawBatch(const DrawItem& item, size_t firstInstance, size_t count);
     uint32_t _featuresOf(const DrawItem& item, const ValueSources& sources) const;
     void _setLight(const Program& program, const DrawItem& item, uint32_t features) const;
@@ -38,6 +50,11 @@ private:
 
     Name _frameBuffer{Name::Kind::Buffer}, _boneBuffer{Name::Kind::Buffer}, _instanceBuffer{Name::Kind::Buffer};
     std::vector<Instance> _instances;
+    std::span<const DrawItem* const> _items;
+    std::vector<Batch> _batches;
+    std::vector<size_t> _nextMerged;
+    std::vector<const DrawItem*> _group;
+    Mesh _merged;
     const Material _plain{shader::kUnlit};
     SphericalHarmonics _ambient;
     uint32_t _viewFeatures = 0;
