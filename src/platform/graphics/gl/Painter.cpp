@@ -86,6 +86,25 @@ const Texture* LightmapOf(const Renderer& renderer) {
     return size_t(renderer.lightmapIndex) < lightmaps.size() ? lightmaps[renderer.lightmapIndex].get() : nullptr;
 }
 
+/// Whether its shader takes the colour of an instance only as a factor of the vertices' colour, so that a merged mesh
+/// may carry it in them.
+bool BakesTint(const Material& material) {
+    const std::string& surface = material.GetShader().surface;
+    return std::ranges::none_of(std::array<std::string_view, 4>{"vColor", "vTint", "_Color", "_BaseColor"},
+                                [&](std::string_view name) { return surface.find(name) != std::string::npos; });
+}
+
+/// Whether they differ at most in their main colour.
+bool AreAlike(const Material& a, const Material& b) {
+    if (&a == &b) return true;
+    if (a.SharedShader() != b.SharedShader() || a.Queue() != b.Queue() || a.Keywords() != b.Keywords()) return false;
+    const auto &x = a.Entries(), &y = b.Entries();
+    static const uint64_t color = PropertyBlock::KeyOf(kMainColor);
+    return std::ranges::equal(x, y, [](const PropertyBlock::Entry& p, const PropertyBlock::Entry& q) {
+        return p.key == q.key && (p.key == color || p.value == q.value);
+    });
+}
+
 /// Whether it may be drawn as part of a mesh in the world with others of its material.
 bool CanMerge(const DrawItem& item) {
     if (item.isUnique || !item.bones.empty() || item.renderer->clipRect) return false;
@@ -121,6 +140,7 @@ void Painter::Draw(std::span<const DrawItem* const> items) {
     // see-through ones with their neighbours, so that their order holds.
     _items = items;
     _batches.clear();
+    _openGroups.clear();
     _nextMerged.assign(items.size(), 0);
     for (size_t first = 0, end = 0; first < items.size(); first = end) {
         for (end = first + 1; end < items.size() && items[first]->CanBeDrawnWith(*items[end]);) ++end;
@@ -135,7 +155,9 @@ void Painter::Draw(std::span<const DrawItem* const> items) {
     for (Batch& batch : _batches) {
         if (batch.merges && batch.count > 1) {
             batch.instance = _instances.size();
-            _instances.push_back({RowsOf(Mat4(1)), _instances[batch.first].tint});
+            const Material& material = *items[batch.first]->material;
+            const bool bakes = &material != &DrawList::Depth() && BakesTint(material);
+            _instances.push_back({RowsOf(Mat4(1)), bakes ? Vec4(1) : _instances[batch.first].tint});
         }
     }
     _uploadInstances();
@@ -164,16 +186,19 @@ void Painter::Cover(const Material& material, DepthTest test, const PropertyBloc
 
 void Painter::_merge(size_t index, size_t vertices) {
     const DrawItem& item = *_items[index];
+    // See-through things keep their order, so only a neighbour will do for them.
+    const bool isSolid = item.queue <= queue::kLastOpaque;
     Batch* group = nullptr;
-    for (auto each = _batches.rbegin(); each != _batches.rend(); ++each) {
-        if (_items[each->first]->material != item.material) break;
-        if (each->merges && _mergesWith(each->first, index) && each->vertices + vertices <= kMostMergedVertices) {
-            group = &*each;
+    for (size_t open = _openGroups.size(); open-- > 0;) {
+        Batch& each = _batches[_openGroups[open]];
+        if (!isSolid && _openGroups[open] + 1 != _batches.size()) break;
+        if (each.vertices + vertices <= kMostMergedVertices && _mergesWith(each.first, index)) {
+            group = &each;
             break;
         }
-        if (item.queue > queue::kLastOpaque) break;
     }
     if (!group) {
+        _openGroups.push_back(_batches.size());
         _batches.push_back({index, 1, index, vertices, 0, true});
         return;
     }
@@ -184,42 +209,50 @@ void Painter::_merge(size_t index, size_t vertices) {
 }
 
 bool Painter::_mergesWith(size_t first, size_t other) const {
-    return _items[other]->queue == _items[first]->queue &&
-           _items[other]->receivesShadows == _items[first]->receivesShadows &&
-           _instances[other].tint == _instances[first].tint;
+    const DrawItem &a = *_items[first], &b = *_items[other];
+    if (a.queue != b.queue || a.receivesShadows != b.receivesShadows) return false;
+    if (a.material == &DrawList::Depth() || b.material == &DrawList::Depth()) return a.material == b.material;
+    if (BakesTint(*a.material)) return AreAlike(*a.material, *b.material);
+    return a.material == b.material && _instances[first].tint == _instances[other].tint;
 }
 
 bool Painter::_drawMerged(std::span<const DrawItem* const> all, const Batch& batch) {
     _group.clear();
-    for (size_t i = batch.first, n = 0; n < batch.count; i = _nextMerged[i], ++n) _group.push_back(all[i]);
-    std::span<const DrawItem* const> items = _group;
+    for (size_t i = batch.first, n = 0; n < batch.count; i = _nextMerged[i], ++n) _group.push_back(i);
+    const Material& material = *all[batch.first]->material;
+    // A depth needs only the places; a tint that differs from one item to the next goes into the vertices' colour.
+    const bool isDepth = &material == &DrawList::Depth(), bakes = !isDepth && BakesTint(material);
+    auto any = [&](auto list) {
+        return !isDepth && std::ranges::any_of(_group, [&](size_t i) { return !(all[i]->mesh->*list).empty(); });
+    };
+    const bool withColors = bakes || any(&Mesh::colors), withUv = any(&Mesh::uv), withUv2 = any(&Mesh::uv2),
+               withUv3 = any(&Mesh::uv3);
     Mesh& merged = _merged;
     merged.Clear();
     merged.name = "Merged";
-    auto any = [&](auto list) {
-        return std::ranges::any_of(items, [&](const DrawItem* i) { return !(i->mesh->*list).empty(); });
-    };
-    const bool withColors = any(&Mesh::colors), withUv = any(&Mesh::uv), withUv2 = any(&Mesh::uv2),
-               withUv3 = any(&Mesh::uv3);
-    for (const DrawItem* item : items) {
-        const Mesh& mesh = *item->mesh;
+    for (size_t index : _group) {
+        const DrawItem& item = *all[index];
+        const Mesh& mesh = *item.mesh;
         const auto base = uint32_t(merged.positions.size());
         const size_t count = mesh.positions.size();
-        std::span<const uint32_t> indices = mesh.SubMesh(item->subMesh);
-        if (item->subMeshCount > 1) {
-            std::span<const uint32_t> last = mesh.SubMesh(item->subMesh + item->subMeshCount - 1);
+        std::span<const uint32_t> indices = mesh.SubMesh(item.subMesh);
+        if (item.subMeshCount > 1) {
+            std::span<const uint32_t> last = mesh.SubMesh(item.subMesh + item.subMeshCount - 1);
             indices = {indices.data(), size_t(last.data() + last.size() - indices.data())};
         }
         // Such a mesh is refused where it is drawn alone.
-        if (std::ranges::any_of(indices, [&](uint32_t index) { return index >= count; })) return false;
+        if (std::ranges::any_of(indices, [&](uint32_t i) { return i >= count; })) return false;
 
-        const glm::mat3 linear(item->toWorld);
+        const glm::mat3 linear(item.toWorld);
         const float turn = glm::determinant(linear) < 0 ? -1.f : 1.f;
-        const glm::mat3 forNormals(Cross(linear[1], linear[2]), Cross(linear[2], linear[0]),
-                                   Cross(linear[0], linear[1]));
-        for (size_t i = 0; i < count; ++i) {
-            merged.positions.push_back(item->toWorld * Vec4(mesh.positions[i], 1));
-            merged.normals.push_back(Normalized(forNormals * (mesh.normals.empty() ? kUp : mesh.normals[i])) * turn);
+        for (size_t i = 0; i < count; ++i) merged.positions.push_back(item.toWorld * Vec4(mesh.positions[i], 1));
+        if (!isDepth) {
+            const glm::mat3 forNormals(Cross(linear[1], linear[2]), Cross(linear[2], linear[0]),
+                                       Cross(linear[0], linear[1]));
+            for (size_t i = 0; i < count; ++i) {
+                merged.normals.push_back(Normalized(forNormals * (mesh.normals.empty() ? kUp : mesh.normals[i])) *
+                                         turn);
+            }
         }
         const auto copy = [&](auto& list, const auto& source, auto filler, bool wanted) {
             if (!wanted) return;
@@ -229,6 +262,15 @@ bool Painter::_drawMerged(std::span<const DrawItem* const> all, const Batch& bat
                 list.insert(list.end(), source.begin(), source.end());
         };
         copy(merged.colors, mesh.colors, kWhite, withColors);
+        if (bakes) {
+            const Vec4 tint = _instances[index].tint;
+            for (size_t i = base; i < merged.colors.size(); ++i) {
+                Color& color = merged.colors[i];
+                const Color linear = color.ToLinear();
+                color = Color{linear.r * tint.r, linear.g * tint.g, linear.b * tint.b, linear.a}.ToSrgb();
+                color.a *= tint.a;
+            }
+        }
         copy(merged.uv, mesh.uv, Vec2(), withUv);
         copy(merged.uv2, mesh.uv2, Vec2(), withUv2);
         copy(merged.uv3, mesh.uv3, Vec2(), withUv3);
@@ -239,7 +281,7 @@ bool Painter::_drawMerged(std::span<const DrawItem* const> all, const Batch& bat
         }
     }
     merged.MarkChanged();
-    DrawItem whole = *items[0];
+    DrawItem whole = *all[batch.first];
     whole.mesh = &merged;
     whole.subMesh = 0;
     whole.subMeshCount = 1;

@@ -52,8 +52,8 @@ private:
     std::vector<Instance> _instances;
     std::span<const DrawItem* const> _items;
     std::vector<Batch> _batches;
-    std::vector<size_t> _nextMerged;
-    std::vector<const DrawItem*> _group;
+    std::vector<size_t> _nextMerged, _openGroups;
+    std::vector<size_t> _group;
     Mesh _merged;
     const Material _plain{shader::kUnlit};
     SphericalHarmonics _ambient;

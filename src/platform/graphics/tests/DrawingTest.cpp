@@ -232,8 +232,8 @@ TEST_F(Drawing, ShadowsOfManyMaterialsTakeOneDrawUnlessAShaderMovesTheirVertices
     EXPECT_THAT(At(kLeftSide), Shows(kBlack));
     EXPECT_THAT(At({0.5f, 0.5f}), Shows(kBlack));
     EXPECT_GT(At({0.5f, -0.5f}).g, 0.9f);
-    // Three materials in the picture, and their shadows together.
-    EXPECT_EQ(RenderStatistics::Current().drawCalls, 3 + 1);
+    // Materials that differ only in colour go together in the picture too.
+    EXPECT_EQ(RenderStatistics::Current().drawCalls, 1 + 1);
 
     auto offsets = std::make_shared<Texture>(TextureLayout{.format = PixelFormat::RgbaFloat});
     offsets->SetPixel(0, 0, {0, -1, 0});
@@ -244,7 +244,7 @@ TEST_F(Drawing, ShadowsOfManyMaterialsTakeOneDrawUnlessAShaderMovesTheirVertices
          .vertex = "void Displace(inout Vertex v) { v.position += texelFetch(_Offsets, ivec2(0), 0).xyz; }"});
     Square(kWhite, {0.5f, 0.5f, -2}).SetMaterial(Material::Create("Lowered"));
     EXPECT_THAT(At({0.5f, -0.5f}), Shows(kBlack));
-    EXPECT_EQ(RenderStatistics::Current().drawCalls, 3 + 2);
+    EXPECT_EQ(RenderStatistics::Current().drawCalls, 1 + 2);
 }
 
 TEST_F(Drawing, KernelsWriteImagesAndBuffers) {
