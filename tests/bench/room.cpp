@@ -394,12 +394,15 @@ int main() {
             ++inView;
     }
     host->Screenshot();
-    const int draws = graphics::RenderStatistics::Current().drawCalls;
+    const graphics::RenderStatistics drawn = graphics::RenderStatistics::Current();
     // And without them, to tell what they cost from what the room does.
     for (const Ref<avatar::AvatarEntity>& entity : host->FindAll<avatar::AvatarEntity>()) {
         if (entity->AvatarType == avatar::AvatarTypeEnum::Remote) entity->GetNode().SetActive(false);
     }
     host->Screenshot();
-    fmt::print("room.draws_25 {} draws ({} avatars in view; {} without them)\n", draws, inView,
-               graphics::RenderStatistics::Current().drawCalls);
+    const graphics::RenderStatistics room = graphics::RenderStatistics::Current();
+    fmt::print(
+        "room.draws_25 {} draws ({} avatars in view; {} of them for shadows; without the avatars {}, {} for "
+        "shadows)\n",
+        drawn.drawCalls, inView, drawn.shadowDrawCalls, room.drawCalls, room.shadowDrawCalls);
 }

@@ -35,6 +35,8 @@ struct RenderQuality {
 /// Of the last view that was drawn, its shadows included.
 struct RenderStatistics {
     int drawCalls = 0;
+    /// Of those, the ones that cast shadows.
+    int shadowDrawCalls = 0;
     int triangles = 0;
     int visibleRenderers = 0;
 

@@ -368,6 +368,7 @@ void Painter::_submit(const Mesh& mesh, int subMesh, size_t firstInstance, size_
                             GLsizei(count));
     RenderStatistics& statistics = RenderStatistics::Current();
     ++statistics.drawCalls;
+    if (_viewFeatures & kDepthOnly) ++statistics.shadowDrawCalls;
     statistics.triangles += int(indices.size() / 3 * count);
 }
 

@@ -220,6 +220,16 @@ TEST_F(Drawing, CombinedMeshesLookTheSameInOneDraw) {
     EXPECT_EQ(RenderStatistics::Current().drawCalls, 1);
 }
 
+TEST_F(Drawing, SmallThingsOfAlikeMaterialsAreDrawnAsOneInTheirOwnColours) {
+    Square(kRed, {kLeftSide, 0});
+    Square(kGreen, {kRightSide, 0}).GetNode().SetLocalScale({-1, 1, 1});
+    Square(kBlue, {0, 0.5f, 0}).SetColor(kWhite);
+    EXPECT_THAT(At(kLeftSide), Shows(kRed));
+    EXPECT_THAT(At(kRightSide), Shows(kGreen));
+    EXPECT_THAT(At({0, 0.5f}), Shows(kWhite));
+    EXPECT_EQ(RenderStatistics::Current().drawCalls, 1);
+}
+
 TEST_F(Drawing, ShadowsOfManyMaterialsTakeOneDrawUnlessAShaderMovesTheirVertices) {
     Lighting::Current().ambientIntensity = 0;
     RenderQuality::Current() = {.shadowDistance = 3, .shadowResolution = 256};
