@@ -247,8 +247,11 @@ bool Painter::_drawMerged(std::span<const DrawItem* const> all, const Batch& bat
         const float turn = glm::determinant(linear) < 0 ? -1.f : 1.f;
         for (size_t i = 0; i < count; ++i) merged.positions.push_back(item.toWorld * Vec4(mesh.positions[i], 1));
         if (!isDepth) {
-            const glm::mat3 forNormals(Cross(linear[1], linear[2]), Cross(linear[2], linear[0]),
-                                       Cross(linear[0], linear[1]));
+            // The cofactors, as the vertex shader has them, brought to a unit's size: a tiny scale leaves them
+            // too short to normalise.
+            glm::mat3 forNormals(Cross(linear[1], linear[2]), Cross(linear[2], linear[0]), Cross(linear[0], linear[1]));
+            const float size = std::max({Length(forNormals[0]), Length(forNormals[1]), Length(forNormals[2])});
+            if (size > 0) forNormals /= size;
             for (size_t i = 0; i < count; ++i) {
                 merged.normals.push_back(Normalized(forNormals * (mesh.normals.empty() ? kUp : mesh.normals[i])) *
                                          turn);

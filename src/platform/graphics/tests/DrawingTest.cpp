@@ -228,6 +228,16 @@ TEST_F(Drawing, SmallThingsOfAlikeMaterialsAreDrawnAsOneInTheirOwnColours) {
     EXPECT_THAT(At(kRightSide), Shows(kGreen));
     EXPECT_THAT(At({0, 0.5f}), Shows(kWhite));
     EXPECT_EQ(RenderStatistics::Current().drawCalls, 1);
+
+    // In the sun, a thing made tiny by its node is lit as one of its size.
+    root.AddChild("Sun").Add<Light>().kind = LightKind::Directional;
+    auto matte = theme::Matte(kWhite);
+    theme::AddShape(root, "Small", shapes::Quad(Vec2(0.5f)), matte, {0, -0.5f, 0});
+    theme::AddShape(root, "Tiny", shapes::Quad(Vec2(500)), matte, {0.5f, -0.5f, 0})
+        .GetNode()
+        .SetLocalScale(Vec3(0.001f));
+    EXPECT_GT(At({0, -0.5f}).r, 0.5f);
+    EXPECT_THAT(At({0.5f, -0.5f}), Shows(At({0, -0.5f})));
 }
 
 TEST_F(Drawing, ShadowsOfManyMaterialsTakeOneDrawUnlessAShaderMovesTheirVertices) {
