@@ -1,9 +1,12 @@
 #include "app/shell/startup/SceneCleanup.h"
 
 #include "foundation/session/Startup.h"
+#include "people/avatar_api/goods/Inventory.h"
+#include "people/avatar_api/goods/VirtualGoods.h"
 #include "platform/base/Log.h"
 #include "platform/graphics/Lighting.h"
 #include "platform/scene/Scenes.h"
+#include "world/room/location/CustomPool.h"
 
 namespace atrium::shell {
 
@@ -19,12 +22,24 @@ struct Passes {
 
 Task<> SceneCleanup::Cleanup() {
     Log::Info("### SceneCleanup: Cleanup\n");
-    co_await NextFrame();
-    session::Startup::Current().OnCleanup();
-    co_await Frames(2);
-    Log::Info("Lightmap");
-    graphics::Lighting::Current().lightmaps.clear();
-    co_await Frames(2);
+    try {
+        co_await NextFrame();
+        Log::Info("CustomPoolManager.Reset");
+        room::CustomPoolManager::Reset();
+        Log::Info("Inventory.Dispose");
+        avatar_api::Inventory::Dispose();
+        avatar_api::VirtualGoods::Dispose();
+        co_await Frames(2);
+        session::Startup::Current().OnCleanup();
+        co_await Frames(2);
+        Log::Info("Lightmap");
+        graphics::Lighting::Current().lightmaps.clear();
+        co_await Frames(2);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        Log::CurrentException("SceneCleanup");
+    }
     Log::Info("### Finished clearing");
 }
 

@@ -28,6 +28,7 @@
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/relay/Client.h"
+#include "platform/relay/Views.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/point/Teleporter.h"
 #include "platform/xr/IHeadset.h"
@@ -75,10 +76,13 @@ TEST(Startup, StartsOverThroughThreeCleanUpPassesWithXrRestarted) {
     sim.Step(6);
     user.Use();
     for (int round = 1; round <= 2; ++round) {
+        const std::shared_ptr<relay::TemplatePool> templates = relay::Views::Current().templates;
         session::Startup::Current().Restart();
         EXPECT_FALSE(Port<xr::IHeadset>().IsRunning());
         ASSERT_TRUE(sim.RunUntil([] { return Port<xr::IHeadset>().IsRunning(); }, 5s));
         EXPECT_EQ(user.log.Count("SceneCleanup: Scene loaded"), 2 * round);
+        // The templates that the last session found are forgotten.
+        EXPECT_NE(relay::Views::Current().templates, templates);
         sim.Step(6);
     }
 }
