@@ -81,6 +81,23 @@ void CheckPly(ByteView file) {
     throw FormatError("The header of the PLY file has no end");
 }
 
+/// The importer crashes on a texture that a material library gives before its first material. An OBJ file may name
+/// any file beside it as its library, itself included.
+void CheckMaterialLibrary(const std::string& path, ByteView file) {
+    const std::string_view text = AsText(file);
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.starts_with("newmtl")) return;
+        for (const char* texture : {"map_", "bump", "norm", "disp"}) {
+            if (line.starts_with(texture))
+                throw FormatError(
+                    fmt::format("The material library {} gives a texture before its first material", path));
+        }
+    }
+}
+
 Vec3 ToVec3(const aiVector3D& v) {
     if (!std::isfinite(v.x + v.y + v.z)) throw FormatError("The model holds a number that is not finite");
     return {v.x, v.y, v.z};
@@ -405,6 +422,9 @@ Model ImportModel(std::string_view fileName, ByteView file, ImportOptions option
         if (ToLower(path).ends_with(".glb")) CheckGlb(bytes);
     }
     if (ToLower(name).ends_with(".ply")) CheckPly(options.beside[name]);
+    if (ToLower(name).ends_with(".obj")) {
+        for (const auto& [path, bytes] : options.beside) CheckMaterialLibrary(path, bytes);
+    }
     Assimp::Importer importer;
     importer.SetIOHandler(new MemoryFolder(options.beside));
     const aiScene* scene = importer.ReadFile(name, aiProcess_ValidateDataStructure);
