@@ -262,6 +262,11 @@ void KillTweens(const Object& target, bool complete) {
     }
 }
 
+void KillAllTweens() {
+    // What a killed tween wakes may start new ones, which run on. The next step drops the killed.
+    for (const Shared& tween : std::vector(Slot<Tweens>().all)) tween->ending.Complete();
+}
+
 bool IsTweening(const Object& target) {
     return std::ranges::any_of(Slot<Tweens>().all, [&](const Shared& tween) {
         return tween->target == &target && Tweening(tween).IsPlaying();

@@ -125,6 +125,8 @@ Tweening TweenScale(Node& node, Vec3 to, float seconds);
 Tweening Sequence(Ref<Object> target);
 
 void KillTweens(const Object& target, bool complete = false);
+/// Ends every running tween without completing it, as between sessions. Tweens started afterwards run as usual.
+void KillAllTweens();
 bool IsTweening(const Object& target);
 
 }  // namespace atrium::scene

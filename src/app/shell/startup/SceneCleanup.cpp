@@ -6,6 +6,7 @@
 #include "platform/base/Log.h"
 #include "platform/graphics/Lighting.h"
 #include "platform/scene/Scenes.h"
+#include "platform/scene/Tween.h"
 #include "world/room/location/CustomPool.h"
 
 namespace atrium::shell {
@@ -31,6 +32,7 @@ Task<> SceneCleanup::Cleanup() {
         avatar_api::VirtualGoods::Dispose();
         co_await Frames(2);
         session::Startup::Current().OnCleanup();
+        scene::KillAllTweens();
         co_await Frames(2);
         Log::Info("Lightmap");
         graphics::Lighting::Current().lightmaps.clear();
