@@ -18,7 +18,7 @@ std::shared_ptr<AppConfig> MakeAppConfig() {
 
 std::shared_ptr<BuildVersion> MakeBuildVersion() {
     return std::make_shared<BuildVersion>(
-        BuildVersion{.AppVersion = "1.0", .BuildNumber = "100", .AppIdentifier = "app.atrium"});
+        BuildVersion{.AppVersion = "1.0", .BuildNumber = "0", .AppIdentifier = "app.atrium"});
 }
 
 }  // namespace
