@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "app/lobby/pin_pad/PinInput.h"
 #include "app/shell/development/OwnershipColorChanger.h"
@@ -9,6 +10,7 @@
 #include "app/shell/location/TutorialManager.h"
 #include "app/shell/logging/LogShipper.h"
 #include "app/shell/sounds/SystemSounds.h"
+#include "app/shell/startup/SceneCleanup.h"
 #include "app/shell/startup/XRSystem.h"
 #include "app/shell/streaming/WebStreamClient.h"
 #include "foundation/core/android/AndroidBridge.h"
@@ -30,6 +32,7 @@
 #include "platform/relay/Client.h"
 #include "platform/relay/Views.h"
 #include "platform/scene/Scenes.h"
+#include "platform/scene/Tween.h"
 #include "platform/toolkit/point/Teleporter.h"
 #include "platform/xr/IHeadset.h"
 #include "platform/xr/SimulatedHeadset.h"
@@ -85,6 +88,27 @@ TEST(Startup, StartsOverThroughThreeCleanUpPassesWithXrRestarted) {
         EXPECT_NE(relay::Views::Current().templates, templates);
         sim.Step(6);
     }
+}
+
+TEST(SceneCleanup, EndsTheTweensStillRunningWithoutFinishingThem) {
+    Stage stage;
+    Node& dome = Node::Create("Dome");
+    std::vector<std::string> heard;
+    auto hear = [&](const char* what) { return Action<>([&heard, what] { heard.emplace_back(what); }); };
+    scene::TweenPosition(dome, {0, 0, 10}, 10).SetEase(scene::Ease::Linear).OnEnd(hear("moved"));
+    scene::Sequence(dome).ThenWait(8).ThenCall(hear("waited"));
+    stage.Run(1s);
+    stage.Await(SceneCleanup::Cleanup());
+    const Vec3 stopped = dome.Position();
+    EXPECT_GT(stopped.z, 0.5f);
+    stage.Run(12s);
+    EXPECT_EQ(dome.Position(), stopped);
+    EXPECT_TRUE(heard.empty()) << heard.front();
+    // The next session's tweens run to their end.
+    scene::TweenPosition(dome, {}, 1).OnEnd(hear("back"));
+    stage.Run(1.5s);
+    EXPECT_EQ(heard, std::vector<std::string>{"back"});
+    EXPECT_EQ(dome.Position(), Vec3());
 }
 
 TEST(XRSystem, LooksForAHeadsetThreeFramesAtMostAndNoLongerOnceTheFirstSceneHasLoaded) {
@@ -202,6 +226,36 @@ TEST(Analytics, HitsWaitForTheNetworkAndABadOneHoldsNoneUp) {
     EXPECT_TRUE(Contains(bodies, "&url=%2FAppStart&action_name=AppStart"));
     EXPECT_TRUE(Contains(bodies, "&e_c=tools&e_a=sticky&cdt=2026-03-02+09%3A30%3A00&e_n=created&e_v=0&apiv=1"))
         << bodies;
+}
+
+TEST(Analytics, EachQueueLetsOneHitGoInATenthOfASecond) {
+    Simulation sim;
+    // The sends of each queue, by the time they arrived.
+    std::map<std::string, std::vector<double>> arrivals;
+    sim.network.ServeHttp("tracker.test", [&](const net::Request& request) {
+        for (const char* queue : {"offline", "online"}) {
+            if (Contains(request.body, std::string("e_a=") + queue)) arrivals[queue].push_back(sim.clock->Seconds());
+        }
+        return net::Response{204};
+    });
+    Client& user = sim.Launch("user", {.settings = {{"trackerUrl", "http://tracker.test"}}});
+    sim.Run(0.5s);
+    user.Use();
+    Ref<view::Analytics> analytics = user.Find<view::Analytics>();
+    user.device->cutOff = true;
+    for (int hit = 0; hit < 4; ++hit) analytics->SendEvent("burst", "offline", std::to_string(hit));
+    user.device->cutOff = false;
+    for (int hit = 0; hit < 8; ++hit) analytics->SendEvent("burst", "online", std::to_string(hit));
+    const double queued = sim.clock->Seconds();
+    sim.Run(1.5s);
+    ASSERT_EQ(arrivals["offline"].size(), 4u);
+    ASSERT_EQ(arrivals["online"].size(), 8u);
+    for (const auto& [queue, times] : arrivals) {
+        for (size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 0.1 - 0.021) << queue << i;
+    }
+    // Both queues go in the same passes, so the burst takes as long as the longer queue.
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(arrivals["offline"][i], arrivals["online"][i], 0.01) << i;
+    EXPECT_NEAR(arrivals["online"].back() - queued, 0.8, 0.06);
 }
 
 TEST(Analytics, TheRoomIsToldOnceAndPingedEveryTwentySeconds) {
@@ -369,6 +423,22 @@ TEST(LogShipper, ErrorsReachTheServerAndWarningsStay) {
     sim.Step(5);
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[4]["full_message"].AsText(), std::string(5000, 't'));
+}
+
+TEST(LogShipper, AServerCountsAsFoundOnlyWhenItsPingComesBackWithinOneAndAHalfSeconds) {
+    Simulation sim;
+    sim.network.ServeUdp("10.9.9.2", 12201, [](const net::Datagram&) { return std::optional<Bytes>(); });
+    Client& user = sim.Launch("user");
+    user.log.ExpectException("Server not found: 10.9.9.2");
+    sim.Run(2s);
+    Ref<LogShipper> shipper = user.Find<LogShipper>();
+    // Each way, and whether the ping's round trip is short enough.
+    for (const auto& [delay, isFound] : {std::pair{0.74, true}, {0.76, false}}) {
+        user.device->delay = delay;
+        const double asked = sim.clock->Seconds();
+        EXPECT_EQ(sim.Await(shipper->SetLogServer("10.9.9.2", 12201)), isFound) << delay;
+        EXPECT_NEAR(sim.clock->Seconds() - asked, isFound ? 2 * delay : 1.5, 0.05) << delay;
+    }
 }
 
 TEST(OptimizeByDistance, HidesFarPropsOnceTheUserHasMovedAMetreAndSkipsALineErasedMidPass) {
