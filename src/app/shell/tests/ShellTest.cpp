@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "app/lobby/pin_pad/PinInput.h"
@@ -23,6 +24,7 @@
 #include "foundation/view/fader/OculusSceneFader.h"
 #include "foundation/view/fader/TransitionOverlays.h"
 #include "platform/base/Bytes.h"
+#include "platform/base/Files.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/canvas/Build.h"
@@ -256,6 +258,47 @@ TEST(Analytics, EachQueueLetsOneHitGoInATenthOfASecond) {
     // Both queues go in the same passes, so the burst takes as long as the longer queue.
     for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(arrivals["offline"][i], arrivals["online"][i], 0.01) << i;
     EXPECT_NEAR(arrivals["online"].back() - queued, 0.8, 0.06);
+}
+
+TEST(Analytics, HitsMadeOfflineOutliveARestartAndGoOnce) {
+    Simulation sim;
+    std::vector<std::string> hits;
+    sim.network.ServeHttp("tracker.test", [&](const net::Request& request) {
+        if (Contains(request.body, "e_a=kept")) hits.push_back(request.body);
+        return net::Response{204};
+    });
+    const ClientOptions options{.settings = {{"trackerUrl", "http://tracker.test"}}};
+    auto pause = [](Client& user) {
+        user.Ask([] {
+            App::Current().SetPaused(true);
+            App::Current().SetPaused(false);
+        });
+    };
+    Client& first = sim.Launch("user", options);
+    sim.Run(0.5s);
+    first.device->cutOff = true;
+    first.Ask([&] { first.Find<view::Analytics>()->SendEvent("tools", "kept", "offline"); });
+    pause(first);
+    first.Kill();
+    sim.Run(60s);
+
+    Client& second = sim.Launch("user", options);
+    sim.Run(1s);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_TRUE(Contains(hits[0], "e_c=tools&e_a=kept&cdt=2026-03-02+09%3A30%3A00&e_n=offline&")) << hits[0];
+    EXPECT_TRUE(second.log.Has("Loaded offline items: 1"));
+    pause(second);
+    const std::filesystem::path file = second.Ask([] { return App::Current().DataFolder() / "analyticsStore.dat"; });
+    second.Kill();
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    // A file that is not a list of hits is said to be so, and the app goes on.
+    WriteFile(file, AsBytes(R"([{"hit": "event", "category": "tools"}, {"hit": "screen", "name": "Lobby",)"));
+    Client& third = sim.Launch("user", options);
+    sim.Run(1s);
+    EXPECT_TRUE(third.log.Has("The offline analytics hits cannot be read"));
+    EXPECT_EQ(hits.size(), 1u);
+    EXPECT_TRUE(sim.RunUntil([&] { return bool(third.Find<lobby::PinInput>()); }, 10s));
 }
 
 TEST(Analytics, TheRoomIsToldOnceAndPingedEveryTwentySeconds) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <filesystem>
+#include <optional>
 
 #include "foundation/view/analytics/QueueItem.h"
 #include "platform/base/Slot.h"
@@ -10,9 +12,11 @@ namespace atrium::view {
 
 class AnalyticsWrapperBase;
 
-/// Queues hits, and hands them to every destination at a gentle pace while the network is reachable.
+/// Queues hits, and hands them to every destination at a gentle pace while the network is reachable. The hits made
+/// offline wait in a file of the data folder while the app is paused or closed.
 class AnalyticsController : public scene::Component {
 public:
+    std::string analyticsEventStorage = "analyticsStore.dat";
     std::vector<std::shared_ptr<AnalyticsWrapperBase>> analyticsWrappers;
     float ProcessDelay = 0.1f;
 
@@ -23,8 +27,19 @@ public:
     void QueueEvent(QueueItem item);
     void StartTracking();
     void SetUserAgent(const std::string& agent);
+    /// Replaces the file with the queue; an empty queue leaves it as it is.
+    void SerializeList(const std::deque<QueueItem>& queue) const;
+    /// The queue that the file holds; none without a file or when it holds no queue. Unreadable hits are skipped.
+    std::optional<std::deque<QueueItem>> DeserializeList() const;
+
+protected:
+    void OnPause(bool paused) override;
+    void OnDestroy() override;
 
 private:
+    std::filesystem::path _storage() const;
+    /// Keeps the offline queue in its file, or removes the file when there is nothing to keep.
+    void _storeOfflineQueue() const;
     void _process();
     void _sendFirst(std::deque<QueueItem>& queue);
     void _ping();
