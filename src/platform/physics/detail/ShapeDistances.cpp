@@ -3,6 +3,8 @@
 #include <BulletCollision/CollisionShapes/btConvexInternalShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include <algorithm>
+
 #include "platform/physics/detail/Shape.h"
 #include "platform/physics/detail/TriangleVisitor.h"
 
@@ -113,6 +115,39 @@ void ForEachPiece(const Shape& shape, const Extent& within, Visit visit) {
     shape.mesh->Concave().tree->processAllTriangles(&visitor, local.min, local.max);
 }
 
+bool IsRound(const Shape& shape) {
+    return shape.kind == Kind::Sphere || shape.kind == Kind::Capsule;
+}
+
+/// The distance between the cores of two round shapes: a point for a sphere, a segment for a capsule.
+double CoreGap(const Shape& a, const Shape& b) {
+    const btVector3 aFrom = a.pose * -a.measure, bFrom = b.pose * -b.measure;
+    const btVector3 aAlong = a.pose * a.measure - aFrom, bAlong = b.pose * b.measure - bFrom;
+    const btVector3 between = aFrom - bFrom;
+    const double aa = aAlong.dot(aAlong), bb = bAlong.dot(bAlong), ab = aAlong.dot(bAlong);
+    const double aBetween = aAlong.dot(between), bBetween = bAlong.dot(between);
+    // The nearest points are at s along the first and t along the second, each clamped to its segment.
+    double s = 0, t = 0;
+    if (aa <= kSkin * kSkin && bb <= kSkin * kSkin) return between.length();
+    if (aa <= kSkin * kSkin) {
+        t = std::clamp(bBetween / bb, 0.0, 1.0);
+    } else if (bb <= kSkin * kSkin) {
+        s = std::clamp(-aBetween / aa, 0.0, 1.0);
+    } else {
+        const double denominator = aa * bb - ab * ab;
+        s = denominator > 0 ? std::clamp((ab * bBetween - aBetween * bb) / denominator, 0.0, 1.0) : 0;
+        t = (ab * s + bBetween) / bb;
+        if (t < 0) {
+            t = 0;
+            s = std::clamp(-aBetween / aa, 0.0, 1.0);
+        } else if (t > 1) {
+            t = 1;
+            s = std::clamp((ab - aBetween) / aa, 0.0, 1.0);
+        }
+    }
+    return ((aFrom + aAlong * s) - (bFrom + bAlong * t)).length();
+}
+
 }  // namespace
 
 std::optional<Touch> Shape::Sweep(const Shape& mover, const btVector3& direction, double reach) const {
@@ -136,6 +171,10 @@ std::optional<Touch> Shape::Sweep(const Shape& mover, const btVector3& direction
 
 bool Shape::Overlaps(const Shape& other) const {
     if (other.kind == Kind::Mesh && kind != Kind::Mesh) return other.Overlaps(*this);
+    // Two round shapes meet where their cores come within their radii, which is worked out exactly.
+    if (IsRound(*this) && IsRound(other)) {
+        return CoreGap(*this, other) <= radius + other.radius;
+    }
     bool found = false;
     ForEachPiece(*this, other.WorldExtent(), [&](const Piece& piece) {
         if (found) return;

@@ -49,6 +49,35 @@ TEST(Queries, RaysAndCastsFindEachKindWithItsExactNormal) {
     }
 }
 
+// Spheres and capsules are measured by their cores, exactly: a millimetre decides, across, along and beside.
+TEST(Queries, RoundShapesOverlapARoundColliderWithinTheirRadiiOnly) {
+    Stage stage;
+    Node& node = NodeAt({});
+    AddCapsuleCollider(node, 0.1f, 1.2f, Axis::X);  // its core runs from x = -0.5 to 0.5
+    const Pose pose{{1, 2, 3}, Euler(10, 30, 50)};
+    node.SetWorldPose(pose);
+    struct Case {
+        Vec3 from, to;
+        float gap;
+    };
+    const Case cases[] = {
+        {{0, 0.25f, -1}, {0, 0.25f, 1}, 0.25f},     // crossing above its middle
+        {{-0.3f, 0.3f, 0}, {0.3f, 0.3f, 0}, 0.3f},  // alongside
+        {{0.75f, 0, 0}, {1.5f, 0, 0}, 0.25f},       // in line, beyond its end
+        {{0.8f, 0.4f, 0}, {0.8f, 0.4f, 0}, 0.5f},   // a sphere off its end, slantwise
+        {{0.2f, -0.3f, 0.4f}, {0.2f, -0.3f, 0.4f}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        for (float margin : {-0.001f, 0.001f}) {
+            const float radius = c.gap - 0.1f + margin;
+            const size_t found = c.from == c.to ? Overlap(Sphere{pose * c.from, radius}).size()
+                                                : Overlap(Capsule{pose * c.from, pose * c.to, radius}).size();
+            EXPECT_EQ(found, margin > 0 ? 1u : 0u) << margin;
+        }
+    }
+}
+
 TEST(Queries, SeeChangesOfTheSameFrameAndObeyTheirFilter) {
     Stage stage;
     std::vector<Ref<BoxCollider>> row;
