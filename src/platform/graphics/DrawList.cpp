@@ -34,6 +34,38 @@ bool CastsPlainly(const Material& material) {
     return shader.queue != queue::kCutout && !material.HasKeyword("_ALPHATEST_ON") && shader.vertex.empty();
 }
 
+/// What a renderer's slot reads for a value: its own, the renderer's, else the material's.
+const PropertyValue* ValueOf(const Renderer& renderer, int slot, const Material& material, uint64_t key) {
+    if (const PropertyValue* value = renderer.GetPropertyBlock(slot).Find(key)) return value;
+    if (const PropertyValue* value = renderer.GetPropertyBlock().Find(key)) return value;
+    return material.Find(key);
+}
+
+/// Whether the next sub-mesh casts as the run before it does: the same vertex code with the same values, and nothing
+/// in either that cuts a fragment out, so that the run's material can draw its depth too.
+bool MovesAlike(const Renderer& renderer, const DrawItem& run, const DrawItem& next) {
+    if (run.subMesh + run.subMeshCount != next.subMesh) return false;
+    const Material &a = *run.material, &b = *next.material;
+    const Shader &first = a.GetShader(), &second = b.GetShader();
+    auto cuts = [](const Material& material) {
+        const std::string& surface = material.GetShader().surface;
+        return material.GetShader().queue == queue::kCutout || material.HasKeyword("_ALPHATEST_ON") ||
+               surface.find("discard") != std::string::npos || surface.find("gl_FragDepth") != std::string::npos;
+    };
+    if (first.vertex != second.vertex || first.vertex.find("vTint") != std::string::npos ||
+        a.Keywords() != b.Keywords() || cuts(a) || cuts(b))
+        return false;
+    for (const Shader* shader : {&first, &second}) {
+        for (const PropertyBlock::Entry& entry : shader->properties.Entries()) {
+            if (first.vertex.find(entry.name) == std::string::npos) continue;
+            const PropertyValue *x = ValueOf(renderer, run.slot, a, entry.key),
+                                *y = ValueOf(renderer, next.slot, b, entry.key);
+            if (!x || !y ? x != y : !(*x == *y)) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 const Material& DrawList::Depth() {
@@ -111,7 +143,7 @@ void DrawList::_add(Renderer& renderer, Pass pass, Vec3 center) {
 
 void DrawList::_addCasters(const Renderer& renderer, DrawItem item, int subMeshes) {
     // Faces are not culled in the shadow pass, so a mirrored caster goes with the others; the runs of sub-meshes
-    // that cast plainly are one range each, and what only draws the last sub-mesh again adds nothing.
+    // that cast plainly, or alike, are one range each, and what only draws the last sub-mesh again adds nothing.
     item.isMirrored = false;
     const int slots = std::max(int(renderer.materials.size()), 1);
     std::optional<size_t> run;
@@ -124,7 +156,8 @@ void DrawList::_addCasters(const Renderer& renderer, DrawItem item, int subMeshe
         item.queue = queue::kOpaque;
         item.subMesh = item.slot;
         if (CastsPlainly(*item.material)) {
-            if (run && _items[*run].subMesh + _items[*run].subMeshCount == item.subMesh) {
+            if (run && _items[*run].material == &Depth() &&
+                _items[*run].subMesh + _items[*run].subMeshCount == item.subMesh) {
                 ++_items[*run].subMeshCount;
                 continue;
             }
@@ -136,8 +169,12 @@ void DrawList::_addCasters(const Renderer& renderer, DrawItem item, int subMeshe
             // Its own shader moves the vertices or cuts them out, with values of its own.
             item.isUnique = !item.bones.empty() || HoldsMoreThanColor(renderer.GetPropertyBlock()) ||
                             HoldsMoreThanColor(renderer.GetPropertyBlock(item.slot));
+            if (run && MovesAlike(renderer, _items[*run], item)) {
+                ++_items[*run].subMeshCount;
+                continue;
+            }
+            run = _items.size();
             _items.push_back(item);
-            run.reset();
         }
     }
 }

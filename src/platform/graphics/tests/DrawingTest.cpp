@@ -257,14 +257,29 @@ TEST_F(Drawing, ShadowsOfManyMaterialsTakeOneDrawUnlessAShaderMovesTheirVertices
 
     auto offsets = std::make_shared<Texture>(TextureLayout{.format = PixelFormat::RgbaFloat});
     offsets->SetPixel(0, 0, {0, -1, 0});
-    // Where the green one stands, but drawn below it.
-    RegisterShader(
-        {.name = "Lowered",
-         .properties = {{"_Offsets", offsets}},
-         .vertex = "void Displace(inout Vertex v) { v.position += texelFetch(_Offsets, ivec2(0), 0).xyz; }"});
-    Square(kWhite, {0.5f, 0.5f, -2}).SetMaterial(Material::Create("Lowered"));
+    const std::string lowered =
+        "void Displace(inout Vertex v) { v.position += texelFetch(_Offsets, ivec2(0), 0).xyz; }";
+    RegisterShader({.name = "Lowered", .properties = {{"_Offsets", offsets}}, .vertex = lowered});
+    RegisterShader({.name = "Lowered and dim",
+                    .properties = {{"_Offsets", offsets}},
+                    .vertex = lowered,
+                    .surface = "void Shade(inout Surface s) { s.albedo *= 0.5; }"});
+    // Above each side, but drawn below: two materials that move their vertices alike cast in one draw.
+    auto mesh = std::make_shared<Mesh>();
+    mesh->Append(*shapes::Quad(Vec2(0.5f)), Compose({0.5f, 0.5f, 0}, {}, Vec3(1)));
+    mesh->BeginSubMesh();
+    mesh->Append(*shapes::Quad(Vec2(0.5f)), Compose({-0.5f, 0.5f, 0}, {}, Vec3(1)));
+    MeshRenderer& pair = AddMesh(root.AddChild("Pair", {0, 0, -2}), mesh, Material::Create("Lowered"));
+    pair.SetMaterial(Material::Create("Lowered and dim"), 1);
     EXPECT_THAT(At({0.5f, -0.5f}), Shows(kBlack));
+    EXPECT_THAT(At({-0.5f, -0.5f}), Shows(kBlack));
     EXPECT_EQ(RenderStatistics::Current().drawCalls, 1 + 2);
+    // Unless they move them by different values.
+    auto other = std::make_shared<Texture>(TextureLayout{.format = PixelFormat::RgbaFloat});
+    other->SetPixel(0, 0, {0, -1.5f, 0});
+    pair.OwnMaterial(1).SetTexture("_Offsets", other);
+    At(kMiddle);
+    EXPECT_EQ(RenderStatistics::Current().drawCalls, 1 + 3);
 }
 
 TEST_F(Drawing, KernelsWriteImagesAndBuffers) {
