@@ -29,6 +29,9 @@ constexpr float kTeamSpacing = 0.2f, kTileSpacing = 0.1f;
 constexpr int kTilesPerColumn = 2;
 constexpr float kHeadingStanding = 1.97f, kHeadingSeated = 1.78f, kListBelowHeading = 0.25f, kSeatSeconds = 0.5f;
 constexpr float kLodSeconds = 0.5f, kFacingAway = -0.3f;
+// Below the row, away from the lobby's screen: the page's number between the two page buttons.
+constexpr float kPageButton = 0.07f, kPageButtonGap = 0.13f;
+constexpr float kPageControlsHeight = -(2.6f * kTileSpacing + 2 * kTileSize.y);
 
 void SetText(Node& node, std::string text) {
     node.Get<TextRenderer>()->text = std::move(text);
@@ -192,20 +195,17 @@ void WorkspaceListUi::Logout() {
 void WorkspaceListUi::_showTeams(const std::vector<model::Team>& teams) {
     Node& list = *GetNode().Find("Teams");
     RemoveStale(list, teams);
-    float x = 0;
+    _shown.clear();
     for (const model::Team& team : teams) {
         Ref<Node> container = list.Find(team.uuid);
         if (!container && team.slots.empty()) continue;
         if (!container) container = AddTeam(list, team.uuid);
-        container->SetLocalPosition({x, 0, 0});
-        x += _updateTeam(*container, team) + kTeamSpacing;
+        _shown.push_back({container, _updateTeam(*container, team)});
     }
-    const Vec3 centring((x - kTeamSpacing) / 2, 0, 0);
-    for (const Ref<Node>& container : list.Children())
-        container->SetLocalPosition(container->LocalPosition() - centring);
+    _layOut();
 }
 
-float WorkspaceListUi::_updateTeam(Node& container, const model::Team& team) {
+std::vector<Ref<Node>> WorkspaceListUi::_updateTeam(Node& container, const model::Team& team) {
     SetText(*container.Find("Header/Title"), team.name.empty() ? "Team Untitled" : team.name);
     const bool hasBoth = !team.company.empty() && !team.description.empty();
     SetText(*container.Find("Header/About"), team.company + (hasBoth ? " · " : "") + team.description);
@@ -213,21 +213,75 @@ float WorkspaceListUi::_updateTeam(Node& container, const model::Team& team) {
 
     Node& tiles = *container.Find("Tiles");
     RemoveStale(tiles, team.slots);
-    const Vec2 step = kTileSize + Vec2(kTileSpacing);
-    int shown = 0;
+    std::vector<Ref<Node>> shown;
     for (const model::Team::Slot& slot : team.slots) {
         WorkspaceTile& tile = TileOf(tiles, slot);
         tile.UpdateWorkspaceItem(slot);
         const bool isShown = slot.workspace ? ShowUnConfiguredWorkspaces || tile.IsEnabled() : ShowEmptySlots;
         tile.GetNode().SetActive(isShown);
-        if (!isShown) continue;
-        const Vec2 cell(shown / kTilesPerColumn, shown % kTilesPerColumn);
-        tile.GetNode().SetLocalPosition(
-            {kTileSize.x / 2 + cell.x * step.x, -(kTileSize.y / 2 + kTileSpacing + cell.y * step.y), 0});
-        ++shown;
+        if (isShown) shown.push_back(tile.GetNode());
     }
-    const int columns = (std::max(shown, 1) - 1) / kTilesPerColumn + 1;
-    return float(columns) * step.x - kTileSpacing;
+    return shown;
+}
+
+void WorkspaceListUi::_layOut() {
+    // Each team's columns in turn, with the team's gap before its first; a column that would go past the page's
+    // width starts the next page, where its team begins again with its header.
+    struct Column {
+        size_t team;
+        int page;
+        float x;
+    };
+    std::vector<std::vector<Column>> columnsOf(_shown.size());
+    std::vector<float> widths{0};
+    const Vec2 step = kTileSize + Vec2(kTileSpacing);
+    for (size_t team = 0; team < _shown.size(); ++team) {
+        const int count = (std::max(int(_shown[team].tiles.size()), 1) - 1) / kTilesPerColumn + 1;
+        for (int column = 0; column < count; ++column) {
+            const bool opensTeam = column == 0 || columnsOf[team].back().page != int(widths.size()) - 1;
+            float x = widths.back() == 0 ? 0 : widths.back() + (opensTeam ? kTeamSpacing : kTileSpacing);
+            if (x > 0 && x + kTileSize.x > _pageWidth) {
+                widths.push_back(0);
+                x = 0;
+            }
+            columnsOf[team].push_back({team, int(widths.size()) - 1, x});
+            widths.back() = x + kTileSize.x;
+        }
+    }
+    _pageCount = int(widths.size());
+    _page = std::clamp(_page, 0, _pageCount - 1);
+
+    const float centring = widths[size_t(_page)] / 2;
+    for (size_t team = 0; team < _shown.size(); ++team) {
+        const auto& columns = columnsOf[team];
+        const auto first = std::ranges::find(columns, _page, &Column::page);
+        Node& container = *_shown[team].container;
+        container.SetActive(first != columns.end());
+        if (first == columns.end()) continue;
+        container.SetLocalPosition({first->x - centring, 0, 0});
+        for (size_t k = 0; k < _shown[team].tiles.size(); ++k) {
+            const Column& column = columns[k / kTilesPerColumn];
+            const int row = int(k % kTilesPerColumn);
+            Node& tile = *_shown[team].tiles[k];
+            tile.SetActive(column.page == _page);
+            tile.SetLocalPosition(
+                {kTileSize.x / 2 + column.x - first->x, -(kTileSize.y / 2 + kTileSpacing + float(row) * step.y), 0});
+        }
+    }
+
+    Node& pages = *GetNode().Find("Pages");
+    pages.SetActive(_pageCount > 1);
+    SetText(*pages.Find("PageNumber"), fmt::format("{} / {}", _page + 1, _pageCount));
+}
+
+void WorkspaceListUi::NextPage() {
+    _page = (_page + 1) % _pageCount;
+    _layOut();
+}
+
+void WorkspaceListUi::PreviousPage() {
+    _page = (_page + _pageCount - 1) % _pageCount;
+    _layOut();
 }
 
 void WorkspaceListUi::_updateUi() {
@@ -260,6 +314,7 @@ void WorkspaceListUi::_toggleMenuSeated(bool seated) {
     const float height = seated ? kHeadingSeated : kHeadingStanding;
     scene::TweenLocalPosition(_part("Heading"), kUp * height, kSeatSeconds);
     scene::TweenLocalPosition(*GetNode().Find("Teams"), kUp * (height - kListBelowHeading), kSeatSeconds);
+    scene::TweenLocalPosition(*GetNode().Find("Pages"), kUp * (height - kListBelowHeading), kSeatSeconds);
 }
 
 WorkspaceListUi& AddWorkspaceList(Node& parent, Vec3 position) {
@@ -273,8 +328,18 @@ WorkspaceListUi& AddWorkspaceList(Node& parent, Vec3 position) {
     status.SetActive(false);
     AddInvitationList(root, {0, 1.38f, -0.1f});
     root.AddChild("Teams", kUp * (kHeadingStanding - kListBelowHeading));
+    Node& pages = root.AddChild("Pages", kUp * (kHeadingStanding - kListBelowHeading));
+    theme::AddLabel(pages, "PageNumber", "", {0, kPageControlsHeight, 0},
+                    {.size = 0.035f, .color = theme::kInk, .weight = FontWeight::Medium});
+    pages.SetActive(false);
 
     WorkspaceListUi& ui = root.Add<WorkspaceListUi>();
+    interaction::AddButton(pages, "PagePrevious", {.icon = "chevron-left", .size = Vec2(kPageButton), .round = true},
+                           {-kPageButtonGap, kPageControlsHeight, 0})
+        .OnReleaseCallback.Add(&ui, &WorkspaceListUi::PreviousPage);
+    interaction::AddButton(pages, "PageNext", {.icon = "chevron-right", .size = Vec2(kPageButton), .round = true},
+                           {kPageButtonGap, kPageControlsHeight, 0})
+        .OnReleaseCallback.Add(&ui, &WorkspaceListUi::NextPage);
     constexpr Vec2 kButton{0.24f, 0.056f};
     interaction::AddButton(heading, "Logout", {.label = "Logout", .icon = "logout", .size = kButton, .round = true},
                            {0, -0.056f, 0})

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/lobby/LobbyManager.h"
 #include "app/lobby/display/LobbyDisplay.h"
 #include "app/lobby/listing/WorkspaceListUi.h"
@@ -683,6 +685,7 @@ TEST(Login, AWorkspacesTermsAreAcceptedOnTheWayIn) {
 TEST(Login, TheListingFollowsTheBackEndAndTheWhitelistSwitch) {
     Simulation sim;
     Client& user = sim.LogIn("tester");
+    user.Ask([] { scene::FindFirst<WorkspaceListUi>()->SetPageWidth(INFINITY); });
     EXPECT_TRUE(user.Shows("<> Template") && user.Shows("Your workspace name"));
     EXPECT_FALSE(user.Shows("Not configured!") || user.Shows("Partner Room"));
     sim.EditEntry("workspaces", "lab-solo", {{"name", "Hermitage"}});
@@ -715,6 +718,7 @@ TEST(Login, TheListingCentresItsTeamsInColumnsOfTwoAndDimsWhatIsNotReady) {
     });
     Client& user = sim.LogIn("tester");
     user.Ask([] {
+        scene::FindFirst<WorkspaceListUi>()->SetPageWidth(INFINITY);
         scene::FindFirst<WorkspaceListUi>()->ShowUnConfiguredWorkspaces = true;
         LoginManager::Instance()->GetWorkspaces();
     });
@@ -749,6 +753,34 @@ TEST(Login, TheListingCentresItsTeamsInColumnsOfTwoAndDimsWhatIsNotReady) {
     EXPECT_FLOAT_EQ(alphaOf.at("Your workspace name"), 0.3f);
     EXPECT_FLOAT_EQ(alphaOf.at("Unconfigured"), 0.3f);
     EXPECT_FLOAT_EQ(alphaOf.at("studio"), 1);
+}
+
+TEST(Login, AListingWiderThanItsPlaceIsTurnedAPageAtATime) {
+    Simulation sim;
+    Client& user = sim.LogIn("tester");
+    const auto list = [&] { return scene::FindFirst<WorkspaceListUi>(); };
+    const int pages = user.Ask([&] { return list()->PageCount(); });
+    ASSERT_GT(pages, 1);
+    std::multiset<std::string> seen;
+    for (int page = 0; page < pages; ++page) {
+        float left = INFINITY, right = -INFINITY;
+        for (const Ref<room_tools::WorkspaceTile>& tile : user.FindAll<room_tools::WorkspaceTile>()) {
+            seen.insert(tile->GetNode().name);
+            left = std::min(left, tile->GetNode().Position().x - room_tools::kTileSize.x / 2);
+            right = std::max(right, tile->GetNode().Position().x + room_tools::kTileSize.x / 2);
+        }
+        // Beside the screen, and centred.
+        EXPECT_LE(right - left, 1.1f + 1e-4f) << page;
+        EXPECT_NEAR(left, -right, 1e-4f) << page;
+        EXPECT_TRUE(user.Shows(fmt::format("{} / {}", page + 1, pages)));
+        user.Poke("WorkspaceList/Pages/PageNext");
+    }
+    EXPECT_EQ(user.Ask([&] { return list()->Page(); }), 0);
+    // Each tile is on one page, and all are on some page.
+    user.Ask([&] { list()->SetPageWidth(INFINITY); });
+    EXPECT_FALSE(user.FindNode("WorkspaceList/Pages"));
+    EXPECT_EQ(seen.size(), user.FindAll<room_tools::WorkspaceTile>().size());
+    EXPECT_EQ(seen.size(), std::set(seen.begin(), seen.end()).size());
 }
 
 TEST(Login, TilesShowMoreAsTheUserComesNearAndTheListingSinksForASeatedUser) {
