@@ -28,17 +28,25 @@ bool ComesBefore(const DrawItem* a, const DrawItem* b) {
     return a->queue <= queue::kLastOpaque ? solid(a) < solid(b) : seeThrough(a) < seeThrough(b);
 }
 
-/// Whether its depth is the plain one of its triangles.
-bool CastsPlainly(const Material& material) {
-    const Shader& shader = material.GetShader();
-    return shader.queue != queue::kCutout && !material.HasKeyword("_ALPHATEST_ON") && shader.vertex.empty();
-}
-
 /// What a renderer's slot reads for a value: its own, the renderer's, else the material's.
 const PropertyValue* ValueOf(const Renderer& renderer, int slot, const Material& material, uint64_t key) {
     if (const PropertyValue* value = renderer.GetPropertyBlock(slot).Find(key)) return value;
     if (const PropertyValue* value = renderer.GetPropertyBlock().Find(key)) return value;
     return material.Find(key);
+}
+
+/// Whether its depth is the plain one of its triangles: nothing cuts fragments out, and the vertex code, if any, has
+/// no offsets to add.
+bool CastsPlainly(const Renderer& renderer, int slot, const Material& material) {
+    const Shader& shader = material.GetShader();
+    if (shader.queue == queue::kCutout || material.HasKeyword("_ALPHATEST_ON")) return false;
+    if (shader.vertex.empty()) return true;
+    if (shader.displacedBy.empty() || shader.surface.find("discard") != std::string::npos ||
+        shader.surface.find("gl_FragDepth") != std::string::npos)
+        return false;
+    const auto* texture = std::get_if<std::shared_ptr<Texture>>(
+        ValueOf(renderer, slot, material, PropertyBlock::KeyOf(shader.displacedBy)));
+    return !texture || !*texture || *texture == Texture::Black() || (*texture)->Width() <= 1;
 }
 
 /// Whether the next sub-mesh casts as the run before it does: the same vertex code with the same values, and nothing
@@ -155,7 +163,7 @@ void DrawList::_addCasters(const Renderer& renderer, DrawItem item, int subMeshe
         }
         item.queue = queue::kOpaque;
         item.subMesh = item.slot;
-        if (CastsPlainly(*item.material)) {
+        if (CastsPlainly(renderer, item.slot, *item.material)) {
             if (run && _items[*run].material == &Depth() &&
                 _items[*run].subMesh + _items[*run].subMeshCount == item.subMesh) {
                 ++_items[*run].subMeshCount;

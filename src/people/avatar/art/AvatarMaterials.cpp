@@ -161,6 +161,7 @@ void RegisterAvatarShaders() {
                                                     {"_IntensitySmoothness", 2.5f},
                                                     {"_IntensityFresnel", 0.2f}}),
                     .vertex = kDisplace,
+                    .displacedBy = "_DeltaTexture",
                     .surface = kSkinSurface});
     const auto hairValues = Merged(Common(), {{"_ColorHairMain", hair},
                                               {"_ColorHairDepth", hair * 0.55f},

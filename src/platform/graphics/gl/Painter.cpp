@@ -107,8 +107,10 @@ bool AreAlike(const Material& a, const Material& b) {
 
 /// Whether it may be drawn as part of a mesh in the world with others of its material.
 bool CanMerge(const DrawItem& item) {
-    if (item.isUnique || !item.bones.empty() || item.renderer->clipRect) return false;
+    if (item.renderer->clipRect) return false;
+    // A depth needs no more of its own than its places, which a skinned mesh's bones give as well as a node does.
     if (item.material == &DrawList::Depth()) return true;
+    if (item.isUnique || !item.bones.empty()) return false;
     const Shader& shader = item.material->GetShader();
     return shader.vertex.empty() && shader.surface.find("vLocal") == std::string::npos;
 }
@@ -243,6 +245,24 @@ bool Painter::_drawMerged(std::span<const DrawItem* const> all, const Batch& bat
         // Such a mesh is refused where it is drawn alone.
         if (std::ranges::any_of(indices, [&](uint32_t i) { return i >= count; })) return false;
 
+        if (!item.bones.empty()) {
+            // Skinned as the vertex shader skins it; only a depth comes this way, and its faces are not culled.
+            if (!isDepth || mesh.boneWeights.size() != count) return false;
+            for (size_t i = 0; i < count; ++i) {
+                const BoneWeights& skin = mesh.boneWeights[i];
+                Mat4 matrix(0);
+                for (int k = 0; k < 4; ++k) {
+                    const size_t bone = std::min<size_t>(skin.bones[k], SkinnedMeshRenderer::kMaxBones - 1);
+                    if (bone < item.bones.size()) matrix += item.bones[bone] * skin.weights[k];
+                }
+                merged.positions.push_back(matrix * Vec4(mesh.positions[i], 1));
+            }
+            merged.indices.insert(merged.indices.end(), indices.begin(), indices.end());
+            for (size_t i = merged.indices.size() - indices.size(); i < merged.indices.size(); ++i) {
+                merged.indices[i] += base;
+            }
+            continue;
+        }
         const glm::mat3 linear(item.toWorld);
         const float turn = glm::determinant(linear) < 0 ? -1.f : 1.f;
         for (size_t i = 0; i < count; ++i) merged.positions.push_back(item.toWorld * Vec4(mesh.positions[i], 1));
@@ -289,6 +309,7 @@ bool Painter::_drawMerged(std::span<const DrawItem* const> all, const Batch& bat
     whole.subMesh = 0;
     whole.subMeshCount = 1;
     whole.toWorld = Mat4(1);
+    whole.bones = {};
     whole.isMirrored = false;
     _drawBatch(whole, batch.instance, 1);
     return true;
