@@ -46,7 +46,7 @@ bool CastsPlainly(const Renderer& renderer, int slot, const Material& material) 
         return false;
     const auto* texture = std::get_if<std::shared_ptr<Texture>>(
         ValueOf(renderer, slot, material, PropertyBlock::KeyOf(shader.displacedBy)));
-    return !texture || !*texture || *texture == Texture::Black() || (*texture)->Width() <= 1;
+    return !texture || !*texture || *texture == Texture::Black();
 }
 
 /// Whether the next sub-mesh casts as the run before it does: the same vertex code with the same values, and nothing

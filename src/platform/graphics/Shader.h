@@ -58,8 +58,8 @@ struct Shader {
     PropertyBlock properties;
     /// Optional: `void Displace(inout Vertex v)`, in the mesh's space, before skinning.
     std::string vertex;
-    /// Optional: the texture that `vertex` takes its offsets from. While it is black or a single texel, the vertices
-    /// stay where they are, and their depth is cast as plainly as that of a shader without vertex code.
+    /// Optional: the texture that `vertex` takes its offsets from. While it is the black one, the vertices stay where
+    /// they are, and their depth is cast as plainly as that of a shader without vertex code.
     std::string displacedBy;
     /// Optional: `void Shade(inout Surface s)`, which finds the standard values filled in. Keywords are defined.
     std::string surface;

@@ -108,7 +108,7 @@ bool AreAlike(const Material& a, const Material& b) {
 /// Whether it may be drawn as part of a mesh in the world with others of its material.
 bool CanMerge(const DrawItem& item) {
     if (item.renderer->clipRect) return false;
-    // A depth needs no more of its own than its places, which a skinned mesh's bones give as well as a node does.
+    // A depth needs no more of its own than its places; a skinned one is still skinned where it is drawn.
     if (item.material == &DrawList::Depth()) return true;
     if (item.isUnique || !item.bones.empty()) return false;
     const Shader& shader = item.material->GetShader();
@@ -188,31 +188,35 @@ void Painter::Cover(const Material& material, DepthTest test, const PropertyBloc
 
 void Painter::_merge(size_t index, size_t vertices) {
     const DrawItem& item = *_items[index];
+    const size_t bones = item.bones.size();
     // See-through things keep their order, so only a neighbour will do for them.
     const bool isSolid = item.queue <= queue::kLastOpaque;
     Batch* group = nullptr;
     for (size_t open = _openGroups.size(); open-- > 0;) {
         Batch& each = _batches[_openGroups[open]];
         if (!isSolid && _openGroups[open] + 1 != _batches.size()) break;
-        if (each.vertices + vertices <= kMostMergedVertices && _mergesWith(each.first, index)) {
+        if (each.vertices + vertices <= kMostMergedVertices && each.bones + bones <= SkinnedMeshRenderer::kMaxBones &&
+            _mergesWith(each.first, index)) {
             group = &each;
             break;
         }
     }
     if (!group) {
         _openGroups.push_back(_batches.size());
-        _batches.push_back({index, 1, index, vertices, 0, true});
+        _batches.push_back({index, 1, index, vertices, bones, 0, true});
         return;
     }
     _nextMerged[group->last] = index;
     group->last = index;
     group->vertices += vertices;
+    group->bones += bones;
     ++group->count;
 }
 
 bool Painter::_mergesWith(size_t first, size_t other) const {
     const DrawItem &a = *_items[first], &b = *_items[other];
-    if (a.queue != b.queue || a.receivesShadows != b.receivesShadows) return false;
+    if (a.queue != b.queue || a.receivesShadows != b.receivesShadows || a.bones.empty() != b.bones.empty())
+        return false;
     if (a.material == &DrawList::Depth() || b.material == &DrawList::Depth()) return a.material == b.material;
     if (BakesTint(*a.material)) return AreAlike(*a.material, *b.material);
     return a.material == b.material && _instances[first].tint == _instances[other].tint;
@@ -231,6 +235,7 @@ bool Painter::_drawMerged(std::span<const DrawItem* const> all, const Batch& bat
                withUv3 = any(&Mesh::uv3);
     Mesh& merged = _merged;
     merged.Clear();
+    _palette.clear();
     merged.name = "Merged";
     for (size_t index : _group) {
         const DrawItem& item = *all[index];
@@ -246,21 +251,21 @@ bool Painter::_drawMerged(std::span<const DrawItem* const> all, const Batch& bat
         if (std::ranges::any_of(indices, [&](uint32_t i) { return i >= count; })) return false;
 
         if (!item.bones.empty()) {
-            // Skinned as the vertex shader skins it; only a depth comes this way, and its faces are not culled.
+            // Still skinned where it is drawn, by its own bones among the group's: only a depth comes this way, and
+            // its faces are not culled.
+            const auto palette = uint16_t(_palette.size());
             if (!isDepth || mesh.boneWeights.size() != count) return false;
             for (size_t i = 0; i < count; ++i) {
-                const BoneWeights& skin = mesh.boneWeights[i];
-                Mat4 matrix(0);
+                BoneWeights skin = mesh.boneWeights[i];
                 for (int k = 0; k < 4; ++k) {
-                    const size_t bone = std::min<size_t>(skin.bones[k], SkinnedMeshRenderer::kMaxBones - 1);
-                    if (bone < item.bones.size()) matrix += item.bones[bone] * skin.weights[k];
+                    if (skin.bones[k] >= item.bones.size()) return false;
+                    skin.bones[k] += palette;
                 }
-                merged.positions.push_back(matrix * Vec4(mesh.positions[i], 1));
+                merged.boneWeights.push_back(skin);
             }
-            merged.indices.insert(merged.indices.end(), indices.begin(), indices.end());
-            for (size_t i = merged.indices.size() - indices.size(); i < merged.indices.size(); ++i) {
-                merged.indices[i] += base;
-            }
+            _palette.insert(_palette.end(), item.bones.begin(), item.bones.end());
+            merged.positions.insert(merged.positions.end(), mesh.positions.begin(), mesh.positions.end());
+            for (uint32_t index : indices) merged.indices.push_back(base + index);
             continue;
         }
         const glm::mat3 linear(item.toWorld);
@@ -309,7 +314,7 @@ bool Painter::_drawMerged(std::span<const DrawItem* const> all, const Batch& bat
     whole.subMesh = 0;
     whole.subMeshCount = 1;
     whole.toWorld = Mat4(1);
-    whole.bones = {};
+    whole.bones = _palette;
     whole.isMirrored = false;
     _drawBatch(whole, batch.instance, 1);
     return true;

@@ -31,7 +31,7 @@ private:
     /// Items that are drawn in one call: a run of one mesh by instancing, or items that are merged into one mesh,
     /// from `first` through `_nextMerged` to `last`, with the instance `instance`.
     struct Batch {
-        size_t first = 0, count = 0, last = 0, vertices = 0, instance = 0;
+        size_t first = 0, count = 0, last = 0, vertices = 0, bones = 0, instance = 0;
         bool merges = false;
     };
 
@@ -55,6 +55,8 @@ private:
     std::vector<size_t> _nextMerged, _openGroups;
     std::vector<size_t> _group;
     Mesh _merged;
+    /// The bones of a merged mesh that is still skinned, each item's after those of the items before it.
+    std::vector<Mat4> _palette;
     const Material _plain{shader::kUnlit};
     SphericalHarmonics _ambient;
     uint32_t _viewFeatures = 0;

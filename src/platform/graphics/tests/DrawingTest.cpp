@@ -282,6 +282,49 @@ TEST_F(Drawing, ShadowsOfManyMaterialsTakeOneDrawUnlessAShaderMovesTheirVertices
     EXPECT_EQ(RenderStatistics::Current().drawCalls, 1 + 3);
 }
 
+TEST_F(Drawing, SkinnedThingsAndThoseThatLeaveTheirVerticesCastTogetherWhereTheirBonesAre) {
+    Lighting::Current().ambientIntensity = 0;
+    RenderQuality::Current() = {.shadowDistance = 3, .shadowResolution = 256};
+    root.AddChild("Sun").Add<Light>().kind = LightKind::Directional;
+    theme::AddShape(root, "Wall", shapes::Quad({2, 2}), theme::Matte(kWhite));
+    // Behind the camera, between the sun and the wall, each where its one bone puts it.
+    auto skinned = [&](Vec3 place) -> SkinnedMeshRenderer& {
+        auto& skin = root.AddChild("Skin").Add<SkinnedMeshRenderer>();
+        skin.mesh = std::make_shared<Mesh>(*shapes::Quad(Vec2(0.5f)));
+        skin.mesh->boneWeights.assign(4, {{0}, {1, 0, 0, 0}});
+        skin.mesh->bindPoses.assign(1, Mat4(1));
+        skin.bones = {root.AddChild("Bone", place)};
+        skin.SetMaterial(theme::Matte(kGreen));
+        return skin;
+    };
+    skinned({kLeftSide, -2});
+    SkinnedMeshRenderer& skin = skinned({0.5f, 0.5f, -2});
+    EXPECT_THAT(At(kLeftSide), Shows(kBlack));
+    EXPECT_THAT(At({0.5f, 0.5f}), Shows(kBlack));
+    EXPECT_GT(At({0.5f, -0.5f}).g, 0.9f);
+    // The wall, its own shadow, and both skinned ones in one.
+    EXPECT_EQ(RenderStatistics::Current().drawCalls, 1 + 2);
+
+    skin.bones[0]->SetPosition({0.5f, -0.5f, -2});
+    EXPECT_GT(At({0.5f, 0.5f}).g, 0.9f);
+    EXPECT_THAT(At({0.5f, -0.5f}), Shows(kBlack));
+
+    // A shader that moves vertices by a texture casts plainly while that texture is black, and by itself otherwise.
+    RegisterShader({.name = "Raised",
+                    .properties = {{"_Offsets", Texture::Black()}},
+                    .vertex = "void Displace(inout Vertex v) { v.position += texelFetch(_Offsets, ivec2(0), 0).xyz; }",
+                    .displacedBy = "_Offsets"});
+    skin.SetMaterial(Material::Create("Raised"));
+    EXPECT_THAT(At({0.5f, -0.5f}), Shows(kBlack));
+    EXPECT_EQ(RenderStatistics::Current().drawCalls, 1 + 2);
+    auto offsets = std::make_shared<Texture>(TextureLayout{.format = PixelFormat::RgbaFloat});
+    offsets->SetPixel(0, 0, {0, 1, 0});
+    skin.OwnMaterial().SetTexture("_Offsets", offsets);
+    EXPECT_THAT(At({0.5f, 0.5f}), Shows(kBlack));
+    EXPECT_GT(At({0.5f, -0.5f}).g, 0.9f);
+    EXPECT_EQ(RenderStatistics::Current().drawCalls, 1 + 3);
+}
+
 TEST_F(Drawing, KernelsWriteImagesAndBuffers) {
     RegisterComputeShader("Test", {{"Write", R"(
         layout(local_size_x = 2) in;
