@@ -34,6 +34,18 @@ void LeaveByTheWatch(Simulation& sim, Client& user) {
     ASSERT_TRUE(sim.RunUntil([&] { return bool(user.Find<room_tools::WorkspaceTile>()); }));
 }
 
+/// Whether a failed load has put `user` back before the tiles: out of the room, done loading, the view clear.
+bool BackInTheLobby(Simulation& sim, Client& user) {
+    return sim.RunUntil(
+        [&] {
+            user.Use();
+            return !relay::Client::Current().InRoom() && !session::LocationLoading::Current().IsLoading &&
+                   bool(user.Find<room_tools::WorkspaceTile>()) &&
+                   view::OculusSceneFader::Instance()->Visibility() == 1;
+        },
+        60s);
+}
+
 TEST(Meeting, AShapeOutlivesItsMakerTheRoomAndARestart) {
     Simulation sim;
     Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
@@ -280,14 +292,7 @@ TEST(Meeting, ADownloadedLocationWithoutItsSceneLeavesTheRoomAndClearsTheView) {
         }
         planner.PokeTile(workspace);
         ASSERT_TRUE(sim.RunUntil([] { return session::LocationLoading::Current().IsLoading; })) << workspace;
-        EXPECT_TRUE(sim.RunUntil(
-            [&] {
-                return !relay::Client::Current().InRoom() && !session::LocationLoading::Current().IsLoading &&
-                       bool(planner.Find<room_tools::WorkspaceTile>()) &&
-                       view::OculusSceneFader::Instance()->Visibility() == 1;
-            },
-            60s))
-            << workspace;
+        EXPECT_TRUE(BackInTheLobby(sim, planner)) << workspace;
         EXPECT_TRUE(planner.log.Has("Failed to load location scenes")) << workspace;
     }
 }
@@ -302,13 +307,7 @@ TEST(Meeting, ALocationWhoseSceneIsCancelledOnTheWayLeavesTheRoom) {
     }));
     for (const auto& entry : assets::ModelAssetDatabase::Current().GetByType(model::MediaType::Location))
         entry->Asset->Cancel();
-    EXPECT_TRUE(sim.RunUntil(
-        [&] {
-            return !relay::Client::Current().InRoom() && !session::LocationLoading::Current().IsLoading &&
-                   bool(planner.Find<room_tools::WorkspaceTile>()) &&
-                   view::OculusSceneFader::Instance()->Visibility() == 1;
-        },
-        60s));
+    EXPECT_TRUE(BackInTheLobby(sim, planner));
     EXPECT_TRUE(planner.log.Has("Failed to load location scenes"));
     EXPECT_FALSE(scene::FindScene("pavilion"));
 }
@@ -332,13 +331,7 @@ TEST(Meeting, ALocationBundleLetGoOnTheWayAndNotToBeHadAgainLeavesTheRoom) {
         if (request.url.ends_with("/Android/terrace")) return net::Response{503};
         return {};
     };
-    EXPECT_TRUE(sim.RunUntil(
-        [&] {
-            return !relay::Client::Current().InRoom() && !session::LocationLoading::Current().IsLoading &&
-                   bool(planner.Find<room_tools::WorkspaceTile>()) &&
-                   view::OculusSceneFader::Instance()->Visibility() == 1;
-        },
-        60s));
+    EXPECT_TRUE(BackInTheLobby(sim, planner));
     EXPECT_TRUE(planner.log.Has("failed to load global resources scene"));
     EXPECT_TRUE(planner.log.Has("Unable to download bundle"));
 }
