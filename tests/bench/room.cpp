@@ -35,6 +35,7 @@ namespace {
 
 constexpr size_t kShapes = 100;
 constexpr int kFrames = 101;
+constexpr int kCycle = 10, kRuns = 15, kRounds = 7;
 
 void LeaveByTheWatch(Simulation& sim, Client& user) {
     const Pose head = user.At("Head").WorldPose();
@@ -282,16 +283,27 @@ std::vector<Client*> AddBots(Simulation& sim, Client& host, const std::vector<av
     return bots;
 }
 
-/// The host's median frame, in seconds, while the bots replay.
-double MedianFrame(Simulation& sim, App& app, std::vector<Client*>& bots) {
-    std::vector<double> seconds;
-    for (int i = 0; i < kFrames; ++i) {
-        for (Client* bot : bots) bot->Use().Step();
-        seconds.push_back(bench::MedianSeconds(1, Frame(sim, app)));
+/// The host's frame, in seconds, while the bots replay. Its cost comes in a cycle of ten frames (a pose every other
+/// frame, the relay's sends every two and a half), so a single frame's median falls between a light frame and a heavy
+/// one and swung by half between runs. Frames are therefore timed in runs of a cycle, whose mean is a figure; a round
+/// is the median of such runs, and the lowest round is what other work on the machine left alone.
+double HostFrame(Simulation& sim, App& app, const std::vector<Client*>& bots) {
+    std::vector<double> rounds;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<double> runs;
+        for (int run = 0; run < kRuns; ++run) {
+            double seconds = 0;
+            for (int frame = 0; frame < kCycle; ++frame) {
+                for (Client* bot : bots) bot->Use().Step();
+                seconds += bench::MedianSeconds(1, Frame(sim, app));
+            }
+            runs.push_back(seconds / kCycle);
+        }
+        std::ranges::sort(runs);
+        rounds.push_back(runs[kRuns / 2]);
     }
-    std::ranges::sort(seconds);
     app.MakeCurrent();
-    return seconds[kFrames / 2];
+    return std::ranges::min(rounds);
 }
 
 /// How many remote avatars the host sees, and how many of them stand where their bot put them.
@@ -343,10 +355,7 @@ int main() {
     for (int i = 0; i < kFrames; ++i) allocations.push_back(bench::CountAllocations(Frame(sim, app)));
     std::ranges::sort(allocations);
     bench::Report("room.idle_allocations", double(allocations[kFrames / 2]), "calls");
-    std::vector<double> seconds;
-    for (int i = 0; i < kFrames; ++i) seconds.push_back(bench::MedianSeconds(1, Frame(sim, app)));
-    std::ranges::sort(seconds);
-    bench::Report("room.frame_ms_1", 1e3 * seconds[kFrames / 2], "ms");
+    bench::Report("room.frame_ms_1", 1e3 * HostFrame(sim, app, {}), "ms");
     bench::Report("room.memory_mb_1", double(bench::LiveHeapBytes()) / (1 << 20), "MB");
 
     // Among bots: nine, then ninety-nine. Every bot must be seen where it stands, or the figures are for an emptier
@@ -359,7 +368,7 @@ int main() {
                        avatars, bots.size(), placed);
             std::exit(1);
         }
-        return MedianFrame(sim, app, bots);
+        return HostFrame(sim, app, bots);
     };
     std::vector<Client*> bots = AddBots(sim, *host, tape, 9, 1);
     const double ten = measure(bots);
