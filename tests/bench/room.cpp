@@ -86,10 +86,12 @@ void Visit(Simulation& sim, Client& host) {
     sim.RunUntil([&] { return host.FindAll<room_tools::PrimitiveItem>().size() == kShapes; });
 }
 
-/// Moves the clock and the network on by a frame, and gives the client's own step: the servers' work is left out.
+/// Moves the clock and the network on by a frame, and gives the client's own step: the servers' work is left out,
+/// and so is what they freed.
 std::function<void()> Frame(Simulation& sim, App& app) {
     sim.clock->Advance(sim.frameSeconds);
     sim.network.Pump();
+    bench::SettleHeap();
     return [&app] { app.Step(); };
 }
 

@@ -66,6 +66,12 @@ int64_t CountAllocations(const std::function<void()>& work) {
     return allocations - before;
 }
 
+void SettleHeap() {
+    // Larger than the thread's cache serves and smaller than what is mapped on its own, so it goes through the bins.
+    void* volatile block = std::malloc(64 << 10);
+    std::free(block);
+}
+
 int64_t LiveHeapBytes() {
     struct mallinfo2 heap = mallinfo2();
     return int64_t(heap.uordblks + heap.hblkhd);

@@ -16,6 +16,10 @@ double MedianSeconds(int repeats, const std::function<void()>& work);
 /// How often `work` calls `operator new` on this thread, less what the harness does for it (`test::HarnessWork`).
 int64_t CountAllocations(const std::function<void()>& work);
 
+/// Sorts what has been freed into the heap's bins. The allocator would do that at the next large allocation, in
+/// the time of whoever makes it: many apps share one heap here, and the host would pay for what the others freed.
+void SettleHeap();
+
 /// The bytes that the process has allocated and not freed.
 int64_t LiveHeapBytes();
 
