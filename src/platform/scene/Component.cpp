@@ -93,7 +93,10 @@ bool Component::IsCallPending(std::string_view name) const {
 
 void Component::WatchMoves() {
     _watchesMoves = _node->_hasMoveWatcher = true;
-    for (Node* node = _node; node && !node->_moveWatcherBelow; node = node->_parent) node->_moveWatcherBelow = true;
+    for (Node* node = _node; node && !node->_moveWatcherBelow; node = node->_parent) {
+        node->_moveWatcherBelow = true;
+        node->_listForMoves();
+    }
 }
 
 void Component::OnFixedUpdate() {

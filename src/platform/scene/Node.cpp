@@ -100,11 +100,16 @@ void Node::_link(Node* parent, Scene* scene) {
     _parent = parent;
     _scene = parent ? nullptr : scene;
     _siblings().push_back(this);
-    for (Node* above = _moveWatcherBelow ? parent : nullptr; above && !above->_moveWatcherBelow; above = above->_parent)
+    if (_moveWatcherBelow || !_worldIsStale) _listForMoves();
+    for (Node* above = _moveWatcherBelow ? parent : nullptr; above && !above->_moveWatcherBelow;
+         above = above->_parent) {
         above->_moveWatcherBelow = true;
+        above->_listForMoves();
+    }
 }
 
 void Node::_unlink() {
+    _unlistForMoves();
     auto& siblings = _siblings();
     siblings.erase(std::prev(std::find(siblings.rbegin(), siblings.rend(), this).base()));
     _parent = nullptr;

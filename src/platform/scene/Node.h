@@ -40,21 +40,31 @@ bool TakeEach(Component& component, void* result) {
 
 /// A named place in a scene's tree, which carries components. The world owns it; keep it by `Ref`.
 class alignas(64) Node final : public Object {
-    // What a move goes through comes first, in the node's first two cache lines, so that marking a tree reads little
-    // memory: the children, then whether each must be visited at all, and the local pose.
-    std::vector<Ref<Node>> _children;
+    // What a move and a read of the world pose go through comes first, in the node's first three cache lines, so that
+    // keeping a tree up to date reads little memory. The first holds whether it is stale and who must hear of a move,
+    // which is all that a move reads of a child; the other two the world pose and what it is made from.
     uint32_t _moveCount = 0;  // its own moves; those of its ancestors are added when read
     /// Once set, it is set on all below it too, until the world pose is read again.
     mutable bool _worldIsStale = true;
     bool _hasMoveWatcher = false;
     /// On every node above a move watcher, once one has been there. Moves go down to them.
     bool _moveWatcherBelow = false;
+    /// Whether it is in its parent's list of children to tell of a move.
+    mutable bool _listedForMoves = false;
+    /// The children that a move must go down to: each one whose world pose is up to date, and each with a move
+    /// watcher below it, perhaps among others that are stale already. A move so reads neither the children that
+    /// nothing has read since they last went stale nor anything below them.
+    mutable Node* _firstToTell = nullptr;
+    mutable Node* _nextToTell = nullptr;
+    mutable Mat4 _worldMatrix;
+    Node* _parent = nullptr;
     Vec3 _localPosition;
     Quat _localRotation;
     Vec3 _localScale{1};
-    Node* _parent = nullptr;
-    Scene* _scene = nullptr;  // of a root
+    mutable Quat _worldRotation;
+    std::vector<Ref<Node>> _children;
     std::vector<Component*> _components;
+    Scene* _scene = nullptr;  // of a root
 
 public:
     /// A new root in the active scene.
@@ -218,9 +228,11 @@ private:
     void _reparented(uint32_t movesBefore);
     void _spreadMove();
     void _refreshWorld() const;
+    /// Puts it in its parent's list of children to tell of a move, if it is not there yet.
+    void _listForMoves() const;
+    void _unlistForMoves() const;
+    void _unlistChildrenForMoves();
 
-    mutable Mat4 _worldMatrix;
-    mutable Quat _worldRotation;
     std::optional<uint32_t> _changeSeen;
     int32_t _id;
     int _layer = layer::kDefault;

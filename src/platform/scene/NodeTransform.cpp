@@ -142,11 +142,17 @@ void Node::_spreadMove() {
     for (size_t i = 0; _hasMoveWatcher && i < _components.size(); ++i) {
         if (_components[i]->_watchesMoves && _components[i]->_created) _components[i]->OnMoved();
     }
-    for (const Ref<Node>& link : _children) {
-        // A child stays in the tree for as long as it lives, so its reference need not be checked. One that is stale
-        // already has all below it stale.
-        Node& child = *static_cast<Node*>(const_cast<void*>(link.Key()));
-        if (!child._worldIsStale || child._moveWatcherBelow) child._spreadMove();
+    // Those left out of the list are stale already, with all below them, and no watcher waits there. Once told, a
+    // child stays in it only for a watcher below it; the others come back when their world pose is next read.
+    Node** link = &_firstToTell;
+    while (Node* child = *link) {
+        if (!child->_worldIsStale || child->_moveWatcherBelow) child->_spreadMove();
+        if (child->_moveWatcherBelow) {
+            link = &child->_nextToTell;
+        } else {
+            *link = std::exchange(child->_nextToTell, nullptr);
+            child->_listedForMoves = false;
+        }
     }
 }
 
@@ -157,6 +163,32 @@ void Node::_refreshWorld() const {
     if (!_parent) return;
     _worldMatrix = _parent->WorldMatrix() * _worldMatrix;
     _worldRotation = _parent->_worldRotation * Mirrored(_localRotation, _parent->_localScale);
+    _listForMoves();
+}
+
+void Node::_listForMoves() const {
+    if (!_parent || _listedForMoves) return;
+    _nextToTell = std::exchange(_parent->_firstToTell, const_cast<Node*>(this));
+    _listedForMoves = true;
+}
+
+void Node::_unlistForMoves() const {
+    if (!_listedForMoves) return;
+    // All its siblings go with it: end the list at once, not one child at a time.
+    if (_parent->_dying) return _parent->_unlistChildrenForMoves();
+    for (Node** link = &_parent->_firstToTell; *link; link = &(*link)->_nextToTell) {
+        if (*link != this) continue;
+        *link = std::exchange(_nextToTell, nullptr);
+        break;
+    }
+    _listedForMoves = false;
+}
+
+void Node::_unlistChildrenForMoves() {
+    for (Node* child = std::exchange(_firstToTell, nullptr); child;) {
+        child->_listedForMoves = false;
+        child = std::exchange(child->_nextToTell, nullptr);
+    }
 }
 
 }  // namespace atrium::scene

@@ -66,6 +66,7 @@ void World::FillScene(Scene& scene, const Builder& build) {
         node->_id = ids.Range(kFirstNodeId, std::numeric_limits<int32_t>::max());
 
     std::vector<Ref<Component>> components;
+    scaffold._unlistChildrenForMoves();
     for (const Ref<Node>& root : std::exchange(scaffold._children, {})) {
         const uint32_t moves = root->MoveCount();
         root->_link(nullptr, &scene);

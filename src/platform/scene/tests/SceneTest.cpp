@@ -205,6 +205,31 @@ TEST(Node, EveryMoveReachesAllBelowHoweverTheTreeWasReadOrReparented) {
     EXPECT_FALSE(leaf.HasChanged());
 }
 
+TEST(Node, AMoveReachesWhatWasReadAfterChildrenComeAndGo) {
+    Stage stage;
+    Node& top = Node::Create("Top");
+    std::vector<Node*> kids;
+    for (int i = 0; i < 4; ++i) kids.push_back(&top.AddChild("Kid", {float(i), 0, 0}));
+    for (Node* kid : kids) EXPECT_EQ(kid->Parent(), &top) << kid->Position().x;  // each read, so each told of a move
+    kids[1]->DestroyNow();
+    kids[2]->SetParent(nullptr, Keep::Local);
+    stage.Step();
+    // Unread below a read node, until a watcher comes.
+    auto& watcher = kids[3]->AddChild("Late").AddChild("Later").Add<MoveWatcher>();
+    top.SetPosition({0, 5, 0});
+    EXPECT_LT(Distance(kids[0]->Position(), {0, 5, 0}), 1e-5f);
+    EXPECT_LT(Distance(kids[3]->Position(), {3, 5, 0}), 1e-5f);
+    EXPECT_LT(Distance(kids[2]->Position(), {2, 0, 0}), 1e-5f);
+    EXPECT_EQ(watcher.moves, 1);
+    kids[2]->SetParent(top, Keep::Local);
+    EXPECT_LT(Distance(kids[2]->Position(), {2, 5, 0}), 1e-5f);
+    top.SetPosition({0, 0, 0});
+    EXPECT_LT(Distance(kids[2]->Position(), {2, 0, 0}), 1e-5f);
+    EXPECT_EQ(watcher.moves, 2);
+    top.DestroyNow();
+    stage.Step();
+}
+
 TEST(Node, CopiesPointIntoThemselves) {
     Stage stage;
     Node &outside = Node::Create("Outside"), &source = Node::Create("Source"), &inner = source.AddChild("Inner");
