@@ -86,6 +86,26 @@ void AvatarModelObservable::Interpolate(const AvatarDataModel& from, const Avata
     InterpolateChanges(from, to, t, result);
 }
 
+void AvatarModelObservable::FrameQueue::push_back(AvatarTransportPacketFrame&& frame) {
+    // Those played already make room before the array grows.
+    if (_head > 0 && _frames.size() == _frames.capacity()) {
+        std::move(_frames.begin() + ptrdiff_t(_head), _frames.end(), _frames.begin());
+        _frames.resize(_frames.size() - _head);
+        _head = 0;
+    }
+    _frames.push_back(std::move(frame));
+}
+
+void AvatarModelObservable::FrameQueue::pop_front() {
+    _frames[_head++].Dispose();
+    if (_head == _frames.size()) clear();
+}
+
+void AvatarModelObservable::FrameQueue::clear() {
+    _frames.clear();
+    _head = 0;
+}
+
 void AvatarModelObservable::OnCreate() {
     for (AvatarDataModel* model : {&_previousModel, &_nextModel, &_interpolatedModel, &_receivedModel})
         *model = AvatarDataModel::Sized();
@@ -123,13 +143,15 @@ void AvatarModelObservable::ReadStream(relay::StreamReader& stream, const relay:
     if (_bodySync && _bodySync->IsEnabled()) _bodySync->SetEnabled(false);
     _isWriting = false;
     auto bytes = std::make_shared<const Bytes>(stream.Read<Bytes>());
-    auto packet = AvatarTransportPacket::Read(std::move(bytes));
-    if (!packet) throw ValueError("A pose packet is cut short or its frames do not fit it");
+    if (!AvatarTransportPacket::Read(std::move(bytes), _received))
+        throw ValueError("A pose packet is cut short or its frames do not fit it");
     if (_playbackQueue.size() > kMaxQueued) _playbackQueue.clear();
-    for (AvatarTransportPacketFrame& frame : packet->Frames) _playbackQueue.push_back(std::move(frame));
+    for (AvatarTransportPacketFrame& frame : _received.Frames) _playbackQueue.push_back(std::move(frame));
+    const int frameCount = _received.frameCount;
+    _received.Frames.clear();
     if (debugTiming) {
         const double now = relay::Client::Current().ServerTime();
-        Log::Info("[AvatarSync] RX frames={0} q={1}{2}", packet->frameCount, _playbackQueue.size(),
+        Log::Info("[AvatarSync] RX frames={0} q={1}{2}", frameCount, _playbackQueue.size(),
                   fmt::format(" arrivalGap={0:.0f}ms latency={1:.0f}ms", (now - _lastReceiveTime) * 1000,
                               (now - info.sendTime) * 1000));
         _lastReceiveTime = now;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <optional>
 
 #include "people/avatar/pose/AvatarEntity.h"
@@ -49,7 +48,24 @@ private:
     double _lastPacketTime = 0, _lastFrameTime = 0, _nextFrameTimestamp = 0;
     std::optional<double> _lastFullUpdate;
     AvatarTransportPacket _packet;
-    std::deque<AvatarTransportPacketFrame> _playbackQueue;
+    /// The frames still to play, oldest first. Its array is kept from packet to packet, so that a running stream
+    /// does not allocate for it.
+    class FrameQueue {
+    public:
+        size_t size() const { return _frames.size() - _head; }
+        bool empty() const { return size() == 0; }
+        AvatarTransportPacketFrame& front() { return _frames[_head]; }
+        void push_back(AvatarTransportPacketFrame&& frame);
+        void pop_front();
+        void clear();
+
+    private:
+        std::vector<AvatarTransportPacketFrame> _frames;
+        size_t _head = 0;
+    };
+    FrameQueue _playbackQueue;
+    /// The packet last read, whose array of frames the next one fills.
+    AvatarTransportPacket _received;
     AvatarDataModel _receivedModel, _previousSample;
     /// Buffers that the sender fills in place from sample to sample and from send to send.
     AvatarDataModel _sampled;

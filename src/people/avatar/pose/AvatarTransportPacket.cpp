@@ -47,8 +47,15 @@ ByteView AvatarTransportPacket::Write() {
 }
 
 std::optional<AvatarTransportPacket> AvatarTransportPacket::Read(std::shared_ptr<const Bytes> bytes) {
-    ByteView in = *bytes;
     AvatarTransportPacket packet;
+    if (!Read(std::move(bytes), packet)) return std::nullopt;
+    return packet;
+}
+
+bool AvatarTransportPacket::Read(std::shared_ptr<const Bytes> bytes, AvatarTransportPacket& packet) {
+    packet.Frames.clear();
+    packet.frameCount = 0;
+    ByteView in = *bytes;
     try {
         packet.packetTime = R::Take<double>(in);
         packet.sequence = R::Take<uint16_t>(in);
@@ -57,16 +64,18 @@ std::optional<AvatarTransportPacket> AvatarTransportPacket::Read(std::shared_ptr
             AvatarTransportPacketFrame frame;
             frame.frameDurationMs = R::Take<int32_t>(in);
             const auto length = R::Take<int64_t>(in);
-            if (length < 0 || uint64_t(length) > in.size()) return std::nullopt;
+            if (length < 0 || uint64_t(length) > in.size()) break;
             frame.stream = in.first(size_t(length));
             frame._packetBytes = bytes;
             in = in.subspan(size_t(length));
             packet.Queue(std::move(frame));
         }
+        if (packet.frameCount == count) return true;
     } catch (const ValueError&) {
-        return std::nullopt;
     }
-    return packet;
+    packet.Frames.clear();
+    packet.frameCount = 0;
+    return false;
 }
 
 void AvatarTransportPacket::Dispose() {

@@ -43,6 +43,8 @@ struct AvatarTransportPacket {
     ByteView Write();
     /// Empty for a packet that ends early, or whose frame lengths do not fit it. The frames keep `bytes` alive.
     static std::optional<AvatarTransportPacket> Read(std::shared_ptr<const Bytes> bytes);
+    /// The same, into `packet`, whose array of frames it fills anew; false, with the frames cleared, when it fails.
+    static bool Read(std::shared_ptr<const Bytes> bytes, AvatarTransportPacket& packet);
     void Dispose();
 
 private:
