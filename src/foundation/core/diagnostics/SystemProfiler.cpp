@@ -17,14 +17,12 @@ int Megabytes(int64_t bytes) {
 
 struct Figures {
     xr::DeviceFacts device = SystemInfo::Facts();
-    MemoryUse memory;
     double lastInterval = Time::Real();
     int frames = 0;
     int samples = 0;
     float fps = 0, fpsSum = 0;
 
     void Refresh() {
-        memory = MemoryUse::Read();
         if (frames == 0 || Time::Real() <= lastInterval) return;  // nothing new to measure
         fps = float(frames / (Time::Real() - lastInterval));
         fpsSum += fps;
@@ -59,14 +57,16 @@ int SystemProfiler::GraphicsMemory() {
     return Slot<Figures>().device.graphicsMemoryMb;
 }
 
+// Memory is read when it is asked for: the heap's figures take a walk over all its free blocks, which with a room
+// full of users cost a frame's time once a second.
 int SystemProfiler::UsedMemory() {
-    return Megabytes(Slot<Figures>().memory.resident);
+    return Megabytes(MemoryUse::Read().resident);
 }
 
 std::string SystemProfiler::InfoString() {
     Figures& figures = Slot<Figures>();
     figures.Refresh();
-    const MemoryUse& memory = figures.memory;
+    const MemoryUse memory = MemoryUse::Read();
     const auto& screen = graphics::Screen::Current();
     const auto& quality = graphics::RenderQuality::Current();
     Ref<graphics::Camera> camera = graphics::Camera::Main();
@@ -76,7 +76,7 @@ std::string SystemProfiler::InfoString() {
         "TotalReservedMemory : {}mb\nTotalUnusedReservedMemory : {}mb\nUsedHeapSize : {}mb\n",
         figures.fps, figures.fpsSum / float(std::max(figures.samples, 1)), SystemMemory(), GraphicsMemory(),
         screen.width, screen.height, quality.renderScale, camera ? camera->fieldOfView : 0, quality.lodBias,
-        Megabytes(memory.resident - memory.shared), UsedMemory(), Megabytes(memory.heapFree),
+        Megabytes(memory.resident - memory.shared), Megabytes(memory.resident), Megabytes(memory.heapFree),
         Megabytes(memory.heapUsed));
 }
 

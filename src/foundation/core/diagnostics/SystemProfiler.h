@@ -4,7 +4,8 @@
 
 namespace atrium::core {
 
-/// Measures frame rate and memory once a second, while one of these components lives. Memory is in MB.
+/// Measures the frame rate once a second, while one of these components lives, and memory when asked. Memory is in
+/// MB.
 class SystemProfiler : public scene::Component {
 public:
     static float Fps();
