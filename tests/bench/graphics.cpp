@@ -1,6 +1,8 @@
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/Rendering.h"
 #include "platform/graphics/Screen.h"
+#include "platform/graphics/Shapes.h"
+#include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "tests/bench/support/Bench.h"
 #include "tests/stage/Stage.h"
@@ -34,4 +36,49 @@ int main() {
     };
     for (int i = 0; i < 3; ++i) frame();
     bench::Report("graphics.idle_allocations", double(bench::CountAllocations(frame)), "allocations");
+
+    // A crowd: a hundred skinned figures of four bones, each with values of its own, that bend as it is drawn; then
+    // one of them changes its mesh in every frame, as a face does that speaks.
+    scene::Node& crowd = root.AddChild("Crowd", {0, 0, 2});
+    const auto body = shapes::Capsule(0.1f, 0.5f);
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    std::vector<Ref<scene::Node>> joints;
+    for (int i = 0; i < 100; ++i) {
+        auto mesh = std::make_shared<Mesh>(*body);
+        mesh->boneWeights.clear();
+        for (const Vec3& at : mesh->positions) {
+            const auto bone = uint16_t(std::clamp(int((at.y + 0.25f) * 8), 0, 3));
+            mesh->boneWeights.push_back({{bone, 0, 0, 0}, {1, 0, 0, 0}});
+        }
+        mesh->bindPoses.assign(4, Mat4(1));
+        scene::Node& figure = crowd.AddChild("Figure", Vec3(i % 10 - 5, 0, i / 10) * 0.3f);
+        auto& skin = figure.Add<SkinnedMeshRenderer>();
+        skin.mesh = mesh;
+        skin.SetMaterial(theme::Matte(kWhite));
+        skin.EditPropertyBlock().Set("_Smoothness", float(i) / 100);
+        skin.SetColor(Color::FromHsv(float(i) / 100, 0.6f, 1));
+        for (int bone = 0; bone < 4; ++bone) {
+            joints.push_back(figure.AddChild("Joint"));
+            skin.bones.push_back(joints.back());
+        }
+        meshes.push_back(mesh);
+    }
+    float turn = 0;
+    const auto bend = [&] {
+        turn += 1;
+        for (const Ref<scene::Node>& joint : joints) joint->SetLocalRotation(Euler(0, 0, turn));
+        frame();
+    };
+    for (int i = 0; i < 3; ++i) bend();
+    bench::Report("graphics.crowd_draws", RenderStatistics::Current().drawCalls, "draws");
+    bench::Report("graphics.crowd_frame_ms", 1e3 * bench::MedianSeconds(21, bend), "ms");
+    bench::Report("graphics.crowd_allocations", double(bench::CountAllocations(bend)), "allocations");
+    bench::Report("graphics.crowd_written_vertices", RenderStatistics::Current().packedVertices, "vertices");
+    const auto speak = [&] {
+        meshes[0]->positions[0].x += 1e-4f;
+        meshes[0]->MarkChanged();
+        bend();
+    };
+    bench::Report("graphics.crowd_speaking_frame_ms", 1e3 * bench::MedianSeconds(21, speak), "ms");
+    bench::Report("graphics.crowd_speaking_written_vertices", RenderStatistics::Current().packedVertices, "vertices");
 }

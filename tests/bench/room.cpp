@@ -406,6 +406,8 @@ int main() {
     }
     host->Screenshot();
     const graphics::RenderStatistics drawn = graphics::RenderStatistics::Current();
+    // What that costs again, once its programs and merged meshes are made: in software, with the picture read back.
+    const double drawing = bench::MedianSeconds(5, [&] { host->Screenshot(); });
     // And without them, to tell what they cost from what the room does.
     for (const Ref<avatar::AvatarEntity>& entity : host->FindAll<avatar::AvatarEntity>()) {
         if (entity->AvatarType == avatar::AvatarTypeEnum::Remote) entity->GetNode().SetActive(false);
@@ -416,4 +418,5 @@ int main() {
         "room.draws_25 {} draws ({} avatars in view; {} of them for shadows; without the avatars {}, {} for "
         "shadows)\n",
         drawn.drawCalls, inView, drawn.shadowDrawCalls, room.drawCalls, room.shadowDrawCalls);
+    bench::Report("room.draw_ms_25", 1e3 * drawing, "ms");
 }

@@ -18,7 +18,7 @@ void AppendValues(std::vector<T>& list, size_t oldCount, const std::vector<T>& s
 
 void Mesh::MarkChanged() {
     _bounds.reset();
-    gpu.isStale = true;
+    gpu.Touch();
 }
 
 void Mesh::Clear() {
@@ -49,7 +49,7 @@ uint32_t Mesh::AddVertex(Vec3 position, Vec3 normal, Vec2 texturePosition) {
 
 void Mesh::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
     for (uint32_t index : {a, b, c}) indices.push_back(index);
-    gpu.isStale = true;
+    gpu.Touch();
 }
 
 void Mesh::AddQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
@@ -95,13 +95,13 @@ void Mesh::RecalculateNormals() {
     }
     // Not `Normalized`: the sums of tiny triangles are tiny, and still good.
     for (Vec3& normal : normals) normal = Length(normal) > 0 ? normal / Length(normal) : kUp;
-    gpu.isStale = true;
+    gpu.Touch();
 }
 
 void Mesh::FlipFaces() {
     for (size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i], indices[i + 1]);
     for (Vec3& normal : normals) normal = -normal;
-    gpu.isStale = true;
+    gpu.Touch();
 }
 
 const Bounds& Mesh::GetBounds() const {

@@ -39,6 +39,8 @@ struct RenderStatistics {
     int shadowDrawCalls = 0;
     int triangles = 0;
     int visibleRenderers = 0;
+    /// Vertices written into the merged meshes that are kept from one frame to the next: none while nothing changes.
+    int packedVertices = 0;
 
     static RenderStatistics& Current();
 };

@@ -61,6 +61,10 @@ struct Shader {
     /// Optional: the texture that `vertex` takes its offsets from. While it is the black one, the vertices stay where
     /// they are, and their depth is cast as plainly as that of a shader without vertex code.
     std::string displacedBy;
+    /// Whether `vertex` does no more than add to each position the texel of `displacedBy` that the vertex's third UV
+    /// set finds (at `ivec2(uv3 * vec2(textureSize))`), for a texture of floats. Things that need draws of their own
+    /// are then drawn together, with the offsets applied as their vertices are copied.
+    bool offsetsAtThirdUv = false;
     /// Optional: `void Shade(inout Surface s)`, which finds the standard values filled in. Keywords are defined.
     std::string surface;
     /// -1 for the one that suits it.

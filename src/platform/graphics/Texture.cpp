@@ -82,7 +82,7 @@ size_t Texture::BytesPerPixel() const {
 
 std::span<uint8_t> Texture::EditPixels() {
     _pixels.resize(size_t(Width()) * Height() * _layout.layers * BytesPerPixel());
-    gpu.isStale = true;
+    gpu.Touch();
     return _pixels;
 }
 
@@ -93,7 +93,7 @@ void Texture::SetImage(Image image) {
     PixelFormat format = _layout.format == PixelFormat::Srgb ? PixelFormat::Srgb : PixelFormat::Linear;
     _layout = {image.width, image.height, format, _layout.mipmaps};
     _pixels = std::move(image.pixels);
-    gpu.isStale = true;
+    gpu.Touch();
 }
 
 Color Texture::GetPixel(int x, int y, int layer) const {

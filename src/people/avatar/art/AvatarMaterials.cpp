@@ -162,6 +162,7 @@ void RegisterAvatarShaders() {
                                                     {"_IntensityFresnel", 0.2f}}),
                     .vertex = kDisplace,
                     .displacedBy = "_DeltaTexture",
+                    .offsetsAtThirdUv = true,
                     .surface = kSkinSurface});
     const auto hairValues = Merged(Common(), {{"_ColorHairMain", hair},
                                               {"_ColorHairDepth", hair * 0.55f},
@@ -174,11 +175,17 @@ void RegisterAvatarShaders() {
                                               {"_BrightnessRoot", 0.6f},
                                               {"_BrightnessMid", 0.6f},
                                               {"_BrightnessTip", 0.6f}});
-    RegisterShader(
-        {.name = std::string(kHairShader), .properties = hairValues, .vertex = kDisplace, .surface = kHairSurface});
+    RegisterShader({.name = std::string(kHairShader),
+                    .properties = hairValues,
+                    .vertex = kDisplace,
+                    .displacedBy = "_DeltaTexture",
+                    .offsetsAtThirdUv = true,
+                    .surface = kHairSurface});
     RegisterShader({.name = std::string(kBeardShader),
                     .properties = Merged(hairValues, {{"_ClipMask", Texture::Black()}}),
                     .vertex = kDisplace,
+                    .displacedBy = "_DeltaTexture",
+                    .offsetsAtThirdUv = true,
                     .surface = kBeardSurface});
     const auto clothValues = Merged(Common(), {{"_MapTextile", Texture::White()},
                                                {"_MapNormals", Texture::FlatNormal()},

@@ -13,6 +13,12 @@ namespace {
 /// The most vertices that a run of one mesh may have and still be merged with others as it is drawn, and the most
 /// that a merged mesh may reach.
 constexpr size_t kMostVerticesToMerge = 2048, kMostMergedVertices = 1 << 16;
+/// The most vertices that one item may have and be packed with others into a kept mesh, the most that a kept mesh
+/// may reach, and the most items in one: a part's number rides in the high byte of its first bone.
+constexpr size_t kMostVerticesToPack = 1 << 15, kMostPackedVertices = 1 << 18, kMostParts = 255;
+/// How many passes a kept mesh outlives its last use, unless more than so many are kept.
+constexpr uint64_t kKeptPasses = 120;
+constexpr size_t kMostKept = 24;
 
 constexpr GLenum kBlendFactors[] = {GL_ZERO,
                                     GL_ONE,
@@ -64,9 +70,51 @@ std::array<Vec4, 3> RowsOf(const Mat4& matrix) {
     return {rows[0], rows[1], rows[2]};
 }
 
-ValueSources SourcesOf(const DrawItem& item) {
-    return {&item.renderer->GetPropertyBlock(item.slot), &item.renderer->GetPropertyBlock(), item.material,
+ValueSources SourcesOf(const DrawItem& item, const PropertyBlock* overrides = nullptr) {
+    return {overrides, &item.renderer->GetPropertyBlock(item.slot), &item.renderer->GetPropertyBlock(), item.material,
             &ShaderGlobals()};
+}
+
+/// The range of indices that it draws.
+std::span<const uint32_t> IndicesOf(const DrawItem& item) {
+    std::span<const uint32_t> indices = item.mesh->SubMesh(item.subMesh);
+    if (item.subMeshCount > 1) {
+        std::span<const uint32_t> last = item.mesh->SubMesh(item.subMesh + item.subMeshCount - 1);
+        indices = {indices.data(), size_t(last.data() + last.size() - indices.data())};
+    }
+    return indices;
+}
+
+/// As a uniform of numbers reads it.
+Vec4 NumbersOf(const PropertyValue* value) {
+    if (auto* number = std::get_if<float>(value)) return {*number, 0, 0, 0};
+    if (auto* vector = std::get_if<Vec4>(value)) return *vector;
+    if (auto* color = std::get_if<Color>(value)) return color->ToLinear().ToVector();
+    return {};
+}
+
+/// Whether it cuts fragments out, or sets their depth.
+bool Cuts(const Material& material) {
+    const std::string& surface = material.GetShader().surface;
+    return material.GetShader().queue == queue::kCutout || material.HasKeyword("_ALPHATEST_ON") ||
+           surface.find("discard") != std::string::npos || surface.find("gl_FragDepth") != std::string::npos;
+}
+
+/// The texture from which its vertex code takes offsets, when it has offsets in it: null for none, or the black one.
+const Texture* OffsetsOf(const DrawItem& item) {
+    const std::string& name = item.material->GetShader().displacedBy;
+    if (name.empty()) return nullptr;
+    auto* texture = std::get_if<std::shared_ptr<Texture>>(FindValue(SourcesOf(item), PropertyBlock::KeyOf(name)));
+    return texture && *texture && *texture != Texture::Black() ? texture->get() : nullptr;
+}
+
+/// Whether its offsets, if any, can be applied as its vertices are copied: a texel of floats for each.
+bool HasOffsetsAtHand(const DrawItem& item) {
+    const Texture* offsets = OffsetsOf(item);
+    if (!offsets) return true;
+    const TextureLayout& layout = offsets->Layout();
+    return layout.format == PixelFormat::RgbaFloat && layout.shape == TextureShape::Flat &&
+           offsets->Pixels().size() >= size_t(layout.width) * size_t(layout.height) * 4 * sizeof(float);
 }
 
 Vec4 TintOf(const ValueSources& sources) {
@@ -119,6 +167,7 @@ bool CanMerge(const DrawItem& item) {
 
 void Painter::Begin(const FrameValues& frame, uint32_t features) {
     _viewFeatures = features;
+    ++_passes;
     _ambient = Lighting::Current().Ambient();
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, _frameBuffer);
     glBufferData(GL_UNIFORM_BUFFER, sizeof frame, &frame, GL_STREAM_DRAW);
@@ -143,10 +192,16 @@ void Painter::Draw(std::span<const DrawItem* const> items) {
     _items = items;
     _batches.clear();
     _openGroups.clear();
+    _openPacks.clear();
     _nextMerged.assign(items.size(), 0);
     for (size_t first = 0, end = 0; first < items.size(); first = end) {
         for (end = first + 1; end < items.size() && items[first]->CanBeDrawnWith(*items[end]);) ++end;
         const DrawItem& item = *items[first];
+        // What needs a draw of its own goes into a kept mesh with others, bent by its own bones.
+        if (end == first + 1 && _isPackable(item)) {
+            _pack(first);
+            continue;
+        }
         const size_t vertices = item.mesh->positions.size();
         if ((end - first) * vertices > kMostVerticesToMerge || !CanMerge(item)) {
             _batches.push_back({first, end - first});
@@ -164,7 +219,12 @@ void Painter::Draw(std::span<const DrawItem* const> items) {
     }
     _uploadInstances();
     for (const Batch& batch : _batches) {
-        if (!batch.merges || batch.count == 1) {
+        if (batch.packs) {
+            if (batch.count == 1 || !_drawPacked(items, batch)) {
+                for (size_t i = batch.first, n = 0; n < batch.count; i = _nextMerged[i], ++n)
+                    _drawBatch(*items[i], i, 1);
+            }
+        } else if (!batch.merges || batch.count == 1) {
             _drawBatch(*items[batch.first], batch.first, batch.count);
         } else if (!_drawMerged(items, batch)) {
             for (size_t i = batch.first, n = 0; n < batch.count; i = _nextMerged[i], ++n) _drawBatch(*items[i], i, 1);
@@ -320,9 +380,298 @@ bool Painter::_drawMerged(std::span<const DrawItem* const> all, const Batch& bat
     return true;
 }
 
-void Painter::_drawBatch(const DrawItem& item, size_t firstInstance, size_t count) {
-    ValueSources sources = SourcesOf(item);
-    uint32_t features = _featuresOf(item, sources);
+bool Painter::_isPackable(const DrawItem& item) const {
+    const Mesh& mesh = *item.mesh;
+    if (item.renderer->clipRect || item.renderer->lightmapIndex >= 0 || item.queue > queue::kLastOpaque ||
+        mesh.positions.size() > kMostVerticesToPack || item.bones.size() > size_t(SkinnedMeshRenderer::kMaxBones) ||
+        (!item.bones.empty() && mesh.boneWeights.size() != mesh.positions.size()))
+        return false;
+    const Material& material = *item.material;
+    const Shader& shader = material.GetShader();
+    const bool offsetsOnly = shader.offsetsAtThirdUv && !shader.displacedBy.empty() && HasOffsetsAtHand(item);
+    if (_viewFeatures & kDepthOnly) {
+        // The skinned casters: what stands still is merged in the world as it is drawn.
+        if (item.bones.empty()) return false;
+        return &material == &DrawList::Depth() || (offsetsOnly && !Cuts(material));
+    }
+    // Items that share more than their material are drawn together as they were.
+    if (!item.isUnique) return false;
+    if (shader.isLit && item.renderer->usesLightProbes && !Lighting::Current().lightProbes.empty()) return false;
+    return shader.vertex.empty() || offsetsOnly;
+}
+
+const std::vector<uint64_t>& Painter::_lookKeys(const Shader& shader) {
+    for (const auto& [fingerprint, keys] : _looksOfShaders) {
+        if (fingerprint == shader.fingerprint) return keys;
+    }
+    std::vector<uint64_t> keys;
+    for (const PropertyBlock::Entry& entry : shader.properties.Entries()) {
+        if (IsLookValue(entry)) keys.push_back(entry.key);
+    }
+    return _looksOfShaders.emplace_back(shader.fingerprint, std::move(keys)).second;
+}
+
+bool Painter::_packsWith(size_t first, size_t other) {
+    if (_viewFeatures & kDepthOnly) return true;
+    const DrawItem &a = *_items[first], &b = *_items[other];
+    if (a.material != b.material || a.queue != b.queue || a.receivesShadows != b.receivesShadows) return false;
+    // All else that the two set must be the same: their textures above all, but for the offsets that are applied.
+    const Shader& shader = a.material->GetShader();
+    const std::vector<uint64_t>& looks = _lookKeys(shader);
+    static const uint64_t color = PropertyBlock::KeyOf(kMainColor);
+    const uint64_t offsets = shader.displacedBy.empty() ? 0 : PropertyBlock::KeyOf(shader.displacedBy);
+    const ValueSources x = SourcesOf(a), y = SourcesOf(b);
+    const auto same = [&](const PropertyBlock& block) {
+        return std::ranges::all_of(block.Entries(), [&](const PropertyBlock::Entry& entry) {
+            if (entry.key == color || entry.key == offsets || std::ranges::find(looks, entry.key) != looks.end())
+                return true;
+            const PropertyValue *p = FindValue(x, entry.key), *q = FindValue(y, entry.key);
+            return !p || !q ? p == q : *p == *q;
+        });
+    };
+    return same(a.renderer->GetPropertyBlock(a.slot)) && same(a.renderer->GetPropertyBlock()) &&
+           same(b.renderer->GetPropertyBlock(b.slot)) && same(b.renderer->GetPropertyBlock());
+}
+
+void Painter::_pack(size_t index) {
+    const DrawItem& item = *_items[index];
+    const size_t vertices = item.mesh->positions.size(), bones = std::max<size_t>(item.bones.size(), 1);
+    const size_t looks = _viewFeatures & kDepthOnly ? 0 : 1 + _lookKeys(item.material->GetShader()).size();
+    for (size_t open : _openPacks) {
+        Batch& each = _batches[open];
+        if (each.vertices + vertices > kMostPackedVertices ||
+            each.bones + bones > size_t(SkinnedMeshRenderer::kMaxBones) || (each.count + 1) * looks > kMostLookValues ||
+            each.count >= kMostParts || !_packsWith(each.first, index))
+            continue;
+        _nextMerged[each.last] = index;
+        each.last = index;
+        each.vertices += vertices;
+        each.bones += bones;
+        ++each.count;
+        return;
+    }
+    _openPacks.push_back(_batches.size());
+    _batches.push_back({.first = index,
+                        .count = 1,
+                        .last = index,
+                        .vertices = vertices,
+                        .bones = bones,
+                        .packs = true,
+                        .looks = looks});
+}
+
+bool Painter::_drawPacked(std::span<const DrawItem* const> all, const Batch& batch) {
+    const bool isDepth = _viewFeatures & kDepthOnly;
+    _group.clear();
+    _parts.clear();
+    for (size_t i = batch.first, n = 0; n < batch.count; i = _nextMerged[i], ++n) {
+        _group.push_back(i);
+        const DrawItem& item = *all[i];
+        const Texture* offsets = OffsetsOf(item);
+        _parts.push_back({item.mesh, item.mesh->gpu.stamp, offsets, offsets ? offsets->gpu.stamp : 0, item.subMesh,
+                          item.subMeshCount, item.bones.size(), !isDepth && item.isMirrored});
+    }
+    const bool withLooks = !isDepth;
+    const auto kept = std::ranges::find_if(
+        _kept, [&](const Pack& pack) { return pack.withLooks == withLooks && pack.parts == _parts; });
+    Pack* pack = kept != _kept.end() ? &*kept : nullptr;
+    if (!pack) {
+        // One of the same parts, some changed, is written again where they are.
+        const auto like = std::ranges::find_if(_kept, [&](const Pack& each) {
+            return each.lastUse != _passes && each.withLooks == withLooks &&
+                   std::ranges::equal(each.parts, _parts, [](const Part& a, const Part& b) { return a.IsLike(b); });
+        });
+        if (like != _kept.end() && _updatePack(*like, all)) {
+            pack = &*like;
+        } else {
+            pack = like != _kept.end() ? &*like : &_sparePack();
+            pack->parts = _parts;
+            pack->withLooks = withLooks;
+            if (!_buildPack(*pack, all)) {
+                pack->parts.clear();
+                return false;
+            }
+        }
+    }
+    pack->lastUse = _passes;
+
+    _palette.clear();
+    for (size_t index : _group) {
+        const DrawItem& item = *all[index];
+        if (item.bones.empty())
+            _palette.push_back(item.toWorld);
+        else
+            _palette.insert(_palette.end(), item.bones.begin(), item.bones.end());
+    }
+    DrawItem whole = *all[batch.first];
+    const PropertyBlock* overrides = nullptr;
+    if (isDepth) {
+        whole.material = &DrawList::Depth();
+    } else {
+        const Shader& shader = whole.material->GetShader();
+        const std::vector<uint64_t>& keys = _lookKeys(shader);
+        size_t at = 0;
+        for (size_t index : _group) {
+            const ValueSources sources = SourcesOf(*all[index]);
+            _looks[at++] = _instances[index].tint;
+            for (uint64_t key : keys) _looks[at++] = NumbersOf(FindValue(sources, key));
+        }
+        glBindBufferBase(GL_UNIFORM_BUFFER, 2, _lookBuffer);
+        glBufferData(GL_UNIFORM_BUFFER, sizeof _looks, _looks.data(), GL_STREAM_DRAW);
+        if (!shader.displacedBy.empty()) {
+            // The mesh has its offsets already.
+            auto found =
+                std::ranges::find(_noOffsets, shader.displacedBy, &std::pair<std::string, PropertyBlock>::first);
+            if (found == _noOffsets.end()) {
+                _noOffsets.emplace_back(shader.displacedBy, PropertyBlock{{shader.displacedBy, Texture::Black()}});
+                found = _noOffsets.end() - 1;
+            }
+            overrides = &found->second;
+        }
+    }
+    whole.mesh = &pack->mesh;
+    whole.subMesh = 0;
+    whole.subMeshCount = 1;
+    whole.toWorld = Mat4(1);
+    whole.bones = _palette;
+    whole.isMirrored = false;
+    _drawBatch(whole, batch.first, 1, isDepth ? 0 : kLooks, overrides);
+    return true;
+}
+
+bool Painter::Part::IsLike(const Part& other) const {
+    return mesh == other.mesh && subMesh == other.subMesh && subMeshCount == other.subMeshCount &&
+           bones == other.bones && isMirrored == other.isMirrored;
+}
+
+Painter::Pack& Painter::_sparePack() {
+    Pack* oldest = nullptr;
+    for (Pack& pack : _kept) {
+        if (pack.lastUse != _passes && (!oldest || pack.lastUse < oldest->lastUse)) oldest = &pack;
+    }
+    if (oldest && (oldest->lastUse + kKeptPasses < _passes || _kept.size() >= kMostKept)) return *oldest;
+    return _kept.emplace_back();
+}
+
+std::array<bool, 5> Painter::_listsOf(std::span<const DrawItem* const> all, bool withLooks) const {
+    auto any = [&](auto list) {
+        return withLooks && std::ranges::any_of(_group, [&](size_t i) { return !(all[i]->mesh->*list).empty(); });
+    };
+    return {withLooks, any(&Mesh::colors), any(&Mesh::uv), any(&Mesh::uv2), any(&Mesh::uv3)};
+}
+
+bool Painter::_buildPack(Pack& pack, std::span<const DrawItem* const> all) {
+    pack.lists = _listsOf(all, pack.withLooks);
+    pack.starts.clear();
+    Start end;
+    for (size_t n = 0; n < _group.size(); ++n) {
+        const DrawItem& item = *all[_group[n]];
+        pack.starts.push_back(end);
+        end.vertex += uint32_t(item.mesh->positions.size());
+        end.index += uint32_t(IndicesOf(item).size() / 3 * 3);
+        end.bone += uint16_t(std::max<size_t>(item.bones.size(), 1));
+    }
+    pack.starts.push_back(end);
+    Mesh& merged = pack.mesh;
+    merged.Clear();
+    merged.name = "Packed";
+    const auto [normals, colors, uv, uv2, uv3] = pack.lists;
+    merged.positions.resize(end.vertex);
+    merged.normals.resize(normals ? end.vertex : 0);
+    merged.colors.resize(colors ? end.vertex : 0);
+    merged.uv.resize(uv ? end.vertex : 0);
+    merged.uv2.resize(uv2 ? end.vertex : 0);
+    merged.uv3.resize(uv3 ? end.vertex : 0);
+    merged.boneWeights.resize(end.vertex);
+    merged.indices.resize(end.index);
+    for (size_t n = 0; n < _group.size(); ++n) {
+        if (!_writePart(pack, n, *all[_group[n]])) return false;
+    }
+    merged.MarkChanged();
+    return true;
+}
+
+bool Painter::_updatePack(Pack& pack, std::span<const DrawItem* const> all) {
+    if (pack.lists != _listsOf(all, pack.withLooks)) return false;
+    for (size_t n = 0; n < _group.size(); ++n) {
+        if (pack.parts[n] == _parts[n]) continue;
+        pack.parts[n] = _parts[n];
+        if (!_writePart(pack, n, *all[_group[n]])) {
+            pack.parts.clear();
+            return false;
+        }
+    }
+    pack.mesh.MarkChanged();
+    return true;
+}
+
+bool Painter::_writePart(Pack& pack, size_t n, const DrawItem& item) {
+    const Part& part = pack.parts[n];
+    const Mesh& mesh = *item.mesh;
+    const Start start = pack.starts[n], end = pack.starts[n + 1];
+    const size_t count = mesh.positions.size();
+    const std::span<const uint32_t> indices = IndicesOf(item);
+    if (count != end.vertex - start.vertex || indices.size() / 3 * 3 != end.index - start.index ||
+        std::ranges::any_of(indices, [&](uint32_t i) { return i >= count; }))
+        return false;
+    Mesh& merged = pack.mesh;
+    RenderStatistics::Current().packedVertices += int(count);
+    const auto at = [&](auto& list) { return list.begin() + start.vertex; };
+    std::ranges::copy(mesh.positions, at(merged.positions));
+    if (part.offsets && mesh.uv3.size() == count) {
+        // As the vertex code finds them: a texel for each vertex, at its third UV set.
+        const int width = part.offsets->Width(), height = part.offsets->Height();
+        const auto* texels = reinterpret_cast<const float*>(part.offsets->Pixels().data());
+        for (size_t i = 0; i < count; ++i) {
+            const int x = int(mesh.uv3[i].x * float(width)), y = int(mesh.uv3[i].y * float(height));
+            if (x < 0 || y < 0 || x >= width || y >= height) continue;
+            const float* texel = texels + (size_t(y) * size_t(width) + size_t(x)) * 4;
+            merged.positions[start.vertex + i] += Vec3(texel[0], texel[1], texel[2]);
+        }
+    }
+    const auto copy = [&](auto& list, const auto& source, auto filler, bool wanted) {
+        if (!wanted) return;
+        if (source.size() == count)
+            std::ranges::copy(source, at(list));
+        else
+            std::fill_n(at(list), count, filler);
+    };
+    const auto [normals, colors, uv, uv2, uv3] = pack.lists;
+    copy(merged.normals, mesh.normals, kUp, normals);
+    copy(merged.colors, mesh.colors, kWhite, colors);
+    copy(merged.uv, mesh.uv, Vec2(), uv);
+    copy(merged.uv2, mesh.uv2, Vec2(), uv2);
+    copy(merged.uv3, mesh.uv3, Vec2(), uv3);
+    const uint16_t palette = start.bone, high = uint16_t(pack.withLooks ? n << 8 : 0);
+    if (item.bones.empty()) {
+        std::fill_n(at(merged.boneWeights), count,
+                    BoneWeights{{uint16_t(palette + high), palette, palette, palette}, {1, 0, 0, 0}});
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            BoneWeights skin = mesh.boneWeights[i];
+            for (int k = 0; k < 4; ++k) {
+                if (skin.bones[k] >= item.bones.size()) return false;
+                skin.bones[k] += palette;
+            }
+            skin.bones[0] += high;
+            merged.boneWeights[start.vertex + i] = skin;
+        }
+    }
+    // A mirrored part is turned back, for the whole is drawn as one that is not.
+    const bool turn = part.isMirrored;
+    auto out = merged.indices.begin() + start.index;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        *out++ = start.vertex + indices[i];
+        *out++ = start.vertex + indices[turn ? i + 2 : i + 1];
+        *out++ = start.vertex + indices[turn ? i + 1 : i + 2];
+    }
+    return true;
+}
+
+void Painter::_drawBatch(const DrawItem& item, size_t firstInstance, size_t count, uint32_t moreFeatures,
+                         const PropertyBlock* overrides) {
+    ValueSources sources = SourcesOf(item, overrides);
+    uint32_t features = _featuresOf(item, sources) | moreFeatures;
     const Material* material = item.material;
     if (!SetState(*material)) features |= kOpaque;
     if (features & kDepthOnly) {

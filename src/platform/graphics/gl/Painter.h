@@ -33,6 +33,41 @@ private:
     struct Batch {
         size_t first = 0, count = 0, last = 0, vertices = 0, bones = 0, instance = 0;
         bool merges = false;
+        /// Merged into a mesh that is kept (`Pack`), with the values of each part in the block of looks.
+        bool packs = false;
+        size_t looks = 0;
+    };
+
+    /// One item's share of a kept mesh: what it was made from.
+    struct Part {
+        const Mesh* mesh = nullptr;
+        uint64_t stamp = 0;
+        const Texture* offsets = nullptr;
+        uint64_t offsetsStamp = 0;
+        int subMesh = 0, subMeshCount = 1;
+        size_t bones = 0;
+        bool isMirrored = false;
+        bool operator==(const Part&) const = default;
+        /// The same but for what its mesh and its offsets hold.
+        bool IsLike(const Part& other) const;
+    };
+    /// Where a part begins in a kept mesh.
+    struct Start {
+        uint32_t vertex = 0, index = 0;
+        uint16_t bone = 0;
+    };
+    /// A merged mesh that is kept from one draw to the next while its parts stay the same, each part still bent by
+    /// bones of its own (one that places it, for a part that has none), with its vertex offsets applied. A part that
+    /// changes is written again in its place.
+    struct Pack {
+        std::vector<Part> parts;
+        /// One for each part, and one for the end.
+        std::vector<Start> starts;
+        bool withLooks = false;
+        /// Which lists of vertex values it has: normals, colours and the three UV sets.
+        std::array<bool, 5> lists{};
+        Mesh mesh;
+        uint64_t lastUse = 0;
     };
 
     /// Adds an item to a batch that merges, or begins one.
@@ -40,7 +75,22 @@ private:
     bool _mergesWith(size_t first, size_t other) const;
     /// False when one of them is not fit to draw.
     bool _drawMerged(std::span<const DrawItem* const> items, const Batch& batch);
-    void _drawBatch(const DrawItem& item, size_t firstInstance, size_t count);
+    /// Whether it goes into a kept mesh with others: it needs a draw to itself otherwise.
+    bool _isPackable(const DrawItem& item) const;
+    bool _packsWith(size_t first, size_t other);
+    void _pack(size_t index);
+    bool _drawPacked(std::span<const DrawItem* const> items, const Batch& batch);
+    /// Lays a kept mesh out for the group, or writes again only the parts that changed, where they keep their sizes;
+    /// false when one of them is not fit to draw, or for a part whose size has changed.
+    bool _buildPack(Pack& pack, std::span<const DrawItem* const> items);
+    bool _updatePack(Pack& pack, std::span<const DrawItem* const> items);
+    bool _writePart(Pack& pack, size_t part, const DrawItem& item);
+    std::array<bool, 5> _listsOf(std::span<const DrawItem* const> items, bool withLooks) const;
+    /// One to build anew: the one that has waited longest, when it has waited long or too many are kept.
+    Pack& _sparePack();
+    const std::vector<uint64_t>& _lookKeys(const Shader& shader);
+    void _drawBatch(const DrawItem& item, size_t firstInstance, size_t count, uint32_t moreFeatures = 0,
+                    const PropertyBlock* overrides = nullptr);
     uint32_t _featuresOf(const DrawItem& item, const ValueSources& sources) const;
     void _setLight(const Program& program, const DrawItem& item, uint32_t features) const;
     void _setBones(std::span<const Mat4> bones);
@@ -52,11 +102,19 @@ private:
     std::vector<Instance> _instances;
     std::span<const DrawItem* const> _items;
     std::vector<Batch> _batches;
-    std::vector<size_t> _nextMerged, _openGroups;
+    std::vector<size_t> _nextMerged, _openGroups, _openPacks;
     std::vector<size_t> _group;
     Mesh _merged;
     /// The bones of a merged mesh that is still skinned, each item's after those of the items before it.
     std::vector<Mat4> _palette;
+    std::vector<Pack> _kept;
+    std::vector<Part> _parts;
+    std::vector<std::pair<uint64_t, std::vector<uint64_t>>> _looksOfShaders;
+    std::array<Vec4, kMostLookValues> _looks;
+    Name _lookBuffer{Name::Kind::Buffer};
+    /// What a packed draw reads for the texture of offsets that its mesh already has applied, by the texture's name.
+    std::vector<std::pair<std::string, PropertyBlock>> _noOffsets;
+    uint64_t _passes = 0;
     const Material _plain{shader::kUnlit};
     SphericalHarmonics _ambient;
     uint32_t _viewFeatures = 0;

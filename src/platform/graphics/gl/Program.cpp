@@ -21,9 +21,9 @@ constexpr char kFragment[] = {
 // clang-format on
 
 /// In the order of their bits.
-constexpr const char* kFeatureNames[] = {"SKINNED",     "CUTOUT",       "CLIPPED",        "DEPTH_ONLY", "OPAQUE",
-                                         "FULL_SCREEN", "MAIN_MAP",     "DETAIL_MAPS",    "NORMAL_MAP", "LIGHTMAP",
-                                         "SHADOWED",    "POINT_LIGHTS", "REFLECTION_CUBE"};
+constexpr const char* kFeatureNames[] = {"SKINNED",     "CUTOUT",       "CLIPPED",         "DEPTH_ONLY", "OPAQUE",
+                                         "FULL_SCREEN", "MAIN_MAP",     "DETAIL_MAPS",     "NORMAL_MAP", "LIGHTMAP",
+                                         "SHADOWED",    "POINT_LIGHTS", "REFLECTION_CUBE", "LOOKS"};
 
 struct Programs {
     std::unordered_map<uint64_t, Program> forDrawing;
@@ -75,8 +75,22 @@ std::string Source(GLenum stage, const Shader& shader, std::span<const std::stri
     for (const std::string& keyword : keywords) {
         if (IsIdentifier(keyword)) text += fmt::format("#define {}\n", keyword);
     }
+    const bool looks = features & kLooks;
+    if (looks) {
+        const auto count = std::ranges::count_if(shader.properties.Entries(), IsLookValue);
+        text += fmt::format("#define LOOK_SIZE {}\n", 1 + count);
+        if (!isVertex) text += "#define gLook vLook\n";
+    }
     text += kCommon;
-    for (const PropertyBlock::Entry& property : shader.properties.Entries()) text += Declaration(property);
+    int look = 1;
+    for (const PropertyBlock::Entry& property : shader.properties.Entries()) {
+        if (looks && IsLookValue(property)) {
+            text += fmt::format("#define {} uLooks[gLook + {}]{}\n", property.name, look++,
+                                std::holds_alternative<float>(property.value) ? ".x" : "");
+        } else {
+            text += Declaration(property);
+        }
+    }
     text += isVertex ? kVertex : kFragment;
     const std::string& snippet = isVertex ? shader.vertex : shader.surface;
     const char* nothing = isVertex ? "void Displace(inout Vertex v) {}" : "void Shade(inout Surface s) {}";
@@ -92,6 +106,15 @@ bool IsImage(GLenum type) {
 }
 
 }  // namespace
+
+bool IsLookValue(const PropertyBlock::Entry& property) {
+    static constexpr std::string_view kStates[] = {"_SrcBlend", "_DstBlend", "_ZWrite", "_ZTest", "_Cull"};
+    const auto& [name, value, key] = property;
+    return (std::holds_alternative<float>(value) || std::holds_alternative<Color>(value) ||
+            std::holds_alternative<Vec4>(value)) &&
+           key != PropertyBlock::KeyOf(kMainColor) && !name.ends_with("_ST") &&
+           std::ranges::count(kStates, name) == 0 && IsIdentifier(name);
+}
 
 const PropertyValue* FindValue(const ValueSources& sources, uint64_t key) {
     for (const PropertyBlock* source : sources) {

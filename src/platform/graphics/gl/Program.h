@@ -19,13 +19,21 @@ enum Feature : uint32_t {
     kShadowed = 1 << 10,
     kPointLights = 1 << 11,
     kReflectionCube = 1 << 12,
+    /// The main colour and the shader's own numbers come for each part of a packed mesh, from `uLooks`.
+    kLooks = 1 << 13,
 };
+
+/// How many vec4 the block of looks holds.
+inline constexpr size_t kMostLookValues = 1024;
+/// Whether a property of a shader is among the numbers that come for each part when drawn with `kLooks`: those of
+/// the properties that are not textures or lists, and say nothing of how the draw is made.
+bool IsLookValue(const PropertyBlock::Entry& property);
 
 /// The texture units of the renderer's own samplers; those of materials follow.
 enum Unit { kShadowUnit, kGlyphUnit, kLightmapUnit, kReflectionUnit, kFirstMaterialUnit };
 
 /// Where values are looked for, in order; some may be null.
-using ValueSources = std::array<const PropertyBlock*, 4>;
+using ValueSources = std::array<const PropertyBlock*, 5>;
 const PropertyValue* FindValue(const ValueSources& sources, uint64_t key);
 
 /// A linked program and its uniforms. Programs are kept for the process.

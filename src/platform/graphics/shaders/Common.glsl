@@ -50,6 +50,13 @@ VARYING vec4 vCustom;
 flat VARYING vec4 vTint;
 flat VARYING vec4 vClipRect;
 
+#ifdef LOOKS
+// A packed draw's values for each of its parts, LOOK_SIZE apiece: the main colour, then the shader's own numbers,
+// which read from here by their names.
+layout(std140, binding = 2) uniform Looks { vec4 uLooks[1024]; };
+flat VARYING int vLook;
+#endif
+
 // The main colour travels with each instance, so that objects which differ only in it are drawn together.
 #define _Color vTint
 #define _BaseColor vTint

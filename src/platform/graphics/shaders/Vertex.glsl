@@ -14,10 +14,19 @@ layout(location = 12) in vec4 aClipRect;
 layout(std140, binding = 1) uniform Skeleton { mat3x4 uBones[256]; };
 #endif
 
+#ifdef LOOKS
+// Where this vertex's part has its values: a packed mesh carries its part in the high byte of the first bone.
+int gLook;
+#endif
+
 // The rows that take the mesh to the world.
 mat3x4 ToWorld() {
 #ifdef SKINNED
+#ifdef LOOKS
+    ivec4 bones = ivec4(aBones) & 255;
+#else
     ivec4 bones = min(ivec4(aBones), 255);
+#endif
     return uBones[bones.x] * aWeights.x + uBones[bones.y] * aWeights.y + uBones[bones.z] * aWeights.z +
            uBones[bones.w] * aWeights.w;
 #else
@@ -29,6 +38,11 @@ void Displace(inout Vertex v);
 
 void main() {
     vTint = aTint;
+#ifdef LOOKS
+    gLook = (int(aBones.x) >> 8) * LOOK_SIZE;
+    vLook = gLook;
+    vTint = uLooks[gLook];
+#endif
     vClipRect = aClipRect;
     Vertex v = Vertex(aPosition, aNormal, vec4(ToLinear(aColor.rgb), aColor.a), aUv, aUv2, aUv3, vec4(0));
 #ifdef FULL_SCREEN

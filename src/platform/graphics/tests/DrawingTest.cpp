@@ -325,6 +325,70 @@ TEST_F(Drawing, SkinnedThingsAndThoseThatLeaveTheirVerticesCastTogetherWhereThei
     EXPECT_EQ(RenderStatistics::Current().drawCalls, 1 + 3);
 }
 
+TEST_F(Drawing, ThingsWithValuesOfTheirOwnAreDrawnAsOneWhereTheirBonesAndOffsetsPutThem) {
+    // The offsets of a texel for each vertex, found by its third UV set, as head shapes come.
+    RegisterShader({.name = "Shaded",
+                    .isLit = false,
+                    .properties = {{"_Offsets", Texture::Black()}, {"_Shade", kWhite}, {"_Strength", 1.f}},
+                    .vertex =
+                        "void Displace(inout Vertex v) {\n"
+                        "    ivec2 size = textureSize(_Offsets, 0);\n"
+                        "    if (size.x > 1) v.position += texelFetch(_Offsets, ivec2(v.uv3 * vec2(size)), 0).xyz;\n"
+                        "}",
+                    .displacedBy = "_Offsets",
+                    .offsetsAtThirdUv = true,
+                    .surface = "void Shade(inout Surface s) { s.albedo = _Shade.rgb * _Strength * _Color.rgb; }"});
+    const auto material = Material::Create("Shaded");
+    const auto quad = [] {
+        auto mesh = std::make_shared<Mesh>(*shapes::Quad(Vec2(0.4f)));
+        mesh->uv3 = {{0, 0}, {0.5f, 0}, {0, 0.5f}, {0.5f, 0.5f}};
+        return mesh;
+    };
+    auto skinned = [&](Vec3 place, Color shade) -> SkinnedMeshRenderer& {
+        auto& skin = root.AddChild("Skin").Add<SkinnedMeshRenderer>();
+        skin.mesh = quad();
+        skin.mesh->boneWeights.assign(4, {{0}, {1, 0, 0, 0}});
+        skin.mesh->bindPoses.assign(1, Mat4(1));
+        skin.bones = {root.AddChild("Bone", place)};
+        skin.SetMaterial(material);
+        skin.EditPropertyBlock().Set("_Shade", shade);
+        return skin;
+    };
+    SkinnedMeshRenderer& red = skinned({kLeftSide, 0}, kRed);
+    skinned({kRightSide, 0}, kGreen).SetColor(Color(0.5f, 0.5f, 0.5f));
+    // One that stands at its node, mirrored, dimmed by a value of its slot.
+    MeshRenderer& blue = AddMesh(root.AddChild("Plain", {0, 0.5f, 0}), quad(), material);
+    blue.GetNode().SetLocalScale({-1, 1, 1});
+    blue.EditPropertyBlock().Set("_Shade", kBlue);
+    blue.EditPropertyBlock(0).Set("_Strength", 0.5f);
+    EXPECT_THAT(At(kLeftSide), Shows(kRed));
+    EXPECT_THAT(At(kRightSide), Shows(Color(0, 0.5f, 0)));
+    EXPECT_THAT(At({0, 0.5f}), Shows(Color(0, 0, 0.5f).ToSrgb()));
+    EXPECT_EQ(RenderStatistics::Current().drawCalls, 1);
+
+    // Moved by its bone, then by offsets that lower the whole of it, and after its mesh was changed.
+    red.bones[0]->SetPosition({kLeftSide.x, 0.5f, 0});
+    EXPECT_THAT(At({kLeftSide.x, 0.5f}), Shows(kRed));
+    EXPECT_THAT(At(kLeftSide), Shows(kBlack));
+    auto offsets = std::make_shared<Texture>(TextureLayout{.width = 2, .height = 2, .format = PixelFormat::RgbaFloat});
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) offsets->SetPixel(x, y, {0, -0.5f, 0});
+    }
+    red.EditPropertyBlock().Set("_Offsets", offsets);
+    EXPECT_THAT(At(kLeftSide), Shows(kRed));
+    EXPECT_THAT(At({kLeftSide.x, 0.5f}), Shows(kBlack));
+    for (Vec3& at : red.mesh->positions) at.y -= 0.5f;
+    red.mesh->MarkChanged();
+    EXPECT_THAT(At({kLeftSide.x, -0.5f}), Shows(kRed));
+    EXPECT_THAT(At(kLeftSide), Shows(kBlack));
+    EXPECT_EQ(RenderStatistics::Current().drawCalls, 1);
+
+    // A texture of its own needs a draw of its own.
+    red.EditPropertyBlock().Set(kMainTexture, Texture::White());
+    EXPECT_THAT(At({kLeftSide.x, -0.5f}), Shows(kRed));
+    EXPECT_EQ(RenderStatistics::Current().drawCalls, 2);
+}
+
 TEST_F(Drawing, KernelsWriteImagesAndBuffers) {
     RegisterComputeShader("Test", {{"Write", R"(
         layout(local_size_x = 2) in;
