@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+
 #include "platform/graphics/DrawList.h"
 #include "platform/graphics/Lighting.h"
 #include "platform/graphics/gl/Program.h"
@@ -107,7 +109,8 @@ private:
     Mesh _merged;
     /// The bones of a merged mesh that is still skinned, each item's after those of the items before it.
     std::vector<Mat4> _palette;
-    std::vector<Pack> _kept;
+    // A deque, so that the meshes stay where they are, with what the GPU holds of them.
+    std::deque<Pack> _kept;
     std::vector<Part> _parts;
     std::vector<std::pair<uint64_t, std::vector<uint64_t>>> _looksOfShaders;
     std::array<Vec4, kMostLookValues> _looks;
