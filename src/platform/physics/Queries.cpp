@@ -60,8 +60,9 @@ Collector CastRay(const Index& index, const RayQuery& query, Collector collect) 
     if (!IsSound(query.ray, query.maxDistance)) return collect;
     btVector3 origin = ToBullet(query.ray.origin), direction = DirectionOf(query.ray);
     double reach = query.maxDistance;
+    const RayProbe probe(origin, direction);
     index.Search(
-        query.filter, [&](const Extent& extent) { return extent.IsCrossedBy(origin, direction, reach); },
+        query.filter, [&](const Extent& extent) { return extent.IsCrossedBy(probe, reach); },
         [&](const Solid& solid) {
             std::optional<Touch> touch = solid.shape.Raycast(origin, direction, reach);
             if (!touch) return;

@@ -37,6 +37,21 @@ inline btVector3 Splat(double value) {
 /// Logs an error for a value that is not finite.
 bool Accept(bool finite, const char* what);
 
+/// A ray made ready to be tried against many boxes: each costs products, not quotients.
+struct RayProbe {
+    btVector3 origin;
+    /// The inverse of the direction, along each axis that it does not lie across.
+    btVector3 inverse;
+    bool isFlat[3];
+
+    RayProbe(const btVector3& from, const btVector3& direction) : origin(from), inverse(kZero) {
+        for (int axis = 0; axis < 3; ++axis) {
+            isFlat[axis] = direction[axis] == 0;
+            if (!isFlat[axis]) inverse[axis] = 1 / direction[axis];
+        }
+    }
+};
+
 /// A box along the axes.
 struct Extent {
     btVector3 min = kZero, max = kZero;
@@ -49,21 +64,23 @@ struct Extent {
     // These two are inline: the searches of the index call them for every box they pass.
     bool Meets(const Extent& other) const { return TestAabbAgainstAabb2(min, max, other.min, other.max); }
     /// Whether a ray is inside at some distance up to `reach`.
-    bool IsCrossedBy(const btVector3& origin, const btVector3& direction, double reach) const {
-        double enter = 0;
-        for (int axis = 0; axis < 3; ++axis) {
-            double low = min[axis] - origin[axis], high = max[axis] - origin[axis];
-            if (direction[axis] == 0) {
-                if (low > 0 || high < 0) return false;
-                continue;
-            }
-            low /= direction[axis];
-            high /= direction[axis];
-            enter = std::max(enter, std::min(low, high));
-            reach = std::min(reach, std::max(low, high));
-        }
-        return enter <= reach;
-    }
+    bool IsCrossedBy(const RayProbe& ray, double reach) const;
 };
+
+inline bool Extent::IsCrossedBy(const RayProbe& ray, double reach) const {
+    double enter = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        double low = min[axis] - ray.origin[axis], high = max[axis] - ray.origin[axis];
+        if (ray.isFlat[axis]) {
+            if (low > 0 || high < 0) return false;
+            continue;
+        }
+        low *= ray.inverse[axis];
+        high *= ray.inverse[axis];
+        enter = std::max(enter, std::min(low, high));
+        reach = std::min(reach, std::max(low, high));
+    }
+    return enter <= reach;
+}
 
 }  // namespace atrium::physics::detail

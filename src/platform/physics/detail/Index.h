@@ -28,11 +28,9 @@ public:
     void Sweep(const Shape& mover, const btVector3& direction, double reach, const Filter& filter, auto wanted,
                auto visit) const {
         Extent start = mover.WorldExtent();
+        const RayProbe probe(start.Center(), direction);
         Search(
-            filter,
-            [&](const Extent& extent) {
-                return extent.Grown(start.Half()).IsCrossedBy(start.Center(), direction, reach);
-            },
+            filter, [&](const Extent& extent) { return extent.Grown(start.Half()).IsCrossedBy(probe, reach); },
             [&](Solid& solid) {
                 if (!wanted(solid)) return;
                 if (auto touch = solid.shape.Sweep(mover, direction, reach)) visit(solid, *touch);
