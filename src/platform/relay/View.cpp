@@ -108,6 +108,15 @@ Ref<Player> View::Owner() const {
     return isLeaving ? Ref<Player>(*room->_leaver) : room->FindPlayer(OwnerActor());
 }
 
+bool View::HasOwner() const {
+    Client& client = Client::Current();
+    Ref<Room> room = client.CurrentRoom();
+    if (!room) return false;
+    const int owner = OwnerActor();
+    return owner == client.Me().ActorNumber() || room->_others.contains(owner) ||
+           (room->_leaver && room->_leaver->ActorNumber() == owner);
+}
+
 Ref<Player> View::Controller() const {
     Ref<Room> room = Client::Current().CurrentRoom();
     if (!room || _id == 0) return Client::Current().Me();

@@ -61,6 +61,8 @@ public:
     int OwnerActor() const;
     /// Empty when the room owns it.
     Ref<Player> Owner() const;
+    /// Whether `Owner` would give somebody, asked without making a reference: views ask this of many users a frame.
+    bool HasOwner() const;
     bool AmOwner() const;
     /// The owner, or the master in place of the room and of an owner who is away.
     int ControllerActor() const;

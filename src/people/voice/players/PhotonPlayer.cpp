@@ -21,7 +21,7 @@ constexpr double kStartPoll = 0.15, kColliderDelay = 2, kMuteOnStartDelay = 6.5;
 
 voip::PlayerType PhotonPlayer::Type() const {
     auto view = GetView();
-    const bool owned = view && !view->AmOwner() && (_isSimple || view->Owner());
+    const bool owned = view && !view->AmOwner() && (_isSimple || view->HasOwner());
     const bool remote = owned && Client::Current().IsConnected();
     _type = remote ? voip::PlayerType::Remote : voip::PlayerType::Local;
     return _type;

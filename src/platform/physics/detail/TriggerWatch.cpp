@@ -42,7 +42,12 @@ void TriggerWatch::_test(Solid& solid, const Index& index) {
         if (other.testedInStep == _step || !solid.MayTouch(other) || !reaches(other.extent)) return;
         // Of two concave meshes, the trigger counts as its hull.
         if (!(solid.IsTrigger() ? other.shape.Overlaps(solid.shape) : solid.shape.Overlaps(other.shape))) return;
-        _overlaps.try_emplace(Pair::KeyOf(solid, other), Overlap{{solid, other}, _step}).first->second.lastStep = _step;
+        // Most pairs were there the step before: a new entry, and the references it holds, are made only for those
+        // that were not.
+        const Pair::Key key = Pair::KeyOf(solid, other);
+        auto found = _overlaps.find(key);
+        if (found == _overlaps.end()) found = _overlaps.emplace(key, Overlap{{solid, other}, _step}).first;
+        found->second.lastStep = _step;
     };
     index.Search(true, reaches, test);
     if (solid.IsTrigger()) index.Search(false, reaches, test);

@@ -235,6 +235,7 @@ TEST_F(SharedObjects, AnOwnershipRequestLapsesOrEndsWithTheTransfer) {
     const int newOwner = c.Use().Me().ActorNumber();
     a.At<relay::View>(slider).TransferOwnership(newOwner);
     Run(0.3s);
+    for (Guest* guest : {&a, &c}) EXPECT_TRUE(guest->At<relay::View>(slider).HasOwner());
     int asked = 0;
     c.At<ISyncFloat>(slider).OnRequestOwnership.Add([&] { ++asked; });
     b.At<ISyncFloat>(slider).RequestOwnership();
@@ -254,6 +255,7 @@ TEST_F(SharedObjects, ARefusedTransferEndsTheRequest) {
         EXPECT_EQ(b.log.Count("Quick ownership transfer"), ask);
     }
     EXPECT_EQ(b.At<relay::View>(dial).OwnerActor(), relay::kRoomActor);
+    EXPECT_FALSE(b.At<relay::View>(dial).HasOwner());
 }
 
 TEST_F(SharedObjects, ALatecomerGetsTheToggles) {
