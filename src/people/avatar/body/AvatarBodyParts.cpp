@@ -8,10 +8,40 @@
 #include "people/avatar/lod/AvatarLodController.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "platform/base/Slot.h"
 
 namespace atrium::avatar {
 
 using rendering::AvatarManager;
+
+namespace {
+
+/// Beards of one shape share their mask, so that they can be drawn together.
+struct BeardMasks {
+    std::vector<std::pair<uint16_t, std::weak_ptr<graphics::Texture>>> byShape;
+};
+
+/// A cell of the 4 by 4 mask for each bit, from the lower left, row by row.
+std::shared_ptr<graphics::Texture> BeardMask(uint16_t shape) {
+    auto& masks = Slot<BeardMasks>().byShape;
+    std::erase_if(masks, [](const auto& mask) { return mask.second.expired(); });
+    for (const auto& [bits, mask] : masks) {
+        if (bits == shape) return mask.lock();
+    }
+    auto mask = std::make_shared<graphics::Texture>(
+        graphics::TextureLayout{.width = 4, .height = 4, .format = graphics::PixelFormat::Linear});
+    mask->filter = graphics::Filter::Point;
+    mask->wrap = graphics::Wrap::Clamp;
+    mask->name = "Beard mask";
+    for (int k = 0; k < 16; ++k) {
+        const float v = shape >> k & 1 ? 1.f : 0.f;
+        mask->SetPixel(k % 4, k / 4, {v, v, v, 1});
+    }
+    masks.emplace_back(shape, mask);
+    return mask;
+}
+
+}  // namespace
 
 // The part.
 
@@ -220,18 +250,11 @@ void AvatarBeard::SetMaterial(model::AvatarLook& look) {
 bool AvatarBeard::SetBeardShape(const model::AvatarLook& look) {
     const auto& switches = look.head.beardElements.beardBoolElements;
     if (switches.empty()) return true;
-    auto mask = std::make_shared<graphics::Texture>(
-        graphics::TextureLayout{.width = 4, .height = 4, .format = graphics::PixelFormat::Linear});
-    mask->filter = graphics::Filter::Point;
-    mask->wrap = graphics::Wrap::Clamp;
-    mask->name = "Beard mask";
-    for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 4; ++x) {
-            const size_t k = size_t(x + 4 * y);
-            const float v = k >= switches.size() || switches[k].b ? 1.f : 0.f;
-            mask->SetPixel(x, y, {v, v, v, 1});
-        }
+    uint16_t shape = 0;
+    for (size_t k = 0; k < 16; ++k) {
+        if (k >= switches.size() || switches[k].b) shape |= uint16_t(1 << k);
     }
+    const std::shared_ptr<graphics::Texture> mask = BeardMask(shape);
     for (const Ref<AvatarBodyComponent>& component : bodyComponents) {
         if (component) component->UpdateMaterialBlock("_ClipMask", mask, 0);
     }
