@@ -116,7 +116,8 @@ void AddArtwork(Node& parent, Vec3 position, float yaw, Color sun, Color hill) {
     Node& art = parent.AddChild("Artwork", position, Euler(0, yaw, 0));
     AddBlock(art, "Frame", {1.06f, 1.36f, 0.05f}, Wood());
     AddShape(art, "Paper", shapes::Quad({1, 1.3f}), Matte(kPaper), {0, 0, -0.027f});
-    AddShape(art, "Sun", shapes::Disc(0.17f), Fabric(sun), {0.14f, 0.28f, -0.03f});
+    // The sun sets behind the first hill, by a hair: were they level, either might show where they overlap.
+    AddShape(art, "Sun", shapes::Disc(0.17f), Fabric(sun), {0.14f, 0.28f, -0.0285f});
     AddShape(art, "Hill", shapes::Ring(0, 0.38f, 180), Fabric(kLinen), {0, -0.2f, -0.03f}, Euler(0, 0, 90));
     AddShape(art, "Hill", shapes::Ring(0.14f, 0.38f, 180), Fabric(hill), {0, -0.48f, -0.033f}, Euler(0, 0, 90));
 }
