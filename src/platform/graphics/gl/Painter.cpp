@@ -593,6 +593,7 @@ bool Painter::_buildPack(Pack& pack, std::span<const DrawItem* const> all) {
 
 bool Painter::_updatePack(Pack& pack, std::span<const DrawItem* const> all) {
     if (pack.lists != _listsOf(all, pack.withLooks)) return false;
+    bool uploaded = true;
     for (size_t n = 0; n < _group.size(); ++n) {
         if (pack.parts[n] == _parts[n]) continue;
         pack.parts[n] = _parts[n];
@@ -600,8 +601,12 @@ bool Painter::_updatePack(Pack& pack, std::span<const DrawItem* const> all) {
             pack.parts.clear();
             return false;
         }
+        // Only what changed goes to the graphics card again.
+        const Start start = pack.starts[n], end = pack.starts[n + 1];
+        uploaded = uploaded &&
+                   UpdateMesh(pack.mesh, start.vertex, end.vertex - start.vertex, start.index, end.index - start.index);
     }
-    pack.mesh.MarkChanged();
+    if (!uploaded) pack.mesh.MarkChanged();
     return true;
 }
 

@@ -14,6 +14,8 @@ struct GpuMesh {
     Name vertexArray{Name::Kind::VertexArray}, vertices{Name::Kind::Buffer}, indices{Name::Kind::Buffer};
     bool isSound = false;
     size_t indexCount = 0;
+    /// The sizes of the lists when they were uploaded.
+    std::array<size_t, 7> counts{};
 };
 
 struct GpuTexture {
@@ -45,16 +47,20 @@ Attribute Floats(const std::vector<T>& list) {
     return {list.data(), list.size(), sizeof(T), sizeof(T) / sizeof(float)};
 }
 
+/// In the order of their locations, and of their places in the buffer.
+std::array<Attribute, 7> AttributesOf(const Mesh& mesh) {
+    return {Floats(mesh.positions),
+            Floats(mesh.normals),
+            Floats(mesh.colors),
+            Floats(mesh.uv),
+            Floats(mesh.uv2),
+            Floats(mesh.uv3),
+            Attribute{mesh.boneWeights.data(), mesh.boneWeights.size(), sizeof(BoneWeights), 4, GL_UNSIGNED_SHORT}};
+}
+
 void UploadVertices(const Mesh& mesh, const GpuMesh& gpu) {
     constexpr GLuint kBones = 6, kWeights = 7;
-    const Attribute attributes[] = {
-        Floats(mesh.positions),
-        Floats(mesh.normals),
-        Floats(mesh.colors),
-        Floats(mesh.uv),
-        Floats(mesh.uv2),
-        Floats(mesh.uv3),
-        {mesh.boneWeights.data(), mesh.boneWeights.size(), sizeof(BoneWeights), 4, GL_UNSIGNED_SHORT}};
+    const std::array<Attribute, 7> attributes = AttributesOf(mesh);
     size_t size = 0, offset = 0;
     for (const Attribute& attribute : attributes) size += attribute.count * attribute.stride;
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
@@ -135,11 +141,37 @@ bool BindMesh(const Mesh& mesh) {
         gpu.isSound = std::ranges::all_of(mesh.indices, [&](uint32_t index) { return index < mesh.positions.size(); });
         if (!gpu.isSound) Log::Error("The mesh \"{}\" names vertices that it does not have", mesh.name);
         UploadVertices(mesh, gpu);
+        std::ranges::transform(AttributesOf(mesh), gpu.counts.begin(), &Attribute::count);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
                      GL_STATIC_DRAW);
     }
     return gpu.isSound;
+}
+
+bool UpdateMesh(const Mesh& mesh, size_t firstVertex, size_t vertexCount, size_t firstIndex, size_t indexCount) {
+    auto* gpu = static_cast<GpuMesh*>(mesh.gpu.object.get());
+    const std::array<Attribute, 7> attributes = AttributesOf(mesh);
+    if (!gpu || mesh.gpu.isStale || !gpu->isSound || gpu->indexCount != mesh.indices.size() ||
+        firstVertex + vertexCount > mesh.positions.size() || firstIndex + indexCount > mesh.indices.size() ||
+        !std::ranges::equal(attributes, gpu->counts, std::equal_to<>(), &Attribute::count))
+        return false;
+    const std::span<const uint32_t> indices(mesh.indices.data() + firstIndex, indexCount);
+    if (!std::ranges::all_of(indices, [&](uint32_t index) { return index < mesh.positions.size(); })) return false;
+    glBindVertexArray(gpu->vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu->vertices);
+    size_t offset = 0;
+    for (const Attribute& attribute : attributes) {
+        if (attribute.count != mesh.positions.size()) continue;
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset + firstVertex * attribute.stride),
+                        GLsizeiptr(vertexCount * attribute.stride),
+                        static_cast<const uint8_t*>(attribute.data) + firstVertex * attribute.stride);
+        offset += attribute.count * attribute.stride;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(firstIndex * sizeof(uint32_t)),
+                    GLsizeiptr(indexCount * sizeof(uint32_t)), indices.data());
+    return true;
 }
 
 GLenum InternalFormat(PixelFormat format) {

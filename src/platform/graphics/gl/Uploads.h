@@ -16,6 +16,9 @@ inline constexpr GLuint kInstanceBinding = 8;
 
 /// Binds the mesh's vertex array, uploading what changed. False for a mesh that is not fit to draw.
 bool BindMesh(const Mesh& mesh);
+/// Uploads a range of its vertices and one of its indices again, where only their values have changed since it was
+/// last bound. False when it must be uploaded whole: call `MarkChanged`.
+bool UpdateMesh(const Mesh& mesh, size_t firstVertex, size_t vertexCount, size_t firstIndex, size_t indexCount);
 
 GLenum InternalFormat(PixelFormat format);
 GLenum TargetOf(const Texture& texture);
