@@ -4,6 +4,7 @@
 // a user's app does, and streams poses that the host's own avatar recorded.
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "foundation/api/ApiV2.h"
@@ -36,6 +37,7 @@ namespace {
 constexpr size_t kShapes = 100;
 constexpr int kFrames = 101;
 constexpr int kCycle = 10, kRuns = 15, kRounds = 7;
+constexpr auto kLeastRounding = std::chrono::seconds(8);
 
 void LeaveByTheWatch(Simulation& sim, Client& user) {
     const Pose head = user.At("Head").WorldPose();
@@ -288,10 +290,12 @@ std::vector<Client*> AddBots(Simulation& sim, Client& host, const std::vector<av
 /// The host's frame, in seconds, while the bots replay. Its cost comes in a cycle of ten frames (a pose every other
 /// frame, the relay's sends every two and a half), so a single frame's median falls between a light frame and a heavy
 /// one and swung by half between runs. Frames are therefore timed in runs of a cycle, whose mean is a figure; a round
-/// is the median of such runs, and the lowest round is what other work on the machine left alone.
+/// is the median of such runs, and the lowest round is what other work on the machine left alone. A shared machine
+/// has spells of a few seconds in which everything runs slower, so the rounds go on for some seconds at least.
 double HostFrame(Simulation& sim, App& app, const std::vector<Client*>& bots) {
     std::vector<double> rounds;
-    for (int round = 0; round < kRounds; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < kRounds || std::chrono::steady_clock::now() < start + kLeastRounding; ++round) {
         std::vector<double> runs;
         for (int run = 0; run < kRuns; ++run) {
             double seconds = 0;
