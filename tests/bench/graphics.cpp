@@ -36,6 +36,17 @@ int main() {
     };
     for (int i = 0; i < 3; ++i) frame();
     bench::Report("graphics.idle_allocations", double(bench::CountAllocations(frame)), "allocations");
+    // What the processor spends on a still room in gathering, merging and handing over, but for the draw calls.
+    const auto painting = [&](const std::function<void()>& work) {
+        std::vector<double> seconds;
+        for (int i = 0; i < 21; ++i) {
+            work();
+            seconds.push_back(RenderStatistics::Current().paintSeconds);
+        }
+        std::ranges::sort(seconds);
+        return 1e3 * seconds[seconds.size() / 2];
+    };
+    bench::Report("graphics.still_paint_ms", painting(frame), "ms");
 
     // A crowd: a hundred skinned figures of four bones, each with values of its own, that bend as it is drawn; then
     // one of them changes its mesh in every frame, as a face does that speaks.
@@ -72,6 +83,7 @@ int main() {
     for (int i = 0; i < 3; ++i) bend();
     bench::Report("graphics.crowd_draws", RenderStatistics::Current().drawCalls, "draws");
     bench::Report("graphics.crowd_frame_ms", 1e3 * bench::MedianSeconds(21, bend), "ms");
+    bench::Report("graphics.crowd_paint_ms", painting(bend), "ms");
     bench::Report("graphics.crowd_allocations", double(bench::CountAllocations(bend)), "allocations");
     bench::Report("graphics.crowd_written_vertices", RenderStatistics::Current().packedVertices, "vertices");
     const auto speak = [&] {

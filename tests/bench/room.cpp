@@ -411,7 +411,15 @@ int main() {
     host->Screenshot();
     const graphics::RenderStatistics drawn = graphics::RenderStatistics::Current();
     // What that costs again, once its programs and merged meshes are made: in software, with the picture read back.
-    const double drawing = bench::MedianSeconds(5, [&] { host->Screenshot(); });
+    // Of that, what the processor spends in gathering, merging and handing over, which a headset pays for each eye.
+    std::vector<double> painting, shadowPainting;
+    const double drawing = bench::MedianSeconds(9, [&] {
+        host->Screenshot();
+        painting.push_back(graphics::RenderStatistics::Current().paintSeconds);
+        shadowPainting.push_back(graphics::RenderStatistics::Current().shadowPaintSeconds);
+    });
+    std::ranges::sort(painting);
+    std::ranges::sort(shadowPainting);
     // And without them, to tell what they cost from what the room does.
     for (const Ref<avatar::AvatarEntity>& entity : host->FindAll<avatar::AvatarEntity>()) {
         if (entity->AvatarType == avatar::AvatarTypeEnum::Remote) entity->GetNode().SetActive(false);
@@ -423,4 +431,6 @@ int main() {
         "shadows)\n",
         drawn.drawCalls, inView, drawn.shadowDrawCalls, room.drawCalls, room.shadowDrawCalls);
     bench::Report("room.draw_ms_25", 1e3 * drawing, "ms");
+    bench::Report("room.paint_ms_25", 1e3 * painting[painting.size() / 2], "ms");
+    bench::Report("room.shadow_paint_ms_25", 1e3 * shadowPainting[shadowPainting.size() / 2], "ms");
 }

@@ -39,8 +39,12 @@ struct RenderStatistics {
     int shadowDrawCalls = 0;
     int triangles = 0;
     int visibleRenderers = 0;
-    /// Vertices written into the merged meshes that are kept from one frame to the next: none while nothing changes.
+    /// Vertices written into the merged meshes, which are kept from one frame to the next: none while nothing changes.
     int packedVertices = 0;
+    /// The processor's time in gathering what is drawn, merging it and handing it to the graphics card, but for the
+    /// draw calls themselves, in which a software renderer shades: of all passes, and of those the shadows'.
+    double paintSeconds = 0;
+    double shadowPaintSeconds = 0;
 
     static RenderStatistics& Current();
 };

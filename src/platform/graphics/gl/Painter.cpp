@@ -19,6 +19,8 @@ constexpr size_t kMostVerticesToPack = 1 << 15, kMostPackedVertices = 1 << 18, k
 /// How many passes a kept mesh outlives its last use, unless more than so many are kept.
 constexpr uint64_t kKeptPasses = 120;
 constexpr size_t kMostKept = 24;
+/// And so many of the meshes that are merged in the world.
+constexpr size_t kMostMerges = 64;
 
 constexpr GLenum kBlendFactors[] = {GL_ZERO,
                                     GL_ONE,
@@ -163,7 +165,24 @@ bool CanMerge(const DrawItem& item) {
     return shader.vertex.empty() && shader.surface.find("vLocal") == std::string::npos;
 }
 
+/// One to build anew: the one that has waited longest, when it has waited long or too many are kept; else a new one.
+template <class Kept>
+Kept& SpareOf(std::deque<Kept>& kept, uint64_t passes, size_t most) {
+    Kept* oldest = nullptr;
+    for (Kept& each : kept) {
+        if (each.lastUse != passes && (!oldest || each.lastUse < oldest->lastUse)) oldest = &each;
+    }
+    if (oldest && (oldest->lastUse + kKeptPasses < passes || kept.size() >= most)) return *oldest;
+    return kept.emplace_back();
+}
+
 }  // namespace
+
+void AddPaintSeconds(double seconds, bool forShadows) {
+    RenderStatistics& statistics = RenderStatistics::Current();
+    statistics.paintSeconds += seconds;
+    if (forShadows) statistics.shadowPaintSeconds += seconds;
+}
 
 void Painter::Begin(const FrameValues& frame, uint32_t features) {
     _viewFeatures = features;
@@ -179,6 +198,7 @@ void Painter::Begin(const FrameValues& frame, uint32_t features) {
 
 void Painter::Draw(std::span<const DrawItem* const> items) {
     if (items.empty()) return;
+    const double start = ClockSeconds(), calls = _callSeconds;
     _instances.clear();
     for (const DrawItem* item : items) {
         Rect clip = item->renderer->clipRect.value_or(Rect());
@@ -230,6 +250,7 @@ void Painter::Draw(std::span<const DrawItem* const> items) {
             for (size_t i = batch.first, n = 0; n < batch.count; i = _nextMerged[i], ++n) _drawBatch(*items[i], i, 1);
         }
     }
+    AddPaintSeconds(ClockSeconds() - start - (_callSeconds - calls), _viewFeatures & kDepthOnly);
 }
 
 void Painter::Cover(const Material& material, DepthTest test, const PropertyBlock* values) {
@@ -291,92 +312,178 @@ bool Painter::_drawMerged(std::span<const DrawItem* const> all, const Batch& bat
     auto any = [&](auto list) {
         return !isDepth && std::ranges::any_of(_group, [&](size_t i) { return !(all[i]->mesh->*list).empty(); });
     };
-    const bool withColors = bakes || any(&Mesh::colors), withUv = any(&Mesh::uv), withUv2 = any(&Mesh::uv2),
-               withUv3 = any(&Mesh::uv3);
-    Mesh& merged = _merged;
-    merged.Clear();
-    _palette.clear();
-    merged.name = "Merged";
+    const std::array<bool, 7> lists{!isDepth,        bakes || any(&Mesh::colors),      any(&Mesh::uv), any(&Mesh::uv2),
+                                    any(&Mesh::uv3), !all[batch.first]->bones.empty(), bakes};
+    _members.clear();
     for (size_t index : _group) {
         const DrawItem& item = *all[index];
-        const Mesh& mesh = *item.mesh;
-        const auto base = uint32_t(merged.positions.size());
-        const size_t count = mesh.positions.size();
-        std::span<const uint32_t> indices = mesh.SubMesh(item.subMesh);
-        if (item.subMeshCount > 1) {
-            std::span<const uint32_t> last = mesh.SubMesh(item.subMesh + item.subMeshCount - 1);
-            indices = {indices.data(), size_t(last.data() + last.size() - indices.data())};
-        }
-        // Such a mesh is refused where it is drawn alone.
-        if (std::ranges::any_of(indices, [&](uint32_t i) { return i >= count; })) return false;
-
-        if (!item.bones.empty()) {
-            // Still skinned where it is drawn, by its own bones among the group's: only a depth comes this way, and
-            // its faces are not culled.
-            const auto palette = uint16_t(_palette.size());
-            if (!isDepth || mesh.boneWeights.size() != count) return false;
-            for (size_t i = 0; i < count; ++i) {
-                BoneWeights skin = mesh.boneWeights[i];
-                for (int k = 0; k < 4; ++k) {
-                    if (skin.bones[k] >= item.bones.size()) return false;
-                    skin.bones[k] += palette;
-                }
-                merged.boneWeights.push_back(skin);
+        _members.push_back({item.mesh, item.mesh->gpu.stamp, item.subMesh, item.subMeshCount, item.bones.size(),
+                            item.bones.empty() ? item.toWorld : Mat4(1), bakes ? _instances[index].tint : Vec4(1)});
+    }
+    const auto kept = std::ranges::find_if(
+        _merges, [&](const Merge& merge) { return merge.lists == lists && merge.members == _members; });
+    Merge* merge = kept != _merges.end() ? &*kept : nullptr;
+    if (!merge) {
+        // One of the same meshes, some moved or tinted anew, is written again where they are.
+        const auto like = std::ranges::find_if(_merges, [&](const Merge& each) {
+            return each.lastUse != _passes && each.lists == lists &&
+                   std::ranges::equal(each.members, _members,
+                                      [](const Member& a, const Member& b) { return a.IsLike(b); });
+        });
+        if (like != _merges.end() && _updateMerge(*like, all)) {
+            merge = &*like;
+        } else {
+            merge = like != _merges.end() ? &*like : &SpareOf(_merges, _passes, kMostMerges);
+            merge->members = _members;
+            merge->lists = lists;
+            if (!_buildMerge(*merge, all)) {
+                merge->members.clear();
+                return false;
             }
-            _palette.insert(_palette.end(), item.bones.begin(), item.bones.end());
-            merged.positions.insert(merged.positions.end(), mesh.positions.begin(), mesh.positions.end());
-            for (uint32_t index : indices) merged.indices.push_back(base + index);
-            continue;
-        }
-        const glm::mat3 linear(item.toWorld);
-        const float turn = glm::determinant(linear) < 0 ? -1.f : 1.f;
-        for (size_t i = 0; i < count; ++i) merged.positions.push_back(item.toWorld * Vec4(mesh.positions[i], 1));
-        if (!isDepth) {
-            // The cofactors, as the vertex shader has them, brought to a unit's size: a tiny scale leaves them
-            // too short to normalise.
-            glm::mat3 forNormals(Cross(linear[1], linear[2]), Cross(linear[2], linear[0]), Cross(linear[0], linear[1]));
-            const float size = std::max({Length(forNormals[0]), Length(forNormals[1]), Length(forNormals[2])});
-            if (size > 0) forNormals /= size;
-            for (size_t i = 0; i < count; ++i) {
-                merged.normals.push_back(Normalized(forNormals * (mesh.normals.empty() ? kUp : mesh.normals[i])) *
-                                         turn);
-            }
-        }
-        const auto copy = [&](auto& list, const auto& source, auto filler, bool wanted) {
-            if (!wanted) return;
-            if (source.empty())
-                list.resize(list.size() + count, filler);
-            else
-                list.insert(list.end(), source.begin(), source.end());
-        };
-        copy(merged.colors, mesh.colors, kWhite, withColors);
-        if (bakes) {
-            const Vec4 tint = _instances[index].tint;
-            for (size_t i = base; i < merged.colors.size(); ++i) {
-                Color& color = merged.colors[i];
-                const Color linear = color.ToLinear();
-                color = Color{linear.r * tint.r, linear.g * tint.g, linear.b * tint.b, linear.a}.ToSrgb();
-                color.a *= tint.a;
-            }
-        }
-        copy(merged.uv, mesh.uv, Vec2(), withUv);
-        copy(merged.uv2, mesh.uv2, Vec2(), withUv2);
-        copy(merged.uv3, mesh.uv3, Vec2(), withUv3);
-        // A mirrored piece is turned back, for it is drawn as one that is not.
-        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-            merged.indices.insert(merged.indices.end(), {base + indices[i], base + indices[turn < 0 ? i + 2 : i + 1],
-                                                         base + indices[turn < 0 ? i + 1 : i + 2]});
         }
     }
-    merged.MarkChanged();
+    merge->lastUse = _passes;
+
+    _palette.clear();
+    for (size_t index : _group) _palette.insert(_palette.end(), all[index]->bones.begin(), all[index]->bones.end());
     DrawItem whole = *all[batch.first];
-    whole.mesh = &merged;
+    whole.mesh = &merge->mesh;
     whole.subMesh = 0;
     whole.subMeshCount = 1;
     whole.toWorld = Mat4(1);
     whole.bones = _palette;
     whole.isMirrored = false;
     _drawBatch(whole, batch.instance, 1);
+    return true;
+}
+
+bool Painter::Member::IsLike(const Member& other) const {
+    return mesh == other.mesh && stamp == other.stamp && subMesh == other.subMesh &&
+           subMeshCount == other.subMeshCount && bones == other.bones;
+}
+
+bool Painter::_buildMerge(Merge& merge, std::span<const DrawItem* const> all) {
+    merge.starts.clear();
+    Start end;
+    for (size_t n = 0; n < _group.size(); ++n) {
+        const DrawItem& item = *all[_group[n]];
+        merge.starts.push_back(end);
+        end.vertex += uint32_t(item.mesh->positions.size());
+        end.index += uint32_t(IndicesOf(item).size() / 3 * 3);
+        end.bone += uint16_t(item.bones.size());
+    }
+    merge.starts.push_back(end);
+    Mesh& merged = merge.mesh;
+    merged.Clear();
+    merged.name = "Merged";
+    const auto [normals, colors, uv, uv2, uv3, skinned, bakes] = merge.lists;
+    merged.positions.resize(end.vertex);
+    merged.normals.resize(normals && !skinned ? end.vertex : 0);
+    merged.colors.resize(colors ? end.vertex : 0);
+    merged.uv.resize(uv ? end.vertex : 0);
+    merged.uv2.resize(uv2 ? end.vertex : 0);
+    merged.uv3.resize(uv3 ? end.vertex : 0);
+    merged.boneWeights.resize(skinned ? end.vertex : 0);
+    merged.indices.resize(end.index);
+    for (size_t n = 0; n < _group.size(); ++n) {
+        if (!_writeMember(merge, n, *all[_group[n]])) return false;
+    }
+    merged.MarkChanged();
+    return true;
+}
+
+bool Painter::_updateMerge(Merge& merge, std::span<const DrawItem* const> all) {
+    bool uploaded = true;
+    for (size_t n = 0; n < _group.size(); ++n) {
+        if (merge.members[n] == _members[n]) continue;
+        merge.members[n] = _members[n];
+        if (!_writeMember(merge, n, *all[_group[n]])) {
+            merge.members.clear();
+            return false;
+        }
+        // Only what changed goes to the graphics card again.
+        const Start start = merge.starts[n], end = merge.starts[n + 1];
+        uploaded = uploaded && UpdateMesh(merge.mesh, start.vertex, end.vertex - start.vertex, start.index,
+                                          end.index - start.index);
+    }
+    if (!uploaded) merge.mesh.MarkChanged();
+    return true;
+}
+
+bool Painter::_writeMember(Merge& merge, size_t n, const DrawItem& item) {
+    const Member& member = merge.members[n];
+    const Mesh& mesh = *item.mesh;
+    const Start start = merge.starts[n], end = merge.starts[n + 1];
+    const size_t count = mesh.positions.size();
+    const std::span<const uint32_t> indices = IndicesOf(item);
+    // Such a mesh is refused where it is drawn alone.
+    if (count != end.vertex - start.vertex || indices.size() / 3 * 3 != end.index - start.index ||
+        std::ranges::any_of(indices, [&](uint32_t i) { return i >= count; }))
+        return false;
+    Mesh& merged = merge.mesh;
+    RenderStatistics::Current().packedVertices += int(count);
+    const auto [normals, colors, uv, uv2, uv3, skinned, bakes] = merge.lists;
+    const auto at = [&](auto& list) { return list.begin() + start.vertex; };
+    auto out = merged.indices.begin() + start.index;
+    if (skinned) {
+        // Still skinned where it is drawn, by its own bones among the group's: only a depth comes this way, and
+        // its faces are not culled.
+        if (mesh.boneWeights.size() != count) return false;
+        for (size_t i = 0; i < count; ++i) {
+            BoneWeights skin = mesh.boneWeights[i];
+            for (int k = 0; k < 4; ++k) {
+                if (skin.bones[k] >= member.bones) return false;
+                skin.bones[k] += start.bone;
+            }
+            merged.boneWeights[start.vertex + i] = skin;
+        }
+        std::ranges::copy(mesh.positions, at(merged.positions));
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+            for (size_t k = 0; k < 3; ++k) *out++ = start.vertex + indices[i + k];
+        }
+        return true;
+    }
+    const Mat4& toWorld = member.toWorld;
+    const glm::mat3 linear(toWorld);
+    const float turn = glm::determinant(linear) < 0 ? -1.f : 1.f;
+    for (size_t i = 0; i < count; ++i) merged.positions[start.vertex + i] = toWorld * Vec4(mesh.positions[i], 1);
+    if (normals) {
+        // The cofactors, as the vertex shader has them, brought to a unit's size: a tiny scale leaves them too short
+        // to normalise.
+        glm::mat3 forNormals(Cross(linear[1], linear[2]), Cross(linear[2], linear[0]), Cross(linear[0], linear[1]));
+        const float size = std::max({Length(forNormals[0]), Length(forNormals[1]), Length(forNormals[2])});
+        if (size > 0) forNormals /= size;
+        for (size_t i = 0; i < count; ++i) {
+            merged.normals[start.vertex + i] =
+                Normalized(forNormals * (mesh.normals.empty() ? kUp : mesh.normals[i])) * turn;
+        }
+    }
+    const auto copy = [&](auto& list, const auto& source, auto filler, bool wanted) {
+        if (!wanted) return;
+        if (source.empty())
+            std::fill_n(at(list), count, filler);
+        else
+            std::ranges::copy(source, at(list));
+    };
+    copy(merged.colors, mesh.colors, kWhite, colors);
+    if (bakes) {
+        const Vec4 tint = member.tint;
+        for (size_t i = start.vertex; i < end.vertex; ++i) {
+            Color& color = merged.colors[i];
+            const Color linear = color.ToLinear();
+            color = Color{linear.r * tint.r, linear.g * tint.g, linear.b * tint.b, linear.a}.ToSrgb();
+            color.a *= tint.a;
+        }
+    }
+    copy(merged.uv, mesh.uv, Vec2(), uv);
+    copy(merged.uv2, mesh.uv2, Vec2(), uv2);
+    copy(merged.uv3, mesh.uv3, Vec2(), uv3);
+    // A mirrored piece is turned back, for it is drawn as one that is not.
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        *out++ = start.vertex + indices[i];
+        *out++ = start.vertex + indices[turn < 0 ? i + 2 : i + 1];
+        *out++ = start.vertex + indices[turn < 0 ? i + 1 : i + 2];
+    }
     return true;
 }
 
@@ -545,12 +652,7 @@ bool Painter::Part::IsLike(const Part& other) const {
 }
 
 Painter::Pack& Painter::_sparePack() {
-    Pack* oldest = nullptr;
-    for (Pack& pack : _kept) {
-        if (pack.lastUse != _passes && (!oldest || pack.lastUse < oldest->lastUse)) oldest = &pack;
-    }
-    if (oldest && (oldest->lastUse + kKeptPasses < _passes || _kept.size() >= kMostKept)) return *oldest;
-    return _kept.emplace_back();
+    return SpareOf(_kept, _passes, kMostKept);
 }
 
 std::array<bool, 5> Painter::_listsOf(std::span<const DrawItem* const> all, bool withLooks) const {
@@ -747,8 +849,11 @@ void Painter::_submit(const Mesh& mesh, int subMesh, size_t firstInstance, size_
     if (indices.empty() || !BindMesh(mesh)) return;
     glBindVertexBuffer(kInstanceBinding, _instanceBuffer, GLintptr(firstInstance * sizeof(Instance)), sizeof(Instance));
     size_t offset = size_t(indices.data() - mesh.indices.data()) * sizeof(uint32_t);
+    // Where a software renderer shades, which is not counted as the painter's own time.
+    const double start = ClockSeconds();
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, reinterpret_cast<void*>(offset),
                             GLsizei(count));
+    _callSeconds += ClockSeconds() - start;
     RenderStatistics& statistics = RenderStatistics::Current();
     ++statistics.drawCalls;
     if (_viewFeatures & kDepthOnly) ++statistics.shadowDrawCalls;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 
 #include "platform/graphics/DrawList.h"
@@ -19,6 +20,13 @@ struct FrameValues {
     Vec4 sunDirection{0, 1, 0, 0}, sunColor, shadow, reflectionLevels;
     std::array<Vec4, kMaxPointLights> pointPlaces, pointColors;
 };
+
+/// The processor's clock, for what drawing costs it.
+inline double ClockSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+/// Counts time towards the view's `RenderStatistics::paintSeconds`.
+void AddPaintSeconds(double seconds, bool forShadows);
 
 /// Turns draw items into draw calls, on whatever framebuffer is bound. The context has one.
 class Painter {
@@ -72,11 +80,41 @@ private:
         uint64_t lastUse = 0;
     };
 
+    /// One item's share of a mesh that is merged in the world and kept: what it was made from, where it stood and
+    /// the tint that was baked into it.
+    struct Member {
+        const Mesh* mesh = nullptr;
+        uint64_t stamp = 0;
+        int subMesh = 0, subMeshCount = 1;
+        size_t bones = 0;
+        Mat4 toWorld{1};
+        Vec4 tint{1};
+        bool operator==(const Member&) const = default;
+        /// The same but for where it stands and its tint.
+        bool IsLike(const Member& other) const;
+    };
+    /// Small things merged into one mesh in the world, kept from one draw to the next while they stay the same, so
+    /// that what stands still is merged only once. A member that moves is written again in its place.
+    struct Merge {
+        std::vector<Member> members;
+        /// One for each member, and one for the end.
+        std::vector<Start> starts;
+        /// Which lists of vertex values it has: normals, colours, the three UV sets and bones; and whether the tints
+        /// are baked into the colours.
+        std::array<bool, 7> lists{};
+        Mesh mesh;
+        uint64_t lastUse = 0;
+    };
+
     /// Adds an item to a batch that merges, or begins one.
     void _merge(size_t index, size_t vertices);
     bool _mergesWith(size_t first, size_t other) const;
     /// False when one of them is not fit to draw.
     bool _drawMerged(std::span<const DrawItem* const> items, const Batch& batch);
+    /// As for a kept mesh of parts, below.
+    bool _buildMerge(Merge& merge, std::span<const DrawItem* const> items);
+    bool _updateMerge(Merge& merge, std::span<const DrawItem* const> items);
+    bool _writeMember(Merge& merge, size_t member, const DrawItem& item);
     /// Whether it goes into a kept mesh with others: it needs a draw to itself otherwise.
     bool _isPackable(const DrawItem& item) const;
     bool _packsWith(size_t first, size_t other);
@@ -106,7 +144,8 @@ private:
     std::vector<Batch> _batches;
     std::vector<size_t> _nextMerged, _openGroups, _openPacks;
     std::vector<size_t> _group;
-    Mesh _merged;
+    std::deque<Merge> _merges;
+    std::vector<Member> _members;
     /// The bones of a merged mesh that is still skinned, each item's after those of the items before it.
     std::vector<Mat4> _palette;
     // A deque, so that the meshes stay where they are, with what the GPU holds of them.
@@ -118,6 +157,8 @@ private:
     /// What a packed draw reads for the texture of offsets that its mesh already has applied, by the texture's name.
     std::vector<std::pair<std::string, PropertyBlock>> _noOffsets;
     uint64_t _passes = 0;
+    /// Spent in draw calls, since the context was made.
+    double _callSeconds = 0;
     const Material _plain{shader::kUnlit};
     SphericalHarmonics _ambient;
     uint32_t _viewFeatures = 0;

@@ -110,6 +110,12 @@ uint32_t AddReflection(FrameValues& frame) {
     return kReflectionCube;
 }
 
+void Gather(DrawList& list, DrawList::Pass pass, const Mat4& worldToClip, scene::LayerMask layers) {
+    const double start = ClockSeconds();
+    list.Collect(pass, worldToClip, layers);
+    AddPaintSeconds(ClockSeconds() - start, pass == DrawList::Pass::Shadows);
+}
+
 uint32_t DrawShadows(FrameValues& frame, const Light& sun, const View& view, scene::LayerMask layers) {
     const RenderQuality& quality = RenderQuality::Current();
     if (!quality.shadows || !sun.shadows || quality.shadowDistance <= 0) return 0;
@@ -123,7 +129,7 @@ uint32_t DrawShadows(FrameValues& frame, const Light& sun, const View& view, sce
                  View::Orthographic({-radius, -radius, 2 * radius, 2 * radius}, -kCasterReach - radius, 2 * radius)};
     FrameValues shadowFrame = FrameOf(fromSun);
     DrawList& list = Slot<Scratch>().list;
-    list.Collect(DrawList::Pass::Shadows, shadowFrame.worldToClip, layers);
+    Gather(list, DrawList::Pass::Shadows, shadowFrame.worldToClip, layers);
     if (list.Items().empty()) return 0;
 
     OfContext<ShadowMap>().BindForDrawing(size);
@@ -142,7 +148,7 @@ void DrawScene(const Camera& camera, const Mat4& worldToClip, scene::LayerMask l
     if (camera.clear <= Clear::Color) ClearColor(camera.background);
     if (camera.clear != Clear::Nothing) ClearDepth();
     DrawList& list = Slot<Scratch>().list;
-    list.Collect(DrawList::Pass::Scene, worldToClip, layers);
+    Gather(list, DrawList::Pass::Scene, worldToClip, layers);
     RenderStatistics::Current().visibleRenderers = list.RendererCount();
 
     // The sky comes after the solid things, so that only what shows of it is shaded.
@@ -157,7 +163,7 @@ void DrawScene(const Camera& camera, const Mat4& worldToClip, scene::LayerMask l
 
 void DrawOnTop(DrawList::Pass pass, const Mat4& worldToClip, scene::LayerMask layers) {
     DrawList& list = Slot<Scratch>().list;
-    list.Collect(pass, worldToClip, layers);
+    Gather(list, pass, worldToClip, layers);
     if (list.Items().empty()) return;
     ClearDepth();
     OfContext<Painter>().Draw(list.Items());

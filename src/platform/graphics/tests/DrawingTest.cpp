@@ -240,6 +240,37 @@ TEST_F(Drawing, SmallThingsOfAlikeMaterialsAreDrawnAsOneInTheirOwnColours) {
     EXPECT_THAT(At({0.5f, -0.5f}), Shows(At({0, -0.5f})));
 }
 
+TEST_F(Drawing, MergedThingsAreWrittenOnceAndAgainWhereTheyMoveOrChange) {
+    MeshRenderer& red = theme::AddShape(root, "Red", std::make_shared<Mesh>(*shapes::Quad(Vec2(0.5f))),
+                                        theme::Flat(kRed), {kLeftSide, 0});
+    MeshRenderer& green = Square(kGreen, {kRightSide, 0});
+    EXPECT_THAT(At(kLeftSide), Shows(kRed));
+    EXPECT_EQ(RenderStatistics::Current().packedVertices, 8);
+    EXPECT_THAT(At(kRightSide), Shows(kGreen));
+    EXPECT_EQ(RenderStatistics::Current().packedVertices, 0);
+    EXPECT_EQ(RenderStatistics::Current().drawCalls, 1);
+
+    // Moved, turned over and tinted anew, only it is written again, where it stands now.
+    red.GetNode().SetPosition({0, 0.5f, 0});
+    EXPECT_THAT(At({0, 0.5f}), Shows(kRed));
+    EXPECT_EQ(RenderStatistics::Current().packedVertices, 4);
+    EXPECT_THAT(At(kLeftSide), Shows(kBlack));
+    EXPECT_THAT(At(kRightSide), Shows(kGreen));
+    red.GetNode().SetLocalScale({-1, 1, 1});
+    red.SetColor(kBlue);
+    EXPECT_THAT(At({0, 0.5f}), Shows(kBlue));
+    EXPECT_EQ(RenderStatistics::Current().packedVertices, 4);
+
+    // Its mesh changed, and then the other gone.
+    for (Vec3& at : red.mesh->positions) at.y -= 1;
+    red.mesh->MarkChanged();
+    EXPECT_THAT(At({0, -0.5f}), Shows(kBlue));
+    EXPECT_THAT(At({0, 0.5f}), Shows(kBlack));
+    green.GetNode().SetActive(false);
+    EXPECT_THAT(At(kRightSide), Shows(kBlack));
+    EXPECT_THAT(At({0, -0.5f}), Shows(kBlue));
+}
+
 TEST_F(Drawing, ShadowsOfManyMaterialsTakeOneDrawUnlessAShaderMovesTheirVertices) {
     Lighting::Current().ambientIntensity = 0;
     RenderQuality::Current() = {.shadowDistance = 3, .shadowResolution = 256};
