@@ -56,7 +56,11 @@ std::vector<Ref<Player>> Room::OtherPlayers() const {
 }
 
 Ref<Player> Room::FindPlayer(int actor) const {
-    if (actor == _client.Me().ActorNumber()) return _client.Me();
+    return _find(actor);
+}
+
+Player* Room::_find(int actor) const {
+    if (actor == _client.Me().ActorNumber()) return &_client.Me();
     auto found = _others.find(actor);
     return found == _others.end() ? nullptr : found->second.get();
 }

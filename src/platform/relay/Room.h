@@ -65,6 +65,8 @@ private:
     friend class View;
 
     Room(Client& client, const wire::Joined& joined);
+    /// As `FindPlayer`, for those who need no reference.
+    Player* _find(int actor) const;
     bool _handle(wire::Op op, wire::Reader& reader);
     void _add(const wire::PlayerState& state);
     void _onPlayerLeft(const wire::PlayerLeft& left);

@@ -109,12 +109,10 @@ Ref<Player> View::Owner() const {
 }
 
 bool View::HasOwner() const {
-    Client& client = Client::Current();
-    Ref<Room> room = client.CurrentRoom();
+    const Room* room = Client::Current()._room.get();
     if (!room) return false;
     const int owner = OwnerActor();
-    return owner == client.Me().ActorNumber() || room->_others.contains(owner) ||
-           (room->_leaver && room->_leaver->ActorNumber() == owner);
+    return room->_find(owner) || (room->_leaver && room->_leaver->ActorNumber() == owner);
 }
 
 Ref<Player> View::Controller() const {
@@ -125,8 +123,12 @@ Ref<Player> View::Controller() const {
 }
 
 int View::ControllerActor() const {
-    Ref<Player> controller = Controller();
-    return controller ? controller->ActorNumber() : kRoomActor;
+    // As `Controller` decides, without a reference to anybody: every view asks this at every send.
+    Client& client = Client::Current();
+    const Room* room = client._room.get();
+    if (!room || _id == 0) return client.Me().ActorNumber();
+    if (const Player* owner = room->_find(OwnerActor()); owner && !owner->IsInactive()) return owner->ActorNumber();
+    return room->_find(room->_master) ? room->_master : kRoomActor;
 }
 
 void View::RequestOwnership() {
