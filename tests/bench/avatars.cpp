@@ -1,6 +1,10 @@
 // Other users' avatars, played back from their pose streams, in the studio and alone: the cost must grow with their
 // number and no faster, and a running playback must not allocate.
 
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
 #include "app/scenes/Register.h"
 #include "foundation/rendering/lod/AvatarManager.h"
 #include "people/avatar/Avatar.h"
@@ -129,32 +133,50 @@ struct Crowd {
     }
 };
 
+/// A frame of each crowd, in seconds. A frame's cost comes in a cycle of two (a packet every other frame), and a
+/// shared machine has spells of a few seconds in which everything runs slower, most of all what reads much memory.
+/// Frames are therefore timed in runs of a cycle of ten, a round is the median of its runs, and the lowest round is
+/// what other work on the machine left alone. The crowds take their rounds in turn, so that a slow spell falls on each
+/// alike, and the rounds go on for some seconds at least.
+std::vector<double> SteadyFrames(std::initializer_list<Crowd*> crowds) {
+    constexpr int kCycle = 10, kRuns = 15, kRounds = 7;
+    constexpr auto kLeastRounding = std::chrono::seconds(8);
+    std::vector<double> lowest(crowds.size(), std::numeric_limits<double>::infinity());
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < kRounds || std::chrono::steady_clock::now() < start + kLeastRounding; ++round) {
+        size_t which = 0;
+        for (Crowd* crowd : crowds) {
+            std::vector<double> runs;
+            for (int run = 0; run < kRuns; ++run) {
+                runs.push_back(bench::MedianSeconds(1,
+                                                    [crowd] {
+                                                        for (int i = 0; i < kCycle; ++i) crowd->Frame();
+                                                    }) /
+                               kCycle);
+            }
+            std::ranges::sort(runs);
+            lowest[which] = std::min(lowest[which], runs[kRuns / 2]);
+            ++which;
+        }
+    }
+    return lowest;
+}
+
 }  // namespace
 
 int main() {
     {
         // The budget: a frame of the app in a room, without GL.
         Crowd few(10, true), many(100, true);
-        const auto tenFrames = [](Crowd& crowd) {
-            return [&crowd] {
-                for (int i = 0; i < 10; ++i) crowd.Frame();
-            };
-        };
-        const double fewSeconds = bench::MedianSeconds(31, tenFrames(few)) / 10;
-        const double manySeconds = bench::MedianSeconds(31, tenFrames(many)) / 10;
+        const std::vector<double> seconds = SteadyFrames({&few, &many});
+        const double fewSeconds = seconds[0], manySeconds = seconds[1];
         bench::Report("avatars.room_frame_10", fewSeconds * 1e3, "ms");
         bench::Report("avatars.room_frame_100", manySeconds * 1e3, "ms");
         bench::Report("avatars.growth", manySeconds / fewSeconds, "times");
     }
     Crowd few(10), many(100);
-    // Ten frames a sample: one frame of a few avatars is too short to time alone.
-    const auto tenFrames = [](Crowd& crowd) {
-        return [&crowd] {
-            for (int i = 0; i < 10; ++i) crowd.Frame();
-        };
-    };
-    const double fewSeconds = bench::MedianSeconds(51, tenFrames(few)) / 10;
-    const double manySeconds = bench::MedianSeconds(51, tenFrames(many)) / 10;
+    const std::vector<double> seconds = SteadyFrames({&few, &many});
+    const double fewSeconds = seconds[0], manySeconds = seconds[1];
     bench::Report("avatars.frame_10", fewSeconds * 1e3, "ms");
     bench::Report("avatars.frame_100", manySeconds * 1e3, "ms");
     bench::Report("avatars.alone_growth", manySeconds / fewSeconds, "times");
