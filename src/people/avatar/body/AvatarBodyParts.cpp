@@ -107,7 +107,13 @@ void AvatarBodyPart::SetLod(bool isVisible, int distance) {
             std::min(std::clamp(distance, AvatarManager::SkipAvatarLevel(), rendering::LodController::kCoarsestLevel),
                      int(bodyComponents.size()) - 1);
     }
-    ActiveBodyComponent = index >= 0 ? bodyComponents[size_t(index)] : nullptr;
+    const Ref<AvatarBodyComponent> active = index >= 0 ? bodyComponents[size_t(index)] : nullptr;
+    if (active && active != ActiveBodyComponent && dynamic_cast<IAvatarBlendShapeDriver*>(this)) {
+        // Another level's mesh holds the face weights of the last time that it was shown.
+        if (const Ref<AvatarEntity> entity = GetNode().GetInParents<AvatarEntity>(scene::Search::All))
+            entity->OweFaceWeights();
+    }
+    ActiveBodyComponent = active;
     for (size_t i = 0; i < bodyComponents.size(); ++i) {
         const Ref<AvatarBodyComponent>& component = bodyComponents[i];
         if (component && component->IsEnabled()) component->GetNode().SetActive(int(i) == index);

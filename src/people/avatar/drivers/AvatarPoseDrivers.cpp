@@ -77,19 +77,33 @@ void AvatarPoseDriverHands::DrivePose(const AvatarDataModel& model) {
     if (SquaredLength(root.LocalScale()) >= kZero) root.SetLocalScale(Vec3(0));
 }
 
+scene::Node* AvatarPoseDriverHands::_wrist() const {
+    if (joints.empty()) return nullptr;
+    // As the entity sets it up, the wrist is the driver's own node, which lives as long as the driver does: that
+    // spares a look at the reference in each frame.
+    if (joints[0].Key() == &GetNode()) return &GetNode();
+    return joints[0].Get();
+}
+
 void AvatarPoseDriverHands::DriveChanged(const AvatarDataModel& model, PoseChanges changes) {
     const bool isLeft = hand == Handedness::Left;
     const std::vector<JointPose>& poses = isLeft ? model.handLeft : model.handRight;
     // A hidden hand, or one that must be shown again, takes the whole way.
     const uint32_t changed = changes.Hand(hand) | 1;
+    scene::Node* wrist = _wrist();
     if (changed == PoseChanges::kAll || !(isLeft ? model.handLeftTracked : model.handRightTracked) || poses.empty() ||
-        joints.empty() || !joints[0] || SquaredLength(joints[0]->LocalScale()) < kZero)
+        !wrist || SquaredLength(wrist->LocalScale()) < kZero)
         return DrivePose(model);
     const UpdateHandTransformsJob job{poses, updateRootPose, _driven};
     for (uint32_t left = changed; left; left &= left - 1) {
         const auto i = size_t(std::countr_zero(left));
         if (i >= joints.size() || i >= poses.size()) break;
-        if (!Kept(_driven, poses[i], i) && joints[i]) job.Execute(int(i), *joints[i]);
+        if (Kept(_driven, poses[i], i)) continue;
+        if (i == 0) {
+            job.Execute(0, *wrist);
+        } else if (joints[i]) {
+            job.Execute(int(i), *joints[i]);
+        }
     }
 }
 

@@ -27,6 +27,9 @@ public:
 struct PoseChanges {
     static constexpr uint32_t kAll = ~0u;
     uint32_t handLeft = kAll, handRight = kAll;
+    /// Whether the model is a new blend of the same two frames as the last one: then only the rig, the body and the
+    /// wrists may have moved, and the face weights and what is tracked are as they were.
+    bool onlyBlendMoved = false;
     uint32_t Hand(Handedness side) const { return side == Handedness::Left ? handLeft : handRight; }
     bool IsAll() const { return handLeft == kAll && handRight == kAll; }
 };
@@ -91,6 +94,7 @@ public:
 
 private:
     void OnCreate() override;
+    scene::Node* _wrist() const;
 
     Ref<AvatarEntity> _entity;
 };

@@ -138,9 +138,15 @@ void AvatarEntity::DrivePose(const AvatarDataModel& model, PoseChanges changes) 
             driver->DriveChanged(model, changes);
         }
     }
-    for (const auto& driver : _blendShapeDrivers) {
-        if (driver) driver->SetBlendShapeValues(model);
+    // A mesh that was switched to, or a driver that came since, has not had the weights yet.
+    if (!changes.onlyBlendMoved || _faceWeightsOwed) {
+        _faceWeightsOwed = false;
+        for (const auto& driver : _blendShapeDrivers) {
+            if (driver) driver->SetBlendShapeValues(model);
+        }
     }
+    // Whether the hands show goes by what is tracked, which a blend leaves as it was.
+    if (changes.onlyBlendMoved) return;
     const auto atOrigin = [](const std::vector<JointPose>& hand) {
         return hand.empty() || SquaredLength(hand[0].Position) <= 1e-4f;
     };
@@ -152,6 +158,7 @@ void AvatarEntity::DrivePose(const AvatarDataModel& model, PoseChanges changes) 
 void AvatarEntity::RegisterBlendShapeDriver(IAvatarBlendShapeDriver& driver) {
     if (std::ranges::find(_blendShapeDrivers, &driver) == _blendShapeDrivers.end())
         _blendShapeDrivers.push_back(&driver);
+    _faceWeightsOwed = true;
 }
 
 void AvatarEntity::UnregisterBlendShapeDriver(IAvatarBlendShapeDriver& driver) {
@@ -160,6 +167,7 @@ void AvatarEntity::UnregisterBlendShapeDriver(IAvatarBlendShapeDriver& driver) {
 
 void AvatarEntity::UpdateBlendShapeDrivers() {
     _blendShapeDrivers = GetNode().GetAllInChildren<IAvatarBlendShapeDriver>(scene::Search::All);
+    _faceWeightsOwed = true;
 }
 
 }  // namespace atrium::avatar

@@ -43,13 +43,16 @@ public:
     /// Where the voice comes from: below the head joint.
     Ref<scene::Node> mouthAnchor;
 
-    /// Hands a copy of the model to every driver, then shows or hides the hands. The drivers may pass over what
-    /// `changes` says is as the last call left it.
+    /// Hands a copy of the model to every driver, then shows or hides the hands. The drivers, the face and the hands'
+    /// showing may pass over what `changes` says is as the last call left it.
     void DrivePose(const AvatarDataModel& model, PoseChanges changes = {});
     void RegisterBlendShapeDriver(IAvatarBlendShapeDriver& driver);
     void UnregisterBlendShapeDriver(IAvatarBlendShapeDriver& driver);
     /// Looks for them again below the avatar, as after accessories were put on.
     void UpdateBlendShapeDrivers();
+    /// The next pose gives the face weights to every blend-shape driver, even if they are as they were: a driver has
+    /// switched to a mesh that has not had them.
+    void OweFaceWeights() { _faceWeightsOwed = true; }
 
     std::vector<Ref<scene::Node>> BonesBody() const override { return bodyJoints; }
     std::vector<Ref<scene::Node>> BonesHandLeft() const override { return {}; }
@@ -69,6 +72,7 @@ private:
     void _updateHand(Handedness side);
 
     bool _isSetUp = false;
+    bool _faceWeightsOwed = true;
     Ref<AvatarPoseProviderBase> _poseProvider;
     xr::PerSide<Ref<AvatarPoseProviderBase>> _controllerPoseProviders, _handPoseProviders;
     Ref<IAvatarBlendShapeProvider> _faceMimicProvider;

@@ -1,6 +1,7 @@
 #include "people/avatar/pose/AvatarModelObservable.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "people/avatar/body/AvatarHandCollider.h"
 #include "platform/base/Log.h"
@@ -35,25 +36,39 @@ void BlendMoving(const AvatarDataModel& from, const AvatarDataModel& to, float t
     blendWrist(from.handRight, from.handRightTracked, to.handRight, to.handRightTracked, result.handRight);
 }
 
-/// Copies a hand into `result`, and tells which of its joints were not there already.
-uint32_t CopyHand(const std::vector<JointPose>& hand, std::vector<JointPose>& result) {
-    uint32_t changed = result.size() != hand.size() || hand.size() > 32 ? PoseChanges::kAll : 0;
-    result.resize(hand.size());
-    for (size_t i = 0; i < hand.size(); ++i) {
-        if (result[i].Position != hand[i].Position || result[i].Rotation != hand[i].Rotation) changed |= 1u << (i % 32);
+/// Copies into `result` those joints of a hand that `unseen` names, and tells which of them were not there already.
+/// The others must hold what `hand` does; all are copied when the lengths differ.
+uint32_t CopyHand(const std::vector<JointPose>& hand, std::vector<JointPose>& result, uint32_t unseen) {
+    if (result.size() != hand.size() || hand.size() > 32) {
+        result.assign(hand.begin(), hand.end());
+        return PoseChanges::kAll;
+    }
+    uint32_t changed = 0;
+    for (uint32_t left = unseen & (hand.size() >= 32 ? ~0u : (1u << hand.size()) - 1); left; left &= left - 1) {
+        const auto i = size_t(std::countr_zero(left));
+        if (result[i].Position != hand[i].Position || result[i].Rotation != hand[i].Rotation) changed |= 1u << i;
         result[i] = hand[i];
     }
     return changed;
 }
 
-/// `Interpolate`, telling which hand joints it changed.
-PoseChanges InterpolateChanges(const AvatarDataModel& from, const AvatarDataModel& to, float t,
-                               AvatarDataModel& result) {
+/// The joints of a hand that a frame just read into it may have changed: those it carried, and the wrist.
+uint32_t DecodedJoints(const std::vector<JointPose>& hand) {
+    if (hand.size() > 32) return PoseChanges::kAll;
+    uint32_t decoded = 1;
+    for (size_t i = 1; i < hand.size(); ++i) decoded |= uint32_t(hand[i].Updated) << i;
+    return decoded;
+}
+
+/// `Interpolate`, telling which hand joints it changed. Of the hands, only the joints that `unseen` names are looked
+/// at; the others must already hold what `to` does.
+PoseChanges InterpolateChanges(const AvatarDataModel& from, const AvatarDataModel& to, float t, AvatarDataModel& result,
+                               PoseChanges unseen = {}) {
     result.body.resize(to.body.size());
     std::ranges::copy(to.body, result.body.begin());
     PoseChanges changes;
-    changes.handLeft = CopyHand(to.handLeft, result.handLeft);
-    changes.handRight = CopyHand(to.handRight, result.handRight);
+    changes.handLeft = CopyHand(to.handLeft, result.handLeft, unseen.handLeft);
+    changes.handRight = CopyHand(to.handRight, result.handRight, unseen.handRight);
     // A hand that starts or stops being tracked is shown or hidden as a whole.
     if (std::exchange(result.handLeftTracked, to.handLeftTracked) != to.handLeftTracked)
         changes.handLeft = PoseChanges::kAll;
@@ -121,6 +136,7 @@ void AvatarModelObservable::OnDisable() {
     _playbackQueue.clear();
     _firstFrameReceived = false;
     _blendDriven = _skeletonFollows = false;
+    _unseenJoints = {};
 }
 
 bool AvatarModelObservable::_isSender() const {
@@ -208,7 +224,12 @@ void AvatarModelObservable::_takeOldest() {
     AvatarTransportPacketFrame& frame = _playbackQueue.front();
     _currentFrameDuration = float(std::clamp(frame.frameDurationMs, 0, kLongestFrameMs)) / 1000;
     _blendDriven = false;
-    if (frame.Read(_nextModel) && !_firstFrameReceived) {
+    const bool read = frame.Read(_nextModel);
+    // A hand that the frame tracks was decoded just now, so the look at its joints costs no reads from memory; one
+    // that it does not track was left as it was.
+    if (read && _nextModel.handLeftTracked) _unseenJoints.handLeft |= DecodedJoints(_nextModel.handLeft);
+    if (read && _nextModel.handRightTracked) _unseenJoints.handRight |= DecodedJoints(_nextModel.handRight);
+    if (read && !_firstFrameReceived) {
         _firstFrameReceived = true;
         KeepBlendStart(_nextModel, _previousModel);
         _lastFrameTime = _now;
@@ -247,9 +268,10 @@ void AvatarModelObservable::_play(double time) {
         // frame drives only the hand joints that it moved, once the skeleton has what the blend held before.
         if (_blendDriven) {
             BlendMoving(_previousModel, _nextModel, t, _interpolatedModel);
-            _entity->DrivePose(_interpolatedModel, {.handLeft = 0, .handRight = 0});
+            _entity->DrivePose(_interpolatedModel, {.handLeft = 0, .handRight = 0, .onlyBlendMoved = true});
         } else {
-            PoseChanges changes = InterpolateChanges(_previousModel, _nextModel, t, _interpolatedModel);
+            PoseChanges changes = InterpolateChanges(_previousModel, _nextModel, t, _interpolatedModel,
+                                                     std::exchange(_unseenJoints, {0, 0}));
             if (!_skeletonFollows) changes = {};
             _entity->DrivePose(_interpolatedModel, changes);
             _blendDriven = _skeletonFollows = true;

@@ -78,6 +78,9 @@ private:
     bool _blendDriven = false;
     /// Whether the skeleton holds what `_interpolatedModel` does, since the stream last started.
     bool _skeletonFollows = false;
+    /// The hand joints of `_nextModel` that frames have changed since `_interpolatedModel` was last given them: a new
+    /// frame copies only those, rather than the whole of both hands.
+    PoseChanges _unseenJoints;
     uint16_t _sendSequence = 0;
     float _currentFrameDuration = 0;
     bool _firstFrameReceived = false;

@@ -6,10 +6,12 @@
 #include "people/avatar/art/Presets.h"
 #include "people/avatar/body/AvatarBodyParts.h"
 #include "people/avatar/lod/AvatarLodController.h"
+#include "people/avatar/pose/AvatarModelObservable.h"
 #include "people/avatar/spawn/AvatarMirror.h"
 #include "people/avatar/spawn/PlayerHighlighter.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/LodGroup.h"
+#include "platform/relay/WireValue.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scenes.h"
 #include "platform/scene/Template.h"
@@ -126,6 +128,31 @@ TEST(AvatarBeard, ADriveWithoutAMeshIsSkippedAndTheBeardFollowsTheJawLater) {
     ASSERT_TRUE(beard->ActiveBodyComponent);
     beard->SetBlendShapeValues(model);
     EXPECT_EQ(beard->ActiveBodyComponent->mesh->BlendShapeWeight(0), 80);
+}
+
+// Between two frames of a stream the face weights are not given again: a level switched to meanwhile must have them
+// at once all the same.
+TEST(AvatarFace, ALevelSwitchedToBetweenFramesShowsTheStreamsFace) {
+    Room room(false);
+    room.stage.Step(4);
+    const Ref<AvatarBodyComponent> first = room.FaceShown();
+    ASSERT_TRUE(first);
+    AvatarDataModel model = AvatarDataModel::Sized(true);
+    const size_t jaw = FaceIndex(FaceSlot::jawDrop);
+    model.faceWeights[jaw] = 80;
+    AvatarTransportPacket packet;
+    packet.Queue(model, 40, false);
+    const ByteView bytes = packet.Write();
+    relay::StreamReader reader(Value::Array{relay::ToWire(Bytes(bytes.begin(), bytes.end()))});
+    room.avatar->Get<AvatarModelObservable>()->ReadStream(reader, {});
+    room.stage.Step(2);
+    ASSERT_EQ(first->mesh->BlendShapeWeight(int(jaw)), 80);
+    const Ref<AvatarFace> face = room.avatar->GetInChildren<AvatarFace>(scene::Search::All);
+    face->SetLod(true, face->LODDistance + 1);
+    room.stage.Step();
+    const Ref<AvatarBodyComponent> second = room.FaceShown();
+    ASSERT_TRUE(second && second != first);
+    EXPECT_EQ(second->mesh->BlendShapeWeight(int(jaw)), 80);
 }
 
 TEST(AvatarBeard, ItsSwitchesCutAFourByFourMask) {
