@@ -35,6 +35,16 @@ public:
 class AvatarEntity : public scene::Component, public IAvatarSyncBodyJoints {
 public:
     AvatarTypeEnum AvatarType = AvatarTypeEnum::Remote;
+
+private:
+    // What driving a pose reads in every frame comes first and together, beside the type.
+    bool _isSetUp = false;
+    bool _faceWeightsOwed = true;
+    std::vector<Ref<AvatarPoseDriverBase>> _poseDrivers;
+    std::vector<Ref<IAvatarBlendShapeDriver>> _blendShapeDrivers;
+    Ref<IAvatarHand> _avatarHand;
+
+public:
     /// The skeleton's root first, the head last.
     std::vector<Ref<scene::Node>> bodyJoints;
     /// The wrist first.
@@ -71,15 +81,10 @@ private:
     void _setUp();
     void _updateHand(Handedness side);
 
-    bool _isSetUp = false;
-    bool _faceWeightsOwed = true;
     Ref<AvatarPoseProviderBase> _poseProvider;
     xr::PerSide<Ref<AvatarPoseProviderBase>> _controllerPoseProviders, _handPoseProviders;
     Ref<IAvatarBlendShapeProvider> _faceMimicProvider;
     std::vector<Ref<IAvatarBlendShapeProvider>> _blendShapeProviders;
-    std::vector<Ref<AvatarPoseDriverBase>> _poseDrivers;
-    std::vector<Ref<IAvatarBlendShapeDriver>> _blendShapeDrivers;
-    Ref<IAvatarHand> _avatarHand;
 };
 
 }  // namespace atrium::avatar

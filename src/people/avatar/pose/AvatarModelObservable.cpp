@@ -21,10 +21,12 @@ Pose Blend(const JointPose& from, const JointPose& to, float t) {
 }
 
 /// What a blend of two models changes as `t` runs: the rig, the body joints that both have, and each wrist that both
-/// track. The rest of `result` must already be `to`.
+/// track. The rest of `result` must already be `to`, and so must each body joint that is the same in both, which is
+/// left as it is.
 void BlendMoving(const AvatarDataModel& from, const AvatarDataModel& to, float t, AvatarDataModel& result) {
     result.rig = Blend(from.rig, to.rig, t);
     for (size_t i = 0; i < to.body.size() && i < from.body.size(); ++i) {
+        if (from.body[i].Position == to.body[i].Position && from.body[i].Rotation == to.body[i].Rotation) continue;
         result.body[i] = Blend(from.body[i], to.body[i], t);
         result.body[i].Updated = to.body[i].Updated;
     }

@@ -43,11 +43,6 @@ private:
     void _takeOldest();
     bool _isSender() const;
 
-    Ref<AvatarEntity> _entity;
-    Ref<scene::Component> _bodySync;
-    double _lastPacketTime = 0, _lastFrameTime = 0, _nextFrameTimestamp = 0;
-    std::optional<double> _lastFullUpdate;
-    AvatarTransportPacket _packet;
     /// The frames still to play, oldest first. Its array is kept from packet to packet, so that a running stream
     /// does not allocate for it.
     class FrameQueue {
@@ -63,28 +58,37 @@ private:
         std::vector<AvatarTransportPacketFrame> _frames;
         size_t _head = 0;
     };
+
+    // What playback reads in every frame comes first and together, so that a crowd of avatars reads little memory.
+    Ref<AvatarEntity> _entity;
+    bool _isWriting = false;
+    bool _firstFrameReceived = false;
+    /// Whether the skeleton was given the whole of the blend between these two frames, so that only what moves
+    /// with the blend is left to drive.
+    bool _blendDriven = false;
+    /// Whether the skeleton holds what `_interpolatedModel` does, since the stream last started.
+    bool _skeletonFollows = false;
+    float _currentFrameDuration = 0;
+    double _lastFrameTime = 0, _nextFrameTimestamp = 0;
+    double _previousTime = 0, _now = 0;
     FrameQueue _playbackQueue;
+    /// The hand joints of `_nextModel` that frames have changed since `_interpolatedModel` was last given them: a new
+    /// frame copies only those, rather than the whole of both hands.
+    PoseChanges _unseenJoints;
+    /// A blend starts from `_previousModel`, of which only what it moves is kept.
+    AvatarDataModel _previousModel, _nextModel, _interpolatedModel;
+
+    Ref<scene::Component> _bodySync;
+    double _lastPacketTime = 0, _lastReceiveTime = 0;
+    std::optional<double> _lastFullUpdate;
+    AvatarTransportPacket _packet;
     /// The packet last read, whose array of frames the next one fills.
     AvatarTransportPacket _received;
     AvatarDataModel _receivedModel, _previousSample;
     /// Buffers that the sender fills in place from sample to sample and from send to send.
     AvatarDataModel _sampled;
     Value _sent;
-    bool _isWriting = false;
-    /// A blend starts from `_previousModel`, of which only what it moves is kept.
-    AvatarDataModel _previousModel, _nextModel, _interpolatedModel;
-    /// Whether the skeleton was given the whole of the blend between these two frames, so that only what moves
-    /// with the blend is left to drive.
-    bool _blendDriven = false;
-    /// Whether the skeleton holds what `_interpolatedModel` does, since the stream last started.
-    bool _skeletonFollows = false;
-    /// The hand joints of `_nextModel` that frames have changed since `_interpolatedModel` was last given them: a new
-    /// frame copies only those, rather than the whole of both hands.
-    PoseChanges _unseenJoints;
     uint16_t _sendSequence = 0;
-    float _currentFrameDuration = 0;
-    bool _firstFrameReceived = false;
-    double _previousTime = 0, _lastReceiveTime = 0, _now = 0;
 };
 
 }  // namespace atrium::avatar
