@@ -165,6 +165,15 @@ bool CanMerge(const DrawItem& item) {
     return shader.vertex.empty() && shader.surface.find("vLocal") == std::string::npos;
 }
 
+/// A list of a mesh's vertex values into its place in a merged mesh, or the filler where the mesh has none of them.
+template <class List, class Value>
+void CopyOrFill(List& list, size_t at, const List& source, size_t count, Value filler) {
+    if (source.size() == count)
+        std::ranges::copy(source, list.begin() + at);
+    else
+        std::fill_n(list.begin() + at, count, filler);
+}
+
 /// One to build anew: the one that has waited longest, when it has waited long or too many are kept; else a new one.
 template <class Kept>
 Kept& SpareOf(std::deque<Kept>& kept, uint64_t passes, size_t most) {
@@ -303,6 +312,73 @@ bool Painter::_mergesWith(size_t first, size_t other) const {
     return a.material == b.material && _instances[first].tint == _instances[other].tint;
 }
 
+template <class Write>
+bool Painter::_build(Kept& kept, std::span<const DrawItem* const> all, uint16_t leastBones, std::array<bool, 6> lists,
+                     const char* name, Write write) {
+    kept.starts.clear();
+    Start end;
+    for (size_t index : _group) {
+        const DrawItem& item = *all[index];
+        kept.starts.push_back(end);
+        end.vertex += uint32_t(item.mesh->positions.size());
+        end.index += uint32_t(IndicesOf(item).size() / 3 * 3);
+        end.bone += std::max(uint16_t(item.bones.size()), leastBones);
+    }
+    kept.starts.push_back(end);
+    Mesh& merged = kept.mesh;
+    merged.Clear();
+    merged.name = name;
+    const auto [normals, colors, uv, uv2, uv3, skinned] = lists;
+    merged.positions.resize(end.vertex);
+    merged.normals.resize(normals ? end.vertex : 0);
+    merged.colors.resize(colors ? end.vertex : 0);
+    merged.uv.resize(uv ? end.vertex : 0);
+    merged.uv2.resize(uv2 ? end.vertex : 0);
+    merged.uv3.resize(uv3 ? end.vertex : 0);
+    merged.boneWeights.resize(skinned ? end.vertex : 0);
+    merged.indices.resize(end.index);
+    for (size_t n = 0; n < _group.size(); ++n) {
+        if (!write(n, *all[_group[n]])) return false;
+    }
+    merged.MarkChanged();
+    return true;
+}
+
+template <class Entry, class Write>
+bool Painter::_rewrite(Kept& kept, std::vector<Entry>& entries, const std::vector<Entry>& now, Write write) {
+    bool uploaded = true;
+    for (size_t n = 0; n < now.size(); ++n) {
+        if (entries[n] == now[n]) continue;
+        entries[n] = now[n];
+        if (!write(n)) {
+            entries.clear();
+            return false;
+        }
+        const Start start = kept.starts[n], end = kept.starts[n + 1];
+        uploaded = uploaded &&
+                   UpdateMesh(kept.mesh, start.vertex, end.vertex - start.vertex, start.index, end.index - start.index);
+    }
+    if (!uploaded) kept.mesh.MarkChanged();
+    return true;
+}
+
+bool Painter::_fits(const DrawItem& item, Start start, Start end) {
+    const size_t count = item.mesh->positions.size();
+    const std::span<const uint32_t> indices = IndicesOf(item);
+    return count == end.vertex - start.vertex && indices.size() / 3 * 3 == end.index - start.index &&
+           std::ranges::none_of(indices, [&](uint32_t i) { return i >= count; });
+}
+
+void Painter::_writeFaces(Mesh& merged, const DrawItem& item, Start start, bool turn) {
+    const std::span<const uint32_t> indices = IndicesOf(item);
+    auto out = merged.indices.begin() + start.index;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        *out++ = start.vertex + indices[i];
+        *out++ = start.vertex + indices[turn ? i + 2 : i + 1];
+        *out++ = start.vertex + indices[turn ? i + 1 : i + 2];
+    }
+}
+
 bool Painter::_drawMerged(std::span<const DrawItem* const> all, const Batch& batch) {
     _group.clear();
     for (size_t i = batch.first, n = 0; n < batch.count; i = _nextMerged[i], ++n) _group.push_back(i);
@@ -330,13 +406,16 @@ bool Painter::_drawMerged(std::span<const DrawItem* const> all, const Batch& bat
                    std::ranges::equal(each.members, _members,
                                       [](const Member& a, const Member& b) { return a.IsLike(b); });
         });
-        if (like != _merges.end() && _updateMerge(*like, all)) {
+        if (like != _merges.end() && _rewrite(*like, like->members, _members,
+                                              [&](size_t n) { return _writeMember(*like, n, *all[_group[n]]); })) {
             merge = &*like;
         } else {
             merge = like != _merges.end() ? &*like : &SpareOf(_merges, _passes, kMostMerges);
             merge->members = _members;
             merge->lists = lists;
-            if (!_buildMerge(*merge, all)) {
+            const auto [normals, colors, uv, uv2, uv3, skinned, _] = lists;
+            if (!_build(*merge, all, 0, {normals && !skinned, colors, uv, uv2, uv3, skinned}, "Merged",
+                        [&](size_t n, const DrawItem& item) { return _writeMember(*merge, n, item); })) {
                 merge->members.clear();
                 return false;
             }
@@ -362,69 +441,16 @@ bool Painter::Member::IsLike(const Member& other) const {
            subMeshCount == other.subMeshCount && bones == other.bones;
 }
 
-bool Painter::_buildMerge(Merge& merge, std::span<const DrawItem* const> all) {
-    merge.starts.clear();
-    Start end;
-    for (size_t n = 0; n < _group.size(); ++n) {
-        const DrawItem& item = *all[_group[n]];
-        merge.starts.push_back(end);
-        end.vertex += uint32_t(item.mesh->positions.size());
-        end.index += uint32_t(IndicesOf(item).size() / 3 * 3);
-        end.bone += uint16_t(item.bones.size());
-    }
-    merge.starts.push_back(end);
-    Mesh& merged = merge.mesh;
-    merged.Clear();
-    merged.name = "Merged";
-    const auto [normals, colors, uv, uv2, uv3, skinned, bakes] = merge.lists;
-    merged.positions.resize(end.vertex);
-    merged.normals.resize(normals && !skinned ? end.vertex : 0);
-    merged.colors.resize(colors ? end.vertex : 0);
-    merged.uv.resize(uv ? end.vertex : 0);
-    merged.uv2.resize(uv2 ? end.vertex : 0);
-    merged.uv3.resize(uv3 ? end.vertex : 0);
-    merged.boneWeights.resize(skinned ? end.vertex : 0);
-    merged.indices.resize(end.index);
-    for (size_t n = 0; n < _group.size(); ++n) {
-        if (!_writeMember(merge, n, *all[_group[n]])) return false;
-    }
-    merged.MarkChanged();
-    return true;
-}
-
-bool Painter::_updateMerge(Merge& merge, std::span<const DrawItem* const> all) {
-    bool uploaded = true;
-    for (size_t n = 0; n < _group.size(); ++n) {
-        if (merge.members[n] == _members[n]) continue;
-        merge.members[n] = _members[n];
-        if (!_writeMember(merge, n, *all[_group[n]])) {
-            merge.members.clear();
-            return false;
-        }
-        // Only what changed goes to the graphics card again.
-        const Start start = merge.starts[n], end = merge.starts[n + 1];
-        uploaded = uploaded && UpdateMesh(merge.mesh, start.vertex, end.vertex - start.vertex, start.index,
-                                          end.index - start.index);
-    }
-    if (!uploaded) merge.mesh.MarkChanged();
-    return true;
-}
-
 bool Painter::_writeMember(Merge& merge, size_t n, const DrawItem& item) {
     const Member& member = merge.members[n];
     const Mesh& mesh = *item.mesh;
     const Start start = merge.starts[n], end = merge.starts[n + 1];
+    if (!_fits(item, start, end)) return false;
     const size_t count = mesh.positions.size();
-    const std::span<const uint32_t> indices = IndicesOf(item);
-    // Such a mesh is refused where it is drawn alone.
-    if (count != end.vertex - start.vertex || indices.size() / 3 * 3 != end.index - start.index ||
-        std::ranges::any_of(indices, [&](uint32_t i) { return i >= count; }))
-        return false;
     Mesh& merged = merge.mesh;
     RenderStatistics::Current().packedVertices += int(count);
     const auto [normals, colors, uv, uv2, uv3, skinned, bakes] = merge.lists;
     const auto at = [&](auto& list) { return list.begin() + start.vertex; };
-    auto out = merged.indices.begin() + start.index;
     if (skinned) {
         // Still skinned where it is drawn, by its own bones among the group's: only a depth comes this way, and
         // its faces are not culled.
@@ -438,9 +464,7 @@ bool Painter::_writeMember(Merge& merge, size_t n, const DrawItem& item) {
             merged.boneWeights[start.vertex + i] = skin;
         }
         std::ranges::copy(mesh.positions, at(merged.positions));
-        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-            for (size_t k = 0; k < 3; ++k) *out++ = start.vertex + indices[i + k];
-        }
+        _writeFaces(merged, item, start, false);
         return true;
     }
     const Mat4& toWorld = member.toWorld;
@@ -459,11 +483,7 @@ bool Painter::_writeMember(Merge& merge, size_t n, const DrawItem& item) {
         }
     }
     const auto copy = [&](auto& list, const auto& source, auto filler, bool wanted) {
-        if (!wanted) return;
-        if (source.empty())
-            std::fill_n(at(list), count, filler);
-        else
-            std::ranges::copy(source, at(list));
+        if (wanted) CopyOrFill(list, start.vertex, source, count, filler);
     };
     copy(merged.colors, mesh.colors, kWhite, colors);
     if (bakes) {
@@ -478,12 +498,7 @@ bool Painter::_writeMember(Merge& merge, size_t n, const DrawItem& item) {
     copy(merged.uv, mesh.uv, Vec2(), uv);
     copy(merged.uv2, mesh.uv2, Vec2(), uv2);
     copy(merged.uv3, mesh.uv3, Vec2(), uv3);
-    // A mirrored piece is turned back, for it is drawn as one that is not.
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        *out++ = start.vertex + indices[i];
-        *out++ = start.vertex + indices[turn < 0 ? i + 2 : i + 1];
-        *out++ = start.vertex + indices[turn < 0 ? i + 1 : i + 2];
-    }
+    _writeFaces(merged, item, start, turn < 0);
     return true;
 }
 
@@ -588,13 +603,17 @@ bool Painter::_drawPacked(std::span<const DrawItem* const> all, const Batch& bat
             return each.lastUse != _passes && each.withLooks == withLooks &&
                    std::ranges::equal(each.parts, _parts, [](const Part& a, const Part& b) { return a.IsLike(b); });
         });
-        if (like != _kept.end() && _updatePack(*like, all)) {
+        if (like != _kept.end() && like->lists == _listsOf(all, withLooks) &&
+            _rewrite(*like, like->parts, _parts, [&](size_t n) { return _writePart(*like, n, *all[_group[n]]); })) {
             pack = &*like;
         } else {
-            pack = like != _kept.end() ? &*like : &_sparePack();
+            pack = like != _kept.end() ? &*like : &SpareOf(_kept, _passes, kMostKept);
             pack->parts = _parts;
             pack->withLooks = withLooks;
-            if (!_buildPack(*pack, all)) {
+            pack->lists = _listsOf(all, withLooks);
+            const auto [normals, colors, uv, uv2, uv3] = pack->lists;
+            if (!_build(*pack, all, 1, {normals, colors, uv, uv2, uv3, true}, "Packed",
+                        [&](size_t n, const DrawItem& item) { return _writePart(*pack, n, item); })) {
                 pack->parts.clear();
                 return false;
             }
@@ -651,10 +670,6 @@ bool Painter::Part::IsLike(const Part& other) const {
            bones == other.bones && isMirrored == other.isMirrored;
 }
 
-Painter::Pack& Painter::_sparePack() {
-    return SpareOf(_kept, _passes, kMostKept);
-}
-
 std::array<bool, 5> Painter::_listsOf(std::span<const DrawItem* const> all, bool withLooks) const {
     auto any = [&](auto list) {
         return withLooks && std::ranges::any_of(_group, [&](size_t i) { return !(all[i]->mesh->*list).empty(); });
@@ -662,65 +677,12 @@ std::array<bool, 5> Painter::_listsOf(std::span<const DrawItem* const> all, bool
     return {withLooks, any(&Mesh::colors), any(&Mesh::uv), any(&Mesh::uv2), any(&Mesh::uv3)};
 }
 
-bool Painter::_buildPack(Pack& pack, std::span<const DrawItem* const> all) {
-    pack.lists = _listsOf(all, pack.withLooks);
-    pack.starts.clear();
-    Start end;
-    for (size_t n = 0; n < _group.size(); ++n) {
-        const DrawItem& item = *all[_group[n]];
-        pack.starts.push_back(end);
-        end.vertex += uint32_t(item.mesh->positions.size());
-        end.index += uint32_t(IndicesOf(item).size() / 3 * 3);
-        end.bone += uint16_t(std::max<size_t>(item.bones.size(), 1));
-    }
-    pack.starts.push_back(end);
-    Mesh& merged = pack.mesh;
-    merged.Clear();
-    merged.name = "Packed";
-    const auto [normals, colors, uv, uv2, uv3] = pack.lists;
-    merged.positions.resize(end.vertex);
-    merged.normals.resize(normals ? end.vertex : 0);
-    merged.colors.resize(colors ? end.vertex : 0);
-    merged.uv.resize(uv ? end.vertex : 0);
-    merged.uv2.resize(uv2 ? end.vertex : 0);
-    merged.uv3.resize(uv3 ? end.vertex : 0);
-    merged.boneWeights.resize(end.vertex);
-    merged.indices.resize(end.index);
-    for (size_t n = 0; n < _group.size(); ++n) {
-        if (!_writePart(pack, n, *all[_group[n]])) return false;
-    }
-    merged.MarkChanged();
-    return true;
-}
-
-bool Painter::_updatePack(Pack& pack, std::span<const DrawItem* const> all) {
-    if (pack.lists != _listsOf(all, pack.withLooks)) return false;
-    bool uploaded = true;
-    for (size_t n = 0; n < _group.size(); ++n) {
-        if (pack.parts[n] == _parts[n]) continue;
-        pack.parts[n] = _parts[n];
-        if (!_writePart(pack, n, *all[_group[n]])) {
-            pack.parts.clear();
-            return false;
-        }
-        // Only what changed goes to the graphics card again.
-        const Start start = pack.starts[n], end = pack.starts[n + 1];
-        uploaded = uploaded &&
-                   UpdateMesh(pack.mesh, start.vertex, end.vertex - start.vertex, start.index, end.index - start.index);
-    }
-    if (!uploaded) pack.mesh.MarkChanged();
-    return true;
-}
-
 bool Painter::_writePart(Pack& pack, size_t n, const DrawItem& item) {
     const Part& part = pack.parts[n];
     const Mesh& mesh = *item.mesh;
     const Start start = pack.starts[n], end = pack.starts[n + 1];
+    if (!_fits(item, start, end)) return false;
     const size_t count = mesh.positions.size();
-    const std::span<const uint32_t> indices = IndicesOf(item);
-    if (count != end.vertex - start.vertex || indices.size() / 3 * 3 != end.index - start.index ||
-        std::ranges::any_of(indices, [&](uint32_t i) { return i >= count; }))
-        return false;
     Mesh& merged = pack.mesh;
     RenderStatistics::Current().packedVertices += int(count);
     const auto at = [&](auto& list) { return list.begin() + start.vertex; };
@@ -737,11 +699,7 @@ bool Painter::_writePart(Pack& pack, size_t n, const DrawItem& item) {
         }
     }
     const auto copy = [&](auto& list, const auto& source, auto filler, bool wanted) {
-        if (!wanted) return;
-        if (source.size() == count)
-            std::ranges::copy(source, at(list));
-        else
-            std::fill_n(at(list), count, filler);
+        if (wanted) CopyOrFill(list, start.vertex, source, count, filler);
     };
     const auto [normals, colors, uv, uv2, uv3] = pack.lists;
     copy(merged.normals, mesh.normals, kUp, normals);
@@ -764,14 +722,7 @@ bool Painter::_writePart(Pack& pack, size_t n, const DrawItem& item) {
             merged.boneWeights[start.vertex + i] = skin;
         }
     }
-    // A mirrored part is turned back, for the whole is drawn as one that is not.
-    const bool turn = part.isMirrored;
-    auto out = merged.indices.begin() + start.index;
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        *out++ = start.vertex + indices[i];
-        *out++ = start.vertex + indices[turn ? i + 2 : i + 1];
-        *out++ = start.vertex + indices[turn ? i + 1 : i + 2];
-    }
+    _writeFaces(merged, item, start, part.isMirrored);
     return true;
 }
 

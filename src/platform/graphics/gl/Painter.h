@@ -66,18 +66,20 @@ private:
         uint32_t vertex = 0, index = 0;
         uint16_t bone = 0;
     };
+    /// What every merged mesh that is kept holds: where each of its entries begins, and the end.
+    struct Kept {
+        std::vector<Start> starts;
+        Mesh mesh;
+        uint64_t lastUse = 0;
+    };
     /// A merged mesh that is kept from one draw to the next while its parts stay the same, each part still bent by
     /// bones of its own (one that places it, for a part that has none), with its vertex offsets applied. A part that
     /// changes is written again in its place.
-    struct Pack {
+    struct Pack : Kept {
         std::vector<Part> parts;
-        /// One for each part, and one for the end.
-        std::vector<Start> starts;
         bool withLooks = false;
         /// Which lists of vertex values it has: normals, colours and the three UV sets.
         std::array<bool, 5> lists{};
-        Mesh mesh;
-        uint64_t lastUse = 0;
     };
 
     /// One item's share of a mesh that is merged in the world and kept: what it was made from, where it stood and
@@ -95,39 +97,41 @@ private:
     };
     /// Small things merged into one mesh in the world, kept from one draw to the next while they stay the same, so
     /// that what stands still is merged only once. A member that moves is written again in its place.
-    struct Merge {
+    struct Merge : Kept {
         std::vector<Member> members;
-        /// One for each member, and one for the end.
-        std::vector<Start> starts;
         /// Which lists of vertex values it has: normals, colours, the three UV sets and bones; and whether the tints
         /// are baked into the colours.
         std::array<bool, 7> lists{};
-        Mesh mesh;
-        uint64_t lastUse = 0;
     };
+
+    /// Lays a kept mesh out for the group, each entry with at least so many bones and the lists of vertex values
+    /// given (normals, colours, the three UV sets, bones), and writes its entries; or writes again only the entries
+    /// that changed, where they keep their sizes, and sends only those to the graphics card. False when one of them
+    /// is not fit to draw, or for an entry whose size has changed.
+    template <class Write>
+    bool _build(Kept& kept, std::span<const DrawItem* const> items, uint16_t leastBones, std::array<bool, 6> lists,
+                const char* name, Write write);
+    template <class Entry, class Write>
+    bool _rewrite(Kept& kept, std::vector<Entry>& entries, const std::vector<Entry>& now, Write write);
+    /// Whether the item's mesh fills its place in a kept mesh as it was laid out: such a mesh is refused where it is
+    /// drawn alone.
+    static bool _fits(const DrawItem& item, Start start, Start end);
+    /// The item's faces into their place, turned back for one that is mirrored: the whole is drawn as one that is not.
+    static void _writeFaces(Mesh& merged, const DrawItem& item, Start start, bool turn);
 
     /// Adds an item to a batch that merges, or begins one.
     void _merge(size_t index, size_t vertices);
     bool _mergesWith(size_t first, size_t other) const;
     /// False when one of them is not fit to draw.
     bool _drawMerged(std::span<const DrawItem* const> items, const Batch& batch);
-    /// As for a kept mesh of parts, below.
-    bool _buildMerge(Merge& merge, std::span<const DrawItem* const> items);
-    bool _updateMerge(Merge& merge, std::span<const DrawItem* const> items);
     bool _writeMember(Merge& merge, size_t member, const DrawItem& item);
     /// Whether it goes into a kept mesh with others: it needs a draw to itself otherwise.
     bool _isPackable(const DrawItem& item) const;
     bool _packsWith(size_t first, size_t other);
     void _pack(size_t index);
     bool _drawPacked(std::span<const DrawItem* const> items, const Batch& batch);
-    /// Lays a kept mesh out for the group, or writes again only the parts that changed, where they keep their sizes;
-    /// false when one of them is not fit to draw, or for a part whose size has changed.
-    bool _buildPack(Pack& pack, std::span<const DrawItem* const> items);
-    bool _updatePack(Pack& pack, std::span<const DrawItem* const> items);
     bool _writePart(Pack& pack, size_t part, const DrawItem& item);
     std::array<bool, 5> _listsOf(std::span<const DrawItem* const> items, bool withLooks) const;
-    /// One to build anew: the one that has waited longest, when it has waited long or too many are kept.
-    Pack& _sparePack();
     const std::vector<uint64_t>& _lookKeys(const Shader& shader);
     void _drawBatch(const DrawItem& item, size_t firstInstance, size_t count, uint32_t moreFeatures = 0,
                     const PropertyBlock* overrides = nullptr);
