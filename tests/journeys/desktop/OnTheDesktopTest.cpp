@@ -150,7 +150,8 @@ TEST_F(OnTheDesktop, TwoPeopleMeetBuildAndComeBack) {
     // The wall stops the walk.
     const Picture::Change hostSeen = user.AwaitStill(kAheadFrom, kAheadTo).ChangeFrom(guestsView, kAheadFrom, kAheadTo);
     host.display.KeyUp("w");
-    ASSERT_GT(hostSeen.share, 0.01f) << "The guest sees nobody come";
+    // By the wall the host stands further off than where it was first seen, and so looks smaller.
+    ASSERT_GT(hostSeen.share, 0.005f) << "The guest sees nobody come";
     const auto stepsAside = [&](const Picture::Change& seen) {
         return seen.share > 0.005f && seen.middle.x > hostSeen.middle.x + 80;
     };
