@@ -148,6 +148,26 @@ double CoreGap(const Shape& a, const Shape& b) {
     return ((aFrom + aAlong * s) - (bFrom + bAlong * t)).length();
 }
 
+/// Whether a round shape keeps clear of the box that bounds a box or hull in that one's own space. The extents in
+/// the world let through many pairs that this turns away, at a fraction of the cost of the gap.
+bool IsClearOfBounds(const Shape& convex, const Shape& round) {
+    const btVector3 from = convex.pose.invXform(round.pose * -round.measure);
+    const btVector3 to = convex.pose.invXform(round.pose * round.measure);
+    Extent core{from, from};
+    core.min.setMin(to);
+    core.max.setMax(to);
+    return !core.Grown(Splat(round.radius + kSkin)).Meets(convex.LocalExtent());
+}
+
+/// A sphere meets a box where the point of the box nearest to its centre is within its radius.
+bool SphereMeetsBox(const Shape& sphere, const Shape& box) {
+    const btVector3 center = box.pose.invXform(sphere.pose.getOrigin());
+    btVector3 nearest = center;
+    nearest.setMax(-box.measure);
+    nearest.setMin(box.measure);
+    return center.distance(nearest) <= sphere.radius;
+}
+
 }  // namespace
 
 std::optional<Touch> Shape::Sweep(const Shape& mover, const btVector3& direction, double reach) const {
@@ -174,6 +194,11 @@ bool Shape::Overlaps(const Shape& other) const {
     // Two round shapes meet where their cores come within their radii, which is worked out exactly.
     if (IsRound(*this) && IsRound(other)) {
         return CoreGap(*this, other) <= radius + other.radius;
+    }
+    for (auto [convex, round] : {std::pair{this, &other}, std::pair{&other, this}}) {
+        if (!IsRound(*round) || (convex->kind != Kind::Box && convex->kind != Kind::Hull)) continue;
+        if (IsClearOfBounds(*convex, *round)) return false;
+        if (convex->kind == Kind::Box && round->kind == Kind::Sphere) return SphereMeetsBox(*round, *convex);
     }
     bool found = false;
     ForEachPiece(*this, other.WorldExtent(), [&](const Piece& piece) {

@@ -78,6 +78,42 @@ TEST(Queries, RoundShapesOverlapARoundColliderWithinTheirRadiiOnly) {
     }
 }
 
+// Against a box or a hull, the bounds in its own space turn most round shapes away, and a sphere meets a box by the
+// nearest point; past a corner or a slanted face, both must still go by the true gap.
+TEST(Queries, RoundShapesOverlapBoxesAndHullsByTheTrueGap) {
+    const float diagonal = 0.2f / std::sqrt(3.f), slant = 0.2f / std::sqrt(2.f);
+    struct Case {
+        bool isHull;
+        Vec3 from, to;
+        float gap;
+    };
+    const Case cases[] = {
+        // A box of half size (0.4, 0.1, 0.3).
+        {false, {0, 0.35f, 0}, {0, 0.35f, 0}, 0.25f},  // above a face
+        {false, Vec3{0.4f, 0.1f, 0.3f} + Vec3(diagonal), Vec3{0.4f, 0.1f, 0.3f} + Vec3(diagonal),
+         0.2f},                                                                            // off a corner
+        {false, {0.4f + slant, 0.1f + slant, -1}, {0.4f + slant, 0.1f + slant, 1}, 0.2f},  // beside an edge
+        {false, {0.6f, 0, 0}, {1.2f, 0, 0}, 0.2f},                                         // in line, beyond its end
+        // The groove's hull, a wedge, below its slanted face.
+        {true, {0.7f, 0.2f, 0}, {0.7f, 0.2f, 0}, 0.5f / std::sqrt(2.f)},
+        {true, {0.7f, 0.2f, -0.5f}, {0.7f, 0.2f, 0.5f}, 0.5f / std::sqrt(2.f)},
+    };
+    const Pose pose{{1, 2, 3}, Euler(10, 30, 50)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        Stage stage;
+        Node& node = NodeAt({});
+        c.isHull ? (void)AddMeshCollider(node, Groove(), true) : (void)AddBoxCollider(node, {0.8f, 0.2f, 0.6f});
+        node.SetWorldPose(pose);
+        for (float margin : {-0.001f, 0.001f}) {
+            const float radius = c.gap + margin;
+            const size_t found = c.from == c.to ? Overlap(Sphere{pose * c.from, radius}).size()
+                                                : Overlap(Capsule{pose * c.from, pose * c.to, radius}).size();
+            EXPECT_EQ(found, margin > 0 ? 1u : 0u) << margin;
+        }
+    }
+}
+
 TEST(Queries, SeeChangesOfTheSameFrameAndObeyTheirFilter) {
     Stage stage;
     std::vector<Ref<BoxCollider>> row;
