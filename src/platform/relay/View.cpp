@@ -238,6 +238,19 @@ void View::Observe(scene::Component& component) {
 }
 
 /// Gives how the state should travel, if it should.
+/// The observed component as an `IObserved`, cast once for as long as it stays in its place and alive: a view
+/// is written at every send and read at every update.
+IObserved* View::_observedAt(size_t i) {
+    if (_casts.size() < observed.size()) _casts.resize(observed.size());
+    auto& [component, cast] = _casts[i];
+    scene::Component* current = observed[i].Get();
+    if (!current || component.Get() != current) {
+        component = observed[i];
+        cast = dynamic_cast<IObserved*>(current);
+    }
+    return cast;
+}
+
 std::optional<Delivery> View::_writeStream(Value& state) {
     // A component that changes the list while writing is not asked again until the next send.
     const size_t count = observed.size();
@@ -248,8 +261,7 @@ std::optional<Delivery> View::_writeStream(Value& state) {
         Value::Array& values = parts[i].EditArray();
         values.clear();
         StreamWriter writer(values);
-        const Ref<scene::Component> component = observed[i];
-        if (Ref<IObserved> source = component.As<IObserved>()) Guarded([&] { source->WriteStream(writer); });
+        if (IObserved* source = _observedAt(i)) Guarded([&] { source->WriteStream(writer); });
         isEmpty &= values.empty();
     }
     if (isEmpty) return {};
@@ -277,7 +289,10 @@ void View::_readStream(const Value& state, const MessageInfo& info) {
     for (size_t i = 0; i < std::min(readers.size(), state.Size()); ++i) {
         try {
             StreamReader reader(state.At(i));
-            Ref<IObserved> target = readers[i].As<IObserved>();
+            // A reader may change the list; the others are read as it was.
+            IObserved* target = i < observed.size() && observed[i] == readers[i]
+                                    ? _observedAt(i)
+                                    : dynamic_cast<IObserved*>(readers[i].Get());
             if (target && reader.Remaining() > 0) target->ReadStream(reader, info);
         } catch (const ValueError& error) {
             Log::Warning("Dropped an update from actor {} to {}: {}", info.senderActor, ToString(), error.what());

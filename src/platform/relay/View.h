@@ -128,6 +128,7 @@ private:
     void _run(const HeldCall& call);
     void _hold(HeldCall call);
     void _releaseHeldCalls();
+    IObserved* _observedAt(size_t i);
     std::optional<Delivery> _writeStream(Value& state);
     void _readStream(const Value& state, const MessageInfo& info);
 
@@ -145,6 +146,8 @@ private:
     /// What each component wrote for the last send; empty once it must send afresh.
     std::vector<Value::Array> _lastSent;
     bool _isAtRest = false;
+    /// What `observed` held when each was last cast.
+    std::vector<std::pair<Ref<scene::Component>, IObserved*>> _casts;
 };
 
 }  // namespace atrium::relay
