@@ -42,13 +42,26 @@ bool Views::_register(View& view, int id) {
                    holder ? "it is " + holder->ToString() : "it is negative");
         return false;
     }
-    if (Find(view._id) == &view) _views.erase(view._id);
+    if (Find(view._id) == &view) _drop(view._id);
     view._id = id;
     if (id == 0) return true;
-    _views[id] = view;
+    _put(id, view);
     int& lastSerial = _lastSerials[CreatorOf(id)];
     lastSerial = std::max(lastSerial, id % kViewsPerActor);
     return true;
+}
+
+void Views::_put(int id, View& view) {
+    _views[id] = view;
+    auto found = std::ranges::lower_bound(_inOrder, id, {}, &std::pair<int, Ref<View>>::first);
+    if (found == _inOrder.end() || found->first != id) found = _inOrder.insert(found, {id, nullptr});
+    found->second = view;
+}
+
+void Views::_drop(int id) {
+    _views.erase(id);
+    auto found = std::ranges::lower_bound(_inOrder, id, {}, &std::pair<int, Ref<View>>::first);
+    if (found != _inOrder.end() && found->first == id) _inOrder.erase(found);
 }
 
 /// Goes round, so that an id is used again as late as can be. 0 when all are taken.
@@ -187,7 +200,10 @@ struct StreamBatches {
 }  // namespace
 
 void Views::_writeStreams() {
-    std::erase_if(_views, [](const auto& entry) { return !entry.second; });
+    if (std::ranges::any_of(_inOrder, [](const auto& entry) { return !entry.second; })) {
+        std::erase_if(_views, [](const auto& entry) { return !entry.second; });
+        std::erase_if(_inOrder, [](const auto& entry) { return !entry.second; });
+    }
     auto& batches = Slot<StreamBatches>();
     auto send = [&](Delivery delivery, wire::Stream& stream) {
         if (stream.views.empty()) return;
@@ -198,7 +214,7 @@ void Views::_writeStreams() {
 
     // A component that writes may add or destroy views; the list is kept between sends to spare the heap.
     _streaming.clear();
-    for (const auto& [id, view] : _views) {
+    for (const auto& [id, view] : _inOrder) {
         if (view && !view->observed.empty() && view->streamMode != StreamMode::Off) _streaming.push_back(view);
     }
     for (const Ref<View>& view : _streaming) {

@@ -74,6 +74,8 @@ private:
     };
 
     bool _register(View& view, int id);
+    void _put(int id, View& view);
+    void _drop(int id);
     int _freeId(int creator);
     void _adoptScene(scene::Scene& scene);
     void _enterRoom(const wire::Joined& joined);
@@ -100,6 +102,8 @@ private:
 
     Client& _client;
     std::map<int, Ref<View>> _views;
+    /// The same, in a flat array for the sends, which go through all of them many times a second.
+    std::vector<std::pair<int, Ref<View>>> _inOrder;
     std::map<int, Title> _titles;
     std::map<int, int> _lastSerials;
     std::vector<Ref<View>> _holding;

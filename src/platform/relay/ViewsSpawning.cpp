@@ -139,7 +139,7 @@ void Views::_destroyHere(const std::vector<int>& ids) {
     std::vector<Ref<View>> doomed;
     for (int id : ids) {
         if (Ref<View> view = Find(id)) doomed.push_back(view);
-        _views.erase(id);
+        _drop(id);
         _titles.erase(id);
     }
     for (const Ref<View>& view : doomed) {
