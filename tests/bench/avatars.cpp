@@ -2,8 +2,6 @@
 // number and no faster, and a running playback must not allocate.
 
 #include <algorithm>
-#include <chrono>
-#include <limits>
 
 #include "app/scenes/Register.h"
 #include "foundation/rendering/lod/AvatarManager.h"
@@ -133,33 +131,11 @@ struct Crowd {
     }
 };
 
-/// A frame of each crowd, in seconds. A frame's cost comes in a cycle of two (a packet every other frame), and a
-/// shared machine has spells of a few seconds in which everything runs slower, most of all what reads much memory.
-/// Frames are therefore timed in runs of a cycle of ten, a round is the median of its runs, and the lowest round is
-/// what other work on the machine left alone. The crowds take their rounds in turn, so that a slow spell falls on each
-/// alike, and the rounds go on for some seconds at least.
-std::vector<double> SteadyFrames(std::initializer_list<Crowd*> crowds) {
-    constexpr int kCycle = 10, kRuns = 15, kRounds = 7;
-    constexpr auto kLeastRounding = std::chrono::seconds(8);
-    std::vector<double> lowest(crowds.size(), std::numeric_limits<double>::infinity());
-    const auto start = std::chrono::steady_clock::now();
-    for (int round = 0; round < kRounds || std::chrono::steady_clock::now() < start + kLeastRounding; ++round) {
-        size_t which = 0;
-        for (Crowd* crowd : crowds) {
-            std::vector<double> runs;
-            for (int run = 0; run < kRuns; ++run) {
-                runs.push_back(bench::MedianSeconds(1,
-                                                    [crowd] {
-                                                        for (int i = 0; i < kCycle; ++i) crowd->Frame();
-                                                    }) /
-                               kCycle);
-            }
-            std::ranges::sort(runs);
-            lowest[which] = std::min(lowest[which], runs[kRuns / 2]);
-            ++which;
-        }
-    }
-    return lowest;
+/// A frame of each crowd, in seconds.
+std::vector<double> SteadyFrames(const std::vector<Crowd*>& crowds) {
+    return bench::SteadyFrames(crowds.size(), [&crowds](size_t which) {
+        return bench::MedianSeconds(1, [crowd = crowds[which]] { crowd->Frame(); });
+    });
 }
 
 }  // namespace

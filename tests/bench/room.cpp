@@ -36,8 +36,6 @@ namespace {
 
 constexpr size_t kShapes = 100;
 constexpr int kFrames = 101;
-constexpr int kCycle = 10, kRuns = 15, kRounds = 7;
-constexpr auto kLeastRounding = std::chrono::seconds(8);
 
 void LeaveByTheWatch(Simulation& sim, Client& user) {
     const Pose head = user.At("Head").WorldPose();
@@ -287,29 +285,14 @@ std::vector<Client*> AddBots(Simulation& sim, Client& host, const std::vector<av
     return bots;
 }
 
-/// The host's frame, in seconds, while the bots replay. Its cost comes in a cycle of ten frames (a pose every other
-/// frame, the relay's sends every two and a half), so a single frame's median falls between a light frame and a heavy
-/// one and swung by half between runs. Frames are therefore timed in runs of a cycle, whose mean is a figure; a round
-/// is the median of such runs, and the lowest round is what other work on the machine left alone. A shared machine
-/// has spells of a few seconds in which everything runs slower, so the rounds go on for some seconds at least.
+/// The host's frame, in seconds, while the bots replay: what the bots do between the host's frames is not timed.
 double HostFrame(Simulation& sim, App& app, const std::vector<Client*>& bots) {
-    std::vector<double> rounds;
-    const auto start = std::chrono::steady_clock::now();
-    for (int round = 0; round < kRounds || std::chrono::steady_clock::now() < start + kLeastRounding; ++round) {
-        std::vector<double> runs;
-        for (int run = 0; run < kRuns; ++run) {
-            double seconds = 0;
-            for (int frame = 0; frame < kCycle; ++frame) {
-                for (Client* bot : bots) bot->Use().Step();
-                seconds += bench::MedianSeconds(1, Frame(sim, app));
-            }
-            runs.push_back(seconds / kCycle);
-        }
-        std::ranges::sort(runs);
-        rounds.push_back(runs[kRuns / 2]);
-    }
+    const double seconds = bench::SteadyFrames(1, [&](size_t) {
+        for (Client* bot : bots) bot->Use().Step();
+        return bench::MedianSeconds(1, Frame(sim, app));
+    })[0];
     app.MakeCurrent();
-    return std::ranges::min(rounds);
+    return seconds;
 }
 
 /// How many remote avatars the host sees, and how many of them stand where their bot put them.

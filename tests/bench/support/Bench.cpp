@@ -4,8 +4,10 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -58,6 +60,26 @@ double MedianSeconds(int repeats, const std::function<void()>& work) {
     }
     std::ranges::sort(times);
     return times[times.size() / 2];
+}
+
+std::vector<double> SteadyFrames(size_t cases, const std::function<double(size_t which)>& frame) {
+    constexpr int kCycle = 10, kRuns = 15, kRounds = 7;
+    constexpr auto kLeastRounding = std::chrono::seconds(8);
+    std::vector<double> lowest(cases, std::numeric_limits<double>::infinity());
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < kRounds || std::chrono::steady_clock::now() < start + kLeastRounding; ++round) {
+        for (size_t which = 0; which < cases; ++which) {
+            std::vector<double> runs;
+            for (int run = 0; run < kRuns; ++run) {
+                double seconds = 0;
+                for (int i = 0; i < kCycle; ++i) seconds += frame(which);
+                runs.push_back(seconds / kCycle);
+            }
+            std::ranges::sort(runs);
+            lowest[which] = std::min(lowest[which], runs[kRuns / 2]);
+        }
+    }
+    return lowest;
 }
 
 int64_t CountAllocations(const std::function<void()>& work) {

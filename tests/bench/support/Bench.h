@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 // What every benchmark program shares. Each file of tests/bench has its own `main`.
 namespace atrium::bench {
@@ -12,6 +13,15 @@ void Report(std::string_view name, double value, std::string_view unit);
 
 /// This thread's processor time for one call, in seconds: the median of several.
 double MedianSeconds(int repeats, const std::function<void()>& work);
+
+/// The steady time of one frame of each case, in seconds. `frame(which)` runs a frame of that case and returns the
+/// seconds of it that count. A frame's cost comes in a cycle of a few frames (a pose every other frame, say, and a
+/// relay's sends every two and a half), so a single frame falls between a light one and a heavy one; and a shared
+/// machine has spells of a few seconds in which everything runs slower, most of all what reads much memory. Frames are
+/// therefore timed in runs of a cycle of ten, whose mean is a figure; a round is the median of such runs, and the
+/// lowest round is what other work on the machine left alone. The cases take their rounds in turn, so that a slow
+/// spell falls on each alike, and the rounds go on for some seconds at least.
+std::vector<double> SteadyFrames(size_t cases, const std::function<double(size_t which)>& frame);
 
 /// How often `work` calls `operator new` on this thread, less what the harness does for it (`test::HarnessWork`).
 int64_t CountAllocations(const std::function<void()>& work);
