@@ -2,7 +2,10 @@
 
 #include <fmt/core.h>
 
+#include <memory>
+#include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Ref.h"
 #include "platform/base/detail/TaskState.h"
@@ -19,13 +22,63 @@ Lifeline& Lifeline::operator=(Lifeline other) noexcept {
     return *this;
 }
 
+namespace {
+
+/// Lifelines' blocks, handed out from large runs: a frame checks the blocks of many objects that were made together,
+/// and those then lie together in a few cache lines, not one apiece across the heap. Runs are kept for the process's
+/// life; each thread keeps the blocks it frees for its own next ones.
+class BlockPool {
+public:
+    template <class Block>
+    static Block* Take() {
+        static_assert(sizeof(Block) <= sizeof(Slot) && alignof(Block) <= alignof(Slot));
+        Slot* slot = _free;
+        if (slot) {
+            _free = slot->next;
+        } else {
+            if (_unused == _end) _grow();
+            slot = _unused++;
+        }
+        return new (slot) Block;
+    }
+
+    template <class Block>
+    static void Give(Block* block) {
+        block->~Block();
+        Slot* slot = reinterpret_cast<Slot*>(block);
+        slot->next = _free;
+        _free = slot;
+    }
+
+private:
+    union Slot {
+        Slot* next;
+        alignas(8) unsigned char bytes[8];
+    };
+    static constexpr size_t kRun = 4096;
+
+    static void _grow() {
+        static std::mutex guard;
+        static std::vector<std::unique_ptr<Slot[]>> runs;
+        const std::scoped_lock lock(guard);
+        _unused = runs.emplace_back(std::make_unique_for_overwrite<Slot[]>(kRun)).get();
+        _end = _unused + kRun;
+    }
+
+    static inline thread_local Slot* _free = nullptr;
+    static inline thread_local Slot* _unused = nullptr;
+    static inline thread_local Slot* _end = nullptr;
+};
+
+}  // namespace
+
 Lifeline::~Lifeline() {
-    if (_block && --_block->holders == 0) delete _block;
+    if (_block && --_block->holders == 0) BlockPool::Give(_block);
 }
 
 Lifeline Lifeline::Start() {
     Lifeline lifeline;
-    lifeline._block = new Block;
+    lifeline._block = BlockPool::Take<Block>();
     return lifeline;
 }
 
