@@ -11,32 +11,59 @@
 namespace atrium::scene {
 namespace {
 
-/// The timed calls of all components.
+/// The timed calls of all components. A frame looks only at when each is due, which lies in one array; a call is
+/// looked at, and one whose owner is gone is dropped, once it is due.
 class TimedCalls : public Object {
 public:
     struct Call {
         Ref<Component> owner;  // empty once the call is over
         std::string name;
         Action<> callback;
-        double due;
         std::optional<float> period;
         int64_t madeInFrame = Time::Frame();
     };
 
     TimedCalls() { App::Current().On(Phase::Animation).Add(this, &TimedCalls::_fire); }
 
-    std::vector<std::unique_ptr<Call>> calls;
+    void Add(double due, Call call) { _calls.push_back({due, std::make_unique<Call>(std::move(call))}); }
+
+    /// Ends the calls of `owner` that go by `name`, or all of them for an empty name.
+    void Cancel(const Component& owner, std::string_view name) {
+        for (const Entry& entry : _calls) {
+            Call& call = *entry.call;
+            if (call.owner == &owner && (name.empty() || call.name == name)) call.owner = nullptr;
+        }
+        _tidy = true;
+    }
+
+    bool IsPending(const Component& owner, std::string_view name) const {
+        return std::ranges::any_of(
+            _calls, [&](const Entry& entry) { return entry.call->owner == &owner && entry.call->name == name; });
+    }
 
 private:
+    struct Entry {
+        double due;
+        std::unique_ptr<Call> call;
+    };
+
     void _fire() {
-        double now = Time::Now();
-        for (size_t i = 0; i < calls.size(); ++i) {
-            Call& call = *calls[i];
-            if (call.due > now + base::detail::kTimeSlack || !call.owner || call.madeInFrame == Time::Frame()) continue;
+        const double now = Time::Now();
+        const int64_t frame = Time::Frame();
+        // A call may make more: the array may grow while it is gone through, so it is held by place, not by reference.
+        for (size_t i = 0; i < _calls.size(); ++i) {
+            if (_calls[i].due > now + base::detail::kTimeSlack) continue;
+            Call& call = *_calls[i].call;
+            if (!call.owner) {
+                _tidy = true;
+                continue;
+            }
+            if (call.madeInFrame == frame) continue;
             if (call.period) {
-                call.due = std::max(call.due + *call.period, now);
+                _calls[i].due = std::max(_calls[i].due + *call.period, now);
             } else {
                 call.owner = nullptr;
+                _tidy = true;
             }
             try {
                 call.callback();
@@ -44,13 +71,12 @@ private:
                 Log::CurrentException(call.name);
             }
         }
-        std::erase_if(calls, [](const auto& call) { return !call->owner; });
+        if (std::exchange(_tidy, false)) std::erase_if(_calls, [](const Entry& entry) { return !entry.call->owner; });
     }
-};
 
-void Schedule(TimedCalls::Call call) {
-    Slot<TimedCalls>().calls.push_back(std::make_unique<TimedCalls::Call>(std::move(call)));
-}
+    std::vector<Entry> _calls;
+    bool _tidy = false;
+};
 
 }  // namespace
 
@@ -73,22 +99,19 @@ Task<> Component::Run(Task<> routine) {
 }
 
 void Component::CallAfter(std::string_view name, float seconds, Action<> callback) {
-    Schedule({this, std::string(name), std::move(callback), Time::Now() + seconds});
+    Slot<TimedCalls>().Add(Time::Now() + seconds, {this, std::string(name), std::move(callback)});
 }
 
 void Component::CallEvery(std::string_view name, float firstAfter, float period, Action<> callback) {
-    Schedule({this, std::string(name), std::move(callback), Time::Now() + firstAfter, period});
+    Slot<TimedCalls>().Add(Time::Now() + firstAfter, {this, std::string(name), std::move(callback), period});
 }
 
 void Component::CancelCalls(std::string_view name) {
-    for (auto& call : Slot<TimedCalls>().calls) {
-        if (call->owner == this && (name.empty() || call->name == name)) call->owner = nullptr;
-    }
+    Slot<TimedCalls>().Cancel(*this, name);
 }
 
 bool Component::IsCallPending(std::string_view name) const {
-    return std::ranges::any_of(Slot<TimedCalls>().calls,
-                               [&](const auto& call) { return call->owner == this && call->name == name; });
+    return Slot<TimedCalls>().IsPending(*this, name);
 }
 
 void Component::WatchMoves() {
