@@ -92,7 +92,10 @@ void World::_runHook(FrameHook hook) {
     _startNewcomers();
     _tidy(hook);
     const auto& entries = _hooks[hook].entries;
+    constexpr size_t kAhead = 4;
     for (size_t i = 0, count = entries.size(); i < count; ++i) {
+        // What the hook reads first lies apart for each component: ask for it a few components ahead.
+        if (i + kAhead < count) __builtin_prefetch(entries[i + kAhead].component);
         Component* component = entries[i].component;
         if (!component) continue;
         try {
