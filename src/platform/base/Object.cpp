@@ -58,8 +58,9 @@ private:
     static constexpr size_t kRun = 4096;
 
     static void _grow() {
-        static std::mutex guard;
-        static std::vector<std::unique_ptr<Slot[]>> runs;
+        // Never destroyed: objects that outlive the statics still give their blocks back at exit.
+        static std::mutex& guard = *new std::mutex;
+        static auto& runs = *new std::vector<std::unique_ptr<Slot[]>>;
         const std::scoped_lock lock(guard);
         _unused = runs.emplace_back(std::make_unique_for_overwrite<Slot[]>(kRun)).get();
         _end = _unused + kRun;
