@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/base/Random.h"
+#include "platform/base/detail/SlabPool.h"
 #include "platform/scene/World.h"
 
 namespace atrium::scene {
@@ -12,6 +13,19 @@ Node::Node(std::string name)
     : name(std::move(name)), _id(Random::Current().Range(kFirstNodeId, std::numeric_limits<int32_t>::max())) {}
 
 Node::~Node() = default;
+
+namespace {
+using NodePool = base::detail::SlabPool<sizeof(Node), alignof(Node), 256>;
+}
+
+void* Node::operator new(size_t size) {
+    if (size != sizeof(Node)) throw std::bad_alloc();
+    return NodePool::Take();
+}
+
+void Node::operator delete(void* node) {
+    if (node) NodePool::Give(node);
+}
 
 Node& Node::Create(std::string name) {
     return World::Current().NewNode(std::move(name), nullptr, nullptr, false);

@@ -64,6 +64,8 @@ class alignas(64) Node final : public Object {
     mutable Quat _worldRotation;
     std::vector<Ref<Node>> _children;
     std::vector<Component*> _components;
+    /// Those of its components that asked to hear of moves, so that a move reads no others.
+    std::vector<Component*> _moveWatchers;
     Scene* _scene = nullptr;  // of a root
 
 public:
@@ -204,6 +206,9 @@ private:
 
     explicit Node(std::string name);
     ~Node() override;
+    /// Nodes come from runs of their own: those of a tree that is built at once lie together.
+    static void* operator new(size_t size);
+    static void operator delete(void* node);
 
     Component& _attach(detail::ComponentMaker make);
     void _wake(Component& component);
