@@ -115,7 +115,8 @@ bool Component::IsCallPending(std::string_view name) const {
 }
 
 void Component::WatchMoves() {
-    _watchesMoves = _node->_hasMoveWatcher = true;
+    if (!std::exchange(_watchesMoves, true)) _node->_moveWatchers.push_back(this);
+    _node->_hasMoveWatcher = true;
     for (Node* node = _node; node && !node->_moveWatcherBelow; node = node->_parent) {
         node->_moveWatcherBelow = true;
         node->_listForMoves();

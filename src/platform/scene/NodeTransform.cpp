@@ -139,13 +139,15 @@ void Node::_reparented(uint32_t movesBefore) {
 
 void Node::_spreadMove() {
     _worldIsStale = true;
-    for (size_t i = 0; _hasMoveWatcher && i < _components.size(); ++i) {
-        if (_components[i]->_watchesMoves && _components[i]->_created) _components[i]->OnMoved();
+    for (size_t i = 0; _hasMoveWatcher && i < _moveWatchers.size(); ++i) {
+        if (_moveWatchers[i]->_created) _moveWatchers[i]->OnMoved();
     }
     // Those left out of the list are stale already, with all below them, and no watcher waits there. Once told, a
     // child stays in it only for a watcher below it; the others come back when their world pose is next read.
     Node** link = &_firstToTell;
     while (Node* child = *link) {
+        // Each child lies apart from the others: the next one is asked for while this one's are gone through.
+        __builtin_prefetch(child->_nextToTell);
         if (!child->_worldIsStale || child->_moveWatcherBelow) child->_spreadMove();
         if (child->_moveWatcherBelow) {
             link = &child->_nextToTell;

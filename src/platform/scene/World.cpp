@@ -181,6 +181,7 @@ void World::DestroyTrees(std::vector<Ref<Node>> roots) {
 
 void World::_bury(Component& component) {
     std::erase(component._node->_components, &component);
+    if (component._watchesMoves) std::erase(component._node->_moveWatchers, &component);
     _graveyard.emplace_back(&component);
     component.Expire();
 }
