@@ -1,5 +1,6 @@
 #include "people/avatar/drivers/AvatarPoseDrivers.h"
 
+#include <algorithm>
 #include <bit>
 #include <optional>
 
@@ -12,19 +13,19 @@ namespace {
 constexpr float kZero = 1e-10f;
 
 /// Whether the joint was given this very pose last time.
-bool Kept(std::span<const JointPose> driven, const JointPose& given, size_t i) {
+bool Kept(std::span<const DrivenJoint> driven, const JointPose& given, size_t i) {
     if (i >= driven.size()) return false;
-    const JointPose& last = driven[i];
+    const JointPose& last = driven[i].given;
     return last.Updated && last.Position == given.Position && last.Rotation == given.Rotation;
 }
 
 /// Each change of a joint touches all below it, so a joint that stays as it is is left alone; one that was given the
 /// same pose before is not even looked at.
-void Place(scene::Node& joint, std::optional<Vec3> position, const JointPose& given, std::span<JointPose> driven,
+void Place(scene::Node& joint, std::optional<Vec3> position, const JointPose& given, std::span<DrivenJoint> driven,
            int i) {
     if (size_t(i) < driven.size()) {
         if (Kept(driven, given, size_t(i))) return;
-        JointPose& last = driven[size_t(i)];
+        JointPose& last = driven[size_t(i)].given;
         last = given;
         last.Updated = true;
     }
@@ -44,30 +45,90 @@ void UpdateHandTransformsJob::Execute(int i, scene::Node& joint) const {
     Place(joint, IsPositionedHandJoint(i) ? std::optional(poses[i].Position) : std::nullopt, poses[i], driven, i);
 }
 
-void AvatarPoseDriverBody::DrivePose(const AvatarDataModel& model) {
-    if (joints.empty()) return;
+void AvatarPoseDriverBody::DriveChanged(const AvatarDataModel& model, PoseChanges changes) {
+    if (changes.body == PoseChanges::kAll || model.body.size() > 32) return DrivePose(model);
     const UpdateBodyTransformsJob job{model.body, _driven};
-    // Most joints keep their pose from one frame to the next: those are passed over before their node is looked at.
-    for (size_t i = 0; i < joints.size() && i < model.body.size(); ++i) {
-        if (!Kept(_driven, model.body[i], i) && joints[i]) job.Execute(int(i), *joints[i]);
+    for (uint32_t left = changes.body; left; left &= left - 1) {
+        const auto i = size_t(std::countr_zero(left));
+        if (i >= _driven.size() || i >= model.body.size()) break;
+        if (Kept(_driven, model.body[i], i)) continue;
+        if (scene::Node* joint = _joint(i)) job.Execute(int(i), *joint);
     }
 }
 
-void AvatarPoseDriverHands::OnCreate() {
+void AvatarPoseDriverBase::OnCreate() {
     _entity = GetNode().GetInParents<AvatarEntity>(scene::Search::All);
+    _live = true;
+    if (_entity) _entity->_listDrivers();
+}
+
+void AvatarPoseDriverBase::OnDestroy() {
+    _live = false;
+    if (_entity) _entity->_forgetDriver(*this);
+}
+
+void AvatarPoseDriverSkeleton::SetJoints(std::vector<Ref<scene::Node>> newJoints) {
+    joints = std::move(newJoints);
+    if (joints.size() <= _nearby.size()) {
+        _spilled.clear();
+        _driven = _nearby.first(joints.size());
+        std::ranges::fill(_driven, DrivenJoint{});
+    } else {
+        _spilled.assign(joints.size(), {});
+        _driven = _spilled;
+    }
+    for (const Ref<scene::Node>& joint : joints) {
+        if (!joint) continue;
+        const auto watches = joint->GetAll<AvatarJointWatch>();
+        const auto mine = std::ranges::find_if(watches, [&](const auto& watch) { return watch->driver == this; });
+        if (mine == watches.end()) {
+            // Its creation, now or once the joint is first active, gives the joint's pointer.
+            joint->Add<AvatarJointWatch>([&](AvatarJointWatch& watch) { watch.driver = this; });
+        } else if ((*mine)->IsWatching()) {
+            _watched(*joint, true);
+        }
+    }
+}
+
+void AvatarPoseDriverSkeleton::_watched(const scene::Node& node, bool alive) {
+    for (size_t i = 0; i < joints.size() && i < _driven.size(); ++i) {
+        if (joints[i].Key() == &node) _driven[i].node = alive ? const_cast<scene::Node*>(&node) : nullptr;
+    }
+}
+
+void AvatarJointWatch::OnCreate() {
+    _watching = true;
+    if (driver) driver->_watched(GetNode(), true);
+}
+
+void AvatarJointWatch::OnDestroy() {
+    // Before the node goes: the driver reaches it through its reference from now on, which reads as empty.
+    _watching = false;
+    if (driver) driver->_watched(GetNode(), false);
+}
+
+void AvatarPoseDriverBody::DrivePose(const AvatarDataModel& model) {
+    const UpdateBodyTransformsJob job{model.body, _driven};
+    // Most joints keep their pose from one frame to the next: those are passed over before their node is looked at.
+    for (size_t i = 0; i < _driven.size() && i < model.body.size(); ++i) {
+        if (Kept(_driven, model.body[i], i)) continue;
+        if (scene::Node* joint = _joint(i)) job.Execute(int(i), *joint);
+    }
 }
 
 void AvatarPoseDriverHands::DrivePose(const AvatarDataModel& model) {
-    if (joints.empty() || !joints[0]) return;
+    scene::Node* wrist = _driven.empty() ? nullptr : _joint(0);
+    if (!wrist) return;
     const bool isLeft = hand == Handedness::Left;
     const bool tracked = isLeft ? model.handLeftTracked : model.handRightTracked;
     const std::vector<JointPose>& poses = isLeft ? model.handLeft : model.handRight;
-    scene::Node& root = *joints[0];
+    scene::Node& root = *wrist;
     if (tracked) {
         if (SquaredLength(root.LocalScale()) < kZero) root.SetLocalScale(Vec3(1));
         const UpdateHandTransformsJob job{poses, updateRootPose, _driven};
-        for (size_t i = 0; i < joints.size() && i < poses.size(); ++i) {
-            if (!Kept(_driven, poses[i], i) && joints[i]) job.Execute(int(i), *joints[i]);
+        for (size_t i = 0; i < _driven.size() && i < poses.size(); ++i) {
+            if (Kept(_driven, poses[i], i)) continue;
+            if (scene::Node* joint = _joint(i)) job.Execute(int(i), *joint);
         }
         return;
     }
@@ -77,33 +138,23 @@ void AvatarPoseDriverHands::DrivePose(const AvatarDataModel& model) {
     if (SquaredLength(root.LocalScale()) >= kZero) root.SetLocalScale(Vec3(0));
 }
 
-scene::Node* AvatarPoseDriverHands::_wrist() const {
-    if (joints.empty()) return nullptr;
-    // As the entity sets it up, the wrist is the driver's own node, which lives as long as the driver does: that
-    // spares a look at the reference in each frame.
-    if (joints[0].Key() == &GetNode()) return &GetNode();
-    return joints[0].Get();
-}
-
 void AvatarPoseDriverHands::DriveChanged(const AvatarDataModel& model, PoseChanges changes) {
     const bool isLeft = hand == Handedness::Left;
     const std::vector<JointPose>& poses = isLeft ? model.handLeft : model.handRight;
+    // Only the blend may move the wrist between two frames; a new frame looks at it in any case.
+    const uint32_t changed = changes.Hand(hand) | (changes.onlyBlendMoved ? 0 : 1);
+    if (!changed) return;
     // A hidden hand, or one that must be shown again, takes the whole way.
-    const uint32_t changed = changes.Hand(hand) | 1;
-    scene::Node* wrist = _wrist();
+    scene::Node* wrist = _driven.empty() ? nullptr : _joint(0);
     if (changed == PoseChanges::kAll || !(isLeft ? model.handLeftTracked : model.handRightTracked) || poses.empty() ||
         !wrist || SquaredLength(wrist->LocalScale()) < kZero)
         return DrivePose(model);
     const UpdateHandTransformsJob job{poses, updateRootPose, _driven};
     for (uint32_t left = changed; left; left &= left - 1) {
         const auto i = size_t(std::countr_zero(left));
-        if (i >= joints.size() || i >= poses.size()) break;
+        if (i >= _driven.size() || i >= poses.size()) break;
         if (Kept(_driven, poses[i], i)) continue;
-        if (i == 0) {
-            job.Execute(0, *wrist);
-        } else if (joints[i]) {
-            job.Execute(int(i), *joints[i]);
-        }
+        if (scene::Node* joint = i == 0 ? wrist : _joint(i)) job.Execute(int(i), *joint);
     }
 }
 

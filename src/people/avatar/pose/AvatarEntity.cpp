@@ -93,8 +93,40 @@ void AvatarEntity::_setUp() {
         hands.SetJoints(*joints);
         _poseDrivers.push_back(hands);
     }
+    _listDrivers();
     UpdateBlendShapeDrivers();
     if (!_avatarHand) _avatarHand = GetNode().GetInChildren<IAvatarHand>(scene::Search::All);
+}
+
+void AvatarEntity::OnDestroy() {
+    _blendShapeDrivers.clear();
+    _poseDrivers.clear();
+    _listDrivers();
+}
+
+void AvatarEntity::_listDrivers() {
+    _liveDrivers.clear();
+    _bodyDriver = nullptr;
+    _handDrivers = {};
+    bool allKnown = true;
+    for (const Ref<AvatarPoseDriverBase>& driver : _poseDrivers) {
+        if (!driver || !driver->_live) continue;
+        _liveDrivers.push_back(driver.Get());
+        if (auto* hands = dynamic_cast<AvatarPoseDriverHands*>(driver.Get());
+            hands && !_handDrivers[SideOf(hands->hand)]) {
+            _handDrivers[SideOf(hands->hand)] = hands;
+        } else if (dynamic_cast<AvatarPoseDriverBody*>(driver.Get()) && !_bodyDriver) {
+            _bodyDriver = driver.Get();
+        } else {
+            allKnown = false;
+        }
+    }
+    _allDriversLive = _liveDrivers.size() == _poseDrivers.size() && allKnown;
+}
+
+void AvatarEntity::_forgetDriver(const AvatarPoseDriverBase& driver) {
+    std::erase_if(_poseDrivers, [&](const auto& each) { return each.Key() == &driver; });
+    _listDrivers();
 }
 
 void AvatarEntity::OnUpdate() {
@@ -130,12 +162,25 @@ void AvatarEntity::DrivePose(const AvatarDataModel& model, PoseChanges changes) 
     // Another user's avatar stands where its owner's rig is.
     if (AvatarType == AvatarTypeEnum::Remote)
         GetNode().SetWorldPose({model.rig.Position, Normalized(model.rig.Rotation)});
-    for (const auto& driver : _poseDrivers) {
-        if (!driver) continue;
+    const auto drive = [&](AvatarPoseDriverBase& driver) {
         if (changes.IsAll()) {
-            driver->DrivePose(model);
+            driver.DrivePose(model);
         } else {
-            driver->DriveChanged(model, changes);
+            driver.DriveChanged(model, changes);
+        }
+    };
+    // A driver tells the entity as it ends, so the live ones are held by plain pointers, and one that has nothing to
+    // do is not even touched. One that is yet to come to life sends the entity the long way round.
+    if (_allDriversLive) {
+        const bool all = changes.IsAll();
+        if (_bodyDriver && (all || changes.body)) drive(*_bodyDriver);
+        for (auto [hand, side] : {std::pair{Handedness::Left, xr::Side::Left}, {Handedness::Right, xr::Side::Right}}) {
+            if (_handDrivers[side] && (all || !changes.onlyBlendMoved || changes.Hand(hand)))
+                drive(*_handDrivers[side]);
+        }
+    } else {
+        for (const auto& driver : _poseDrivers) {
+            if (driver) drive(*driver);
         }
     }
     // A mesh that was switched to, or a driver that came since, has not had the weights yet.

@@ -40,6 +40,12 @@ private:
     // What driving a pose reads in every frame comes first and together, beside the type.
     bool _isSetUp = false;
     bool _faceWeightsOwed = true;
+    /// Whether every driver is alive and in `_liveDrivers`, so that they need no look at their references.
+    bool _allDriversLive = false;
+    /// Those of the live drivers that drive the body and the hands, so that one with nothing to do is not touched.
+    AvatarPoseDriverBase* _bodyDriver = nullptr;
+    xr::PerSide<AvatarPoseDriverBase*> _handDrivers{};
+    std::vector<AvatarPoseDriverBase*> _liveDrivers;
     std::vector<Ref<AvatarPoseDriverBase>> _poseDrivers;
     std::vector<Ref<IAvatarBlendShapeDriver>> _blendShapeDrivers;
     Ref<IAvatarHand> _avatarHand;
@@ -75,11 +81,17 @@ public:
     const std::vector<Ref<IAvatarBlendShapeProvider>>& BlendShapeProviders() const { return _blendShapeProviders; }
 
 private:
+    friend class AvatarPoseDriverBase;
+
     void OnStart() override { _setUp(); }
     void OnUpdate() override;
-    void OnDestroy() override { _blendShapeDrivers.clear(); }
+    void OnDestroy() override;
     void _setUp();
     void _updateHand(Handedness side);
+    /// The drivers that have come to life, in their order; a driver calls it at its creation.
+    void _listDrivers();
+    /// A driver calls it as it ends.
+    void _forgetDriver(const AvatarPoseDriverBase& driver);
 
     Ref<AvatarPoseProviderBase> _poseProvider;
     xr::PerSide<Ref<AvatarPoseProviderBase>> _controllerPoseProviders, _handPoseProviders;

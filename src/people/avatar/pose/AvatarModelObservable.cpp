@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <tuple>
 
 #include "people/avatar/body/AvatarHandCollider.h"
 #include "platform/base/Log.h"
@@ -20,22 +21,72 @@ Pose Blend(const JointPose& from, const JointPose& to, float t) {
     return {Lerp(from.Position, to.Position, t), Slerp(Normalized(from.Rotation), Normalized(to.Rotation), t)};
 }
 
-/// What a blend of two models changes as `t` runs: the rig, the body joints that both have, and each wrist that both
-/// track. The rest of `result` must already be `to`, and so must each body joint that is the same in both, which is
-/// left as it is.
-void BlendMoving(const AvatarDataModel& from, const AvatarDataModel& to, float t, AvatarDataModel& result) {
-    result.rig = Blend(from.rig, to.rig, t);
-    for (size_t i = 0; i < to.body.size() && i < from.body.size(); ++i) {
-        if (from.body[i].Position == to.body[i].Position && from.body[i].Rotation == to.body[i].Rotation) continue;
-        result.body[i] = Blend(from.body[i], to.body[i], t);
-        result.body[i].Updated = to.body[i].Updated;
-    }
-    const auto blendWrist = [t](const std::vector<JointPose>& from, bool fromTracked, const std::vector<JointPose>& to,
-                                bool toTracked, std::vector<JointPose>& result) {
-        if (fromTracked && toTracked && from.size() == to.size() && !to.empty()) result[0] = Blend(from[0], to[0], t);
+using BlendStart = AvatarModelObservable::BlendStart;
+using BlendMove = AvatarModelObservable::BlendMove;
+using BlendMoves = AvatarModelObservable::BlendMoves;
+
+bool SamePose(const JointPose& a, const JointPose& b) {
+    return a.Position == b.Position && a.Rotation == b.Rotation;
+}
+
+/// The parts that a blend from `start` to `to` moves: the rig, the body joints that both have and that differ, and
+/// each wrist that both track, where it differs.
+void PlanBlend(const BlendStart& start, const AvatarDataModel& to, BlendMoves& plan) {
+    plan.count = 0;
+    const auto add = [&](const JointPose& from, const JointPose& to, int8_t part) {
+        plan.moves[plan.count++] = {from, to, part};
     };
-    blendWrist(from.handLeft, from.handLeftTracked, to.handLeft, to.handLeftTracked, result.handLeft);
-    blendWrist(from.handRight, from.handRightTracked, to.handRight, to.handRightTracked, result.handRight);
+    add(start.rig, to.rig, int8_t(BlendMove::Part::Rig));
+    for (size_t i = 0; i < start.bodyCount && i < to.body.size(); ++i) {
+        if (!SamePose(start.body[i], to.body[i])) add(start.body[i], to.body[i], int8_t(i));
+    }
+    for (auto [side, hand, tracked, part] :
+         {std::tuple{xr::Side::Left, &to.handLeft, to.handLeftTracked, BlendMove::Part::LeftWrist},
+          {xr::Side::Right, &to.handRight, to.handRightTracked, BlendMove::Part::RightWrist}}) {
+        if (!start.tracked[side] || !tracked || start.handSize[side] != hand->size() || hand->empty()) continue;
+        if (!SamePose(start.wrist[side], (*hand)[0])) add(start.wrist[side], (*hand)[0], int8_t(part));
+    }
+}
+
+/// Puts the blend of the planned parts into `result`, and tells which body joints and wrists it moved. The rest of
+/// `result` must already be the blend's end.
+PoseChanges BlendMoving(const BlendMoves& plan, float t, AvatarDataModel& result) {
+    PoseChanges moved{.handLeft = 0, .handRight = 0, .onlyBlendMoved = true, .body = 0};
+    for (size_t k = 0; k < plan.count; ++k) {
+        const BlendMove& move = plan.moves[k];
+        JointPose blended = Blend(move.from, move.to, t);
+        if (move.part >= 0) {
+            blended.Updated = move.to.Updated;
+            JointPose& joint = result.body[size_t(move.part)];
+            if (!SamePose(blended, joint)) moved.body |= 1u << move.part;
+            joint = blended;
+            continue;
+        }
+        if (move.part == int8_t(BlendMove::Part::Rig)) {
+            result.rig = blended;
+            continue;
+        }
+        const bool left = move.part == int8_t(BlendMove::Part::LeftWrist);
+        JointPose& wrist = (left ? result.handLeft : result.handRight)[0];
+        if (SamePose(blended, wrist)) continue;
+        wrist = blended;
+        (left ? moved.handLeft : moved.handRight) |= 1;
+    }
+    return moved;
+}
+
+/// Copies `from` into `result`, telling which joints were not there already.
+uint32_t CopyBody(const std::vector<JointPose>& body, std::vector<JointPose>& result) {
+    if (result.size() != body.size() || body.size() > 32) {
+        result.assign(body.begin(), body.end());
+        return PoseChanges::kAll;
+    }
+    uint32_t changed = 0;
+    for (size_t i = 0; i < body.size(); ++i) {
+        if (!SamePose(result[i], body[i])) changed |= 1u << i;
+        result[i] = body[i];
+    }
+    return changed;
 }
 
 /// Copies into `result` those joints of a hand that `unseen` names, and tells which of them were not there already.
@@ -64,11 +115,10 @@ uint32_t DecodedJoints(const std::vector<JointPose>& hand) {
 
 /// `Interpolate`, telling which hand joints it changed. Of the hands, only the joints that `unseen` names are looked
 /// at; the others must already hold what `to` does.
-PoseChanges InterpolateChanges(const AvatarDataModel& from, const AvatarDataModel& to, float t, AvatarDataModel& result,
-                               PoseChanges unseen = {}) {
-    result.body.resize(to.body.size());
-    std::ranges::copy(to.body, result.body.begin());
+PoseChanges InterpolateChanges(const BlendStart& from, const AvatarDataModel& to, float t, AvatarDataModel& result,
+                               BlendMoves& plan, PoseChanges unseen = {}) {
     PoseChanges changes;
+    changes.body = CopyBody(to.body, result.body);
     changes.handLeft = CopyHand(to.handLeft, result.handLeft, unseen.handLeft);
     changes.handRight = CopyHand(to.handRight, result.handRight, unseen.handRight);
     // A hand that starts or stops being tracked is shown or hidden as a whole.
@@ -78,21 +128,48 @@ PoseChanges InterpolateChanges(const AvatarDataModel& from, const AvatarDataMode
         changes.handRight = PoseChanges::kAll;
     result.faceWeights.resize(to.faceWeights.size());
     std::ranges::copy(to.faceWeights, result.faceWeights.begin());
-    BlendMoving(from, to, Clamp01(t), result);
+    PlanBlend(from, to, plan);
+    const PoseChanges moved = BlendMoving(plan, Clamp01(t), result);
+    if (changes.body != PoseChanges::kAll) changes.body |= moved.body;
+    if (changes.handLeft != PoseChanges::kAll) changes.handLeft |= moved.handLeft;
+    if (changes.handRight != PoseChanges::kAll) changes.handRight |= moved.handRight;
     return changes;
 }
 
-/// Makes `start` the model that the next blend starts from. A blend reads of it only what it moves, and the sizes of
-/// the hands, so that is all that is copied.
-void KeepBlendStart(const AvatarDataModel& model, AvatarDataModel& start) {
+/// Makes `start` what the next blend starts from.
+void KeepBlendStart(const AvatarDataModel& model, BlendStart& start) {
     start.rig = model.rig;
-    start.body.resize(model.body.size());
-    std::ranges::copy(model.body, start.body.begin());
-    start.handLeftTracked = model.handLeftTracked;
-    start.handRightTracked = model.handRightTracked;
-    for (auto [from, to] : {std::pair{&model.handLeft, &start.handLeft}, {&model.handRight, &start.handRight}}) {
-        to->resize(from->size());
-        if (!from->empty()) (*to)[0] = (*from)[0];
+    start.bodyCount = std::min(model.body.size(), start.body.size());
+    std::copy_n(model.body.begin(), start.bodyCount, start.body.begin());
+    for (auto [side, hand, tracked] : {std::tuple{xr::Side::Left, &model.handLeft, model.handLeftTracked},
+                                       {xr::Side::Right, &model.handRight, model.handRightTracked}}) {
+        start.tracked[side] = tracked;
+        start.handSize[side] = hand->size();
+        if (!hand->empty()) start.wrist[side] = (*hand)[0];
+    }
+}
+
+/// As `KeepBlendStart`, where `plan` is the blend from `start` to `model`: `start` takes only what that blend moved,
+/// since the rest of it is `model` already.
+void AdvanceBlendStart(const AvatarDataModel& model, const BlendMoves& plan, BlendStart& start) {
+    if (start.bodyCount != std::min(model.body.size(), start.body.size())) return KeepBlendStart(model, start);
+    for (size_t k = 0; k < plan.count; ++k) {
+        const BlendMove& move = plan.moves[k];
+        if (move.part >= 0) {
+            start.body[size_t(move.part)] = move.to;
+        } else if (move.part == int8_t(BlendMove::Part::Rig)) {
+            start.rig = move.to;
+        } else {
+            start.wrist[move.part == int8_t(BlendMove::Part::LeftWrist) ? xr::Side::Left : xr::Side::Right] = move.to;
+        }
+    }
+    for (auto [side, hand, tracked] : {std::tuple{xr::Side::Left, &model.handLeft, model.handLeftTracked},
+                                       {xr::Side::Right, &model.handRight, model.handRightTracked}}) {
+        // A wrist that the blend did not look at may differ.
+        const bool looked = start.tracked[side] && tracked && start.handSize[side] == hand->size() && !hand->empty();
+        if (!looked && !hand->empty()) start.wrist[side] = (*hand)[0];
+        start.tracked[side] = tracked;
+        start.handSize[side] = hand->size();
     }
 }
 
@@ -100,7 +177,10 @@ void KeepBlendStart(const AvatarDataModel& model, AvatarDataModel& start) {
 
 void AvatarModelObservable::Interpolate(const AvatarDataModel& from, const AvatarDataModel& to, float t,
                                         AvatarDataModel& result) {
-    InterpolateChanges(from, to, t, result);
+    BlendStart start;
+    KeepBlendStart(from, start);
+    BlendMoves plan;
+    InterpolateChanges(start, to, t, result, plan);
 }
 
 void AvatarModelObservable::FrameQueue::push_back(AvatarTransportPacketFrame&& frame) {
@@ -124,7 +204,7 @@ void AvatarModelObservable::FrameQueue::clear() {
 }
 
 void AvatarModelObservable::OnCreate() {
-    for (AvatarDataModel* model : {&_previousModel, &_nextModel, &_interpolatedModel, &_receivedModel})
+    for (AvatarDataModel* model : {&_nextModel, &_interpolatedModel, &_receivedModel})
         *model = AvatarDataModel::Sized();
 }
 
@@ -233,7 +313,7 @@ void AvatarModelObservable::_takeOldest() {
     if (read && _nextModel.handRightTracked) _unseenJoints.handRight |= DecodedJoints(_nextModel.handRight);
     if (read && !_firstFrameReceived) {
         _firstFrameReceived = true;
-        KeepBlendStart(_nextModel, _previousModel);
+        KeepBlendStart(_nextModel, _blendStart);
         _lastFrameTime = _now;
         _nextFrameTimestamp = _now + _currentFrameDuration;
     }
@@ -248,7 +328,12 @@ void AvatarModelObservable::_play(double time) {
     _now = time;
     while (!_playbackQueue.empty() && (!_firstFrameReceived || playbackTime >= _nextFrameTimestamp)) {
         const bool wasReceived = _firstFrameReceived;
-        if (wasReceived) KeepBlendStart(_nextModel, _previousModel);
+        // A frame that was blended to already has its plan, which tells what the next blend starts from.
+        if (wasReceived && _blendDriven) {
+            AdvanceBlendStart(_nextModel, _moves, _blendStart);
+        } else if (wasReceived) {
+            KeepBlendStart(_nextModel, _blendStart);
+        }
         _takeOldest();
         if (wasReceived) {
             _lastFrameTime = _nextFrameTimestamp;
@@ -257,7 +342,7 @@ void AvatarModelObservable::_play(double time) {
         ++advanced;
         if (_playbackQueue.size() >= kCatchUpFrom) {
             while (_playbackQueue.size() > kCatchUpTo) _takeOldest();
-            KeepBlendStart(_nextModel, _previousModel);
+            KeepBlendStart(_nextModel, _blendStart);
             _lastFrameTime = time;
             _nextFrameTimestamp = time + _currentFrameDuration;
             overflowed = true;
@@ -269,10 +354,9 @@ void AvatarModelObservable::_play(double time) {
         // Between two frames only the blend moves: the fingers and the face stay as the last frame put them. A new
         // frame drives only the hand joints that it moved, once the skeleton has what the blend held before.
         if (_blendDriven) {
-            BlendMoving(_previousModel, _nextModel, t, _interpolatedModel);
-            _entity->DrivePose(_interpolatedModel, {.handLeft = 0, .handRight = 0, .onlyBlendMoved = true});
+            _entity->DrivePose(_interpolatedModel, BlendMoving(_moves, t, _interpolatedModel));
         } else {
-            PoseChanges changes = InterpolateChanges(_previousModel, _nextModel, t, _interpolatedModel,
+            PoseChanges changes = InterpolateChanges(_blendStart, _nextModel, t, _interpolatedModel, _moves,
                                                      std::exchange(_unseenJoints, {0, 0}));
             if (!_skeletonFollows) changes = {};
             _entity->DrivePose(_interpolatedModel, changes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "people/avatar/pose/AvatarEntity.h"
@@ -30,6 +31,28 @@ public:
 
     /// Blends two models into `result`, whose arrays are only made anew when their lengths change.
     static void Interpolate(const AvatarDataModel& from, const AvatarDataModel& to, float t, AvatarDataModel& result);
+
+    /// What a blend starts from: of a model, only what a blend moves, and the lengths of the hands.
+    struct BlendStart {
+        JointPose rig;
+        std::array<JointPose, kBodyJoints> body;
+        size_t bodyCount = 0;
+        xr::PerSide<JointPose> wrist;
+        xr::PerSide<size_t> handSize{};
+        xr::PerSide<bool> tracked{};
+    };
+    /// One part that a blend moves, with both its ends: the rig, a joint of the body, or a wrist.
+    struct BlendMove {
+        enum class Part : int8_t { Rig = -3, LeftWrist = -2, RightWrist = -1 };
+        JointPose from, to;
+        /// A `Part`, or the index of a joint of the body.
+        int8_t part = int8_t(Part::Rig);
+    };
+    /// Those parts that differ between two frames, side by side, so that a blend between them reads little else.
+    struct BlendMoves {
+        std::array<BlendMove, 1 + kBodyJoints + 2> moves;
+        size_t count = 0;
+    };
 
 private:
     void OnCreate() override;
@@ -75,8 +98,11 @@ private:
     /// The hand joints of `_nextModel` that frames have changed since `_interpolatedModel` was last given them: a new
     /// frame copies only those, rather than the whole of both hands.
     PoseChanges _unseenJoints;
-    /// A blend starts from `_previousModel`, of which only what it moves is kept.
-    AvatarDataModel _previousModel, _nextModel, _interpolatedModel;
+    /// What moves between the two frames that playback is between; filled when the blend between them starts.
+    BlendMoves _moves;
+    /// The blend starts from the frame before `_nextModel`, of which only what it moves is kept.
+    BlendStart _blendStart;
+    AvatarDataModel _nextModel, _interpolatedModel;
 
     Ref<scene::Component> _bodySync;
     double _lastPacketTime = 0, _lastReceiveTime = 0;

@@ -105,6 +105,40 @@ TEST(AvatarPoseDriverHands, AnUntrackedHandVanishesOnlyFromItsOwnersView) {
     }
 }
 
+TEST(AvatarPoseDriverSkeleton, AJointThatGoesEarlyIsPassedOverAndTheRestAreStillDriven) {
+    // What goes: a finger joint, the neck with the head below it, the left hand's driver, and a joint of a hand that
+    // was inactive while it was watched.
+    enum class Gone { Finger, Neck, HandDriver, InactiveFinger };
+    for (Gone gone : {Gone::Finger, Gone::Neck, Gone::HandDriver, Gone::InactiveFinger}) {
+        Stage stage;
+        const Ref<AvatarEntity> avatar = BuildAvatar(AvatarTypeEnum::Remote);
+        if (gone == Gone::InactiveFinger) avatar->handLeftJoints[3]->SetActive(false);
+        stage.Step();
+        AvatarDataModel model = avatar->avatarDataModel;
+        model.handLeftTracked = true;
+        switch (gone) {
+            case Gone::Finger:
+            case Gone::InactiveFinger: avatar->handLeftJoints[3]->DestroyNow(); break;
+            case Gone::Neck: avatar->bodyJoints[4]->DestroyNow(); break;
+            case Gone::HandDriver: avatar->handLeftJoints[0]->Get<AvatarPoseDriverHands>()->DestroyNow(); break;
+        }
+        const Quat turned = Euler(0, 30, 0);
+        model.body[2].Rotation = model.body[4].Rotation = turned;
+        for (JointPose& joint : model.handLeft) joint.Rotation = turned;
+        avatar->DrivePose(model);
+        model.handLeft[2].Rotation = Euler(0, 40, 0);
+        avatar->DrivePose(model, {.handLeft = 1u << 2 | 1u << 3, .handRight = 0, .body = 1u << 2 | 1u << 4});
+
+        const auto turnedTo = [](const Ref<Node>& joint, Quat rotation) {
+            return Angle(joint->LocalRotation(), rotation) < 0.1f;
+        };
+        EXPECT_TRUE(turnedTo(avatar->bodyJoints[2], turned)) << int(gone);
+        const bool handDriven = gone != Gone::HandDriver;
+        EXPECT_EQ(turnedTo(avatar->handLeftJoints[1], turned), handDriven) << int(gone);
+        EXPECT_EQ(turnedTo(avatar->handLeftJoints[2], Euler(0, 40, 0)), handDriven) << int(gone);
+    }
+}
+
 TEST(OculusHandHaptics, TheHandThatHoldsAThingFeelsNoTouchOfIt) {
     Stage stage;
     auto headset = std::make_shared<xr::SimulatedHeadset>();
