@@ -5,6 +5,7 @@
 #include "people/voice/handler/DissonanceHandler.h"
 #include "people/voice/players/PhotonPlayer.h"
 #include "platform/graphics/theme/Theme.h"
+#include "platform/scene/World.h"
 
 namespace atrium::voice {
 
@@ -46,10 +47,13 @@ void PlayerDebug::OnStart() {
 }
 
 void PlayerDebug::OnUpdate() {
+    // Looked for in each frame until it is there, and then never again: the frame hook is dropped.
     if (_isSetUp) return;
-    _comms = DissonanceHandler::DissonanceComms();
-    if (!_comms) return;
+    const Ref<voip::VoiceSession>& comms = DissonanceHandler::DissonanceComms();
+    if (!comms) return;
+    _comms = comms;
     _isSetUp = true;
+    scene::World::Current().DropHook(*this, scene::World::kUpdate);
     _photonView = GetNode().GetInParents<relay::View>();
     if (_photonView) _photonPlayer = _photonView->GetNode().GetInChildren<PhotonPlayer>(scene::Search::All);
     if (!_shouldActivate()) return;

@@ -50,12 +50,13 @@ private:
     void _followMouth();
     bool _ownsView() const;
 
+    // What each frame reads, together beside `IsMuted`.
     Ref<voip::VoiceSession> _comms;
+    Ref<toolkit::TransformFollower> _followDevice;
     Task<> _startCo;
     bool _isTracking = false;
     std::string _playerId;
     mutable voip::PlayerType _type = voip::PlayerType::Local;
-    Ref<toolkit::TransformFollower> _followDevice;
     Ref<physics::Collider> _voiceCollider;
 };
 
