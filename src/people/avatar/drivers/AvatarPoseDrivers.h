@@ -87,9 +87,6 @@ protected:
     /// Joint `i`, or null once it is gone.
     scene::Node* _joint(size_t i) const { return _driven[i].node ? _driven[i].node : joints[i].Get(); }
 
-    /// One for each joint.
-    std::span<DrivenJoint> _driven;
-
 private:
     friend class AvatarJointWatch;
     void _watched(const scene::Node& node, bool alive);
@@ -97,6 +94,11 @@ private:
     std::span<DrivenJoint> _nearby;
     /// For a skeleton that does not fit nearby.
     std::vector<DrivenJoint> _spilled;
+
+protected:
+    /// One for each joint. Last, so that it lies beside the fields of the driver that follow, and beside what is
+    /// nearby.
+    std::span<DrivenJoint> _driven;
 };
 
 /// Sits on a joint of a skeleton driver, and tells the driver when the joint comes to life and when it ends, so that

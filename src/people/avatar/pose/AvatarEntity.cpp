@@ -105,15 +105,14 @@ void AvatarEntity::OnDestroy() {
 }
 
 void AvatarEntity::_listDrivers() {
-    _liveDrivers.clear();
     _bodyDriver = nullptr;
     _handDrivers = {};
     bool allKnown = true;
     for (const Ref<AvatarPoseDriverBase>& driver : _poseDrivers) {
-        if (!driver || !driver->_live) continue;
-        _liveDrivers.push_back(driver.Get());
-        if (auto* hands = dynamic_cast<AvatarPoseDriverHands*>(driver.Get());
-            hands && !_handDrivers[SideOf(hands->hand)]) {
+        if (!driver || !driver->_live) {
+            allKnown = false;
+        } else if (auto* hands = dynamic_cast<AvatarPoseDriverHands*>(driver.Get());
+                   hands && !_handDrivers[SideOf(hands->hand)]) {
             _handDrivers[SideOf(hands->hand)] = hands;
         } else if (dynamic_cast<AvatarPoseDriverBody*>(driver.Get()) && !_bodyDriver) {
             _bodyDriver = driver.Get();
@@ -121,7 +120,7 @@ void AvatarEntity::_listDrivers() {
             allKnown = false;
         }
     }
-    _allDriversLive = _liveDrivers.size() == _poseDrivers.size() && allKnown;
+    _allDriversLive = allKnown;
 }
 
 void AvatarEntity::_forgetDriver(const AvatarPoseDriverBase& driver) {

@@ -40,12 +40,11 @@ private:
     // What driving a pose reads in every frame comes first and together, beside the type.
     bool _isSetUp = false;
     bool _faceWeightsOwed = true;
-    /// Whether every driver is alive and in `_liveDrivers`, so that they need no look at their references.
+    /// Whether every driver is alive and is one of those below, so that they need no look at their references.
     bool _allDriversLive = false;
-    /// Those of the live drivers that drive the body and the hands, so that one with nothing to do is not touched.
+    /// The live drivers of the body and of the hands, so that one with nothing to do is not even touched.
     AvatarPoseDriverBase* _bodyDriver = nullptr;
     xr::PerSide<AvatarPoseDriverBase*> _handDrivers{};
-    std::vector<AvatarPoseDriverBase*> _liveDrivers;
     std::vector<Ref<AvatarPoseDriverBase>> _poseDrivers;
     std::vector<Ref<IAvatarBlendShapeDriver>> _blendShapeDrivers;
     Ref<IAvatarHand> _avatarHand;
@@ -88,7 +87,7 @@ private:
     void OnDestroy() override;
     void _setUp();
     void _updateHand(Handedness side);
-    /// The drivers that have come to life, in their order; a driver calls it at its creation.
+    /// Finds the drivers that have come to life; a driver calls it at its creation.
     void _listDrivers();
     /// A driver calls it as it ends.
     void _forgetDriver(const AvatarPoseDriverBase& driver);

@@ -184,23 +184,26 @@ void AvatarModelObservable::Interpolate(const AvatarDataModel& from, const Avata
 }
 
 void AvatarModelObservable::FrameQueue::push_back(AvatarTransportPacketFrame&& frame) {
-    // Those played already make room before the array grows.
-    if (_head > 0 && _frames.size() == _frames.capacity()) {
-        std::move(_frames.begin() + ptrdiff_t(_head), _frames.end(), _frames.begin());
-        _frames.resize(_frames.size() - _head);
+    if (_count == _frames.size()) {
+        // A full ring grows with its frames in order, oldest first.
+        std::rotate(_frames.begin(), _frames.begin() + ptrdiff_t(_head), _frames.end());
         _head = 0;
+        _frames.push_back(std::move(frame));
+    } else {
+        _frames[(_head + _count) % _frames.size()] = std::move(frame);
     }
-    _frames.push_back(std::move(frame));
+    ++_count;
 }
 
 void AvatarModelObservable::FrameQueue::pop_front() {
-    _frames[_head++].Dispose();
-    if (_head == _frames.size()) clear();
+    _frames[_head].Dispose();
+    _head = (_head + 1) % _frames.size();
+    if (--_count == 0) _head = 0;
 }
 
 void AvatarModelObservable::FrameQueue::clear() {
-    _frames.clear();
-    _head = 0;
+    for (AvatarTransportPacketFrame& frame : _frames) frame.Dispose();
+    _head = _count = 0;
 }
 
 void AvatarModelObservable::OnCreate() {

@@ -66,12 +66,12 @@ private:
     void _takeOldest();
     bool _isSender() const;
 
-    /// The frames still to play, oldest first. Its array is kept from packet to packet, so that a running stream
-    /// does not allocate for it.
+    /// The frames still to play, oldest first, round a ring. Its array is kept from packet to packet, so that a
+    /// running stream does not allocate for it, and a frame stays in its place until it is played.
     class FrameQueue {
     public:
-        size_t size() const { return _frames.size() - _head; }
-        bool empty() const { return size() == 0; }
+        size_t size() const { return _count; }
+        bool empty() const { return _count == 0; }
         AvatarTransportPacketFrame& front() { return _frames[_head]; }
         void push_back(AvatarTransportPacketFrame&& frame);
         void pop_front();
@@ -79,7 +79,7 @@ private:
 
     private:
         std::vector<AvatarTransportPacketFrame> _frames;
-        size_t _head = 0;
+        size_t _head = 0, _count = 0;
     };
 
     // What playback reads in every frame comes first and together, so that a crowd of avatars reads little memory.
