@@ -3,8 +3,11 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "platform/base/App.h"
+#include "platform/base/detail/SlabPool.h"
 #include "platform/base/detail/TimeState.h"
 #include "platform/scene/World.h"
 
@@ -79,6 +82,35 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+constexpr size_t kSizeStep = 64, kPooledSizes = 24;  // up to 1.5 KB; larger ones come from the heap
+
+template <size_t... Steps>
+constexpr auto PoolsBySize(std::index_sequence<Steps...>) {
+    using Take = void* (*)();
+    using Give = void (*)(void*);
+    return std::pair{
+        std::array<Take, sizeof...(Steps)>{&base::detail::SlabPool<(Steps + 1) * kSizeStep, 64, 128>::Take...},
+        std::array<Give, sizeof...(Steps)>{&base::detail::SlabPool<(Steps + 1) * kSizeStep, 64, 128>::Give...}};
+}
+constexpr auto kPools = PoolsBySize(std::make_index_sequence<kPooledSizes>());
+
+}  // namespace
+
+void* Component::operator new(size_t size) {
+    const size_t step = (size + kSizeStep - 1) / kSizeStep;
+    if (step == 0 || step > kPooledSizes) return ::operator new(size);
+    return kPools.first[step - 1]();
+}
+
+void Component::operator delete(void* component, size_t size) {
+    if (!component) return;
+    const size_t step = (size + kSizeStep - 1) / kSizeStep;
+    if (step == 0 || step > kPooledSizes) return ::operator delete(component);
+    kPools.second[step - 1](component);
+}
 
 void Component::SetEnabled(bool enabled) {
     _enabled = enabled;

@@ -56,6 +56,10 @@ public:
     void CancelCalls(std::string_view name = {});
     bool IsCallPending(std::string_view name) const;
 
+    /// Components come from runs of their own, by size: those of a tree that is built at once lie together.
+    static void* operator new(size_t size);
+    static void operator delete(void* component, size_t size);
+
 protected:
     Component() = default;
 
