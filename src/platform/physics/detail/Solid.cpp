@@ -1,8 +1,24 @@
 #include "platform/physics/detail/Solid.h"
 
+#include "platform/base/detail/SlabPool.h"
 #include "platform/physics/detail/World.h"
 
 namespace atrium::physics::detail {
+namespace {
+
+/// Colliders made together lie together, each from the start of a cache line.
+using SolidPool = base::detail::SlabPool<sizeof(Solid), 64, 128>;
+
+}  // namespace
+
+void* Solid::operator new(size_t size) {
+    if (size != sizeof(Solid)) throw std::bad_alloc();
+    return SolidPool::Take();
+}
+
+void Solid::operator delete(void* solid) {
+    if (solid) SolidPool::Give(solid);
+}
 
 Solid::Solid(Collider& collider) : collider(collider), world(World::Shared()), id(++world->lastSolidId) {
     world->solids[id] = this;
@@ -42,6 +58,8 @@ void Solid::_enlist() {
 }
 
 void Solid::Moved() {
+    // A node moves more than once in some frames: the second time, all is on the lists already.
+    if (_placeIsStale && _isListed()) return;
     _placeIsStale = true;
     _enlist();
 }

@@ -43,42 +43,54 @@ public:
     size_t AudienceStamp() const;
     bool HasContactListener();
 
+    static void* operator new(size_t size);
+    static void operator delete(void* solid);
+
+    // What a frame reads and writes for a collider that moves, and what each search reads of those it meets, come
+    // first and together: the flags, the places on the lists, then the extent and the shape. What changes seldom
+    // follows them.
     Collider& collider;
     const std::shared_ptr<World> world;
     const int id;
-
-    Shape shape;
-    Extent extent;
     int layer = 0;
-    Ref<Body> body;
-    std::set<int> ignored;
-    /// Counts how often it was disabled, since that ends its touches.
-    int life = 0;
-
     // Kept by the index, the triggers and the simulation.
     int indexPlace = -1, triggerPlace = -1, simulationPlace = -1;
-    btDbvtNode* leaf = nullptr;
     bool leafIsTrigger = false;
-    int64_t testedInStep = -1;
     bool rulesAreNew = false;
-    /// In the simulation it is either a fixture of its own, or a part of a dynamic body.
-    std::unique_ptr<Fixture> fixture;
-    Rigid* partOf = nullptr;
-    /// As simulated: in the world for a fixture, in its body's space for a part.
-    Shape simulated;
 
 private:
-    void _enlist();
-    void _findBody();
-
-    Form _form;
-    size_t _listenerStamp = 0;
-    bool _hasContactListener = false;
     bool _enabled = false;
     bool _retired = false;
     bool _formIsStale = true;
     bool _placeIsStale = true;
     bool _bodyIsStale = true;
+    bool _hasContactListener = false;
+
+public:
+    int64_t testedInStep = -1;
+    btDbvtNode* leaf = nullptr;
+    Rigid* partOf = nullptr;
+    Ref<Body> body;
+    Extent extent;
+    Shape shape;
+
+private:
+    Form _form;
+    size_t _listenerStamp = 0;
+
+public:
+    std::set<int> ignored;
+    /// Counts how often it was disabled, since that ends its touches.
+    int life = 0;
+    /// In the simulation it is either a fixture of its own, or a part of a dynamic body.
+    std::unique_ptr<Fixture> fixture;
+    /// As simulated: in the world for a fixture, in its body's space for a part.
+    Shape simulated;
+
+private:
+    void _enlist();
+    bool _isListed() const { return indexPlace >= 0 && triggerPlace >= 0 && simulationPlace >= 0; }
+    void _findBody();
 };
 
 /// Calls `tell` for each component of a collider's audience that is a `Listener`.

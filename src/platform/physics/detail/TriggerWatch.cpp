@@ -21,18 +21,37 @@ void TriggerWatch::Step(Index& index) {
     if (changed.empty() && _overlaps.empty()) return;
     ++_step;
     if (!changed.empty()) index.Refresh();
-    std::erase_if(_overlaps, [](const auto& entry) {
-        const Pair& pair = entry.second.pair;
+    std::erase_if(_overlaps, [](const Overlap& overlap) {
+        const Pair& pair = overlap.pair;
         return !pair.Stands() || !pair[0].IsOn() || !pair[1].IsOn();
     });
     changed.Drain([&](Solid& solid) { _test(solid, index); });
+    _admitArrivals();
     _collectNews();
 
     for (const auto& [news, pair] : _news) {
         if (_tell(news, pair) || news != News::Stay || !pair.Stands()) continue;
-        _overlaps.at(Pair::KeyOf(pair[0], pair[1])).deafStamp = StampOf(pair);
+        if (Overlap* overlap = _find(Pair::KeyOf(pair[0], pair[1]))) overlap->deafStamp = StampOf(pair);
     }
     _news.clear();
+}
+
+TriggerWatch::Overlap* TriggerWatch::_find(const Pair::Key& key) {
+    auto found = std::ranges::lower_bound(_overlaps, key, {}, &Overlap::key);
+    return found != _overlaps.end() && found->key == key ? &*found : nullptr;
+}
+
+/// Puts the pairs that began in this step among the others, in order.
+void TriggerWatch::_admitArrivals() {
+    if (_arrivals.empty()) return;
+    std::ranges::sort(_arrivals, {}, &Overlap::key);
+    auto [first, last] = std::ranges::unique(_arrivals, {}, &Overlap::key);
+    _arrivals.erase(first, last);
+    const auto middle = ptrdiff_t(_overlaps.size());
+    _overlaps.insert(_overlaps.end(), std::make_move_iterator(_arrivals.begin()),
+                     std::make_move_iterator(_arrivals.end()));
+    std::ranges::inplace_merge(_overlaps, _overlaps.begin() + middle, {}, &Overlap::key);
+    _arrivals.clear();
 }
 
 void TriggerWatch::_test(Solid& solid, const Index& index) {
@@ -45,9 +64,11 @@ void TriggerWatch::_test(Solid& solid, const Index& index) {
         // Most pairs were there the step before: a new entry, and the references it holds, are made only for those
         // that were not.
         const Pair::Key key = Pair::KeyOf(solid, other);
-        auto found = _overlaps.find(key);
-        if (found == _overlaps.end()) found = _overlaps.emplace(key, Overlap{{solid, other}, _step}).first;
-        found->second.lastStep = _step;
+        if (Overlap* overlap = _find(key)) {
+            overlap->lastStep = _step;
+        } else {
+            _arrivals.push_back(Overlap{key, {solid, other}, _step, _step});
+        }
     };
     index.Search(true, reaches, test);
     if (solid.IsTrigger()) index.Search(false, reaches, test);
@@ -55,14 +76,20 @@ void TriggerWatch::_test(Solid& solid, const Index& index) {
 }
 
 void TriggerWatch::_collectNews() {
-    std::erase_if(_overlaps, [this](const auto& entry) {
-        const Overlap& overlap = entry.second;
+    // Exits first, then enters and stays, each in the order of the keys.
+    auto kept = _overlaps.begin();
+    for (Overlap& overlap : _overlaps) {
         bool wasTested = overlap.pair[0].testedInStep == _step || overlap.pair[1].testedInStep == _step;
-        bool hasEnded = wasTested && overlap.lastStep != _step;
-        if (hasEnded) _news.emplace_back(News::Exit, overlap.pair);
-        return hasEnded;
-    });
-    for (const auto& [key, overlap] : _overlaps) {
+        if (wasTested && overlap.lastStep != _step) {
+            _news.emplace_back(News::Exit, overlap.pair);
+        } else if (&*kept != &overlap) {
+            *kept++ = std::move(overlap);
+        } else {
+            ++kept;
+        }
+    }
+    _overlaps.erase(kept, _overlaps.end());
+    for (const Overlap& overlap : _overlaps) {
         if (overlap.firstStep == _step) _news.emplace_back(News::Enter, overlap.pair);
         if (overlap.deafStamp != StampOf(overlap.pair)) _news.emplace_back(News::Stay, overlap.pair);
     }

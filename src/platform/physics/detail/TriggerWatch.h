@@ -1,7 +1,5 @@
 #pragma once
 
-#include <map>
-
 #include "platform/physics/detail/Index.h"
 
 namespace atrium::physics::detail {
@@ -17,6 +15,7 @@ public:
 
 private:
     struct Overlap {
+        Pair::Key key;
         Pair pair;
         int64_t firstStep = 0;
         int64_t lastStep = 0;
@@ -26,10 +25,15 @@ private:
     enum class News { Exit, Enter, Stay };
 
     void _test(Solid& solid, const Index& index);
+    Overlap* _find(const Pair::Key& key);
+    void _admitArrivals();
     void _collectNews();
     bool _tell(News news, const Pair& pair);
 
-    std::map<Pair::Key, Overlap> _overlaps;
+    /// In the order of their keys, which is the order in which they are told.
+    std::vector<Overlap> _overlaps;
+    /// Those found in this step that were not there before, until the search is over.
+    std::vector<Overlap> _arrivals;
     std::vector<std::pair<News, Pair>> _news;
     int64_t _step = 0;
 };
