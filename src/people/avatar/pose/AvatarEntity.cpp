@@ -5,6 +5,7 @@
 #include "people/avatar/providers/AvatarHandPoseProviderController.h"
 #include "people/avatar/providers/AvatarHandPoseProviderXRHands.h"
 #include "people/avatar/providers/FaceProviders.h"
+#include "platform/scene/World.h"
 #include "world/interaction/input/XRInput.h"
 
 namespace atrium::avatar {
@@ -129,7 +130,8 @@ void AvatarEntity::_forgetDriver(const AvatarPoseDriverBase& driver) {
 }
 
 void AvatarEntity::OnUpdate() {
-    if (!MakesItsOwnPose()) return;
+    // Another user's avatar is posed by its stream alone, and its kind is set when it is made.
+    if (!MakesItsOwnPose()) return scene::World::Current().DropHook(*this, scene::World::kUpdate);
     avatarDataModel.rig = GetNode().WorldPose();
     if (_poseProvider) _poseProvider->UpdatePose(avatarDataModel.body);
     _updateHand(Handedness::Left);
