@@ -15,16 +15,15 @@ Node::Node(std::string name)
 Node::~Node() = default;
 
 namespace {
-using NodePool = base::detail::SlabPool<sizeof(Node), alignof(Node), 256>;
+using NodePool = base::detail::SlabPoolOf<Node, 256>;
 }
 
 void* Node::operator new(size_t size) {
-    if (size != sizeof(Node)) throw std::bad_alloc();
-    return NodePool::Take();
+    return NodePool::New(size);
 }
 
 void Node::operator delete(void* node) {
-    if (node) NodePool::Give(node);
+    NodePool::Delete(node);
 }
 
 Node& Node::Create(std::string name) {

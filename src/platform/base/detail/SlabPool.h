@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #if defined(__has_feature)
@@ -64,6 +65,20 @@ private:
     static inline thread_local Slot* _free = nullptr;
     static inline thread_local Slot* _unused = nullptr;
     static inline thread_local Slot* _end = nullptr;
+};
+
+/// The pool of a class whose objects are all of one size, for its `operator new` and `operator delete`.
+template <class T, size_t RunSlots, size_t Align = alignof(T)>
+struct SlabPoolOf {
+    using Pool = SlabPool<sizeof(T), Align, RunSlots>;
+
+    static void* New(size_t size) {
+        if (size != sizeof(T)) throw std::bad_alloc();
+        return Pool::Take();
+    }
+    static void Delete(void* at) {
+        if (at) Pool::Give(at);
+    }
 };
 
 }  // namespace atrium::inline base::detail

@@ -7,17 +7,16 @@ namespace atrium::physics::detail {
 namespace {
 
 /// Colliders made together lie together, each from the start of a cache line.
-using SolidPool = base::detail::SlabPool<sizeof(Solid), 64, 128>;
+using SolidPool = base::detail::SlabPoolOf<Solid, 128, 64>;
 
 }  // namespace
 
 void* Solid::operator new(size_t size) {
-    if (size != sizeof(Solid)) throw std::bad_alloc();
-    return SolidPool::Take();
+    return SolidPool::New(size);
 }
 
 void Solid::operator delete(void* solid) {
-    if (solid) SolidPool::Give(solid);
+    SolidPool::Delete(solid);
 }
 
 Solid::Solid(Collider& collider) : collider(collider), world(World::Shared()), id(++world->lastSolidId) {
