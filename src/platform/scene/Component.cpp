@@ -149,6 +149,7 @@ bool Component::IsCallPending(std::string_view name) const {
 void Component::WatchMoves() {
     if (!std::exchange(_watchesMoves, true)) _node->_moveWatchers.push_back(this);
     _node->_hasMoveWatcher = true;
+    _node->_watcherArrived();
     for (Node* node = _node; node && !node->_moveWatcherBelow; node = node->_parent) {
         node->_moveWatcherBelow = true;
         node->_listForMoves();

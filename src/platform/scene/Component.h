@@ -100,6 +100,8 @@ private:
     virtual void OnChildrenChanged() {}
     virtual void OnLayerChanged() {}
     /// Its world transform changed. Called inside the write: only take note, and neither move nor destroy anything.
+    /// Once told, a watcher hears of further moves only after its node's world pose has been read: it reads it to
+    /// learn where it went, and until then there is nothing new to tell.
     virtual void OnMoved() noexcept {}
 
     /// Lower runs earlier: among components created together, and in every frame hook.

@@ -114,6 +114,7 @@ void Node::_link(Node* parent, Scene* scene) {
     _scene = parent ? nullptr : scene;
     _siblings().push_back(this);
     if (_moveWatcherBelow || !_worldIsStale) _listForMoves();
+    if (_moveWatcherBelow && parent) parent->_watcherArrived();
     for (Node* above = _moveWatcherBelow ? parent : nullptr; above && !above->_moveWatcherBelow;
          above = above->_parent) {
         above->_moveWatcherBelow = true;

@@ -51,6 +51,9 @@ class alignas(64) Node final : public Object {
     bool _moveWatcherBelow = false;
     /// Whether it is in its parent's list of children to tell of a move.
     mutable bool _listedForMoves = false;
+    // Every watcher at and below has been told of a move since this node's world pose was last made up to date: until
+    // it is read again, a further move has no one to tell.
+    mutable bool _watchersTold = false;
     /// The children that a move must go down to: each one whose world pose is up to date, and each with a move
     /// watcher below it, perhaps among others that are stale already. A move so reads neither the children that
     /// nothing has read since they last went stale nor anything below them.
@@ -179,6 +182,9 @@ public:
     void SetPosition(Vec3 position);
     void SetRotation(Quat rotation);
     void SetWorldPose(const Pose& pose);
+    /// For a watcher of this node's moves that makes a move itself and takes no note of it: the other watchers hear
+    /// of it as of any move, and all hear of the next one.
+    void SetWorldPoseUnheeded(const Pose& pose);
 
     Vec3 Forward() const { return Rotation() * kForward; }
     Vec3 Up() const { return Rotation() * kUp; }
@@ -229,9 +235,12 @@ private:
     bool _countsAsActive() const;
     Pose _toLocal(const Pose& world) const;
     void _keepWorld(const Pose& pose, Vec3 scale);
-    void _moved();
+    void _setLocalPose(const Pose& pose, bool heeded);
+    void _moved(bool heeded = true);
     void _reparented(uint32_t movesBefore);
-    void _spreadMove();
+    void _spreadMove(bool heeded = true);
+    /// A watcher is new at or below this node: it has not been told of the moves so far.
+    void _watcherArrived();
     void _refreshWorld() const;
     /// Puts it in its parent's list of children to tell of a move, if it is not there yet.
     void _listForMoves() const;

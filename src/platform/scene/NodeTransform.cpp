@@ -46,11 +46,15 @@ void Node::SetLocalScale(Vec3 scale) {
 }
 
 void Node::SetLocalPose(const Pose& pose) {
+    _setLocalPose(pose, true);
+}
+
+void Node::_setLocalPose(const Pose& pose, bool heeded) {
     if (pose.position == _localPosition && pose.rotation == _localRotation) return;
     if (!_accept(IsFinite(pose.position) && IsFinite(pose.rotation), "pose")) return;
     _localPosition = pose.position;
     _localRotation = Tidied(pose.rotation);
-    _moved();
+    _moved(heeded);
 }
 
 Vec3 Node::Position() const {
@@ -76,6 +80,9 @@ void Node::SetRotation(Quat rotation) {
 }
 void Node::SetWorldPose(const Pose& pose) {
     SetLocalPose(_toLocal(pose));
+}
+void Node::SetWorldPoseUnheeded(const Pose& pose) {
+    _setLocalPose(_toLocal(pose), false);
 }
 
 Pose Node::_toLocal(const Pose& world) const {
@@ -124,11 +131,12 @@ uint32_t Node::MoveCount() const {
     return moves;
 }
 
-void Node::_moved() {
+void Node::_moved(bool heeded) {
     ++_moveCount;
-    // A stale node has all below it stale already, so unless a watcher waits there is no one to tell.
-    if (_worldIsStale && !_moveWatcherBelow) return;
-    _spreadMove();
+    // A stale node has all below it stale already, so unless a watcher waits there that has not heard of a move since
+    // it last read its place, there is no one to tell.
+    if (_worldIsStale && (!_moveWatcherBelow || (heeded && _watchersTold))) return;
+    _spreadMove(heeded);
 }
 
 /// A node that changes its parent moves once more than it had, with all below it.
@@ -137,8 +145,10 @@ void Node::_reparented(uint32_t movesBefore) {
     _spreadMove();
 }
 
-void Node::_spreadMove() {
+void Node::_spreadMove(bool heeded) {
     _worldIsStale = true;
+    // A watcher that took no note of a move must hear of the next: until then this node counts as not told.
+    _watchersTold = heeded;
     for (size_t i = 0; _hasMoveWatcher && i < _moveWatchers.size(); ++i) {
         if (_moveWatchers[i]->_created) _moveWatchers[i]->OnMoved();
     }
@@ -148,7 +158,9 @@ void Node::_spreadMove() {
     while (Node* child = *link) {
         // Each child lies apart from the others: the next one is asked for while this one's are gone through.
         __builtin_prefetch(child->_nextToTell);
-        if (!child->_worldIsStale || child->_moveWatcherBelow) child->_spreadMove();
+        if (!child->_worldIsStale || (child->_moveWatcherBelow && !(heeded && child->_watchersTold))) {
+            child->_spreadMove(heeded);
+        }
         if (child->_moveWatcherBelow) {
             link = &child->_nextToTell;
         } else {
@@ -160,12 +172,17 @@ void Node::_spreadMove() {
 
 void Node::_refreshWorld() const {
     if (!std::exchange(_worldIsStale, false)) return;
+    _watchersTold = false;
     _worldMatrix = Compose(_localPosition, _localRotation, _localScale);
     _worldRotation = _localRotation;
     if (!_parent) return;
     _worldMatrix = _parent->WorldMatrix() * _worldMatrix;
     _worldRotation = _parent->_worldRotation * Mirrored(_localRotation, _parent->_localScale);
     _listForMoves();
+}
+
+void Node::_watcherArrived() {
+    for (Node* node = this; node; node = node->_parent) node->_watchersTold = false;
 }
 
 void Node::_listForMoves() const {

@@ -272,7 +272,7 @@ void Rigid::ShowBetweenSteps(float fraction, float stepSeconds) {
 
 void Rigid::_show(const Pose& pose) {
     isWritingNode = true;
-    body.GetNode().SetWorldPose(pose);
+    body.GetNode().SetWorldPoseUnheeded(pose);
     isWritingNode = false;
 }
 

@@ -150,10 +150,16 @@ TEST(Node, KeepsItsWorldPoseUnderAnyParent) {
     EXPECT_TRUE(!parent.Parent() && IsFinite(parent.Position()));
 }
 
+/// Takes note of moves as the physics does: a move it has heard of stays news until it reads where its node went.
 struct MoveWatcher : Component {
     int moves = 0;
     void OnCreate() override { WatchMoves(); }
     void OnMoved() noexcept override { ++moves; }
+    /// Reads its place, as a watcher does once it acts on the news, and says how many moves it has heard of.
+    int Heard() {
+        (void)GetNode().Position();
+        return moves;
+    }
 };
 
 TEST(Node, EveryMoveReachesAllBelowHoweverTheTreeWasReadOrReparented) {
@@ -174,12 +180,14 @@ TEST(Node, EveryMoveReachesAllBelowHoweverTheTreeWasReadOrReparented) {
     const uint32_t before = leaf.MoveCount();
     top.SetPosition({0, 2, 0});
     EXPECT_LT(Distance(middle.Position(), {1, 2, 0}), 1e-5f);
+    EXPECT_EQ(watcher.Heard(), 1);
     top.SetPosition({0, 3, 0});
+    EXPECT_EQ(watcher.Heard(), 2);
     middle.SetLocalPosition({2, 0, 0});
     expectAt(bottom, {1, 0, 0});
     expectAt(leaf, {0, 1, 0});
     EXPECT_EQ(leaf.MoveCount(), before + 3);
-    EXPECT_EQ(watcher.moves, 3);
+    EXPECT_EQ(watcher.Heard(), 3);
     EXPECT_TRUE(leaf.HasChanged());
 
     // Re-parenting, with the world pose kept or the local one, to a root or under another node; then moving again.
@@ -195,14 +203,53 @@ TEST(Node, EveryMoveReachesAllBelowHoweverTheTreeWasReadOrReparented) {
             EXPECT_EQ(leaf.MoveCount(), moves + 1);
             bottom.SetLocalPosition(bottom.LocalPosition() + Vec3(0, 0, 1));
             expectAt(leaf, {0, 1, 0});
+            watcher.Heard();
             if (parent) parent->SetLocalRotation(parent->LocalRotation() * Euler(0, 30, 0));
             expectAt(leaf, {0, 1, 0});
             bottom.SetParent(middle, Keep::Local);
         }
     }
-    EXPECT_EQ(watcher.moves, 3 + 2);  // and when the top turned
+    EXPECT_EQ(watcher.Heard(), 3 + 2);  // and when the top turned
     leaf.ClearChanged();
     EXPECT_FALSE(leaf.HasChanged());
+}
+
+TEST(Node, AWatcherHearsOfAMoveOnceUntilItReadsWhereItWent) {
+    Stage stage;
+    Node& top = Node::Create("Top");
+    Node& arm = top.AddChild("Arm", {1, 0, 0});
+    auto& near = arm.Add<MoveWatcher>();
+    auto& far = arm.AddChild("Hand", {1, 0, 0}).Add<MoveWatcher>();
+    EXPECT_EQ(near.Heard() + far.Heard(), 0);
+
+    // Moves of the top and of the arm before either reads: one piece of news each.
+    top.SetPosition({0, 1, 0});
+    arm.SetLocalPosition({2, 0, 0});
+    top.SetPosition({0, 2, 0});
+    EXPECT_EQ(near.moves, 1);
+    EXPECT_EQ(far.moves, 1);
+    // The near one reads; the far one has not, and is not told again.
+    EXPECT_EQ(near.Heard(), 1);
+    top.SetPosition({0, 3, 0});
+    EXPECT_EQ(near.moves, 2);
+    EXPECT_EQ(far.moves, 1);
+    EXPECT_LT(Distance(far.GetNode().Position(), {3, 3, 0}), 1e-5f);
+
+    // A move that a watcher makes itself and takes no note of: the others hear of it, and all of the next one.
+    EXPECT_EQ(near.Heard() + far.Heard(), 3);
+    arm.SetWorldPoseUnheeded({{5, 0, 0}, {}});
+    EXPECT_EQ(near.moves + far.moves, 5);
+    top.SetPosition({0, 4, 0});
+    EXPECT_EQ(near.moves + far.moves, 7);
+    EXPECT_LT(Distance(far.GetNode().Position(), {6, 1, 0}), 1e-5f);  // the arm kept its place under the top
+
+    // A watcher that comes later hears of the next move although those above have heard of one already.
+    top.SetPosition({0, 5, 0});
+    auto& late = far.GetNode().AddChild("Finger").Add<MoveWatcher>();
+    top.SetPosition({0, 6, 0});
+    EXPECT_EQ(late.moves, 1);
+    top.DestroyNow();
+    stage.Step();
 }
 
 TEST(Node, AMoveReachesWhatWasReadAfterChildrenComeAndGo) {
@@ -220,7 +267,7 @@ TEST(Node, AMoveReachesWhatWasReadAfterChildrenComeAndGo) {
     EXPECT_LT(Distance(kids[0]->Position(), {0, 5, 0}), 1e-5f);
     EXPECT_LT(Distance(kids[3]->Position(), {3, 5, 0}), 1e-5f);
     EXPECT_LT(Distance(kids[2]->Position(), {2, 0, 0}), 1e-5f);
-    EXPECT_EQ(watcher.moves, 1);
+    EXPECT_EQ(watcher.Heard(), 1);
     kids[2]->SetParent(top, Keep::Local);
     EXPECT_LT(Distance(kids[2]->Position(), {2, 5, 0}), 1e-5f);
     top.SetPosition({0, 0, 0});
