@@ -79,6 +79,10 @@ public:
     /// Puts a watch on each joint, so that driving it needs no look at its reference.
     void SetJoints(std::vector<Ref<scene::Node>> newJoints);
     void DrivePose(const AvatarDataModel&) override {}
+    /// Asks for the first line of each joint, all at once.
+    void AskForJoints() const {
+        for (const DrivenJoint& joint : _driven) __builtin_prefetch(joint.node);
+    }
 
 protected:
     /// `nearby` lies within the driver, beside what it reads in every frame: a skeleton that fits is kept there.

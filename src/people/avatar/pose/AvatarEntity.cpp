@@ -160,6 +160,8 @@ void AvatarEntity::_updateHand(Handedness side) {
 
 void AvatarEntity::DrivePose(const AvatarDataModel& model, PoseChanges changes) {
     _setUp();
+    // The move below goes down the joints one after another: they are asked for together first.
+    if (_allDriversLive && _bodyDriver) static_cast<AvatarPoseDriverBody*>(_bodyDriver)->AskForJoints();
     // Another user's avatar stands where its owner's rig is.
     if (AvatarType == AvatarTypeEnum::Remote)
         GetNode().SetWorldPose({model.rig.Position, Normalized(model.rig.Rotation)});
