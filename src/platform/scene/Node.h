@@ -192,6 +192,12 @@ public:
     void LookAt(Vec3 target, Vec3 up = kUp);
     void RotateAround(Vec3 point, Vec3 axis, float degrees);
 
+    /// Asks the memory for what a move of this node reads, ahead of the move: a hint that changes nothing.
+    void AskForMove() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&_localPosition);
+    }
+
     const Mat4& WorldMatrix() const;
     Vec3 PointToWorld(Vec3 local) const;
     Vec3 PointToLocal(Vec3 world) const;

@@ -76,7 +76,7 @@ void Node::SetPosition(Vec3 position) {
     SetLocalPosition(_parent ? _parent->PointToLocal(position) : position);
 }
 void Node::SetRotation(Quat rotation) {
-    SetLocalRotation(_toLocal({{}, rotation}).rotation);
+    SetLocalRotation(_parent ? Mirrored(Inverse(_parent->Rotation()) * rotation, _parent->_localScale) : rotation);
 }
 void Node::SetWorldPose(const Pose& pose) {
     SetLocalPose(_toLocal(pose));

@@ -79,9 +79,11 @@ public:
     /// Puts a watch on each joint, so that driving it needs no look at its reference.
     void SetJoints(std::vector<Ref<scene::Node>> newJoints);
     void DrivePose(const AvatarDataModel&) override {}
-    /// Asks for the first line of each joint, all at once.
+    /// Asks for what a move of each joint reads, all at once.
     void AskForJoints() const {
-        for (const DrivenJoint& joint : _driven) __builtin_prefetch(joint.node);
+        for (const DrivenJoint& joint : _driven) {
+            if (joint.node) joint.node->AskForMove();
+        }
     }
 
 protected:
