@@ -65,6 +65,8 @@ protected:
 
     /// Asks for `OnMoved`.
     void WatchMoves();
+    /// Asks for `OnAskAhead`.
+    void AskAhead() { _asksAhead = true; }
 
 private:
     friend class Node;
@@ -82,6 +84,9 @@ private:
     virtual void OnUpdate();
     virtual void OnLateUpdate();
     virtual void OnEndOfFrame();
+    /// A little before each of its frame hooks, while the components before it still run: it may ask the memory for
+    /// what the hook will read, and changes nothing.
+    virtual void OnAskAhead() const noexcept {}
     virtual void OnDisable() {}
     /// Only after `OnCreate`. References to the component and its node still work here.
     virtual void OnDestroy() {}
@@ -123,6 +128,7 @@ private:
     bool _started = false;
     bool _dying = false;
     bool _watchesMoves = false;
+    bool _asksAhead = false;
 };
 
 /// "Lamp" for `atrium::room::Lamp`.

@@ -197,6 +197,12 @@ public:
         __builtin_prefetch(this);
         __builtin_prefetch(&_localPosition);
     }
+    /// The same for a read of its world pose, which may have to be made up.
+    void AskForWorld() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&_worldMatrix[3]);
+        __builtin_prefetch(&_worldRotation);
+    }
 
     const Mat4& WorldMatrix() const;
     Vec3 PointToWorld(Vec3 local) const;

@@ -44,7 +44,7 @@ void World::Enlist(Component& component) {
         int order = component.Order();
         untidy |= !entries.empty() && entries.back().order > order;
         component._places[hook] = int32_t(entries.size());
-        entries.push_back({&component, order});
+        entries.push_back({&component, order, component._asksAhead});
     }
 }
 
@@ -92,10 +92,14 @@ void World::_runHook(FrameHook hook) {
     _startNewcomers();
     _tidy(hook);
     const auto& entries = _hooks[hook].entries;
-    constexpr size_t kAhead = 4;
+    constexpr size_t kAhead = 4, kAskAhead = 2;
     for (size_t i = 0, count = entries.size(); i < count; ++i) {
-        // What the hook reads first lies apart for each component: ask for it a few components ahead.
+        // What the hook reads first lies apart for each component: ask for it a few components ahead. One that reads
+        // much asks for the rest itself, once that first line has come.
         if (i + kAhead < count) __builtin_prefetch(entries[i + kAhead].component);
+        if (i + kAskAhead < count && entries[i + kAskAhead].asksAhead) {
+            if (const Component* next = entries[i + kAskAhead].component) next->OnAskAhead();
+        }
         Component* component = entries[i].component;
         if (!component) continue;
         try {

@@ -50,6 +50,7 @@ private:
         struct Entry {
             Component* component;  // null once it has left
             int order;
+            bool asksAhead;
         };
         std::vector<Entry> entries;
         bool untidy = false;

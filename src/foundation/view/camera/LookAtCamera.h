@@ -13,12 +13,15 @@ public:
     /// The Euler angles that follow; the others are 0.
     bool X = true, Y = true, Z = true;
 
+    LookAtCamera() { AskAhead(); }
+
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(Flip, X, Y, Z); }
 
 private:
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;
+    void OnAskAhead() const noexcept override { GetNode().AskForWorld(); }
     void _follow(Ref<graphics::Camera> camera);
 };
 

@@ -158,6 +158,17 @@ void AvatarEntity::_updateHand(Handedness side) {
     tracked = hand && hand->isTracked;
 }
 
+void AvatarEntity::AskForDrive() const noexcept {
+    if (!_allDriversLive) return;
+    for (const AvatarPoseDriverBase* driver :
+         {_bodyDriver, _handDrivers[xr::Side::Left], _handDrivers[xr::Side::Right]}) {
+        if (!driver) continue;
+        // The driver's state, and the joints that lie beside it.
+        const auto* at = reinterpret_cast<const char*>(driver);
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(at + 64 * line);
+    }
+}
+
 void AvatarEntity::DrivePose(const AvatarDataModel& model, PoseChanges changes) {
     _setUp();
     // The move below goes down the joints one after another: they are asked for together first.

@@ -50,6 +50,8 @@ private:
     Ref<IAvatarHand> _avatarHand;
 
 public:
+    /// Asks the memory for what driving a pose reads of the entity and its drivers, ahead of it.
+    void AskForDrive() const noexcept;
     /// The skeleton's root first, the head last.
     std::vector<Ref<scene::Node>> bodyJoints;
     /// The wrist first.

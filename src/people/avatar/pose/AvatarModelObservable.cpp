@@ -207,8 +207,24 @@ void AvatarModelObservable::FrameQueue::clear() {
 }
 
 void AvatarModelObservable::OnCreate() {
+    AskAhead();
     for (AvatarDataModel* model : {&_nextModel, &_interpolatedModel, &_receivedModel})
         *model = AvatarDataModel::Sized();
+}
+
+void AvatarModelObservable::OnAskAhead() const noexcept {
+    // What playback reads of the component lies together, up to the models; then come their arrays, the frame that
+    // is next to be decoded, and what the entity reads to drive the pose.
+    const auto* const end = reinterpret_cast<const char*>(&_bodySync);
+    for (const auto* at = reinterpret_cast<const char*>(this); at < end; at += 64) __builtin_prefetch(at);
+    for (const AvatarDataModel* model : {&_nextModel, &_interpolatedModel}) {
+        __builtin_prefetch(model->body.data());
+        __builtin_prefetch(model->handLeft.data());
+        __builtin_prefetch(model->handRight.data());
+        __builtin_prefetch(model->faceWeights.data());
+    }
+    if (!_playbackQueue.empty()) __builtin_prefetch(_playbackQueue.front().stream.data());
+    if (const AvatarEntity* entity = _entity.Get()) entity->AskForDrive();
 }
 
 void AvatarModelObservable::OnEnable() {

@@ -59,6 +59,7 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;
+    void OnAskAhead() const noexcept override;
     int Order() const override { return 1; }  // after the entity
     void _sample(double time);
     void _loopThroughCodec();
@@ -73,6 +74,7 @@ private:
         size_t size() const { return _count; }
         bool empty() const { return _count == 0; }
         AvatarTransportPacketFrame& front() { return _frames[_head]; }
+        const AvatarTransportPacketFrame& front() const { return _frames[_head]; }
         void push_back(AvatarTransportPacketFrame&& frame);
         void pop_front();
         void clear();

@@ -97,6 +97,34 @@ TEST(Component, AThrowOrADestructionInAHookCostsNobodyElse) {
     EXPECT_EQ(stage.log.Errors().size(), 1u);
 }
 
+/// Notes in the diary when it is asked ahead, and when its update runs.
+struct Asker : Component {
+    std::string name;
+    Asker() { AskAhead(); }
+    void OnAskAhead() const noexcept override { Diary::Write(name + ".ask"); }
+    void OnUpdate() override { Diary::Write(name + ".update"); }
+};
+
+TEST(Component, OneThatAsksAheadIsAskedBeforeItsHookAndNeverOnceItHasLeft) {
+    Stage stage;
+    std::vector<Ref<Node>> nodes;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        nodes.push_back(Node::Create(name));
+        nodes.back()->Add<Asker>([&](Asker& asker) { asker.name = name; });
+    }
+    stage.Step();
+    Diary::Take();
+    stage.Step();
+    EXPECT_EQ(Diary::Take(), "c.ask a.update d.ask b.update e.ask c.update d.update e.update");
+    // One that leaves in the hook of another is not asked: "d" goes in the first update, before it would be.
+    AddProbe(*nodes[0], "killer", -1).react = [&](std::string_view hook) {
+        if (hook == "update") nodes[3]->DestroyNow();
+    };
+    stage.Step();
+    EXPECT_THAT(Diary::Take(),
+                testing::HasSubstr("b.ask killer.update c.ask a.update b.update e.ask c.update e.update"));
+}
+
 TEST(Component, MayRefuseToQuit) {
     Stage stage;
     Probe& probe = AddProbe(Node::Create("Probe"));

@@ -30,6 +30,11 @@ void Follower::FollowScale() const {
     if (followsScale && Moved().LocalScale() != target->LocalScale()) Moved().SetLocalScale(target->LocalScale());
 }
 
+void TransformFollower::OnAskAhead() const noexcept {
+    Moved().AskForWorld();
+    if (const scene::Node* followed = target.Get()) followed->AskForWorld();
+}
+
 void TransformFollower::Follow() {
     if (!target) return;
     Moved().SetWorldPose(NextPose());

@@ -32,10 +32,12 @@ protected:
 /// Writes the transform, after all late updates.
 class TransformFollower : public Follower {
 public:
+    TransformFollower() { AskAhead(); }
     void Follow();
 
 protected:
     void OnLateUpdate() override { Follow(); }
+    void OnAskAhead() const noexcept override;
     int Order() const override { return 9000; }
 };
 
