@@ -92,7 +92,7 @@ void World::_runHook(FrameHook hook) {
     _startNewcomers();
     _tidy(hook);
     const auto& entries = _hooks[hook].entries;
-    constexpr size_t kAhead = 4, kAskAhead = 2;
+    constexpr size_t kAhead = 8, kAskAhead = 3;
     for (size_t i = 0, count = entries.size(); i < count; ++i) {
         // What the hook reads first lies apart for each component: ask for it a few components ahead. One that reads
         // much asks for the rest itself, once that first line has come.
