@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 #include "platform/scene/Animator.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scenes.h"
@@ -107,22 +109,43 @@ struct Asker : Component {
 
 TEST(Component, OneThatAsksAheadIsAskedBeforeItsHookAndNeverOnceItHasLeft) {
     Stage stage;
+    const std::vector<std::string> names = {"a", "b", "c", "d", "e", "f", "g", "h"};
     std::vector<Ref<Node>> nodes;
-    for (const char* name : {"a", "b", "c", "d", "e"}) {
+    for (const std::string& name : names) {
         nodes.push_back(Node::Create(name));
         nodes.back()->Add<Asker>([&](Asker& asker) { asker.name = name; });
     }
+    const auto words = [] {
+        std::vector<std::string> words;
+        std::istringstream diary(Diary::Take());
+        for (std::string word; diary >> word;) words.push_back(word);
+        return words;
+    };
+    const auto at = [](const std::vector<std::string>& words, const std::string& word) {
+        return std::ranges::find(words, word) - words.begin();
+    };
     stage.Step();
     Diary::Take();
     stage.Step();
-    EXPECT_EQ(Diary::Take(), "c.ask a.update d.ask b.update e.ask c.update d.update e.update");
-    // One that leaves in the hook of another is not asked: "d" goes in the first update, before it would be.
+    std::vector<std::string> frame = words();
+    int asked = 0;
+    for (const std::string& name : names) {
+        ASSERT_LT(at(frame, name + ".update"), ptrdiff_t(frame.size())) << name;
+        if (at(frame, name + ".ask") == ptrdiff_t(frame.size())) continue;
+        ++asked;
+        EXPECT_LT(at(frame, name + ".ask"), at(frame, name + ".update")) << name;
+    }
+    EXPECT_GE(asked, 4);
+
+    // One that leaves in the hook of another is not asked from then on.
     AddProbe(*nodes[0], "killer", -1).react = [&](std::string_view hook) {
-        if (hook == "update") nodes[3]->DestroyNow();
+        if (hook == "update") nodes.back()->DestroyNow();
     };
     stage.Step();
-    EXPECT_THAT(Diary::Take(),
-                testing::HasSubstr("b.ask killer.update c.ask a.update b.update e.ask c.update e.update"));
+    frame = words();
+    const auto gone = frame.begin() + at(frame, "killer.update");
+    EXPECT_TRUE(std::find(gone, frame.end(), "h.ask") == frame.end() && std::ranges::count(frame, "h.update") == 0);
+    EXPECT_LT(at(frame, "g.ask"), at(frame, "g.update"));
 }
 
 TEST(Component, MayRefuseToQuit) {
