@@ -51,8 +51,8 @@ class alignas(64) Node final : public Object {
     bool _moveWatcherBelow = false;
     /// Whether it is in its parent's list of children to tell of a move.
     mutable bool _listedForMoves = false;
-    // Every watcher at and below has been told of a move since this node's world pose was last made up to date: until
-    // it is read again, a further move has no one to tell.
+    /// Every watcher at and below has been told of a move since this node's world pose was last made up to date: until
+    /// it is read again, a further move has no one to tell.
     mutable bool _watchersTold = false;
     /// The children that a move must go down to: each one whose world pose is up to date, and each with a move
     /// watcher below it, perhaps among others that are stale already. A move so reads neither the children that

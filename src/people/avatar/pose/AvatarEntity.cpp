@@ -115,8 +115,8 @@ void AvatarEntity::_listDrivers() {
         } else if (auto* hands = dynamic_cast<AvatarPoseDriverHands*>(driver.Get());
                    hands && !_handDrivers[SideOf(hands->hand)]) {
             _handDrivers[SideOf(hands->hand)] = hands;
-        } else if (dynamic_cast<AvatarPoseDriverBody*>(driver.Get()) && !_bodyDriver) {
-            _bodyDriver = driver.Get();
+        } else if (auto* body = dynamic_cast<AvatarPoseDriverBody*>(driver.Get()); body && !_bodyDriver) {
+            _bodyDriver = body;
         } else {
             allKnown = false;
         }
@@ -160,8 +160,8 @@ void AvatarEntity::_updateHand(Handedness side) {
 
 void AvatarEntity::AskForDrive() const noexcept {
     if (!_allDriversLive) return;
-    for (const AvatarPoseDriverBase* driver :
-         {_bodyDriver, _handDrivers[xr::Side::Left], _handDrivers[xr::Side::Right]}) {
+    for (const AvatarPoseDriverBase* driver : std::initializer_list<const AvatarPoseDriverBase*>{
+             _bodyDriver, _handDrivers[xr::Side::Left], _handDrivers[xr::Side::Right]}) {
         if (!driver) continue;
         // The driver's state, and the joints that lie beside it.
         const auto* at = reinterpret_cast<const char*>(driver);
@@ -172,7 +172,7 @@ void AvatarEntity::AskForDrive() const noexcept {
 void AvatarEntity::DrivePose(const AvatarDataModel& model, PoseChanges changes) {
     _setUp();
     // The move below goes down the joints one after another: they are asked for together first.
-    if (_allDriversLive && _bodyDriver) static_cast<AvatarPoseDriverBody*>(_bodyDriver)->AskForJoints();
+    if (_allDriversLive && _bodyDriver) _bodyDriver->AskForJoints();
     // Another user's avatar stands where its owner's rig is.
     if (AvatarType == AvatarTypeEnum::Remote)
         GetNode().SetWorldPose({model.rig.Position, Normalized(model.rig.Rotation)});

@@ -43,7 +43,7 @@ private:
     /// Whether every driver is alive and is one of those below, so that they need no look at their references.
     bool _allDriversLive = false;
     /// The live drivers of the body and of the hands, so that one with nothing to do is not even touched.
-    AvatarPoseDriverBase* _bodyDriver = nullptr;
+    AvatarPoseDriverBody* _bodyDriver = nullptr;
     xr::PerSide<AvatarPoseDriverBase*> _handDrivers{};
     std::vector<Ref<AvatarPoseDriverBase>> _poseDrivers;
     std::vector<Ref<IAvatarBlendShapeDriver>> _blendShapeDrivers;
