@@ -90,7 +90,6 @@ public:
 private:
     friend class detail::Rigid;
 
-    void OnCreate() override { WatchMoves(); }
     void OnEnable() override;
     void OnUpdate() override;
     void OnDisable() override;

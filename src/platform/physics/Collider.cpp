@@ -45,15 +45,18 @@ void Collider::ShapeChanged() {
 }
 
 void Collider::OnCreate() {
-    WatchMoves();
     _solid->Reshaped();
 }
 
+// A collider that is off hears of no moves: one that comes on takes its node's place afresh.
 void Collider::OnEnable() {
+    WatchMoves();
     _solid->SetEnabled(true);
+    _solid->Moved();
 }
 
 void Collider::OnDisable() {
+    StopWatchingMoves();
     _solid->SetEnabled(false);
 }
 

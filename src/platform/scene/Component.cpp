@@ -156,6 +156,12 @@ void Component::WatchMoves() {
     }
 }
 
+void Component::StopWatchingMoves() {
+    if (!std::exchange(_watchesMoves, false)) return;
+    std::erase(_node->_moveWatchers, this);
+    _node->_hasMoveWatcher = !_node->_moveWatchers.empty();
+}
+
 void Component::OnFixedUpdate() {
     World::Current().DropHook(*this, World::kFixedUpdate);
 }

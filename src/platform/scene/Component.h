@@ -63,8 +63,9 @@ public:
 protected:
     Component() = default;
 
-    /// Asks for `OnMoved`.
+    /// Asks for `OnMoved`, or no longer.
     void WatchMoves();
+    void StopWatchingMoves();
     /// Asks for `OnAskAhead`.
     void AskAhead() { _asksAhead = true; }
 

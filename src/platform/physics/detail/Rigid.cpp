@@ -55,12 +55,15 @@ void Rigid::SetEnabled(bool enabled) {
 }
 
 void Rigid::RoleChanged() {
+    // Only a dynamic body needs to hear of its node's moves: one that turns dynamic takes its node's pose anyway.
     if (IsDynamic()) {
+        body.WatchMoves();
         if (dynamicPlace < 0) _nodeWasMoved = true;
         world->simulation.movingKinematics.Remove(*this);
         world->simulation.dynamics.Add(*this);
         goal.reset();
     } else {
+        body.StopWatchingMoves();
         _leaveSimulation();
     }
     for (const Ref<Collider>& collider : body.GetNode().GetAllInChildren<Collider>(scene::Search::All)) {

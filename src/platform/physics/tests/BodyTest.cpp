@@ -141,6 +141,26 @@ TEST_F(Bodies, KinematicMovesPushSleepers) {
     EXPECT_EQ(bat.Velocity(), Vec3());
 }
 
+// Neither a kinematic body nor a collider that is off hears of its node's moves: each takes the node's place when it
+// turns dynamic or comes on.
+TEST_F(Bodies, TakeTheirNodesPlaceWhenTheyTurnDynamicOrComeOn) {
+    AddGround();
+    Body& crate = AddKinematicBody(NodeAt({0, 1, 0}));
+    Collider& box = AddBoxCollider(crate.GetNode(), Vec3(0.2f));
+    box.SetEnabled(false);
+    Steps(2);
+    crate.GetNode().SetPosition({3, 2, 0});
+    Steps(2);
+    box.SetEnabled(true);
+    EXPECT_EQ(Raycast({{3, 5, 0}, -kUp}, 10)->collider, &box);
+    crate.useGravity = true;
+    crate.SetKinematic(false);
+    Steps(1);
+    EXPECT_NEAR(crate.Position().x, 3, 1e-4f);
+    EXPECT_LT(crate.Position().y, 2);
+    EXPECT_GT(crate.Position().y, 1.9f);
+}
+
 TEST_F(Bodies, InterpolationSmoothsTheNodeAndAWriteStillTeleports) {
     stage.frameSeconds = 0.005;
     Body& ball = AddBall({});
