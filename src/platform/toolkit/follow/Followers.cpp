@@ -20,6 +20,9 @@ void Follower::ListFields(Fields& fields) {
 
 Pose Follower::NextPose() const {
     float share = smoothingSeconds > 0 ? 1 - std::exp(-kTimeConstants * Time::Delta() / smoothingSeconds) : 1;
+    // Where it is now counts only on the way, or for what it does not follow: a node that nothing else reads is then
+    // never brought up to date.
+    if (share >= 1 && followsPosition && followsRotation) return target->WorldPose();
     Pose pose = Moved().WorldPose();
     if (followsPosition) pose.position = Lerp(pose.position, target->Position(), share);
     if (followsRotation) pose.rotation = Slerp(pose.rotation, target->Rotation(), share);
@@ -31,7 +34,7 @@ void Follower::FollowScale() const {
 }
 
 void TransformFollower::OnAskAhead() const noexcept {
-    Moved().AskForWorld();
+    Moved().AskForMove();
     if (const scene::Node* followed = target.Get()) followed->AskForWorld();
 }
 
