@@ -40,10 +40,10 @@ bool TakeEach(Component& component, void* result) {
 
 /// A named place in a scene's tree, which carries components. The world owns it; keep it by `Ref`.
 class alignas(64) Node final : public Object {
-    // What a move and a read of the world pose go through comes first, in the node's first three cache lines, so that
-    // keeping a tree up to date reads little memory. The first holds whether it is stale and who must hear of a move,
-    // which is all that a move reads of a child; the other two the world pose and what it is made from.
-    uint32_t _moveCount = 0;  // its own moves; those of its ancestors are added when read
+    // What a move and a read of the world pose go through comes first, in the node's first three cache lines (the
+    // first begins with the object's own fields), so that keeping a tree up to date reads little memory. The first
+    // holds whether it is stale and who must hear of a move, which is all that a move reads of a child; the second
+    // the local pose, the third the world pose that is made from it.
     /// Once set, it is set on all below it too, until the world pose is read again.
     mutable bool _worldIsStale = true;
     bool _hasMoveWatcher = false;
@@ -59,11 +59,13 @@ class alignas(64) Node final : public Object {
     /// nothing has read since they last went stale nor anything below them.
     mutable Node* _firstToTell = nullptr;
     mutable Node* _nextToTell = nullptr;
-    mutable Mat4 _worldMatrix;
-    Node* _parent = nullptr;
+    alignas(64) Node* _parent = nullptr;
     Vec3 _localPosition;
     Quat _localRotation;
     Vec3 _localScale{1};
+    uint32_t _moveCount = 0;  // its own moves; those of its ancestors are added when read
+    /// The last row of an affine matrix is always the same, so it is left out.
+    alignas(64) mutable glm::mat4x3 _worldMatrix{1};
     mutable Quat _worldRotation;
     std::vector<Ref<Node>> _children;
     std::vector<Component*> _components;
@@ -200,11 +202,11 @@ public:
     /// The same for a read of its world pose, which may have to be made up.
     void AskForWorld() const {
         __builtin_prefetch(this);
-        __builtin_prefetch(&_worldMatrix[3]);
-        __builtin_prefetch(&_worldRotation);
+        __builtin_prefetch(&_localPosition);
+        __builtin_prefetch(&_worldMatrix);
     }
 
-    const Mat4& WorldMatrix() const;
+    Mat4 WorldMatrix() const;
     Vec3 PointToWorld(Vec3 local) const;
     Vec3 PointToLocal(Vec3 world) const;
     /// Rotates only.

@@ -58,7 +58,9 @@ void Node::_setLocalPose(const Pose& pose, bool heeded) {
 }
 
 Vec3 Node::Position() const {
-    return _parent ? Vec3(WorldMatrix()[3]) : _localPosition;
+    if (!_parent) return _localPosition;
+    _refreshWorld();
+    return _worldMatrix[3];
 }
 
 Quat Node::Rotation() const {
@@ -68,7 +70,8 @@ Quat Node::Rotation() const {
 
 Vec3 Node::LossyScale() const {
     if (!_parent) return _localScale;
-    const Mat4& m = WorldMatrix();
+    _refreshWorld();
+    const glm::mat4x3& m = _worldMatrix;
     return {Dot(m[0], Right()), Dot(m[1], Up()), Dot(m[2], Forward())};
 }
 
@@ -111,13 +114,14 @@ void Node::RotateAround(Vec3 point, Vec3 axis, float degrees) {
     SetWorldPose({point + turn * (Position() - point), turn * Rotation()});
 }
 
-const Mat4& Node::WorldMatrix() const {
+Mat4 Node::WorldMatrix() const {
     _refreshWorld();
-    return _worldMatrix;
+    return Mat4(_worldMatrix);
 }
 
 Vec3 Node::PointToWorld(Vec3 local) const {
-    return WorldMatrix() * Vec4(local, 1);
+    _refreshWorld();
+    return _worldMatrix * Vec4(local, 1);
 }
 
 Vec3 Node::PointToLocal(Vec3 world) const {
@@ -173,10 +177,14 @@ void Node::_spreadMove(bool heeded) {
 void Node::_refreshWorld() const {
     if (!std::exchange(_worldIsStale, false)) return;
     _watchersTold = false;
-    _worldMatrix = Compose(_localPosition, _localRotation, _localScale);
+    const Mat4 local = Compose(_localPosition, _localRotation, _localScale);
     _worldRotation = _localRotation;
-    if (!_parent) return;
-    _worldMatrix = _parent->WorldMatrix() * _worldMatrix;
+    if (!_parent) {
+        _worldMatrix = glm::mat4x3(local);
+        return;
+    }
+    _parent->_refreshWorld();
+    _worldMatrix = _parent->_worldMatrix * local;
     _worldRotation = _parent->_worldRotation * Mirrored(_localRotation, _parent->_localScale);
     _listForMoves();
 }
