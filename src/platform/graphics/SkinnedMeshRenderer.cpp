@@ -19,6 +19,13 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
     _weights[index] = weight;
 }
 
+void SkinnedMeshRenderer::SetBlendShapeWeights(std::span<const float> weights) {
+    if (!mesh) return;
+    const size_t shapes = mesh->blendShapes.size();
+    if (_weights.size() < shapes) _weights.resize(shapes);
+    std::copy_n(weights.begin(), std::min(weights.size(), shapes), _weights.begin());
+}
+
 float SkinnedMeshRenderer::BlendShapeWeight(int index) const {
     return size_t(index) < _weights.size() ? _weights[index] : 0;
 }

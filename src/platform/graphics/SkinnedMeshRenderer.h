@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "platform/graphics/Renderer.h"
 
 namespace atrium::graphics {
@@ -15,6 +17,8 @@ public:
 
     /// 100 is full; weights are not clamped. An index that the mesh doesn't have is ignored.
     void SetBlendShapeWeight(int index, float weight);
+    /// The first shapes' weights, in order: a face sets all of its own at once.
+    void SetBlendShapeWeights(std::span<const float> weights);
     float BlendShapeWeight(int index) const;
 
     /// The mesh as it stands now, in this node's space.

@@ -1,6 +1,8 @@
 #include "people/avatar/body/AvatarBodyParts.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "foundation/model/user/LookRules.h"
 #include "foundation/rendering/lod/AvatarManager.h"
@@ -162,10 +164,11 @@ void AvatarFace::_setConfig(model::AvatarLook& look, int firstPersonLayer, int t
 }
 
 void AvatarFace::SetBlendShapeValues(const AvatarDataModel& blendShapeValues) {
-    if (!ActiveBodyComponent || !ActiveBodyComponent->mesh) return;
-    graphics::SkinnedMeshRenderer& mesh = *ActiveBodyComponent->mesh;
-    const size_t count = std::min(ActiveBodyComponent->faceBlendShapeOrder.size(), blendShapeValues.faceWeights.size());
-    for (size_t i = 0; i < count; ++i) mesh.SetBlendShapeWeight(int(i), blendShapeValues.faceWeights[i]);
+    const AvatarBodyComponent* active = ActiveBodyComponent.Get();
+    graphics::SkinnedMeshRenderer* mesh = active ? active->mesh.Get() : nullptr;
+    if (!mesh) return;
+    const size_t count = std::min(active->faceBlendShapeOrder.size(), blendShapeValues.faceWeights.size());
+    mesh->SetBlendShapeWeights(std::span(blendShapeValues.faceWeights).first(count));
 }
 
 void AvatarFace::SetBlendShapeValues(const AvatarBlendShapeParams& blendShapeParams) {
@@ -227,13 +230,21 @@ void AvatarBeard::_setConfig(model::AvatarLook& look, int firstPersonLayer, int 
 void AvatarBeard::SetBlendShapeValues(const AvatarDataModel& blendShapeValues) {
     // Without a mesh to show (before its first level, or while culled) it skips the frame and stays a driver, as the
     // face does.
-    const Ref<AvatarBodyComponent> active = ActiveBodyComponent;
-    if (!active || !active->GetNode().IsActive() || !active->IsEnabled() || !active->mesh) return;
+    const AvatarBodyComponent* active = ActiveBodyComponent.Get();
+    graphics::SkinnedMeshRenderer* mesh = active ? active->mesh.Get() : nullptr;
+    if (!mesh || !active->GetNode().IsActive() || !active->IsEnabled()) return;
     const auto& order = active->faceBlendShapeOrder;
-    for (size_t i = 0; i < order.size(); ++i) {
-        const size_t slot = size_t(order[i]);
-        if (slot < blendShapeValues.faceWeights.size())
-            active->mesh->SetBlendShapeWeight(int(i), blendShapeValues.faceWeights[slot]);
+    const std::vector<float>& face = blendShapeValues.faceWeights;
+    // The beard's shapes take the face's weights in their own order; a shape without one keeps its weight.
+    std::array<float, 64> weights;
+    size_t ordered = 0;
+    while (ordered < order.size() && ordered < weights.size() && size_t(order[ordered]) < face.size()) {
+        weights[ordered] = face[size_t(order[ordered])];
+        ++ordered;
+    }
+    mesh->SetBlendShapeWeights(std::span(weights).first(ordered));
+    for (size_t i = ordered; i < order.size(); ++i) {
+        if (size_t(order[i]) < face.size()) mesh->SetBlendShapeWeight(int(i), face[size_t(order[i])]);
     }
 }
 
