@@ -23,6 +23,8 @@ public:
     void Cut();
     bool IsAlive() const { return _block && _block->alive; }
     bool WasStarted() const { return _block != nullptr; }
+    /// Asks the memory for what `IsAlive` reads, ahead of it.
+    void AskAhead() const noexcept { __builtin_prefetch(_block); }
     bool operator==(const Lifeline&) const = default;
 
 private:

@@ -64,6 +64,13 @@ public:
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }
 
+    /// Asks the memory for what `Get` reads, and for the target's first line, ahead of a use: a hint that changes
+    /// nothing, and safe on an empty reference.
+    void AskAhead() const noexcept {
+        _lifeline.AskAhead();
+        __builtin_prefetch(_target);
+    }
+
     /// A key for maps and sets that does not change when the target is destroyed.
     const void* Key() const { return _target; }
     bool operator<(const Ref& other) const { return std::less<>()(Key(), other.Key()); }

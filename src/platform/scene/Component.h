@@ -16,6 +16,9 @@ namespace atrium::scene {
 /// by whoever builds the node, before its first hook runs.
 class Component : public Object {
 public:
+    /// How often one that asks ahead is asked before each of its hooks.
+    static constexpr int kAskSteps = 3;
+
     /// Not in the constructor: use `OnCreate`.
     Node& GetNode() const { return *_node; }
 
@@ -86,8 +89,10 @@ private:
     virtual void OnLateUpdate();
     virtual void OnEndOfFrame();
     /// A little before each of its frame hooks, while the components before it still run: it may ask the memory for
-    /// what the hook will read, and changes nothing.
-    virtual void OnAskAhead() const noexcept {}
+    /// what the hook will read, and changes nothing. It is asked `kAskSteps` times, each some components nearer the
+    /// hook, with `step` counting down to 0: at each it may read what it asked for at the one before, and so follow
+    /// pointers without waiting for memory.
+    virtual void OnAskAhead(int step) const noexcept {}
     virtual void OnDisable() {}
     /// Only after `OnCreate`. References to the component and its node still work here.
     virtual void OnDestroy() {}

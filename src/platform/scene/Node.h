@@ -206,6 +206,14 @@ public:
         __builtin_prefetch(&_worldMatrix);
     }
 
+    /// The same for its ancestor that many levels up, where a read of its world pose may have to make theirs up too.
+    /// Ask for the nearer ones first, a little earlier: each level reads the parent that the one before asked for.
+    void AskForWorldAbove(int levels) const {
+        const Node* node = this;
+        for (; node && levels > 0; --levels) node = node->_parent;
+        if (node) node->AskForWorld();
+    }
+
     Mat4 WorldMatrix() const;
     Vec3 PointToWorld(Vec3 local) const;
     Vec3 PointToLocal(Vec3 world) const;

@@ -92,13 +92,15 @@ void World::_runHook(FrameHook hook) {
     _startNewcomers();
     _tidy(hook);
     const auto& entries = _hooks[hook].entries;
-    constexpr size_t kAhead = 8, kAskAhead = 3;
+    constexpr size_t kAskStride = 3, kAhead = kAskStride * (Component::kAskSteps + 1);
     for (size_t i = 0, count = entries.size(); i < count; ++i) {
         // What the hook reads first lies apart for each component: ask for it a few components ahead. One that reads
-        // much asks for the rest itself, once that first line has come.
+        // much asks for the rest itself, step by step as what it asked for comes.
         if (i + kAhead < count) __builtin_prefetch(entries[i + kAhead].component);
-        if (i + kAskAhead < count && entries[i + kAskAhead].asksAhead) {
-            if (const Component* next = entries[i + kAskAhead].component) next->OnAskAhead();
+        for (int step = Component::kAskSteps - 1; step >= 0; --step) {
+            const size_t next = i + kAskStride * size_t(step + 1);
+            if (next >= count || !entries[next].asksAhead) continue;
+            if (const Component* asked = entries[next].component) asked->OnAskAhead(step);
         }
         Component* component = entries[i].component;
         if (!component) continue;

@@ -21,7 +21,7 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;
-    void OnAskAhead() const noexcept override { GetNode().AskForWorld(); }
+    void OnAskAhead(int step) const noexcept override { GetNode().AskForWorldAbove(kAskSteps - 1 - step); }
     void _follow(Ref<graphics::Camera> camera);
 };
 

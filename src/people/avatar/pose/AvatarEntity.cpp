@@ -159,6 +159,8 @@ void AvatarEntity::_updateHand(Handedness side) {
 }
 
 void AvatarEntity::AskForDrive() const noexcept {
+    GetNode().AskForMove();
+    if (!_blendShapeDrivers.empty()) __builtin_prefetch(_blendShapeDrivers.data());
     if (!_allDriversLive) return;
     for (const AvatarPoseDriverBase* driver : std::initializer_list<const AvatarPoseDriverBase*>{
              _bodyDriver, _handDrivers[xr::Side::Left], _handDrivers[xr::Side::Right]}) {

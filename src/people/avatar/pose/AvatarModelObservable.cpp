@@ -212,19 +212,25 @@ void AvatarModelObservable::OnCreate() {
         *model = AvatarDataModel::Sized();
 }
 
-void AvatarModelObservable::OnAskAhead() const noexcept {
+void AvatarModelObservable::OnAskAhead(int step) const noexcept {
     // What playback reads of the component lies together, up to the models; then come their arrays, the frame that
-    // is next to be decoded, and what the entity reads to drive the pose.
-    const auto* const end = reinterpret_cast<const char*>(&_bodySync);
-    for (const auto* at = reinterpret_cast<const char*>(this); at < end; at += 64) __builtin_prefetch(at);
-    for (const AvatarDataModel* model : {&_nextModel, &_interpolatedModel}) {
-        __builtin_prefetch(model->body.data());
-        __builtin_prefetch(model->handLeft.data());
-        __builtin_prefetch(model->handRight.data());
-        __builtin_prefetch(model->faceWeights.data());
+    // is next to be decoded and the entity, and last what the entity reads to drive the pose.
+    if (step == 2) {
+        const auto* const end = reinterpret_cast<const char*>(&_bodySync);
+        for (const auto* at = reinterpret_cast<const char*>(this); at < end; at += 64) __builtin_prefetch(at);
+    } else if (step == 1) {
+        for (const AvatarDataModel* model : {&_nextModel, &_interpolatedModel}) {
+            __builtin_prefetch(model->body.data());
+            __builtin_prefetch(model->handLeft.data());
+            __builtin_prefetch(model->handRight.data());
+            __builtin_prefetch(model->faceWeights.data());
+        }
+        if (!_playbackQueue.empty()) __builtin_prefetch(_playbackQueue.front().stream.data());
+        _entity.AskAhead();
+        if (const void* entity = _entity.Key()) __builtin_prefetch(static_cast<const char*>(entity) + 64);
+    } else if (const AvatarEntity* entity = _entity.Get()) {
+        entity->AskForDrive();
     }
-    if (!_playbackQueue.empty()) __builtin_prefetch(_playbackQueue.front().stream.data());
-    if (const AvatarEntity* entity = _entity.Get()) entity->AskForDrive();
 }
 
 void AvatarModelObservable::OnEnable() {

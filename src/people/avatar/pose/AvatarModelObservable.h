@@ -59,7 +59,7 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;
-    void OnAskAhead() const noexcept override;
+    void OnAskAhead(int step) const noexcept override;
     int Order() const override { return 1; }  // after the entity
     void _sample(double time);
     void _loopThroughCodec();

@@ -103,13 +103,14 @@ TEST(Component, AThrowOrADestructionInAHookCostsNobodyElse) {
 struct Asker : Component {
     std::string name;
     Asker() { AskAhead(); }
-    void OnAskAhead() const noexcept override { Diary::Write(name + ".ask"); }
+    void OnAskAhead(int step) const noexcept override { Diary::Write(fmt::format("{}.ask{}", name, step)); }
     void OnUpdate() override { Diary::Write(name + ".update"); }
 };
 
 TEST(Component, OneThatAsksAheadIsAskedBeforeItsHookAndNeverOnceItHasLeft) {
     Stage stage;
-    const std::vector<std::string> names = {"a", "b", "c", "d", "e", "f", "g", "h"};
+    const std::vector<std::string> names = {"a", "b", "c", "d", "e", "f", "g", "h",
+                                            "i", "j", "k", "l", "m", "n", "o", "p"};
     std::vector<Ref<Node>> nodes;
     for (const std::string& name : names) {
         nodes.push_back(Node::Create(name));
@@ -128,14 +129,26 @@ TEST(Component, OneThatAsksAheadIsAskedBeforeItsHookAndNeverOnceItHasLeft) {
     Diary::Take();
     stage.Step();
     std::vector<std::string> frame = words();
-    int asked = 0;
+    // Each is asked step after step, the last before its hook; those far enough down the list at every step.
+    int asked = 0, askedAtEachStep = 0;
     for (const std::string& name : names) {
-        ASSERT_LT(at(frame, name + ".update"), ptrdiff_t(frame.size())) << name;
-        if (at(frame, name + ".ask") == ptrdiff_t(frame.size())) continue;
-        ++asked;
-        EXPECT_LT(at(frame, name + ".ask"), at(frame, name + ".update")) << name;
+        const ptrdiff_t update = at(frame, name + ".update");
+        ASSERT_LT(update, ptrdiff_t(frame.size())) << name;
+        ptrdiff_t before = -1;
+        int steps = 0;
+        for (int step = Component::kAskSteps - 1; step >= 0; --step) {
+            const ptrdiff_t ask = at(frame, fmt::format("{}.ask{}", name, step));
+            if (ask == ptrdiff_t(frame.size())) continue;
+            EXPECT_LT(before, ask) << name << step;
+            EXPECT_LT(ask, update) << name << step;
+            before = ask;
+            ++steps;
+        }
+        asked += steps > 0;
+        askedAtEachStep += steps == Component::kAskSteps;
     }
-    EXPECT_GE(asked, 4);
+    EXPECT_GE(asked, 8);
+    EXPECT_GE(askedAtEachStep, 4);
 
     // One that leaves in the hook of another is not asked from then on.
     AddProbe(*nodes[0], "killer", -1).react = [&](std::string_view hook) {
@@ -144,8 +157,10 @@ TEST(Component, OneThatAsksAheadIsAskedBeforeItsHookAndNeverOnceItHasLeft) {
     stage.Step();
     frame = words();
     const auto gone = frame.begin() + at(frame, "killer.update");
-    EXPECT_TRUE(std::find(gone, frame.end(), "h.ask") == frame.end() && std::ranges::count(frame, "h.update") == 0);
-    EXPECT_LT(at(frame, "g.ask"), at(frame, "g.update"));
+    EXPECT_TRUE(std::find_if(gone, frame.end(), [](const std::string& word) { return word.starts_with("p.ask"); }) ==
+                    frame.end() &&
+                std::ranges::count(frame, "p.update") == 0);
+    EXPECT_LT(at(frame, "o.ask0"), at(frame, "o.update"));
 }
 
 TEST(Component, MayRefuseToQuit) {

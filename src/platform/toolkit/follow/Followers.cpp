@@ -33,9 +33,11 @@ void Follower::FollowScale() const {
     if (followsScale && Moved().LocalScale() != target->LocalScale()) Moved().SetLocalScale(target->LocalScale());
 }
 
-void TransformFollower::OnAskAhead() const noexcept {
-    Moved().AskForMove();
-    if (const scene::Node* followed = target.Get()) followed->AskForWorld();
+void TransformFollower::OnAskAhead(int step) const noexcept {
+    // The target, and its parent and grandparent, which a read of its pose may have to bring up to date too.
+    if (step == kAskSteps - 1) return target.AskAhead();
+    if (const scene::Node* followed = target.Get()) followed->AskForWorldAbove(kAskSteps - 2 - step);
+    if (step == 0) Moved().AskForMove();
 }
 
 void TransformFollower::Follow() {

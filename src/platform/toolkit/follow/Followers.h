@@ -37,7 +37,7 @@ public:
 
 protected:
     void OnLateUpdate() override { Follow(); }
-    void OnAskAhead() const noexcept override;
+    void OnAskAhead(int step) const noexcept override;
     int Order() const override { return 9000; }
 };
 
