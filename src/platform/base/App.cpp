@@ -77,6 +77,7 @@ void App::Step() {
 void App::_run(Phase phase) {
     On(phase)();
     _waits[size_t(phase)].ForEach([](Wait::Awaiter& wait) { wait.Poll(); });
+    _timedWaits[size_t(phase)].PollDue();
 }
 
 void App::_considerQuitting() {

@@ -72,6 +72,7 @@ public:
 
 private:
     friend class Wait::Awaiter;
+    friend class detail::TimedWaits;
     friend class detail::TaskState;
     friend void* detail::FindSlot(const detail::SlotType& type);
 
@@ -81,6 +82,7 @@ private:
     AppOptions _options;
     std::array<Event<>, kPhaseCount> _phases;
     std::array<detail::Link<Wait::Awaiter>, kPhaseCount> _waits;
+    std::array<detail::TimedWaits, kPhaseCount> _timedWaits;
     detail::Link<detail::TaskState> _tasks;
     std::vector<void*> _slots;
     std::vector<const detail::SlotType*> _slotOrder;

@@ -15,6 +15,8 @@ public:
 class CancelToken {
 public:
     bool IsCancelled() const { return _flag && *_flag; }
+    /// False for the default token.
+    bool CanBeCancelled() const { return _flag != nullptr; }
     void ThrowIfCancelled() const {
         if (IsCancelled()) throw Cancelled();
     }

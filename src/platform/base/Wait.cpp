@@ -42,12 +42,25 @@ Wait::Awaiter Wait::operator co_await() const {
     return Awaiter(*this);
 }
 
+Wait::Awaiter::~Awaiter() {
+    if (_timedIn) _timedIn->Remove(*this);
+}
+
 void Wait::Awaiter::_park(detail::TaskState& waiting) {
     _waiting = &waiting;
     _frame = Time::Frame() + _wait.frames;
     _deadline = (_wait.realTime ? Time::Real() : Time::Now()) + _wait.seconds - detail::kTimeSlack;
-    App::Current()._waits[size_t(_wait.phase)].Append(_link);
+    App& app = App::Current();
+    if (_isTimedOnly()) {
+        app._timedWaits[size_t(_wait.phase)].Add(*this);
+    } else {
+        app._waits[size_t(_wait.phase)].Append(_link);
+    }
     waiting.Suspend();
+}
+
+bool Wait::Awaiter::_isTimedOnly() const {
+    return !_wait.condition && _wait.seconds > 0 && !_wait.realTime && !_wait.token.CanBeCancelled();
 }
 
 bool Wait::Awaiter::_isDue() {
@@ -66,6 +79,79 @@ void Wait::Awaiter::Poll() {
     _link.Leave();
     _waiting->Resume();
 }
+
+namespace detail {
+
+TimedWaits::~TimedWaits() {
+    for (const Slot& slot : _slots) {
+        if (slot.wait) slot.wait->_timedIn = nullptr;
+    }
+}
+
+bool TimedWaits::_later(const Entry& a, const Entry& b) {
+    return a.deadline != b.deadline ? a.deadline > b.deadline : a.order > b.order;
+}
+
+void TimedWaits::Add(Wait::Awaiter& wait) {
+    uint32_t slot;
+    if (_free.empty()) {
+        slot = uint32_t(_slots.size());
+        _slots.emplace_back();
+    } else {
+        slot = _free.back();
+        _free.pop_back();
+    }
+    _slots[slot].wait = &wait;
+    wait._timedIn = this;
+    wait._timedSlot = slot;
+    _heap.push_back({wait._deadline, _added++, slot, _slots[slot].generation});
+    std::ranges::push_heap(_heap, _later);
+}
+
+void TimedWaits::_release(uint32_t slot) {
+    _slots[slot].wait->_timedIn = nullptr;
+    _slots[slot].wait = nullptr;
+    ++_slots[slot].generation;
+    _free.push_back(slot);
+}
+
+void TimedWaits::Remove(Wait::Awaiter& wait) {
+    _release(wait._timedSlot);
+    // Waits that end early, long before their time, must not pile up.
+    if (++_ended > 64 && _ended > _heap.size() / 2) {
+        std::erase_if(_heap, [this](const Entry& entry) { return _slots[entry.slot].generation != entry.generation; });
+        std::ranges::make_heap(_heap, _later);
+        _ended = 0;
+    }
+}
+
+void TimedWaits::PollDue() {
+    if (_heap.empty() || _heap.front().deadline > Time::Now()) return;
+    // Those due now are taken out first: what their tasks then do, new waits included, waits for a later pass.
+    _due.clear();
+    while (!_heap.empty() && _heap.front().deadline <= Time::Now()) {
+        std::ranges::pop_heap(_heap, _later);
+        _due.push_back(_heap.back());
+        _heap.pop_back();
+    }
+    for (const Entry& entry : _due) {
+        const Slot& slot = _slots[entry.slot];
+        if (slot.generation != entry.generation) {
+            if (_ended > 0) --_ended;
+            continue;
+        }
+        Wait::Awaiter& wait = *slot.wait;
+        _release(entry.slot);
+        // Its time has come, but not yet perhaps the frame after the one in which it began.
+        if (!wait._isDue()) {
+            Add(wait);
+            continue;
+        }
+        wait._waiting->Resume();
+    }
+}
+
+}  // namespace detail
 
 void Wait::Awaiter::await_resume() const {
     if (_error) std::rethrow_exception(_error);

@@ -9,6 +9,10 @@
 namespace atrium::inline base {
 
 /// A point on the frame loop that a task can await. Waiting allocates nothing.
+namespace detail {
+class TimedWaits;
+}
+
 struct Wait {
     class Awaiter;
 
@@ -39,6 +43,7 @@ Wait Until(std::function<bool()> condition, CancelToken token = {});
 class Wait::Awaiter {
 public:
     explicit Awaiter(Wait wait) : _wait(std::move(wait)) {}
+    ~Awaiter();
 
     bool await_ready() const { return _wait.condition && !_wait.token.IsCancelled() && _wait.condition(); }
     template <class Promise>
@@ -51,8 +56,12 @@ public:
     void Poll();
 
 private:
+    friend class detail::TimedWaits;
+
     void _park(detail::TaskState& waiting);
     bool _isDue();
+    /// Only game time ends it: no condition, no token that can be cancelled.
+    bool _isTimedOnly() const;
 
     Wait _wait;
     int64_t _frame = 0;
@@ -60,6 +69,48 @@ private:
     std::exception_ptr _error;
     detail::TaskState* _waiting = nullptr;
     detail::Link<Awaiter> _link{this};
+    detail::TimedWaits* _timedIn = nullptr;
+    uint32_t _timedSlot = 0;
 };
+
+namespace detail {
+
+/// The waits of a phase that only game time can end, by when they are due: the loop looks at none of them before its
+/// time, however many there are. Waits due together end in the order in which they began.
+class TimedWaits {
+public:
+    TimedWaits() = default;
+    TimedWaits(const TimedWaits&) = delete;
+    TimedWaits& operator=(const TimedWaits&) = delete;
+    ~TimedWaits();
+
+    void Add(Wait::Awaiter& wait);
+    void Remove(Wait::Awaiter& wait);
+    /// Resumes each wait whose time has come, earliest first.
+    void PollDue();
+
+private:
+    struct Entry {
+        double deadline;
+        uint64_t order;
+        uint32_t slot, generation;
+    };
+    /// Where a wait is while it waits; an entry whose slot has moved on to another generation is of one that ended.
+    struct Slot {
+        Wait::Awaiter* wait = nullptr;
+        uint32_t generation = 0;
+    };
+    static bool _later(const Entry& a, const Entry& b);
+    void _release(uint32_t slot);
+
+    std::vector<Entry> _heap, _due;
+    std::vector<Slot> _slots;
+    std::vector<uint32_t> _free;
+    uint64_t _added = 0;
+    /// Entries of waits that ended before their time, still in the heap.
+    size_t _ended = 0;
+};
+
+}  // namespace detail
 
 }  // namespace atrium::inline base

@@ -63,6 +63,29 @@ TEST(Task, WaitsEndWhenTheySayAndNeverInsideTheCall) {
     EXPECT_TRUE(game.IsRunning() && real.IsDone());
 }
 
+Task<> Note(double seconds, int number, std::vector<int>* notes) {
+    co_await Seconds(seconds);
+    notes->push_back(number);
+}
+
+TEST(Task, TimedWaitsEndByTheirTimeAndThoseDueTogetherByTheirStart) {
+    Stage stage;
+    std::vector<int> notes, expected;
+    std::vector<Task<>> tasks;
+    for (int number = 0; number < 200; ++number) tasks.push_back(Note(1.5 - (number % 4) * 0.25, number, &notes));
+    // Those that end before their time, some of them many, leave no trace.
+    for (int number = 0; number < 200; number += 3) tasks[size_t(number)].Cancel();
+    for (int group = 3; group >= 0; --group) {
+        for (int number = group; number < 200; number += 4) {
+            if (number % 3 != 0) expected.push_back(number);
+        }
+    }
+    stage.Run(0.9s);
+    EXPECT_EQ(notes, std::vector(expected.begin(), expected.begin() + 33));
+    stage.Run(1s);
+    EXPECT_EQ(notes, expected);
+}
+
 TEST(Task, ErrorsReachTheWaiterOrElseTheLog) {
     Stage stage;
     EXPECT_THROW(stage.Await(After(1, -1)), std::runtime_error);
