@@ -160,6 +160,7 @@ void Component::StopWatchingMoves() {
     if (!std::exchange(_watchesMoves, false)) return;
     std::erase(_node->_moveWatchers, this);
     _node->_hasMoveWatcher = !_node->_moveWatchers.empty();
+    _node->_watcherLeft();
 }
 
 void Component::OnFixedUpdate() {

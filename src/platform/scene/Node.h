@@ -47,7 +47,7 @@ class alignas(64) Node final : public Object {
     /// Once set, it is set on all below it too, until the world pose is read again.
     mutable bool _worldIsStale = true;
     bool _hasMoveWatcher = false;
-    /// On every node above a move watcher, once one has been there. Moves go down to them.
+    /// On every node at and above a move watcher. Moves go down to them.
     bool _moveWatcherBelow = false;
     /// Whether it is in its parent's list of children to tell of a move.
     mutable bool _listedForMoves = false;
@@ -263,6 +263,8 @@ private:
     void _spreadMove(bool heeded = true);
     /// A watcher is new at or below this node: it has not been told of the moves so far.
     void _watcherArrived();
+    /// A watcher left this node: it, and those above it, that lead to no other no longer take moves down to it.
+    void _watcherLeft();
     void _refreshWorld() const;
     /// Puts it in its parent's list of children to tell of a move, if it is not there yet.
     void _listForMoves() const;

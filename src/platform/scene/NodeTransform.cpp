@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/Node.h"
 
@@ -191,6 +193,15 @@ void Node::_refreshWorld() const {
 
 void Node::_watcherArrived() {
     for (Node* node = this; node; node = node->_parent) node->_watchersTold = false;
+}
+
+void Node::_watcherLeft() {
+    const auto leads = [](const Ref<Node>& child) { return child->_moveWatcherBelow; };
+    for (Node* node = this; node && node->_moveWatcherBelow; node = node->_parent) {
+        if (node->_hasMoveWatcher || std::ranges::any_of(node->_children, leads)) return;
+        // Its place in its parent's list goes at the next move, unless its world pose is read before.
+        node->_moveWatcherBelow = false;
+    }
 }
 
 void Node::_listForMoves() const {

@@ -221,6 +221,7 @@ struct MoveWatcher : Component {
     int moves = 0;
     void OnCreate() override { WatchMoves(); }
     void OnMoved() noexcept override { ++moves; }
+    void Watch(bool watches) { watches ? WatchMoves() : StopWatchingMoves(); }
     /// Reads its place, as a watcher does once it acts on the news, and says how many moves it has heard of.
     int Heard() {
         (void)GetNode().Position();
@@ -314,6 +315,31 @@ TEST(Node, AWatcherHearsOfAMoveOnceUntilItReadsWhereItWent) {
     auto& late = far.GetNode().AddChild("Finger").Add<MoveWatcher>();
     top.SetPosition({0, 6, 0});
     EXPECT_EQ(late.moves, 1);
+    top.DestroyNow();
+    stage.Step();
+}
+
+TEST(Node, AWatcherThatStopsHearsNoMoreAndOneThatStartsAgainHearsTheNext) {
+    Stage stage;
+    Node& top = Node::Create("Top");
+    Node& arm = top.AddChild("Arm", {1, 0, 0});
+    auto& near = arm.Add<MoveWatcher>();
+    auto& far = arm.AddChild("Hand", {1, 0, 0}).Add<MoveWatcher>();
+    EXPECT_EQ(near.Heard() + far.Heard(), 0);
+    far.Watch(false);
+    top.SetPosition({0, 1, 0});
+    EXPECT_EQ(near.Heard(), 1);
+    EXPECT_EQ(far.moves, 0);
+    near.Watch(false);
+    top.SetPosition({0, 2, 0});
+    EXPECT_EQ(near.moves + far.moves, 1);
+    EXPECT_LT(Distance(far.GetNode().Position(), {2, 2, 0}), 1e-5f);  // what nobody watches still follows
+    top.SetPosition({0, 3, 0});
+    far.Watch(true);
+    top.SetPosition({0, 4, 0});
+    EXPECT_EQ(far.Heard(), 1);
+    EXPECT_EQ(near.moves, 1);
+    EXPECT_LT(Distance(far.GetNode().Position(), {2, 4, 0}), 1e-5f);
     top.DestroyNow();
     stage.Step();
 }
