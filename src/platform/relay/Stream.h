@@ -27,6 +27,8 @@ public:
     T Read() {
         return FromWire<T>(_values.At(_next++));
     }
+    /// The next item's bytes where they lie, without a copy; throws as `Read` does.
+    const Bytes& ReadBytes() { return _values.At(_next++).AsBytes(); }
     size_t Remaining() const { return _next < _values.Size() ? _values.Size() - _next : 0; }
 
 private:

@@ -265,7 +265,11 @@ void AvatarModelObservable::ReadStream(relay::StreamReader& stream, const relay:
     if (!_entity || _entity->AvatarType == AvatarTypeEnum::Local) return;
     if (_bodySync && _bodySync->IsEnabled()) _bodySync->SetEnabled(false);
     _isWriting = false;
-    auto bytes = std::make_shared<const Bytes>(stream.Read<Bytes>());
+    const Bytes& arrived = stream.ReadBytes();
+    // One far larger than a pose's gets bytes of its own, so that the buffers kept never grow to its size.
+    constexpr size_t kLargestKept = 16 * 1024;
+    std::shared_ptr<Bytes> bytes = arrived.size() <= kLargestKept ? _freePacketBuffer() : std::make_shared<Bytes>();
+    bytes->assign(arrived.begin(), arrived.end());
     if (!AvatarTransportPacket::Read(std::move(bytes), _received))
         throw ValueError("A pose packet is cut short or its frames do not fit it");
     if (_playbackQueue.size() > kMaxQueued) _playbackQueue.clear();
@@ -279,6 +283,15 @@ void AvatarModelObservable::ReadStream(relay::StreamReader& stream, const relay:
                               (now - info.sendTime) * 1000));
         _lastReceiveTime = now;
     }
+}
+
+std::shared_ptr<Bytes> AvatarModelObservable::_freePacketBuffer() {
+    for (size_t looked = 0; looked < _packetBuffers.size(); ++looked) {
+        _nextPacketBuffer = (_nextPacketBuffer + 1) % _packetBuffers.size();
+        if (_packetBuffers[_nextPacketBuffer].use_count() == 1) return _packetBuffers[_nextPacketBuffer];
+    }
+    _nextPacketBuffer = _packetBuffers.size();
+    return _packetBuffers.emplace_back(std::make_shared<Bytes>());
 }
 
 void AvatarModelObservable::OnUpdate() {

@@ -66,6 +66,7 @@ private:
     void _play(double time);
     void _takeOldest();
     bool _isSender() const;
+    std::shared_ptr<Bytes> _freePacketBuffer();
 
     /// The frames still to play, oldest first, round a ring. Its array is kept from packet to packet, so that a
     /// running stream does not allocate for it, and a frame stays in its place until it is played.
@@ -112,6 +113,10 @@ private:
     AvatarTransportPacket _packet;
     /// The packet last read, whose array of frames the next one fills.
     AvatarTransportPacket _received;
+    /// Received packets' bytes, each taken again once no frame of its packet is left to play, so that a running
+    /// stream does not allocate for them.
+    std::vector<std::shared_ptr<Bytes>> _packetBuffers;
+    size_t _nextPacketBuffer = 0;
     AvatarDataModel _receivedModel, _previousSample;
     /// Buffers that the sender fills in place from sample to sample and from send to send.
     AvatarDataModel _sampled;
