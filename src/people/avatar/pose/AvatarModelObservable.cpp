@@ -213,11 +213,14 @@ void AvatarModelObservable::OnCreate() {
 }
 
 void AvatarModelObservable::OnAskAhead(int step) const noexcept {
-    // What playback reads of the component lies together, up to the models; then come their arrays, the frame that
-    // is next to be decoded and the entity, and last what the entity reads to drive the pose.
+    // What playback reads of the component lies together: what it reads in every frame, up to the first few parts
+    // that a blend moves; then come the models' arrays, the frame that is next to be decoded, what a new frame
+    // starts its blend from, and the entity; last, what the entity reads to drive the pose.
+    const auto ask = [](const void* from, const void* to) {
+        for (auto* at = static_cast<const char*>(from); at < to; at += 64) __builtin_prefetch(at);
+    };
     if (step == 2) {
-        const auto* const end = reinterpret_cast<const char*>(&_bodySync);
-        for (const auto* at = reinterpret_cast<const char*>(this); at < end; at += 64) __builtin_prefetch(at);
+        ask(this, &_moves.moves[3]);
     } else if (step == 1) {
         for (const AvatarDataModel* model : {&_nextModel, &_interpolatedModel}) {
             __builtin_prefetch(model->body.data());
@@ -225,7 +228,11 @@ void AvatarModelObservable::OnAskAhead(int step) const noexcept {
             __builtin_prefetch(model->handRight.data());
             __builtin_prefetch(model->faceWeights.data());
         }
-        if (!_playbackQueue.empty()) __builtin_prefetch(_playbackQueue.front().stream.data());
+        if (_moves.count > 3) ask(&_moves.moves[3], &_moves.moves[_moves.count]);
+        if (!_playbackQueue.empty()) {
+            __builtin_prefetch(_playbackQueue.front().stream.data());
+            ask(&_blendStart, &_blendStart + 1);
+        }
         _entity.AskAhead();
         if (const void* entity = _entity.Key()) __builtin_prefetch(static_cast<const char*>(entity) + 64);
     } else if (const AvatarEntity* entity = _entity.Get()) {

@@ -50,8 +50,8 @@ public:
     };
     /// Those parts that differ between two frames, side by side, so that a blend between them reads little else.
     struct BlendMoves {
-        std::array<BlendMove, 1 + kBodyJoints + 2> moves;
         size_t count = 0;
+        std::array<BlendMove, 1 + kBodyJoints + 2> moves;
     };
 
 private:
@@ -101,11 +101,12 @@ private:
     /// The hand joints of `_nextModel` that frames have changed since `_interpolatedModel` was last given them: a new
     /// frame copies only those, rather than the whole of both hands.
     PoseChanges _unseenJoints;
+    AvatarDataModel _interpolatedModel, _nextModel;
     /// What moves between the two frames that playback is between; filled when the blend between them starts.
     BlendMoves _moves;
-    /// The blend starts from the frame before `_nextModel`, of which only what it moves is kept.
+    /// The blend starts from the frame before `_nextModel`, of which only what it moves is kept. Only a new frame
+    /// reads it.
     BlendStart _blendStart;
-    AvatarDataModel _nextModel, _interpolatedModel;
 
     Ref<scene::Component> _bodySync;
     double _lastPacketTime = 0, _lastReceiveTime = 0;
