@@ -79,6 +79,8 @@ public:
     /// Puts a watch on each joint, so that driving it needs no look at its reference.
     void SetJoints(std::vector<Ref<scene::Node>> newJoints);
     void DrivePose(const AvatarDataModel&) override {}
+    /// Joint `i` for a hint to the memory alone: perhaps gone.
+    const scene::Node* JointToAskFor(size_t i) const { return i < _driven.size() ? _driven[i].node : nullptr; }
     /// Asks for what a move of each joint reads, all at once.
     void AskForJoints() const {
         for (const DrivenJoint& joint : _driven) {

@@ -160,6 +160,9 @@ void AvatarEntity::_updateHand(Handedness side) {
 
 void AvatarEntity::AskForDrive() const noexcept {
     GetNode().AskForMove();
+    for (const scene::Node* wrist : {_wristsToAskFor[xr::Side::Left], _wristsToAskFor[xr::Side::Right]}) {
+        if (wrist) wrist->AskForMove();
+    }
     if (!_blendShapeDrivers.empty()) __builtin_prefetch(_blendShapeDrivers.data());
     if (!_allDriversLive) return;
     for (const AvatarPoseDriverBase* driver : std::initializer_list<const AvatarPoseDriverBase*>{
@@ -193,6 +196,7 @@ void AvatarEntity::DrivePose(const AvatarDataModel& model, PoseChanges changes) 
         for (auto [hand, side] : {std::pair{Handedness::Left, xr::Side::Left}, {Handedness::Right, xr::Side::Right}}) {
             if (_handDrivers[side] && (all || !changes.onlyBlendMoved || changes.Hand(hand)))
                 drive(*_handDrivers[side]);
+            _wristsToAskFor[side] = _handDrivers[side] ? _handDrivers[side]->JointToAskFor(0) : nullptr;
         }
     } else {
         for (const auto& driver : _poseDrivers) {

@@ -44,7 +44,9 @@ private:
     bool _allDriversLive = false;
     /// The live drivers of the body and of the hands, so that one with nothing to do is not even touched.
     AvatarPoseDriverBody* _bodyDriver = nullptr;
-    xr::PerSide<AvatarPoseDriverBase*> _handDrivers{};
+    xr::PerSide<AvatarPoseDriverHands*> _handDrivers{};
+    /// The wrists as the hands' drivers last had them, only to be asked for ahead of a drive: every frame moves them.
+    xr::PerSide<const scene::Node*> _wristsToAskFor{};
     std::vector<Ref<AvatarPoseDriverBase>> _poseDrivers;
     std::vector<Ref<IAvatarBlendShapeDriver>> _blendShapeDrivers;
     Ref<IAvatarHand> _avatarHand;
