@@ -156,6 +156,10 @@ void Component::WatchMoves() {
     }
 }
 
+void Component::WantUpdates(bool wanted) {
+    World::Current().SetHookWanted(*this, World::kUpdate, wanted);
+}
+
 void Component::StopWatchingMoves() {
     if (!std::exchange(_watchesMoves, false)) return;
     std::erase(_node->_moveWatchers, this);

@@ -71,6 +71,8 @@ protected:
     void StopWatchingMoves();
     /// Asks for `OnAskAhead`.
     void AskAhead() { _asksAhead = true; }
+    /// For one that has nothing to do in its update for a while: false leaves the hook until true takes it again.
+    void WantUpdates(bool wanted);
 
 private:
     friend class Node;
@@ -127,6 +129,7 @@ private:
     detail::ComponentMaker _make = nullptr;
     int32_t _places[4] = {-1, -1, -1, -1};  // in the world's list for each frame hook
     uint8_t _frameHooks = 0b1111;
+    uint8_t _unwantedHooks = 0;
     bool _enabled = true;
     bool _ready = false;
     bool _created = false;

@@ -39,7 +39,9 @@ void World::Refresh(std::vector<Ref<Component>> components) {
 void World::Enlist(Component& component) {
     if (!component._started) return _newcomers.push_back(component);
     for (int hook = 0; hook < kFrameHookCount; ++hook) {
-        if (!(component._frameHooks & 1 << hook) || component._places[hook] >= 0) continue;
+        const uint8_t bit = 1 << hook;
+        if (!(component._frameHooks & bit) || (component._unwantedHooks & bit) || component._places[hook] >= 0)
+            continue;
         auto& [entries, untidy] = _hooks[hook];
         int order = component.Order();
         untidy |= !entries.empty() && entries.back().order > order;
@@ -55,6 +57,14 @@ void World::Delist(Component& component) {
 void World::DropHook(Component& component, FrameHook hook) {
     component._frameHooks &= ~(1 << hook);
     _leave(component, hook);
+}
+
+void World::SetHookWanted(Component& component, FrameHook hook, bool wanted) {
+    const uint8_t bit = 1 << hook;
+    if (wanted == !(component._unwantedHooks & bit)) return;
+    component._unwantedHooks ^= bit;
+    if (!wanted) return _leave(component, hook);
+    if (component._running && component._started) Enlist(component);
 }
 
 void World::_leave(Component& component, FrameHook hook) {

@@ -28,6 +28,8 @@ public:
     void Enlist(Component& component);
     void Delist(Component& component);
     void DropHook(Component& component, FrameHook hook);
+    /// A hook that a component does without for a while, and takes again.
+    void SetHookWanted(Component& component, FrameHook hook, bool wanted);
 
     // Ending things.
     void DestroyLater(Object& nodeOrComponent, float seconds);

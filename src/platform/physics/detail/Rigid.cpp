@@ -55,15 +55,18 @@ void Rigid::SetEnabled(bool enabled) {
 }
 
 void Rigid::RoleChanged() {
-    // Only a dynamic body needs to hear of its node's moves: one that turns dynamic takes its node's pose anyway.
+    // Only a dynamic body needs to hear of its node's moves, one that turns dynamic takes its node's pose anyway; and
+    // only one is shown between two steps.
     if (IsDynamic()) {
         body.WatchMoves();
+        body.WantUpdates(true);
         if (dynamicPlace < 0) _nodeWasMoved = true;
         world->simulation.movingKinematics.Remove(*this);
         world->simulation.dynamics.Add(*this);
         goal.reset();
     } else {
         body.StopWatchingMoves();
+        body.WantUpdates(false);
         _leaveSimulation();
     }
     for (const Ref<Collider>& collider : body.GetNode().GetAllInChildren<Collider>(scene::Search::All)) {

@@ -163,6 +163,35 @@ TEST(Component, OneThatAsksAheadIsAskedBeforeItsHookAndNeverOnceItHasLeft) {
     EXPECT_LT(at(frame, "o.ask0"), at(frame, "o.update"));
 }
 
+struct Pauser : Component {
+    int updates = 0;
+    void OnUpdate() override { ++updates; }
+    using Component::WantUpdates;
+};
+
+TEST(Component, OneThatDoesWithoutUpdatesForAWhileGetsThemAgainOnlyWhileEnabled) {
+    Stage stage;
+    auto& pauser = Node::Create("Pauser").Add<Pauser>();
+    pauser.WantUpdates(false);  // before it has started
+    stage.Step(2);
+    EXPECT_EQ(pauser.updates, 0);
+    pauser.WantUpdates(true);
+    stage.Step(2);
+    EXPECT_EQ(pauser.updates, 2);
+    pauser.WantUpdates(false);
+    pauser.SetEnabled(false);
+    pauser.SetEnabled(true);  // coming on again does not bring the hook back
+    stage.Step();
+    EXPECT_EQ(pauser.updates, 2);
+    pauser.SetEnabled(false);
+    pauser.WantUpdates(true);
+    stage.Step();
+    EXPECT_EQ(pauser.updates, 2);
+    pauser.SetEnabled(true);
+    stage.Step();
+    EXPECT_EQ(pauser.updates, 3);
+}
+
 TEST(Component, MayRefuseToQuit) {
     Stage stage;
     Probe& probe = AddProbe(Node::Create("Probe"));
