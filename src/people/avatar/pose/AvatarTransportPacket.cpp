@@ -13,23 +13,24 @@ void AvatarTransportPacketFrame::Dispose() {
 }
 
 void AvatarTransportPacket::Queue(const AvatarDataModel& frameData, int32_t frameDuration, bool deltaFrame) {
-    AvatarTransportPacketFrame frame;
-    if (!_spareFrames.empty()) {
-        frame = std::move(_spareFrames.back());
-        _spareFrames.pop_back();
+    if (Frames.size() < _frameData.size()) {
+        _frameData[Frames.size()] = frameData;
+    } else {
+        _frameData.push_back(frameData);
     }
+    AvatarTransportPacketFrame frame;
     frame.frameDurationMs = frameDuration;
     frame.deltaFrame = deltaFrame;
-    frame.data = frameData;
-    Queue(std::move(frame));
+    _queue(std::move(frame));
 }
 
-void AvatarTransportPacket::Queue(AvatarTransportPacketFrame frame) {
+void AvatarTransportPacket::_queue(AvatarTransportPacketFrame frame) {
     Frames.push_back(std::move(frame));
     ++frameCount;
 }
 
 ByteView AvatarTransportPacket::Write() {
+    if (_frameData.size() < Frames.size()) throw std::logic_error("A packet that was read has no models to write");
     _sendBuffer.clear();
     W::Put(_sendBuffer, packetTime);
     W::Put(_sendBuffer, sequence);
@@ -39,7 +40,7 @@ ByteView AvatarTransportPacket::Write() {
         W::Put(_sendBuffer, frame.frameDurationMs);
         const size_t lengthAt = _sendBuffer.size();
         W::Put(_sendBuffer, int64_t(0));
-        frame.data.Write(_sendBuffer, frame.deltaFrame, i == 0 ? deltaData : Frames[i - 1].data);
+        _frameData[i].Write(_sendBuffer, frame.deltaFrame, i == 0 ? deltaData : _frameData[i - 1]);
         const int64_t length = int64_t(_sendBuffer.size() - lengthAt - sizeof(int64_t));
         std::memcpy(_sendBuffer.data() + lengthAt, &length, sizeof length);
     }
@@ -68,7 +69,7 @@ bool AvatarTransportPacket::Read(std::shared_ptr<const Bytes> bytes, AvatarTrans
             frame.stream = in.first(size_t(length));
             frame._packetBytes = bytes;
             in = in.subspan(size_t(length));
-            packet.Queue(std::move(frame));
+            packet._queue(std::move(frame));
         }
         if (packet.frameCount == count) return true;
     } catch (const ValueError&) {
@@ -79,12 +80,8 @@ bool AvatarTransportPacket::Read(std::shared_ptr<const Bytes> bytes, AvatarTrans
 }
 
 void AvatarTransportPacket::Dispose() {
-    for (AvatarTransportPacketFrame& frame : Frames) {
-        if (_spareFrames.size() == kSpareFrames) break;
-        frame.Dispose();
-        _spareFrames.push_back(std::move(frame));
-    }
     Frames.clear();
+    if (_frameData.size() > kSpareModels) _frameData.resize(kSpareModels);
     frameCount = 0;
     packetTime = 0;
 }

@@ -13,7 +13,6 @@ struct AvatarTransportPacketFrame {
     int32_t frameDurationMs = 0;
     /// Written against the frame before rather than whole.
     bool deltaFrame = false;
-    AvatarDataModel data;
     /// A received frame's form, still to be decoded: a view into its packet.
     ByteView stream;
 
@@ -39,7 +38,7 @@ struct AvatarTransportPacket {
     AvatarDataModel deltaData;
 
     void Queue(const AvatarDataModel& frameData, int32_t frameDuration, bool deltaFrame);
-    void Queue(AvatarTransportPacketFrame frame);
+    /// The queued frames' form. A packet that was read has none to give.
     ByteView Write();
     /// Empty for a packet that ends early, or whose frame lengths do not fit it. The frames keep `bytes` alive.
     static std::optional<AvatarTransportPacket> Read(std::shared_ptr<const Bytes> bytes);
@@ -48,11 +47,15 @@ struct AvatarTransportPacket {
     void Dispose();
 
 private:
-    static constexpr size_t kSpareFrames = 4;
+    static constexpr size_t kSpareModels = 4;
+
+    void _queue(AvatarTransportPacketFrame frame);
 
     Bytes _sendBuffer;
-    /// A sender's frames of the packet before, whose arrays the next ones fill without allocating.
-    std::vector<AvatarTransportPacketFrame> _spareFrames;
+    /// A sender's models of its frames, one for each of `Frames` and a few more from the packet before, whose arrays
+    /// the next ones fill without allocating. A received frame has its form in its packet's bytes instead, so that
+    /// frames on their way to playback are small.
+    std::vector<AvatarDataModel> _frameData;
 };
 
 }  // namespace atrium::avatar
