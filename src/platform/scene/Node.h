@@ -40,10 +40,20 @@ bool TakeEach(Component& component, void* result) {
 
 /// A named place in a scene's tree, which carries components. The world owns it; keep it by `Ref`.
 class alignas(64) Node final : public Object {
-    // What a move and a read of the world pose go through comes first, in the node's first three cache lines (the
-    // first begins with the object's own fields), so that keeping a tree up to date reads little memory. The first
-    // holds whether it is stale and who must hear of a move, which is all that a move reads of a child; the second
-    // the local pose, the third the world pose that is made from it.
+    // The object's own fields come first, and the scale, which is most often one. What a move and a read of the
+    // world pose go through lies in the next two cache lines, so that keeping a tree up to date reads little memory:
+    // the first holds who must hear of a move, the local pose and whether it is stale, which is all that a move reads
+    // of a child and all that a world pose is made from; the second holds the world pose.
+    Vec3 _localScale{1};
+    /// The children that a move must go down to: each one whose world pose is up to date, and each with a move
+    /// watcher below it, perhaps among others that are stale already. A move so reads neither the children that
+    /// nothing has read since they last went stale nor anything below them.
+    alignas(64) mutable Node* _firstToTell = nullptr;
+    mutable Node* _nextToTell = nullptr;
+    Node* _parent = nullptr;
+    Vec3 _localPosition;
+    Quat _localRotation;
+    uint32_t _moveCount = 0;  // its own moves; those of its ancestors are added when read
     /// Once set, it is set on all below it too, until the world pose is read again.
     mutable bool _worldIsStale = true;
     bool _hasMoveWatcher = false;
@@ -54,16 +64,10 @@ class alignas(64) Node final : public Object {
     /// Every watcher at and below has been told of a move since this node's world pose was last made up to date: until
     /// it is read again, a further move has no one to tell.
     mutable bool _watchersTold = false;
-    /// The children that a move must go down to: each one whose world pose is up to date, and each with a move
-    /// watcher below it, perhaps among others that are stale already. A move so reads neither the children that
-    /// nothing has read since they last went stale nor anything below them.
-    mutable Node* _firstToTell = nullptr;
-    mutable Node* _nextToTell = nullptr;
-    alignas(64) Node* _parent = nullptr;
-    Vec3 _localPosition;
-    Quat _localRotation;
-    Vec3 _localScale{1};
-    uint32_t _moveCount = 0;  // its own moves; those of its ancestors are added when read
+    /// What the scale is like, so that a pose is made up without a look at it: one along every axis, or mirroring
+    /// some axis, which turns the children's rotations.
+    bool _unitScale = true;
+    bool _mirrors = false;
     /// The last row of an affine matrix is always the same, so it is left out.
     alignas(64) mutable glm::mat4x3 _worldMatrix{1};
     mutable Quat _worldRotation;
@@ -195,14 +199,10 @@ public:
     void RotateAround(Vec3 point, Vec3 axis, float degrees);
 
     /// Asks the memory for what a move of this node reads, ahead of the move: a hint that changes nothing.
-    void AskForMove() const {
-        __builtin_prefetch(this);
-        __builtin_prefetch(&_localPosition);
-    }
+    void AskForMove() const { __builtin_prefetch(&_firstToTell); }
     /// The same for a read of its world pose, which may have to be made up.
     void AskForWorld() const {
-        __builtin_prefetch(this);
-        __builtin_prefetch(&_localPosition);
+        __builtin_prefetch(&_firstToTell);
         __builtin_prefetch(&_worldMatrix);
     }
 
@@ -256,6 +256,9 @@ private:
     bool _accept(bool finite, const char* what) const;
     bool _countsAsActive() const;
     Pose _toLocal(const Pose& world) const;
+    void _scaleChanged();
+    /// A child's rotation as it turns out under this node's scale.
+    Quat _mirrored(Quat rotation) const;
     void _keepWorld(const Pose& pose, Vec3 scale);
     void _setLocalPose(const Pose& pose, bool heeded);
     void _moved(bool heeded = true);

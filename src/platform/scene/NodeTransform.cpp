@@ -44,6 +44,7 @@ void Node::SetLocalRotation(Quat rotation) {
 void Node::SetLocalScale(Vec3 scale) {
     if (scale == _localScale || !_accept(IsFinite(scale), "scale")) return;
     _localScale = scale;
+    _scaleChanged();
     _moved();
 }
 
@@ -81,7 +82,7 @@ void Node::SetPosition(Vec3 position) {
     SetLocalPosition(_parent ? _parent->PointToLocal(position) : position);
 }
 void Node::SetRotation(Quat rotation) {
-    SetLocalRotation(_parent ? Mirrored(Inverse(_parent->Rotation()) * rotation, _parent->_localScale) : rotation);
+    SetLocalRotation(_parent ? _parent->_mirrored(Inverse(_parent->Rotation()) * rotation) : rotation);
 }
 void Node::SetWorldPose(const Pose& pose) {
     SetLocalPose(_toLocal(pose));
@@ -92,8 +93,7 @@ void Node::SetWorldPoseUnheeded(const Pose& pose) {
 
 Pose Node::_toLocal(const Pose& world) const {
     if (!_parent) return world;
-    return {_parent->PointToLocal(world.position),
-            Mirrored(Inverse(_parent->Rotation()) * world.rotation, _parent->_localScale)};
+    return {_parent->PointToLocal(world.position), _parent->_mirrored(Inverse(_parent->Rotation()) * world.rotation)};
 }
 
 void Node::_keepWorld(const Pose& pose, Vec3 scale) {
@@ -101,10 +101,12 @@ void Node::_keepWorld(const Pose& pose, Vec3 scale) {
     if (IsFinite(local.position)) _localPosition = local.position;
     _localRotation = Tidied(local.rotation);
     _localScale = Vec3(1);
+    _scaleChanged();
     _worldIsStale = true;  // for the scale just below; the caller then marks all under it
     // Rounding must not creep into the scale of something that is picked up and put down all day.
     Vec3 inherited = LossyScale();
     _localScale = Near(inherited, Vec3(1)) ? scale : Unscaled(scale, inherited);
+    _scaleChanged();
 }
 
 void Node::LookAt(Vec3 target, Vec3 up) {
@@ -128,7 +130,8 @@ Vec3 Node::PointToWorld(Vec3 local) const {
 
 Vec3 Node::PointToLocal(Vec3 world) const {
     Vec3 inParent = _parent ? _parent->PointToLocal(world) : world;
-    return Unscaled(Inverse(_localRotation) * (inParent - _localPosition), _localScale);
+    const Vec3 scaled = Inverse(_localRotation) * (inParent - _localPosition);
+    return _unitScale ? scaled : Unscaled(scaled, _localScale);
 }
 
 uint32_t Node::MoveCount() const {
@@ -179,7 +182,7 @@ void Node::_spreadMove(bool heeded) {
 void Node::_refreshWorld() const {
     if (!std::exchange(_worldIsStale, false)) return;
     _watchersTold = false;
-    const Mat4 local = Compose(_localPosition, _localRotation, _localScale);
+    const Mat4 local = Compose(_localPosition, _localRotation, _unitScale ? Vec3(1) : _localScale);
     _worldRotation = _localRotation;
     if (!_parent) {
         _worldMatrix = glm::mat4x3(local);
@@ -187,8 +190,17 @@ void Node::_refreshWorld() const {
     }
     _parent->_refreshWorld();
     _worldMatrix = _parent->_worldMatrix * local;
-    _worldRotation = _parent->_worldRotation * Mirrored(_localRotation, _parent->_localScale);
+    _worldRotation = _parent->_worldRotation * _parent->_mirrored(_localRotation);
     _listForMoves();
+}
+
+void Node::_scaleChanged() {
+    _unitScale = _localScale == Vec3(1);
+    _mirrors = _localScale.x < 0 || _localScale.y < 0 || _localScale.z < 0;
+}
+
+Quat Node::_mirrored(Quat rotation) const {
+    return _mirrors ? Mirrored(rotation, _localScale) : rotation;
 }
 
 void Node::_watcherArrived() {
