@@ -174,6 +174,8 @@ public:
     Vec3 LocalPosition() const { return _localPosition; }
     Quat LocalRotation() const { return _localRotation; }
     Vec3 LocalScale() const { return _localScale; }
+    /// Whether the scale is one along every axis: known without a read of the scale itself.
+    bool HasUnitScale() const { return _unitScale; }
     Pose LocalPose() const { return {_localPosition, _localRotation}; }
     void SetLocalPosition(Vec3 position);
     void SetLocalRotation(Quat rotation);

@@ -124,7 +124,7 @@ void AvatarPoseDriverHands::DrivePose(const AvatarDataModel& model) {
     const std::vector<JointPose>& poses = isLeft ? model.handLeft : model.handRight;
     scene::Node& root = *wrist;
     if (tracked) {
-        if (SquaredLength(root.LocalScale()) < kZero) root.SetLocalScale(Vec3(1));
+        if (!root.HasUnitScale() && SquaredLength(root.LocalScale()) < kZero) root.SetLocalScale(Vec3(1));
         const UpdateHandTransformsJob job{poses, updateRootPose, _driven};
         for (size_t i = 0; i < _driven.size() && i < poses.size(); ++i) {
             if (Kept(_driven, poses[i], i)) continue;
@@ -147,7 +147,7 @@ void AvatarPoseDriverHands::DriveChanged(const AvatarDataModel& model, PoseChang
     // A hidden hand, or one that must be shown again, takes the whole way.
     scene::Node* wrist = _driven.empty() ? nullptr : _joint(0);
     if (changed == PoseChanges::kAll || !(isLeft ? model.handLeftTracked : model.handRightTracked) || poses.empty() ||
-        !wrist || SquaredLength(wrist->LocalScale()) < kZero)
+        !wrist || (!wrist->HasUnitScale() && SquaredLength(wrist->LocalScale()) < kZero))
         return DrivePose(model);
     const UpdateHandTransformsJob job{poses, updateRootPose, _driven};
     for (uint32_t left = changed; left; left &= left - 1) {

@@ -30,7 +30,8 @@ Pose Follower::NextPose() const {
 }
 
 void Follower::FollowScale() const {
-    if (followsScale && Moved().LocalScale() != target->LocalScale()) Moved().SetLocalScale(target->LocalScale());
+    if (!followsScale || (Moved().HasUnitScale() && target->HasUnitScale())) return;
+    if (Moved().LocalScale() != target->LocalScale()) Moved().SetLocalScale(target->LocalScale());
 }
 
 void TransformFollower::OnAskAhead(int step) const noexcept {
