@@ -310,14 +310,18 @@ TEST(Node, EveryMoveReachesAllBelowHoweverTheTreeWasReadOrReparented) {
     EXPECT_FALSE(leaf.HasChanged());
 }
 
-TEST(Node, AWatcherHearsOfAMoveOnceUntilItReadsWhereItWent) {
+/// An arm with a watcher on it, and one on its hand, both of which have read where they are.
+struct WatchedArm : testing::Test {
+    WatchedArm() { EXPECT_EQ(near.Heard() + far.Heard(), 0); }
+
     Stage stage;
     Node& top = Node::Create("Top");
     Node& arm = top.AddChild("Arm", {1, 0, 0});
-    auto& near = arm.Add<MoveWatcher>();
-    auto& far = arm.AddChild("Hand", {1, 0, 0}).Add<MoveWatcher>();
-    EXPECT_EQ(near.Heard() + far.Heard(), 0);
+    MoveWatcher& near = arm.Add<MoveWatcher>();
+    MoveWatcher& far = arm.AddChild("Hand", {1, 0, 0}).Add<MoveWatcher>();
+};
 
+TEST_F(WatchedArm, AWatcherHearsOfAMoveOnceUntilItReadsWhereItWent) {
     // Moves of the top and of the arm before either reads: one piece of news each.
     top.SetPosition({0, 1, 0});
     arm.SetLocalPosition({2, 0, 0});
@@ -348,13 +352,7 @@ TEST(Node, AWatcherHearsOfAMoveOnceUntilItReadsWhereItWent) {
     stage.Step();
 }
 
-TEST(Node, AWatcherThatStopsHearsNoMoreAndOneThatStartsAgainHearsTheNext) {
-    Stage stage;
-    Node& top = Node::Create("Top");
-    Node& arm = top.AddChild("Arm", {1, 0, 0});
-    auto& near = arm.Add<MoveWatcher>();
-    auto& far = arm.AddChild("Hand", {1, 0, 0}).Add<MoveWatcher>();
-    EXPECT_EQ(near.Heard() + far.Heard(), 0);
+TEST_F(WatchedArm, AWatcherThatStopsHearsNoMoreAndOneThatStartsAgainHearsTheNext) {
     far.Watch(false);
     top.SetPosition({0, 1, 0});
     EXPECT_EQ(near.Heard(), 1);
