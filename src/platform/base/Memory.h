@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace atrium::inline base {
@@ -13,5 +14,11 @@ struct MemoryUse {
 
     static MemoryUse Read();
 };
+
+/// Asks the memory for the cache lines of `bytes` bytes from `from`, ahead of a read: a hint that changes nothing.
+inline void AskForLines(const void* from, size_t bytes) {
+    const auto* at = static_cast<const char*>(from);
+    for (const char* end = at + bytes; at < end; at += 64) __builtin_prefetch(at);
+}
 
 }  // namespace atrium::inline base

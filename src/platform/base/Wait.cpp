@@ -117,11 +117,11 @@ void TimedWaits::_release(uint32_t slot) {
 
 void TimedWaits::Remove(Wait::Awaiter& wait) {
     _release(wait._timedSlot);
-    // Waits that end early, long before their time, must not pile up.
-    if (++_ended > 64 && _ended > _heap.size() / 2) {
+    // The entries of waits that ended early, long before their time, must not pile up.
+    const size_t waiting = _slots.size() - _free.size();
+    if (_heap.size() > 64 && _heap.size() > 2 * waiting) {
         std::erase_if(_heap, [this](const Entry& entry) { return _slots[entry.slot].generation != entry.generation; });
         std::ranges::make_heap(_heap, _later);
-        _ended = 0;
     }
 }
 
@@ -136,10 +136,7 @@ void TimedWaits::PollDue() {
     }
     for (const Entry& entry : _due) {
         const Slot& slot = _slots[entry.slot];
-        if (slot.generation != entry.generation) {
-            if (_ended > 0) --_ended;
-            continue;
-        }
+        if (slot.generation != entry.generation) continue;
         Wait::Awaiter& wait = *slot.wait;
         _release(entry.slot);
         // Its time has come, but not yet perhaps the frame after the one in which it began.

@@ -107,8 +107,6 @@ private:
     std::vector<Slot> _slots;
     std::vector<uint32_t> _free;
     uint64_t _added = 0;
-    /// Entries of waits that ended before their time, still in the heap.
-    size_t _ended = 0;
 };
 
 }  // namespace detail

@@ -5,6 +5,7 @@
 #include "people/avatar/providers/AvatarHandPoseProviderController.h"
 #include "people/avatar/providers/AvatarHandPoseProviderXRHands.h"
 #include "people/avatar/providers/FaceProviders.h"
+#include "platform/base/Memory.h"
 #include "platform/scene/World.h"
 #include "world/interaction/input/XRInput.h"
 
@@ -167,10 +168,8 @@ void AvatarEntity::AskForDrive() const noexcept {
     if (!_allDriversLive) return;
     for (const AvatarPoseDriverBase* driver : std::initializer_list<const AvatarPoseDriverBase*>{
              _bodyDriver, _handDrivers[xr::Side::Left], _handDrivers[xr::Side::Right]}) {
-        if (!driver) continue;
         // The driver's state, and the joints that lie beside it.
-        const auto* at = reinterpret_cast<const char*>(driver);
-        for (int line = 0; line < 4; ++line) __builtin_prefetch(at + 64 * line);
+        if (driver) AskForLines(driver, 4 * 64);
     }
 }
 

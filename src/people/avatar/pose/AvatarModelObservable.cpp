@@ -6,6 +6,7 @@
 
 #include "people/avatar/body/AvatarHandCollider.h"
 #include "platform/base/Log.h"
+#include "platform/base/Memory.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 
@@ -217,7 +218,7 @@ void AvatarModelObservable::OnAskAhead(int step) const noexcept {
     // that a blend moves; then come the models' arrays, the frame that is next to be decoded, what a new frame
     // starts its blend from, and the entity; last, what the entity reads to drive the pose.
     const auto ask = [](const void* from, const void* to) {
-        for (auto* at = static_cast<const char*>(from); at < to; at += 64) __builtin_prefetch(at);
+        AskForLines(from, size_t(static_cast<const char*>(to) - static_cast<const char*>(from)));
     };
     if (step == 2) {
         ask(this, &_moves.moves[3]);

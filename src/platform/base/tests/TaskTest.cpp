@@ -75,6 +75,7 @@ TEST(Task, TimedWaitsEndByTheirTimeAndThoseDueTogetherByTheirStart) {
     for (int number = 0; number < 200; ++number) tasks.push_back(Note(1.5 - (number % 4) * 0.25, number, &notes));
     // Those that end before their time, some of them many, leave no trace.
     for (int number = 0; number < 200; number += 3) tasks[size_t(number)].Cancel();
+    for (int many = 0; many < 300; ++many) Note(100, -1, &notes).Cancel();
     for (int group = 3; group >= 0; --group) {
         for (int number = group; number < 200; number += 4) {
             if (number % 3 != 0) expected.push_back(number);
