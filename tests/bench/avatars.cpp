@@ -84,6 +84,7 @@ const std::vector<Bytes>& Stream(int sender) {
 struct Crowd {
     test::Stage stage;
     std::vector<Ref<AvatarModelObservable>> streams;
+    std::vector<Bytes> arrived;
     size_t next = 0;
     int step = 0;
 
@@ -114,27 +115,46 @@ struct Crowd {
         for (int i = 0; i < 300; ++i) Frame();  // until each plays along
     }
 
-    /// The next packet of each one's stream.
-    void Deliver() {
+    /// The next packet of each one's stream arrives: its bytes lie where the network's receive left them, fresh in
+    /// memory, rather than where the streams were made beforehand.
+    void Receive() {
         const size_t packet = next++ % kStreamLength;
+        arrived.resize(streams.size());
+        for (size_t i = 0; i < streams.size(); ++i) arrived[i] = Stream(int(i))[packet];
+    }
+
+    /// Each one's packet is decoded from the bytes that arrived and read, as the room service hands it over.
+    void Deliver() {
         for (size_t i = 0; i < streams.size(); ++i) {
-            relay::StreamReader reader(Value::Array{relay::ToWire(Stream(int(i))[packet])});
+            relay::StreamReader reader(Value::Array{relay::ToWire(arrived[i])});
             streams[i]->ReadStream(reader, {});
         }
     }
 
-    /// A packet for every avatar every other frame, as the room service brings them, and a frame of the app.
-    void Frame() {
+    /// A packet for every avatar every other frame, as the room service brings them: whether this frame gets them,
+    /// which have then arrived.
+    bool Arrive() {
+        const bool delivers = ++step % 2 == 0;
+        if (delivers) Receive();
+        return delivers;
+    }
+
+    /// A frame of the app, which reads the packets that arrived before it when it `delivers`.
+    void Play(bool delivers) {
         stage.app.MakeCurrent();
-        if (++step % 2 == 0) Deliver();
+        if (delivers) Deliver();
         stage.Step();
     }
+
+    void Frame() { Play(Arrive()); }
 };
 
 /// A frame of each crowd, in seconds.
 std::vector<double> SteadyFrames(const std::vector<Crowd*>& crowds) {
     return bench::SteadyFrames(crowds.size(), [&crowds](size_t which) {
-        return bench::MedianSeconds(1, [crowd = crowds[which]] { crowd->Frame(); });
+        Crowd& crowd = *crowds[which];
+        const bool delivers = crowd.Arrive();
+        return bench::MedianSeconds(1, [&crowd, delivers] { crowd.Play(delivers); });
     });
 }
 
@@ -160,7 +180,10 @@ int main() {
     // Playback alone, between two packets: frames are decoded, blended and put on the skeleton.
     Crowd playing(10);
     playing.stage.app.MakeCurrent();
-    for (int i = 0; i < 6; ++i) playing.Deliver();
+    for (int i = 0; i < 6; ++i) {
+        playing.Receive();
+        playing.Deliver();
+    }
     bench::Report("avatars.playback_allocations", double(bench::CountAllocations([&] { playing.stage.Step(10); })) / 10,
                   "calls");
 }

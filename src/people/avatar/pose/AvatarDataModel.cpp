@@ -80,9 +80,15 @@ void Resize(std::vector<T>& items, size_t size) {
     if (items.empty()) items.resize(size);
 }
 
-/// Runs twice: once to check every number, and then, with `apply`, to change the model.
+/// The bits of a hand's joints.
+uint32_t JointBits(size_t count) {
+    return count >= 32 ? ~0u : (1u << count) - 1;
+}
+
+/// Runs twice: once to check every number, and then, with `apply`, to change the model. Only the joints that it
+/// carries, and those that `marked` names, are marked anew; `marked` then names the wrist and those it carried.
 template <bool apply>
-void ReadHand(ByteView& in, std::vector<JointPose>& hand) {
+void ReadHand(ByteView& in, std::vector<JointPose>& hand, uint32_t& marked) {
     const Vec3 wristPosition = R::ReadVector3(in);
     const Quat wristRotation = R::ReadQuaternion(in);
     if constexpr (apply) {
@@ -90,10 +96,11 @@ void ReadHand(ByteView& in, std::vector<JointPose>& hand) {
         hand[0] = {wristPosition, wristRotation};
     }
     const auto mask = uint32_t(R::Take<int32_t>(in));
+    const uint32_t looked = mask | marked;
     for (size_t i = 1; i < kHandJoints; ++i) {
         const bool present = mask >> i & 1;
         // Joints beyond a shorter hand are read past.
-        JointPose* joint = apply && i < hand.size() ? &hand[i] : nullptr;
+        JointPose* joint = apply && i < hand.size() && (looked >> i & 1) ? &hand[i] : nullptr;
         if (joint) joint->Updated = present;
         if (!present) continue;
         if (IsFullJoint(int(i))) {
@@ -106,10 +113,15 @@ void ReadHand(ByteView& in, std::vector<JointPose>& hand) {
             joint->Rotation = WithHingeAngle(joint->Rotation, HingeAxis(hand.size()), degrees);
         }
     }
+    if constexpr (apply) {
+        // A hand longer than the form's keeps the marks of the joints that it does not reach.
+        constexpr uint32_t kReached = (1u << kHandJoints) - 1;
+        marked = hand.size() > 32 ? ~0u : ((marked & ~kReached) | ((mask | 1u) & kReached)) & JointBits(hand.size());
+    }
 }
 
 template <bool apply>
-void ReadModel(ByteView in, AvatarDataModel& model) {
+void ReadModel(ByteView in, AvatarDataModel& model, MarkedJoints& marked) {
     const auto flags = R::Take<uint8_t>(in);
     const bool left = flags & kLeftTracked, right = flags & kRightTracked;
     if constexpr (apply) {
@@ -147,8 +159,8 @@ void ReadModel(ByteView in, AvatarDataModel& model) {
             if (i < model.faceWeights.size()) model.faceWeights[i] = weight;
         }
     }
-    if (right) ReadHand<apply>(in, model.handRight);
-    if (left) ReadHand<apply>(in, model.handLeft);
+    if (right) ReadHand<apply>(in, model.handRight, marked.handRight);
+    if (left) ReadHand<apply>(in, model.handLeft, marked.handLeft);
 }
 
 }  // namespace
@@ -196,12 +208,18 @@ void AvatarDataModel::Write(Bytes& out, bool calculateDelta, const AvatarDataMod
 }
 
 bool AvatarDataModel::Read(ByteView stream, AvatarDataModel& model) {
+    MarkedJoints unknown;
+    return Read(stream, model, unknown);
+}
+
+bool AvatarDataModel::Read(ByteView stream, AvatarDataModel& model, MarkedJoints& marked) {
     try {
-        ReadModel<false>(stream, model);
+        MarkedJoints checked = marked;
+        ReadModel<false>(stream, model, checked);
     } catch (const ValueError&) {
         return false;
     }
-    ReadModel<true>(stream, model);
+    ReadModel<true>(stream, model, marked);
     return true;
 }
 

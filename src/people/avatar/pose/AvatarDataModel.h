@@ -39,6 +39,11 @@ struct JointPose {
     Pose AsPose() const { return {Position, Rotation}; }
 };
 
+/// Which hand joints of a model may be marked `Updated`, as a reader that keeps the model knows: a bit for each joint.
+struct MarkedJoints {
+    uint32_t handLeft = ~0u, handRight = ~0u;
+};
+
 /// An avatar's pose at one instant. The rig is in the world; every joint is given against its parent.
 struct AvatarDataModel {
     JointPose rig;
@@ -63,6 +68,10 @@ struct AvatarDataModel {
     /// Applies what one model's bytes carry on top of `currentModel`. A form that ends early or holds a number that
     /// is not finite changes nothing and gives false.
     static bool Read(ByteView stream, AvatarDataModel& currentModel);
+    /// The same, for a reader that keeps which hand joints of `currentModel` are marked: a joint that the form does
+    /// not carry, and that was not marked, is not even looked at. On the way out, `marked` holds the wrist and each
+    /// joint that the form carried of a hand that it tracks.
+    static bool Read(ByteView stream, AvatarDataModel& currentModel, MarkedJoints& marked);
 
     static bool IsEqualQuaternion(Quat a, Quat b, float tolerance);
     static bool IsEqualVector3(Vec3 a, Vec3 b, float tolerance);

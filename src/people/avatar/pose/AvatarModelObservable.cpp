@@ -106,14 +106,6 @@ uint32_t CopyHand(const std::vector<JointPose>& hand, std::vector<JointPose>& re
     return changed;
 }
 
-/// The joints of a hand that a frame just read into it may have changed: those it carried, and the wrist.
-uint32_t DecodedJoints(const std::vector<JointPose>& hand) {
-    if (hand.size() > 32) return PoseChanges::kAll;
-    uint32_t decoded = 1;
-    for (size_t i = 1; i < hand.size(); ++i) decoded |= uint32_t(hand[i].Updated) << i;
-    return decoded;
-}
-
 /// `Interpolate`, telling which hand joints it changed. Of the hands, only the joints that `unseen` names are looked
 /// at; the others must already hold what `to` does.
 PoseChanges InterpolateChanges(const BlendStart& from, const AvatarDataModel& to, float t, AvatarDataModel& result,
@@ -352,11 +344,11 @@ void AvatarModelObservable::_takeOldest() {
     AvatarTransportPacketFrame& frame = _playbackQueue.front();
     _currentFrameDuration = float(std::clamp(frame.frameDurationMs, 0, kLongestFrameMs)) / 1000;
     _blendDriven = false;
-    const bool read = frame.Read(_nextModel);
-    // A hand that the frame tracks was decoded just now, so the look at its joints costs no reads from memory; one
-    // that it does not track was left as it was.
-    if (read && _nextModel.handLeftTracked) _unseenJoints.handLeft |= DecodedJoints(_nextModel.handLeft);
-    if (read && _nextModel.handRightTracked) _unseenJoints.handRight |= DecodedJoints(_nextModel.handRight);
+    const bool read = frame.Read(_nextModel, _nextMarked);
+    // The joints that a frame may have changed: of a hand that it tracks, the wrist and those it carried; one that it
+    // does not track was left as it was.
+    if (read && _nextModel.handLeftTracked) _unseenJoints.handLeft |= _nextMarked.handLeft;
+    if (read && _nextModel.handRightTracked) _unseenJoints.handRight |= _nextMarked.handRight;
     if (read && !_firstFrameReceived) {
         _firstFrameReceived = true;
         KeepBlendStart(_nextModel, _blendStart);

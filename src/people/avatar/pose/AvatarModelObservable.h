@@ -107,6 +107,9 @@ private:
     /// The blend starts from the frame before `_nextModel`, of which only what it moves is kept. Only a new frame
     /// reads it.
     BlendStart _blendStart;
+    /// Which hand joints of `_nextModel` are marked as carried by the frame last read into it, so that the next
+    /// frame looks at no others of those it does not carry.
+    MarkedJoints _nextMarked;
 
     Ref<scene::Component> _bodySync;
     double _lastPacketTime = 0, _lastReceiveTime = 0;

@@ -18,6 +18,9 @@ struct AvatarTransportPacketFrame {
 
     /// Applies the frame's form on top of `transitModel`; false, with nothing changed, when it is damaged.
     bool Read(AvatarDataModel& transitModel) const { return AvatarDataModel::Read(stream, transitModel); }
+    bool Read(AvatarDataModel& transitModel, MarkedJoints& marked) const {
+        return AvatarDataModel::Read(stream, transitModel, marked);
+    }
     void Dispose();
 
 private:

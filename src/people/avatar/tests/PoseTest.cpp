@@ -74,6 +74,37 @@ TEST(AvatarDataModel, ADeltaCarriesOnlyWhatChanged) {
     EXPECT_EQ(received.faceWeights[7], 0);
 }
 
+TEST(AvatarDataModel, AReaderThatKeepsTheMarksGetsWhatAnyOtherDoes) {
+    // A whole frame, then deltas that carry some joints of the right hand, none, and others: the marks name the wrist
+    // and what each carried, and the model ends as one read looking at every joint does, its marks and all.
+    AvatarDataModel sent = Posed(), previous, plain, marked;
+    sent.handLeftTracked = true;
+    sent.handLeft = Hand(kHandJoints);
+    MarkedJoints marks;
+    const std::vector<std::vector<int>> changed = {{}, {3, 8}, {}, {8, 12, 20}, {25}};
+    for (size_t frame = 0; frame < changed.size(); ++frame) {
+        uint32_t carried = frame == 0 ? (1u << kHandJoints) - 1 : 1;
+        for (int joint : changed[frame]) {
+            sent.handRight[size_t(joint)].Rotation = Euler(float(10 * frame + size_t(joint)), 0, 0);
+            carried |= 1u << joint;
+        }
+        Bytes bytes;
+        sent.Write(bytes, frame > 0, previous);
+        previous = sent;
+        ASSERT_TRUE(AvatarDataModel::Read(bytes, plain));
+        ASSERT_TRUE(AvatarDataModel::Read(bytes, marked, marks));
+        EXPECT_EQ(marks.handRight, carried) << frame;
+        EXPECT_EQ(marks.handLeft, frame == 0 ? carried : 1) << frame;
+        for (auto [got, expected] :
+             {std::pair{&marked.handRight, &plain.handRight}, {&marked.handLeft, &plain.handLeft}}) {
+            for (size_t i = 0; i < kHandJoints; ++i) {
+                EXPECT_EQ((*got)[i].Updated, (*expected)[i].Updated) << frame << ", joint " << i;
+                EXPECT_EQ((*got)[i].Rotation, (*expected)[i].Rotation) << frame << ", joint " << i;
+            }
+        }
+    }
+}
+
 TEST(AvatarDataModel, OutOfRangeValuesAreHeldToTheirFields) {
     AvatarDataModel sent = Posed(), received;
     sent.faceWeights[2] = 160;
