@@ -15,10 +15,13 @@ struct MemoryUse {
     static MemoryUse Read();
 };
 
-/// Asks the memory for the cache lines of `bytes` bytes from `from`, ahead of a read: a hint that changes nothing.
+/// Asks the memory for each cache line that the `bytes` bytes from `from` touch, ahead of a read: a hint that changes
+/// nothing.
 inline void AskForLines(const void* from, size_t bytes) {
-    const auto* at = static_cast<const char*>(from);
-    for (const char* end = at + bytes; at < end; at += 64) __builtin_prefetch(at);
+    constexpr uintptr_t kLine = 64;
+    const auto first = reinterpret_cast<uintptr_t>(from) & ~(kLine - 1),
+               end = reinterpret_cast<uintptr_t>(from) + bytes;
+    for (uintptr_t at = first; at < end; at += kLine) __builtin_prefetch(reinterpret_cast<const void*>(at));
 }
 
 }  // namespace atrium::inline base
