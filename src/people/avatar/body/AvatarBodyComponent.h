@@ -11,11 +11,12 @@ class Avatar;
 /// keeps the look's values in one property block for each material.
 class AvatarBodyComponent : public scene::Component {
 public:
+    // What putting the face weights on the mesh reads lies together.
     Ref<graphics::SkinnedMeshRenderer> mesh;
-    /// The joint that drives each bone of the mesh.
-    std::vector<std::string> jointDefinitions;
     /// The face weight that drives each of the mesh's shapes.
     std::vector<int> faceBlendShapeOrder;
+    /// The joint that drives each bone of the mesh.
+    std::vector<std::string> jointDefinitions;
     std::vector<Ref<scene::Node>> bones;
 
     void ClearJoints();
