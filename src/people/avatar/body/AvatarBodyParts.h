@@ -15,8 +15,6 @@ class AvatarBodyPart : public scene::Component, public rendering::ILodTarget, pu
 public:
     scene::LayerMask layerMask = scene::kAllLayers;
     std::vector<Ref<AvatarBodyComponent>> bodyComponents;
-    /// Null while the part is hidden.
-    Ref<AvatarBodyComponent> ActiveBodyComponent;
     Ref<Avatar> avatar;
     bool IsVisible = false;
     int LODDistance = 0;
@@ -43,6 +41,10 @@ protected:
     bool _initialized = false;
     Ref<graphics::LodGroup> _lodGroup;
     Ref<class AvatarLodController> _controller;
+
+public:
+    /// Null while the part is hidden. Last, so that it lies beside what a driver of the face's weights reads first.
+    Ref<AvatarBodyComponent> ActiveBodyComponent;
 };
 
 class AvatarFace : public AvatarBodyPart, public IAvatarBlendShapeDriver, public IVoiceBlendShapeTarget {
