@@ -214,8 +214,8 @@ bool AvatarDataModel::Read(ByteView stream, AvatarDataModel& model) {
 
 bool AvatarDataModel::Read(ByteView stream, AvatarDataModel& model, MarkedJoints& marked) {
     try {
-        MarkedJoints checked = marked;
-        ReadModel<false>(stream, model, checked);
+        // The check changes neither the model nor the marks.
+        ReadModel<false>(stream, model, marked);
     } catch (const ValueError&) {
         return false;
     }
