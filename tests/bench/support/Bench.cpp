@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -65,19 +66,30 @@ double MedianSeconds(int repeats, const std::function<void()>& work) {
 std::vector<double> SteadyFrames(size_t cases, const std::function<double(size_t which)>& frame) {
     constexpr int kCycle = 10, kRuns = 15, kRounds = 7;
     constexpr auto kLeastRounding = std::chrono::seconds(8);
+    // The cycles in a run of each case, found in a first round that does not count.
+    std::vector<int> cycles(cases, 1);
     std::vector<double> lowest(cases, std::numeric_limits<double>::infinity());
     const auto start = std::chrono::steady_clock::now();
-    for (int round = 0; round < kRounds || std::chrono::steady_clock::now() < start + kLeastRounding; ++round) {
+    for (int round = -1; round < kRounds || std::chrono::steady_clock::now() < start + kLeastRounding; ++round) {
+        std::vector<double> medians(cases);
         for (size_t which = 0; which < cases; ++which) {
+            const int frames = kCycle * cycles[which];
             std::vector<double> runs;
             for (int run = 0; run < kRuns; ++run) {
                 double seconds = 0;
-                for (int i = 0; i < kCycle; ++i) seconds += frame(which);
-                runs.push_back(seconds / kCycle);
+                for (int i = 0; i < frames; ++i) seconds += frame(which);
+                runs.push_back(seconds / frames);
             }
             std::ranges::sort(runs);
-            lowest[which] = std::min(lowest[which], runs[kRuns / 2]);
+            medians[which] = runs[kRuns / 2];
         }
+        if (round < 0) {
+            const double slowest = std::ranges::max(medians);
+            for (size_t which = 0; which < cases; ++which)
+                cycles[which] = std::max(1, int(std::lround(slowest / medians[which])));
+            continue;
+        }
+        for (size_t which = 0; which < cases; ++which) lowest[which] = std::min(lowest[which], medians[which]);
     }
     return lowest;
 }

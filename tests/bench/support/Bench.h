@@ -20,7 +20,9 @@ double MedianSeconds(int repeats, const std::function<void()>& work);
 /// machine has spells of a few seconds in which everything runs slower, most of all what reads much memory. Frames are
 /// therefore timed in runs of a cycle of ten, whose mean is a figure; a round is the median of such runs, and the
 /// lowest round is what other work on the machine left alone. The cases take their rounds in turn, so that a slow
-/// spell falls on each alike, and the rounds go on for some seconds at least.
+/// spell falls on each alike, and the rounds go on for some seconds at least. A quick case takes as many cycles into
+/// a run as make it last about as long as a run of the slowest: otherwise a short lull of the machine could hold a
+/// whole round of the quick case and only a part of one of the slow, and the lowest rounds would not compare.
 std::vector<double> SteadyFrames(size_t cases, const std::function<double(size_t which)>& frame);
 
 /// How often `work` calls `operator new` on this thread, less what the harness does for it (`test::HarnessWork`).
