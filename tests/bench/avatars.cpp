@@ -14,6 +14,7 @@
 #include "platform/relay/WireValue.h"
 #include "platform/scene/Scenes.h"
 #include "platform/scene/Template.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "tests/bench/support/Bench.h"
 #include "tests/stage/Stage.h"
 
@@ -89,7 +90,8 @@ struct Crowd {
     int step = 0;
 
     /// In the studio, with everything that runs there, or alone on an empty stage. Each wears a look, and is seen
-    /// by a user who stands by the south windows and looks into the room, as the room's services see them.
+    /// by a user who stands by the south windows and looks into the room, as the room's services see them. In the
+    /// studio that user has a rig and an avatar of their own, as everyone in a room has.
     explicit Crowd(int count, bool inTheStudio = false) {
         stage.frameSeconds = kFrame;
         if (inTheStudio) {
@@ -100,12 +102,18 @@ struct Crowd {
         Node& services = Node::Create("Avatars");
         services.Add<rendering::AvatarManager>().cullingLayer = scene::MaskOf(scene::layer::kDefault);
         services.Add<GazeManager>();
-        Node& eye = Node::Create("Eye");
+        const std::vector<model::AvatarLook> looks = Presets();
+        Node& rig = Node::Create("Rig");
+        rig.SetPosition({0, 0, -4});
+        Node& eye = rig.AddChild("Head", {0, 1.65f, 0});
         eye.tag = "MainCamera";
         eye.Add<graphics::Camera>();
-        eye.SetPosition({0, 1.65f, -4});
         eye.LookAt({0, 1.4f, 6});
-        const std::vector<model::AvatarLook> looks = Presets();
+        if (inTheStudio) {
+            rig.Add<toolkit::Rig>().head = eye;
+            Ref<Node> own = scene::Build("LocalAvatar", BuildLocalAvatar, {.parent = toolkit::Rig::PlayArea()});
+            own->Get<Avatar>()->Wear(looks.back());
+        }
         for (int i = 0; i < count; ++i) {
             Ref<Node> avatar = scene::Build("RemoteAvatar", BuildRemoteAvatar, {.pose = Pose{Spot(i), {}}});
             avatar->Get<Avatar>()->Wear(looks[size_t(i) % looks.size()]);
