@@ -13,6 +13,7 @@
 #include "foundation/rendering/quality/RendererFeatures.h"
 #include "foundation/session/Startup.h"
 #include "foundation/view/lighting/SetActiveScene.h"
+#include "people/avatar/lod/BlendShapeBake.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Template.h"
@@ -132,6 +133,8 @@ void BuildDeveloperScene(Node& root) {
         x += kExhibitWidth;
     }
     BuildDestinationPoints(root.AddChild("DestinationPoints", row.Find("Pointing")->Position() - kForward * 1.5f));
+    // The head's generators, posed once as the hall opens, which checks them; they are never drawn.
+    avatar::AddBlendShapeBaker(root.AddChild("HeadGenerators"));
 }
 
 }  // namespace atrium::scenes

@@ -20,7 +20,7 @@ namespace {
 struct LoaderState {
     std::optional<std::vector<model::AvatarPreset>> presets;
     bool isPresetsUpdated = false;
-    BlendShapeBaker baker;
+    HeadShapeBaking baker;
 };
 
 LoaderState& State() {
@@ -76,7 +76,7 @@ bool& AvatarConfigLoader::isPresetsUpdated() {
     return State().isPresetsUpdated;
 }
 
-BlendShapeBaker& AvatarConfigLoader::Baker() {
+HeadShapeBaking& AvatarConfigLoader::Baker() {
     return State().baker;
 }
 

@@ -37,7 +37,7 @@ struct AvatarResourceNames {
 
 /// Bakes what a generator's weighted blend shapes make of the head into a displacement texture for the target's
 /// mesh; null when it cannot. The level of detail provides it.
-using BlendShapeBaker = std::function<std::shared_ptr<graphics::Texture>(
+using HeadShapeBaking = std::function<std::shared_ptr<graphics::Texture>(
     const graphics::Mesh& generator, std::span<const float> weights, graphics::SkinnedMeshRenderer& target)>;
 
 /// Between a stored look and an avatar's meshes: keeps the back end's presets, bakes a look's head shapes into the
@@ -56,7 +56,7 @@ public:
     /// Missing until loaded.
     static std::optional<std::vector<model::AvatarPreset>>& presets();
     static bool& isPresetsUpdated();
-    static BlendShapeBaker& Baker();
+    static HeadShapeBaking& Baker();
 
     /// True when the back end had presets, which then replace the known ones.
     static Task<bool> LoadPresets();

@@ -1,10 +1,35 @@
 #include "people/avatar/lod/BlendShapeBake.h"
 
+#include <cstring>
+
 #include "people/avatar/art/HeadMeshes.h"
 #include "people/avatar/config/AvatarConfigLoader.h"
+#include "platform/base/Jobs.h"
 #include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/scene/Resources.h"
 
 namespace atrium::avatar {
+namespace {
+
+constexpr size_t kBakeBatch = 128;
+constexpr const char* kSourcePaths[] = {
+    "HEAD/ZA_export_shapes_and_lods/za_head_LOD0_Master", "HEAD/ZA_export_shapes_and_lods/za_head_LOD1_Master",
+    "HEAD/ZA_export_shapes_and_lods/za_head_LOD2_Master", "HEAD/ZA_export_shapes_and_lods/za_head_LOD3_Master"};
+
+/// Each vertex's way from its rest place to the posed generator's, as an offset and as the colour of its texel.
+struct BakeTextureJob {
+    std::span<const Vec3> verticesSource, verticesOriginal;
+    std::span<Vec3> deltaVertices;
+    std::span<Vec4> deltaColors;
+
+    void Execute(size_t i) const {
+        deltaVertices[i] = verticesSource[i] - verticesOriginal[i];
+        deltaColors[i] = Vec4(deltaVertices[i], 1);
+    }
+};
+
+}  // namespace
 
 BlendShapeBake::BlendShapeBake(const graphics::Mesh& source, std::span<const float> weights,
                                graphics::SkinnedMeshRenderer& target,
@@ -28,18 +53,22 @@ BlendShapeBake::BlendShapeBake(const graphics::Mesh& source, std::span<const flo
         return;
     }
     const DeltaTextureSize size = DeltaTextureSize::For(vertexCount);
+    const size_t count = size_t(vertexCount);
+    _deltaVertices.assign(count, Vec3(0));
+    _deltaColors.assign(count, Vec4(0));
     WriteDeltaTexels(rest);
+    const BakeTextureJob job{posed.positions, rest.positions, _deltaVertices, _deltaColors};
+    ParallelFor(count, kBakeBatch, [&job](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) job.Execute(i);
+    });
     auto texture = std::make_shared<graphics::Texture>(graphics::TextureLayout{
         .width = size.width, .height = size.height, .format = graphics::PixelFormat::RgbaFloat});
     texture->filter = graphics::Filter::Point;
     texture->wrap = graphics::Wrap::Clamp;
     texture->name = "baked skin: " + target.GetNode().name;
-    auto* texels = reinterpret_cast<float*>(texture->EditPixels().data());
-    for (int i = 0; i < vertexCount; ++i) {
-        const Vec3 offset = posed.positions[size_t(i)] - rest.positions[size_t(i)];
-        float* texel = texels + size_t(i) * 4;
-        texel[0] = offset.x, texel[1] = offset.y, texel[2] = offset.z, texel[3] = 1;
-    }
+    std::memcpy(texture->EditPixels().data(), _deltaColors.data(), count * sizeof(Vec4));
+    _deltaVertices = {};
+    _deltaColors = {};
     bakedTexture = std::move(texture);
 }
 
@@ -50,6 +79,42 @@ void UseBlendShapeBake() {
         BlendShapeBake(generator, weights, target, baked);
         return baked;
     };
+}
+
+std::string BlendShapeBaker::SourcePath(int level) {
+    return kSourcePaths[level];
+}
+
+void BlendShapeBaker::OnStart() {
+    for (int level = 0; level < int(sources.size()); ++level) {
+        const Ref<scene::Node> generator = builder ? builder->Find(SourcePath(level)) : nullptr;
+        sources[size_t(level)] = generator ? generator->Get<graphics::SkinnedMeshRenderer>() : nullptr;
+        if (!sources[size_t(level)]) Log::Error("BlendShapeBaker: no generator at {}", SourcePath(level));
+    }
+    if (!sources[0] || !sources[0]->mesh) return;
+    const int shapes = int(sources[0]->mesh->blendShapes.size());
+    const auto setOnAll = [this](int shape, float weight) {
+        for (const Ref<graphics::SkinnedMeshRenderer>& source : sources) {
+            if (source) source->SetBlendShapeWeight(shape, weight);
+        }
+    };
+    Random& random = Random::Current();
+    for (int shape = kFirstPosedShape; shape < shapes; ++shape) setOnAll(shape, float(random.Range(-100, 100)));
+    for (int shape = kFirstPosedShape; shape < shapes; ++shape) setOnAll(shape, 0);
+}
+
+BlendShapeBaker& AddBlendShapeBaker(scene::Node& parent) {
+    scene::Node& builder = parent.AddChild("Builder");
+    scene::Node& folder = builder.AddChild("HEAD").AddChild("ZA_export_shapes_and_lods");
+    for (int level = 0; level < 4; ++level) {
+        auto& renderer =
+            folder.AddChild(fmt::format("za_head_LOD{}_Master", level)).Add<graphics::SkinnedMeshRenderer>();
+        renderer.mesh = scene::LoadResource<graphics::Mesh>(fmt::format("Avatar_ShapeBuilder_LOD{}", level));
+        renderer.SetEnabled(false);  // a generator is posed, never drawn
+    }
+    auto& baker = parent.Add<BlendShapeBaker>();
+    baker.builder = builder;
+    return baker;
 }
 
 }  // namespace atrium::avatar

@@ -198,6 +198,26 @@ TEST(BlendShapeBake, OneTexelForEachVertexAtMost1024Wide) {
     EXPECT_FLOAT_EQ(target.mesh->uv3[1024].y, 0.75f);
 }
 
+TEST(BlendShapeBaker, FindsTheFirstFourGeneratorsAndLeavesTheirShapesAsItFoundThem) {
+    test::Stage stage;
+    Register();
+    BlendShapeBaker& baker = AddBlendShapeBaker(Node::Create("Poser"));
+    const Ref<graphics::SkinnedMeshRenderer> third =
+        baker.builder->Find(BlendShapeBaker::SourcePath(2))->Get<graphics::SkinnedMeshRenderer>();
+    ASSERT_GT(third->mesh->blendShapes.size(), size_t(BlendShapeBaker::kFirstPosedShape + 1));
+    third->SetBlendShapeWeight(BlendShapeBaker::kFirstPosedShape - 1, 40);
+    third->SetBlendShapeWeight(BlendShapeBaker::kFirstPosedShape, 70);
+    stage.Step();
+    for (const Ref<graphics::SkinnedMeshRenderer>& source : baker.sources) EXPECT_TRUE(source);
+    EXPECT_EQ(baker.sources[2], third);
+    EXPECT_EQ(third->BlendShapeWeight(BlendShapeBaker::kFirstPosedShape - 1), 40) << "below the posed shapes";
+    EXPECT_EQ(third->BlendShapeWeight(BlendShapeBaker::kFirstPosedShape), 0);
+
+    Node::Create("Empty").Add<BlendShapeBaker>();
+    stage.Step();
+    EXPECT_EQ(stage.log.Count("BlendShapeBaker: no generator at HEAD/ZA_export_shapes_and_lods/za_head_LOD"), 4);
+}
+
 /// A renderer with one material that has "_ColorCloth".
 struct Wearer {
     Wearer() {
