@@ -1,7 +1,6 @@
 #include "people/avatar/lod/BlendShapeBake.h"
 
 #include <cstring>
-#include <ranges>
 
 #include "people/avatar/art/HeadMeshes.h"
 #include "people/avatar/config/AvatarConfigLoader.h"
@@ -106,15 +105,12 @@ void BlendShapeBaker::OnStart() {
 
 BlendShapeBaker& AddBlendShapeBaker(scene::Node& parent) {
     scene::Node& builder = parent.AddChild("Builder");
+    // Every path runs through the same two folders.
+    scene::Node& folder = builder.AddChild("HEAD").AddChild("ZA_export_shapes_and_lods");
     for (int level = 0; level < int(std::size(kSourcePaths)); ++level) {
-        // Each step of the path is found if it is there, else made.
-        scene::Node* node = &builder;
-        for (const auto step : std::views::split(std::string_view(kSourcePaths[level]), '/')) {
-            const std::string name(step.begin(), step.end());
-            const Ref<scene::Node> found = node->Find(name);
-            node = found ? found.Get() : &node->AddChild(name);
-        }
-        auto& renderer = node->Add<graphics::SkinnedMeshRenderer>();
+        const std::string_view path = kSourcePaths[level];
+        auto& renderer =
+            folder.AddChild(std::string(path.substr(path.rfind('/') + 1))).Add<graphics::SkinnedMeshRenderer>();
         renderer.mesh = scene::LoadResource<graphics::Mesh>(fmt::format("Avatar_ShapeBuilder_LOD{}", level));
         renderer.SetEnabled(false);  // a generator is posed, never drawn
     }
