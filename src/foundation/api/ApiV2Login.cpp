@@ -125,13 +125,14 @@ void ApiV2::_restoreLogin() {
     _isValidToken(Login::Current().tokenExpireTime) ? _setDefaultAuthHeader() : LogOutUser();
 }
 
+/// By the server's clock alone. Without it (-1), every expiry from 0 on passes: the back end still refuses a token
+/// that has run out, and that refusal logs the user out.
 bool ApiV2::_isValidToken(int tokenExpireTime) const {
-    const int64_t now = _serverTime == kNoServerTime ? Time::UtcNow().UnixSeconds() : _serverTime;
     if (core::IsDebug()) {
         Log::Info("tokenExpireTime:{}  _serverTime:{}  expires in:{}", tokenExpireTime, _serverTime,
-                  FormatTimeSpan(double(tokenExpireTime - now), R"(dd\:hh\:mm\:ss\:fff)"));
+                  FormatTimeSpan(double(int64_t(tokenExpireTime) - _serverTime), R"(dd\:hh\:mm\:ss\:fff)"));
     }
-    return now < tokenExpireTime;
+    return int32_t(_serverTime) < int32_t(tokenExpireTime);
 }
 
 // Logging in.

@@ -120,13 +120,13 @@ TEST_F(Login, UnsoundTokensAreRefused) {
     }
 }
 
-TEST_F(Login, WithoutServerTimeTheDevicesClockDecides) {
+TEST_F(Login, WithoutServerTimeEveryExpiryFromZeroOnPasses) {
     backEnd->Refuse("/datetime", 503, "down");
-    const int now = int(stage.clock->UtcNow().UnixSeconds());
-    for (const int expiry : {now - 60, now + 60}) {
+    const int longAgo = int(stage.clock->UtcNow().UnixSeconds()) - 86400;
+    for (const int expiry : {-1, 0, longAgo}) {
         stage.Await(Gateway().AuthUserToken("t", TokenData(expiry), false, onSuccess, onError));
     }
-    EXPECT_EQ(told, "Received invalid token;ok;");
+    EXPECT_EQ(told, "Received invalid token;ok;ok;");
 }
 
 TEST_F(Login, ARevokedTokenLogsOutAtTheNextListing) {
