@@ -40,6 +40,11 @@ Task<std::optional<ApiWorkspaceDataResponseData>> ApiV2::GetWorkspaceListing(boo
 }
 
 Task<std::optional<std::string>> ApiV2::GetWorkspaceTeam(std::string uid) {
+    try {
+        if (!co_await _beginGuarded()) co_return std::nullopt;
+    } catch (const RequestFailure&) {
+        co_return std::nullopt;  // logged where it was met
+    }
     const auto listing = co_await GetWorkspaceListing(false);
     if (!listing) co_return std::nullopt;
     for (const Team& team : listing->teamSlotsWithWorkspaceList) {

@@ -63,6 +63,13 @@ TEST_F(GatewayTest, CallsGoToTheirRoutes) {
     EXPECT_EQ(CallsOf(Legal::SaveWorkspaceLegalState({"u", "doc9", "1", 5, true, "w"})),
               "GET /datetime\nPOST /app/legal/workspace/confirm "
               R"({"uid":"u","id":"w","version":"1","timestamp":5,"state":true,"workspace":"w"})");
+    // The team's search is an action of its own, which reads the server's time before it asks for the listing.
+    EXPECT_EQ(CallsOf(api.GetWorkspaceTeam("w")),
+              "GET /datetime\nGET /datetime\n"
+              R"(POST /app/data {"includeWhitelistData":false})");
+    backEnd->isOnline = false;
+    EXPECT_EQ(CallsOf(api.GetWorkspaceTeam("w")), "");
+    backEnd->isOnline = true;
 
     stage.Await(api.WormholeUpdate("p", "position", Vec3(1.23456f, 0, 0)));
     EXPECT_EQ(WriteJson(ParseJson(backEnd->requests.back().body)),
