@@ -1,10 +1,10 @@
 #include "people/avatar_api/api/AvatarApiFacade.h"
 
+#include "foundation/core/util/StringUtil.h"
 #include "foundation/model/config/AppConfig.h"
 #include "people/avatar_api/api/AvatarApiRoutes.h"
 #include "platform/base/Log.h"
 #include "platform/base/Preferences.h"
-#include "platform/base/Random.h"
 #include "platform/base/Settings.h"
 #include "platform/base/Slot.h"
 #include "platform/base/Text.h"
@@ -71,7 +71,7 @@ void GiveGoodsIds(AvatarApiFacade::Products& products) {
     if (!products) return;
     for (auto& product : *products) {
         if (product && product->virtualGood && product->virtualGood->uid.empty())
-            product->virtualGood->uid = Random::Current().Uuid();
+            product->virtualGood->uid = core::UuidUtil::GetUuid();
     }
 }
 
@@ -374,7 +374,7 @@ Task<std::shared_ptr<model::ShopProduct>> AvatarApiFacade::GetProductById(std::s
     const auto answer = co_await request->Get<AvatarApiProductResponse>(Route(AvatarProductsById) / uid);
     auto product = DataOf(answer).value_or(nullptr);
     if (product && product->virtualGood && product->virtualGood->uid.empty())
-        product->virtualGood->uid = Random::Current().Uuid();
+        product->virtualGood->uid = core::UuidUtil::GetUuid();
     co_return product;
 }
 

@@ -1,10 +1,10 @@
 #include "people/avatar_api/styles/StyleObjects.h"
 
 #include "foundation/core/util/DateTimeUtil.h"
+#include "foundation/core/util/StringUtil.h"
 #include "foundation/model/avatar/AvatarCatalogue.h"
 #include "people/avatar_api/assets/AssetCache.h"
 #include "platform/base/Json.h"
-#include "platform/base/Random.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
 #include "platform/graphics/Texture.h"
@@ -214,22 +214,21 @@ Task<std::shared_ptr<scene::Template>> GetModelAsync(ModelPackage package) {
 
 model::VirtualGood MakeVirtualGood(const StylePtr& style, const PackagePtr& modelPackage, bool includeData) {
     model::VirtualGood good;
-    Random& random = Random::Current();
-    good.uid = random.Uuid();
+    good.uid = core::UuidUtil::GetUuid();
     good.lastModified = int32_t(core::DateTimeUtil::GetUtcTotalMillisecondsFromUtcDateTime(Time::UtcNow()) / 1000);
     if (style) {
-        if (style->uid.empty()) style->uid = random.Uuid();
+        if (style->uid.empty()) style->uid = core::UuidUtil::GetUuid();
         good.variantUid = style->uid;
         if (includeData) good.variant = style;
         good.category = EnumName(style->category);
         if (!style->name.empty()) good.name = style->name;
     }
     if (modelPackage) {
-        if (modelPackage->uid.empty()) modelPackage->uid = random.Uuid();
+        if (modelPackage->uid.empty()) modelPackage->uid = core::UuidUtil::GetUuid();
         good.packageUid = modelPackage->uid;
         if (includeData) {
             if (const StylePtr& variant = modelPackage->defaultVariant) {
-                if (variant->uid.empty()) variant->uid = random.Uuid();
+                if (variant->uid.empty()) variant->uid = core::UuidUtil::GetUuid();
                 modelPackage->defaultVariantUid = variant->uid;
                 good.category = EnumName(variant->category);
             }

@@ -14,6 +14,7 @@
 #include "people/avatar_api/tools/CsvTool.h"
 #include "platform/base/Files.h"
 #include "platform/base/Text.h"
+#include "platform/base/Time.h"
 #include "platform/scene/Resources.h"
 #include "tests/stage/TemporaryFolder.h"
 
@@ -54,6 +55,9 @@ TEST_F(AvatarBackEnd, AVariantMergesOverItsItemsDefault) {
     const auto good = MakeVirtualGood(std::make_shared<StyleObject>(cloth),
                                       AssetHandler::FindModelPackage(model::CatalogueHats().front().id));
     EXPECT_EQ(good.category, "HeadWear");
+    // The ids that the app gives sort by when they were made.
+    const std::string made = fmt::format("{:x}-", Time::UtcNow().UnixSeconds());
+    for (const std::string& id : {good.uid, good.variantUid}) EXPECT_TRUE(id.starts_with(made)) << id;
 }
 
 TEST_F(AvatarBackEnd, AWornItemIsFoundByIdFileOrModel) {
