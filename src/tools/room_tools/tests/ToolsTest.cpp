@@ -526,6 +526,19 @@ TEST(SavedRoom, KeepsWhatItCannotMakeAlsoUnderALaterMaster) {
     EXPECT_EQ(WriteJson(saved.At(0)["config"]), R"([1,"a"])");
 }
 
+TEST(SavedRoom, GuessesItsUploadTimeInWholeMillisecondsWhereTheyAreWhole) {
+    Stage stage;
+    const std::tuple<size_t, size_t, const char*, double> cases[] = {
+        {10, 5000, "spawned:101ms | tools:300ms lines:5ms", 0.6065},
+        {0, 1000000, "spawned:100ms | tools:300ms lines:1000ms", 1.6},
+        {3, 7, "spawned:100.3ms | tools:300ms lines:0.007ms", 0.600457},
+    };
+    for (const auto& [records, characters, logged, seconds] : cases) {
+        EXPECT_NEAR(tooling::SessionStore::GuessSaveTime(records, characters), seconds, 1e-9) << logged;
+        EXPECT_TRUE(stage.log.Has(std::string("guessed savetime ") + logged)) << logged;
+    }
+}
+
 TEST(SavedRoom, IsNotOverwrittenAfterAFailedDownload) {
     Simulation sim;
     ServeTools(sim, 500, "");

@@ -125,15 +125,20 @@ float SessionStore::SaveSessionData(bool force) {
     _lastSaveTime = Time::Now();
     if (!IsSavingEnabled()) return kNotSaved;
 
-    const auto records = float(_saveTools());
+    const size_t records = _saveTools();
     if (const Ref<ToolManager> manager = ToolManager::Instance()) manager->SaveConfig();
     SaveContributors::Current().OnSave();
-    const float lineMilliseconds = float(_saveLines()) * 0.001f;
+    const size_t lineCharacters = _saveLines();
     _notify(0);
     OnSaveFinished();
+    return float(GuessSaveTime(records, lineCharacters));
+}
 
-    Log::Info("guessed savetime spawned:{}ms | tools:{}ms lines:{}ms", records * 0.1f + 100, 300, lineMilliseconds);
-    return (records * 0.15f + 600 + lineMilliseconds) / 1000;
+double SessionStore::GuessSaveTime(size_t records, size_t lineCharacters) {
+    // Divided rather than multiplied by a tenth or a thousandth, so that a whole number of milliseconds prints whole.
+    const double count = double(records), lineMilliseconds = double(lineCharacters) / 1000;
+    Log::Info("guessed savetime spawned:{}ms | tools:{}ms lines:{}ms", count / 10 + 100, 300, lineMilliseconds);
+    return (count * 0.15 + 600 + lineMilliseconds) / 1000;
 }
 
 bool SessionStore::_isUnread(const char* key) {

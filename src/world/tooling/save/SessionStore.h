@@ -21,6 +21,8 @@ public:
 
     /// The seconds that the uploads are likely to take; -1 when this client may not save now, and 0 during the restore.
     float SaveSessionData(bool force);
+    /// Logs the parts of the estimate, and gives it in seconds.
+    static double GuessSaveTime(size_t records, size_t lineCharacters);
     void OnAllThreeDItemsSpawned();
 
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(saveRate); }
