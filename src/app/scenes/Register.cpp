@@ -23,6 +23,7 @@
 #include "platform/relay/Register.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/Register.h"
+#include "platform/video/Register.h"
 #include "tools/room_tools/Register.h"
 #include "world/assets/Register.h"
 #include "world/interaction/Register.h"
@@ -40,6 +41,7 @@ void Register() {
     physics::Register();
     toolkit::Register();
     relay::Register();
+    video::Register();
     core::Register();
     model::Register();
     api::Register();

@@ -86,6 +86,14 @@ std::span<uint8_t> Texture::EditPixels() {
     return _pixels;
 }
 
+void Texture::SwapPixels(Bytes& pixels) {
+    if (pixels.size() != size_t(Width()) * Height() * _layout.layers * BytesPerPixel()) {
+        throw std::invalid_argument("The pixels do not match the texture's size");
+    }
+    _pixels.swap(pixels);
+    gpu.Touch();
+}
+
 void Texture::SetImage(Image image) {
     if (image.width < 1 || image.height < 1 || image.pixels.size() != size_t(image.width) * size_t(image.height) * 4) {
         throw ImageError("The picture's pixels do not match its size");

@@ -58,6 +58,8 @@ public:
     std::span<uint8_t> EditPixels();
     /// Takes the image's size too.
     void SetImage(Image image);
+    /// Exchanges the pixels with bytes of the same length: a new picture without a copy. Throws on another length.
+    void SwapPixels(Bytes& pixels);
     Color GetPixel(int x, int y, int layer = 0) const;
     void SetPixel(int x, int y, Color color, int layer = 0);
     /// The first layer as it is in memory; `ReadBack` gives what the GPU has drawn.

@@ -15,6 +15,7 @@
 #include "platform/base/Settings.h"
 #include "platform/net/Network.h"
 #include "platform/relay/transport/Transport.h"
+#include "platform/video/Stream.h"
 #include "platform/xr/Viewer.h"
 
 namespace atrium::scenes {
@@ -89,6 +90,7 @@ void Run(CommandLine line, char** environment) {
     Provide<audio::ISpeakers>(audio::OpenSystemSpeakers());
     Provide<audio::IMicrophone>(OpenMicrophone(line.options["--microphone"]));
     Provide<IUrlOpener>(std::make_shared<SystemUrlOpener>());
+    Provide<video::IVideoDecoders>(video::MakeSystemDecoders());
     xr::Viewer viewer(WindowFor(line));
 
     Launch(line.options["--scene"]);

@@ -1,0 +1,1 @@
+atrium_uses(atrium_video libavformat libavcodec libavutil libswscale libswresample)

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::video {
+
+void Register();
+
+}  // namespace atrium::video

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <thread>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/base/Slot.h"
+#include "platform/graphics/Texture.h"
+#include "platform/net/Http.h"
+#include "platform/video/Movie.h"
+#include "platform/video/Writer.h"
+#include "platform/video/detail/FfmpegStream.h"
+#include "tests/stage/Stage.h"
+
+namespace atrium::video {
+namespace {
+
+using namespace test;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 90;
+constexpr int kBits = 10;
+
+/// Each frame shows its index as a row of black and white bars, which survive compression.
+void PaintIndex(int64_t frame, std::span<uint8_t> rgba) {
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            int bit = x * kBits / kWidth;
+            uint8_t value = (frame >> (kBits - 1 - bit)) & 1 ? 255 : 0;
+            uint8_t* pixel = &rgba[(size_t(y) * kWidth + x) * 4];
+            pixel[0] = pixel[1] = pixel[2] = value;
+        }
+    }
+}
+
+/// The index that a picture shows, read across its middle row.
+int64_t ReadIndex(const graphics::Texture& picture) {
+    int64_t index = 0;
+    for (int bit = 0; bit < kBits; ++bit) {
+        int x = (bit * 2 + 1) * kWidth / (kBits * 2);
+        index = index * 2 + (picture.GetPixel(x, kHeight / 2).r > 0.5f ? 1 : 0);
+    }
+    return index;
+}
+
+/// A web server of files that serves ranges, and keeps the requests.
+class Files final : public net::IHttp {
+public:
+    std::map<std::string, Bytes> files;
+    std::vector<net::Request> requests;
+
+    Task<net::Response> Send(net::Request request) override {
+        requests.push_back(request);
+        co_await Frames(1);
+        auto found = files.find(request.url);
+        if (found == files.end()) co_return net::Response{.status = 404};
+        const Bytes& file = found->second;
+        size_t first = 0, last = 0;
+        if (std::sscanf(request.headers.Get("Range").c_str(), "bytes=%zu-%zu", &first, &last) != 2) {
+            co_return net::Response{.status = 200, .body = std::string(file.begin(), file.end())};
+        }
+        if (first >= file.size()) co_return net::Response{.status = 416};
+        last = std::min(last, file.size() - 1);
+        net::Response response{.status = 206, .body = std::string(file.begin() + first, file.begin() + last + 1)};
+        response.headers.Set("Content-Range", fmt::format("bytes {}-{}/{}", first, last, file.size()));
+        co_return response;
+    }
+};
+
+class Videos : public testing::Test {
+protected:
+    Videos() {
+        Provide<net::IHttp>(files);
+        Path path = stage.folder / "clock.mp4";
+        WriteVideo(path, {.width = kWidth,
+                          .height = kHeight,
+                          .frameRate = 30,
+                          .seconds = 4,
+                          .paint = &PaintIndex,
+                          .sound = [](int64_t first, std::span<float> stereo) {
+                              for (size_t i = 0; i < stereo.size(); ++i) {
+                                  stereo[i] = 0.5f * std::sin(float(first + int64_t(i / 2)) * 0.05f);
+                              }
+                          }});
+        files->files["https://site/clock.mp4"] = *ReadFile(path);
+        files->files["https://site/broken.mp4"] = Bytes(5000, 7);
+    }
+
+    /// Runs until the movie tells of the event.
+    bool RunUntil(Movie& movie, MovieEvent wanted, Duration limit = 10s) {
+        bool told = false;
+        Object listener;
+        movie.OnEvent.Add(&listener, [&](MovieEvent event) { told = told || event == wanted; });
+        return stage.RunUntil(
+            [&] {
+                movie.Update(float(stage.frameSeconds));
+                return told;
+            },
+            limit);
+    }
+
+    Stage stage;
+    std::shared_ptr<Files> files = std::make_shared<Files>();
+};
+
+TEST_F(Videos, PlaysSeeksExactlyAndLoops) {
+    Movie movie("https://site/clock.mp4");
+    ASSERT_TRUE(RunUntil(movie, MovieEvent::Prepared));
+    const VideoFormat& format = movie.Format();
+    EXPECT_EQ(format.width, kWidth);
+    EXPECT_EQ(format.height, kHeight);
+    // The decoder's frames are whole blocks: the picture lies in the lower rows.
+    EXPECT_EQ(format.frameHeight, 96);
+    EXPECT_NEAR(format.duration, 4, 0.05);
+    EXPECT_EQ(format.frameRate, 30);
+    EXPECT_TRUE(format.hasAudio);
+    EXPECT_EQ(ReadIndex(*movie.Picture()), 0);
+    EXPECT_EQ(files->requests.at(0).headers.Get("Range"), "bytes=0-1048575");
+
+    movie.Play();
+    stage.Run(1s);
+    for (int i = 0; i < 50; ++i) movie.Update(0.02f);
+    EXPECT_NEAR(movie.Time(), 1.0, 0.03);
+    EXPECT_EQ(ReadIndex(*movie.Picture()), movie.Frame());
+    EXPECT_NEAR(double(movie.Frame()), 30, 1);
+
+    // Exact, from any place, back or forth, and it plays on.
+    for (double target : {2.5, 0.1, 3.9}) {
+        movie.Seek(target);
+        EXPECT_TRUE(movie.IsSeeking());
+        ASSERT_TRUE(RunUntil(movie, MovieEvent::SeekCompleted));
+        EXPECT_EQ(movie.Frame(), std::lround(target * 30)) << target;
+        EXPECT_EQ(ReadIndex(*movie.Picture()), movie.Frame()) << target;
+        EXPECT_TRUE(movie.IsPlaying());
+    }
+
+    movie.loop = true;
+    ASSERT_TRUE(RunUntil(movie, MovieEvent::LoopPoint, 2s));
+    EXPECT_LT(movie.Time(), 0.1);
+    movie.loop = false;
+    ASSERT_TRUE(RunUntil(movie, MovieEvent::Finished, 6s));
+    EXPECT_FALSE(movie.IsPlaying());
+    EXPECT_GE(movie.Frame(), 118);
+}
+
+TEST_F(Videos, SoundFollowsThePictureAtTheSamePitch) {
+    Movie movie("https://site/clock.mp4");
+    ASSERT_TRUE(RunUntil(movie, MovieEvent::Prepared));
+    std::vector<float> sound(4800 * 2);
+    movie.Sound()->ReadStream(sound);
+    EXPECT_EQ(*std::ranges::max_element(sound), 0) << "silent while paused";
+
+    movie.Play();
+    movie.Update(0.1f);
+    movie.Sound()->ReadStream(sound);
+    EXPECT_GT(*std::ranges::max_element(sound), 0.3f);
+
+    // Faster by a little, the tempo follows: more of the file goes by than is heard, at the same frequency.
+    movie.SetRate(1.05f);
+    std::vector<float> heard;
+    for (int i = 0; i < 10; ++i) {
+        movie.Update(0.1f);
+        movie.Sound()->ReadStream(sound);
+        heard.insert(heard.end(), sound.begin(), sound.end());
+    }
+    int crossings = 0;
+    for (size_t i = 2; i < heard.size(); i += 2) crossings += (heard[i - 2] < 0) != (heard[i] < 0);
+    double hertz = crossings / 2.0 / (double(heard.size() / 2) / 48000);
+    EXPECT_NEAR(hertz, 48000 * 0.05 / (2 * 3.14159265), 20);
+
+    // Out of the range that keeps the pitch, it is silent.
+    movie.SetRate(2);
+    movie.Update(0.1f);
+    movie.Sound()->ReadStream(sound);
+    EXPECT_EQ(*std::ranges::max_element(sound), 0);
+}
+
+TEST_F(Videos, BadAddressesAndFilesEndInAnError) {
+    struct Case {
+        std::string address;
+        StreamError error;
+    };
+    for (const Case& c : std::vector<Case>{{"file:///etc/passwd", StreamError::Refused},
+                                           {"javascript:alert(1)", StreamError::Refused},
+                                           {"https://site/missing.mp4", StreamError::LoadFailed},
+                                           {"https://site/broken.mp4", StreamError::DecodeFailed}}) {
+        Movie movie(c.address);
+        movie.Play();
+        if (c.error != StreamError::Refused) ASSERT_TRUE(RunUntil(movie, MovieEvent::Error)) << c.address;
+        EXPECT_EQ(movie.Error(), c.error) << c.address;
+        EXPECT_FALSE(movie.IsPlaying());
+        EXPECT_FALSE(movie.ErrorText().empty());
+    }
+}
+
+TEST_F(Videos, AWorkerDecodesWhileTheFileArrivesInPieces) {
+    std::unique_ptr<IVideoStream> stream = detail::OpenFfmpegStream("https://site/clock.mp4", false);
+    // The worker runs in real time.
+    auto wait = [] { std::this_thread::sleep_for(2ms); };
+    ASSERT_TRUE(stage.RunUntil([&] {
+        wait();
+        stream->Advance(2);
+        return stream->HasFrameAt(2) && stream->Format();
+    }));
+    DecodedFrame frame;
+    ASSERT_TRUE(stream->TakeFrame(2, frame));
+    EXPECT_EQ(frame.pixels.size(), size_t(160 * 96 * 4));
+    stream->Seek(3);
+    ASSERT_TRUE(stage.RunUntil([&] {
+        wait();
+        stream->Advance(3);
+        return stream->TakeFrame(3, frame);
+    }));
+    EXPECT_EQ(frame.index, 90);
+}
+
+}  // namespace
+}  // namespace atrium::video
