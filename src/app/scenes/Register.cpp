@@ -24,6 +24,7 @@
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/Register.h"
 #include "platform/video/Register.h"
+#include "tools/media/Register.h"
 #include "tools/room_tools/Register.h"
 #include "world/assets/Register.h"
 #include "world/interaction/Register.h"
@@ -54,6 +55,7 @@ void Register() {
     avatar_api::Register();
     avatar::Register();
     voice::Register();
+    media::Register();
     room_tools::Register();
     objects::Register();
     assets::Register();

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::media {
+
+void Register();
+
+}  // namespace atrium::media
