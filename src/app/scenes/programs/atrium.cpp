@@ -13,6 +13,7 @@
 #include "platform/base/App.h"
 #include "platform/base/Files.h"
 #include "platform/base/Settings.h"
+#include "platform/browser/Browser.h"
 #include "platform/net/Network.h"
 #include "platform/relay/transport/Transport.h"
 #include "platform/video/Stream.h"
@@ -91,6 +92,7 @@ void Run(CommandLine line, char** environment) {
     Provide<audio::IMicrophone>(OpenMicrophone(line.options["--microphone"]));
     Provide<IUrlOpener>(std::make_shared<SystemUrlOpener>());
     Provide<video::IVideoDecoders>(video::MakeSystemDecoders());
+    Provide<browser::IBrowser>(browser::MakeSystemBrowser(Setting("browserPath")));
     xr::Viewer viewer(WindowFor(line));
 
     Launch(line.options["--scene"]);

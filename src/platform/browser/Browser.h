@@ -1,0 +1,114 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Event.h"
+#include "platform/base/Task.h"
+#include "platform/base/Value.h"
+
+namespace atrium::graphics {
+class Texture;
+}
+
+// Web pages drawn off screen: one browser for the app, a page for each web view.
+namespace atrium::browser {
+
+/// A pointer on a page, in its pixels from the top left.
+struct PointerEvent {
+    enum class Kind { Move, Down, Up, Wheel };
+    Kind kind = Kind::Move;
+    int x = 0;
+    int y = 0;
+    int clickCount = 1;
+    /// For `Wheel`, in pixels; down is positive.
+    int deltaX = 0;
+    int deltaY = 0;
+};
+
+/// A key by its W3C name ("a", "Enter", "Backspace", "ArrowLeft"); `text` is what it types, if anything.
+struct KeyEvent {
+    std::string key;
+    std::string text;
+    bool isDown = true;
+    bool shift = false;
+    bool control = false;
+};
+
+/// One page. Its calls are for the main thread and never wait; news comes by its events in a later frame.
+class IWebPage {
+public:
+    virtual ~IWebPage() = default;
+
+    /// Only addresses that `CanLoad` accepts; others are refused with a line in the log and `OnLoadFailed`.
+    virtual void Load(std::string address) = 0;
+    /// A page of its own, as if it came from `baseAddress`.
+    virtual void LoadHtml(std::string html, std::string baseAddress = "about:blank") = 0;
+    virtual void Reload() = 0;
+    virtual void GoBack() = 0;
+    virtual void GoForward() = 0;
+    virtual Task<bool> CanGoBack() = 0;
+    virtual Task<bool> CanGoForward() = 0;
+    /// The address shown now, in-page changes included.
+    virtual const std::string& Address() const = 0;
+
+    /// The script's result as a value (JSON's kinds); null when it failed or returned nothing.
+    virtual Task<Value> RunScript(std::string script) = 0;
+    /// Runs at the start of every page that loads from now on.
+    virtual void AddScriptForEachLoad(std::string script) = 0;
+
+    /// In pixels. Frames come at that size.
+    virtual void Resize(int width, int height) = 0;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    /// Off, no frames are drawn or sent.
+    virtual void SetRendering(bool on) = 0;
+    /// Where the page has no background of its own it shows through.
+    virtual void SetTransparent(bool transparent) = 0;
+    /// The last frame; the bottom row first, like every texture. Black until the first.
+    virtual const std::shared_ptr<graphics::Texture>& Picture() const = 0;
+
+    virtual void Pointer(const PointerEvent& event) = 0;
+    /// A touch screen's points, in the page's pixels; an empty list ends the touch.
+    virtual void Touch(const std::vector<std::pair<int, int>>& points) = 0;
+    virtual void Key(const KeyEvent& event) = 0;
+    virtual void SetFocus(bool focused) = 0;
+
+    /// The address after a navigation, or a change within the page.
+    Event<const std::string&> OnAddressChanged;
+    Event<const std::string&> OnLoaded;
+    /// The address and what went wrong.
+    Event<const std::string&, const std::string&> OnLoadFailed;
+    /// A new frame is in `Picture()`.
+    Event<> OnFrame;
+    /// What the page posted with `atrium.postMessage(text)`.
+    Event<const std::string&> OnMessage;
+};
+
+/// The port through which pages are made: `Provide<IBrowser>(...)`. It joins the frame loop of the app that made
+/// it, and tells its pages' news from there.
+class IBrowser {
+public:
+    virtual ~IBrowser() = default;
+
+    /// A blank page ("about:blank") of that size in pixels.
+    virtual std::unique_ptr<IWebPage> CreatePage(int width, int height) = 0;
+    virtual void SetUserAgent(std::string userAgent) = 0;
+    /// Cookies and local storage; without, every page starts afresh.
+    virtual void SetStorageEnabled(bool enabled) = 0;
+    virtual void SetIgnoreCertificateErrors(bool ignore) = 0;
+    /// Cookies, storage and caches of every page.
+    virtual Task<> ClearAllData() = 0;
+};
+
+/// The system's Chromium, started when the first page is made and again on the next after a crash. Its profile lives
+/// in the app's data folder. `program` is its path, or found on the PATH when empty.
+std::shared_ptr<IBrowser> MakeSystemBrowser(std::string program = {});
+/// The current app's browser; the system's when none was provided.
+IBrowser& Current();
+
+/// Only http, https and "about:blank": pages come from peers and saved rooms.
+bool CanLoad(std::string_view address);
+
+}  // namespace atrium::browser

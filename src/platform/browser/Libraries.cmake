@@ -1,0 +1,1 @@
+atrium_uses(browser_tests cpp-httplib openssl)

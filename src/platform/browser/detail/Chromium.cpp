@@ -1,0 +1,559 @@
+// The system's Chromium, headless, driven over its debugging pipe: a target and a session for each page, frames by
+// screencast, input as the protocol's own events.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "platform/base/App.h"
+#include "platform/base/Jobs.h"
+#include "platform/base/Json.h"
+#include "platform/base/Log.h"
+#include "platform/base/Slot.h"
+#include "platform/base/Text.h"
+#include "platform/browser/Browser.h"
+#include "platform/browser/detail/DevToolsPipe.h"
+#include "platform/graphics/Texture.h"
+
+namespace atrium::browser {
+
+namespace {
+
+/// A reply that a task waits for.
+struct Reply {
+    bool isDone = false;
+    Value result;
+    std::string error;
+};
+
+Task<Value> AwaitReply(std::shared_ptr<Reply> reply) {
+    co_await Until([reply] { return reply->isDone; });
+    co_return reply->result;
+}
+
+/// The codes that keys without text need, so that the page sees them as a keyboard's.
+int KeyCodeOf(std::string_view key) {
+    static const std::map<std::string_view, int> codes{
+        {"Backspace", 8}, {"Tab", 9},         {"Enter", 13},     {"Shift", 16}, {"Control", 17}, {"Escape", 27},
+        {" ", 32},        {"PageUp", 33},     {"PageDown", 34},  {"End", 35},   {"Home", 36},    {"ArrowLeft", 37},
+        {"ArrowUp", 38},  {"ArrowRight", 39}, {"ArrowDown", 40}, {"Delete", 46}};
+    auto found = codes.find(key);
+    if (found != codes.end()) return found->second;
+    if (key.size() == 1 && std::isalnum(uint8_t(key[0]))) return std::toupper(uint8_t(key[0]));
+    return 0;
+}
+
+class Chromium;
+
+class ChromiumPage final : public IWebPage, public Object {
+public:
+    ChromiumPage(Chromium* browser, int width, int height);
+    ~ChromiumPage() override;
+
+    void Load(std::string address) override;
+    void LoadHtml(std::string html, std::string baseAddress) override;
+    void Reload() override { _send("Page.reload", Value::Map{}); }
+    void GoBack() override { _goInHistory(-1); }
+    void GoForward() override { _goInHistory(1); }
+    Task<bool> CanGoBack() override { return _canGo(-1); }
+    Task<bool> CanGoForward() override { return _canGo(1); }
+    const std::string& Address() const override { return _address; }
+
+    Task<Value> RunScript(std::string script) override;
+    void AddScriptForEachLoad(std::string script) override;
+
+    void Resize(int width, int height) override;
+    int Width() const override { return _width; }
+    int Height() const override { return _height; }
+    void SetRendering(bool on) override;
+    void SetTransparent(bool transparent) override;
+    const std::shared_ptr<graphics::Texture>& Picture() const override { return _picture; }
+
+    void Pointer(const PointerEvent& event) override;
+    void Touch(const std::vector<std::pair<int, int>>& points) override;
+    void Key(const KeyEvent& event) override;
+    void SetFocus(bool focused) override;
+
+    // For the browser.
+    void Attach();
+    void Receive(const std::string& method, const Value& parameters);
+    void Lose();
+    void Orphan() {
+        Lose();
+        _browser = nullptr;
+    }
+    bool IsAttached() const { return !_session.empty(); }
+    const std::string& Session() const { return _session; }
+
+private:
+    Task<> _attach();
+    Task<Value> _call(std::string method, Value parameters);
+    void _send(std::string method, Value parameters);
+    void _startScreencast();
+    Task<> _showFrame(std::string data);
+    Task<> _goInHistory(int step);
+    Task<bool> _canGo(int step);
+    Task<> _navigate(std::string address);
+    Task<> _setContent(std::string html);
+
+    /// Null once the browser has gone.
+    Chromium* _browser;
+    int _width;
+    int _height;
+    std::string _target;
+    std::string _session;
+    std::string _frameId;
+    std::string _address = "about:blank";
+    /// What to do once attached, and again after a restart: state first, then the last page.
+    std::vector<std::pair<std::string, Value>> _queued;
+    std::vector<std::string> _scriptsForEachLoad;
+    std::optional<std::string> _lastLoad;
+    std::shared_ptr<graphics::Texture> _picture = graphics::Texture::Black();
+    bool _isRendering = true;
+    bool _isTransparent = false;
+    bool _isTouching = false;
+    bool _isDecoding = false;
+    std::optional<std::string> _waitingFrame;
+};
+
+class Chromium final : public IBrowser, public Object {
+public:
+    explicit Chromium(std::string program) : _program(std::move(program)) {
+        App::Current().On(Phase::Network).Add(this, &Chromium::_advance);
+    }
+    ~Chromium() override {
+        for (ChromiumPage* page : _pages) page->Orphan();
+    }
+
+    std::unique_ptr<IWebPage> CreatePage(int width, int height) override {
+        auto page = std::make_unique<ChromiumPage>(this, width, height);
+        _pages.push_back(page.get());
+        if (EnsureRunning()) page->Attach();
+        return page;
+    }
+
+private:
+    void _advance() {
+        if (!_pipe) return;
+        for (const std::string& text : _pipe->Take()) _receive(text);
+        if (_pipe->HasEnded()) {
+            Log::Error("The browser has stopped; it starts again with the next page that loads");
+            _pipe.reset();
+            for (auto& [id, reply] : _replies) {
+                reply->isDone = true;
+                reply->error = "The browser has stopped";
+            }
+            _replies.clear();
+            for (ChromiumPage* page : _pages) page->Lose();
+        }
+    }
+
+public:
+    void SetUserAgent(std::string userAgent) override {
+        _userAgent = std::move(userAgent);
+        for (ChromiumPage* page : _pages) {
+            if (page->IsAttached()) ApplyUserAgent(*page);
+        }
+    }
+    void SetStorageEnabled(bool enabled) override { _storageEnabled = enabled; }
+    void SetIgnoreCertificateErrors(bool ignore) override {
+        _ignoreCertificateErrors = ignore;
+        if (_pipe) Call("Security.setIgnoreCertificateErrors", Value::Map{{"ignore", ignore}});
+    }
+    Task<> ClearAllData() override;
+
+    /// Starts the process when it is not running; false when it cannot be.
+    bool EnsureRunning() {
+        if (_pipe) return true;
+        std::filesystem::path profile = App::Current().DataFolder() / "browser";
+        std::error_code ignored;
+        std::filesystem::create_directories(profile, ignored);
+        std::vector<std::string> arguments{"--headless=new",
+                                           "--remote-debugging-pipe",
+                                           "--user-data-dir=" + profile.string(),
+                                           "--disable-gpu",
+                                           "--no-first-run",
+                                           "--no-default-browser-check",
+                                           "--disable-extensions",
+                                           "--disable-background-networking",
+                                           "--disable-sync",
+                                           "--mute-audio",
+                                           "--hide-scrollbars",
+                                           "about:blank"};
+        // Its sandbox cannot run as root; anyone else keeps it.
+        if (geteuid() == 0) arguments.insert(arguments.begin(), "--no-sandbox");
+        _pipe = detail::DevToolsPipe::Start(_program.empty() ? "chromium" : _program, arguments);
+        if (!_pipe) {
+            if (!_hasToldMissing) Log::Error("No browser could be started: install chromium, or set browserPath");
+            _hasToldMissing = true;
+            return false;
+        }
+        if (_ignoreCertificateErrors) Call("Security.setIgnoreCertificateErrors", Value::Map{{"ignore", true}});
+        return true;
+    }
+
+    /// A command; `session` empty for the browser's own.
+    Task<Value> Call(std::string method, Value parameters, const std::string& session = {}) {
+        auto reply = std::make_shared<Reply>();
+        if (!_pipe) {
+            reply->isDone = true;
+            reply->error = "The browser is not running";
+            return AwaitReply(reply);
+        }
+        int id = ++_lastId;
+        Value::Map message{{"id", id}, {"method", std::move(method)}, {"params", std::move(parameters)}};
+        if (!session.empty()) message.Append("sessionId", session);
+        _replies[id] = reply;
+        if (!_pipe->Send(WriteJson(Value(std::move(message))))) reply->isDone = true;
+        return AwaitReply(reply);
+    }
+
+    void ApplyUserAgent(ChromiumPage& page) {
+        if (!_userAgent.empty()) {
+            Call("Network.setUserAgentOverride", Value::Map{{"userAgent", _userAgent}}, page.Session());
+        }
+    }
+
+    void Forget(ChromiumPage* page) { std::erase(_pages, page); }
+    bool StorageEnabled() const { return _storageEnabled; }
+
+private:
+    void _receive(const std::string& text) {
+        Value message;
+        try {
+            message = ParseJson(text);
+        } catch (const std::exception&) {
+            return Log::Warning("The browser sent a message that is not JSON");
+        }
+        if (const Value& id = message["id"]; id.IsNumber()) {
+            auto found = _replies.find(id.ToInt32());
+            if (found == _replies.end()) return;
+            found->second->isDone = true;
+            found->second->result = message["result"];
+            if (message["error"].Is(Value::Kind::Map)) found->second->error = WriteJson(message["error"]);
+            _replies.erase(found);
+            return;
+        }
+        const Value& method = message["method"];
+        const Value& session = message["sessionId"];
+        if (!method.Is(Value::Kind::Text) || !session.Is(Value::Kind::Text)) return;
+        for (ChromiumPage* page : _pages) {
+            if (page->Session() == session.AsText()) return page->Receive(method.AsText(), message["params"]);
+        }
+    }
+
+    std::string _program;
+    std::unique_ptr<detail::DevToolsPipe> _pipe;
+    std::map<int, std::shared_ptr<Reply>> _replies;
+    std::vector<ChromiumPage*> _pages;
+    std::string _userAgent;
+    int _lastId = 0;
+    bool _storageEnabled = true;
+    bool _ignoreCertificateErrors = false;
+    bool _hasToldMissing = false;
+};
+
+// The page.
+
+ChromiumPage::ChromiumPage(Chromium* browser, int width, int height)
+    : _browser(browser), _width(std::max(width, 1)), _height(std::max(height, 1)) {}
+
+ChromiumPage::~ChromiumPage() {
+    if (!_browser) return;
+    _browser->Forget(this);
+    if (!_session.empty()) _browser->Call("Target.closeTarget", Value::Map{{"targetId", _target}});
+}
+
+void ChromiumPage::Attach() {
+    if (!_target.empty() || !_browser) return;
+    _target = "(attaching)";
+    _attach();
+}
+
+Task<> ChromiumPage::_attach() {
+    Value::Map create{{"url", "about:blank"}};
+    if (!_browser->StorageEnabled()) {
+        Value context = co_await _browser->Call("Target.createBrowserContext", Value::Map{});
+        if (context["browserContextId"].Is(Value::Kind::Text))
+            create.Append("browserContextId", context["browserContextId"]);
+    }
+    Value created = co_await _browser->Call("Target.createTarget", Value(std::move(create)));
+    if (!created["targetId"].Is(Value::Kind::Text)) {
+        _target.clear();
+        co_return;
+    }
+    _target = created["targetId"].AsText();
+    Value attached =
+        co_await _browser->Call("Target.attachToTarget", Value::Map{{"targetId", _target}, {"flatten", true}});
+    if (!attached["sessionId"].Is(Value::Kind::Text)) co_return;
+    _session = attached["sessionId"].AsText();
+
+    _send("Page.enable", Value::Map{});
+    _send("Runtime.enable", Value::Map{});
+    _send("Emulation.setFocusEmulationEnabled", Value::Map{{"enabled", true}});
+    _send("Runtime.addBinding", Value::Map{{"name", "__atriumPost"}});
+    _send("Page.addScriptToEvaluateOnNewDocument",
+          Value::Map{{"source", "window.atrium = { postMessage: (text) => __atriumPost(String(text)) };"}});
+    for (const std::string& script : _scriptsForEachLoad) {
+        _send("Page.addScriptToEvaluateOnNewDocument", Value::Map{{"source", script}});
+    }
+    if (!_browser) co_return;
+    _browser->ApplyUserAgent(*this);
+    Resize(_width, _height);
+    SetTransparent(_isTransparent);
+    Value tree = co_await _call("Page.getFrameTree", Value::Map{});
+    if (tree["frameTree"]["frame"]["id"].Is(Value::Kind::Text)) _frameId = tree["frameTree"]["frame"]["id"].AsText();
+    for (auto& [method, parameters] : std::exchange(_queued, {})) _send(method, parameters);
+    if (_lastLoad) Load(*_lastLoad);
+}
+
+void ChromiumPage::Lose() {
+    _target.clear();
+    _session.clear();
+    _frameId.clear();
+    _isDecoding = false;
+    _picture = graphics::Texture::Black();
+}
+
+Task<Value> ChromiumPage::_call(std::string method, Value parameters) {
+    if (!_browser) return AwaitReply(std::make_shared<Reply>(Reply{.isDone = true}));
+    return _browser->Call(std::move(method), std::move(parameters), _session);
+}
+
+void ChromiumPage::_send(std::string method, Value parameters) {
+    if (_session.empty()) {
+        _queued.emplace_back(std::move(method), std::move(parameters));
+        return;
+    }
+    _call(std::move(method), std::move(parameters));
+}
+
+void ChromiumPage::Load(std::string address) {
+    if (!CanLoad(address)) {
+        Log::Warning("A page was refused: only http, https and about:blank are opened");
+        OnLoadFailed(address, "refused");
+        return;
+    }
+    _lastLoad = address;
+    if (_target.empty()) {
+        // After a crash, or before the browser could start: the load starts it again.
+        if (!_browser || !_browser->EnsureRunning()) return OnLoadFailed(address, "no browser");
+        return Attach();
+    }
+    if (_session.empty()) return;
+    _navigate(std::move(address));
+}
+
+Task<> ChromiumPage::_navigate(std::string address) {
+    Value answer = co_await _call("Page.navigate", Value::Map{{"url", address}});
+    if (answer["errorText"].Is(Value::Kind::Text)) OnLoadFailed(address, answer["errorText"].AsText());
+}
+
+void ChromiumPage::LoadHtml(std::string html, std::string baseAddress) {
+    if (!CanLoad(baseAddress)) baseAddress = "about:blank";
+    if (baseAddress != "about:blank") html = "<base href=\"" + baseAddress + "\">" + html;
+    _lastLoad.reset();
+    _setContent(std::move(html));
+}
+
+Task<> ChromiumPage::_setContent(std::string html) {
+    co_await Until([this] { return !_frameId.empty(); });
+    co_await _call("Page.navigate", Value::Map{{"url", "about:blank"}});
+    co_await _call("Page.setDocumentContent", Value::Map{{"frameId", _frameId}, {"html", html}});
+}
+
+Task<Value> ChromiumPage::RunScript(std::string script) {
+    co_await Until([this] { return !_session.empty() || _target.empty(); });
+    Value answer =
+        co_await _call("Runtime.evaluate",
+                       Value::Map{{"expression", std::move(script)}, {"returnByValue", true}, {"awaitPromise", true}});
+    if (answer["exceptionDetails"].Is(Value::Kind::Map)) co_return Value();
+    co_return answer["result"]["value"];
+}
+
+void ChromiumPage::AddScriptForEachLoad(std::string script) {
+    _scriptsForEachLoad.push_back(script);
+    if (!_session.empty()) _send("Page.addScriptToEvaluateOnNewDocument", Value::Map{{"source", std::move(script)}});
+}
+
+void ChromiumPage::Resize(int width, int height) {
+    _width = std::max(width, 1);
+    _height = std::max(height, 1);
+    _send("Emulation.setDeviceMetricsOverride",
+          Value::Map{{"width", _width}, {"height", _height}, {"deviceScaleFactor", 1}, {"mobile", false}});
+    if (_isRendering) _startScreencast();
+}
+
+void ChromiumPage::_startScreencast() {
+    _send("Page.startScreencast",
+          Value::Map{{"format", "jpeg"}, {"quality", 85}, {"maxWidth", _width}, {"maxHeight", _height}});
+}
+
+void ChromiumPage::SetRendering(bool on) {
+    if (on == _isRendering) return;
+    _isRendering = on;
+    if (on) {
+        _startScreencast();
+    } else {
+        _send("Page.stopScreencast", Value::Map{});
+    }
+}
+
+void ChromiumPage::SetTransparent(bool transparent) {
+    _isTransparent = transparent;
+    Value::Map parameters;
+    if (transparent) parameters.Append("color", Value::Map{{"r", 0}, {"g", 0}, {"b", 0}, {"a", 0}});
+    _send("Emulation.setDefaultBackgroundColorOverride", Value(std::move(parameters)));
+}
+
+void ChromiumPage::Pointer(const PointerEvent& event) {
+    static constexpr const char* kTypes[] = {"mouseMoved", "mousePressed", "mouseReleased", "mouseWheel"};
+    bool isButton = event.kind == PointerEvent::Kind::Down || event.kind == PointerEvent::Kind::Up;
+    Value::Map parameters{{"type", kTypes[int(event.kind)]},
+                          {"x", event.x},
+                          {"y", event.y},
+                          {"button", isButton ? "left" : "none"},
+                          {"clickCount", isButton ? event.clickCount : 0}};
+    if (event.kind == PointerEvent::Kind::Wheel) {
+        parameters.Append("deltaX", event.deltaX);
+        parameters.Append("deltaY", event.deltaY);
+    }
+    _send("Input.dispatchMouseEvent", Value(std::move(parameters)));
+}
+
+void ChromiumPage::Touch(const std::vector<std::pair<int, int>>& points) {
+    const char* type = points.empty() ? "touchEnd" : _isTouching ? "touchMove" : "touchStart";
+    _isTouching = !points.empty();
+    Value::Array touches;
+    for (auto [x, y] : points) touches.push_back(Value::Map{{"x", x}, {"y", y}});
+    _send("Input.dispatchTouchEvent", Value::Map{{"type", type}, {"touchPoints", Value(std::move(touches))}});
+}
+
+void ChromiumPage::Key(const KeyEvent& event) {
+    int modifiers = (event.shift ? 8 : 0) | (event.control ? 2 : 0);
+    Value::Map parameters{{"type", event.isDown ? (event.text.empty() ? "rawKeyDown" : "keyDown") : "keyUp"},
+                          {"key", event.key},
+                          {"modifiers", modifiers}};
+    if (int code = KeyCodeOf(event.key)) parameters.Append("windowsVirtualKeyCode", code);
+    if (event.isDown && !event.text.empty()) parameters.Append("text", event.text);
+    _send("Input.dispatchKeyEvent", Value(std::move(parameters)));
+}
+
+void ChromiumPage::SetFocus(bool focused) {
+    _send("Emulation.setFocusEmulationEnabled", Value::Map{{"enabled", focused}});
+    if (!focused) _send("Runtime.evaluate", Value::Map{{"expression", "document.activeElement?.blur()"}});
+}
+
+Task<> ChromiumPage::_goInHistory(int step) {
+    Value history = co_await _call("Page.getNavigationHistory", Value::Map{});
+    int index = history["currentIndex"].IsNumber() ? history["currentIndex"].ToInt32() + step : -1;
+    if (index < 0 || size_t(index) >= history["entries"].Size()) co_return;
+    co_await _call("Page.navigateToHistoryEntry", Value::Map{{"entryId", history["entries"].At(size_t(index))["id"]}});
+}
+
+Task<bool> ChromiumPage::_canGo(int step) {
+    Value history = co_await _call("Page.getNavigationHistory", Value::Map{});
+    if (!history["currentIndex"].IsNumber()) co_return false;
+    int index = history["currentIndex"].ToInt32() + step;
+    co_return index >= 0 && size_t(index) < history["entries"].Size();
+}
+
+void ChromiumPage::Receive(const std::string& method, const Value& parameters) {
+    if (method == "Page.screencastFrame") {
+        _call("Page.screencastFrameAck", Value::Map{{"sessionId", parameters["sessionId"]}});
+        if (!_isRendering || !parameters["data"].Is(Value::Kind::Text)) return;
+        // One picture is decoded at a time; of those that come meanwhile only the latest is kept.
+        if (_isDecoding) {
+            _waitingFrame = parameters["data"].AsText();
+        } else {
+            _showFrame(parameters["data"].AsText());
+        }
+    } else if (method == "Page.frameNavigated") {
+        const Value& frame = parameters["frame"];
+        if (frame["parentId"].Is(Value::Kind::Text) || !frame["url"].Is(Value::Kind::Text)) return;
+        if (frame["id"].Is(Value::Kind::Text)) _frameId = frame["id"].AsText();
+        _address = frame["url"].AsText();
+        OnAddressChanged(_address);
+    } else if (method == "Page.navigatedWithinDocument") {
+        if (!parameters["url"].Is(Value::Kind::Text) || parameters["frameId"] != Value(_frameId)) return;
+        _address = parameters["url"].AsText();
+        OnAddressChanged(_address);
+    } else if (method == "Page.loadEventFired") {
+        OnLoaded(_address);
+    } else if (method == "Runtime.bindingCalled") {
+        if (parameters["name"] == Value("__atriumPost") && parameters["payload"].Is(Value::Kind::Text)) {
+            OnMessage(parameters["payload"].AsText());
+        }
+    }
+}
+
+Task<> ChromiumPage::_showFrame(std::string data) {
+    _isDecoding = true;
+    while (true) {
+        std::optional<graphics::Image> image = co_await OnWorker([data = std::move(data)] {
+            std::optional<Bytes> bytes = FromBase64(data);
+            std::optional<graphics::Image> decoded;
+            if (!bytes) return decoded;
+            try {
+                decoded = graphics::Image::Decode(*bytes);
+            } catch (const graphics::ImageError&) {
+            }
+            return decoded;
+        });
+        if (!_isDecoding) co_return;
+        if (image) {
+            if (_picture == graphics::Texture::Black() || _picture->Width() != image->width ||
+                _picture->Height() != image->height) {
+                _picture = std::make_shared<graphics::Texture>(std::move(*image), false);
+                _picture->filter = graphics::Filter::Bilinear;
+                _picture->wrap = graphics::Wrap::Clamp;
+            } else {
+                _picture->SetImage(std::move(*image));
+            }
+            OnFrame();
+        }
+        if (!_waitingFrame) break;
+        data = std::move(*_waitingFrame);
+        _waitingFrame.reset();
+    }
+    _isDecoding = false;
+}
+
+Task<> Chromium::ClearAllData() {
+    co_await Call("Storage.clearCookies", Value::Map{});
+    for (ChromiumPage* page : _pages) {
+        if (!page->IsAttached()) continue;
+        co_await Call("Network.clearBrowserCache", Value::Map{}, page->Session());
+        co_await Call("Storage.clearDataForOrigin", Value::Map{{"origin", "*"}, {"storageTypes", "all"}},
+                      page->Session());
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<IBrowser> MakeSystemBrowser(std::string program) {
+    return std::make_shared<Chromium>(std::move(program));
+}
+
+IBrowser& Current() {
+    if (IBrowser* browser = FindPort<IBrowser>()) return *browser;
+    Provide<IBrowser>(MakeSystemBrowser());
+    return Port<IBrowser>();
+}
+
+bool CanLoad(std::string_view address) {
+    if (address == "about:blank") return true;
+    if (address.find_first_of(std::string_view("\0\r\n\t ", 5)) != std::string_view::npos) return false;
+    auto hasScheme = [&](std::string_view scheme) {
+        if (address.size() <= scheme.size() + 3) return false;
+        for (size_t i = 0; i < scheme.size(); ++i) {
+            if (std::tolower(uint8_t(address[i])) != scheme[i]) return false;
+        }
+        return address.substr(scheme.size(), 3) == "://";
+    };
+    return hasScheme("http") || hasScheme("https");
+}
+
+}  // namespace atrium::browser
