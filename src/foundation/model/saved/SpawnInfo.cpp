@@ -8,7 +8,7 @@
 namespace atrium::model {
 namespace {
 
-constexpr size_t kRequiredElements = 4;
+constexpr size_t kRequiredElements = 4, kShortElements = 7;
 
 Value TextOrNullValue(const std::string& text) {
     return TextOrNull::Write(text, {});
@@ -41,6 +41,12 @@ Value::Array SpawnInfo::GetData() const {
             autoGrab,      isLeft,
             config,        TextOrNullValue(instanceConfig),
             sourceViewId,  TextOrNullValue(saveItemsData)};
+}
+
+Value::Array SpawnInfo::GetShortData() const {
+    Value::Array data = GetData();
+    data.resize(kShortElements);
+    return data;
 }
 
 SpawnInfo SpawnInfo::FromData(const Value::Array& data) {

@@ -36,6 +36,8 @@ struct SpawnInfo {
 
     /// The event form, which leaves out `parentInfo`.
     Value::Array GetData() const;
+    /// Its first seven elements, up to `config`: the form in which a palette or a list asks for what is grabbed.
+    Value::Array GetShortData() const;
     /// Reads the event form, whose elements from the fifth on may be missing. Throws `ValueError`.
     static SpawnInfo FromData(const Value::Array& data);
 };

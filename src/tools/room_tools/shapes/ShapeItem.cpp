@@ -5,6 +5,7 @@
 
 #include "foundation/core/device/DeviceInfo.h"
 #include "foundation/session/SessionManager.h"
+#include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/LodGroup.h"
 #include "platform/graphics/Renderer.h"
@@ -80,6 +81,10 @@ Value ShapeItem::GetConfig() const {
 }
 
 scene::Template ShapeItem::_getElementPrefab(const Value& value) const {
+    if (!value.Is(Value::Kind::Text) && NamesShapesByText()) {
+        Log::Warning("{}: the shape is not named by text", Label());
+        Log::Info("Config data: {}", WriteJson(value));
+    }
     if (value.IsNumber()) {
         const double index = value.ToDouble();
         return index >= 0 && index < double(shapes.size()) ? shapes[size_t(index)] : scene::Template();

@@ -23,6 +23,8 @@ protected:
     void OnCreate() override;
     /// "Primitive" or "Icon".
     virtual const char* Label() const = 0;
+    /// Whether a shape named by its index is worth a word in the log.
+    virtual bool NamesShapesByText() const { return false; }
     virtual void AdaptShape(scene::Node& shape) {}
     virtual void AdaptToScale(float scale) {}
 
@@ -50,6 +52,7 @@ public:
 
 private:
     const char* Label() const override { return "Icon"; }
+    bool NamesShapesByText() const override { return true; }
     void AdaptShape(scene::Node& shape) override;
     void AdaptToScale(float scale) override;
 };

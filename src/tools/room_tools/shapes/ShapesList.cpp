@@ -1,5 +1,7 @@
 #include "tools/room_tools/shapes/ShapesList.h"
 
+#include "foundation/model/saved/SpawnInfo.h"
+#include "foundation/model/wire/Vocabulary.h"
 #include "platform/graphics/LodGroup.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/physics/Colliders.h"
@@ -7,7 +9,6 @@
 #include "tools/room_tools/shapes/ShapeItem.h"
 #include "world/interaction/rig/ControllerManager.h"
 #include "world/room/Connection.h"
-#include "world/tooling/ToolManager.h"
 
 namespace atrium::room_tools {
 
@@ -45,16 +46,28 @@ void ShapeSpawn::OnUntoucheddCallback(Ref<Node> sender) {
 }
 
 void ShapeSpawn::OnGrabbedCallback(Ref<Node> sender) {
-    if (!_hasHighlight() || !sender || !relay::Client::Current().InRoom()) return;
+    if (_hasHighlight() && sender) _spawnPrefab(*sender);
+}
+
+void ShapeSpawn::_spawnPrefab(Node& hand) {
     if (list->IsLimitReached()) return room::PlaySystemSound(model::SystemSoundsEnum::LimitReached);
+    _sendInstantiate(hand);
+}
+
+void ShapeSpawn::_sendInstantiate(Node& hand) {
+    relay::Client& client = relay::Client::Current();
+    if (!client.InRoom()) return;
     model::SpawnInfo request{
         .tool = list->ItemTemplate(),
-        .senderId = uint8_t(relay::Client::Current().Me().ActorNumber()),
+        .senderId = uint8_t(client.Me().ActorNumber()),
         .autoGrab = true,
-        .isLeft = interaction::ControllerManager::IsLeftHand(sender),
+        .isLeft = interaction::ControllerManager::IsLeftHand(hand),
         .config = Value::Array{elementId, preview->LocalScale().x * list->GetNode().LocalScale().x}};
-    request.SetPose(sender->WorldPose());
-    tooling::ToolManager::SpawnViaMaster(request);
+    request.SetPose(hand.WorldPose());
+    // The short form: a shape from a list has no identity, source or saved items yet.
+    client.Raise(model::PhotonEvents::DynamicToolInstantiate, request.GetShortData(),
+                 {.receivers = relay::Receivers::Master});
+    client.Flush();
 }
 
 void ShapesList::OnStart() {

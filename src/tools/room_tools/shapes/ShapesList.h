@@ -25,6 +25,8 @@ public:
 
 private:
     bool _hasHighlight() const;
+    void _spawnPrefab(scene::Node& hand);
+    void _sendInstantiate(scene::Node& hand);
 };
 
 /// A carousel of shapes to take.

@@ -10,6 +10,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Screen.h"
+#include "platform/relay/RelayEvents.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "platform/toolkit/grab/SecondGrip.h"
 #include "platform/xr/Input.h"
@@ -92,7 +93,9 @@ TEST(Shapes, GoFromTheListToEverybodyIntoTheSaveAndBack) {
     Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
     const Ref<Node> cube = TakeShape(user, "Cube");
     ASSERT_TRUE(cube);
-    user.MoveHandBy({0.6f, 0.3f, -0.3f});
+    // Up out of the list first: a hand that sweeps through it with the grip closed takes the next shape.
+    user.MoveHandBy(kUp * 0.3f);
+    user.MoveHandBy({0.6f, 0, -0.3f});
     user.MoveHandTo(cube->Position() - kRight * 0.07f, Side::Left);
     user.Press(Button::Grip, Side::Left);
     user.MoveHandBy(-kRight * 0.1f, Side::Left);
@@ -146,6 +149,26 @@ TEST(Shapes, GoFromTheListToEverybodyIntoTheSaveAndBack) {
     EXPECT_NEAR(blankedAt - acceptedAt, 1, 0.03) << "Web views go blank a second after the exit";
     EXPECT_NEAR(leftAt - acceptedAt, 1.5, 0.05) << "A short save still waits 1.5 s";
     expectCube(JoinStudio(sim, "host"));
+}
+
+TEST(Shapes, AreAskedForInTheShortFormAndOtherToolsInTheLong) {
+    Simulation sim;
+    Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
+    struct Requests : Object {
+        std::vector<size_t> sizes;
+    } requests;
+    host.Use();
+    relay::RelayEvents::Current().OnEvent.Add(&requests, [&](const relay::RoomEvent& event) {
+        if (event.code == model::PhotonEvents::DynamicToolInstantiate) requests.sizes.push_back(event.data.Size());
+    });
+    ASSERT_TRUE(TakeShape(user, "Cube"));
+    user.Release();
+    user.Use();
+    ToolManager::SpawnViaMaster(
+        {.tool = "PrimitiveBase", .senderId = 1, .config = Value::Array{"primitives::Cube", 0.3}});
+    sim.Run(1s);
+    EXPECT_EQ(requests.sizes, (std::vector<size_t>{7, 10}));
+    EXPECT_EQ(host.FindAll<PrimitiveItem>().size(), 2u) << "The master reads both";
 }
 
 TEST(Shapes, StopAtTheLimitUntilOneIsBinned) {
