@@ -25,7 +25,8 @@ using ToolType = room::ToolInstance::ToolTypeEnum;
 
 namespace {
 
-constexpr float kBlockSize = 0.16f, kListHalfWidth = 0.55f, kListHeight = 1.2f;
+/// A shape whose configuration gives it no size of its own.
+constexpr float kItemScale = 0.16f, kListHalfWidth = 0.65f, kListHeight = 1.2f;
 constexpr float kMinScale = 0.04f, kMaxScale = 3;
 constexpr Color kSky = Color::Rgb(0x5B9BD5), kPlum = Color::Rgb(0x8E6BB0), kRose = Color::Rgb(0xE58A8A);
 
@@ -98,7 +99,7 @@ struct Catalogue {
 template <class Item>
 void BuildItem(Node& root, const char* bundleName, const std::vector<scene::Template>& shapes, ToolType type) {
     AddSharedGrab(root).m_SynchronizeScale = true;
-    root.SetLocalScale(Vec3(kBlockSize));
+    root.SetLocalScale(Vec3(kItemScale));
     auto& item = root.Add<Item>();
     item.bundleName = bundleName;
     item.shapes = shapes;
@@ -127,12 +128,11 @@ Node& AddList(Node& stand, std::string name, const std::vector<scene::Template>&
     flow.gapX = 0.06f;
     auto& list = node.Add<List>();
     list.templates = shapes;
-    list.blockSize = kBlockSize;
-    list.highlighter = theme::AddShape(node, "Highlight", shapes::RoundedBox(Vec3(kBlockSize * 1.2f), 0.02f),
+    list.highlighter = theme::AddShape(node, "Highlight", shapes::RoundedBox(Vec3(list.blockSize * 1.2f), 0.02f),
                                        theme::Translucent(theme::kBrightTeal.WithAlpha(0.3f)))
                            .GetNode();
     list.highlighter->SetActive(false);
-    widgets::AddCarouselControls(node, {.height = kBlockSize, .handTag = toolkit::kFingertipTag});
+    widgets::AddCarouselControls(node, {.height = list.blockSize, .handTag = toolkit::kFingertipTag});
     return node;
 }
 
