@@ -40,7 +40,8 @@ std::string ColorOf(const std::vector<model::ShaderColorElement>& colors, std::s
 /// A head on a shirt, in the look's colours.
 Bytes Preview(const model::AvatarLook& look) {
     constexpr int kSide = 256;
-    const Color shirt = FromHtml(ColorOf(look.body.cloth.shaderElements.shaderColorElements, "_ColorCloth"));
+    const Color shirt =
+        FromHtml(ColorOf(look.body.cloth.value_or(model::Cloth{}).shaderElements.shaderColorElements, "_ColorCloth"));
     const Color skin = FromHtml(ColorOf(look.head.shaderElements.shaderColorElements, "_ColorSkin"));
     const Color hair = FromHtml(ColorOf(look.head.hairElements.shaderElements.shaderColorElements, "_ColorHairMain"));
     graphics::Image image = graphics::Image::Filled(kSide, kSide, kLinen);
@@ -83,14 +84,14 @@ AvatarPreset Current(const model::AvatarLook& look) {
         hair.n = hair.hairString = id;
     }
     for (auto [accessory, items] :
-         {std::pair(static_cast<model::Accessory*>(&preset.head.accessoriesList.hat), &model::CatalogueHats()),
-          std::pair(&preset.head.accessoriesList.shade, &model::CatalogueShades())}) {
+         {std::pair(static_cast<model::Accessory*>(&preset.head.accessoriesList->hat), &model::CatalogueHats()),
+          std::pair(&preset.head.accessoriesList->shade, &model::CatalogueShades())}) {
         if (const std::string id = IdOf(*items, accessory->n); !id.empty()) {
             accessory->modelName = accessory->n;
             accessory->n = id;
         }
     }
-    preset.body.cloth.n = model::kDefaultShirt;
+    preset.body.cloth->n = model::kDefaultShirt;
     preset.uid = CatalogueId("preset/" + look.name);
     preset.previewUrl = "/Avatars/Presets/" + preset.uid + ".png";
     preset.lastModified = kStamp;
@@ -102,10 +103,10 @@ AvatarPreset Older(const model::AvatarLook& look, std::string shirt, std::string
     AvatarPreset preset;
     static_cast<model::AvatarLook&>(preset) = look;
     preset.editorVersion = "0.97.2";
-    preset.body.cloth.n = std::move(shirt);
-    preset.body.cloth.shaderElements.shaderColorElements = {{"_ColorCloth", "#FFFFFFFF"}};
+    preset.body.cloth->n = std::move(shirt);
+    preset.body.cloth->shaderElements.shaderColorElements = {{"_ColorCloth", "#FFFFFFFF"}};
     preset.body.shapes = {{"clo_00_fa", 20}, {"clo_ex_00_breath_i", 40}};
-    preset.head.accessoriesList.hat.n = std::move(hat);
+    preset.head.accessoriesList->hat.n = std::move(hat);
     preset.lastModified = kStamp;
     return preset;
 }
@@ -190,11 +191,11 @@ Value::Map Saved(const Shelf& shelf, AvatarPreset look, const std::string& uid, 
 void PutSeeds(const Shelf& shelf, const std::vector<model::AvatarLook>& looks) {
     AvatarPreset hana = Current(looks[2]);
     hana.name = "Hana";
-    hana.body.cloth.motive = CatalogueId("motive/hana");
-    const std::string motivePath = "/Users/host/avatar/upload/cloth/" + hana.body.cloth.motive + ".png";
+    hana.body.cloth->motive = CatalogueId("motive/hana");
+    const std::string motivePath = "/Users/host/avatar/upload/cloth/" + hana.body.cloth->motive + ".png";
     shelf.Put(motivePath, Motive(kWhite));
     shelf.PutJson("/Avatars/Users/host/motives.json",
-                  Value::Array{ToValue(model::AvatarUserClothImage{hana.body.cloth.motive, motivePath, ""})});
+                  Value::Array{ToValue(model::AvatarUserClothImage{hana.body.cloth->motive, motivePath, ""})});
 
     Value::Map current = ToValue(hana).AsMap();
     current["uid"] = "current";

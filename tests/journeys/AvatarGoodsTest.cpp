@@ -52,8 +52,9 @@ TEST(AvatarGoods, TheLoginPublishesTheStoredLookFetchedWithItsToken) {
     const model::AvatarLook look = Published(sim, host).value();
     EXPECT_EQ(look.name, "Hana");
     EXPECT_EQ(look.head.hairElements.hairString, model::CatalogueIdOf(model::CatalogueHaircuts(), "Haircut_Bob"));
-    EXPECT_EQ(look.head.accessoriesList.shade.n, model::CatalogueIdOf(model::CatalogueShades(), "Shades_Round"));
-    EXPECT_EQ(look.body.cloth.n, model::kDefaultShirt);
+    EXPECT_EQ(look.head.accessoriesList.value().shade.n,
+              model::CatalogueIdOf(model::CatalogueShades(), "Shades_Round"));
+    EXPECT_EQ(look.body.cloth.value().n, model::kDefaultShirt);
 
     const std::vector<std::string> calls = AvatarCalls(host);
     ASSERT_GE(calls.size(), 3u);
@@ -71,11 +72,12 @@ TEST(AvatarGoods, AnOlderLookIsUpgradedAndStillWearsItsHat) {
     Client& vera = sim.LogIn("veteran");
     const model::AvatarLook look = Published(sim, vera).value();
     EXPECT_EQ(look.editorVersion, "0.98.5");
-    EXPECT_EQ(look.body.cloth.n, "1_ZA_T_Shirt/ZA_T_Shirt_Default");
-    EXPECT_EQ(look.body.cloth.shaderElements.shaderColorElements.at(0).c, "#888A8D01");
+    EXPECT_EQ(look.body.cloth.value().n, "1_ZA_T_Shirt/ZA_T_Shirt_Default");
+    EXPECT_EQ(look.body.cloth.value().shaderElements.shaderColorElements.at(0).c, "#888A8D01");
     const std::string hat = model::CatalogueIdOf(model::CatalogueHats(), "hat_Beanie");
-    EXPECT_EQ(look.head.accessoriesList.hat.n, hat);
-    const auto worn = vera.Ask([&] { return avatar_api::AssetHandler::ParseAccessory(look.head.accessoriesList.hat); });
+    EXPECT_EQ(look.head.accessoriesList.value().hat.n, hat);
+    const auto worn =
+        vera.Ask([&] { return avatar_api::AssetHandler::ParseAccessory(look.head.accessoriesList.value().hat); });
     ASSERT_TRUE(worn);
     EXPECT_EQ(worn->modelPath, "Hat_Beanie");
 }

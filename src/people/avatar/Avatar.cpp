@@ -47,17 +47,6 @@ bool IsMirrorOrLocal(AvatarTypeEnum type) {
     return type == AvatarTypeEnum::Local || type == AvatarTypeEnum::Mirror;
 }
 
-/// The built-in template of an accessory: "Hats/hat_Cap" and the like. Names from a look resolve only among them.
-scene::Template AccessoryTemplate(std::string_view folder, std::string_view name) {
-    if (!model::IsResourceName(name)) return {};
-    std::string cleaned(name);
-    for (std::string_view extension : {".fbx", ".glb"}) {
-        for (size_t at; (at = cleaned.find(extension)) != std::string::npos;) cleaned.erase(at, extension.size());
-    }
-    if (auto found = scene::FindTemplate(fmt::format("{}/{}", folder, cleaned))) return found;
-    return folder == "Beard" ? scene::Template{} : scene::FindTemplate(cleaned);
-}
-
 }  // namespace
 
 Event<const model::AvatarLook&>& Avatar::onConfigUpdated() {
@@ -247,16 +236,20 @@ void Avatar::_loadAccessories() {
     using avatar_api::AvatarConverterList;
     const bool byCatalogue = model::EditorVersionNewerThan(look, 0, 98, 5);
 
-    model::Hat& hat = look.head.accessoriesList.hat;
+    // A look without an accessory list wears neither hat nor glasses.
+    const model::AccessoriesList worn = look.head.accessoriesList.value_or(model::AccessoriesList{});
+    const model::Hat& hat = worn.hat;
+    const std::string& keyColor = model::KeyColorOf(look);
     const std::string hatName =
         byCatalogue ? OldName(AvatarConverterList::AvatarConverterListHeadWearElements(), hat.n) : hat.modelName;
     const auto hatStyle = avatar_api::AssetHandler::ParseAccessory(hat);
-    const Ref<Node> hatObject = _loadAccessory("Hats", hatName, hatStyle ? hatStyle->modelPath : std::string());
+    AvatarResourcesList& resources = AvatarConfigLoader::ResourcesList();
+    const Ref<Node> hatObject =
+        _loadAccessory("Hats", hatName, hatStyle ? hatStyle->modelPath : std::string(), &AvatarResourcesList::GetHat);
     if (hatObject) {
         model::ShaderElements values;
         if (hatStyle && !hatStyle->textureName.empty() && hatStyle->shaderElements) values = *hatStyle->shaderElements;
-        if (!look.keyColor.c.empty())
-            model::SetValue(values, model::ShaderColorElement{"_KeyColor", look.keyColor.c}, false);
+        if (!keyColor.empty()) model::SetValue(values, model::ShaderColorElement{"_KeyColor", keyColor}, false);
         model::SetValue(values, model::ShaderColorElement{"_ColorCloth", "#ffffffff"}, true);
         model::SetValue(values, model::ShaderColorElement{"_SecondaryColor", "#ffffffff"}, true);
         model::SetBool(values, "_SecondaryColorOn", 0, true);
@@ -285,10 +278,11 @@ void Avatar::_loadAccessories() {
     const bool hairFits = !hatObject || (hatStyle ? hatStyle->isAddable : bool(hatObject->FindDeep("Addable")));
     if (hairFits) {
         const auto hairStyle = avatar_api::AssetHandler::ParseAccessory(hair);
-        if (const Ref<Node> hairObject = _loadAccessory("Haircuts", hairName.empty() ? hair.hairString : hairName,
-                                                        hairStyle ? hairStyle->modelPath : std::string())) {
+        if (const Ref<Node> hairObject =
+                _loadAccessory("Haircuts", hairName.empty() ? hair.hairString : hairName,
+                               hairStyle ? hairStyle->modelPath : std::string(), &AvatarResourcesList::GetHair)) {
             model::ShaderElements values = hair.shaderElements;
-            if (!look.keyColor.c.empty()) values.shaderColorElements.push_back(look.keyColor);
+            if (!keyColor.empty()) values.shaderColorElements.push_back(*look.keyColor);
             _applyShaderValues(*hairObject, values, _hairBlock);
             _attach(*hairObject);
             FitToHead(*hairObject, look.head.shapes);
@@ -298,44 +292,44 @@ void Avatar::_loadAccessories() {
     const auto& beard = look.head.beardElements.beardBoolElements;
     if (std::ranges::any_of(beard,
                             [](const model::BeardBoolElement& element) { return element.b && !element.n.empty(); })) {
-        if (const scene::Template source = AccessoryTemplate("Beard", "Beard")) {
+        if (const scene::Template source = resources.GetBeard("Beard")) {
             Node& beardObject = scene::Instantiate(source, {.parent = GetNode()});
             _attach(beardObject);
         }
     }
 
-    model::Accessory& shade = look.head.accessoriesList.shade;
+    const model::Accessory& shade = worn.shade;
     const std::string shadeName =
         byCatalogue ? OldName(AvatarConverterList::AvatarConverterListEyeWearElements(), shade.n) : shade.modelName;
     const auto shadeStyle = avatar_api::AssetHandler::ParseAccessory(shade);
-    if (const Ref<Node> shadeObject =
-            _loadAccessory("Shades", shadeName, shadeStyle ? shadeStyle->modelPath : std::string())) {
+    if (const Ref<Node> shadeObject = _loadAccessory(
+            "Shades", shadeName, shadeStyle ? shadeStyle->modelPath : std::string(), &AvatarResourcesList::GetShade)) {
         model::ShaderElements values;
-        if (!look.keyColor.c.empty()) values.shaderColorElements.push_back(look.keyColor);
+        if (!keyColor.empty()) values.shaderColorElements.push_back(*look.keyColor);
         _applyShaderValues(*shadeObject, values, _glassesBlock);
         _attach(*shadeObject);
         FitToHead(*shadeObject, look.head.shapes);
     }
 }
 
-Ref<Node> Avatar::_loadAccessory(std::string_view folder, const std::string& resource, const std::string& modelPath) {
+Ref<Node> Avatar::_loadAccessory(std::string_view folder, const std::string& resource, const std::string& modelPath,
+                                 ResourceLookup fallback) {
     std::shared_ptr<scene::Template> found;
     if (!modelPath.empty() && model::IsResourceName(modelPath)) {
-        std::string cleaned = modelPath;
-        for (std::string_view extension : {".fbx", ".glb"}) {
-            for (size_t at; (at = cleaned.find(extension)) != std::string::npos;) cleaned.erase(at, extension.size());
-        }
-        found = avatar_api::AssetCache::LoadResource<scene::Template>(fmt::format("{}/{}", folder, cleaned));
+        found = avatar_api::AssetCache::LoadResource<scene::Template>(
+            fmt::format("{}/{}", folder, model::WithoutModelExtensions(modelPath)));
     }
     scene::Template source = found ? *found : scene::Template{};
-    if (!source && !resource.empty()) source = AccessoryTemplate(folder, resource);
-    if (!source && !modelPath.empty()) source = AccessoryTemplate(folder, modelPath);
+    AvatarResourcesList& resources = AvatarConfigLoader::ResourcesList();
+    if (!source && !resource.empty()) source = (resources.*fallback)(resource);
+    if (!source && !modelPath.empty()) source = (resources.*fallback)(modelPath);
     if (!source) return nullptr;
     return scene::Instantiate(source, {.parent = GetNode()});
 }
 
 void Avatar::_applyShaderValues(Node& accessory, model::ShaderElements group, graphics::PropertyBlock& block) {
-    const std::string key = _look.keyColor.c.empty() ? kDefaultKeyColor : _look.keyColor.c;
+    const std::string& own = model::KeyColorOf(_look);
+    const std::string key = own.empty() ? kDefaultKeyColor : own;
     model::SetValue(group, model::ShaderColorElement{"_KeyColor", key}, true);
     for (const Ref<graphics::Renderer>& renderer : accessory.GetAllInChildren<graphics::Renderer>(scene::Search::All)) {
         for (int index = 0; index < int(renderer->materials.size()); ++index)

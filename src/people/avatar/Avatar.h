@@ -75,7 +75,10 @@ private:
     Task<> _build(bool instant);
     void _buildNow();
     void _loadAccessories();
-    Ref<scene::Node> _loadAccessory(std::string_view folder, const std::string& resource, const std::string& modelPath);
+    using ResourceLookup = scene::Template (AvatarResourcesList::*)(std::string_view);
+    /// From the style's model, or else from the built-in resources.
+    Ref<scene::Node> _loadAccessory(std::string_view folder, const std::string& resource, const std::string& modelPath,
+                                    ResourceLookup fallback);
     void _applyShaderValues(scene::Node& accessory, model::ShaderElements group, graphics::PropertyBlock& block);
     void _attach(scene::Node& accessory);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/model/user/LookRules.h"
+#include "platform/base/Json.h"
 
 namespace atrium::model {
 namespace {
@@ -55,10 +56,10 @@ TEST(LookRules, ALookSplitsIntoThePersonAndWhatIsWornAndMergesBack) {
     look.head.shapes = {{"fs_round", 40}};
     look.head.shaderElements.shaderColorElements = {{"_ColorSkin", "#C08060FF"}, {"_ColorLipstickDark", "#AA0000FF"}};
     look.head.shaderElements.shaderBoolElements = {{"_MakeUp", 1}, {"_Frackles", 1}};
-    look.head.accessoriesList.hat.n = "hat";
+    look.head.accessoriesList = AccessoriesList{.hat = {{.n = "hat"}}};
     look.body.shapes = {{"vcut", 100}, {"vcut_deep", 50}, {"fat", 30}};
-    look.body.cloth.n = "shirt";
-    look.keyColor = {"_KeyColor", "#0F7B7BFF"};
+    look.body.cloth = Cloth{{.n = "shirt"}};
+    look.keyColor = ShaderColorElement{"_KeyColor", "#0F7B7BFF"};
 
     AvatarLook style = look;
     StripToStyle(style);
@@ -67,23 +68,60 @@ TEST(LookRules, ALookSplitsIntoThePersonAndWhatIsWornAndMergesBack) {
     EXPECT_EQ(style.head.shaderElements.shaderColorElements[0].n, "_ColorLipstickDark");
     ASSERT_EQ(style.body.shapes.size(), 1u);
     EXPECT_EQ(style.body.shapes[0].n, "vcut");
+    std::vector<Shape> shapes = look.body.shapes;
+    RemoveValueFromList(shapes, "vcut", false, false);
+    EXPECT_EQ(shapes.size(), 1u) << "Without an exact match, a name takes all that begin with it";
 
     AvatarLook identity = look;
     StripToIdentity(identity);
     EXPECT_EQ(identity.head.shaderElements.shaderColorElements.size(), 1u);
     EXPECT_EQ(identity.head.shaderElements.shaderBoolElements.size(), 1u);
     EXPECT_EQ(identity.body.shapes.size(), 2u);
-    EXPECT_TRUE(identity.head.accessoriesList.hat.n.empty() && identity.body.cloth.n.empty());
+    EXPECT_FALSE(identity.head.accessoriesList || identity.body.cloth);
+    EXPECT_EQ(KeyColorOf(identity), "#0F7B7BFF");
 
-    const auto merged = MergeIdentityAndStyle(&identity, &style);
+    const auto merged = MergeWithStyle(identity, &style);
     ASSERT_TRUE(merged);
     EXPECT_EQ(merged->head.shapes.size(), 1u);
-    EXPECT_EQ(merged->head.accessoriesList.hat.n, "hat");
-    EXPECT_EQ(merged->body.cloth.n, "shirt");
-    EXPECT_EQ(merged->keyColor.c, "#0F7B7BFF");
+    EXPECT_EQ(merged->head.accessoriesList.value().hat.n, "hat");
+    EXPECT_EQ(merged->body.cloth.value().n, "shirt");
+    EXPECT_EQ(KeyColorOf(*merged), "#0F7B7BFF");
     EXPECT_EQ(merged->head.shaderElements.shaderColorElements.size(), 2u);
     EXPECT_FALSE(MergeIdentityAndStyle(nullptr, &style));
-    EXPECT_EQ(MergeIdentityAndStyle(&identity, nullptr)->head.shapes.size(), 1u);
+    EXPECT_FALSE(identity.head.accessoriesList) << "The inputs stay as they were";
+    // A merge works on copies, which miss nothing: what neither half has comes out empty.
+    const auto alone = MergeIdentityAndStyle(&identity, nullptr);
+    EXPECT_EQ(alone->head.shapes.size(), 1u);
+    EXPECT_TRUE(alone->head.accessoriesList && alone->body.cloth);
+    const auto blank = MergeWithIdentity(AvatarLook{}, &identity);
+    EXPECT_TRUE(blank->head.accessoriesList && blank->body.cloth && blank->keyColor);
+    EXPECT_EQ(KeyColorOf(*blank), "");
+}
+
+TEST(LookRules, WhatALookLacksIsWrittenAsNullAndReadBackAsMissing) {
+    AvatarLook identity;
+    identity.head.accessoriesList.emplace();
+    identity.body.cloth.emplace();
+    const Value written = ToValue(StripToIdentity(identity));
+    for (const Value& part : {written["head"]["accessoriesList"], written["body"]["cloth"], written["keyColor"]})
+        EXPECT_TRUE(part.IsNull()) << WriteJson(written);
+
+    // Looks stored before: with every part, with empty ones, with nulls, and without the keys.
+    const std::pair<const char*, bool> stored[] = {
+        {R"({"head":{"accessoriesList":{"hat":{"n":"h"}}},"body":{"cloth":{"n":"s"}},)"
+         R"("keyColor":{"n":"_KeyColor","c":"#FFFFFFFF"}})",
+         true},
+        {R"({"head":{"accessoriesList":{"hat":{},"shade":{}}},"body":{"cloth":{}},"keyColor":{"n":"","c":""}})", true},
+        {R"({"head":{"accessoriesList":null},"body":{"cloth":null},"keyColor":null})", false},
+        {R"({"head":{},"body":{},"uid":"preset"})", false},
+    };
+    for (const auto& [json, isWorn] : stored) {
+        const AvatarLook read = FromJson<AvatarLook>(json);
+        EXPECT_EQ(bool(read.head.accessoriesList), isWorn) << json;
+        EXPECT_EQ(bool(read.body.cloth), isWorn) << json;
+        EXPECT_EQ(bool(read.keyColor), isWorn) << json;
+        EXPECT_EQ(ToJson(FromJson<AvatarLook>(ToJson(read))), ToJson(read)) << json;
+    }
 }
 
 TEST(LookRules, OnlyPlainRelativeNamesMayNameAResource) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/model/Record.h"
 
-// How an avatar looks. The short field names are its JSON keys: `n` names a shader property or a blend shape.
+// How an avatar looks. The short field names are its JSON keys: `n` names a shader property or a blend shape. What
+// an identity leaves to its styles may be missing, and is written as null.
 namespace atrium::model {
 
 struct Shape {
@@ -85,14 +87,16 @@ struct Head {
     ShaderElements shaderElements;
     HairElements hairElements;
     BeardElements beardElements;
-    AccessoriesList accessoriesList;
+    /// None in an identity.
+    std::optional<AccessoriesList> accessoriesList;
     void ListFields(Fields& fields);
 };
 
 struct Body {
     std::vector<Shape> shapes;
     std::vector<ShaderColorElement> shaderColorElements;
-    Cloth cloth;
+    /// None in an identity.
+    std::optional<Cloth> cloth;
     void ListFields(Fields& fields);
 };
 
@@ -102,7 +106,7 @@ struct AvatarLook {
     int lastModified = 0;
     Head head;
     Body body;
-    ShaderColorElement keyColor;
+    std::optional<ShaderColorElement> keyColor;
     void ListFields(Fields& fields);
 };
 

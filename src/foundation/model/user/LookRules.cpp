@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "foundation/core/json/JsonConverters.h"
+
 namespace atrium::model {
 
 namespace {
@@ -140,6 +142,10 @@ ATRIUM_LOOK_LISTS(ShaderTextureElement)
 ATRIUM_LOOK_LISTS(BeardBoolElement)
 #undef ATRIUM_LOOK_LISTS
 
+AvatarLook CloneLook(const AvatarLook& look) {
+    return core::ObjectExtensions::CloneObjectEngineJson(look);
+}
+
 AvatarLook& StripToStyle(AvatarLook& look) {
     look.head.shapes.clear();
     ShaderElements& skin = look.head.shaderElements;
@@ -156,16 +162,16 @@ AvatarLook& StripToIdentity(AvatarLook& look) {
     SkipAttributes(kSkinFloatAttributes, skin.shaderFloatElements);
     SkipAttributes(kSkinBoolAttributes, skin.shaderBoolElements);
     RemoveValuesFromList(look.body.shapes, kBodyShapeAttributes, true, false);
-    look.head.accessoriesList = {};
-    look.body.cloth = {};
+    look.head.accessoriesList.reset();
+    look.body.cloth.reset();
     return look;
 }
 
 std::optional<AvatarLook> MergeIdentityAndStyle(const AvatarLook* identity, const AvatarLook* style) {
     if (!identity) return std::nullopt;
-    AvatarLook merged = *identity;
+    AvatarLook merged = CloneLook(*identity);
     if (!style) return merged;
-    AvatarLook worn = *style;
+    AvatarLook worn = CloneLook(*style);
     StripToStyle(worn);
     merged.head.accessoriesList = worn.head.accessoriesList;
     merged.head.shaderElements = Merge(merged.head.shaderElements, &worn.head.shaderElements);
@@ -173,6 +179,11 @@ std::optional<AvatarLook> MergeIdentityAndStyle(const AvatarLook* identity, cons
     merged.body.shaderColorElements = worn.body.shaderColorElements;
     merged.keyColor = worn.keyColor;
     return merged;
+}
+
+const std::string& KeyColorOf(const AvatarLook& look) {
+    static const std::string kNone;
+    return look.keyColor ? look.keyColor->c : kNone;
 }
 
 bool IsResourceName(std::string_view name) {
@@ -186,6 +197,13 @@ bool IsResourceName(std::string_view name) {
         start = end + 1;
     }
     return true;
+}
+
+std::string WithoutModelExtensions(std::string name) {
+    for (std::string_view extension : {".fbx", ".glb"}) {
+        for (size_t at; (at = name.find(extension)) != std::string::npos;) name.erase(at, extension.size());
+    }
+    return name;
 }
 
 }  // namespace atrium::model

@@ -43,16 +43,33 @@ void SkipAttributes(std::span<const std::string_view> prefixes, std::vector<Elem
 template <class Element>
 void RemoveValuesFromList(std::vector<Element>& list, std::span<const std::string_view> names, bool exactMatch,
                           bool exclusive);
+template <class Element>
+void RemoveValueFromList(std::vector<Element>& list, std::string_view name, bool exactMatch, bool exclusive) {
+    RemoveValuesFromList(list, std::span(&name, 1), exactMatch, exclusive);
+}
 
+/// A deep copy in which nothing is missing: an absent part comes out empty.
+AvatarLook CloneLook(const AvatarLook& look);
 /// Keeps only what is worn.
 AvatarLook& StripToStyle(AvatarLook& look);
 /// Keeps only the person.
 AvatarLook& StripToIdentity(AvatarLook& look);
-/// The identity's person in the style's clothes; copies, the inputs stay as they are. Nothing without an identity.
+/// The identity's person in the style's clothes, from copies: the inputs stay as they are, and the result misses no
+/// part. Nothing without an identity.
 std::optional<AvatarLook> MergeIdentityAndStyle(const AvatarLook* identity, const AvatarLook* style);
+inline std::optional<AvatarLook> MergeWithStyle(const AvatarLook& look, const AvatarLook* style) {
+    return MergeIdentityAndStyle(&look, style);
+}
+inline std::optional<AvatarLook> MergeWithIdentity(const AvatarLook& look, const AvatarLook* identity) {
+    return MergeIdentityAndStyle(identity, &look);
+}
+/// The look's key colour, or an empty text.
+const std::string& KeyColorOf(const AvatarLook& look);
 
 /// Whether a name from a look (a model, a texture) may be looked up among the built-in resources: a relative path
 /// without "." or ".." segments or back-slashes.
 bool IsResourceName(std::string_view name);
+/// Without any ".fbx" or ".glb": model files are known by their names alone.
+std::string WithoutModelExtensions(std::string name);
 
 }  // namespace atrium::model

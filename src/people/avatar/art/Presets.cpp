@@ -155,14 +155,16 @@ model::AvatarLook LookOf(const Person& person) {
             std::ranges::any_of(person.beard, [&](const char* name) { return std::string_view(name) == part; });
         look.head.beardElements.beardBoolElements.push_back({part, grows && *part});
     }
-    look.head.accessoriesList.shade.n = model::CatalogueIdOf(model::CatalogueShades(), person.glasses);
-    look.head.accessoriesList.shade.modelName = person.glasses;
-    look.head.accessoriesList.hat.n = model::CatalogueIdOf(model::CatalogueHats(), person.hat);
-    look.head.accessoriesList.hat.modelName = person.hat;
+    model::AccessoriesList& worn = look.head.accessoriesList.emplace();
+    worn.shade.n = model::CatalogueIdOf(model::CatalogueShades(), person.glasses);
+    worn.shade.modelName = person.glasses;
+    worn.hat.n = model::CatalogueIdOf(model::CatalogueHats(), person.hat);
+    worn.hat.modelName = person.hat;
     look.body.shapes = person.body;
-    look.body.cloth.n = model::kDefaultShirt;
-    look.body.cloth.motive = person.motive;
-    look.body.cloth.shaderElements.shaderColorElements = {{"_ColorCloth", person.shirt}};
+    model::Cloth& shirt = look.body.cloth.emplace();
+    shirt.n = model::kDefaultShirt;
+    shirt.motive = person.motive;
+    shirt.shaderElements.shaderColorElements = {{"_ColorCloth", person.shirt}};
     return look;
 }
 

@@ -97,11 +97,12 @@ void AvatarBody::_bakeMesh() {
 
 void AvatarBody::_setMaterial(const model::AvatarLook& look) {
     model::ShaderElements elements;
-    const auto& cloth = look.body.cloth.shaderElements;
-    const bool clothHasValues = !cloth.shaderColorElements.empty() || !cloth.shaderFloatElements.empty() ||
-                                !cloth.shaderBoolElements.empty() || !cloth.shaderTextureElements.empty();
+    const model::Cloth cloth = look.body.cloth.value_or(model::Cloth{});
+    const model::ShaderElements& clothValues = cloth.shaderElements;
+    const bool clothHasValues = !clothValues.shaderColorElements.empty() || !clothValues.shaderFloatElements.empty() ||
+                                !clothValues.shaderBoolElements.empty() || !clothValues.shaderTextureElements.empty();
     if (clothHasValues) {
-        elements = cloth;
+        elements = clothValues;
     } else {
         elements.shaderColorElements = look.body.shaderColorElements;
     }
@@ -117,7 +118,7 @@ void AvatarBody::_setMaterial(const model::AvatarLook& look) {
         for (int index = 0; index < int(renderer->materials.size()); ++index)
             MaterialUtil::ApplyShaderElements(elements, *renderer, _skinBlock, index, false);
     }
-    if (!look.body.cloth.motive.empty()) _motive = Run(_loadMotive(look.body.cloth.motive, look.lastModified));
+    if (!cloth.motive.empty()) _motive = Run(_loadMotive(cloth.motive, look.lastModified));
 }
 
 Task<> AvatarBody::_loadMotive(std::string motiveId, int lookLastModified) {

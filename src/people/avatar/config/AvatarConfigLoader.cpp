@@ -18,6 +18,16 @@ namespace atrium::avatar {
 namespace {
 
 struct LoaderState {
+    AvatarResourcesList resources{"Haircuts",
+                                  "Cloth",
+                                  "Beard",
+                                  "Hats",
+                                  "Shades",
+                                  model::CatalogueNames(model::CatalogueHaircuts(), model::kRandomHaircuts),
+                                  {"Cloth"},
+                                  {"Beard"},
+                                  model::CatalogueNames(model::CatalogueHats(), model::kRandomHats),
+                                  model::CatalogueNames(model::CatalogueShades(), model::kRandomShades)};
     std::optional<std::vector<model::AvatarPreset>> presets;
     bool isPresetsUpdated = false;
     HeadShapeBaking baker;
@@ -58,14 +68,8 @@ const std::vector<std::string>& AvatarConfigLoader::sourceStringsBeard() {
     return names;
 }
 
-const AvatarResourceNames& AvatarConfigLoader::ResourcesList() {
-    static const AvatarResourceNames names{
-        .hair = model::CatalogueNames(model::CatalogueHaircuts(), model::kRandomHaircuts),
-        .cloth = {"Cloth"},
-        .beard = {"Beard"},
-        .hats = model::CatalogueNames(model::CatalogueHats(), model::kRandomHats),
-        .shades = model::CatalogueNames(model::CatalogueShades(), model::kRandomShades)};
-    return names;
+AvatarResourcesList& AvatarConfigLoader::ResourcesList() {
+    return State().resources;
 }
 
 std::optional<std::vector<model::AvatarPreset>>& AvatarConfigLoader::presets() {
@@ -143,13 +147,14 @@ model::AvatarLook AvatarConfigLoader::GetFakeLook() {
     for (auto& element : head.shaderColorElements) element.c = RandomColor(0.9f, 0.82f, 0.99f, 0.8f, 0.85f);
     for (auto& element : head.shaderBoolElements) element.f = std::nearbyint(Between(0, 0.9f));
 
-    model::AccessoriesList& accessories = look.head.accessoriesList;
-    accessories.hat.modelName = Pick(ResourcesList().hats);
+    if (!look.head.accessoriesList) look.head.accessoriesList.emplace();
+    model::AccessoriesList& accessories = *look.head.accessoriesList;
+    accessories.hat.modelName = Pick(ResourcesList().Hats);
     if (Between(0, 1) > 0.4f) accessories.hat.modelName = "";
-    accessories.shade.modelName = Pick(ResourcesList().shades);
+    accessories.shade.modelName = Pick(ResourcesList().Shades);
     if (Between(0, 1) > 0.4f) accessories.shade.modelName = "";
 
-    look.head.hairElements.hairString = Pick(ResourcesList().hair);
+    look.head.hairElements.hairString = Pick(ResourcesList().Hair);
     for (auto& element : look.head.beardElements.beardBoolElements) element.b = Between(0, 1) > 0.9f;
     for (auto& element : look.head.hairElements.shaderElements.shaderColorElements)
         element.c = RandomColor(0.3f, 0.2f, 0.99f, 0.2f, 0.85f);

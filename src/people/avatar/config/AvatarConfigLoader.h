@@ -4,6 +4,7 @@
 #include <span>
 
 #include "foundation/model/avatar/AvatarPreset.h"
+#include "people/avatar/config/AvatarResourcesList.h"
 #include "platform/base/Task.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
 
@@ -28,13 +29,6 @@ public:
                            AvatarLayer thirdPersonLayer) = 0;
 };
 
-/// The names of the built-in avatar resources, by folder, that a look falls back to.
-struct AvatarResourceNames {
-    std::string hairPath = "Haircuts", clothPath = "Cloth", beardPath = "Beard", hatsPath = "Hats",
-                shadesPath = "Shades";
-    std::vector<std::string> hair, cloth, beard, hats, shades;
-};
-
 /// Bakes what a generator's weighted blend shapes make of the head into a displacement texture for the target's
 /// mesh; null when it cannot. The level of detail provides it.
 using HeadShapeBaking = std::function<std::shared_ptr<graphics::Texture>(
@@ -48,8 +42,9 @@ public:
     static constexpr const char* DeltaTexture = "_DeltaTexture";
     static const std::vector<std::string>& sourceStringsFace();
     static const std::vector<std::string>& sourceStringsBeard();
-    /// 18 haircuts, the one cloth and beard, 6 hats and 7 pairs of glasses.
-    static const AvatarResourceNames& ResourcesList();
+    /// 18 haircuts, the one cloth and beard, 6 hats and 7 pairs of glasses, in the folders "Haircuts", "Cloth",
+    /// "Beard", "Hats" and "Shades".
+    static AvatarResourcesList& ResourcesList();
     /// The sample look, in JSON.
     static const std::string& testConfig();
 

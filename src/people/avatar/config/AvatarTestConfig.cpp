@@ -68,8 +68,10 @@ model::AvatarLook SampleLook() {
         beard.push_back({name, false});
 
     const std::string hat = model::CatalogueHats().front().name, shade = model::CatalogueShades().front().name;
-    look.head.accessoriesList.hat.n = look.head.accessoriesList.hat.modelName = hat;
-    look.head.accessoriesList.shade.n = look.head.accessoriesList.shade.modelName = shade;
+    model::AccessoriesList& worn = look.head.accessoriesList.emplace();
+    worn.hat.n = worn.hat.modelName = hat;
+    worn.shade.n = worn.shade.modelName = shade;
+    look.body.cloth.emplace();
     for (const char* name : {"arm_in", "fat", "fem", "male", "v_cut", "breath_in", "breath_out"})
         look.body.shapes.push_back({name, 0});
     return look;

@@ -100,11 +100,11 @@ TEST_F(ConfigLoader, GeneratedLooksAreIndependentAndPlausible) {
             EXPECT_EQ(color.c.size(), 6u);
             EXPECT_EQ(color.c.find_first_not_of("0123456789ABCDEF"), std::string::npos) << color.c;
         }
-        const std::string& hat = each.head.accessoriesList.hat.modelName;
-        const auto& hats = AvatarConfigLoader::ResourcesList().hats;
+        const std::string& hat = each.head.accessoriesList.value().hat.modelName;
+        const auto& hats = AvatarConfigLoader::ResourcesList().Hats;
         EXPECT_TRUE(hat.empty() || std::ranges::find(hats, hat) != hats.end()) << hat;
     }
-    EXPECT_EQ(AvatarConfigLoader::ResourcesList().hair.size(), 18u);
+    EXPECT_EQ(AvatarConfigLoader::ResourcesList().Hair.size(), 18u);
 
     AvatarConfigLoader::UpdatePresets(std::nullopt);
     EXPECT_FALSE(AvatarConfigLoader::presets());

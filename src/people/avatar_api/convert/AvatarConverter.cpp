@@ -129,7 +129,9 @@ const Pairs& AvatarConverterList::AvatarConverterListHaircutsElements() {
 }
 
 model::AvatarPreset& AvatarConverter::InitLists(model::AvatarPreset& look) {
-    // The look's groups and lists always exist here; an absent one reads as empty.
+    // The groups and lists exist already, as empty ones; only what an identity leaves out may be missing.
+    if (!look.body.cloth) look.body.cloth.emplace();
+    if (!look.head.accessoriesList) look.head.accessoriesList.emplace();
     return look;
 }
 
@@ -158,7 +160,7 @@ model::AvatarPreset& AvatarConverter::ConvertAvatar(model::AvatarPreset& look) {
         }
     }
 
-    model::Cloth& cloth = look.body.cloth;
+    model::Cloth& cloth = *look.body.cloth;
     Retune(cloth.shaderElements.shaderFloatElements, &model::ShaderFloatElement::f,
            AvatarConverterList::AvatarConverterListClothShaderFloatElements());
     AddMissing(cloth.shaderElements.shaderColorElements, {"_ColorCloth", "#FFFFFF00"});
@@ -179,8 +181,8 @@ model::AvatarPreset& AvatarConverter::ConvertAvatar(model::AvatarPreset& look) {
     beard.beardShaderElements.shaderColorElements = hair.shaderColorElements;
     beard.beardShaderElements.shaderFloatElements = hair.shaderFloatElements;
 
-    ReplaceOldName(look.head.accessoriesList.shade.n, AvatarConverterList::AvatarConverterListEyeWearElements());
-    ReplaceOldName(look.head.accessoriesList.hat.n, AvatarConverterList::AvatarConverterListHeadWearElements());
+    ReplaceOldName(look.head.accessoriesList->shade.n, AvatarConverterList::AvatarConverterListEyeWearElements());
+    ReplaceOldName(look.head.accessoriesList->hat.n, AvatarConverterList::AvatarConverterListHeadWearElements());
     ReplaceOldName(look.head.hairElements.hairString, AvatarConverterList::AvatarConverterListHaircutsElements());
 
     look.uid.clear();

@@ -181,8 +181,10 @@ Task<bool> Inventory::ClearInventoryLists() {
 Task<> Inventory::ParsePresetAsync(model::AvatarPreset preset) {
     if (!co_await ClearInventoryLists()) co_return;
     const model::Head& head = preset.head;
-    co_await AddWorn(head.accessoriesList.hat, false);
-    co_await AddWorn(head.accessoriesList.shade, false);
+    if (head.accessoriesList) {
+        co_await AddWorn(head.accessoriesList->hat, false);
+        co_await AddWorn(head.accessoriesList->shade, false);
+    }
     if (!head.hairElements.hairString.empty()) co_await AddWorn(head.hairElements, true);
     OnUpdate()();
 }

@@ -25,7 +25,7 @@ TEST_F(AvatarBackEnd, TheLookAndThePresetsComeWithTheLoginsToken) {
     const model::AvatarPreset look = sim.Await(AvatarApiFacade::GetCurrent()).value();
     EXPECT_EQ(look.name, "Hana");
     EXPECT_FALSE(look.head.hairElements.hairString.empty());
-    EXPECT_FALSE(look.head.accessoriesList.shade.n.empty());
+    EXPECT_FALSE(look.head.accessoriesList.value().shade.n.empty());
     const model::AvatarPresets presets = sim.Await(AvatarApiFacade::GetPresetsAll()).value();
     EXPECT_GE(presets.presets.size(), 8u);
     EXPECT_EQ(TakeCalls(), "GET /avatar/current\nGET /avatar/presets");
@@ -146,7 +146,7 @@ TEST_F(AvatarBackEnd, IdsFromPeersStayOneSegmentAndNameNoOtherFile) {
     EXPECT_THROW(sim.Await(AvatarApiFacade::GetMediaUrl("..", "m1")), std::invalid_argument);
 
     // An answer without its status in the body is not trusted; the user's own motive is found by the back end.
-    const std::string own = sim.Await(AvatarApiFacade::GetCurrent()).value().body.cloth.motive;
+    const std::string own = sim.Await(AvatarApiFacade::GetCurrent()).value().body.cloth.value().motive;
     EXPECT_EQ(sim.Await(AvatarApiFacade::GetMediaUrl("host", own)), "/Users/host/avatar/upload/cloth/" + own + ".png");
     Answer("/avatar/media/user/host/cloth/" + own, 200, R"({"data":{"imageUrl":"/elsewhere.png"}})");
     EXPECT_EQ(sim.Await(AvatarApiFacade::GetMediaUrl("host", own)), "/Users/host/avatar/upload/cloth/" + own + ".jpg");

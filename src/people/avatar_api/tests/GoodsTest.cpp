@@ -78,32 +78,38 @@ TEST_F(AvatarBackEnd, AnOlderLookIsConvertedOnceAndForAll) {
     model::AvatarPreset look;
     look.uid = "old";
     look.editorVersion = "0.90.1";
-    look.body.cloth.n = "Za_Shirt_ Primary A";
+    look.body.cloth.emplace().n = "Za_Shirt_ Primary A";
     look.body.shapes = {{"clo_ex_00_breath_i", 30}, {"clo_00_hangin", 20}, {"clo_00_fa", 12}};
     look.head.shaderElements.shaderColorElements = {{"_ColorNails", "#11223344"}, {"_ColorSSS", "#000000FF"}};
-    look.head.accessoriesList.shade.n = "Shades_Pilot";
-    look.head.accessoriesList.hat.n = "Hat_Cap";  // a package's file holds it: it stays
+    // A package's file holds the hat: it stays.
+    look.head.accessoriesList = model::AccessoriesList{.hat = {{.n = "Hat_Cap"}}, .shade = {.n = "Shades_Pilot"}};
     look.head.hairElements.hairString = "Haircut_Bun";
     look.head.beardElements.beardBoolElements = {{"", true}, {"_BeardCheek", true}, {"_BeardChin", true}};
 
     AvatarConverter::ConvertAvatar(look);
     const std::string once = ToJson(look);
     EXPECT_EQ(ToJson(AvatarConverter::ConvertAvatar(look)), once);
-    EXPECT_EQ(look.body.cloth.n, model::kDefaultShirt);
-    EXPECT_EQ(look.body.cloth.shaderElements.shaderColorElements[0].c, "#CC213101");
+    EXPECT_EQ(look.body.cloth.value().n, model::kDefaultShirt);
+    EXPECT_EQ(look.body.cloth->shaderElements.shaderColorElements[0].c, "#CC213101");
     EXPECT_EQ(ToJson(look.body.shapes), R"([{"n":"breath_in","v":0.0},{"n":"hanging","v":0.0},{"n":"fat","v":12.0}])");
     EXPECT_EQ(look.head.shaderElements.shaderColorElements[0].c, "#11223344");
     EXPECT_EQ(look.head.shaderElements.shaderColorElements[1].c, "#781A1A00");
-    EXPECT_EQ(look.head.accessoriesList.shade.n, model::CatalogueIdOf(model::CatalogueShades(), "Shades_Pilot"));
-    EXPECT_EQ(look.head.accessoriesList.hat.n, "Hat_Cap");
+    EXPECT_EQ(look.head.accessoriesList.value().shade.n,
+              model::CatalogueIdOf(model::CatalogueShades(), "Shades_Pilot"));
+    EXPECT_EQ(look.head.accessoriesList->hat.n, "Hat_Cap");
     EXPECT_EQ(look.head.hairElements.hairString, model::CatalogueIdOf(model::CatalogueHaircuts(), "Haircut_Bun"));
     EXPECT_EQ(ToJson(look.head.beardElements.beardBoolElements),
               R"([{"n":"","b":false},{"n":"_BeardCheek","b":false},{"n":"_BeardChin","b":true}])");
     EXPECT_EQ(std::tuple(look.uid, look.editorVersion, look.lastModified), std::tuple("", "0.98.5", 0));
 
     model::AvatarPreset blank;
-    blank.body.cloth.n = "Za_Shirt_Primary A";  // no blank after the underscore: not an old shirt
-    EXPECT_EQ(AvatarConverter::ConvertAvatar(blank).body.cloth.n, "Za_Shirt_Primary A");
+    blank.body.cloth.emplace().n = "Za_Shirt_Primary A";  // no blank after the underscore: not an old shirt
+    EXPECT_EQ(AvatarConverter::ConvertAvatar(blank).body.cloth.value().n, "Za_Shirt_Primary A");
+    // What an identity leaves out is made, as an old look's empty parts are: the default shirt, and nothing worn.
+    model::AvatarPreset identity;
+    AvatarConverter::ConvertAvatar(identity);
+    EXPECT_EQ(identity.body.cloth.value().n, model::kDefaultShirt);
+    EXPECT_EQ(identity.head.accessoriesList.value().hat.n, "");
 }
 
 /// Counts the requests of one route.
@@ -181,7 +187,7 @@ TEST_F(AvatarBackEnd, APresetBecomesTheInventoryAndLeavesOtherListsAlone) {
     sim.Await(VirtualGoods::Init());
     sim.Await(AvatarApiFacade::UserListAddItemToNewList("wishlist", "someday"));
     model::AvatarPreset preset = sim.Await(AvatarApiFacade::GetPresetsAll()).value().presets.at(2);
-    preset.head.accessoriesList.hat = {{.n = model::CatalogueHats()[3].id}};
+    preset.head.accessoriesList.value().hat = {{.n = model::CatalogueHats()[3].id}};
     int updates = 0;
     Inventory::OnUpdate().Add([&] { ++updates; });
     sim.Await(Inventory::ParsePresetAsync(preset));
