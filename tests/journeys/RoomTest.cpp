@@ -21,6 +21,7 @@
 #include "platform/base/Text.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/physics/Colliders.h"
+#include "platform/relay/SupportLogger.h"
 #include "platform/relay/Views.h"
 #include "platform/scene/Resources.h"
 #include "platform/toolkit/rig/Rig.h"
@@ -307,11 +308,19 @@ TEST(Room, OnlyTheMastersTimeOutSendsEveryoneBackToTheLobby) {
     EXPECT_NEAR(masterGone[0] - gone[0], 5, 0.3) << "the master's save has 5 s to get through";
 }
 
-TEST(Room, WithTheDebugInterfaceKeysTakeTheMasterLeaveAndSendEveryoneOut) {
+TEST(Room, InADebugSessionTheLogFollowsTheRoomAndKeysTakeTheMasterLeaveAndSendEveryoneOut) {
     Simulation sim;
-    sim.EditConfig("studio", {{"debugUi", true}});
+    sim.EditConfig("studio", {{"debugUi", true}, {"debug", true}});
     Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
     Client& guest = sim.Enter("guest", "Studio");
+    // Where each joined, and from the time that messages flow, the room service's news.
+    const std::string server = LinkOf(host).ServerAddress();
+    EXPECT_TRUE(host.log.Has(fmt::format("Joined room \"{}\" in region ", RoomOf(host))));
+    EXPECT_TRUE(host.log.Has(fmt::format(" Master:{} Proxy: Region:", server)));
+    EXPECT_TRUE(host.log.Has(fmt::format(" NS:{} Server:{})", server, server)));
+    EXPECT_EQ(guest.log.Count("Joined Room (Room '"), 1);
+    EXPECT_TRUE(host.log.Has("entered: #3 '"));
+    EXPECT_TRUE(guest.Ask([] { return relay::SupportLogger::Kept()->IsBound(); }));
     user.PressKeys({xr::Key::LeftControl, xr::Key::M});
     EXPECT_TRUE(sim.RunUntil([&] { return LinkOf(user).IsMaster(); }, 3s));
 

@@ -1,5 +1,6 @@
 #include "app/room_flow/PhotonRoom.h"
 
+#include "app/lobby/LocationConfig.h"
 #include "foundation/core/diagnostics/CrashReport.h"
 #include "foundation/model/user/LoggedInIds.h"
 #include "foundation/model/wire/Vocabulary.h"
@@ -10,8 +11,11 @@
 #include "foundation/view/analytics/Analytics.h"
 #include "platform/base/App.h"
 #include "platform/relay/Client.h"
+#include "platform/scene/Scenes.h"
 #include "world/room/Connection.h"
 #include "world/room/IVoiceControl.h"
+#include "world/tooling/session/SessionController.h"
+#include "world/tooling/session/SpawnManager.h"
 
 namespace atrium::room_flow {
 
@@ -25,7 +29,9 @@ namespace {
 // Seconds after the location has loaded.
 constexpr float kMessageDelay = 2, kInitializedDelay = 4;
 /// After the saved tools have spawned.
-constexpr double kOpeningDelay = 7;
+constexpr float kOpeningDelay = 7;
+/// How often the wait for the location looks.
+constexpr double kPollSeconds = 0.1;
 constexpr float kRefreshPeriod = 30;
 /// A newcomer takes about this long to load the location and appear.
 constexpr float kSoundDelay = 10;
@@ -52,26 +58,41 @@ Task<> PhotonRoom::_enter() {
     if (location.LocationLoadFinished && _wasCreatedHere) co_return _enterAfresh();
 
     if (client.IsMaster()) client.CurrentRoom()->SetOpen(false);
-    if (SessionManager::IsDebug()) {
-        Log::Info("Joined Room ({} Master:{} Region:{} Version:{})", client.CurrentRoom()->ToString(),
-                  client.settings.server, client.settings.region, client.settings.appVersion);
+    const relay::Room& room = *client.CurrentRoom();
+    if (SessionManager::IsDebug()) Log::Info("Joined room \"{}\" in region {}", room.Name(), client.settings.region);
+    const auto& config = SessionManager::Current().SessionConfig;
+    if ((config && config->Debug) || App::Current().Options().isDebugBuild) {
+        // The room service is one server: it is the name server, the master and the room's server at once.
+        Log::Info("Joined Room ({} Master:{} Proxy:{} Region:{} Version:{} NS:{} Server:{})", room.ToString(),
+                  client.ServerAddress(), "", client.settings.region, client.settings.appVersion,
+                  client.settings.server, client.ServerAddress());
     }
     client.SetDispatching(false);
     if (!location.LocationLoadFinished && !location.IsLoading) co_await location.loader->LoadLocation();
+    Run(_waitUntilLoaded());
     if (auto& analytics = view::Analytics::Instance()) {
         analytics->ReportRoomJoined(client.CurrentRoom()->Name(), model::LoggedInIds::Current().LoggedInTeamId);
     }
     _armTimeouts();
+}
 
-    co_await Until([&] { return location.LocationLoadFinished; });
+Task<> PhotonRoom::_waitUntilLoaded() {
+    const auto voiceRuns = [] {
+        const auto* voice = FindPort<room::IVoiceControl>();
+        return voice && voice->IsRunning();
+    };
+    while (!scene::FindFirst<tooling::SpawnManager>() && !scene::FindFirst<lobby::LocationConfig>() &&
+           !scene::FindFirst<tooling::SessionController>() && !voiceRuns())
+        co_await Seconds(kPollSeconds);
+    const auto& location = session::LocationLoading::Current();
+    while (!location.LocationLoadFinished) co_await Seconds(kPollSeconds);
     OnEnter();
     Connection::Current().OnRoomLoadedCallback();
     CallAfter("_backupEnableMessages", kMessageDelay, {this, &PhotonRoom::_backupEnableMessages});
     CallAfter("_roomInitialized", kInitializedDelay, {this, &PhotonRoom::_roomInitialized});
 
-    co_await Until([] { return session::RestoreState::Current().isSpawningFinished; });
-    co_await Seconds(kOpeningDelay);
-    _openRoom();
+    while (!session::RestoreState::Current().isSpawningFinished) co_await Seconds(kPollSeconds);
+    CallAfter("_openRoom", kOpeningDelay, {this, &PhotonRoom::_openRoom});
 }
 
 /// The room has ended during a reconnection, and its tools with it. Staying would save the new, empty room over the
@@ -102,6 +123,10 @@ void PhotonRoom::_armTimeouts() {
 }
 
 void PhotonRoom::_backupEnableMessages() {
+    if (SessionManager::IsDebug()) {
+        supportLoggerComponent = scene::Node::Create("SupportLogger").Add<relay::SupportLogger>();
+        supportLoggerComponent->Bind(Client::Current());
+    }
     CancelCalls("_backupEnableMessages");
     OnStartListeningRoom();
     if (App::Current().Options().isDebugBuild) Log::Info("Start syncing");
@@ -166,6 +191,7 @@ void PhotonRoom::OnPlayerLeftRoom(relay::Player& player) {
 }
 
 void PhotonRoom::OnLeftRoom() {
+    supportLoggerComponent = {};
     StopRoutines();
     CancelCalls();
     _wasCreatedHere = false;

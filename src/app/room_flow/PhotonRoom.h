@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/relay/SupportLogger.h"
 #include "world/room/sync/RoomBehaviour.h"
 
 namespace atrium::room_flow {
@@ -10,6 +11,8 @@ class PhotonRoom : public room::RoomBehaviour {
 public:
     // In the order they are raised: on creation, when the location is there, when messages flow, and 2 s after that.
     Event<> OnReset, OnEnter, OnStartListeningRoom, OnRoomInitialized;
+    /// Only in debug sessions, from the time that messages flow.
+    Ref<relay::SupportLogger> supportLoggerComponent;
 
     static Ref<PhotonRoom>& Instance() { return Slot<Ref<PhotonRoom>>(); }
 
@@ -22,6 +25,7 @@ private:
     void OnPlayerLeftRoom(relay::Player& player) override;
 
     Task<> _enter();
+    Task<> _waitUntilLoaded();
     void _enterAfresh();
     void _armTimeouts();
     void _backupEnableMessages();

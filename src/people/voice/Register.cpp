@@ -32,6 +32,7 @@ public:
     void StopDissonance() override {
         if (auto handler = DissonanceHandler::Instance()) handler->StopDissonance();
     }
+    bool IsRunning() const override { return DissonanceHandler::isRunning(); }
     bool IsCaptureStalled() const override {
         auto comms = DissonanceHandler::DissonanceComms();
         return comms && comms->Capture() && !comms->Capture()->IsRecording();

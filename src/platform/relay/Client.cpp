@@ -87,6 +87,7 @@ bool Client::Probe() {
 bool Client::_open(bool logIn) {
     if (_state != ClientState::PeerCreated && _state != ClientState::Disconnected) return false;
     _link = Port<ITransport>().Connect(settings.server, settings.protocol, settings.keepAliveSeconds);
+    _serverAddress = settings.server;
     _state = ClientState::ConnectingToNameServer;
     _cause = _closingCause = DisconnectCause::None;
     _wantsLogin = logIn;

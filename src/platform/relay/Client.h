@@ -67,6 +67,8 @@ public:
     void Disconnect();
 
     ClientState State() const { return _state; }
+    /// The server of the current link, or of the last one; empty before the first.
+    const std::string& ServerAddress() const { return _serverAddress; }
     /// Why the last connection ended; `None` from the start of the next.
     DisconnectCause LastCause() const { return _cause; }
     /// Anything but `PeerCreated`, `Disconnecting` and `Disconnected`.
@@ -148,6 +150,7 @@ private:
     DisconnectCause _cause = DisconnectCause::None;
     DisconnectCause _closingCause = DisconnectCause::None;
     std::shared_ptr<Link> _link;
+    std::string _serverAddress;
     Bytes _nonce;
     Bytes _sessionKey;
     bool _wantsLogin = false;

@@ -1,5 +1,6 @@
 #include "platform/relay/Register.h"
 
+#include "platform/relay/SupportLogger.h"
 #include "platform/relay/Views.h"
 #include "platform/scene/Resources.h"
 
@@ -7,6 +8,7 @@ namespace atrium::relay {
 
 void Register() {
     scene::RegisterComponent<View>("View");
+    scene::RegisterComponent<SupportLogger>("SupportLogger");
     Views::Current();  // from now on it hears of every scene that loads
 }
 

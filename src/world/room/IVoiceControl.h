@@ -13,6 +13,8 @@ public:
     virtual Task<bool> CheckMic() = 0;
     virtual void StartDissonance() = 0;
     virtual void StopDissonance() = 0;
+    /// Its start-up has finished, in this room or an earlier one.
+    virtual bool IsRunning() const = 0;
     /// There is a microphone capture, and it is not recording.
     virtual bool IsCaptureStalled() const = 0;
     virtual void Reset(float delay) = 0;
