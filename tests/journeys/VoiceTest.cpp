@@ -19,6 +19,7 @@
 #include "tests/harness/Simulation.h"
 #include "tests/stage/Speech.h"
 #include "tools/room_tools/tests/InTheStudio.h"
+#include "tools/room_tools/watch/ToolWristWatch.h"
 #include "world/room/ILocalVoice.h"
 
 namespace atrium::test {
@@ -141,6 +142,15 @@ TEST(Voice, OthersHearTheSpeakerFromTheHeadSeeTheMarkAndTheMouthAndCountTheTime)
     for (size_t at = 0; at + 1920 <= left.size(); at += 1920)
         vowels.insert(voip::VowelAnalyser::Analyse(std::span(left).subspan(at, 1920), 48000).phoneme);
     EXPECT_GE(vowels.size(), 4u);
+    // What plays the voice bears the speaker's name, though only the voice diagnostics show it.
+    const auto label = user.Ask([&] {
+        const auto playback =
+            DissonanceHandler::DissonanceComms()->GetNode().Find("Player " + VoiceName(host) + " voice comms/Label");
+        return playback ? playback->GetInChildren<graphics::TextRenderer>(scene::Search::All) : nullptr;
+    });
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text, host.Ask([] { return relay::Client::Current().Me().Name(); }));
+    EXPECT_FALSE(label->GetNode().Parent()->IsActiveSelf());
 
     // The mark goes 0.3 s after the level falls, and the mouth closes.
     a.microphone->talking = false;
@@ -156,14 +166,19 @@ TEST(Voice, OthersHearTheSpeakerFromTheHeadSeeTheMarkAndTheMouthAndCountTheTime)
     sim.Run(1s);
     EXPECT_LT(JawOf(user, host), 0.06f);
 
-    // 95 s of speech, published every 2.5 s.
-    const double before = host.Ask([] { return Port<room::ILocalVoice>().SpeakSeconds(); });
+    // 95 s of speech, published every 2.5 s in whole seconds. The speaker's own wrist watch reads what was published.
+    const auto stopwatch =
+        host.Ask([] { return toolkit::Rig::PlayArea()->GetInChildren<SpeakerIndicator>(scene::Search::All); });
+    const double before = host.Ask([&] { return stopwatch->SpeakTime(); });
     a.microphone->talking = true;
     sim.frameSeconds = 0.05;
     sim.Run(Duration(95 - before - 0.3));
     a.microphone->talking = false;
     sim.Run(3s);
-    EXPECT_NEAR(host.Ask([] { return Port<room::ILocalVoice>().SpeakSeconds(); }), 95.2, 0.5);
+    EXPECT_NEAR(host.Ask([&] { return stopwatch->SpeakTime(); }), 95.2, 0.5);
+    EXPECT_EQ(host.Ask([] { return Port<room::ILocalVoice>().SpeakSeconds(); }), 95);
+    EXPECT_EQ(host.Find<room_tools::ToolWristWatch>(scene::Search::All)->speakTime->text,
+              "<color=white>Speak time:</color>\n<size=170%><b>01:35</b></size>");
     EXPECT_EQ(AvatarOf(user, host)->FindDeep("SpeakTime")->Get<graphics::TextRenderer>()->text, "Speak time 01:35");
     EXPECT_EQ(host.log.Errors(), std::vector<std::string>());
 }

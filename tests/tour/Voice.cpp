@@ -1,4 +1,5 @@
-// Voice in the studio: someone speaking as another sees them, the same person muted, and the user's own mute icon.
+// Voice in the studio: someone speaking as another sees them, their speak time on their own watch, the same person
+// muted, the user's own mute icon, and the voice diagnostics with the names of the voices where they play.
 
 #include "people/avatar/spawn/NetworkManager.h"
 #include "people/voice/handler/DissonanceHandler.h"
@@ -12,6 +13,27 @@
 namespace atrium::tour {
 
 using namespace std::chrono_literals;
+
+namespace {
+
+void Diagnostics(Album& album) {
+    test::Simulation sim;
+    sim.EditConfig("studio", {{"debugAudio", true}, {"debugUi", true}});
+    auto microphone = std::make_shared<test::TalkingMicrophone>(test::Speech(3, "AAOAEA"));
+    test::Client& host =
+        sim.Enter("host", "Studio", {.prepare = [microphone] { Provide<audio::IMicrophone>(microphone); }});
+    test::Client& user = sim.Enter("user", "Studio");
+    sim.RunUntil([&] { return user.Ask([] { return voice::DissonanceHandler::isRunning(); }); }, 10s);
+    host.TeleportTo({0.5f, 0, 1});
+    host.LookAt({0.5f, 1.6f, -1});
+    user.TeleportTo({0.5f, 0, -0.6f});
+    user.LookAt({0.5f, 1.35f, 1});
+    microphone->talking = true;
+    sim.Run(3s);
+    user.Screenshot(album.Next("diagnostics"));
+}
+
+}  // namespace
 
 void Voice(Album& album) {
     test::Simulation sim;
@@ -38,7 +60,12 @@ void Voice(Album& album) {
     user.StandAt({0.5f, 0, 0.1f});
     sim.Run(0.15s);
     user.Screenshot(album.Next("open-mouth"));
+    sim.Run(4s);
     microphone->talking = false;
+    test::LookAtWatch(host);
+    sim.Run(2.5s);
+    host.Screenshot(album.Next("watch-speak-time"));
+    host.MoveHand(host.At("Head").WorldPose() * Pose{{-0.2f, -0.6f, 0.1f}, {}}, xr::Side::Left);
 
     host.Ask([] {
         Port<room::ILocalVoice>().SetMute(true);
@@ -49,6 +76,7 @@ void Voice(Album& album) {
     sim.Run(1.5s);
     user.Screenshot(album.Next("muted-mark"));
     host.Screenshot(album.Next("own-mute-icon"));
+    Diagnostics(album);
 }
 
 }  // namespace atrium::tour

@@ -47,7 +47,7 @@ public:
     double SpeakSeconds() const override {
         auto area = toolkit::Rig::PlayArea();
         auto indicator = area ? area->GetInChildren<SpeakerIndicator>(scene::Search::All) : Ref<SpeakerIndicator>();
-        return indicator ? indicator->SpeakTime() : 0;
+        return indicator ? indicator->GetCurrentSpeaktime() : 0;
     }
 };
 

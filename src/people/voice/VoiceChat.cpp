@@ -1,6 +1,7 @@
 #include "people/voice/VoiceChat.h"
 
 #include "foundation/model/wire/Vocabulary.h"
+#include "foundation/view/camera/LookAtCamera.h"
 #include "people/avatar/spawn/PlayerHighlighter.h"
 #include "people/voice/handler/DissonanceHandler.h"
 #include "people/voice/indicator/PlayerDebug.h"
@@ -21,6 +22,24 @@ namespace theme = graphics::theme;
 namespace {
 
 constexpr float kVoiceRadius = 0.12f, kSignHeight = 1.45f;
+/// A voice's label hangs below the mouth that it plays from, in front of the chest.
+constexpr Vec3 kPlaybackLabelOffset{0, -0.22f, 0.1f};
+constexpr Vec2 kPlaybackLabelSize{0.3f, 0.05f};
+
+/// The name of the voice that plays from here, among the voice diagnostics. The handler writes it once it knows whose
+/// the voice is.
+void AddPlaybackLabel(Node& playback) {
+    Node& label = playback.AddChild("Label", kPlaybackLabelOffset);
+    auto& turner = label.Add<view::LookAtCamera>();
+    turner.Flip = true;
+    turner.X = turner.Z = false;
+    theme::AddCard(label, "Card", kPlaybackLabelSize).castsShadows = false;
+    // The name comes first, as the first text below the playback is the one that the handler writes.
+    auto& name = theme::AddLabel(label, "Name", "", {0.02f, 0, 0}, {.size = 0.026f, .box = {0.24f, 0.04f}});
+    name.style.richText = false;
+    theme::AddIcon(label, "Icon", "speaker", 0.03f, {-0.12f, 0, 0}, theme::kBrightTeal);
+    label.SetActive(VoiceDiagnosticsShown());
+}
 
 void AddGlobalTriggers(Node& root) {
     Node& node = root.AddChild("Global");
@@ -111,7 +130,10 @@ Node& AddTriggerBox(Node& parent, const std::string& name, Vec3 center, Vec3 siz
 void AddVoiceChat(Node& root, Ref<Node> muteIcon) {
     Node& node = root.AddChild("Voice");
     Node& comms = node.AddChild("Comms");
-    comms.Add<voip::VoiceSession>([](voip::VoiceSession& session) { session.SetEnabled(false); });
+    comms.Add<voip::VoiceSession>([](voip::VoiceSession& session) {
+        session.playbackPrefab = AddPlaybackLabel;
+        session.SetEnabled(false);
+    });
     comms.Add<voip::VoiceTransport>([](voip::VoiceTransport& transport) {
         transport.eventCode = model::PhotonEvents::VoiceFrame;
         transport.speakerProperty = model::player_key::kVoiceId;

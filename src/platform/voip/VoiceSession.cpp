@@ -131,6 +131,7 @@ void VoiceSession::_makePlayback(VoicePlayerState& state) {
         kVoiceRate);
     source.Play();
     state._playback = &source;
+    if (playbackPrefab) playbackPrefab(node);
 }
 
 void VoiceSession::TrackPlayer(IVoicePlayer& player) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -69,6 +70,8 @@ public:
     bool isDeafened = false;
     /// How far away a voice is still heard, until a player's playback is given another.
     float hearingDistance = 50;
+    /// Gives a new voice's playback node what it carries besides its source.
+    std::function<void(scene::Node& playback)> playbackPrefab;
 
     /// Raised with the new name, and when the session first has one.
     Event<const std::string&> OnLocalNameChanged;

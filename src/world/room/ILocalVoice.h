@@ -9,7 +9,7 @@ public:
     virtual bool IsMuted() const = 0;
     /// It may be refused.
     virtual void SetMute(bool muted) = 0;
-    /// How long the user has spoken in this room.
+    /// How long the user has spoken in this room, as the room was last told: in whole seconds, every 2.5 s.
     virtual double SpeakSeconds() const = 0;
 };
 

@@ -290,8 +290,7 @@ Task<> DissonanceHandler::_applyLogLevels(float afterSeconds) {
 }
 
 void DissonanceHandler::_onPlayerJoined(voip::VoicePlayerState& state) {
-    for (const auto& player : scene::FindAll<PhotonPlayer>(scene::Search::All))
-        if (player->Type() == voip::PlayerType::Remote) Run(_labelPlayer(state.Name()));
+    Run(_labelPlayer(state.Name()));
 }
 
 Task<> DissonanceHandler::_labelPlayer(std::string name) {

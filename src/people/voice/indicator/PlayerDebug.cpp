@@ -56,13 +56,13 @@ void PlayerDebug::OnUpdate() {
     scene::World::Current().DropHook(*this, scene::World::kUpdate);
     _photonView = GetNode().GetInParents<relay::View>();
     if (_photonView) _photonPlayer = _photonView->GetNode().GetInChildren<PhotonPlayer>(scene::Search::All);
-    if (!_shouldActivate()) return;
+    if (!VoiceDiagnosticsShown()) return;
     Activate();
     if (auto tag = GetNode().GetInParents<avatar::PlayerHighlighter>(); tag && tag->canvas)
         tag->canvas->SetActive(true);
 }
 
-bool PlayerDebug::_shouldActivate() const {
+bool VoiceDiagnosticsShown() {
     const Ref<DissonanceHandler> handler = DissonanceHandler::Instance();
     const LogLevel level = handler ? handler->logLevelPlayCore : voip::LogLevels()[size_t(voip::LogCategory::Core)];
     if (level == LogLevel::Trace || level == LogLevel::Debug) return true;

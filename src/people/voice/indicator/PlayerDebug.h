@@ -34,7 +34,6 @@ private:
     void OnStart() override;
     void OnUpdate() override;
     void _updateValues();
-    bool _shouldActivate() const;
 
     Ref<relay::View> _photonView;
     Ref<PhotonPlayer> _photonPlayer;
@@ -43,6 +42,10 @@ private:
     Ref<scene::Node> _canvas;
     bool _isSetUp = false;
 };
+
+/// Whether the voice diagnostics show: where the voice chat logs at length, or where the workspace asks for both
+/// audio and interface debugging.
+bool VoiceDiagnosticsShown();
 
 /// The overlay over the avatar's name tag; hidden until it activates.
 PlayerDebug& AddVoiceOverlay(scene::Node& avatar);
