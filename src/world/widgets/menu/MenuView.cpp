@@ -28,8 +28,10 @@ void MenuView::ListFields(Fields& fields) {
 }
 
 void MenuView::OnCreate() {
-    for (const MenuViewItemObject& entry : itemObjects) {
-        if (entry.menuViewItem) entry.menuViewItem->GetNode().SetActive(false);
+    _ownTransform = GetNode();
+    if (m_ItemContainer) {
+        for (const auto& item : m_ItemContainer->GetAllInChildren<MenuViewItemAbstract>(scene::Search::All))
+            item->GetNode().SetActive(false);
     }
     _menuCollider = Get<physics::BoxCollider>();
     if (!_menuCollider) _menuCollider = physics::AddBoxCollider(GetNode(), kDefaultTriggerSize);
@@ -38,10 +40,14 @@ void MenuView::OnCreate() {
 }
 
 void MenuView::OnStart() {
+    if (maxItemsPerLine < 1) Log::Warning("{} lays out one item per line, not {}", GetNode().name, maxItemsPerLine);
+    _itemsPerLine = std::min(int(itemObjects.size()), std::max(maxItemsPerLine, 1));
     _originalParent = GetNode().Parent();
     if (_originalParent) _parentMenu = _originalParent->GetInParents<MenuView>();
-    if (toolPositionAnchor) _originalAnchorParent = toolPositionAnchor->Parent();
-    _defaultPose = GetNode().LocalPose();
+    if (!toolPositionAnchor) toolPositionAnchor = _ownTransform;
+    _originalAnchorParent = toolPositionAnchor->Parent();
+    _defaultPosition = GetNode().LocalPosition();
+    _defaultRotation = GetNode().LocalRotation();
     _layOut();
     CalculateMenuCenter();
     if (showItemsOnStart) {
@@ -58,39 +64,42 @@ void MenuView::OnDestroy() {
 
 void MenuView::_layOut() {
     if (itemObjects.empty()) return;
-    const int perLine = std::clamp(maxItemsPerLine, 1, NumberOfMenuItems());
+    const int perLine = _itemsPerLine;
     const Vec2 cell = _cell();
     MenuViewItemGroup group = itemObjects.front().group;
-    int next = 0, numGroups = 1;
+    int next = 0;
+    _numGroups = 1;
     for (const MenuViewItemObject& entry : itemObjects) {
         const bool isElement = entry.type == MenuViewItemType::Element && entry.menuViewItem;
         if (isElement && std::exchange(group, entry.group) != entry.group) {
-            ++numGroups;
+            ++_numGroups;
             next = (next + perLine - 1) / perLine * perLine;
         }
         const auto column = float(next % perLine), row = float(next / perLine);
         ++next;
         if (!isElement) continue;
 
-        const float gap = groupSpace * float(numGroups - 1);
+        const float gap = groupSpace * float(_numGroups - 1);
         Vec2 at;
         if (direction == MenuViewDirection::X) at = {column * cell.x, -row * cell.y - gap};
         if (direction == MenuViewDirection::Y) at = {row * cell.x + gap, -column * cell.y};
         if (direction == MenuViewDirection::XNegative) at = {(column - float(perLine)) * cell.x, -row * cell.y - gap};
-        entry.menuViewItem->Init(Vec3(at, 0));
+        entry.menuViewItem->Init(entry, Vec3(at, 0));
         entry.menuViewItem->GetNode().SetLocalScale(itemSize);
         entry.menuViewItem->GetNode().SetActive(true);
         _items.push_back(entry.menuViewItem);
     }
+    _numPositions = next;
+    _numItems = int(_items.size());
     if (alignment == MenuViewAlignment::TopLeft || alignment == MenuViewAlignment::TopRight)
         std::ranges::reverse(_items);
-    _align(perLine, next, numGroups);
+    _align();
 }
 
-void MenuView::_align(int itemsPerLine, int numPositions, int numGroups) {
+void MenuView::_align() {
     const Vec2 cell = _cell();
-    const auto rows = float(numPositions / itemsPerLine), across = float(itemsPerLine - 1);
-    const float gaps = groupSpace * float(numGroups - 1);
+    const auto rows = float(_numPositions / _itemsPerLine), across = float(_itemsPerLine - 1);
+    const float gaps = groupSpace * float(_numGroups - 1);
     const Vec2 size = direction == MenuViewDirection::Y ? Vec2(gaps + cell.x * rows, cell.y * across)
                                                         : Vec2(cell.x * across, gaps + cell.y * rows);
     const Vec2 far = size + offset;
@@ -107,16 +116,24 @@ void MenuView::_align(int itemsPerLine, int numPositions, int numGroups) {
 }
 
 void MenuView::CalculateMenuCenter() {
-    const Mat4 toMenu = glm::inverse(GetNode().WorldMatrix());
-    std::optional<Bounds> all;
+    const Node& menu = GetNode();
+    const Vec3 half = Vec3(_cell(), itemSize.z) / 2.f;
+    std::optional<std::pair<Vec3, Vec3>> span;
+    const auto include = [&](Vec3 low, Vec3 high) {
+        if (!span) span.emplace(low, high);
+        span->first = glm::min(span->first, low);
+        span->second = glm::max(span->second, high);
+    };
     for (const auto& item : _items) {
-        const auto renderer = item->GetNode().GetInChildren<graphics::Renderer>();
-        const Bounds bounds = renderer ? renderer->LocalBounds().Transformed(toMenu * renderer->GetNode().WorldMatrix())
-                                       : Bounds{item->GetNode().LocalPosition(), Vec3(_cell(), itemSize.z)};
-        if (!all) all = bounds;
-        all->Include(bounds);
+        if (const auto renderer = item->GetNode().GetInChildren<graphics::Renderer>()) {
+            // The corners of the world's box, each taken into the menu's space on its own.
+            const Bounds world = renderer->WorldBounds();
+            include(menu.PointToLocal(world.Min()), menu.PointToLocal(world.Max()));
+        } else {
+            include(item->GetNode().LocalPosition() - half, item->GetNode().LocalPosition() + half);
+        }
     }
-    _menuCenter = all && IsFinite(all->center) ? all->center : Vec3();
+    _menuCenter = span && IsFinite(span->first + span->second) ? (span->first + span->second) / 2.f : Vec3();
 }
 
 void MenuView::ToggleMenu(bool showRemote, Vec3 menuPosition, Pose playerPose) {
@@ -137,7 +154,7 @@ void MenuView::ShowMenu(bool showRemote, Vec3 menuPosition, Pose playerPose) {
     }
     if (showRemote || localLookAt) SetAdaptiveMenuOrientation(playerPose.rotation);
     if (!showRemote && hasFixedLocalPosition) {
-        node.SetLocalPosition(_defaultPose.position);
+        node.SetLocalPosition(_defaultPosition);
     } else {
         node.SetPosition(menuPosition - node.Rotation() * (_menuCenter * node.LossyScale()));
     }
@@ -228,13 +245,17 @@ void MenuView::OnTriggerExit(physics::Collider& other) {
 }
 
 void MenuView::SetAdaptiveMenuOrientation(Quat playerRotation) {
-    const Vec3 view = playerRotation * kForward;
-    const Vec3 angles = ToEuler(LookRotation(invertOrientation ? view : -view));
+    Vec3 view = playerRotation * kForward;
+    if (!invertOrientation) view = -view;
+    // A pose of zeros has no direction.
+    if (glm::dot(view, view) < 1e-6f) view = kForward;
+    const Vec3 angles = ToEuler(LookRotation(view));
     GetNode().SetRotation(Euler(Clamp(DeltaAngle(0, angles.x), -kMaxPitch, kMaxPitch), angles.y, 0));
 }
 
 void MenuView::UpdateAnchor() {
-    if (!toolPositionAnchor || toolPositionAnchor == &GetNode()) return;
+    // Kept at offsets from the menu, it would push the menu itself along at each call.
+    if (!toolPositionAnchor || toolPositionAnchor == _ownTransform) return;
     const Pose offsets{{rightOffset, upOffset, forwardOffset},
                        Euler(xRotationOffset, yRotationOffset, zRotationOffset)};
     toolPositionAnchor->SetWorldPose(GetNode().WorldPose() * offsets);
@@ -249,6 +270,19 @@ void MenuView::UnsetParent() {
 void MenuView::ResetParent() {
     if (!GetNode().Parent() && _originalParent) GetNode().SetParent(_originalParent);
     _isParented = true;
+}
+
+void MenuView::Dispose() {
+    for (MenuViewItemObject& entry : itemObjects) entry.Dispose();
+    itemObjects.clear();
+    if (m_ItemContainer) m_ItemContainer->Destroy();
+    for (const Ref<MenuViewItemAbstract>& item : std::exchange(_items, {})) {
+        if (!item) continue;
+        item->Dispose();
+        scene::KillTweens(item->GetNode());
+        item->GetNode().Destroy();
+    }
+    _numItems = 0;
 }
 
 }  // namespace atrium::widgets

@@ -8,17 +8,6 @@ namespace atrium::widgets {
 
 enum class MenuViewDirection { X, Y, XNegative, YNegative };
 enum class MenuViewAlignment { TopLeft, TopRight, BottomLeft, BottomRight, Center };
-enum class MenuViewItemGroup { GroupA, GroupB, GroupC, GroupD, GroupE };
-enum class MenuViewItemType { Element, Spacer };
-
-struct MenuViewItemObject {
-    std::string name;
-    /// Each group starts a new row.
-    MenuViewItemGroup group = MenuViewItemGroup::GroupA;
-    MenuViewItemType type = MenuViewItemType::Element;
-    Ref<MenuViewItemAbstract> menuViewItem;
-    ATRIUM_RECORD(name, group, type, menuViewItem)
-};
 
 /// Rows of buttons that fly out of a tool, and collapse again when they are left alone. A menu below another is its
 /// sub-menu, and closes with it. "MenuBuilder.h" makes one in the theme's look.
@@ -27,6 +16,7 @@ public:
     bool showItemsOnStart = false;
     /// Seconds from the last interaction: once a hand has left the menu, and in any case. Both are reset at the start.
     float noInteractionCloseTime = 6, autoCloseTime = 6;
+    /// It may be opened from afar.
     bool isRemoteMenu = false;
     // How it opens in place.
     bool hasFixedLocalPosition = true, localLookAt = false, localUnsetParent = false;
@@ -81,7 +71,10 @@ public:
     void SetAdaptiveMenuOrientation(Quat playerRotation);
     void UnsetParent();
     void ResetParent();
-    void ResetMenuTransform() { GetNode().SetLocalPose(_defaultPose); }
+    void ResetMenuTransform() { GetNode().SetLocalPose({_defaultPosition, _defaultRotation}); }
+    void ToggleRemoteMenu(bool newState) { isRemoteMenu = newState; }
+    /// Empties the menu for good: its entries, its items and their container go.
+    void Dispose();
 
     void OnTriggerEnter(physics::Collider& other) override;
     void OnTriggerExit(physics::Collider& other) override;
@@ -95,15 +88,18 @@ protected:
 private:
     Vec2 _cell() const { return Vec2(itemSize) + itemSpace; }
     void _layOut();
-    void _align(int itemsPerLine, int numPositions, int numGroups);
+    void _align();
     void _animate(MenuViewItemAbstract& item, int index, bool show, bool instant);
     Task<> _whileOpen();
 
+    /// In the order in which they fly out.
     std::vector<Ref<MenuViewItemAbstract>> _items;
+    int _itemsPerLine = 0, _numGroups = 1, _numItems = 0, _numPositions = 0;
     Ref<MenuView> _parentMenu;
     Ref<physics::Collider> _menuCollider;
-    Ref<scene::Node> _originalParent, _originalAnchorParent;
-    Pose _defaultPose;
+    Ref<scene::Node> _ownTransform, _originalParent, _originalAnchorParent;
+    Vec3 _defaultPosition;
+    Quat _defaultRotation;
     Vec3 _menuCenter, _hiddenPosition;
     Task<> _watch;
     double _lastInteractionTime = 0;

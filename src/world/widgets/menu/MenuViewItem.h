@@ -3,9 +3,27 @@
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Texture.h"
 #include "platform/scene/Tween.h"
-#include "world/interaction/buttons/ButtonBase.h"
+#include "world/interaction/buttons/Button.h"
 
 namespace atrium::widgets {
+
+class MenuView;
+class MenuViewItemAbstract;
+
+enum class MenuViewItemGroup { GroupA, GroupB, GroupC, GroupD, GroupE };
+enum class MenuViewItemType { Element, Spacer };
+
+/// One entry of a menu: an item, or an empty cell.
+struct MenuViewItemObject {
+    std::string name;
+    /// Each group starts a new row.
+    MenuViewItemGroup group = MenuViewItemGroup::GroupA;
+    MenuViewItemType type = MenuViewItemType::Element;
+    Ref<MenuViewItemAbstract> menuViewItem;
+
+    void ListFields(Fields& fields);
+    void Dispose() { name.clear(); }
+};
 
 /// What a `MenuView` lays out and animates.
 class MenuViewItemAbstract : public scene::Component {
@@ -14,16 +32,19 @@ public:
 
     Event<> OnInitialized;
 
-    void Init(Vec3 position);
-    /// Where it stands in the open menu.
+    /// Places it where it stands in the open menu.
+    virtual MenuViewItemAbstract& Init(const MenuViewItemObject& itemObject, Vec3 position);
     Vec3 Position() const { return _position; }
+    /// The entry that placed it; empty before it is placed and after `Dispose`.
+    const std::optional<MenuViewItemObject>& ItemObject() const { return _itemObject; }
     bool Disabled() const { return _disabled; }
     /// Also sets the state.
-    void SetDisabled(bool isDisabled);
+    void SetDisabled(bool isDisabled) { _toggleActive(isDisabled); }
     virtual void Disable() { _disabled = true; }
-    void Enable() { _disabled = false; }
+    virtual void Enable() { _disabled = false; }
     StateEnum CurrentState() const { return _currentState; }
     virtual void SetState(StateEnum newState) = 0;
+    virtual void Dispose() { _itemObject.reset(); }
 
     // The two ends of each animation.
     virtual void OnShow() = 0;
@@ -32,10 +53,13 @@ public:
     virtual void OnHideComplete() = 0;
 
 protected:
+    virtual void _toggleActive(bool isDisabled);
+
     bool _disabled = false;
     StateEnum _currentState = StateEnum::Normal;
 
 private:
+    std::optional<MenuViewItemObject> _itemObject;
     Vec3 _position;
 };
 
@@ -45,7 +69,8 @@ public:
     struct ColorBlock {
         Color normal = kWhite, highlighted = Color::Rgb(0xF5F5F5), pressed = Color::Rgb(0xC8C8C8);
         Color selected = Color::Rgb(0xF5F5F5), disabled = Color::Rgb(0xC8C8C8, 0.5f);
-        ATRIUM_RECORD(normal, highlighted, pressed, selected, disabled)
+        float colorMultiplier = 1, fadeDuration = 0.1f;
+        ATRIUM_RECORD(normal, highlighted, pressed, selected, disabled, colorMultiplier, fadeDuration)
     };
 
     Ref<graphics::Renderer> backdropRenderer;
@@ -64,8 +89,9 @@ public:
     void SetStateError() { SetState(StateEnum::Error); }
     /// A state's colour, without the state.
     void SetColor(StateEnum state);
-    void ToggleCollider(bool enable);
+    void ToggleCollider(bool enable) { _toggleCollider(enable); }
     void Disable() override;
+    void Dispose() override;
 
     void OnShow() override;
     void OnShowComplete() override;
@@ -75,24 +101,43 @@ public:
 
 protected:
     void OnCreate() override { _init(); }
-    void OnDisable() override { ToggleCollider(false); }
-    virtual void _init();
-    void _setIconScale(float scale);
+    void OnDisable() override { _toggleCollider(false); }
 
-    bool _isVisible = false;
+    // The visual step of each state.
+    virtual void _setStateNormal();
+    virtual void _setStateHover();
+    virtual void _setStatePressed();
+    virtual void _setStateSelected();
+    virtual void _setStateDeactivated();
+    virtual void _setStateDeactivatedButActive();
+    virtual void _setStateError();
 
-private:
-    void _show(StateEnum state);
-    void _blink();
+    void _toggleCollider(bool state);
+    void _toggleRenderer(bool state);
+    Color _getIconColor() const;
     void _setIconColor(Color color);
     void _setIconTexture(std::shared_ptr<graphics::Texture> texture);
-    bool _materialHas(std::string_view property) const;
+    void _setIconScale(float scale);
+    virtual void _init();
 
+    bool IsVisible = false;
+
+private:
+    /// Colour and texture of a state that can be pressed; the button is on while the item shows.
+    void _showActive(StateEnum state, const std::shared_ptr<graphics::Texture>& icon);
+    void _blink();
+    bool _materialHas(std::string_view property) const;
+    void _applyBlock();
+
+    std::optional<graphics::PropertyBlock> _backdropBlock;
+    Ref<physics::Collider> _collider;
+    Ref<interaction::ButtonBase> _buttonBase;
     scene::Tweening _blinking;
 };
 
 class MenuButton : public MenuViewItem {
 public:
+    /// Whether the button can be pressed once it has arrived.
     bool toggleColliderOnShowComplete = true;
 
     void OnShowComplete() override;
@@ -120,15 +165,31 @@ private:
     Color _swatchColor = kWhite;
 };
 
-/// One colour of a palette.
-struct ColorSwatchButton {
-    Color color = kYellow;
-    Ref<MenuButtonSwatch> swatchButton;
-    ATRIUM_RECORD(color, swatchButton)
+/// A button of a palette or a list, to which its owner lends a look of its own.
+class ButtonItem {
+public:
+    virtual ~ButtonItem() = default;
 
-    void Init() const { swatchButton->SetSwatchColor(color); }
-    void Select() const { swatchButton->SetStateSelected(); }
-    void Deselect() const { swatchButton->SetStateNormal(); }
+    Ref<scene::Node> Transform;
+    Ref<graphics::Renderer> IconRenderer;
+    std::shared_ptr<graphics::Material> IconMaterial;
+
+    virtual void Select() {}
+    virtual void Deselect() {}
+    virtual void Init() {}
+};
+
+/// One colour of a palette.
+class ColorSwatchButton : public ButtonItem {
+public:
+    Color color = kYellow;
+    Ref<interaction::Button> button;
+    Ref<MenuButtonSwatch> swatchButton;
+    ATRIUM_RECORD(color, button, swatchButton)
+
+    void Init() override { swatchButton->SetSwatchColor(color); }
+    void Select() override { swatchButton->SetStateSelected(); }
+    void Deselect() override { swatchButton->SetStateNormal(); }
 };
 
 /// Locks buttons for a moment, so that the hand that opened their menu does not press one by accident.
@@ -139,15 +200,20 @@ public:
     /// When empty, those on its node.
     std::vector<Ref<MenuButton>> menuButtons;
 
-    void DisableButtons();
-    void ActivateButtons();
+    void DisableButtons() { _disable(); }
+    void ActivateButtons() { _enable(); }
+    void OnMenuClose();
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(delay, disableOnMenuShow, menuButtons); }
 
 private:
     void OnCreate() override;
-    void OnDisable() override { ActivateButtons(); }
+    void OnDisable() override;
+    void _disable();
+    void _enable();
 
-    std::vector<std::pair<Ref<MenuButton>, MenuViewItem::StateEnum>> _previousStates;
+    /// The state of each button before it was locked; empty while it is not.
+    std::vector<std::optional<MenuViewItem::StateEnum>> _previousStates;
+    Ref<MenuView> _menu;
 };
 
 }  // namespace atrium::widgets
