@@ -1,4 +1,5 @@
 #include "app/scenes/Register.h"
+#include "foundation/rendering/quality/RendererFeatures.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Rendering.h"
 #include "platform/scene/Scenes.h"
@@ -33,6 +34,12 @@ void Developer(Album& album) {
     user.StandAt({-2, 0, -3.5f});
     user.LookAt({0, 1.3f, 3});
     shoot("hall");
+    // The same with each feature of the renderer switched off: no sun's shadows, lamps, probes' reflections or sky.
+    for (const auto& feature : rendering::UniversalRenderPipelineUtils::GetRendererDataList())
+        *feature.isActive = false;
+    user.Step();
+    shoot("hall-without-features");
+    for (const auto& feature : rendering::UniversalRenderPipelineUtils::GetRendererDataList()) *feature.isActive = true;
 
     face("Carousel", 1.1f);
     user.MoveFingertipTo(FindNode("List/TouchBar")->Position() + kRight * 0.3f, Side::Right, 0);

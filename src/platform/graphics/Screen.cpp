@@ -12,6 +12,10 @@ RenderQuality& RenderQuality::Current() {
     return Slot<RenderQuality>();
 }
 
+RendererFeatures& RendererFeatures::Current() {
+    return Slot<RendererFeatures>();
+}
+
 RenderStatistics& RenderStatistics::Current() {
     return Slot<RenderStatistics>();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include "platform/base/Color.h"
+#include "platform/base/EnumNames.h"
 
 namespace atrium::graphics {
 
@@ -30,6 +33,19 @@ struct RenderQuality {
     int textureMipLimit = 0;
 
     static RenderQuality& Current();
+};
+
+/// The parts of a view that can be left out, each under the name by which a scene finds it.
+enum class RendererFeature { SunShadows, PointLights, ReflectionProbes, Skybox };
+ATRIUM_ENUM_NAMES(RendererFeature, SunShadows, PointLights, ReflectionProbes, Skybox)
+
+/// Which of them the current app draws; all are on at first. A feature that is off costs nothing.
+struct RendererFeatures {
+    std::array<bool, 4> isActive{true, true, true, true};
+
+    bool IsActive(RendererFeature feature) const { return isActive[size_t(feature)]; }
+    void SetActive(RendererFeature feature, bool active) { isActive[size_t(feature)] = active; }
+    static RendererFeatures& Current();
 };
 
 /// Of the last view that was drawn, its shadows included.

@@ -353,7 +353,7 @@ void BuildSurfacesExhibit(Node& stand) {
     plane.width = plane.height = 0.4f;
     plane.cornerRadius = 0.06f;
     auto& tint = backdrop.Add<MaterialPropertiesSetter>();
-    tint.colors = {{"_Color", theme::kTeal}};
+    tint.colors = {{{"_Color"}, theme::kTeal}};
     tint.applyOnAwake = true;
     AddExhibitButton(panel, "Resize", "arrow-expand", {0.27f, -0.1f}).OnTouched.Add(&plane, [&plane] {
         plane.SetAspectRatio(plane.GetAspectRatio() > 1 ? 1 : 3);

@@ -7,16 +7,19 @@
 namespace atrium::rendering {
 namespace {
 
-bool IsShown(const Ref<scene::Component>& component) {
-    return component->IsEnabled() &&
-           (component.As<graphics::Renderer>() || component.As<physics::Collider>() || component.As<canvas::Canvas>());
+template <class T>
+void Switch(const std::vector<Ref<T>>& components, bool on) {
+    for (const Ref<T>& component : components) {
+        if (component) component->SetEnabled(on);
+    }
 }
 
-void Switch(const std::vector<Ref<scene::Component>>& components, bool on) {
-    for (const Ref<scene::Component>& component : components) {
-        if (component) component->SetEnabled(on);
-        if (auto line = component.As<graphics::LineRenderer>()) line->castsShadows = false;
-    }
+/// Those that are enabled, on the tree's active nodes.
+template <class T>
+std::vector<Ref<T>> EnabledIn(const scene::Node& root) {
+    std::vector<Ref<T>> found = root.GetAllInChildren<T>();
+    std::erase_if(found, [](const Ref<T>& component) { return !component->IsEnabled(); });
+    return found;
 }
 
 }  // namespace
@@ -30,14 +33,30 @@ void HideObjectsHelper::HideObject(Ref<scene::Node> object) {
     if (!object) return;
     std::erase_if(_hideObjectsDictionary, [](const auto& entry) { return !entry.first; });
     auto [entry, isNew] = _hideObjectsDictionary.try_emplace(object);
-    if (isNew)
-        std::ranges::copy_if(object->GetAllInChildren<scene::Component>(), std::back_inserter(entry->second), IsShown);
-    Switch(entry->second, false);
+    HideObjectItem& item = entry->second;
+    if (isNew) {
+        item = {.root = object,
+                .Renderers = EnabledIn<graphics::Renderer>(*object),
+                .Colliders = EnabledIn<physics::Collider>(*object),
+                .LineRenderers = object->GetAllInChildren<graphics::LineRenderer>(),
+                .Canvases = EnabledIn<canvas::Canvas>(*object)};
+    }
+    Switch(item.Renderers, false);
+    Switch(item.Colliders, false);
+    Switch(item.Canvases, false);
 }
 
 void HideObjectsHelper::ShowObject(Ref<scene::Node> object) {
     auto entry = _hideObjectsDictionary.extract(object);
-    if (entry && entry.key()) Switch(entry.mapped(), true);
+    if (!entry || !entry.key()) return;
+    const HideObjectItem& item = entry.mapped();
+    Switch(item.Renderers, true);
+    Switch(item.Colliders, true);
+    Switch(item.Canvases, true);
+    // Whatever they cast before.
+    for (const auto& line : item.LineRenderers) {
+        if (line) line->castsShadows = false;
+    }
 }
 
 }  // namespace atrium::rendering

@@ -4,6 +4,17 @@
 
 #include "platform/scene/Component.h"
 
+namespace atrium::canvas {
+class Canvas;
+}
+namespace atrium::graphics {
+class Renderer;
+class LineRenderer;
+}  // namespace atrium::graphics
+namespace atrium::physics {
+class Collider;
+}
+
 namespace atrium::rendering {
 
 /// Hides a tree by switching off those of its renderers, colliders and canvases that are on, and later restores
@@ -18,7 +29,14 @@ public:
     void ShowObject(Ref<scene::Node> object);
 
 private:
-    using HideObjectItem = std::vector<Ref<scene::Component>>;
+    /// What was on when the tree was hidden, and comes back when it is shown.
+    struct HideObjectItem {
+        Ref<scene::Node> root;
+        std::vector<Ref<graphics::Renderer>> Renderers;
+        std::vector<Ref<physics::Collider>> Colliders;
+        std::vector<Ref<graphics::LineRenderer>> LineRenderers;
+        std::vector<Ref<canvas::Canvas>> Canvases;
+    };
 
     void OnCreate() override { Slot<Ref<HideObjectsHelper>>() = this; }
 

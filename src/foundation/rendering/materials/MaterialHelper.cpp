@@ -9,10 +9,10 @@ namespace {
 using graphics::BlendFactor;
 using graphics::Material;
 
+using Helper = MaterialHelper;
+
 constexpr std::string_view kAlphaTest = "_ALPHATEST_ON", kAlphaBlend = "_ALPHABLEND_ON",
                            kPremultiply = "_ALPHAPREMULTIPLY_ON";
-constexpr std::string_view SurfaceTypeTransparentKeyword = "_SURFACE_TYPE_TRANSPARENT";
-constexpr const char* RenderTypeTag = "RenderType";
 
 constexpr const char* kWaterSurface = R"(
 void Shade(inout Surface s) {
@@ -29,9 +29,9 @@ void SetAlphaKeyword(Material& material, std::string_view chosen) {
 }
 
 void SetSurface(Material& material, bool transparent) {
-    material.SetKeyword(SurfaceTypeTransparentKeyword, transparent);
-    material.SetTag(RenderTypeTag, transparent ? "Transparent" : "");
-    material.SetInt("_Surface", transparent);
+    material.SetKeyword(Helper::SurfaceTypeTransparentKeyword, transparent);
+    material.SetTag(std::string(Helper::RenderTypeTag), std::string(transparent ? Helper::TransparentRenderType : ""));
+    material.SetInt(Helper::k_SurfacePropId, transparent);
 }
 
 }  // namespace
@@ -51,18 +51,18 @@ void MaterialHelper::SetMaterialRenderingMode(Material& material, BlendMode mode
         case BlendMode::Fade: SetAlphaKeyword(material, kAlphaBlend); break;
         case BlendMode::Transparent:
             SetSurface(material, true);
-            for (const char* keyword : {"_DISABLE_SSR_TRANSPARENT", "_ENABLE_FOG_ON_TRANSPARENT"})
+            for (std::string_view keyword : {DisableSsrTransparentKeyword, EnableFogOnTransparentKeyword})
                 material.SetKeyword(keyword, true);
-            material.SetInt("_ZTestGBuffer", int(graphics::DepthTest::Equal));
-            material.SetInt("_AlphaDstBlend", int(BlendFactor::OneMinusSrcAlpha));
+            material.SetInt(ZTestGBufferProperty, int(graphics::DepthTest::Equal));
+            material.SetInt(AlphaDstBlendProperty, int(BlendFactor::OneMinusSrcAlpha));
             break;
         default: return;
     }
     bool blends = mode >= BlendMode::Fade;
     material.SetInt("_Mode", int(mode));
-    material.SetBlend(blends ? BlendFactor::SrcAlpha : BlendFactor::One,
-                      blends ? BlendFactor::OneMinusSrcAlpha : BlendFactor::Zero);
-    material.SetInt("_ZWrite", !blends);
+    material.SetInt(SrcBlendProperty, int(blends ? BlendFactor::SrcAlpha : BlendFactor::One));
+    material.SetInt(DstBlendProperty, int(blends ? BlendFactor::OneMinusSrcAlpha : BlendFactor::Zero));
+    material.SetInt(ZWriteProperty, !blends);
     material.SetQueue(queueOverride == kModesOwnQueue ? queue : queueOverride);
 }
 

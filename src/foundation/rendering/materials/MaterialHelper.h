@@ -16,6 +16,15 @@ public:
     enum class BlendMode { Opaque, Cutout, Fade, Transparent };
     static constexpr int kModesOwnQueue = std::numeric_limits<int>::min();
 
+    static constexpr std::string_view RenderTypeTag = "RenderType", TransparentRenderType = "Transparent";
+    static constexpr std::string_view DisableSsrTransparentKeyword = "_DISABLE_SSR_TRANSPARENT",
+                                      EnableFogOnTransparentKeyword = "_ENABLE_FOG_ON_TRANSPARENT",
+                                      SurfaceTypeTransparentKeyword = "_SURFACE_TYPE_TRANSPARENT";
+    // The properties that the modes set; a material keys them by their names.
+    static constexpr std::string_view k_SurfacePropId = "_Surface", DstBlendProperty = "_DstBlend",
+                                      SrcBlendProperty = "_SrcBlend", ZWriteProperty = "_ZWrite",
+                                      AlphaDstBlendProperty = "_AlphaDstBlend", ZTestGBufferProperty = "_ZTestGBuffer";
+
     static void SetMaterialRenderingMode(graphics::Material& material, BlendMode mode,
                                          int queueOverride = kModesOwnQueue);
 

@@ -23,12 +23,12 @@ void MaterialPropertiesSetter::OnStart() {
 
 void MaterialPropertiesSetter::ApplyMaps(std::optional<PropertyBlock> block) {
     if (!block) block = FirstBlockBelow(GetNode());
-    for (const auto& [name, texture] : maps) {
-        if (texture) block->SetTexture(name, texture);
+    for (const MapItem& map : maps) {
+        if (map.texture) block->SetTexture(map.parameterId, map.texture);
     }
-    for (const auto& [name, value] : floats) block->SetFloat(name, value);
-    for (const auto& [name, color] : colors) block->SetColor(name, color);
-    for (const auto& [name, flag] : bools) block->SetInt(name, flag);
+    for (const Values& each : floats) block->SetFloat(each.parameterId, each.value);
+    for (const Colors& each : colors) block->SetColor(each.parameterId, each.color);
+    for (const Bools& each : bools) block->SetInt(each.parameterId, each.boolValue);
     block->SetInt("_LayerCustom", layerCustom);
     Spread(GetNode(), *block);
 }

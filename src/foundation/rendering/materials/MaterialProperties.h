@@ -9,23 +9,23 @@ namespace atrium::rendering {
 /// Gives the first material slot of every renderer at or below it the same values.
 class MaterialPropertiesSetter : public scene::Component {
 public:
-    struct MapItem {
+    /// A value for the shader's property of this name.
+    struct BaseItem {
         std::string parameterId;
+    };
+    struct MapItem : BaseItem {
         std::shared_ptr<graphics::Texture> texture;
         ATRIUM_RECORD(parameterId, texture)
     };
-    struct Values {
-        std::string parameterId;
+    struct Values : BaseItem {
         float value = 0;
         ATRIUM_RECORD(parameterId, value)
     };
-    struct Bools {
-        std::string parameterId;
+    struct Bools : BaseItem {
         bool boolValue = false;
         ATRIUM_RECORD(parameterId, boolValue)
     };
-    struct Colors {
-        std::string parameterId;
+    struct Colors : BaseItem {
         Color color;
         ATRIUM_RECORD(parameterId, color)
     };

@@ -8,7 +8,12 @@ namespace atrium::rendering {
 using Utils = UniversalRenderPipelineUtils;
 
 std::vector<Utils::RendererFeature> Utils::GetRendererDataList() {
-    return {{"SunShadows", &graphics::RenderQuality::Current().shadows}};
+    std::vector<RendererFeature> features;
+    auto& switches = graphics::RendererFeatures::Current();
+    ForEachEnumerator<graphics::RendererFeature>([&](graphics::RendererFeature feature, std::string_view name) {
+        features.push_back({std::string(name), &switches.isActive[size_t(feature)]});
+    });
+    return features;
 }
 
 std::optional<Utils::RendererFeature> Utils::GetRendererFeature(std::string_view typeName) {

@@ -4,13 +4,14 @@
 
 namespace atrium::rendering {
 
-/// Finds the optional passes of the renderer by a part of their names, and switches them.
+/// Finds the features of the renderer by a part of their names, and switches them.
 struct UniversalRenderPipelineUtils {
     struct RendererFeature {
-        std::string_view typeName;
+        std::string typeName;
         bool* isActive;
     };
 
+    /// Each feature that the renderer has, in its order.
     static std::vector<RendererFeature> GetRendererDataList();
     static std::optional<RendererFeature> GetRendererFeature(std::string_view typeName);
     static bool IsRendererFeatureActive(std::string_view typeName, bool defaultValue);

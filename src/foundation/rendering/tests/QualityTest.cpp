@@ -7,9 +7,11 @@
 #include "foundation/rendering/materials/HideObjectsHelper.h"
 #include "foundation/rendering/materials/MaterialHelper.h"
 #include "foundation/rendering/quality/PerformanceManager.h"
+#include "foundation/rendering/quality/RendererFeatures.h"
 #include "foundation/rendering/quality/VRQuality.h"
 #include "foundation/session/SessionManager.h"
 #include "platform/canvas/Build.h"
+#include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/Shapes.h"
 #include "platform/scene/Scenes.h"
@@ -98,16 +100,37 @@ TEST(MaterialHelper, SwitchesToTransparentAndBack) {
               std::tuple(2000, 0, 1));
 }
 
+TEST(RendererFeatures, AreFoundByAPartOfTheirNamesAndSwitchTheRenderer) {
+    using Utils = UniversalRenderPipelineUtils;
+    Stage stage;
+    EXPECT_EQ(Utils::GetRendererDataList().size(), 4u);
+    EXPECT_EQ(Utils::GetRendererFeature("Shadows")->typeName, "SunShadows");
+    Utils::SetRendererFeatureActive("Sky", false);
+    EXPECT_FALSE(RendererFeatures::Current().IsActive(RendererFeature::Skybox));
+    EXPECT_FALSE(Utils::IsRendererFeatureActive("Skybox", true));
+
+    // The renderer draws no ambient occlusion: a location that switches it off changes nothing else.
+    Node& location = Node::Create("Location");
+    auto& volume = location.Add<TogglePostEffects>();
+    location.Add<PostEffectsController>([&](PostEffectsController& controller) { controller.volume = volume; });
+    EXPECT_FALSE(volume.IsEnabled());
+    EXPECT_TRUE(Utils::IsRendererFeatureActive("ScreenSpaceAmbientOcclusion", true));
+    EXPECT_EQ(RendererFeatures::Current().isActive, (std::array{true, true, true, false}));
+}
+
 TEST(HideObjects, RestoresOnlyWhatWasOn) {
     Stage stage;
     Node& root = Node::Create("Board");
     auto& renderer = root.AddChild("Note").Add<MeshRenderer>();
     auto &on = physics::AddBoxCollider(root, Vec3(1)), &off = physics::AddBoxCollider(root, Vec3(1));
     off.SetEnabled(false);
+    auto& line = root.AddChild("Line").Add<LineRenderer>();
+    line.castsShadows = true;
     for (int twice = 0; twice < 2; ++twice) HideObjectsHelper::Instance().HideObject(root);
-    EXPECT_FALSE(renderer.IsEnabled() || on.IsEnabled());
+    EXPECT_FALSE(renderer.IsEnabled() || on.IsEnabled() || line.IsEnabled());
     HideObjectsHelper::Instance().ShowObject(root);
-    EXPECT_TRUE(renderer.IsEnabled() && on.IsEnabled() && !off.IsEnabled());
+    EXPECT_TRUE(renderer.IsEnabled() && on.IsEnabled() && !off.IsEnabled() && line.IsEnabled());
+    EXPECT_FALSE(line.castsShadows);
 }
 
 TEST(Frames, KeepTheirCornersAndScaleTheirType) {

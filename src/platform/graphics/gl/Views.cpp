@@ -73,7 +73,12 @@ const Light* FindSun() {
     return sun;
 }
 
+bool IsOn(RendererFeature feature) {
+    return RendererFeatures::Current().IsActive(feature);
+}
+
 uint32_t AddPointLights(FrameValues& frame) {
+    if (!IsOn(RendererFeature::PointLights)) return 0;
     Frustum frustum = Frustum::Of(frame.worldToClip);
     std::array<std::pair<float, const Light*>, kMaxPointLights> best{};
     for (const Ref<Light>& light : Slot<Roster>().lights) {
@@ -95,8 +100,10 @@ uint32_t AddPointLights(FrameValues& frame) {
 
 uint32_t AddReflection(FrameValues& frame) {
     const ReflectionProbe* best = nullptr;
+    // Without the probes, the scene's own reflection still shows.
+    const bool withProbes = IsOn(RendererFeature::ReflectionProbes);
     for (const Ref<ReflectionProbe>& probe : Slot<Roster>().reflectionProbes) {
-        if (!Roster::IsOn(probe) || !probe->cubemap ||
+        if (!withProbes || !Roster::IsOn(probe) || !probe->cubemap ||
             !Bounds{probe->GetNode().Position(), probe->size}.Contains(frame.eye))
             continue;
         if (!best || probe->importance >= best->importance) best = probe.Get();
@@ -118,7 +125,7 @@ void Gather(DrawList& list, DrawList::Pass pass, const Mat4& worldToClip, scene:
 
 uint32_t DrawShadows(FrameValues& frame, const Light& sun, const View& view, scene::LayerMask layers) {
     const RenderQuality& quality = RenderQuality::Current();
-    if (!quality.shadows || !sun.shadows || quality.shadowDistance <= 0) return 0;
+    if (!IsOn(RendererFeature::SunShadows) || !quality.shadows || !sun.shadows || quality.shadowDistance <= 0) return 0;
     int size = std::clamp(quality.shadowResolution, 64, 8192);
     float radius = quality.shadowDistance * 0.6f, texel = 2 * radius / float(size);
 
@@ -156,7 +163,8 @@ void DrawScene(const Camera& camera, const Mat4& worldToClip, scene::LayerMask l
     size_t solid = std::ranges::count_if(items, [](const DrawItem* item) { return item->queue <= queue::kLastOpaque; });
     Painter& painter = OfContext<Painter>();
     painter.Draw(items.first(solid));
-    if (const auto& sky = Lighting::Current().skybox; sky && camera.clear == Clear::Sky)
+    if (const auto& sky = Lighting::Current().skybox;
+        sky && camera.clear == Clear::Sky && IsOn(RendererFeature::Skybox))
         painter.Cover(*sky, DepthTest::LessEqual);
     painter.Draw(items.subspan(solid));
 }

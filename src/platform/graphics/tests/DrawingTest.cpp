@@ -192,12 +192,34 @@ TEST_F(Drawing, LightComesFromProbesLightmapsReflectionsAndAShadowedSun) {
     Square(kWhite, {kLeftSide, -2});
     EXPECT_THAT(At(kLeftSide), Shows(kBlack));
     EXPECT_GT(At(kRightSide).g, 0.9f);
+    RendererFeatures::Current().SetActive(RendererFeature::SunShadows, false);
+    EXPECT_GT(At(kLeftSide).g, 0.9f);
+    RendererFeatures::Current().SetActive(RendererFeature::SunShadows, true);
 
     auto cube = std::make_shared<RenderTexture>(TextureLayout{4, 4, PixelFormat::Srgb, true, TextureShape::Cube});
     Fill(*cube, theme::kTeal);
     root.Add<ReflectionProbe>().cubemap = cube;
     wall.SetMaterial(theme::Metal(kWhite));
     EXPECT_THAT(At(kLeftSide), Shows(theme::kTeal));
+    RendererFeatures::Current().SetActive(RendererFeature::ReflectionProbes, false);
+    EXPECT_THAT(At(kLeftSide), Shows(kBlack));
+}
+
+TEST_F(Drawing, PointLightsAndTheSkyCanBeLeftOut) {
+    Lighting& lighting = Lighting::Current();
+    lighting.ambientIntensity = lighting.reflectionIntensity = 0;
+    lighting.skybox = theme::Flat(theme::kAmber);
+    camera.clear = Clear::Sky;
+    theme::AddShape(root, "Wall", shapes::Quad({1, 2}), theme::Matte(kWhite), {0.5f, 0, 0});
+    Light& lamp = root.AddChild("Lamp", {0.5f, 0, -0.5f}).Add<Light>();
+    lamp.range = 3;
+    EXPECT_GT(At(kRightSide).r, 0.3f);
+    EXPECT_THAT(At(kLeftSide), Shows(theme::kAmber));
+
+    RendererFeatures::Current().SetActive(RendererFeature::PointLights, false);
+    RendererFeatures::Current().SetActive(RendererFeature::Skybox, false);
+    EXPECT_THAT(At(kRightSide), Shows(kBlack));
+    EXPECT_THAT(At(kLeftSide), Shows(kBlack));
 }
 
 TEST_F(Drawing, LevelsOfDetailFollowSizeUnlessForced) {
