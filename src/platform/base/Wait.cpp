@@ -97,6 +97,8 @@ void TimedWaits::Add(Wait::Awaiter& wait) {
     if (_free.empty()) {
         slot = uint32_t(_slots.size());
         _slots.emplace_back();
+        // A slot is freed once at most, so the free list gets its room here, not in the frame a wait ends.
+        _free.reserve(_slots.capacity());
     } else {
         slot = _free.back();
         _free.pop_back();
@@ -106,6 +108,8 @@ void TimedWaits::Add(Wait::Awaiter& wait) {
     wait._timedSlot = slot;
     _heap.push_back({wait._deadline, _added++, slot, _slots[slot].generation});
     std::ranges::push_heap(_heap, _later);
+    // Those due together are at most the whole heap: they get its room as it grows, not in the frame they fall due.
+    _due.reserve(_heap.capacity());
 }
 
 void TimedWaits::_release(uint32_t slot) {
@@ -134,7 +138,8 @@ void TimedWaits::PollDue() {
         _due.push_back(_heap.back());
         _heap.pop_back();
     }
-    for (const Entry& entry : _due) {
+    for (size_t i = 0; i < _due.size(); ++i) {  // by index: what is not yet due is added again on the way
+        const Entry entry = _due[i];
         const Slot& slot = _slots[entry.slot];
         if (slot.generation != entry.generation) continue;
         Wait::Awaiter& wait = *slot.wait;
