@@ -1,6 +1,9 @@
 // The real speakers and the real microphone.
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
+
+#include <atomic>
 
 #include "platform/audio/Microphone.h"
 #include "platform/audio/Speakers.h"
@@ -11,15 +14,23 @@ namespace {
 
 constexpr Uint16 kBufferFrames = 512;
 
+/// ALSA prints its own errors to the terminal, a screenful for each device that SDL tries on a machine without a sound
+/// card. What failed is in SDL's error, which the log gets.
+void IgnoreAlsaError(const char* file, int line, const char* function, int error, const char* format, ...) {}
+
+/// A machine without sound is said once, not for each device.
+std::atomic<bool> toldNoSoundCard = false;  // NOLINT(*-non-const-global-variables)
+
 /// SDL converts between our format and the card's own.
 class Device {
 public:
     Device(bool records, SDL_AudioSpec format) {
         format.format = AUDIO_F32SYS;
         format.samples = kBufferFrames;
+        snd_lib_error_set_handler(IgnoreAlsaError);
         _isStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (_isStarted) id = SDL_OpenAudioDevice(nullptr, records, &format, nullptr, 0);
-        if (!id) Log::Info("Going on without {}: {}", records ? "a microphone" : "speakers", SDL_GetError());
+        if (!id) _tellMissing(records);
     }
     Device(const Device&) = delete;
     ~Device() {
@@ -30,6 +41,16 @@ public:
     SDL_AudioDeviceID id = 0;
 
 private:
+    void _tellMissing(bool records) const {
+        std::string error = SDL_GetError();
+        // A driver that cannot list its devices counts -1; one that lists none of either kind has no card.
+        if (_isStarted && (SDL_GetNumAudioDevices(false) != 0 || SDL_GetNumAudioDevices(true) != 0)) {
+            Log::Info("Going on without {}: {}", records ? "a microphone" : "speakers", error);
+        } else if (!toldNoSoundCard.exchange(true)) {
+            Log::Info("No sound card: going on without speakers or a microphone ({})", error);
+        }
+    }
+
     bool _isStarted = false;
 };
 

@@ -137,6 +137,16 @@ TEST(Audio, MissingSoundCardIsNoError) {
     EXPECT_FALSE(OpenSystemSpeakers());
     EXPECT_EQ(OpenSystemMicrophone()->Name(), "Silence");
     EXPECT_TRUE(stage.log.Errors().empty());
+    EXPECT_EQ(stage.log.Count("No sound card"), 1);
+
+    // Where ALSA finds no card, it says so on the terminal unless it is told not to.
+    setenv("SDL_AUDIODRIVER", "alsa", true);
+    testing::internal::CaptureStderr();
+    bool hasCard = OpenSystemSpeakers() != nullptr;
+    OpenSystemMicrophone();
+    std::string printed = testing::internal::GetCapturedStderr();
+    if (!hasCard) EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    EXPECT_EQ(stage.log.Count("No sound card"), 1);
 
     // SDL's stand-in card pulls the mix from a thread of its own, as a real one does.
     setenv("SDL_AUDIODRIVER", "dummy", true);
