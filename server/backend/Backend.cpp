@@ -1,6 +1,7 @@
 #include "server/backend/Backend.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/base/Crypto.h"
 #include "platform/base/Log.h"
@@ -47,6 +48,56 @@ void AddQuery(Parameters& parameters, std::string_view query) {
     }
 }
 
+/// A "bytes=first-last" number; none for anything but digits, or too many of them.
+std::optional<int64_t> ParseOffset(std::string_view digits) {
+    if (digits.empty() || digits.size() > 18) return std::nullopt;
+    int64_t value = 0;
+    for (char digit : digits) {
+        if (digit < '0' || digit > '9') return std::nullopt;
+        value = value * 10 + (digit - '0');
+    }
+    return value;
+}
+
+/// Narrows a file's answer to the one range that the request asks for. Several ranges at once, or a unit other than
+/// bytes, get the whole file; a range that is malformed or lies outside the file is refused.
+Reply ServeRange(const net::Request& request, Reply reply) {
+    std::string range = Trim(request.headers.Get("Range"));
+    if (range.empty() || reply.status != 200) return reply;
+    size_t equals = range.find('=');
+    if (equals == std::string::npos || !EqualsIgnoringCase(Trim(range.substr(0, equals)), "bytes")) return reply;
+    std::string spec = Trim(range.substr(equals + 1));
+    if (spec.find(',') != std::string::npos) return reply;
+
+    std::error_code missing;
+    auto size = int64_t(std::filesystem::file_size(reply.file, missing));
+    if (missing) return reply;  // told by whoever sends it
+    size_t dash = spec.find('-');
+    std::optional<int64_t> first, last;
+    if (dash != std::string::npos) {
+        first = ParseOffset(Trim(spec.substr(0, dash)));
+        last = ParseOffset(Trim(spec.substr(dash + 1)));
+    }
+    if (dash != std::string::npos && !first && last && *last > 0) {
+        // The last so many bytes.
+        first = std::max<int64_t>(0, size - *last);
+        last = size - 1;
+    } else if (first && dash + 1 == spec.size()) {
+        last = size - 1;
+    }
+    if (!first || !last || *last < *first || *first >= size) {
+        Reply refused = Reply::Refused({416, "The range lies outside the file."});
+        refused.headers.Set("Content-Range", fmt::format("bytes */{}", size));
+        return refused;
+    }
+    last = std::min(*last, size - 1);
+    reply.status = 206;
+    reply.offset = *first;
+    reply.length = *last - *first + 1;
+    reply.headers.Set("Content-Range", fmt::format("bytes {}-{}/{}", *first, *last, size));
+    return reply;
+}
+
 }  // namespace
 
 Backend::Backend(BackendOptions options)
@@ -68,7 +119,8 @@ void Backend::SetBaseUrl(std::string url) {
 
 Reply Backend::Handle(const net::Request& request, const std::string& address) {
     try {
-        return _route(request, address);
+        Reply reply = _route(request, address);
+        return reply.file.empty() ? reply : ServeRange(request, std::move(reply));
     } catch (const Refusal& refusal) {
         return Reply::Refused(refusal);
     } catch (const ValueError&) {

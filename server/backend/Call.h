@@ -23,6 +23,10 @@ struct Reply {
     std::string contentType = "application/json";
     std::string body;
     Path file;
+    /// Of a file: the part that is sent, when a range was asked for (206); -1 sends the whole.
+    int64_t offset = 0, length = -1;
+    /// More lines of the answer's head, such as "Content-Range".
+    net::Headers headers;
 };
 
 /// One request, and all that its handler may use. What is wrong with it throws a `Refusal` or a `ValueError`.

@@ -44,29 +44,28 @@ bool ReadBody(const httplib::Request& raw, const httplib::ContentReader& read, n
 }
 
 void SendFile(const httplib::Request& raw, const Reply& reply, httplib::Response& response) {
-    // Opened now: an upload may replace the file while it is being sent.
+    // Opened now: an upload may replace the file while it is being sent. The back end has chosen the range already.
+    const_cast<httplib::Ranges&>(raw.ranges).clear();
     auto file = std::make_shared<std::ifstream>(reply.file, std::ios::binary | std::ios::ate);
     auto size = int64_t(file->tellg());
-    auto isOutside = [&](const httplib::Range& range) {
-        return range.first >= size || (range.first < 0 && range.second > size);
-    };
     if (size < 0) throw Refusal::NotFound();
-    if (std::ranges::any_of(raw.ranges, isOutside)) throw Refusal(416, "The range lies outside the file.");
-    for (httplib::Range& range : const_cast<httplib::Ranges&>(raw.ranges)) {
-        if (range.first >= 0) range.second = std::min(range.second, size - 1);
-    }
+    int64_t offset = std::min(reply.offset, size);
+    int64_t length = reply.length < 0 ? size - offset : std::min(reply.length, size - offset);
 
+    response.status = reply.status;
+    for (const auto& [name, value] : reply.headers) response.set_header(name, value);
     response.set_header("Accept-Ranges", "bytes");
     response.set_header(
         "Last-Modified",
         DateTime::FromUnixSeconds(double(ModifiedSeconds(reply.file))).Format("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
-    if (size == 0) return response.set_content("", reply.contentType);
-    response.set_content_provider(
-        size, reply.contentType, [file](size_t offset, size_t length, httplib::DataSink& sink) {
-            std::string chunk(std::min(length, kChunkBytes), '\0');
-            return file->seekg(std::streamoff(offset)).read(chunk.data(), std::streamsize(chunk.size())) &&
-                   sink.write(chunk.data(), chunk.size());
-        });
+    if (length == 0) return response.set_content("", reply.contentType);
+    response.set_content_provider(size_t(length), reply.contentType,
+                                  [file, offset](size_t at, size_t wanted, httplib::DataSink& sink) {
+                                      std::string chunk(std::min(wanted, kChunkBytes), '\0');
+                                      return file->seekg(std::streamoff(offset + int64_t(at)))
+                                                 .read(chunk.data(), std::streamsize(chunk.size())) &&
+                                             sink.write(chunk.data(), chunk.size());
+                                  });
 }
 
 void Send(const httplib::Request& raw, const Reply& reply, httplib::Response& response) {
@@ -77,6 +76,7 @@ void Send(const httplib::Request& raw, const Reply& reply, httplib::Response& re
     }
     const_cast<httplib::Ranges&>(raw.ranges).clear();  // or the library would cut the JSON to them
     response.status = reply.status;
+    for (const auto& [name, value] : reply.headers) response.set_header(name, value);
     response.set_content(reply.body, reply.contentType);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "platform/base/Json.h"
 #include "platform/base/Settings.h"
@@ -21,6 +22,18 @@ Value& EntryOf(Value::Map& site, const std::string& list, const std::string& id)
         if (entry["id"] == Value(id)) return entry;
     }
     throw std::invalid_argument(fmt::format("The site's {} hold no '{}'", list, id));
+}
+
+/// The part of a file that an answer sends.
+std::string ReadPart(const server::Reply& reply) {
+    std::ifstream file(reply.file, std::ios::binary | std::ios::ate);
+    auto size = int64_t(file.tellg());
+    if (size < 0)
+        throw std::runtime_error("The back end answered with a file that is not there: " + reply.file.string());
+    int64_t offset = std::min(reply.offset, size);
+    std::string part(size_t(reply.length < 0 ? size - offset : std::min(reply.length, size - offset)), '\0');
+    file.seekg(std::streamoff(offset)).read(part.data(), std::streamsize(part.size()));
+    return part;
 }
 
 }  // namespace
@@ -78,8 +91,10 @@ AppOptions Simulation::_appOptions(const std::string& profile, const ClientOptio
 net::Response Simulation::_answer(const net::Request& request) {
     if (std::optional<net::Response> answer = intercept ? intercept(request) : std::nullopt) return *answer;
     server::Reply reply = _backend->Handle(request, "10.0.0.0");
-    net::Response response{reply.status, reply.file.empty() ? reply.body : ReadTextFile(reply.file).value()};
-    response.headers = {{"Content-Type", reply.contentType}, {"Content-Length", std::to_string(response.body.size())}};
+    net::Response response{reply.status, reply.file.empty() ? reply.body : ReadPart(reply)};
+    response.headers = reply.headers;
+    response.headers.Set("Content-Type", reply.contentType);
+    response.headers.Set("Content-Length", std::to_string(response.body.size()));
     if (request.method == "HEAD") response.body.clear();
     return response;
 }

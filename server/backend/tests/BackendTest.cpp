@@ -112,6 +112,8 @@ TEST_F(BackendProgram, RefusesWhatItShouldAndSaysSoInTheBody) {
         {Request("GET", "/GlobalResources/Tools/config/blox.json"), 404, "not found"},
         {Request("GET", "/app/storage/image?width=9&path=/GlobalResources/Tools/music/Morning.wav"), 415, ""},
         {with(Request("GET", "/Workspaces/studio/tile.jpg"), "Range", "bytes=99999999-"), 416, ""},
+        {with(Request("GET", "/Workspaces/studio/tile.jpg"), "Range", "bytes=20-10"), 416, ""},
+        {with(Request("GET", "/Workspaces/studio/tile.jpg"), "Range", "bytes=ten-"), 416, ""},
         {Request("GET", "/app/localhost"), 404, ""},
     };
     for (const auto& [request, status, word] : cases) {
@@ -160,9 +162,26 @@ TEST_F(BackendProgram, ServesFilesRangesScaledPicturesAndUploads) {
     std::string tile = *ReadTextFile(data / "storage/Workspaces/studio/tile.jpg");
     EXPECT_EQ(Send(Request("HEAD", "//Workspaces//studio/tile.jpg")).headers.Get("Content-Length"),
               std::to_string(tile.size()));
-    net::Request range = Request("GET", "/Workspaces/studio/tile.jpg");
-    range.headers.Set("Range", "bytes=10-99999999");
-    EXPECT_TRUE(Send(range).body == tile.substr(10));
+    // Players ask for a file in pieces.
+    const auto size = int64_t(tile.size());
+    const std::tuple<const char*, int, int64_t, int64_t> ranges[] = {
+        {"bytes=10-99999999", 206, 10, size - 1},
+        {"bytes=0-1023", 206, 0, 1023},
+        {"bytes=3-3", 206, 3, 3},
+        {"bytes=-100", 206, size - 100, size - 1},
+        {"bytes=500-", 206, 500, size - 1},
+        {"bytes=0-1,5-6", 200, 0, size - 1},
+    };
+    for (const auto& [asked, status, first, last] : ranges) {
+        SCOPED_TRACE(asked);
+        net::Request range = Request("GET", "/Workspaces/studio/tile.jpg");
+        range.headers.Set("Range", asked);
+        net::Response part = Send(range);
+        ASSERT_EQ(part.status, status);
+        EXPECT_TRUE(part.body == tile.substr(size_t(first), size_t(last - first + 1)));
+        EXPECT_EQ(part.headers.Get("Content-Range"),
+                  status == 206 ? fmt::format("bytes {}-{}/{}", first, last, size) : "");
+    }
 
     net::Request upload = Request("POST", "/app/workspace/workshop/screenshot/upload");
     net::SetMultipartBody(upload, {{"ufile", "../image.jpg", "image/jpeg", tile}});
