@@ -1,14 +1,18 @@
 #include <fmt/core.h>
 
 #include <cmath>
+#include <filesystem>
+#include <future>
 
+#include "demo/ClockFrames.h"
 #include "demo/Demo.h"
 #include "demo/Paintings.h"
+#include "platform/video/Writer.h"
 
 namespace atrium::demo {
 namespace {
 
-// WAV and AVI are both RIFF files: nested, named chunks of little-endian numbers.
+// WAV files are RIFF files: nested, named chunks of little-endian numbers.
 
 std::string Words(std::initializer_list<uint32_t> words) {
     std::string bytes;
@@ -18,22 +22,6 @@ std::string Words(std::initializer_list<uint32_t> words) {
 
 std::string Chunk(std::string_view name, std::string_view body) {
     return std::string(name) + Words({uint32_t(body.size())}) + std::string(body) + std::string(body.size() % 2, '\0');
-}
-
-/// Two seconds of the sun crossing a landscape, as Motion JPEG.
-std::string SunriseVideo(uint64_t seed) {
-    constexpr uint32_t kWidth = 192, kHeight = 108, kRate = 8, kFrames = 16;
-    std::string frames;
-    for (uint32_t frame = 0; frame < kFrames; ++frame) {
-        frames += Chunk("00dc", AsText(PaintLandscape(seed, kWidth, kHeight, float(frame) / kFrames).EncodeJpeg()));
-    }
-    std::string file =
-        Chunk("avih", Words({1'000'000 / kRate, 0, 0, 0, kFrames, 0, 1, 0, kWidth, kHeight, 0, 0, 0, 0}));
-    std::string stream =
-        Chunk("strh", "vidsMJPG" + Words({0, 0, 0, 1, kRate, 0, kFrames, 0, 0, 0, 0, kHeight << 16 | kWidth}));
-    std::string format = Chunk("strf", Words({40, kWidth, kHeight, 24 << 16 | 1}) + "MJPG" + Words({0, 0, 0, 0, 0}));
-    return Chunk("RIFF", "AVI " + Chunk("LIST", "hdrl" + file + Chunk("LIST", "strl" + stream + format)) +
-                             Chunk("LIST", "movi" + frames));
 }
 
 /// A slow arpeggio on a chord, given in semitones above middle C.
@@ -51,25 +39,132 @@ std::string Tune(std::initializer_list<int> chord) {
                  "WAVE" + Chunk("fmt ", Words({1 << 16 | 1, kRate, kRate * 2, 16 << 16 | 2})) + Chunk("data", samples));
 }
 
+struct Picture {
+    const char* owner;
+    const char* name;
+    int width, height;
+    bool isArcade;
+};
+
+/// Landscape, portrait and square, each name once, spread over the sources that the media lists filter by.
+constexpr Picture kPictures[] = {
+    {"/Workspaces/studio", "Hills", 1280, 720, false},
+    {"/Workspaces/studio", "Harbour", 1280, 720, false},
+    {"/Workspaces/studio", "Cloister", 1280, 720, true},
+    {"/Workspaces/studio", "Tower", 720, 1280, false},
+    {"/Workspaces/studio", "Doorway", 720, 1280, true},
+    {"/Workspaces/studio", "Pond", 960, 960, false},
+    {"/Workspaces/studio", "Courtyard", 960, 960, true},
+    {"/Workspaces/studio", "Dunes", 1600, 900, false},
+    {"/Workspaces/studio/users/host", "Meadow", 1280, 720, false},
+    {"/Workspaces/studio/users/host", "Cypress", 720, 1280, false},
+    {"/Workspaces/studio/users/user", "Lakeside", 1280, 720, false},
+    {"/Workspaces/studio/users/user", "Orchard", 960, 960, false},
+    {"/Teams/atrium", "Ridge", 1280, 720, false},
+    {"/Teams/atrium", "Gallery", 1280, 720, true},
+    {"/Teams/atrium", "Lighthouse", 720, 1280, false},
+    {"/Teams/atrium", "Garden", 960, 960, false},
+    {"/GlobalResources/Tools", "Coast", 1280, 720, false},
+    {"/GlobalResources/Tools", "Stairs", 720, 1280, true},
+    {"/GlobalResources/Tools", "Window", 960, 960, true},
+    {"/GlobalResources/Tools", "Plaza", 1920, 1080, true},
+};
+
+/// A dark blue-green, lighter towards the top.
+graphics::Image Dusk(int width, int height) {
+    graphics::Image image = graphics::Image::Filled(width, height, kBlack);
+    for (int y = 0; y < height; ++y) {
+        Color color = Lerp(Color::Rgb(0x0B1A1E), Color::Rgb(0x1F4A52), float(y) / float(height));
+        for (int x = 0; x < width; ++x) image.Set(x, y, color);
+    }
+    return image;
+}
+
+/// Runs on a thread of its own.
+std::future<void> Start(std::function<void()> work) {
+    return std::async(std::launch::async, std::move(work));
+}
+
+/// A video of the storage, with its poster unless that is null. Written to a file first: the writer needs a path.
+void PutVideo(const Shelf& shelf, const std::string& path, const video::VideoRecipe& recipe,
+              const ClockFrames* poster) {
+    Path file = shelf.root.parent_path() / ("writing " + Path(path).filename().string());
+    video::WriteVideo(file, recipe);
+    shelf.Put(path, ReadFile(file).value());
+    std::filesystem::remove(file);
+    if (poster) shelf.Put(Path(path).replace_extension(".jpg").string(), poster->Poster().EncodeJpeg(85));
+}
+
+/// Each on a thread of its own, as they take a while.
+void StartVideos(const Shelf& shelf, std::vector<std::future<void>>& work) {
+    // A minute of a clock, with its ticks and without.
+    for (bool withSound : {true, false}) {
+        work.push_back(Start([shelf, withSound] {
+            ClockFrames clock(640, 360, 30, Dusk(640, 360), 0, 200, false);
+            PutVideo(shelf,
+                     withSound ? "/Workspaces/studio/videos/Clock.mp4" : "/Workspaces/studio/videos/Silent Clock.mp4",
+                     {.width = 640,
+                      .height = 360,
+                      .seconds = 60,
+                      .withSound = withSound,
+                      .paint = clock,
+                      .sound = &ClockSound},
+                     withSound ? &clock : nullptr);
+        }));
+    }
+    // A valley in full size, the camera passing along it.
+    work.push_back(Start([shelf] {
+        constexpr int kWidth = 1920, kHeight = 1080, kSeconds = 30, kPan = 2;
+        ClockFrames valley(kWidth, kHeight, 30, PaintLandscape(7, kWidth + kPan * 30 * kSeconds, kHeight), kPan, 240,
+                           true);
+        PutVideo(shelf, "/GlobalResources/Tools/videos/Valley.mp4",
+                 {.width = kWidth, .height = kHeight, .seconds = kSeconds, .paint = valley, .sound = &ClockSound},
+                 &valley);
+    }));
+    // Only the start of a file, which breaks off in its index: no player can read it.
+    work.push_back(Start([shelf] {
+        Path file = shelf.root.parent_path() / "writing Broken.mp4";
+        ClockFrames plain(160, 90, 30, Dusk(160, 90), 0, 50, false);
+        video::WriteVideo(file, {.width = 160, .height = 90, .seconds = 10, .paint = plain, .sound = &ClockSound});
+        Bytes start = ReadFile(file).value();
+        std::filesystem::remove(file);
+        start.resize(std::min<size_t>(start.size(), 1500));
+        shelf.Put("/Workspaces/studio/videos/Broken.mp4", start);
+        shelf.Put("/Workspaces/studio/videos/Broken.jpg", PaintLandscape(3, 640, 360).EncodeJpeg(85));
+    }));
+}
+
 }  // namespace
 
 void MakeMedia(const Shelf& shelf) {
-    // One of each kind for every source that the media lists can filter by.
-    constexpr const char* kOwners[] = {"/Workspaces/studio", "/Workspaces/studio/users/host",
-                                       "/Workspaces/studio/users/user", "/Teams/atrium", "/GlobalResources/Tools"};
+    std::vector<std::future<void>> work;
+    StartVideos(shelf, work);
     uint64_t seed = 10;
-    for (std::string owner : kOwners) {
-        shelf.Put(owner + "/images/Hills.jpg", PaintLandscape(++seed, 480, 270).EncodeJpeg(90));
-        shelf.Put(owner + "/screenshots/Arcade.jpg", PaintArcade(++seed, 480, 270).EncodeJpeg(90));
-        shelf.Put(owner + "/videos/Sunrise.avi", AsBytes(SunriseVideo(++seed)));
-        shelf.Put(owner + "/videos/Sunrise.jpg", PaintLandscape(seed, 192, 108).EncodeJpeg(90));
+    for (const Picture& picture : kPictures) {
+        work.push_back(Start([shelf, picture, seed = ++seed] {
+            graphics::Image image = picture.isArcade ? PaintArcade(seed, picture.width, picture.height)
+                                                     : PaintLandscape(seed, picture.width, picture.height);
+            shelf.Put(fmt::format("{}/images/{}.jpg", picture.owner, picture.name), image.EncodeJpeg(88));
+        }));
     }
+    // What two users took in the studio.
+    for (auto [user, taken] : {std::pair{"host", "20260112-093015"},
+                               {"host", "20260112-101540"},
+                               {"user", "20260113-144402"},
+                               {"user", "20260113-151127"}}) {
+        work.push_back(Start([shelf, user, taken, seed = ++seed] {
+            shelf.Put(fmt::format("/Workspaces/studio/users/{}/screenshots/{}-{:016x}.jpg", user, taken, seed * 7919),
+                      PaintArcade(seed, 1280, 720).EncodeJpeg(85));
+        }));
+    }
+
     for (int page = 1; page <= 3; ++page) {
         shelf.Put(fmt::format("/Workspaces/studio/slideshows/A Day/{}.jpg", page),
                   PaintLandscape(0, 480, 270, float(page) / 4).EncodeJpeg(90));
     }
     shelf.Put("/GlobalResources/Tools/music/Morning.wav", AsBytes(Tune({0, 4, 7, 11, 12, 11, 7, 4})));
     shelf.Put("/GlobalResources/Tools/music/Evening.wav", AsBytes(Tune({-3, 0, 4, 7, 9, 7, 4, 0})));
+    for (auto& done : work) done.get();
 }
 
 }  // namespace atrium::demo

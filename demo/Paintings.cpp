@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/base/Random.h"
 
@@ -80,6 +81,18 @@ Image PaintArcade(uint64_t seed, int width, int height) {
         }
         float distance = DistanceToArch(inBay, y - spring, radius);
         return Lerp(Lerp(kWall, kReveal, Coverage(distance - bay * 0.035f)), view, Coverage(distance));
+    });
+}
+
+Image PaintMissing(int width, int height) {
+    const float w = float(width), h = float(height), side = std::min(w, h) * 0.36f, line = side * 0.07f;
+    return Repaint(Image::Filled(width, height, kWhite), [&](float x, float y, Color) {
+        Color card = Lerp(Color::Rgb(0x5A5F63), Color::Rgb(0x6E7478), y / h);
+        float dx = std::abs(x - w / 2), dy = std::abs(y - h / 2);
+        float frame = std::abs(std::max(dx, dy) - side / 2) - line / 2;
+        float cross = std::abs(dx - dy) / std::numbers::sqrt2_v<float> - line / 2;
+        if (std::max(dx, dy) > side / 2) cross = 1e9f;
+        return Lerp(card, Color::Rgb(0xD9CDB9), Coverage(std::min(frame, cross)));
     });
 }
 

@@ -10,6 +10,9 @@ graphics::Image PaintLandscape(uint64_t seed, int width, int height, float time 
 /// Three arches that open on a landscape: the picture of a workspace.
 graphics::Image PaintArcade(uint64_t seed, int width, int height);
 
+/// A grey card with a crossed-out frame: what stands for a picture that is not there.
+graphics::Image PaintMissing(int width, int height);
+
 /// An arch on a disc.
 graphics::Image PaintEmblem(Color color, int size);
 

@@ -14,6 +14,8 @@ void MakeSitePictures(const Shelf& shelf) {
         for (const char* name : {"tile", "poster"}) shelf.Put(fmt::format("/{}/{}.jpg", folder, name), picture);
     }
     shelf.Put("/GlobalResources/Images/display_posterframe.jpg", PaintLandscape(0, 768, 432).EncodeJpeg(90));
+    // What a list shows for a file that has no picture.
+    shelf.Put("/404.jpg", PaintMissing(512, 512).EncodeJpeg(90));
 
     for (auto [team, color] : {std::pair{"atrium", 0x0F5C5C}, {"lab", 0x8A5A14}, {"partners", 0x3A6EA5}}) {
         shelf.Put(fmt::format("/Teams/{}/logo.png", team), PaintEmblem(Color::Rgb(color), 256).EncodePng());

@@ -143,7 +143,8 @@ std::string MimeType(const Path& file) {
 }
 
 std::string UidOf(std::string_view path) {
-    return ToHex(Sha256(AsBytes(path))).substr(0, 24);
+    // Of the length that apps know a stored file's id by.
+    return ToHex(Sha256(AsBytes(path))).substr(0, 35);
 }
 
 }  // namespace atrium::server

@@ -66,6 +66,8 @@ struct Output {
     void Encode(AVCodecContext* encoder, int streamIndex, AVFrame* input) {
         Check(avcodec_send_frame(encoder, input), "encoding");
         while (avcodec_receive_packet(encoder, packet) == 0) {
+            // A picture lasts a frame, the last one too, so that the file is as long as its frames.
+            if (encoder->codec_type == AVMEDIA_TYPE_VIDEO && packet->duration <= 0) packet->duration = 1;
             av_packet_rescale_ts(packet, encoder->time_base, file->streams[streamIndex]->time_base);
             packet->stream_index = streamIndex;
             Check(av_interleaved_write_frame(file, packet), "writing");
@@ -114,7 +116,7 @@ void WriteVideo(const Path& path, const VideoRecipe& recipe) {
 
     out.frame = av_frame_alloc();
     out.scaler = sws_getContext(recipe.width, recipe.height, AV_PIX_FMT_RGBA, recipe.width, recipe.height,
-                                AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                AV_PIX_FMT_YUV420P, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
     std::vector<uint8_t> rgba(size_t(recipe.width) * recipe.height * 4);
     auto frames = int64_t(recipe.seconds * recipe.frameRate + 0.5);
     int64_t soundDone = 0;
@@ -123,11 +125,14 @@ void WriteVideo(const Path& path, const VideoRecipe& recipe) {
     for (int64_t index = 0; index < frames; ++index) {
         std::fill(rgba.begin(), rgba.end(), uint8_t(255));
         if (recipe.paint) recipe.paint(index, rgba);
-        av_frame_unref(out.frame);
-        out.frame->format = AV_PIX_FMT_YUV420P;
-        out.frame->width = recipe.width;
-        out.frame->height = recipe.height;
-        Check(av_frame_get_buffer(out.frame, 0), "making a frame");
+        // One frame's memory serves them all, unless the encoder still holds on to it.
+        if (!out.frame->buf[0]) {
+            out.frame->format = AV_PIX_FMT_YUV420P;
+            out.frame->width = recipe.width;
+            out.frame->height = recipe.height;
+            Check(av_frame_get_buffer(out.frame, 0), "making a frame");
+        }
+        Check(av_frame_make_writable(out.frame), "making a frame");
         const uint8_t* planes[1] = {rgba.data()};
         int strides[1] = {recipe.width * 4};
         sws_scale(out.scaler, planes, strides, 0, recipe.height, out.frame->data, out.frame->linesize);
