@@ -7,6 +7,7 @@
 #include "platform/base/Text.h"
 #include "platform/graphics/Rendering.h"
 #include "platform/graphics/TextRenderer.h"
+#include "platform/video/StandIn.h"
 #include "tests/harness/Simulation.h"
 
 namespace atrium::test {
@@ -17,6 +18,11 @@ ClientApp::ClientApp(VirtualNetwork& network, const std::string& profile, AppOpt
     log.Watch(profile);
     for (const std::string& part : options.expectedExceptions) log.ExpectException(part);
     device = &network.Attach();
+    if (options.realVideos) {
+        Provide<video::IVideoDecoders>(video::MakeSystemDecoders());
+    } else {
+        Provide<video::IVideoDecoders>(std::make_shared<video::StandInDecoders>());
+    }
     if (options.prepare) options.prepare();
 }
 

@@ -22,6 +22,9 @@ struct ClientOptions {
     bool isDebugBuild = false;
     /// For a device whose clock is wrong.
     std::shared_ptr<IClock> clock;
+    /// Decodes videos for real, for a journey that looks at what they show. Otherwise `video::StandInDecoders` open
+    /// them: the same frames and times from reading their index alone.
+    bool realVideos = false;
     /// Runs in the new app before anything of Atrium's: the place to provide another headset or a microphone.
     std::function<void()> prepare;
     /// Parts of the exceptions that it may log without failing the test; "" allows all.

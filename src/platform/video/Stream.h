@@ -50,6 +50,9 @@ struct DecodedFrame {
 /// decoding runs on a thread of its own, or, in an app with inline jobs, in `Advance`.
 class IVideoStream {
 public:
+    /// A frame whose time lies within this of a time counts as at that time: times are reckoned in the file's ticks.
+    static constexpr double kSameTime = 1e-6;
+
     virtual ~IVideoStream() = default;
 
     /// Once a frame: moves the downloads along, and in an app with inline jobs decodes what the next frames need.

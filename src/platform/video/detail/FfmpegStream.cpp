@@ -32,15 +32,6 @@ constexpr double kSoundKeptSeconds = 6;
 constexpr int kBrokenPacketsAllowed = 12;
 constexpr int kIoBufferSize = 64 << 10;
 
-bool IsWebAddress(std::string_view address) {
-    auto starts = [&](std::string_view prefix) {
-        return address.size() > prefix.size() &&
-               std::equal(prefix.begin(), prefix.end(), address.begin(),
-                          [](char a, char b) { return a == std::tolower(uint8_t(b)); });
-    };
-    return starts("http://") || starts("https://");
-}
-
 std::string AvText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
@@ -135,8 +126,8 @@ public:
 
     bool TakeFrame(double time, DecodedFrame& frame) override {
         std::lock_guard lock(_mutex);
-        if (_hasSeek || _frames.empty() || _frames.front().time > time) return false;
-        while (_frames.size() > 1 && _frames[1].time <= time) {
+        if (_hasSeek || _frames.empty() || _frames.front().time > time + kSameTime) return false;
+        while (_frames.size() > 1 && _frames[1].time <= time + kSameTime) {
             _spare.push_back(std::move(_frames.front().pixels));
             _frames.pop_front();
         }
@@ -314,7 +305,8 @@ private:
         std::lock_guard lock(_mutex);
         _decodedToEnd = false;
         _decodedUpTo = -1;
-        _dropBefore = seconds - 0.5 / _pending.frameRate;
+        // From the frame that is on screen at that time, which began up to a frame before.
+        _dropBefore = seconds - 1 / _pending.frameRate + 2 * kSameTime;
         _soundFrom = seconds;
         // A newer seek may have come meanwhile; that one runs at the next step.
         if (_generation == _stepGeneration) _hasSeek = false;

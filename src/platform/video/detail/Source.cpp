@@ -1,6 +1,7 @@
 #include "platform/video/detail/Source.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -44,6 +45,15 @@ int64_t TotalOfRange(const std::string& contentRange) {
 }
 
 }  // namespace
+
+bool IsWebAddress(std::string_view address) {
+    auto starts = [&](std::string_view prefix) {
+        return address.size() > prefix.size() &&
+               std::equal(prefix.begin(), prefix.end(), address.begin(),
+                          [](char a, char b) { return a == std::tolower(uint8_t(b)); });
+    };
+    return starts("http://") || starts("https://");
+}
 
 std::unique_ptr<Source> OpenFileSource(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -95,6 +105,17 @@ int64_t HttpSource::Seek(int64_t offset, bool fromEnd) {
 int64_t HttpSource::Length() const {
     std::lock_guard lock(_mutex);
     return _length;
+}
+
+bool HttpSource::Has(int64_t offset, int64_t size) {
+    std::lock_guard lock(_mutex);
+    if (!_failure.empty()) return true;  // the read fails at once
+    if (_length >= 0) size = std::min(size, _length - offset);
+    bool has = true;
+    for (int64_t piece = offset / kPiece; size > 0 && piece <= (offset + size - 1) / kPiece; ++piece) {
+        has = _want(piece) && has;
+    }
+    return has;
 }
 
 bool HttpSource::_want(int64_t piece) {

@@ -28,6 +28,8 @@ public:
     virtual int64_t Seek(int64_t offset, bool fromEnd) = 0;
     /// -1 while it is not known.
     virtual int64_t Length() const = 0;
+    /// Whether the bytes from `offset` on, up to `size` of them, can be read without waiting; asks for them when not.
+    virtual bool Has(int64_t offset, int64_t size) { return true; }
     /// On the main thread, once a frame.
     virtual void Service() {}
     /// Wakes the reader, whose reads fail from now on.
@@ -38,6 +40,9 @@ public:
     virtual bool HasFailed() const { return false; }
     virtual std::string Failure() const { return {}; }
 };
+
+/// An http or https address, which `HttpSource` reads; anything else is a file of the cache.
+bool IsWebAddress(std::string_view address);
 
 /// A file of the app's cache folder.
 std::unique_ptr<Source> OpenFileSource(const std::string& path);
@@ -57,6 +62,7 @@ public:
     int Read(uint8_t* into, int size) override;
     int64_t Seek(int64_t offset, bool fromEnd) override;
     int64_t Length() const override;
+    bool Has(int64_t offset, int64_t size) override;
     void Service() override;
     void Stop() override;
     bool IsComplete() const override;

@@ -8,7 +8,9 @@
 #include "platform/base/Slot.h"
 #include "platform/graphics/Texture.h"
 #include "platform/net/Http.h"
+#include "platform/video/FrameCode.h"
 #include "platform/video/Movie.h"
+#include "platform/video/StandIn.h"
 #include "platform/video/Writer.h"
 #include "platform/video/detail/FfmpegStream.h"
 #include "tests/stage/Stage.h"
@@ -20,28 +22,16 @@ using namespace test;
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 90;
-constexpr int kBits = 10;
 
-/// Each frame shows its index as a row of black and white bars, which survive compression.
-void PaintIndex(int64_t frame, std::span<uint8_t> rgba) {
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            int bit = x * kBits / kWidth;
-            uint8_t value = (frame >> (kBits - 1 - bit)) & 1 ? 255 : 0;
-            uint8_t* pixel = &rgba[(size_t(y) * kWidth + x) * 4];
-            pixel[0] = pixel[1] = pixel[2] = value;
-        }
-    }
+/// Each frame shows its code in its lowest rows.
+void PaintCode(int64_t frame, std::span<uint8_t> rgba) {
+    const size_t row = kWidth * 4;
+    for (int y = kHeight - FrameCodeRows(kHeight); y < kHeight; ++y)
+        PaintFrameCodeRow(frame, rgba.subspan(y * row, row));
 }
 
-/// The index that a picture shows, read across its middle row.
 int64_t ReadIndex(const graphics::Texture& picture) {
-    int64_t index = 0;
-    for (int bit = 0; bit < kBits; ++bit) {
-        int x = (bit * 2 + 1) * kWidth / (kBits * 2);
-        index = index * 2 + (picture.GetPixel(x, kHeight / 2).r > 0.5f ? 1 : 0);
-    }
-    return index;
+    return ReadFrameCode(picture, kWidth, kHeight);
 }
 
 /// A web server of files that serves ranges, and keeps the requests.
@@ -69,7 +59,7 @@ public:
 };
 
 class Videos : public testing::Test {
-protected:
+public:
     Videos() {
         Provide<net::IHttp>(files);
         Path path = stage.folder / "clock.mp4";
@@ -77,7 +67,7 @@ protected:
                           .height = kHeight,
                           .frameRate = 30,
                           .seconds = 4,
-                          .paint = &PaintIndex,
+                          .paint = &PaintCode,
                           .sound = [](int64_t first, std::span<float> stereo) {
                               for (size_t i = 0; i < stereo.size(); ++i) {
                                   stereo[i] = 0.5f * std::sin(float(first + int64_t(i / 2)) * 0.05f);
@@ -85,6 +75,11 @@ protected:
                           }});
         files->files["https://site/clock.mp4"] = *ReadFile(path);
         files->files["https://site/broken.mp4"] = Bytes(5000, 7);
+        WriteVideo(path, {.width = kWidth, .height = kHeight, .seconds = 2, .withSound = false, .paint = &PaintCode});
+        files->files["https://site/silent.mp4"] = *ReadFile(path);
+        // It breaks off within its index.
+        files->files["https://site/cut.mp4"] = files->files["https://site/silent.mp4"];
+        files->files["https://site/cut.mp4"].resize(600);
     }
 
     /// Runs until the movie tells of the event.
@@ -126,11 +121,12 @@ TEST_F(Videos, PlaysSeeksExactlyAndLoops) {
     EXPECT_NEAR(double(movie.Frame()), 30, 1);
 
     // Exact, from any place, back or forth, and it plays on.
-    for (double target : {2.5, 0.1, 3.9}) {
+    // Between two frames, it shows the one that began before.
+    for (auto [target, frame] : {std::pair{2.5, 75}, {0.1, 3}, {0.49, 14}, {3.9, 117}}) {
         movie.Seek(target);
         EXPECT_TRUE(movie.IsSeeking());
         ASSERT_TRUE(RunUntil(movie, MovieEvent::SeekCompleted));
-        EXPECT_EQ(movie.Frame(), std::lround(target * 30)) << target;
+        EXPECT_EQ(movie.Frame(), frame) << target;
         EXPECT_EQ(ReadIndex(*movie.Picture()), movie.Frame()) << target;
         EXPECT_TRUE(movie.IsPlaying());
     }
@@ -213,6 +209,62 @@ TEST_F(Videos, AWorkerDecodesWhileTheFileArrivesInPieces) {
         return stream->TakeFrame(3, frame);
     }));
     EXPECT_EQ(frame.index, 90);
+}
+
+/// Everything that a test reads of a movie that it plays, seeks and lets finish, in lines.
+std::vector<std::string> ReadPlaying(Videos& test, const std::string& address) {
+    Movie movie(address);
+    std::vector<std::string> lines;
+    if (!test.RunUntil(movie, MovieEvent::Prepared)) {
+        lines.push_back(fmt::format("failed with {}", ErrorCode(movie.Error())));
+        return lines;
+    }
+    const VideoFormat& format = movie.Format();
+    lines.push_back(fmt::format("{}x{} in {}x{}, {:.6f} s, {} a second, {} frames, sound: {}", format.width,
+                                format.height, format.frameWidth, format.frameHeight, format.duration, format.frameRate,
+                                format.frameCount, format.hasAudio));
+    auto read = [&](std::string_view when) {
+        lines.push_back(fmt::format("{}: {:.6f} s, frame {} shows {}", when, movie.Time(), movie.Frame(),
+                                    ReadIndex(*movie.Picture())));
+    };
+    read("prepared");
+    movie.Play();
+    std::vector<float> sound(2400);
+    for (int i = 0; i < 30; ++i) {
+        movie.Update(0.025f);
+        read("playing");
+    }
+    movie.Sound()->ReadStream(sound);
+    lines.push_back(fmt::format("heard: {}", *std::ranges::max_element(sound) > 0.05f));
+    for (double target : {1.5, 0.49, 1.0 + 1.0 / 60, 0.0}) {
+        movie.Seek(target);
+        test.RunUntil(movie, MovieEvent::SeekCompleted);
+        read(fmt::format("sought {}", target));
+    }
+    movie.SeekToFrame(45);
+    test.RunUntil(movie, MovieEvent::SeekCompleted);
+    read("sought frame 45");
+    test.RunUntil(movie, MovieEvent::Finished, 6s);
+    read("finished");
+    return lines;
+}
+
+TEST_F(Videos, TheStandInReadsWhatTheDecoderDecodes) {
+    for (const char* address : {"https://site/clock.mp4", "https://site/silent.mp4", "https://site/missing.mp4",
+                                "https://site/broken.mp4", "https://site/cut.mp4"}) {
+        SCOPED_TRACE(address);
+        files->requests.clear();
+        Provide<IVideoDecoders>(MakeSystemDecoders());
+        std::vector<std::string> decoded = ReadPlaying(*this, address);
+        std::string firstAsked = files->requests.at(0).headers.Get("Range");
+
+        files->requests.clear();
+        Provide<IVideoDecoders>(std::make_shared<StandInDecoders>());
+        EXPECT_EQ(ReadPlaying(*this, address), decoded);
+        EXPECT_EQ(files->requests.at(0).headers.Get("Range"), firstAsked);
+        // The stand-in reads the index only, which lies in the first piece.
+        EXPECT_EQ(files->requests.size(), 1u);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,176 @@
+#include "platform/video/StandIn.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "platform/audio/Speakers.h"
+#include "platform/video/FrameCode.h"
+#include "platform/video/detail/Mp4Index.h"
+#include "platform/video/detail/Source.h"
+
+namespace atrium::video {
+namespace {
+
+/// The boxes at the top of a file that are passed over in search of the index.
+constexpr int kMaxBoxes = 64;
+constexpr int64_t kMaxIndexBytes = 16 << 20;
+constexpr double kToneHertz = 440;
+constexpr float kToneLevel = 0.2f;
+constexpr uint8_t kGrey[4] = {0x5A, 0x5F, 0x63, 0xFF};
+
+class StandInStream final : public IVideoStream {
+public:
+    explicit StandInStream(const std::string& address) {
+        if (detail::IsWebAddress(address)) {
+            _source = std::make_unique<detail::HttpSource>(address, false);
+        } else {
+            _source = detail::OpenFileSource(address);
+            if (!_source) _fail(StreamError::LoadFailed, "There is no such file in the cache");
+        }
+    }
+    ~StandInStream() override {
+        if (_source) _source->Stop();
+    }
+
+    void Advance(double) override {
+        if (!_source || _error != StreamError::None) return;
+        _source->Service();
+        if (_source->HasFailed()) return _fail(StreamError::LoadFailed, _source->Failure());
+        _findIndex();
+        // Asks at once for what the search still needs.
+        if (_source) _source->Service();
+    }
+
+    const VideoFormat* Format() const override { return _index ? &_index->format : nullptr; }
+    StreamError Error() const override { return _error; }
+    std::string ErrorText() const override { return _errorText; }
+
+    void Seek(double seconds) override {
+        seconds = std::max(0.0, seconds);
+        _seekTo = seconds;
+        _soundSample = std::llround(seconds * audio::kOutputRate);
+        if (_index) _next = _firstFrom(seconds - 1 / _index->format.frameRate + 2 * kSameTime);
+    }
+
+    bool TakeFrame(double time, DecodedFrame& frame) override {
+        if (!_index) return false;
+        int64_t shown = _frameAt(time);
+        if (shown < _next) return false;
+        _next = shown + 1;
+        frame.index = shown;
+        frame.time = _timeOf(shown);
+        _paint(shown, frame.pixels);
+        return true;
+    }
+
+    bool HasFrameAt(double) const override { return _index.has_value(); }
+    bool IsAtEnd() const override { return _index && _next >= _index->format.frameCount; }
+
+    size_t ReadSound(std::span<float> stereo) override {
+        if (!_index || !_index->format.hasAudio) return 0;
+        int64_t left = std::llround(_index->soundSeconds * audio::kOutputRate) - _soundSample;
+        auto count = size_t(std::clamp<int64_t>(left, 0, int64_t(stereo.size() / 2)));
+        for (size_t i = 0; i < count; ++i, ++_soundSample) {
+            double phase = double(_soundSample % audio::kOutputRate) / audio::kOutputRate * kToneHertz;
+            stereo[i * 2] = stereo[i * 2 + 1] = kToneLevel * float(std::sin(2 * std::numbers::pi * phase));
+        }
+        return count * 2;
+    }
+
+private:
+    void _fail(StreamError error, std::string text) {
+        if (_error != StreamError::None) return;
+        _error = error;
+        _errorText = std::move(text);
+    }
+
+    /// Walks the boxes at the top of the file to the index, asking for each piece as it goes.
+    void _findIndex() {
+        for (int step = 0; step < kMaxBoxes && !_index && _error == StreamError::None; ++step) {
+            int64_t length = _source->Length();
+            if (length >= 0 && _boxAt >= length) return _fail(StreamError::DecodeFailed, "The video has no index");
+            uint8_t header[16];
+            if (!_source->Has(_boxAt, sizeof header)) return;
+            size_t got = _readAt(_boxAt, header, sizeof header);
+            std::optional<detail::Mp4Box> box = detail::ReadMp4Box({header, got}, _boxAt, _source->Length());
+            if (!box) return _fail(StreamError::DecodeFailed, "The file is not a video that can be decoded");
+            if (box->type != "moov") {
+                _boxAt += box->size;
+                continue;
+            }
+            if (box->size > kMaxIndexBytes) return _fail(StreamError::DecodeFailed, "The video's index is too large");
+            if (!_source->Has(_boxAt, box->size)) return;
+            Bytes moov(size_t(box->size));
+            if (_readAt(_boxAt, moov.data(), moov.size()) < moov.size())
+                return _fail(StreamError::DecodeFailed, "The video's index is broken");
+            std::string why;
+            _index = detail::ReadMp4Index(ByteView(moov).subspan(BigHeader(moov) ? 16 : 8), why);
+            if (!_index) return _fail(StreamError::DecodeFailed, why);
+            Seek(_seekTo);
+            _source->Stop();
+            _source.reset();
+        }
+        if (!_index && _error == StreamError::None) _fail(StreamError::DecodeFailed, "The video has no index");
+    }
+
+    static bool BigHeader(const Bytes& box) { return box[0] == 0 && box[1] == 0 && box[2] == 0 && box[3] == 1; }
+
+    size_t _readAt(int64_t offset, uint8_t* into, size_t size) {
+        if (_source->Seek(offset, false) < 0) return 0;
+        size_t got = 0;
+        while (got < size) {
+            int read = _source->Read(into + got, int(std::min<size_t>(size - got, 1 << 30)));
+            if (read <= 0) break;
+            got += size_t(read);
+        }
+        return got;
+    }
+
+    /// As the decoder reckons it, from the ticks of the track.
+    double _timeOf(int64_t frame) const {
+        return double(frame * _index->frameTicks) * (1.0 / double(_index->timescale));
+    }
+    /// The last frame at or before `time`, or -1.
+    int64_t _frameAt(double time) const {
+        const int64_t last = _index->format.frameCount - 1;
+        auto frame = int64_t(std::clamp(std::floor(time * _index->format.frameRate), -1.0, double(last)));
+        while (frame < last && _timeOf(frame + 1) <= time + kSameTime) ++frame;
+        while (frame >= 0 && _timeOf(frame) > time + kSameTime) --frame;
+        return frame;
+    }
+    /// The first frame that begins at or after `time`, without the slack.
+    int64_t _firstFrom(double time) const {
+        int64_t frame = _frameAt(time - kSameTime);
+        return frame >= 0 && _timeOf(frame) >= time ? frame : frame + 1;
+    }
+
+    /// Grey, with the code in the picture's lowest rows; the frame's extra rows and columns above and to the right.
+    void _paint(int64_t frame, Bytes& pixels) const {
+        const VideoFormat& format = _index->format;
+        const size_t row = size_t(format.frameWidth) * 4;
+        pixels.resize(row * size_t(format.frameHeight));
+        for (size_t x = 0; x < row; x += 4) std::memcpy(&pixels[x], kGrey, 4);
+        for (int y = 1; y < format.frameHeight; ++y) std::memcpy(&pixels[y * row], pixels.data(), row);
+        std::span<uint8_t> band(pixels.data(), size_t(format.width) * 4);
+        PaintFrameCodeRow(frame, band);
+        for (int y = 1; y < FrameCodeRows(format.height); ++y) std::memcpy(&pixels[y * row], band.data(), band.size());
+    }
+
+    std::unique_ptr<detail::Source> _source;
+    StreamError _error = StreamError::None;
+    std::string _errorText;
+    std::optional<detail::Mp4Index> _index;
+    int64_t _boxAt = 0;
+    double _seekTo = 0;
+    int64_t _next = 0;
+    int64_t _soundSample = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IVideoStream> StandInDecoders::Open(std::string address) {
+    return std::make_unique<StandInStream>(address);
+}
+
+}  // namespace atrium::video
