@@ -19,6 +19,7 @@ void Register() {
     scene::RegisterComponent<SceneLighting>("SceneLighting");
     scene::RegisterComponent<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     scene::RegisterComponent<TextRenderer>("TextRenderer");
+    scene::RegisterResource<const Shader>("Shaders/VideoClampBlit", [] { return FindShader(shader::kVideoClampBlit); });
 }
 
 }  // namespace atrium::graphics

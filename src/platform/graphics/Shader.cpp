@@ -30,6 +30,9 @@ constexpr char kPanelSurface[] = {
 constexpr char kContactShadowSurface[] = {
 #embed "shaders/ContactShadow.glsl"
 , 0};
+constexpr char kVideoClampBlitSurface[] = {
+#embed "shaders/VideoClampBlit.glsl"
+, 0};
 // clang-format on
 
 const std::shared_ptr<Texture> kNoTexture;
@@ -86,6 +89,9 @@ void AddPlainShaders(Shaders& shaders) {
         {.isLit = false, .isTransparent = true});
     add({kUnlitCutout}, {.isLit = false, .queue = queue::kCutout});
     add({kAdditive}, {.isLit = false, .isTransparent = true, .properties = {{"_DstBlend", float(BlendFactor::One)}}});
+    add({kVideoClampBlit}, {.isLit = false,
+                            .properties = {{"_Scale", Vec4(1, 1, 0, 0)}, {"_Offset", Vec4(0)}},
+                            .surface = kVideoClampBlitSurface});
     add({kError},
         {.isLit = false, .surface = "void Shade(inout Surface s) { s.albedo = vec3(1, 0, 1); s.alpha = 1.0; }"});
     add({kText}, {.isLit = false,

@@ -42,6 +42,8 @@ inline constexpr std::string_view kText = "Text";
 /// "_ZenithColor", "_HorizonColor", "_GroundColor" and "_Clouds"; and "_Tex" with "_Exposure".
 inline constexpr std::string_view kSky = "Skybox/Gradient", kCubemapSky = "Skybox/Cubemap";
 inline constexpr std::string_view kError = "Error";
+/// For blits out of a video frame: "_Offset" and "_Scale" (in xy) give the rectangle that is copied.
+inline constexpr std::string_view kVideoClampBlit = "Hidden/VideoClampBlit";
 }  // namespace shader
 
 /// A look, as snippets of GLSL ES 3.1 on the renderer's own code; `shaders/Common.glsl` lists what they can use.
