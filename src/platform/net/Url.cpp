@@ -68,4 +68,10 @@ std::string Url::Follow(std::string_view link) const {
     return Origin().append(link.starts_with('?') ? path : path.substr(0, path.rfind('/') + 1)).append(link);
 }
 
+bool IsWebAddress(std::string_view text) {
+    if (text.find_first_of(std::string_view("\0\r\n", 3)) != text.npos) return false;
+    std::optional<Url> url = Url::Parse(text);
+    return url && (url->scheme == "http" || url->scheme == "https");
+}
+
 }  // namespace atrium::net

@@ -31,4 +31,8 @@ struct Url {
     std::string Follow(std::string_view link) const;
 };
 
+/// An absolute http or https address with a host, and no line breaks: what is opened of an address that a peer or a
+/// saved room hands over.
+bool IsWebAddress(std::string_view text);
+
 }  // namespace atrium::net

@@ -65,6 +65,9 @@ void FramePlayer::OnUpdate() {
     _movie->SetRate(playbackSpeed);
     if (audioOutput) audioOutput->pitch = 1;
     _movie->Update(Time::Delta());
+    // A source that was switched on after the start catches up.
+    if (_movie && _movie->IsPlaying() && audioOutput && audioOutput->IsActiveAndEnabled() && !audioOutput->IsPlaying())
+        _startSound();
 }
 
 void FramePlayer::OnDisable() {

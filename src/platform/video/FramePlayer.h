@@ -62,6 +62,8 @@ public:
     bool IsPrepared() const { return _movie && _movie->IsPrepared(); }
     bool IsPlaying() const { return _movie && _movie->IsPlaying(); }
     bool IsPaused() const { return _movie && _movie->IsPaused(); }
+    /// From `SetTime` or `SetFrame` until the frame is there.
+    bool IsSeeking() const { return _movie && _movie->IsSeeking(); }
     bool CanStep() const { return IsPrepared(); }
 
     double Time() const { return _movie ? _movie->Time() : 0; }

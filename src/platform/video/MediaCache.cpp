@@ -25,11 +25,6 @@ struct Kept {
     ATRIUM_RECORD(url, file, title, complete)
 };
 
-bool IsWebAddress(const std::string& url) {
-    std::optional<net::Url> parsed = net::Url::Parse(url);
-    return parsed && (parsed->scheme == "http" || parsed->scheme == "https") && CanOpen(url);
-}
-
 /// A name made from the address alone, so that nothing in it leads elsewhere; it keeps a plain extension.
 std::string FileFor(const std::string& url) {
     std::string name = ToHex(Sha256(AsBytes(url))).substr(0, 32);
@@ -78,7 +73,7 @@ std::string MediaCache::Title(const std::string& url) {
 
 bool MediaCache::AddMediaToCache(const std::string& url, const net::Headers& headers,
                                  const MediaCachingOptions& options) {
-    if (!IsCachingSupported() || !IsWebAddress(url)) return false;
+    if (!IsCachingSupported() || !net::IsWebAddress(url)) return false;
     _load();
     Entry& entry = _entries[url];
     if (!options.title.empty()) entry.title = options.title;
@@ -142,7 +137,7 @@ void MediaCache::_load() {
     }
     for (Kept& each : kept) {
         // The list is ours, but a file's name must still lead nowhere else.
-        if (!IsWebAddress(each.url) || !IsOurName(each.file)) continue;
+        if (!net::IsWebAddress(each.url) || !IsOurName(each.file)) continue;
         std::error_code ignored;
         bool isThere = std::filesystem::is_regular_file(Folder() / each.file, ignored);
         Entry& entry = _entries[each.url];

@@ -1,9 +1,21 @@
 #include "tools/media/Register.h"
 
 #include "platform/scene/Resources.h"
+#include "tools/media/video/VRVideoPlaybackManager.h"
+#include "tools/media/video/VideoFaces.h"
+#include "tools/media/video/VideoPlaybackAVPro.h"
+#include "tools/media/video/VideoPlaybackManager.h"
+#include "tools/media/video/VideoPlaybackNative.h"
 
 namespace atrium::media {
 
-void Register() {}
+void Register() {
+    scene::RegisterComponent<VideoPlaybackNative>("VideoPlaybackNative");
+    scene::RegisterComponent<VideoPlaybackAVPro>("VideoPlaybackAVPro");
+    scene::RegisterComponent<VideoPlaybackManager>("VideoPlaybackManager");
+    scene::RegisterComponent<VRVideoPlayback>("VRVideoPlayback");
+    scene::RegisterComponent<VRVideoPlaybackManager>("VRVideoPlaybackManager");
+    RegisterVideoFaces();
+}
 
 }  // namespace atrium::media

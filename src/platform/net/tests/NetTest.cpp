@@ -89,6 +89,9 @@ TEST(Url, ParsesAndFollows) {
     EXPECT_EQ(Url::Parse("ws://[::1]:81")->Origin(), "ws://[::1]:81");
     for (const char* bad : {"", "example.org", "http://", "http://a:b", "http://a:70000", "http://a b/"})
         EXPECT_FALSE(Url::Parse(bad)) << bad;
+    for (const char* web : {"https://a/b.mp4", "HTTP://a:8080"}) EXPECT_TRUE(IsWebAddress(web)) << web;
+    for (const char* other : {"file:///etc/passwd", "javascript:alert(1)", "ftp://a/b", "https://a/\r\nX: y", "/a/b"})
+        EXPECT_FALSE(IsWebAddress(other)) << other;
 }
 
 TEST_F(Net, DefaultHeadersFollowRedirectsOnlyWithinTheirOrigin) {
