@@ -5,15 +5,30 @@
 namespace atrium::test {
 namespace {
 
+std::string StepsOf(const SoakOutcome& outcome) {
+    std::string steps;
+    for (const std::string& step : outcome.steps) steps += step + "\n";
+    return steps;
+}
+
 // A few seeds, shorter than `./dev soak` runs them; a failure prints its steps, and `./dev soak 1 SEED` replays it.
 TEST(Soak, TheStudioSettlesAfterUsersAndFaultsAtRandom) {
     for (uint64_t seed : {2, 3}) {
         const SoakOutcome outcome = Soak(seed, {.busySeconds = 40});
-        std::string steps;
-        for (const std::string& step : outcome.steps) steps += step + "\n";
-        EXPECT_EQ(outcome.faults, std::vector<std::string>()) << "seed " << seed << ":\n" << steps;
+        EXPECT_EQ(outcome.faults, std::vector<std::string>()) << "seed " << seed << ":\n" << StepsOf(outcome);
     }
 }
+
+/// Seeds that once failed, each as long as `./dev soak` runs it.
+class SoakSeed : public testing::TestWithParam<uint64_t> {};
+
+TEST_P(SoakSeed, SettlesWhereItOnceDidNot) {
+    const SoakOutcome outcome = Soak(GetParam());
+    EXPECT_EQ(outcome.faults, std::vector<std::string>()) << StepsOf(outcome);
+}
+
+// 23 and 182: a shape saved where a new room puts the bin back was thrown away by the bin.
+INSTANTIATE_TEST_SUITE_P(Soak, SoakSeed, testing::Values(23, 182));
 
 }  // namespace
 }  // namespace atrium::test

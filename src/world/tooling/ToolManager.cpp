@@ -85,6 +85,7 @@ Task<> ToolManager::KillPhotonObject(Ref<View> view) {
                      {.receivers = relay::Receivers::Master});
         co_return;
     }
+    _removing.push_back(view);
     const int me = client.Me().ActorNumber();
     const std::vector<Ref<View>> views = view->GetNode().GetAllInChildren<View>();
     const auto isForeign = [me](const Ref<View>& each) { return each && each->Owner() && each->OwnerActor() != me; };
@@ -100,6 +101,11 @@ Task<> ToolManager::KillPhotonObject(Ref<View> view) {
         views[i]->RemoveBufferedCalls();
         if (View::Find(views[i]->Id())) Views::Current().Destroy(*views[i]);
     }
+    std::erase_if(_removing, [&](const Ref<View>& each) { return !each || each == view; });
+}
+
+bool ToolManager::IsRemoving(const View& view) const {
+    return std::ranges::any_of(_removing, [&](const Ref<View>& each) { return each == &view; });
 }
 
 void ToolManager::ReserveViewId(int viewId) {

@@ -26,6 +26,8 @@ public:
     static Ref<scene::Node> ParseSpawnData(const model::SpawnInfo& spawnInfo);
     /// Removes a networked object, with the networked objects below it, for everybody.
     Task<> KillPhotonObject(Ref<relay::View> view);
+    /// Whether the master is removing the object of this view, which a save then leaves out.
+    bool IsRemoving(const relay::View& view) const;
     /// Keeps the ids of an object's views occupied on every client, also after it has gone.
     static void ReserveViewId(int viewId);
     static void ReserveViewId(const std::vector<int>& viewIds);
@@ -54,6 +56,7 @@ private:
     static std::map<std::string, Ref<ToolSelector>>& ToolSelectorsDict();
 
     int _lastSourceViewId = 0;
+    std::vector<Ref<relay::View>> _removing;
 };
 
 }  // namespace atrium::tooling

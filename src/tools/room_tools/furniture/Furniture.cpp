@@ -54,7 +54,9 @@ void BuildBin(Node& root) {
     theme::AddContactShadow(root, {0.6f, 0.6f});
     physics::AddBoxCollider(root, {0.34f, 0.3f, 0.34f}, {0, 0.15f, 0});
     Node& opening = root.AddChild("Opening", {0, 0.45f, 0});
-    physics::AddBoxCollider(opening, {0.3f, 0.3f, 0.3f}).SetTrigger();
+    // A hand in the bin's mouth reaches for what lies there: the bin is taken by its body.
+    root.Get<toolkit::Interactable>()->ignoredColliders.push_back(
+        physics::AddBoxCollider(opening, {0.3f, 0.3f, 0.3f}).SetTrigger());
     opening.Add<ToolBin>();
 }
 

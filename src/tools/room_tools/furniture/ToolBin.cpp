@@ -12,7 +12,9 @@
 namespace atrium::room_tools {
 
 void ToolBin::_discard(physics::Collider& other) {
-    if (!relay::Client::Current().IsMaster() || !other.GetNode().GetInParents<IDiscardable>()) return;
+    if (!relay::Client::Current().IsMaster()) return;
+    const auto discardable = other.GetNode().GetInParents<IDiscardable>();
+    if (!discardable || discardable->LiesWhereItWasMade()) return;
     if (other.Get<widgets::MenuView>() || core::TagComponent::HasTag("Indestructible", other)) return;
     const Ref<relay::View> view = relay::View::Of(other);
     const Ref<tooling::ToolManager> manager = tooling::ToolManager::Instance();

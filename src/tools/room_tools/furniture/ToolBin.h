@@ -9,10 +9,14 @@ namespace atrium::room_tools {
 class IDiscardable {
 public:
     virtual ~IDiscardable() = default;
+    /// Whether it has not moved since it was made, as a saved room puts it back.
+    virtual bool LiesWhereItWasMade() const = 0;
 };
 
-/// Removes, for everybody, what gets into its trigger. The master's copy decides; what still lies in it when another
-/// client becomes master, because the last one went in the middle of it, goes then.
+/// Removes, for everybody, what users put into its trigger. The master's copy decides; what still lies in it when
+/// another client becomes master, because the last one went in the middle of it, goes then. Users may move the bin, and
+/// a new room puts it back in its place: what the restore of a saved room puts there was not thrown in, and stays
+/// until a user moves it.
 class ToolBin : public scene::Component, public physics::ITriggerListener {
 public:
     void OnTriggerEnter(physics::Collider& other) override { _discard(other); }

@@ -26,6 +26,8 @@ constexpr int kDefaultLimit = 100;
 constexpr float kCullHeight = 0.008f, kLowEndCullHeight = 0.0115f;
 /// An icon can shrink to a third of its first size, and grow to at least twelve times that.
 constexpr float kIconShrink = 3, kIconGrowth = 12;
+/// Less than this, in metres and degrees, is no move.
+constexpr float kStillDistance = 0.001f, kStillAngle = 0.1f;
 
 int Limit(int model::QualityConfigObject::* field) {
     const auto& quality = session::SessionManager::Current().QualitySettings;
@@ -42,6 +44,7 @@ std::optional<float> ReadScale(const Value::Array& config) {
 }  // namespace
 
 void ShapeItem::OnCreate() {
+    _madeAt = GetNode().WorldPose();
     const Ref<relay::View> view = Get<relay::View>();
     if (view && !view->SpawnData().empty()) ParseInstantiationData(view->SpawnData());
 }
@@ -78,6 +81,12 @@ void ShapeItem::SetConfig(const Value::Array& config) {
 Value ShapeItem::GetConfig() const {
     if (!_shape && _unknownShape.IsNull()) return {};
     return Value::Array{_shape ? Value(bundleName + "::" + _shapeName) : _unknownShape, GetNode().LossyScale().x};
+}
+
+bool ShapeItem::LiesWhereItWasMade() const {
+    const Pose now = GetNode().WorldPose();
+    return Distance(now.position, _madeAt.position) < kStillDistance &&
+           Angle(now.rotation, _madeAt.rotation) < kStillAngle;
 }
 
 scene::Template ShapeItem::_getElementPrefab(const Value& value) const {

@@ -18,6 +18,7 @@ public:
     void ParseInstantiationData(const Value::Array& instantiationData) override;
     void SetConfig(const Value::Array& config) override;
     Value GetConfig() const override;
+    bool LiesWhereItWasMade() const override;
 
 protected:
     void OnCreate() override;
@@ -34,6 +35,7 @@ private:
 
     Ref<scene::Node> _shape;
     std::string _shapeName;
+    Pose _madeAt;
     /// A saved shape that this app lacks is saved again as it came.
     Value _unknownShape;
 };

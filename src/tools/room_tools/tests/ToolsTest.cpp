@@ -200,6 +200,52 @@ TEST(Shapes, ThatWereLeftInTheBinWhenItsMasterDiedGoUnderTheNext) {
     EXPECT_TRUE(sim.RunUntil([&] { return user.FindAll<PrimitiveItem>().empty(); }, 10s));
 }
 
+// A bin can be moved, and a new room puts it back: a shape saved where it stood at first was not thrown in.
+TEST(Shapes, ThatWereSavedWhereANewRoomPutsTheBinComeBackUntilTheyAreMoved) {
+    Simulation sim;
+    Client* host = &JoinStudio(sim, "host");
+    const Vec3 place = host->At("Opening").Position();
+    Node& bin = *host->At("Opening").Parent()->Find("Body");
+    host->StandBefore(bin);
+    ASSERT_TRUE(host->Carry(bin, bin.Position() - kForward * 0.8f));
+    const Ref<Node> cube = ToolManager::ParseSpawnData({.tool = "PrimitiveBase",
+                                                        .position = {place.x, place.y + 0.8f, place.z},
+                                                        .config = Value::Array{"primitives::Cube", 0.2f}});
+    sim.Run(0.5s);
+    host->StandBefore(*cube, 0.4f);
+    ASSERT_TRUE(host->Carry(*cube, place));
+    sim.Run(1s);
+    ASSERT_TRUE(cube);
+    Save(sim, *host);
+    ASSERT_EQ(sim.LastSave("studio", "tools").Size(), 1u);
+    relay::Client::Current().LeaveRoom(false);
+    sim.Run(0.5s);
+
+    host = &JoinStudio(sim, "host");
+    sim.Run(1s);
+    const Ref<PrimitiveItem> restored = host->Find<PrimitiveItem>();
+    ASSERT_TRUE(restored);
+    EXPECT_LT(Distance(host->At("Opening").Position(), place), 0.01f);
+    EXPECT_LT(Distance(restored->GetNode().Position(), place), 0.01f);
+    host->StandBefore(restored->GetNode(), 0.4f);
+    host->Carry(restored->GetNode(), place + kUp * 0.05f);
+    sim.Run(0.5s);
+    EXPECT_FALSE(restored) << "Once moved, it is thrown in";
+}
+
+TEST(Shapes, ThatTheBinIsTakingAreNotSaved) {
+    Simulation sim;
+    Client& host = JoinStudio(sim, "host");
+    const Ref<Node> sphere = TakeShape(host, "Sphere");
+    ASSERT_TRUE(sphere);
+    host.MoveHandBy(host.At("Opening").Position() - sphere->Position(), Side::Right, 0);
+    host.Step(2);
+    ASSERT_TRUE(sphere);
+    Save(sim, host);
+    EXPECT_EQ(sim.LastSave("studio", "tools").Size(), 0u);
+    EXPECT_FALSE(sphere);
+}
+
 TEST(Shapes, ThatComeAfterTheHandLetGoStayWhereTheyWereTaken) {
     Simulation sim;
     Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");

@@ -68,6 +68,13 @@ SpawnInfo Describe(const std::string& name, const scene::Node& tool) {
     return record;
 }
 
+/// What the master is removing would come back with the room if it were saved.
+bool IsOnItsWayOut(const scene::Node& tool) {
+    const Ref<relay::View> view = tool.Get<relay::View>();
+    const Ref<ToolManager> manager = ToolManager::Instance();
+    return view && manager && manager->IsRemoving(*view);
+}
+
 std::vector<SpawnInfo> KeptTools() {
     const Value kept = Client::Current().CurrentRoom()->Property(model::room_key::kKeptTools);
     try {
@@ -154,6 +161,7 @@ size_t SessionStore::_saveTools() {
         const auto tools = kind.findAll();
         if (SessionManager::IsDebug()) Log::Info("Found {} items of {}", tools.size(), kind.name);
         for (const Ref<scene::Component>& tool : tools) {
+            if (IsOnItsWayOut(tool->GetNode())) continue;
             SpawnInfo record = Describe(kind.name, tool->GetNode());
             if (!IsFleetingMedia(record)) records.push_back(std::move(record));
         }
