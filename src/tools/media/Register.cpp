@@ -1,6 +1,7 @@
 #include "tools/media/Register.h"
 
 #include "platform/scene/Resources.h"
+#include "tools/media/pictures/RegisterPictures.h"
 #include "tools/media/video/VRVideoPlaybackManager.h"
 #include "tools/media/video/VideoFaces.h"
 #include "tools/media/video/VideoPlaybackAVPro.h"
@@ -16,6 +17,7 @@ void Register() {
     scene::RegisterComponent<VRVideoPlayback>("VRVideoPlayback");
     scene::RegisterComponent<VRVideoPlaybackManager>("VRVideoPlaybackManager");
     RegisterVideoFaces();
+    RegisterPictures();
 }
 
 }  // namespace atrium::media
