@@ -1,11 +1,17 @@
 #include "app/scenes/Register.h"
+#include "app/scenes/developer/VideoExhibit.h"
+#include "foundation/model/config/AppConfig.h"
 #include "foundation/rendering/quality/RendererFeatures.h"
+#include "platform/base/Text.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/graphics/Rendering.h"
+#include "platform/net/Url.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "tests/network/VirtualNetwork.h"
 #include "tests/puppet/Puppet.h"
+#include "tests/stage/Process.h"
 #include "tests/stage/Stage.h"
 #include "tests/tour/Tour.h"
 
@@ -14,12 +20,37 @@ namespace atrium::tour {
 using namespace test;
 using scene::FindNode;
 
+namespace {
+
+/// The demo site's storage as the server gives it: whole, or a range of a file.
+net::Response ServeStorage(const Path& storage, const net::Request& request) {
+    std::optional<net::Url> url = net::Url::Parse(request.url);
+    std::optional<Path> file = url ? SafeJoin(storage, PercentDecode(url->path.substr(1))) : std::nullopt;
+    std::optional<Bytes> bytes = file ? ReadFile(*file) : std::nullopt;
+    if (!bytes) return {404};
+    size_t first = 0, last = 0;
+    if (std::sscanf(request.headers.Get("Range").c_str(), "bytes=%zu-%zu", &first, &last) != 2)
+        return {.status = 200, .body = std::string(bytes->begin(), bytes->end())};
+    if (first >= bytes->size()) return {416};
+    last = std::min(last, bytes->size() - 1);
+    net::Response response{.status = 206, .body = std::string(bytes->begin() + first, bytes->begin() + last + 1)};
+    response.headers.Set("Content-Range", fmt::format("bytes {}-{}/{}", first, last, bytes->size()));
+    return response;
+}
+
+}  // namespace
+
 void Developer(Album& album) {
     std::optional<VirtualNetwork> network;
     Stage stage;
     network.emplace(stage.clock, 1).Attach();
     Puppet user([&] { stage.Step(); });
     scenes::Register();
+    InstallDemoSite(stage.folder / "site");
+    network->ServeHttp(net::Url::Parse(model::AppConfig::StorageUrl())->host,
+                       [storage = stage.folder / "site/storage"](const net::Request& request) {
+                           return ServeStorage(storage, request);
+                       });
     stage.Await(scene::LoadScene("Developer")->done);
     user.Step(3);
 
@@ -115,6 +146,36 @@ void Developer(Album& album) {
     user.PointAt(FindNode("Tracking/Buttons/Row/Event")->Position());
     user.Step(3);
     shoot("tracking");
+
+    const auto press = [&](const std::string& path) {
+        Ref<scene::Node> button = FindNode(path);
+        user.StandBefore(*button, 0.45f);
+        user.Poke(*button);
+    };
+    const std::string screens = "Two screens, one load at a time/";
+    // Seen from afar as it begins, the second waits for the first.
+    face("Screens", 2.1f);
+    for (const char* screen : {"Screen A", "Screen B"})
+        FindNode(screens + screen)->Get<scenes::ScreenDesk>()->ShowOwnVideo();
+    user.Step(2);
+    shoot("screens-loading");
+    // The second loads once the first is ready.
+    const Ref<scene::Node> loading = FindNode("Screens/Screen B/VideoPlaybackAVPro/Loading");
+    stage.RunUntil([&] { return !loading->Get<graphics::Renderer>()->IsEnabled(); }, 30s);
+    for (const char* screen : {"Screen A/", "Screen B/"}) press(screens + screen + "Play");
+    face("Screens", 2.1f);
+    user.Wait(2);
+    shoot("screens-playing");
+    press(screens + "Both/Offline");
+    user.Wait(21);
+    face("Screens", 2.1f);
+    shoot("screens-poster");
+
+    press("Notes with videos/Note 1/Play");
+    press("Notes with videos/Note 2/Play");
+    face("Notes", 1.2f);
+    user.Wait(1);
+    shoot("notes");
 }
 
 }  // namespace atrium::tour

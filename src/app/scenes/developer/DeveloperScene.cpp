@@ -8,6 +8,7 @@
 #include "app/scenes/developer/RenderingExhibits.h"
 #include "app/scenes/developer/SharingExhibit.h"
 #include "app/scenes/developer/TrackingExhibit.h"
+#include "app/scenes/developer/VideoExhibit.h"
 #include "foundation/core/diagnostics/DebugInfo.h"
 #include "foundation/rendering/quality/Optimizers.h"
 #include "foundation/rendering/quality/RendererFeatures.h"
@@ -43,7 +44,8 @@ constexpr Exhibit kExhibits[] = {
     {"Pointing", BuildPointingExhibit}, {"Hands", BuildHandsExhibit},
     {"Parts", BuildPartsExhibit},       {"Core", BuildCorePartsExhibit},
     {"Bundles", BuildBundleExhibit},    {"Older avatar", BuildOlderAvatarExhibit},
-    {"Tracking", BuildTrackingExhibit},
+    {"Tracking", BuildTrackingExhibit}, {"Screens", BuildScreensExhibit},
+    {"Notes", BuildNotesExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;

@@ -34,12 +34,12 @@ Vec2 Share(int width, int height, const Texture& texture) {
 
 /// One material for the copies of every player of the app.
 struct ClampBlit {
-    std::shared_ptr<Material> material;
+    std::shared_ptr<Material> _videoClampBlitMaterial;
     bool looked = false;
 
     static Material* Find() {
         ClampBlit& blit = Slot<ClampBlit>();
-        if (std::exchange(blit.looked, true)) return blit.material.get();
+        if (std::exchange(blit.looked, true)) return blit._videoClampBlitMaterial.get();
         std::shared_ptr<const graphics::Shader> shader =
             scene::LoadResource<const graphics::Shader>("Shaders/VideoClampBlit");
         if (!shader) shader = graphics::FindShader("Hidden/VideoClampBlit");
@@ -47,9 +47,9 @@ struct ClampBlit {
             Log::Error("The video clamp shader was not found: frames are copied without clamping");
             return nullptr;
         }
-        blit.material = std::make_shared<Material>(shader->name);
-        blit.material->name = "VideoClampBlit_Mat";
-        return blit.material.get();
+        blit._videoClampBlitMaterial = std::make_shared<Material>(shader->name);
+        blit._videoClampBlitMaterial->name = "VideoClampBlit_Mat";
+        return blit._videoClampBlitMaterial.get();
     }
 };
 
@@ -378,7 +378,7 @@ Task<> VideoPlaybackNative::_seekRoutine(float seconds) {
     auto expected = int64_t(std::nearbyint(target * videoPlayer->FrameRate()));
     Log::Info("[FAST_SEEK] Start seek to {:.3f}s (Frame {})", target, expected);
     auto fail = [this](std::string_view why) {
-        Log::Error("[FAST_SEEK] {}", why);
+        Log::Error("{}", why);
         // The picture comes back as it was, and the screen's control sees the seek end.
         _isSeeking = false;
         HideLoadingIndicator();
@@ -392,7 +392,7 @@ Task<> VideoPlaybackNative::_seekRoutine(float seconds) {
             waited += Time::Delta();
         }
         if (!videoPlayer->IsPrepared()) {
-            fail("Video failed to prepare in time");
+            fail("[FAST_SEEK] Video failed to prepare in time");
             co_return;
         }
         Log::Info("[FAST_SEEK] Video prepared in {:.3f}s", waited);
@@ -409,7 +409,7 @@ Task<> VideoPlaybackNative::_seekRoutine(float seconds) {
         waited += Time::Delta();
     }
     if (videoPlayer->IsSeeking()) {
-        fail("The sought frame did not come in time");
+        fail("[FAST_SEEK] The sought frame did not come in time");
         co_return;
     }
     videoPlayer->Pause();
