@@ -60,17 +60,10 @@ void Simulation::AwaitRoom(Client& client) {
 }
 
 void Client::PokeTile(std::string_view workspaceTitle) {
-    // A tile on another page of the listing is reached as a user reaches it: by turning the pages.
-    for (int turns = 0; turns < 20; ++turns) {
-        for (const Ref<WorkspaceTile>& tile : FindAll<WorkspaceTile>()) {
-            if (tile->Workspace().config.title != workspaceTitle) continue;
-            StandBefore(tile->GetNode(), 0.7f);
-            return Poke(tile->GetNode());
-        }
-        const Ref<scene::Node> next = FindNode("WorkspaceList/Pages/PageNext");
-        if (!next) break;
-        StandBefore(*next, 0.7f);
-        Poke(*next);
+    for (const Ref<WorkspaceTile>& tile : FindAll<WorkspaceTile>()) {
+        if (tile->Workspace().config.title != workspaceTitle) continue;
+        StandBefore(tile->GetNode(), 0.7f);
+        return Poke(tile->GetNode());
     }
     throw std::runtime_error(fmt::format("{} has no tile \"{}\"", _profile, workspaceTitle));
 }

@@ -3,6 +3,7 @@
 #include "app/lobby/login/LoginManager.h"
 #include "foundation/api/ApiV2.h"
 #include "foundation/api/Core.h"
+#include "foundation/model/config/AppConfig.h"
 #include "platform/base/Text.h"
 #include "world/room/Connection.h"
 
@@ -13,8 +14,23 @@ using session::LoginState;
 /// A demo tile's picture comes at the size it was stored.
 constexpr int kWholePicture = 0;
 
+void WorkspaceTrial::OnStart() {
+    if (_hasEntry) return;
+    using enum model::DevelopmentBranchEnum;
+    std::string workspaceId;
+    switch (model::AppConfig::DevelopmentBranch()) {
+        case Experimental: workspaceId = experimentalWorkspaceId; break;
+        case Development: workspaceId = devWorkspaceId; break;
+        case Staging: workspaceId = stagingWorkspaceId; break;
+        case Production: workspaceId = publicWorkspaceId; break;
+        case Localhost: break;
+    }
+    Init({.workspace = workspaceId}, true);
+}
+
 void WorkspaceTrial::Init(const model::TrialMessageObject& trial, bool joinable) {
     _trial = trial;
+    _hasEntry = true;
     BuildParts();
     SetJoinable(joinable);
     _show();
@@ -24,6 +40,8 @@ void WorkspaceTrial::Init(const model::TrialMessageObject& trial, bool joinable)
 // What the entry leaves open comes from the workspace itself.
 Task<> WorkspaceTrial::_completeFromWorkspace() {
     model::FileItem picture;
+    // A tile that stands alone may come before the gateway.
+    co_await Until([] { return api::ApiV2::Current() != nullptr; });
     try {
         const auto answer = co_await api::Gateway().GetWorkspace(_trial.workspace);
         if (answer.value && answer.value->config) {

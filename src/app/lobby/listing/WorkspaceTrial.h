@@ -9,10 +9,18 @@ namespace atrium::lobby {
 class WorkspaceTrial : public room_tools::JoinTile {
 public:
     bool joinSolo = false;
+    /// For a tile that stands alone, with no list to give it an entry: the workspace for each of the app's branches.
+    std::string experimentalWorkspaceId, devWorkspaceId, stagingWorkspaceId, publicWorkspaceId;
 
     void Init(const model::TrialMessageObject& trial, bool joinable);
 
+    void ListFields(Fields& fields) override {
+        ATRIUM_FIELDS(joinSolo, experimentalWorkspaceId, devWorkspaceId, stagingWorkspaceId, publicWorkspaceId);
+    }
+
 private:
+    /// A tile that stands alone makes its entry from the branch: one without a PIN, which a logged-in user enters.
+    void OnStart() override;
     void BeginJoin() override;
     void OnJoinFailed(const std::string& message) override;
 
@@ -20,6 +28,7 @@ private:
     void _show();
 
     model::TrialMessageObject _trial;
+    bool _hasEntry = false;
 };
 
 /// Lays out the back end's demo or city workspaces below its node, while it is active.

@@ -4,6 +4,8 @@
 
 #include "app/lobby/LobbyManager.h"
 #include "app/lobby/display/LobbyDisplay.h"
+#include "app/lobby/listing/InvitationListUi.h"
+#include "app/lobby/listing/TeamItem.h"
 #include "app/lobby/listing/WorkspaceListUi.h"
 #include "app/lobby/listing/WorkspaceTrial.h"
 #include "app/lobby/login/LoginManager.h"
@@ -18,9 +20,11 @@
 #include "foundation/session/MessageFactory.h"
 #include "foundation/session/SessionManager.h"
 #include "foundation/view/fader/OculusSceneFader.h"
+#include "people/avatar/config/AvatarConfigLoader.h"
 #include "platform/base/Json.h"
 #include "platform/base/Preferences.h"
 #include "platform/base/Text.h"
+#include "platform/canvas/RectTransform.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/Renderer.h"
@@ -224,11 +228,26 @@ TEST(Login, TwoUsersMeetInTheStudioAndOneReturnsToItsTile) {
     EXPECT_LT(Distance(head(), landed), 0.05f);
 }
 
+Value WornLook(Client& user) {
+    return user.Ask([] { return relay::Client::Current().Me().Property(model::player_key::kAvatarLook); });
+}
+
+TEST(Login, WhoeverIsNotLoggedInWearsTheRandomPresetAndTheAvatarsKnowThePresets) {
+    Simulation sim;
+    Client& visitor = sim.Arrive("visitor");
+    sim.Run(2s);
+    const auto presets = visitor.Ask([] { return avatar::AvatarConfigLoader::presets(); });
+    ASSERT_TRUE(presets && presets->size() > 2);
+    EXPECT_TRUE(std::ranges::any_of(*presets, [&](const auto& preset) {
+        return Contains(WornLook(visitor).AsText(), fmt::format(R"("name":"{}")", preset.name));
+    })) << WornLook(visitor).AsText();
+    // The demo's random preset is its third.
+    EXPECT_EQ(visitor.Requests("/avatar/presets/" + (*presets)[2].uid).size(), 1u);
+}
+
 TEST(Login, AnOldLookMovesToTheAvatarBackEndOnlyWhenThatHasNone) {
     Simulation sim;
-    const auto wornLook = [](Client& user) {
-        return user.Ask([] { return relay::Client::Current().Me().Property(model::player_key::kAvatarLook); });
-    };
+    const auto wornLook = WornLook;
     sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
         if (request.method != "GET" || !request.url.ends_with("/avatar/current")) return {};
         return net::Response{503, R"({"statusCode": 503})"};
@@ -269,7 +288,13 @@ TEST(Login, CodesAndInvitations) {
 
     Client& invitee = sim.LogIn("invitee");
     EXPECT_TRUE(invitee.Shows("2 invitations"));
+    const auto panelSize = [&] { return invitee.At("InvitationList/Canvas").Get<canvas::RectTransform>()->Size(); };
     invitee.Poke("Heading/Invites");
+    // Two rows, filled column by column, on a panel as large as they need.
+    EXPECT_EQ(invitee.At("246-813-579").LocalPosition(), Vec3(0, -0.4f, 0));
+    EXPECT_NEAR(panelSize().x, 0.45f * 1365 + 225, 0.01f);
+    EXPECT_NEAR(panelSize().y, 0.7f * 1365 + 330, 0.01f);
+    EXPECT_TRUE(invitee.At("246-813-579/InviteDate").Get<graphics::TextRenderer>()->text.starts_with("Invited "));
     const auto hasPicture = [&] { return invitee.At("246-813-579/Picture").Get<graphics::Renderer>()->IsEnabled(); };
     EXPECT_TRUE(sim.RunUntil(hasPicture, 5s));
     // Tile pictures come compressed, each at the width its tile needs.
@@ -279,10 +304,15 @@ TEST(Login, CodesAndInvitations) {
     invitee.Poke("135-792-468/Accept");
     EXPECT_TRUE(SoonShows(sim, invitee, "1 invitation"));
     EXPECT_TRUE(room_tools::WorkspaceTile::Find("partner-room"));
-    // The one left takes the middle of a panel cut down to it.
+    // The one left takes the first place, on a panel of one row.
     EXPECT_TRUE(sim.RunUntil([&] { return invitee.At("246-813-579").LocalPosition() == Vec3(0); }, 31s));
     EXPECT_FALSE(invitee.FindNode("135-792-468"));
-    EXPECT_EQ(invitee.At("246-813-579").Parent()->Children().size(), 3u);
+    EXPECT_EQ(invitee.At("246-813-579").Parent()->Children().size(), 1u);
+    EXPECT_NEAR(panelSize().y, 0.3f * 1365 + 330, 0.01f);
+    // The button opens the panel, and closes it again.
+    invitee.Poke("Heading/Invites");
+    EXPECT_FALSE(invitee.FindNode("246-813-579"));
+    invitee.Poke("Heading/Invites");
 
     invitee.Poke("246-813-579/Reject");
     EXPECT_TRUE(sim.RunUntil([&] { return !invitee.FindNode("Heading/Invites"); }, 31s));
@@ -426,14 +456,14 @@ TEST(Login, NoTeleportLandsBeforeThePadWhileItIsShown) {
     Client& user = sim.Arrive("host");
     const auto lands = [&] {
         return user.Ask([&] {
-            const Ref<scene::Node> blocker = user.At("PinPad/TeleportBlocker");
+            const Ref<scene::Node> blocker = user.At("TeleportBlocker");
             const toolkit::Destination there{.target = blocker, .position = blocker->Position()};
             return scene::FindFirst<toolkit::Teleporter>(scene::Search::All)->Teleport(there);
         });
     };
     EXPECT_FALSE(lands());
     user.Type(sim.PinOf("host"));
-    ASSERT_TRUE(sim.RunUntil([&] { return !user.FindNode("PinPad/TeleportBlocker"); }, 5s));
+    ASSERT_TRUE(sim.RunUntil([&] { return !user.FindNode("TeleportBlocker"); }, 5s));
     user.Use();
     const auto teleporter = scene::FindFirst<toolkit::Teleporter>(scene::Search::All);
     EXPECT_TRUE(teleporter->invalidTargets.nodes.empty());
@@ -685,7 +715,6 @@ TEST(Login, AWorkspacesTermsAreAcceptedOnTheWayIn) {
 TEST(Login, TheListingFollowsTheBackEndAndTheWhitelistSwitch) {
     Simulation sim;
     Client& user = sim.LogIn("tester");
-    user.Ask([] { scene::FindFirst<WorkspaceListUi>()->SetPageWidth(INFINITY); });
     EXPECT_TRUE(user.Shows("<> Template") && user.Shows("Your workspace name"));
     EXPECT_FALSE(user.Shows("Not configured!") || user.Shows("Partner Room"));
     sim.EditEntry("workspaces", "lab-solo", {{"name", "Hermitage"}});
@@ -709,7 +738,7 @@ TEST(Login, TheListingFollowsTheBackEndAndTheWhitelistSwitch) {
     EXPECT_FALSE(user.Shows("Hermitage"));
 }
 
-TEST(Login, TheListingCentresItsTeamsInColumnsOfTwoAndDimsWhatIsNotReady) {
+TEST(Login, TheListingLaysTeamsOutInColumnsOfTwoCentredUnderTheHeadingAndDimsWhatIsNotReady) {
     Simulation sim;
     sim.EditSite([](Value::Map& site) {
         for (Value& team : site["teams"].EditArray()) {
@@ -717,33 +746,50 @@ TEST(Login, TheListingCentresItsTeamsInColumnsOfTwoAndDimsWhatIsNotReady) {
         }
     });
     Client& user = sim.LogIn("tester");
-    user.Ask([] {
-        scene::FindFirst<WorkspaceListUi>()->SetPageWidth(INFINITY);
-        scene::FindFirst<WorkspaceListUi>()->ShowUnConfiguredWorkspaces = true;
-        LoginManager::Instance()->GetWorkspaces();
-    });
-    ASSERT_TRUE(sim.RunUntil([&] { return user.Shows("Not configured!"); }, 5s));
-    EXPECT_TRUE(user.Shows("Missing Configuration!") && user.Shows("<> Template"));
-
-    const auto& teams = user.At("WorkspaceList/Teams").Children();
-    EXPECT_EQ(teams.size(), 2u);
-    float left = INFINITY, right = -INFINITY;
-    for (const Ref<scene::Node>& team : teams) {
-        std::map<float, int> perColumn;
-        for (const Ref<scene::Node>& tile : team->Find("Tiles")->Children()) {
-            if (!tile->IsActiveSelf()) continue;
-            const float x = team->LocalPosition().x + tile->LocalPosition().x;
-            ++perColumn[x];
-            left = std::min(left, x - room_tools::kTileSize.x / 2);
-            right = std::max(right, x + room_tools::kTileSize.x / 2);
+    const auto layOut = [&](bool unconfigured) {
+        user.Ask([&] {
+            scene::FindFirst<WorkspaceListUi>()->ShowUnConfiguredWorkspaces = unconfigured;
+            LoginManager::Instance()->GetWorkspaces();
+        });
+        sim.Run(1s);
+        // Per team, its container's place, and its tiles' in order.
+        std::vector<std::pair<float, std::vector<Vec3>>> teams;
+        for (const Ref<scene::Node>& team : user.At("WorkspaceList/Teams").Children()) {
+            teams.emplace_back(team->LocalPosition().x, std::vector<Vec3>());
+            for (const Ref<scene::Node>& tile : team->Children()) {
+                if (tile->name != "Team" && tile->IsActiveSelf()) teams.back().second.push_back(tile->LocalPosition());
+            }
         }
-        ASSERT_FALSE(perColumn.empty());
-        // Every column but the last holds two.
-        for (auto column = perColumn.begin(); std::next(column) != perColumn.end(); ++column)
-            EXPECT_EQ(column->second, 2) << team->name;
-        EXPECT_LE(perColumn.rbegin()->second, 2);
+        return teams;
+    };
+    for (const bool unconfigured : {false, true}) {
+        const auto teams = layOut(unconfigured);
+        ASSERT_EQ(teams.size(), 2u);
+        float x = 0;
+        std::vector<float> starts;
+        for (const auto& [place, tiles] : teams) {
+            for (size_t k = 0; k < tiles.size(); ++k) {
+                const float row = float(k % 2), column = float(k / 2);
+                EXPECT_EQ(tiles[k], Vec3(column * 0.55f, -(0.15f + row * 0.3f + (row + 1) * 0.1f), 0)) << k;
+            }
+            starts.push_back(x + 0.2f);
+            x += 0.2f + float((std::max<size_t>(tiles.size(), 1) - 1) / 2 + 1) * 0.55f - 0.1f;
+        }
+        for (size_t team = 0; team < teams.size(); ++team)
+            EXPECT_NEAR(teams[team].first, starts[team] - x / 2, 1e-4f) << team;
+        // What is not configured takes no place unless it is shown.
+        EXPECT_EQ(teams[1].second.size(), unconfigured ? 13u : 12u);
     }
-    EXPECT_NEAR(left, -right, 1e-4f);
+    EXPECT_TRUE(user.Shows("Missing Configuration!") && user.Shows("<> Template") && user.Shows("Not configured!"));
+
+    // The row, tile edge to tile edge, is centred under the heading.
+    float left = INFINITY, right = -INFINITY;
+    for (const auto& tile : user.FindAll<room_tools::WorkspaceTile>()) {
+        left = std::min(left, tile->GetNode().Position().x - room_tools::kTileSize.x / 2);
+        right = std::max(right, tile->GetNode().Position().x + room_tools::kTileSize.x / 2);
+    }
+    const float middle = user.At("WorkspaceList/Heading").Position().x;
+    EXPECT_NEAR(left - middle, middle - right, 1e-4f);
 
     std::map<std::string, float> alphaOf;
     for (const auto& tile : user.FindAll<room_tools::WorkspaceTile>()) {
@@ -755,32 +801,18 @@ TEST(Login, TheListingCentresItsTeamsInColumnsOfTwoAndDimsWhatIsNotReady) {
     EXPECT_FLOAT_EQ(alphaOf.at("studio"), 1);
 }
 
-TEST(Login, AListingWiderThanItsPlaceIsTurnedAPageAtATime) {
-    Simulation sim;
-    Client& user = sim.LogIn("tester");
-    const auto list = [&] { return scene::FindFirst<WorkspaceListUi>(); };
-    const int pages = user.Ask([&] { return list()->PageCount(); });
-    ASSERT_GT(pages, 1);
-    std::multiset<std::string> seen;
-    for (int page = 0; page < pages; ++page) {
-        float left = INFINITY, right = -INFINITY;
-        for (const Ref<room_tools::WorkspaceTile>& tile : user.FindAll<room_tools::WorkspaceTile>()) {
-            seen.insert(tile->GetNode().name);
-            left = std::min(left, tile->GetNode().Position().x - room_tools::kTileSize.x / 2);
-            right = std::max(right, tile->GetNode().Position().x + room_tools::kTileSize.x / 2);
-        }
-        // Beside the screen, and centred.
-        EXPECT_LE(right - left, 1.1f + 1e-4f) << page;
-        EXPECT_NEAR(left, -right, 1e-4f) << page;
-        EXPECT_TRUE(user.Shows(fmt::format("{} / {}", page + 1, pages)));
-        user.Poke("WorkspaceList/Pages/PageNext");
+TEST(Listing, TeamWidthsAndInvitationTimes) {
+    for (const auto& [count, columns] : {std::pair(0, 1), {1, 1}, {2, 1}, {3, 2}, {5, 3}}) {
+        const float width = float(columns) * 0.45f + float(columns - 1) * 0.1f;
+        EXPECT_FLOAT_EQ(TeamItem::GetWidth(count, 2, 0.45f, 0.1f), width) << count;
     }
-    EXPECT_EQ(user.Ask([&] { return list()->Page(); }), 0);
-    // Each tile is on one page, and all are on some page.
-    user.Ask([&] { list()->SetPageWidth(INFINITY); });
-    EXPECT_FALSE(user.FindNode("WorkspaceList/Pages"));
-    EXPECT_EQ(seen.size(), user.FindAll<room_tools::WorkspaceTile>().size());
-    EXPECT_EQ(seen.size(), std::set(seen.begin(), seen.end()).size());
+    for (const auto& [seconds, text] : {std::pair<int64_t, const char*>(0, "0 minutes"),
+                                        {59 * 60 + 59, "59 minutes"},
+                                        {3600 + 5 * 60, "1 hours and 5 minutes"},
+                                        {3 * 86400 + 4 * 3600 + 59, "3 days and 4 hours"},
+                                        {-60, "0 minutes"}}) {
+        EXPECT_EQ(InvitationItem::_getTimeString(seconds), text) << seconds;
+    }
 }
 
 TEST(Login, TilesShowMoreAsTheUserComesNearAndTheListingSinksForASeatedUser) {
@@ -802,18 +834,25 @@ TEST(Login, TilesShowMoreAsTheUserComesNearAndTheListingSinksForASeatedUser) {
     }
 
     user.StandBefore(tile->GetNode(), 0.5f);
-    // The palm, with the fingers still short of the tile.
+    // The fingertip hovers the tile.
     for (const float gap : {0.2f, 0.13f}) {
-        user.MoveHandTo(tile->GetNode().Position() - tile->GetNode().Forward() * gap);
+        user.MoveFingertipTo(tile->GetNode().Position() - tile->GetNode().Forward() * gap);
         user.Wait(0.6f);
         EXPECT_EQ(tile->isHovering, gap < 0.15f) << gap;
     }
 
     const auto headingHeight = [&] { return user.At("WorkspaceList/Heading").LocalPosition().y; };
+    const auto padHeight = [&] { return user.FindNode("PinPad", scene::Search::All)->Position().y; };
     EXPECT_FLOAT_EQ(headingHeight(), 1.97f);
-    user.Ask([] { interaction::SeatedManager::Instance()->OnSeatedChanged(true); });
-    user.Wait(1);
-    EXPECT_FLOAT_EQ(headingHeight(), 1.78f);
+    EXPECT_FLOAT_EQ(padHeight(), 1.5f);
+    for (const bool seated : {true, false}) {
+        user.Ask([&] { interaction::SeatedManager::Instance()->OnSeatedChanged(seated); });
+        user.Wait(0.25f);
+        EXPECT_NEAR(padHeight(), 1.35f, 0.1f) << "half way";
+        user.Wait(0.5f);
+        EXPECT_FLOAT_EQ(headingHeight(), seated ? 1.78f : 1.97f);
+        EXPECT_FLOAT_EQ(padHeight(), seated ? 1.2f : 1.5f);
+    }
 }
 
 TEST(Login, AWorkspaceWithoutALanguageCanBeTriedAgain) {
