@@ -20,6 +20,7 @@
 #include "platform/physics/Colliders.h"
 #include "platform/scene/Scenes.h"
 #include "tools/display/PlainScreen.h"
+#include "tools/room_tools/tiles/ToolLogin.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
 #include "world/widgets/status/StatusBar.h"
@@ -107,7 +108,8 @@ void AddPadExtras(lobby::PinInput& pad) {
     });
     pad.debugPanelButton = button.GetNode();
 
-    Node& blocker = root.AddChild("TeleportBlocker", {0, -1.48f, 0.3f});
+    // On the floor, where the pad stands also for a user who sits.
+    Node& blocker = root.Parent()->AddChild("TeleportBlocker", root.LocalPosition() + Vec3(0, -1.48f, 0.3f));
     physics::AddBoxCollider(blocker, {2.6f, 0.04f, 1.2f});
     blocker.Add<lobby::TeleportBlocker>();
     pad.teleportBlocker = blocker;
@@ -138,11 +140,16 @@ void BuildLoginScene(Node& root) {
 
     Node& arrival = root.AddChild("Arrival");
     arrival.Add<interaction::CameraRigSpawnPoint>();
-    root.AddChild("Lobby").Add<lobby::LobbyManager>().spawnerWorkspaces = arrival;
+    lobby::LobbyManager& lobby = root.AddChild("Lobby").Add<lobby::LobbyManager>();
+    lobby.spawnerWorkspaces = arrival;
+    // Before the pad's upper edge, where a notice is read first and leaves the keys free.
+    lobby.statusBoxPlace = root.AddChild("StatusBoxPlace", {0, 1.72f, 0.72f});
     root.AddChild("FloorMarkers").Add<lobby::LobbyFloorMarkers>();
     AddDisplay(root);
     lobby::PinInput& pad = lobby::AddPinPad(root, {0, 1.5f, 0.85f});
-    lobby::AddWorkspaceList(root, {0, 0, 1.35f});
+    pad.GetNode().Add<room_tools::ToolLogin>();
+    // Far enough that on a desktop both rows of tiles are in view above the bar of controls.
+    lobby::AddWorkspaceList(root, {0, 0, 1.6f});
     pad.trialButton = AddPublicWorkspaces(root);
     AddPadExtras(pad);
     AddValidationText(root);

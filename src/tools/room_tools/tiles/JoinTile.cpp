@@ -21,7 +21,7 @@ using session::MessageQueue;
 
 namespace {
 
-constexpr float kLockSeconds = 6, kBusySeconds = 5, kErrorSeconds = 15, kMessageGap = 0.1f;
+constexpr float kLockSeconds = 6, kBusySeconds = 5, kErrorSeconds = 15, kMessageGap = 0.1f, kErrorGap = 0.05f;
 /// The download is most of a join: the bar is full when this much of it is done.
 constexpr float kFullAt = 0.88f;
 constexpr Vec2 kBarSize{0.41f, 0.008f};
@@ -115,17 +115,38 @@ void JoinTile::OnJoinFailed(const std::string& message) {
     _loadingBar->SetActive(false);
     if (!message.empty() && !ContainsIgnoringCase(message, "host")) {
         Log::Error("Loading workspace failed: {}", message);
-        MessageQueue::Current().QueueMessage(
-            session::MessageFactory::CreateMessage("Failed to join workspace", message, kErrorSeconds));
+        _showErrorMessage(message);
     }
     EndPress();
-    _isLocked = true;
-    _refreshButton();
+    _lockButton();
     CallAfter("_unlockButton", kLockSeconds, {this, [this] {
                                                   _isLocked = false;
                                                   _setStatus("");
                                                   _refreshButton();
                                               }});
+}
+
+void JoinTile::_lockButton() {
+    CancelCalls("_unlockButton");
+    _isLocked = true;
+    _refreshButton();
+}
+
+void JoinTile::_showErrorMessage(const std::string& message) {
+    if (message.empty() || _isLocked) return;
+    const scene::Node& node = GetNode();
+    session::StatusMessage box =
+        session::MessageFactory::CreateMessage("Failed to join workspace", message, kErrorSeconds);
+    box->position = node.Position() - node.Forward() * kErrorGap;
+    box->rotation = ToEuler(node.Rotation());
+    MessageQueue::Current().QueueMessage(std::move(box));
+}
+
+void JoinTile::DetachStatus() {
+    Connection::Current().OnStateChange.RemoveAll(this);
+    Connection::Current().OnError.RemoveAll(this);
+    CancelCalls("_resetStatus");
+    _setStatus("");
 }
 
 }  // namespace atrium::room_tools

@@ -18,6 +18,8 @@ protected:
     void SetJoinable(bool joinable);
     /// Ends the pressed look. The button stays away for a while, so that a resting hand does not try again.
     virtual void OnJoinFailed(const std::string& message);
+    /// Empties the status line, which no longer follows the room's connection.
+    void DetachStatus();
 
 private:
     virtual void BeginJoin() = 0;
@@ -25,6 +27,9 @@ private:
     void _onPress();
     void _setStatus(const std::string& text) { card->SetStatus(text); }
     void _refreshButton();
+    void _lockButton();
+    /// "Failed to join workspace", before the tile; not while the button is locked, when one was just shown.
+    void _showErrorMessage(const std::string& message);
     /// Once the workspace's configuration is there, the bar follows the location's download.
     Task<> _checkDownloadStatus();
     void _onDownloadProgress(float progress);

@@ -178,14 +178,14 @@ void WorkspaceCard::_refresh() {
     node.Find("Banner")->SetActive(_distance < kTextsDistance);
 }
 
-void WorkspaceCard::LoadPicture(const std::string& path, int timeStamp, int maxWidth) {
+void WorkspaceCard::LoadPicture(const std::string& path, int timeStamp, int maxWidth, bool hideWhenMissing) {
     if (_picture == std::pair(path, timeStamp)) return;
     _picture = {path, timeStamp};
     _loading.Cancel();
-    _loading = _load(path, timeStamp, maxWidth);
+    _loading = _load(path, timeStamp, maxWidth, hideWhenMissing);
 }
 
-Task<> WorkspaceCard::_load(std::string path, int timeStamp, int maxWidth) {
+Task<> WorkspaceCard::_load(std::string path, int timeStamp, int maxWidth, bool hideWhenMissing) {
     Ref<WorkspaceCard>& turn = Slot<PictureQueue>().loading;
     co_await Until([&] { return !turn || turn->_loading.IsDone(); });
     turn = this;
@@ -193,16 +193,25 @@ Task<> WorkspaceCard::_load(std::string path, int timeStamp, int maxWidth) {
                                                               std::to_string(timeStamp));
     turn = nullptr;
     Renderer& picture = *GetNode().Find("Picture")->Get<Renderer>();
-    if (!texture) co_return picture.SetEnabled(false);
+    if (!texture) {
+        if (!hideWhenMissing) co_return;
+        picture.SetEnabled(false);
+        co_return picture.OwnMaterial().SetMainTexture(nullptr);
+    }
 
-    // Cropped to fill the well.
-    const float wider = float(texture->Width()) / float(texture->Height()) * kPictureSize.y / kPictureSize.x;
-    const Vec2 scale = wider > 1 ? Vec2(1 / wider, 1) : Vec2(1, wider);
     picture.OwnMaterial().SetMainTexture(texture);
     picture.OwnMaterial().SetMainColor(kWhite);
-    picture.OwnMaterial().SetTextureScale(scale);
-    picture.OwnMaterial().SetTextureOffset((Vec2(1) - scale) / 2.f);
     picture.SetEnabled(true);
+    _adjustTiling(picture, *texture);
+}
+
+void WorkspaceCard::_adjustTiling(Renderer& picture, Texture& texture) const {
+    const Vec3 scale = picture.GetNode().LossyScale();
+    const auto [tiling, offset] = core::TextureTilingCalculator::TileOffsetTuple(
+        {float(texture.Width()), float(texture.Height())}, kPictureSize * Vec2(scale), fitMode);
+    if (fitMode == FillModeEnum::InnerFit) texture.wrap = Wrap::Clamp;
+    picture.OwnMaterial().SetTextureScale(tiling);
+    picture.OwnMaterial().SetTextureOffset(offset);
 }
 
 }  // namespace atrium::room_tools

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "foundation/core/layout/TextureTilingCalculator.h"
 #include "foundation/model/workspace/Workspace.h"
 #include "platform/graphics/TextRenderer.h"
+
+namespace atrium::graphics {
+class Texture;
+}
 
 namespace atrium::room_tools {
 
@@ -11,6 +16,11 @@ enum class BannerTypeEnum { None, TemplatePublic, TemplatePrivate, WorkspaceNotC
 /// of property icons. It has a tile's size; a poster scales it.
 class WorkspaceCard : public scene::Component {
 public:
+    using FillModeEnum = core::TextureTilingCalculator::FillModeEnum;
+
+    /// How a picture of other proportions than its place is fitted in: by default it fills it, cropped.
+    FillModeEnum fitMode = FillModeEnum::OuterFit;
+
     static WorkspaceCard& Build(scene::Node& node);
     /// The listing sends an empty configuration for a workspace that has none.
     static bool IsConfigured(const model::Workspace& workspace);
@@ -25,8 +35,9 @@ public:
     void SetProperty(std::string_view property, const std::string& text);
     /// In place of the schedule, until it is emptied again.
     void SetStatus(const std::string& text);
-    /// Does nothing when that picture is the one shown. Pictures load one at a time, across all cards.
-    void LoadPicture(const std::string& path, int timeStamp, int maxWidth = 2048);
+    /// Does nothing when that picture is the one shown. Pictures load one at a time, across all cards. A picture
+    /// that does not come leaves the one shown, or hides it with `hideWhenMissing`.
+    void LoadPicture(const std::string& path, int timeStamp, int maxWidth = 2048, bool hideWhenMissing = false);
     void SetLod(float distance);
 
 private:
@@ -34,7 +45,9 @@ private:
     void _setSchedule(const model::Workspace::Config& config);
     void _setAlpha(float alpha);
     void _refresh();
-    Task<> _load(std::string path, int timeStamp, int maxWidth);
+    /// Fits the texture to the picture's place in the world, as `fitMode` says.
+    void _adjustTiling(graphics::Renderer& picture, graphics::Texture& texture) const;
+    Task<> _load(std::string path, int timeStamp, int maxWidth, bool hideWhenMissing);
 
     std::pair<std::string, int> _picture;
     Task<> _loading;

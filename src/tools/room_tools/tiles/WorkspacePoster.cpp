@@ -40,6 +40,7 @@ Task<> WorkspacePoster::_fill() {
     const model::WorkspaceConfigObject& config = *loaded.Config;
     const std::string id = model::LoggedInIds::Current().LoggedInWorkspaceId;
     const Ref<WorkspaceCard> card = Require<WorkspaceCard>();
+    card->fitMode = textureFitMode;
     card->Show({.short_id = " ",
                 .config = {.title = config.title,
                            .description = config.description,

@@ -7,6 +7,12 @@ namespace atrium::room_tools {
 
 /// Shows, inside the room, what the workspace is about and how many are in it.
 class WorkspacePoster : public room::RoomBehaviour {
+public:
+    WorkspaceCard::FillModeEnum textureFitMode = WorkspaceCard::FillModeEnum::OuterFit;
+
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(textureFitMode); }
+
+private:
     void OnStart() override;
     void OnPlayerEnteredRoom(relay::Player&) override { _updatePlayerCount(); }
     void OnPlayerLeftRoom(relay::Player&) override { _updatePlayerCount(); }

@@ -12,7 +12,13 @@ Ref<WorkspaceTile> WorkspaceTile::Find(const std::string& workspaceId) {
     return {};
 }
 
-void WorkspaceTile::UpdateWorkspaceItem(const model::Team::Slot& slot) {
+void WorkspaceTile::Init(const model::Team& team, const model::Team::Slot& slot, bool) {
+    BuildParts();
+    UpdateWorkspaceItem(team, slot);
+}
+
+void WorkspaceTile::UpdateWorkspaceItem(const model::Team&, const model::Team::Slot& slot) {
+    DetachStatus();
     _workspace = slot.workspace.value_or(model::Workspace());
     const bool isConfigured = WorkspaceCard::IsConfigured(_workspace);
     SetEnabled(isConfigured);
@@ -25,7 +31,7 @@ void WorkspaceTile::UpdateWorkspaceItem(const model::Team::Slot& slot) {
         return;
     }
     if (slot.workspace) {
-        card->ShowPlaceholder(_workspace.name, "Missing Configuration!");
+        card->ShowPlaceholder(_workspace.name, "<size=300%>Missing Configuration!</size>");
         card->SetBanner(BannerTypeEnum::WorkspaceNotConfigured);
     } else {
         card->ShowPlaceholder("Your workspace name", "");

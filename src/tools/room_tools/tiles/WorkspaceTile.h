@@ -11,7 +11,10 @@ public:
     /// The tile that shows a workspace, if there is one.
     static Ref<WorkspaceTile> Find(const std::string& workspaceId);
 
-    void UpdateWorkspaceItem(const model::Team::Slot& slot);
+    /// Once, for the slot that the tile is made for: builds its parts and shows the slot.
+    void Init(const model::Team& team, const model::Team::Slot& slot, bool isWhitelist);
+    /// On each new listing.
+    void UpdateWorkspaceItem(const model::Team& team, const model::Team::Slot& slot);
     /// Empty for a free slot.
     const model::Workspace& Workspace() const { return _workspace; }
 
