@@ -360,8 +360,9 @@ Routes AvatarRoutes() {
         {"POST", "/avatar/current", Login, UploadCurrentPreview},
         {"GET", "/avatar/setup", Login, GetSetup},
         {"GET", "/avatar/config/ui-settings", Login, [](Call& call) -> Reply { return Shipped(call, "ui-settings"); }},
-        {"GET", "/avatar/presets", Login, GetPresets},
-        {"GET", "/avatar/presets/:id", Login, GetPreset},
+        // Whoever is not logged in wears a preset too.
+        {"GET", "/avatar/presets", Nothing, GetPresets},
+        {"GET", "/avatar/presets/:id", Nothing, GetPreset},
         {"GET", "/avatar/media/user/:user/cloth/:asset", Login, GetMedia},
         // An empty user, whose path has lost that segment.
         {"GET", "/avatar/media/user/cloth/:asset", Login, GetMedia},

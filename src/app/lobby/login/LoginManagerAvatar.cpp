@@ -8,6 +8,7 @@
 #include "foundation/model/wire/Vocabulary.h"
 #include "foundation/session/SessionManager.h"
 #include "people/avatar/Avatar.h"
+#include "people/avatar/config/AvatarConfigLoader.h"
 #include "people/avatar_api/api/AvatarApiFacade.h"
 #include "people/avatar_api/convert/AvatarConverter.h"
 #include "people/avatar_api/goods/Inventory.h"
@@ -65,11 +66,14 @@ void LoginManager::_loadAvatar() {
 Task<> LoginManager::_getCurrentAvatar() {
     if (session::SessionManager::IsDebug()) Log::Info("_getUserAvatar");
     std::optional<AvatarPreset> fallback;
-    // The avatar back end serves only those who are logged in; the others wear what the room shows of them.
+    // The presets are for everyone, logged in or not: the avatars that have no look of their own draw from them.
     try {
         EnsureAvatarBackEnd();
-        const auto presets = api::ApiV2::IsAuthorized() ? co_await AvatarApiFacade::GetPresetsAll() : std::nullopt;
-        if (presets && presets->random) fallback = co_await AvatarApiFacade::GetPreset(presets->random->uid);
+        const auto presets = co_await AvatarApiFacade::GetPresetsAll();
+        avatar::AvatarConfigLoader::UpdatePresets(presets ? presets->presets : std::vector<AvatarPreset>());
+        fallback = co_await AvatarApiFacade::GetPreset(presets && presets->random ? presets->random->uid : "");
+    } catch (const Cancelled&) {
+        throw;
     } catch (const std::exception& failure) {
         Log::Warning("LoginManager: no avatar presets: {}", failure.what());
     }
