@@ -48,15 +48,23 @@ Task<> SceneCleanup::Cleanup() {
 Task<> SceneCleanup::_pass() {
     co_await Seconds(kSettleSeconds);
     int& iterations = Slot<Passes>().iterations;
-    if (iterations >= maxIterations) {
+    try {
+        if (iterations >= maxIterations) {
+            iterations = 0;
+            CancelCalls("_loadStartup");
+            CallAfter("_loadStartup", kLastPassSeconds, [] { scene::LoadScene(kStartupScene); });
+            co_return;
+        }
+        Log::Info("SceneCleanup: Scene loaded {}", ++iterations);
+        if (iterations == 1) co_await Cleanup();
+        scene::LoadScene(kCleanupScene);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        // The next pass through this scene starts the count again.
+        Log::CurrentException("SceneCleanup");
         iterations = 0;
-        co_await Seconds(kLastPassSeconds);
-        scene::LoadScene(kStartupScene);
-        co_return;
     }
-    Log::Info("SceneCleanup: Scene loaded {}", ++iterations);
-    if (iterations == 1) co_await Cleanup();
-    scene::LoadScene(kCleanupScene);
 }
 
 }  // namespace atrium::shell
