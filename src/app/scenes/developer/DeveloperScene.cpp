@@ -5,6 +5,7 @@
 #include "app/scenes/developer/CoreExhibits.h"
 #include "app/scenes/developer/Exhibit.h"
 #include "app/scenes/developer/InteractionExhibit.h"
+#include "app/scenes/developer/LobbyExhibit.h"
 #include "app/scenes/developer/RenderingExhibits.h"
 #include "app/scenes/developer/SharingExhibit.h"
 #include "app/scenes/developer/TrackingExhibit.h"
@@ -45,7 +46,7 @@ constexpr Exhibit kExhibits[] = {
     {"Parts", BuildPartsExhibit},       {"Core", BuildCorePartsExhibit},
     {"Bundles", BuildBundleExhibit},    {"Older avatar", BuildOlderAvatarExhibit},
     {"Tracking", BuildTrackingExhibit}, {"Screens", BuildScreensExhibit},
-    {"Notes", BuildNotesExhibit},
+    {"Notes", BuildNotesExhibit},       {"Demo tile", BuildDemoTileExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;
