@@ -1,10 +1,66 @@
 #include "app/lobby/permissions/PermissionDialog.h"
 #include "foundation/session/LocationLoading.h"
+#include "platform/base/Files.h"
+#include "platform/base/Json.h"
+#include "platform/base/Text.h"
+#include "platform/graphics/Camera.h"
+#include "platform/xr/Input.h"
+#include "platform/xr/SimulatedHeadset.h"
+#include "platform/xr/Tracking.h"
 #include "tests/harness/Simulation.h"
+#include "tests/stage/Process.h"
 #include "tests/tour/Tour.h"
 #include "world/room/Connection.h"
+#include "world/widgets/status/StatusBox.h"
 
 namespace atrium::tour {
+namespace {
+
+/// A first start at a desktop, by mouse: the notice beside the pad, the hand by the cursor on the pad and on both
+/// documents, and the listing above the bar of controls.
+void OnTheDesktop(test::Simulation& sim, Album& album) {
+    // The demo's greeting, release note and documents, which the simulation leaves out.
+    const Value demo = ParseJson(ReadTextFile(test::BuiltProgram("../demo-site/site.json")).value());
+    sim.EditSystem({{"status", demo["system"]["status"]}, {"legals", demo["system"]["legals"]}});
+    const auto plugIn = [] { xr::PlugIn(std::make_shared<xr::SimulatedHeadset>(xr::DeviceProfile("Desktop"))); };
+    test::Client& user = sim.Arrive("desk", {.prepare = plugIn});
+    const auto pointAt = [&](Vec3 point) {
+        user.Ask([&] { xr::Input::Current().FeedMouse(graphics::Camera::Main()->WorldToScreen(point)); });
+        user.Wait(0.5f);
+    };
+    const auto click = [&](Vec3 point) {
+        pointAt(point);
+        for (bool down : {true, false}) {
+            user.Ask([&] { xr::Input::Current().FeedButton(xr::MouseButton::Left, down); });
+            user.Wait(0.4f);
+        }
+    };
+    const auto boxSays = [&](std::string_view title) {
+        const Ref<widgets::StatusBox> box = user.Find<widgets::StatusBox>();
+        return box->panel->IsEnabled() && Contains(box->messageHeadLine->text, title);
+    };
+    sim.RunUntil([&] { return boxSays("Welcome to Atrium"); });
+    user.Wait(1);
+    user.Screenshot(album.Next("desktop-first-start"));
+    pointAt(user.At("PinPad/Pad/Keys/5").Position());
+    user.Screenshot(album.Next("desktop-pad"));
+    for (char figure : sim.PinOf("user")) click(user.At(fmt::format("PinPad/Pad/Keys/{}", figure)).Position());
+    // The release note, which the user closes, and the two documents, which the user accepts.
+    for (const char* title : {"What is new", "Privacy", "News"}) {
+        sim.RunUntil([&] { return boxSays(title); });
+        user.Wait(1);
+        const Ref<widgets::StatusBox> box = user.Find<widgets::StatusBox>();
+        pointAt(box->messageBody->GetNode().Position() + box->GetNode().Right() * 0.05f);
+        user.Screenshot(album.Next(fmt::format("desktop-{}", ToLower(Replace(title, " ", "-")))));
+        const bool isNote = title == std::string_view("What is new");
+        click((isNote ? box->closeButton : box->acceptButton)->GetNode().Position());
+    }
+    user.Wait(3);
+    pointAt(user.At("WorkspaceList/Heading").Position() + Vec3(0.6f, 0, 0));
+    user.Screenshot(album.Next("desktop-listing"));
+}
+
+}  // namespace
 
 void Lobby(Album& album) {
     test::Simulation sim;
@@ -56,6 +112,9 @@ void Lobby(Album& album) {
     planner.PokeTile("Terrace");
     planner.Wait(0.3f);
     planner.Screenshot(album.Next("downloading"));
+    planner.Kill();
+
+    OnTheDesktop(sim, album);
 }
 
 }  // namespace atrium::tour

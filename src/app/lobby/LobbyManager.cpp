@@ -81,6 +81,8 @@ Task<> LobbyManager::_open() {
     if (fader) fader->DoFade(1, true);
     _originalPose = spawnerWorkspaces->WorldPose();
     state.LobbyFloorY = _originalPose.position.y;
+    if (statusBoxPlace)
+        session::MessageQueue::Current().SetTransform(statusBoxPlace->Position(), ToEuler(statusBoxPlace->Rotation()));
 
     AppSessionStateEnum appState = co_await _findAppState();
     _setNewState(appState, co_await _findLoginState());

@@ -39,6 +39,8 @@ public:
 
     /// The user's spawn point.
     Ref<scene::Node> spawnerWorkspaces;
+    /// Where the status box waits for the messages that name no place of their own.
+    Ref<scene::Node> statusBoxPlace;
     Ref<graphics::TextRenderer> stateDebugText;
 
     static State& Current() { return Slot<State>(); }

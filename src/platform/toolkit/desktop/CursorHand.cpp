@@ -24,10 +24,9 @@ constexpr float kDwellSeconds = 0.08f;
 constexpr float kPokeDepth = 0.002f, kTakeDepth = 0.03f;
 /// A hovering fingertip, and a carried one, keep this far from what is under the cursor.
 constexpr float kClearance = 0.1f;
-/// The hovering hand keeps out of the cursor's way: right and down, per metre from the eye.
+/// The hovering hand keeps out of the cursor's way, right and down, per metre from the eye: however near the panel
+/// that is read, what the cursor points at stays in sight, and the fingertip points to it.
 constexpr Vec2 kAside{0.17f, -0.2f};
-/// Nearer than this to its target, the hand lines up with the cursor, so as not to graze the target's neighbours.
-constexpr float kLineUpGap = 0.5f;
 /// A trigger that is thicker than this all round is a zone to stand in, and no button.
 constexpr float kZoneThickness = 0.45f;
 constexpr float kZoomPerNotch = 1.12f, kDegreesPerNotch = 15;
@@ -159,7 +158,7 @@ Pose CursorHand::_aim(const Ray& cursor, const Node& head, float wheel) {
     if (_state != State::Taking) _goal = cursor.At(distance);
 
     float hover = Clamp(distance - kClearance, 0, _hoverDistance);
-    Vec2 aside = kAside * hover * Clamp01((distance - hover) / kLineUpGap);
+    Vec2 aside = kAside * hover;
     Vec3 rest = cursor.At(hover) + head.DirectionToWorld({side == Side::Left ? -aside.x : aside.x, aside.y, 0});
     Quat rotation = LookRotation(_goal - rest, head.Up());
 
