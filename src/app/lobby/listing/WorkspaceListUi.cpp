@@ -44,11 +44,9 @@ void WorkspaceListUi::OnStart() {
     login.onAutostartWorkspaceReceived.Add(this, &WorkspaceListUi::_onAutostartWorkspaceReceived);
     login.OnAuthSuccess.Add(this, [this] { _setStatus(""); });
     login.OnLogout.Add(this, &WorkspaceListUi::_onLogout);
-    login.OnLoadWorkspaceStarted.Add(this, [this] { _isJoining = true; });
-    login.OnLoadWorkspaceFailed.Add(this, [this] {
-        _isJoining = false;
-        LoginState::Current().WorkspaceJoinInfo.Dispose();
-    });
+    login.OnLoadWorkspaceStarted.Add(this, &WorkspaceListUi::_onLoadWorkspaceStarted);
+    login.OnLoadWorkspaceFailed.Add(this, &WorkspaceListUi::_onJoinWorkspaceFailed);
+    login.OnJoinWorkspaceSuccess.Add(this, &WorkspaceListUi::_onJoinWorkspaceSuccess);
     if (const auto& seat = interaction::SeatedManager::Instance()) {
         seat->OnSeatedChanged.Add(this, &WorkspaceListUi::_toggleMenuSeated);
         _toggleMenuSeated(seat->IsSeated());
@@ -182,6 +180,34 @@ void WorkspaceListUi::_onWorkspaceListUpdateFailed(const std::string& text) {
     _updateUi();
 }
 
+void WorkspaceListUi::_onLoadWorkspaceStarted() {
+    _isJoining = true;
+    _toggleUi(false);
+}
+
+void WorkspaceListUi::_onJoinWorkspaceFailed(const std::string&) {
+    _isJoining = false;
+    LoginState::Current().WorkspaceJoinInfo.Dispose();
+    _updateUi();
+    _toggleUi(true);
+}
+
+// The join goes on in the room. Should it fail there, the login manager gives it up, which ends as a failed load.
+void WorkspaceListUi::_onJoinWorkspaceSuccess() {
+    SetText(_part("Greeting"), "");
+    _setStatus("");
+    for (const char* button : {"WhiteList", "Logout", "Invites"}) _part(button).SetActive(false);
+    _toggleUi(false);
+}
+
+// What a hand or a ray could press, in the heading and the listing.
+void WorkspaceListUi::_toggleUi(bool state) {
+    for (const Ref<Node>& part : {headingContainer, listContainer}) {
+        for (const Ref<physics::Collider>& collider : part->GetAllInChildren<physics::Collider>(scene::Search::All))
+            collider->SetEnabled(state);
+    }
+}
+
 void WorkspaceListUi::_onAutostartWorkspaceReceived(const model::ApiAutostartWorkspaceObject& autostart) {
     if (!autostart.workspace || _isJoining || std::exchange(_hasTriedAutostart, true)) return;
     LoginManager::PrepareAutostart(autostart);
@@ -220,9 +246,15 @@ void WorkspaceListUi::_updateUi() {
     const std::string nick = api::ApiV2::GetLoggedInUserName();
     headingContainer->SetActive(LoginState::IsLoggedIn());
     SetText(_part("Greeting"), nick.empty() ? "" : "Welcome " + nick);
+    _part("Logout").SetActive(LoginState::IsLoggedIn());
     _part("WhiteList").SetActive(_hasWhiteList);
     _part("WhiteList").Get<interaction::Toggle>()->IsActive = IsWhiteList();
-    _part("Invites").SetActive(!_invitations.empty());
+    _part("Invites").SetActive(LoginState::IsLoggedIn() && !_invitations.empty());
+    // A join may have switched them off.
+    for (const char* button : {"WhiteList", "Logout", "Invites"}) {
+        for (const Ref<physics::Collider>& collider : _part(button).GetAllInChildren<physics::Collider>())
+            collider->SetEnabled(true);
+    }
     SetText(*_part("Invites").Find("Cap/Label"),
             fmt::format("{} invitation{}", _invitations.size(), _invitations.size() > 1 ? "s" : ""));
 }

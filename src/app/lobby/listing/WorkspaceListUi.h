@@ -42,6 +42,11 @@ private:
     void _onWorkspaceListUpdateFailed(const std::string& text);
     void _onAutostartWorkspaceReceived(const model::ApiAutostartWorkspaceObject& autostart);
     void _onLogout();
+    void _onLoadWorkspaceStarted();
+    void _onJoinWorkspaceFailed(const std::string& text);
+    void _onJoinWorkspaceSuccess();
+    /// Whether the heading and the tiles can be pressed.
+    void _toggleUi(bool state);
     void _buildWorkSpaceList(const model::ApiWorkspaceDataResponseData& data);
     void _createTeam(const model::Team& team);
     void _updateTeam(TeamItem& item, const model::Team& team);

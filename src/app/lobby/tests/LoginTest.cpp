@@ -397,6 +397,33 @@ TEST(Login, ARefusedJoinSaysWhyAndGivesTheButtonBackLater) {
     EXPECT_FALSE(user.Ask([] { return room::Connection::IsConnectedJoined(); }));
 }
 
+TEST(Login, ARefreshEmptiesATilesStatusAndAPictureThatDoesNotComeLeavesTheOneShown) {
+    Simulation sim;
+    Client& user = sim.LogIn("host");
+    const Ref<room_tools::WorkspaceTile> tile = user.Ask([] { return room_tools::WorkspaceTile::Find("studio"); });
+    const auto pictureShown = [&] {
+        return user.Ask([&] { return tile->card->GetNode().Find("Picture")->Get<graphics::Renderer>()->IsEnabled(); });
+    };
+    const auto status = [&] {
+        return user.Ask([&] { return tile->card->GetNode().Find("Status")->Get<graphics::TextRenderer>()->text; });
+    };
+    ASSERT_TRUE(sim.RunUntil(pictureShown, 5s));
+    sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
+        if (!Contains(request.url, "tile.jpg")) return {};
+        return net::Response{500, R"({"statusCode": 500})"};
+    };
+    const size_t asked = user.Requests("studio/tile.jpg").size();
+    user.Ask([&] {
+        tile->card->SetStatus("Connecting");
+        tile->card->LoadPicture("/Workspaces/studio/tile.jpg", 1900000000);
+        LoginManager::Instance()->GetWorkspaces();
+    });
+    sim.Run(1s);
+    EXPECT_GT(user.Requests("studio/tile.jpg").size(), asked);
+    EXPECT_EQ(status(), "");
+    EXPECT_TRUE(pictureShown());
+}
+
 TEST(Login, AnOutdatedOrUnreadableBuildStaysInTheLobby) {
     struct Case {
         int minimumVersion;
@@ -872,6 +899,12 @@ TEST(Login, AWorkspaceWithoutALanguageCanBeTriedAgain) {
     user.PokeTile("Studio");
     EXPECT_TRUE(sim.RunUntil([&] { return BoxSays(user, "Failed to join workspace"); }, 8s));
     EXPECT_TRUE(user.Shows("Failed to load workspace."));
+    // Just before the tile.
+    const Vec3 before = user.Ask([] {
+        const scene::Node& tile = room_tools::WorkspaceTile::Find("studio")->GetNode();
+        return tile.Position() - tile.Forward() * 0.05f;
+    });
+    EXPECT_LT(Distance(user.Find<widgets::StatusBox>()->GetNode().Position(), before), 1e-3f);
     sim.intercept = {};
     sim.Run(16s);
     user.PokeTile("Studio");
