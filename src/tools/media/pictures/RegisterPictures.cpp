@@ -6,6 +6,8 @@
 #include "tools/media/pictures/ImageDisplay.h"
 #include "tools/media/pictures/TempMediaDisplay.h"
 #include "tools/media/pictures/TempMediaDisplayLoadTextureTask.h"
+#include "tools/media/slides/SlideshowBufferController.h"
+#include "tools/media/slides/SlideshowManager.h"
 
 namespace atrium::media {
 
@@ -14,6 +16,8 @@ void RegisterPictures() {
     scene::RegisterComponent<TempMediaDisplay>("TempMediaDisplay");
     scene::RegisterComponent<TempMediaDisplayLoadTextureTask>("TempMediaDisplayLoadTextureTask");
     scene::RegisterComponent<ImageDisplay>("ImageDisplay");
+    scene::RegisterComponent<SlideshowBufferController>("SlideshowBufferController");
+    scene::RegisterComponent<SlideshowManager>("SlideshowManager");
     scene::RegisterTemplate("Media/ImageDisplay", [](scene::Node& root) { AddImageDisplayFace(root); });
     session::Startup::Current().OnCleanup.Add(CleanUpPictures);
 }

@@ -8,16 +8,6 @@ namespace atrium::media {
 
 using graphics::Texture;
 
-namespace {
-
-/// Frees its memory at once: whoever still holds it shows nothing, as after the picture was gone.
-void Destroy(Texture& texture) {
-    texture.SetImage(graphics::Image::Filled(1, 1, kClear));
-    texture.name += " (destroyed)";
-}
-
-}  // namespace
-
 TempMediaDisplayTextureCache::Entries& TempMediaDisplayTextureCache::Lut() {
     return Slot<Entries>();
 }
@@ -56,13 +46,13 @@ void TempMediaDisplayTextureCache::ReleaseTexture(const std::string& key, const 
     TempMediaDisplayTextureCacheEntry& entry = found->second;
     if (taken && entry.Texture.get() != taken) return;
     if (--entry.UsageCount > 0) return;
-    if (entry.Texture) Destroy(*entry.Texture);
+    if (entry.Texture) DestroyTexture(*entry.Texture);
     Lut().erase(found);
 }
 
 void TempMediaDisplayTextureCache::ClearCache() {
     for (auto& [key, entry] : std::exchange(Lut(), {})) {
-        if (entry.Texture) Destroy(*entry.Texture);
+        if (entry.Texture) DestroyTexture(*entry.Texture);
     }
 }
 
@@ -72,6 +62,11 @@ size_t TempMediaDisplayTextureCache::MemoryBytes() {
         if (entry.Texture) bytes += entry.Texture->Pixels().size();
     }
     return bytes;
+}
+
+void DestroyTexture(Texture& texture) {
+    texture.SetImage(graphics::Image::Filled(1, 1, kClear));
+    texture.name += " (destroyed)";
 }
 
 void NameAfter(Texture& texture, const std::string& shower) {

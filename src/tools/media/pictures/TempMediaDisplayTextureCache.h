@@ -64,6 +64,9 @@ private:
     std::shared_ptr<graphics::Texture> _texture;
 };
 
+/// Frees a texture's memory at once: whoever still holds it shows nothing.
+void DestroyTexture(graphics::Texture& texture);
+
 /// Adds to a shared texture's name what shows it, once.
 void NameAfter(graphics::Texture& texture, const std::string& shower);
 

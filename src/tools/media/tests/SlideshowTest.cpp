@@ -1,0 +1,135 @@
+#include "foundation/model/wire/Vocabulary.h"
+#include "platform/browser/Browser.h"
+#include "platform/canvas/PointerEvents.h"
+#include "tools/media/slides/SlideshowManager.h"
+#include "tools/room_tools/tests/InTheStudio.h"
+
+namespace atrium::media {
+namespace {
+
+using namespace test;
+using scene::Node;
+
+/// A page that only notes what it was told to load.
+class NotedPage : public browser::IWebPage {
+public:
+    void Load(std::string address) override {
+        loads.push_back(address);
+        _address = std::move(address);
+    }
+    void LoadHtml(std::string, std::string) override {}
+    void Reload() override {}
+    void GoBack() override {}
+    void GoForward() override {}
+    Task<bool> CanGoBack() override { co_return false; }
+    Task<bool> CanGoForward() override { co_return false; }
+    const std::string& Address() const override { return _address; }
+    Task<Value> RunScript(std::string) override { co_return Value(); }
+    void AddScriptForEachLoad(std::string) override {}
+    void Resize(int, int) override {}
+    int Width() const override { return 1; }
+    int Height() const override { return 1; }
+    void SetRendering(bool) override {}
+    void SetTransparent(bool) override {}
+    const std::shared_ptr<graphics::Texture>& Picture() const override { return _picture; }
+    void Pointer(const browser::PointerEvent&) override {}
+    void Touch(const std::vector<std::pair<int, int>>&) override {}
+    void Key(const browser::KeyEvent&) override {}
+    void SetFocus(bool) override {}
+
+    /// As a click on a link does.
+    void Follow(std::string address) {
+        _address = address;
+        OnAddressChanged(address);
+    }
+
+    std::vector<std::string> loads;
+
+private:
+    std::string _address;
+    std::shared_ptr<graphics::Texture> _picture;
+};
+
+/// The browser panel's part in the slideshow mode.
+class StandInPanel : public scene::Component, public ISlideshowPanel {
+public:
+    static constexpr const char* kStartPage = "https://start.test/";
+
+    std::string DefaultUrl() const override { return kStartPage; }
+    Ref<Node> SlideshowButton() const override { return _slideshow; }
+    Ref<Node> HomeButton() const override { return _home; }
+    void TintSlideshowButton(Color color) override { tint = color; }
+    Ref<Node> MainWebViewPrefab() const override { return _surface; }
+    browser::IWebPage* MainWebView() const override { return page.get(); }
+    Ref<Node> TargetDisplay() const override { return {}; }
+
+    std::unique_ptr<NotedPage> page = std::make_unique<NotedPage>();
+    Color tint = kWhite;
+
+private:
+    void OnCreate() override {
+        _slideshow = GetNode().AddChild("Slideshow");
+        _home = GetNode().AddChild("Home");
+        _surface = GetNode().AddChild("Surface");
+    }
+
+    Ref<Node> _slideshow, _home, _surface;
+};
+
+StandInPanel& AddPanel(Client& user) {
+    user.Use();
+    session::SessionManager::Current().Slideshows.emplace();
+    Node& node = Node::Create("Browser");
+    node.Add<SlideshowManager>();
+    return node.Add<StandInPanel>();
+}
+
+TEST(Slideshows, AreFollowedByEveryoneAndOpenOnlyWebPagesFromTheRoom) {
+    Simulation sim;
+    Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
+    StandInPanel &mine = AddPanel(host), &theirs = AddPanel(user);
+    sim.Run(5s);
+    host.Use();
+    const std::string overview = api::ApiV2::GetSlideShowUrl("studio") + "/1";
+    EXPECT_EQ(host.Find<SlideshowManager>()->OverviewUrl(), overview);
+
+    canvas::Send(mine.SlideshowButton(), canvas::PointerAction::Down);
+    sim.Run(1s);
+    EXPECT_EQ(mine.page->Address(), overview + "&allowMedia=0");
+    EXPECT_EQ(mine.tint, SlideshowManager::kColorActive);
+    sim.Run(7s);
+    EXPECT_EQ(theirs.page->Address(), overview + "&allowMedia=0") << "after the 6 s of a start from the room";
+    EXPECT_EQ(theirs.tint, SlideshowManager::kColorActive);
+
+    // Whoever clicks through the slides leads.
+    user.Use();
+    canvas::Send(theirs.MainWebViewPrefab(), canvas::PointerAction::Click);
+    const std::string page = api::ApiV2::GetSlideShowUrl("studio") + "/2?slide=3";
+    theirs.page->Follow(page);
+    sim.Run(1s);
+    EXPECT_EQ(mine.page->loads.back(), page + "&allowMedia=0");
+
+    // Nor files nor scripts, whoever writes them.
+    const size_t loads = mine.page->loads.size();
+    for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "chrome://settings"}) {
+        user.Use();
+        relay::Client::Current().CurrentRoom()->SetProperty(model::room_key::kSlideshowUrl, address);
+        sim.Run(1s);
+        EXPECT_TRUE(host.log.Has(std::string("The slideshow's address is refused: ") + address));
+    }
+    EXPECT_EQ(mine.page->loads.size(), loads);
+    EXPECT_TRUE(mine.Get<SlideshowManager>()->IsOn());
+
+    // The home button ends it for all.
+    host.Use();
+    canvas::Send(mine.HomeButton(), canvas::PointerAction::Down);
+    sim.Run(1s);
+    for (StandInPanel* panel : {&mine, &theirs}) {
+        EXPECT_EQ(panel->page->Address(), StandInPanel::kStartPage);
+        EXPECT_EQ(panel->tint, kWhite);
+    }
+    EXPECT_FALSE(user.Find<SlideshowManager>()->IsOn());
+}
+
+}  // namespace
+}  // namespace atrium::media
