@@ -81,7 +81,7 @@ double Voice::SecondsQueued() {
     for (int played = Ask(_source, AL_BUFFERS_PROCESSED); played > 0; --played) {
         alSourceUnqueueBuffers(_source, 1, &_buffers.front().id);
         alDeleteBuffers(1, &_buffers.front().id);
-        _buffers.pop_front();
+        _buffers.erase(_buffers.begin());
     }
     double frames = -Ask(_source, AL_SAMPLE_OFFSET);
     for (const Buffer& buffer : _buffers) frames += double(buffer.frames);

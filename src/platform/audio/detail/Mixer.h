@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -57,7 +56,8 @@ private:
     };
 
     std::shared_ptr<Mixer> _mixer;
-    std::deque<Buffer> _buffers;
+    /// Oldest first: a few at a time, kept in memory that stays, as they come and go many times a second.
+    std::vector<Buffer> _buffers;
     unsigned _source = 0;
     int _rate;
     int _channels;
