@@ -24,9 +24,15 @@ namespace atrium::video::detail {
 
 namespace {
 
-/// How far the decoder runs ahead of the one who plays.
+/// How far the decoder runs ahead of the one who plays. It works in spells, from the low mark up to the full one, as a
+/// decoder that wakes for each frame spends much of its time getting going again. The sound comes between the
+/// pictures in the file, so more pictures may have to be decoded to have enough of it, though never more than
+/// `kMostFramesAhead`: each takes the memory of a whole picture.
 constexpr size_t kFramesAhead = 8;
-constexpr double kSoundAheadSeconds = 3;
+constexpr size_t kFramesLow = 2;
+constexpr size_t kMostFramesAhead = 32;
+constexpr double kSoundAheadSeconds = 0.25;
+constexpr double kSoundLowSeconds = 0.12;
 constexpr double kSoundKeptSeconds = 6;
 /// Broken packets in a row that end the decoding.
 constexpr int kBrokenPacketsAllowed = 12;
@@ -90,7 +96,6 @@ public:
             _wantedTime = time;
             for (auto& nested : _nested) nested->source->Service();
         }
-        _wake.notify_all();
         if (_source) _source->Service();
         if (!_onMainThread || Error() != StreamError::None) return;
         // Decoding here: the whole file first, then as much as the next frames need.
@@ -136,7 +141,10 @@ public:
         frame.time = _frames.front().time;
         if (!_frames.front().pixels.empty()) _spare.push_back(std::move(_frames.front().pixels));
         _frames.pop_front();
-        _wake.notify_all();
+        if (_frames.size() <= kFramesLow && !_refillFrames) {
+            _refillFrames = true;
+            _wake.notify_all();
+        }
         return true;
     }
 
@@ -162,7 +170,10 @@ public:
             _sound.erase(_sound.begin(), _sound.begin() + ptrdiff_t(_soundBegin));
             _soundBegin = 0;
         }
-        _wake.notify_all();
+        if (!_refillSound && _soundAhead() < kSoundLowSeconds) {
+            _refillSound = true;
+            _wake.notify_all();
+        }
         return count;
     }
 
@@ -193,11 +204,12 @@ private:
         if (_error != StreamError::None) return false;
         if (!_format_ || _hasSeek) return true;
         if (_decodedToEnd) return false;
-        bool framesFull = _frames.size() >= kFramesAhead;
-        bool soundFull =
-            _soundStream < 0 || double(_sound.size() - _soundBegin) >= kSoundAheadSeconds * audio::kOutputRate * 2;
-        return !framesFull || !soundFull;
+        if (_frames.size() >= kMostFramesAhead) return false;
+        return _refillFrames || (_soundStream >= 0 && _refillSound);
     }
+
+    /// Under the lock: the seconds of sound decoded and not yet read.
+    double _soundAhead() const { return double(_sound.size() - _soundBegin) / (audio::kOutputRate * 2); }
 
     /// One packet's worth of work; false when there is nothing to do for now.
     bool _step() {
@@ -402,6 +414,7 @@ private:
         if (_generation != _stepGeneration) return;
         auto index = int64_t(std::llround(time * _format.frameRate));
         _frames.push_back({.index = index, .time = time, .pixels = std::move(pixels)});
+        if (_frames.size() >= kFramesAhead) _refillFrames = false;
     }
 
     void _takeSound(const AVFrame& frame) {
@@ -421,6 +434,7 @@ private:
         if (skip >= size_t(made) * 2) return;
         _sound.insert(_sound.end(), _converted.begin() + ptrdiff_t(skip), _converted.begin() + made * 2);
         _soundFrom = 0;
+        if (_soundAhead() >= kSoundAheadSeconds) _refillSound = false;
         // Sound that nobody takes is not kept for long.
         size_t most = size_t(kSoundKeptSeconds * audio::kOutputRate) * 2;
         if (_sound.size() - _soundBegin > most) _soundBegin = _sound.size() - most;
@@ -484,6 +498,7 @@ private:
         _frames.clear();
         _sound.clear();
         _soundBegin = 0;
+        _refillFrames = _refillSound = true;
         _decodedToEnd = false;
         _decodedUpTo = -1;
     }
@@ -512,6 +527,9 @@ private:
     mutable std::mutex _mutex;
     std::condition_variable _wake;
     bool _stopping = false;
+    // Whether the worker fills up its frames and its sound, between the low marks and the full ones.
+    bool _refillFrames = true;
+    bool _refillSound = true;
     StreamError _error = StreamError::None;
     std::string _errorText;
     VideoFormat _format;
