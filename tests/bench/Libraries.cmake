@@ -1,3 +1,5 @@
 target_link_libraries(bench_relay PRIVATE atrium_server)
 atrium_uses(bench_relay libenet)
 atrium_uses(bench_physics bullet-float64)
+atrium_uses(bench_video libavformat libavcodec libavutil libswscale libswresample)
+add_dependencies(bench_video demo_site)
