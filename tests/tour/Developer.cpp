@@ -146,6 +146,8 @@ void Developer(Album& album) {
     user.PointAt(FindNode("Tracking/Buttons/Row/Event")->Position());
     user.Step(3);
     shoot("tracking");
+    face("Demo tile", 1.1f);
+    shoot("demo-tile");
 
     const auto press = [&](const std::string& path) {
         Ref<scene::Node> button = FindNode(path);

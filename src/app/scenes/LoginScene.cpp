@@ -29,6 +29,7 @@ namespace atrium::scenes {
 
 using namespace graphics;
 using namespace graphics::theme;
+using lobby::WorkspaceCityList;
 using lobby::WorkspaceTrialList;
 using scene::Node;
 
@@ -89,7 +90,7 @@ Node& AddPublicWorkspaces(Node& root) {
     AddCard(stand, "Sign", {0.95f, 0.12f}, {0, 1.88f, 0}, kTeal);
     AddLabel(stand, "Title", "Try it without an account", {0, 1.88f, 0}, {.size = 0.05f, .weight = FontWeight::Medium});
     stand.AddChild("Demos", {0, 1.62f, 0}).Add<WorkspaceTrialList>();
-    stand.AddChild("Cities", {0.25f, 1.22f, 0}).Add<WorkspaceTrialList>().source = WorkspaceTrialList::Source::City;
+    stand.AddChild("Cities", {0.25f, 1.22f, 0}).Add<WorkspaceCityList>();
     return stand;
 }
 

@@ -82,27 +82,27 @@ void WorkspaceTrial::OnJoinFailed(const std::string& message) {
     if (LoginState::Current().IsTrialWorkspace) LoginManager::Instance()->Logout();
 }
 
-Task<> WorkspaceTrialList::_fetch() {
+Task<> WorkspaceTileListBase::_fetch() {
     co_await Until([] { return LoginState::Current().IsReady; });
     const auto fetch = source == Source::Trial ? api::Core::GetTrialWorkspace : api::Core::GetCityWorkspace;
     try {
-        co_await fetch({this, &WorkspaceTrialList::_onResult},
+        co_await fetch({this, &WorkspaceTileListBase::_onResult},
                        [](const std::string& error) { Log::Info("{}", error); });
     } catch (const api::RequestFailure& failure) {
         Log::Warning("No public workspaces: {}", failure.what());
     }
 }
 
-void WorkspaceTrialList::OnEnable() {
+void WorkspaceTileListBase::OnEnable() {
     if (_fetching.IsDone()) _fetching = _fetch();
 }
 
-void WorkspaceTrialList::OnDisable() {
+void WorkspaceTileListBase::OnDisable() {
     _isShown = false;
     for (const Ref<scene::Node>& tile : GetNode().Children()) tile->Destroy();
 }
 
-void WorkspaceTrialList::_onResult(const std::optional<std::vector<model::TrialMessageObject>>& entries) {
+void WorkspaceTileListBase::_onResult(const std::optional<std::vector<model::TrialMessageObject>>& entries) {
     // The tiles of an earlier showing may still be on their way out.
     if (!entries || !IsActiveAndEnabled() || std::exchange(_isShown, true)) return;
     for (int placed = 0; const model::TrialMessageObject& entry : *entries) {

@@ -32,7 +32,7 @@ private:
 };
 
 /// Lays out the back end's demo or city workspaces below its node, while it is active.
-class WorkspaceTrialList : public scene::Component {
+class WorkspaceTileListBase : public scene::Component {
 public:
     enum class Source { Trial, City };
 
@@ -53,6 +53,15 @@ private:
 
     Task<> _fetching;
     bool _isShown = false;
+};
+
+/// The demo workspaces.
+class WorkspaceTrialList : public WorkspaceTileListBase {};
+
+/// The city workspaces.
+class WorkspaceCityList : public WorkspaceTileListBase {
+public:
+    WorkspaceCityList() { source = Source::City; }
 };
 
 }  // namespace atrium::lobby
