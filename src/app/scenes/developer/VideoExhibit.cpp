@@ -39,9 +39,11 @@ std::string Clock(float seconds) {
 
 void ScreenDesk::OnCreate() {
     face->OnError.Add(this, &ScreenDesk::_onError);
+    CallEvery("status", 0, 0.25f, {this, &ScreenDesk::_showStatus});
 }
 
 void ScreenDesk::ShowVideo(const std::string& pathOrUrl) {
+    _posterLoad.Cancel();
     if (poster) poster->SetEnabled(false);
     // As a display's control does: what was shown goes, the new one loads, and it stays until played.
     face->Stop();
@@ -89,6 +91,9 @@ void ScreenDesk::OnUpdate() {
         face->Pause();
     }
     if (playLabel) playLabel->text = face->IsPlaying() ? "Pause" : "Play";
+}
+
+void ScreenDesk::_showStatus() {
     if (!status) return;
     std::string settings = fmt::format("loop {}, volume {} %", _loop ? "on" : "off", int(Volume() * 100));
     if (IsPosterShown()) {
@@ -106,7 +111,7 @@ void ScreenDesk::OnUpdate() {
 void ScreenDesk::_onError() {
     _isWaiting = false;
     face->Hide();
-    _showPoster();
+    _posterLoad = _showPoster();
 }
 
 Task<> ScreenDesk::_showPoster() {

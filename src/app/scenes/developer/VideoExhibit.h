@@ -48,12 +48,14 @@ public:
 private:
     void OnCreate() override;
     void OnUpdate() override;
+    void _showStatus();
     void _onError();
     Task<> _showPoster();
 
     bool _loop = false;
     size_t _volumeStep = 0;
     bool _isWaiting = false;
+    Task<> _posterLoad;
 };
 
 /// A note's video card: it plays through the room's manager, and takes the video's shape once it starts.
