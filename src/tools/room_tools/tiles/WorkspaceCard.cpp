@@ -192,19 +192,19 @@ Task<> WorkspaceCard::_load(std::string path, int timeStamp, int maxWidth, bool 
     const auto texture = co_await api::ApiV2::GetStorageImage(path, maxWidth, api::ImageCompressionEnum::astc,
                                                               std::to_string(timeStamp));
     turn = nullptr;
-    Renderer& picture = *GetNode().Find("Picture")->Get<Renderer>();
-    if (!texture) {
-        if (!hideWhenMissing) co_return;
-        picture.SetEnabled(false);
-        co_return picture.OwnMaterial().SetMainTexture(nullptr);
-    }
+    if (texture || hideWhenMissing) SetTexture(texture);
+}
 
+void WorkspaceCard::SetTexture(std::shared_ptr<Texture> texture) {
+    Renderer& picture = *GetNode().Find("Picture")->Get<Renderer>();
+    picture.SetEnabled(bool(texture));
     picture.OwnMaterial().SetMainTexture(texture);
+    if (!texture) return;
     picture.OwnMaterial().SetMainColor(kWhite);
-    picture.SetEnabled(true);
     _adjustTiling(picture, *texture);
 }
 
+// To the picture's place in the world.
 void WorkspaceCard::_adjustTiling(Renderer& picture, Texture& texture) const {
     const Vec3 scale = picture.GetNode().LossyScale();
     const auto [tiling, offset] = core::TextureTilingCalculator::TileOffsetTuple(

@@ -39,13 +39,14 @@ public:
     /// that does not come leaves the one shown, or hides it with `hideWhenMissing`.
     void LoadPicture(const std::string& path, int timeStamp, int maxWidth = 2048, bool hideWhenMissing = false);
     void SetLod(float distance);
+    /// Shows the picture, fitted as `fitMode` says; none hides it.
+    void SetTexture(std::shared_ptr<graphics::Texture> texture);
 
 private:
     graphics::TextRenderer& _text(std::string_view path) const;
     void _setSchedule(const model::Workspace::Config& config);
     void _setAlpha(float alpha);
     void _refresh();
-    /// Fits the texture to the picture's place in the world, as `fitMode` says.
     void _adjustTiling(graphics::Renderer& picture, graphics::Texture& texture) const;
     Task<> _load(std::string path, int timeStamp, int maxWidth, bool hideWhenMissing);
 
