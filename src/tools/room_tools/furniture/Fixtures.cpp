@@ -3,8 +3,8 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "tools/room_tools/furniture/Furniture.h"
-#include "tools/room_tools/furniture/SharedGrab.h"
 #include "tools/room_tools/tiles/WorkspacePoster.h"
+#include "world/objects/SharedGrab.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/tooling/ToolKinds.h"
 
@@ -20,7 +20,7 @@ namespace {
 void BuildLadder(Node& root) {
     constexpr float kHeight = 1.9f, kSpread = 0.3f, kHalfWidth = 0.22f;
     constexpr int kRungs = 6;
-    AddSharedGrab(root);
+    objects::AddSharedGrab(root);
     root.Add<room::ToolInstance>();
     const float lean = glm::degrees(std::atan2(kSpread, kHeight));
     const float length = std::hypot(kSpread, kHeight);

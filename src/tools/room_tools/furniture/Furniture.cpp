@@ -9,9 +9,9 @@
 #include "platform/relay/View.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "platform/toolkit/point/TeleportSpot.h"
-#include "tools/room_tools/furniture/SharedGrab.h"
 #include "tools/room_tools/furniture/ToolBin.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
+#include "world/objects/SharedGrab.h"
 #include "world/room/sync/PhotonViewExtension.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/room/views/PhotonRigidbodyView.h"
@@ -32,7 +32,7 @@ namespace {
 constexpr float kPlateauRadius = 1.1f, kStepHeight = 0.18f;
 
 void BuildChair(Node& root) {
-    AddSharedGrab(root);
+    objects::AddSharedGrab(root);
     root.Add<room::ToolInstance>();
     theme::AddChair(root, {});
     physics::AddBoxCollider(root, {0.46f, 0.85f, 0.46f}, {0, 0.425f, 0});
@@ -44,7 +44,7 @@ void BuildLoungeChair(Node& root) {
 }
 
 void BuildBin(Node& root) {
-    AddSharedGrab(root);
+    objects::AddSharedGrab(root);
     root.Add<room::ToolInstance>();
     const auto body =
         shapes::Lathe({{0, 0}, {0.17f, 0}, {0.17f, 0}, {0.22f, 0.55f}, {0.205f, 0.55f}, {0.16f, 0.02f}, {0, 0.02f}});
@@ -90,7 +90,7 @@ void BuildBasketball(Node& root) {
     physics::AddSphereCollider(ball, kBallRadius);
     ball.Add<physics::Body>().angularDamping = 1;
     ball.Add<room::PhotonRigidbodyView>().m_TeleportEnabled = true;
-    ball.Add<OwnerDrivenBody>();
+    ball.Add<objects::OwnerDrivenBody>();
     ball.Add<toolkit::Interactable>().OnGrabbed.Add(&ball.Add<room::OwnershipRequester>(),
                                                     &room::OwnershipRequester::RequestOwnership);
 }

@@ -8,11 +8,11 @@
 #include "platform/physics/Colliders.h"
 #include "platform/toolkit/grab/SecondGrip.h"
 #include "platform/toolkit/rig/BasicRig.h"
-#include "tools/room_tools/furniture/SharedGrab.h"
 #include "tools/room_tools/shapes/ShapeItem.h"
 #include "tools/room_tools/shapes/ShapesList.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/grab/SnapOnSpawn.h"
+#include "world/objects/SharedGrab.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/tooling/ToolKinds.h"
 #include "world/widgets/carousel/Carousel.h"
@@ -98,7 +98,7 @@ struct Catalogue {
 
 template <class Item>
 void BuildItem(Node& root, const char* bundleName, const std::vector<scene::Template>& shapes, ToolType type) {
-    AddSharedGrab(root).m_SynchronizeScale = true;
+    objects::AddSharedGrab(root).m_SynchronizeScale = true;
     root.SetLocalScale(Vec3(kItemScale));
     auto& item = root.Add<Item>();
     item.bundleName = bundleName;

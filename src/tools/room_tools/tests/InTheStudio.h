@@ -44,6 +44,8 @@ inline Client& JoinStudio(Simulation& sim, const std::string& user, Action<> pre
     auto& session = session::SessionManager::Current();
     session.Open();
     session.Workspace = std::make_shared<session::Workspace>(workspace);
+    // As the join leaves it: the workspace's id where the typed code was.
+    session.AccountObject = model::AccountObject{.room = workspace, .credentials = {user, workspace}};
     model::LoggedInIds::Current().LoggedInWorkspaceId = workspace;
     sim.Await(session.Workspace->GetWorkspace(false));
     session.SetSessionConfig(model::SessionConfig::GetSessionConfig(*session::Workspace::Loaded().Config));

@@ -6,10 +6,10 @@
 #include "platform/physics/Colliders.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/Resources.h"
-#include "tools/room_tools/furniture/SharedGrab.h"
 #include "tools/room_tools/toolbox/ToolBoxSpawn.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/grab/SnapOnSpawn.h"
+#include "world/objects/SharedGrab.h"
 #include "world/tooling/ToolKinds.h"
 #include "world/tooling/session/SpawnManager.h"
 #include "world/widgets/menu/FlyoutMenu.h"
@@ -47,7 +47,7 @@ void AddPopperLook(Node& root) {
 }
 
 void BuildPartyPopper(Node& root) {
-    AddSharedGrab(root);
+    objects::AddSharedGrab(root);
     root.Add<interaction::SnapOnSpawn>();
     root.Add<Tool>().toolType = ToolBoxSpawnBase::ToolEnum::PartyAsset;
     Node& look = root.AddChild("Look", {0, -0.05f, 0});

@@ -1,11 +1,11 @@
-#include "tools/room_tools/furniture/SharedGrab.h"
+#include "world/objects/SharedGrab.h"
 
 #include "platform/physics/Body.h"
 #include "platform/relay/View.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "world/interaction/grab/GrabAttach.h"
 
-namespace atrium::room_tools {
+namespace atrium::objects {
 
 void SharedGrab::OnCreate() {
     Require<toolkit::Interactable>()->OnGrabbed.Add(this, [this] {
@@ -40,4 +40,4 @@ room::PhotonTransformView& AddSharedGrab(scene::Node& root) {
     return sync;
 }
 
-}  // namespace atrium::room_tools
+}  // namespace atrium::objects
