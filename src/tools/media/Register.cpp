@@ -1,6 +1,7 @@
 #include "tools/media/Register.h"
 
 #include "platform/scene/Resources.h"
+#include "tools/media/list/MediaListPrefab.h"
 #include "tools/media/pictures/RegisterPictures.h"
 #include "tools/media/video/VRVideoPlaybackManager.h"
 #include "tools/media/video/VideoFaces.h"
@@ -18,6 +19,7 @@ void Register() {
     scene::RegisterComponent<VRVideoPlaybackManager>("VRVideoPlaybackManager");
     RegisterVideoFaces();
     RegisterPictures();
+    RegisterMediaList();
 }
 
 }  // namespace atrium::media

@@ -1,0 +1,377 @@
+// The media list in a room: what it asks the back end for, what its tiles show, and how the spawners share it.
+
+#include <gtest/gtest.h>
+
+#include "foundation/core/flow_list/FlowList.h"
+#include "foundation/model/media/MediaContainer.h"
+#include "platform/base/Text.h"
+#include "platform/graphics/Texture.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/ParentConstraint.h"
+#include "platform/scene/Resources.h"
+#include "tools/media/list/CoverflowSpawner.h"
+#include "tools/media/list/MediaList.h"
+#include "tools/media/list/MediaListLoader.h"
+#include "tools/media/list/MediaListPrefab.h"
+#include "tools/media/list/MediaNodeElement.h"
+#include "tools/media/list/MediaNodeElementHighlighter.h"
+#include "tools/media/pictures/ITempMediaDisplay.h"
+#include "tools/room_tools/tests/InTheStudio.h"
+#include "world/widgets/menu/MenuView.h"
+
+namespace atrium::test {
+namespace {
+
+using media::CoverflowSpawner;
+using media::MediaList;
+using media::MediaNodeElement;
+using scene::Node;
+using Type = media::CoverflowSpawnerType;
+
+/// In place of the display tool's list control: it notes what it is asked to show.
+class TestScreen : public scene::Component, public media::ITempMediaDisplay {
+public:
+    struct Shown {
+        std::shared_ptr<model::MediaNode> node;
+        bool playInstant, setAsGlobal;
+    };
+    std::vector<Shown> shown;
+
+    ITempMediaDisplay& ShowMediaNode(std::shared_ptr<model::MediaNode> node, Action<Vec3>, bool playInstant,
+                                     bool setAsGlobal) override {
+        shown.push_back({std::move(node), playInstant, setAsGlobal});
+        return *this;
+    }
+    void UpdateTexture() override {}
+};
+
+/// A spawner on a post in the open, its list's face towards -z; the user stands before it.
+Ref<CoverflowSpawner> AddStand(Client& user, Vec3 position, std::string name = "Stand") {
+    Ref<CoverflowSpawner> spawner = user.Ask([&] {
+        Node& stand = Node::Create(std::move(name));
+        stand.SetPosition(position);
+        return Ref<CoverflowSpawner>(media::AddCoverflowSpawner(stand));
+    });
+    user.Wait(0.1f);
+    return spawner;
+}
+
+Ref<MediaList> TheList(Client& user) {
+    return user.Ask([] { return CoverflowSpawner::SharedList(); });
+}
+
+size_t Count(Client& user, std::string_view request) {
+    return user.Requests(request).size();
+}
+
+/// The thumbnails that tiles asked for.
+std::vector<net::Request> Thumbnails(Client& user, const std::string& path = {}) {
+    std::vector<net::Request> found = user.Requests("/app/storage/image");
+    std::erase_if(found, [&](const net::Request& each) {
+        return !Contains(each.url, "width=240") || !Contains(each.url, "path=" + PercentEncode(path, "/"));
+    });
+    return found;
+}
+
+std::string ThumbnailPath(const model::MediaNode& node) {
+    for (const std::string* path : {&node.FullThumbPath, &node.ThumbPath, &node.FullFilePath}) {
+        if (!path->empty()) return *path;
+    }
+    return "404.jpg";
+}
+
+std::vector<Ref<MediaNodeElement>> ShownTiles(Client& user) {
+    std::vector<Ref<MediaNodeElement>> shown;
+    for (const Ref<MediaNodeElement>& tile : TheList(user)->ElementList()) {
+        if (tile->GetNode().IsActive()) shown.push_back(tile);
+    }
+    return shown;
+}
+
+bool HasThumbnails(Client& user) {
+    const auto shown = ShownTiles(user);
+    return !shown.empty() && std::ranges::all_of(shown, [](const auto& tile) { return bool(tile->Texture()); });
+}
+
+model::MediaContainer WorkspaceImages(Simulation& sim, Client& user) {
+    user.Use();
+    return *sim.Await(api::Gateway().GetWorkspaceImages("studio", api::MediaSourceFilterEnum::All)).value;
+}
+
+TEST(MediaList, ShowsTheNamesThenTheThumbnailsOfTheTilesInView) {
+    Simulation sim;
+    Client& host = JoinStudio(sim, "host");
+    const Ref<CoverflowSpawner> spawner = AddStand(host, {0, 1, -1.5f});
+    const size_t pictures = WorkspaceImages(sim, host).MediaNodes.size();
+    ASSERT_GT(pictures, 8u) << "more than the band shows";
+
+    spawner->ShowMediaList(Type::GenericStorageImages, {}, "images");
+    ASSERT_TRUE(sim.RunUntil([&] { return !TheList(host)->ElementList().empty(); }));
+    const Ref<MediaList> list = TheList(host);
+    EXPECT_EQ(list->ElementList().size(), pictures);
+    const auto shown = ShownTiles(host);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LT(shown.size(), pictures);
+    for (const auto& tile : shown) {
+        EXPECT_TRUE(tile->titleField->GetNode().IsActive());
+        EXPECT_EQ(tile->titleField->text, tile->MediaNode()->FileName);
+    }
+
+    host.Wait(0.4f);
+    EXPECT_EQ(Thumbnails(host).size(), 0u) << "half a second after it came into view";
+    ASSERT_TRUE(sim.RunUntil([&] { return HasThumbnails(host); }, 10s));
+    const auto requests = Thumbnails(host);
+    EXPECT_EQ(requests.size(), shown.size()) << "only the tiles in view";
+    for (const auto& tile : shown) EXPECT_EQ(Thumbnails(host, ThumbnailPath(*tile->MediaNode())).size(), 1u);
+    for (const net::Request& request : requests) EXPECT_TRUE(Contains(request.url, "compression=astc")) << request.url;
+    host.Wait(0.3f);
+    for (const auto& tile : shown) {
+        EXPECT_FALSE(tile->titleField->GetNode().IsActive());
+        const float aspect = float(tile->Texture()->Height()) / float(tile->Texture()->Width());
+        const Vec3 scale = tile->quad->GetNode().LocalScale();
+        EXPECT_NEAR(scale.y / scale.x, aspect, 1e-3f);
+        EXPECT_EQ(tile->quad->GetPropertyBlock().GetTexture("_MainTex"), tile->Texture());
+    }
+    EXPECT_EQ(host.log.Errors(), std::vector<std::string>());
+}
+
+TEST(MediaList, TakesOneAnswerAtATimeAndOnlyWhileItIsShown) {
+    Simulation sim;
+    Client& host = JoinStudio(sim, "host");
+    const Ref<CoverflowSpawner> spawner = AddStand(host, {0, 1, -1.5f});
+    const auto filled = [&] { return !TheList(host)->ElementList().empty(); };
+
+    // A second list asked for while the first is on its way is not fetched: the first answer fills the list.
+    spawner->ShowMediaList(Type::GenericStorageImages, {}, "images");
+    spawner->ShowMediaList(Type::AllStorageVideos);
+    ASSERT_TRUE(sim.RunUntil(filled));
+    EXPECT_EQ(Count(host, "/images/get/all"), 1u);
+    EXPECT_EQ(Count(host, "/videos/get"), 0u);
+    EXPECT_EQ(TheList(host)->ElementList().front()->MediaNode()->MediaType, model::MediaType::Image);
+
+    // Hidden before its answer came, it stays empty when shown again, until the next answer.
+    host.Use();
+    spawner->ShowMediaList(Type::UserStorageVideos);
+    spawner->HideMediaList();
+    sim.Run(1s);
+    EXPECT_EQ(Count(host, "/videos/get/user"), 1u);
+    EXPECT_FALSE(TheList(host)->GetNode().IsActiveSelf());
+    EXPECT_FALSE(filled());
+    spawner->ShowMediaList(Type::AllScreenShots);
+    EXPECT_FALSE(filled());
+    ASSERT_TRUE(sim.RunUntil([&] { return Count(host, "/screenshots/get/all") == 1; }));
+
+    // Each of both lists, pictures first.
+    sim.Run(0.5s);
+    spawner->ShowMediaList(Type::GenericStorageImagesAndVideos, {}, "images");
+    ASSERT_TRUE(sim.RunUntil([&] { return Count(host, "/videos/get/all") == 1; }));
+    sim.Run(0.5s);
+    const auto& tiles = TheList(host)->ElementList();
+    ASSERT_FALSE(tiles.empty());
+    EXPECT_EQ(tiles.front()->MediaNode()->MediaType, model::MediaType::Image);
+    EXPECT_EQ(tiles.back()->MediaNode()->MediaType, model::MediaType::Video);
+
+    // A back end that fails empties the list, and the loader takes the next request.
+    sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
+        if (!Contains(request.url, "/images/get")) return {};
+        net::Response failure;
+        failure.status = 500;
+        return failure;
+    };
+    spawner->ShowMediaList(Type::GenericStorageImages, {}, "images");
+    sim.Run(1s);
+    EXPECT_FALSE(filled());
+    sim.intercept = {};
+    spawner->ShowMediaList(Type::GenericStorageImages, {}, "images");
+    EXPECT_TRUE(sim.RunUntil(filled));
+
+    // Nothing is asked for without the account of the joined workspace.
+    Client& guest = JoinStudio(sim, "user");
+    session::SessionManager::Current().AccountObject.reset();
+    const Ref<CoverflowSpawner> other = AddStand(guest, {0, 1, -1.5f});
+    other->ShowMediaList(Type::GenericStorageImages, {}, "images");
+    sim.Run(1s);
+    EXPECT_EQ(Count(guest, "/images/get"), 0u);
+}
+
+TEST(MediaList, ATileTakesTheShapeOfItsThumbnail) {
+    Simulation sim;
+    Client& host = JoinStudio(sim, "host");
+    struct Case {
+        int width, height;
+        Vec2 scale;
+        bool animated;
+    };
+    for (const Case& each : {Case{240, 160, {1, 0.6667f}, true}, Case{160, 240, {0.6667f, 1}, true},
+                             Case{400, 265, {1, 0.6625f}, false}}) {
+        host.Use();
+        Node& node = scene::Instantiate(scene::FindTemplate(media::kMediaListTileTemplate));
+        const Ref<MediaNodeElement> tile = node.Get<MediaNodeElement>();
+        const auto picture = std::make_shared<model::ImageNode>("storage/a.jpg");
+        tile->SetMediaNode(picture);
+        host.Step();
+        tile->SetTexture(std::make_shared<graphics::Texture>(graphics::TextureLayout{each.width, each.height}));
+        EXPECT_EQ(bool(tile->quad->GetPropertyBlock().GetTexture("_MainTex")), !each.animated) << each.width;
+        host.Wait(0.25f);
+        const Vec3 scale = tile->quad->GetNode().LocalScale();
+        EXPECT_NEAR(scale.x, each.scale.x, 1e-4f);
+        EXPECT_NEAR(scale.y, each.scale.y, 1e-4f);
+        EXPECT_EQ(scale.z, 1);
+        EXPECT_TRUE(tile->quad->GetPropertyBlock().GetTexture("_MainTex"));
+        EXPECT_EQ(picture->ImageWidth, float(each.width));
+        EXPECT_EQ(picture->ImageHeight, float(each.height));
+        tile->SetTexture(nullptr);
+        EXPECT_TRUE(tile->Texture()) << "a missing texture changes nothing";
+        tile->Clear();
+        EXPECT_FALSE(tile->Texture());
+        EXPECT_EQ(tile->quad->GetNode().LocalScale(), MediaNodeElement::kDefaultQuadScale);
+        node.Destroy();
+    }
+}
+
+TEST(MediaList, ATileThatScrollsAwayAsksNoMoreAndAsksAgainWhenItComesBack) {
+    Simulation sim;
+    Client& host = JoinStudio(sim, "host");
+    const Ref<CoverflowSpawner> spawner = AddStand(host, {0, 1, -1.5f});
+    spawner->ShowMediaList(Type::GenericStorageImages, {}, "images");
+    ASSERT_TRUE(sim.RunUntil([&] { return HasThumbnails(host); }, 10s));
+    const Ref<MediaNodeElement> first = TheList(host)->ElementList().front();
+    const std::shared_ptr<graphics::Texture> before = first->Texture();
+    const std::string path = ThumbnailPath(*first->MediaNode());
+    ASSERT_EQ(Thumbnails(host, path).size(), 1u);
+
+    const Ref<core::FlowList> flow = TheList(host)->Get<core::FlowList>();
+    flow->SetValue(1);
+    host.Step();
+    EXPECT_FALSE(first->GetNode().IsActiveSelf());
+    const auto last = ShownTiles(host);
+    // Away again before its half second is up: it asks for nothing.
+    host.Wait(0.2f);
+    flow->SetValue(0);
+    host.Wait(0.2f);
+    flow->SetValue(1);
+    host.Wait(1);
+    for (const auto& tile : last) EXPECT_TRUE(tile->Texture());
+    EXPECT_EQ(Thumbnails(host, path).size(), 1u);
+
+    flow->SetValue(0);
+    ASSERT_TRUE(sim.RunUntil([&] { return Thumbnails(host, path).size() == 2; }));
+    ASSERT_TRUE(sim.RunUntil([&] { return first->Texture() && first->Texture() != before; }));
+}
+
+TEST(MediaList, ATouchedTileOffersTheScreenAndItsButtonPutsTheNodeThere) {
+    Simulation sim;
+    Client& host = JoinStudio(sim, "host");
+    const Ref<CoverflowSpawner> spawner = AddStand(host, {0, 1, -1.5f});
+    const Ref<TestScreen> screen = host.Ask([] { return Ref<TestScreen>(Node::Create("Screen").Add<TestScreen>()); });
+    spawner->ShowMediaList(Type::GenericStorageImages, screen, "images");
+    ASSERT_TRUE(sim.RunUntil([&] { return HasThumbnails(host); }, 10s));
+    const Ref<MediaNodeElement> tile = ShownTiles(host).at(1);
+    const Ref<media::MediaNodeElementHighlighter> highlighter = TheList(host)->Highlighter();
+
+    host.StandBefore(tile->GetNode(), 0.45f);
+    host.MoveFingertipTo(tile->GetNode().Position());
+    host.Wait(0.2f);
+    EXPECT_TRUE(tile->HasHighlight());
+    EXPECT_EQ(highlighter->Parent(), &tile->GetNode());
+    EXPECT_EQ(highlighter->MediaNode(), tile->MediaNode());
+    ASSERT_TRUE(highlighter->imageNodeMenu->IsActive());
+    EXPECT_FALSE(highlighter->videoNodeMenu->IsActive());
+
+    const Node& button = *highlighter->imageNodeMenu->Find("ShowOnDisplay");
+    host.MoveFingertipTo(button.Position());
+    host.Wait(0.2f);
+    ASSERT_EQ(screen->shown.size(), 1u);
+    EXPECT_EQ(screen->shown[0].node, tile->MediaNode());
+    EXPECT_TRUE(screen->shown[0].playInstant);
+    EXPECT_TRUE(screen->shown[0].setAsGlobal);
+    EXPECT_TRUE(tile->HasHighlight()) << "the button lies within the tile";
+
+    // Leaving takes the highlighter away.
+    host.MoveHandBy(-host.At("Head").Forward() * 0.2f);
+    host.Wait(0.2f);
+    EXPECT_FALSE(highlighter->GetNode().IsActiveSelf());
+    EXPECT_FALSE(tile->HasHighlight());
+
+    // Without a screen, no menu shows, and nothing is shown anywhere.
+    spawner->AttachTempMediaDisplay({});
+    host.MoveFingertipTo(tile->GetNode().Position());
+    host.Wait(0.2f);
+    EXPECT_EQ(highlighter->Parent(), &tile->GetNode());
+    EXPECT_FALSE(highlighter->imageNodeMenu->IsActive());
+    host.MoveFingertipTo(button.Position());
+    host.Wait(0.6f);
+    EXPECT_EQ(screen->shown.size(), 1u);
+}
+
+TEST(CoverflowSpawner, HandsTheOneListFromToolToTool) {
+    Simulation sim;
+    Client& host = JoinStudio(sim, "host");
+    const Ref<CoverflowSpawner> first = AddStand(host, {0, 1, -1.5f}, "First");
+    const Ref<CoverflowSpawner> second = AddStand(host, {1.5f, 1, -1.5f}, "Second");
+    EXPECT_EQ(host.FindAll<MediaList>(scene::Search::All).size(), 1u);
+    host.Wait(2);
+    EXPECT_FALSE(TheList(host)->GetNode().IsActiveSelf()) << "it hides once it is set up";
+
+    first->ShowMediaList(Type::GenericStorageImages, {}, "images");
+    const Ref<Node> list = TheList(host)->GetNode();
+    EXPECT_NEAR(Distance(list->Position(), first->GetNode().Position() + Vec3(0, 0.4f, 0.01f)), 0, 1e-4f);
+    second->listWidth = 2;
+    second->ShowList(Type::GenericStorageImages);
+    EXPECT_TRUE(first->IsMediaListAttached()) << "ShowList takes only the types up to 3";
+    second->ShowList(Type::AllScreenShots);
+    EXPECT_FALSE(first->IsMediaListAttached());
+    EXPECT_TRUE(second->IsMediaListAttached());
+    EXPECT_NEAR(Distance(list->Position(), second->GetNode().Position() + Vec3(0, 0.4f, 0.01f)), 0, 1e-4f);
+    const Ref<media::FlowListUiOVRCloseButton> close = list->GetInChildren<media::FlowListUiOVRCloseButton>();
+    host.Step();
+    EXPECT_NEAR(close->GetNode().LocalPosition().x, 1, 1e-5f);
+
+    // It follows the tool that shows it.
+    second->GetNode().SetPosition({2, 1.2f, -1.5f});
+    host.Step(2);
+    EXPECT_NEAR(Distance(list->Position(), Vec3(2, 1.6f, -1.49f)), 0, 1e-4f);
+    first->HideListIfAttached();
+    EXPECT_TRUE(list->IsActiveSelf());
+    first->ShowMediaList(Type::GenericStorageVideos + 2);
+    EXPECT_TRUE(second->IsMediaListAttached()) << "a type above 99 is ignored";
+
+    // A finger on the close button hides it, whoever shows it.
+    host.StandBefore(close->GetNode(), 0.4f);
+    host.Poke(*close->GetNode().Find("Close"));
+    host.Wait(0.2f);
+    EXPECT_FALSE(list->IsActiveSelf());
+    EXPECT_FALSE(second->IsMediaListAttached());
+    EXPECT_TRUE(TheList(host)->ElementList().empty());
+}
+
+TEST(CoverflowSpawner, AGrabbableListHangsOnAHandleUntilItIsHidden) {
+    Simulation sim;
+    Client& host = JoinStudio(sim, "host");
+    const Ref<CoverflowSpawner> spawner = AddStand(host, {0, 1, -1.5f});
+    spawner->grabbable = true;
+    spawner->ShowMediaList(Type::GenericStorageImages, {}, "images");
+    const Ref<Node> list = TheList(host)->GetNode();
+    Ref<toolkit::Interactable> handle;
+    for (const auto& each : host.FindAll<toolkit::Interactable>()) {
+        if (Contains(each->GetNode().name, "MediaListHandle")) handle = each;
+    }
+    ASSERT_TRUE(handle);
+    host.Step();
+    EXPECT_NEAR(Distance(list->Position(), handle->GetNode().Position() + Vec3(0, 0.208f, 0.008f)), 0, 1e-4f);
+
+    ASSERT_TRUE(host.Grab(handle->GetNode()));
+    host.MoveHandBy({0.3f, 0.1f, 0});
+    host.Release();
+    host.Step(2);
+    EXPECT_NEAR(Distance(list->Position(), handle->GetNode().Position() + Vec3(0, 0.208f, 0.008f)), 0, 1e-3f);
+    EXPECT_GT(Distance(list->Position(), spawner->GetNode().Position()), 0.45f) << "it no longer follows its stand";
+
+    spawner->HideMediaList();
+    host.Step();
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(list->Get<scene::ParentConstraint>()->IsEnabled());
+}
+
+}  // namespace
+}  // namespace atrium::test
