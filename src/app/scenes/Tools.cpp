@@ -3,6 +3,7 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/toolkit/rig/Rig.h"
+#include "tools/media/spawn/MediaItems.h"
 #include "tools/media/video/VRVideoPlaybackManager.h"
 #include "tools/room_tools/shapes/Shapes.h"
 #include "tools/room_tools/watch/ToolWristWatch.h"
@@ -21,6 +22,7 @@ using namespace tooling;
 void AddToolServices(Node& root) {
     root.AddChild("DeviceStatus").Add<room::DeviceStatusManager>();
     root.AddChild("VideoTurns").Add<media::VRVideoPlaybackManager>();
+    media::AddMediaServices(root);
     AddToolFramework(root);
     widgets::AddStatusBox(root, {0, 1.75f, 1.1f}, 1.3f);
     widgets::AddDownloadIndicator(root, {0, 1.4f, 2});

@@ -3,6 +3,7 @@
 #include "platform/scene/Resources.h"
 #include "tools/media/list/MediaListPrefab.h"
 #include "tools/media/pictures/RegisterPictures.h"
+#include "tools/media/spawn/MediaItems.h"
 #include "tools/media/video/VRVideoPlaybackManager.h"
 #include "tools/media/video/VideoFaces.h"
 #include "tools/media/video/VideoPlaybackAVPro.h"
@@ -20,6 +21,7 @@ void Register() {
     RegisterVideoFaces();
     RegisterPictures();
     RegisterMediaList();
+    RegisterMediaItems();
 }
 
 }  // namespace atrium::media

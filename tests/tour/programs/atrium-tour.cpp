@@ -14,6 +14,7 @@ void Pointing(Album&);
 void Lobby(Album&);
 void Studio(Album&);
 void Tools(Album&);
+void Media(Album&);
 void Meeting(Album&);
 void Bundles(Album&);
 void Avatars(Album&);
@@ -36,6 +37,7 @@ const std::vector<Stop> kStops = {
     {"lobby", Lobby},
     {"studio", Studio},
     {"tools", Tools},
+    {"media", Media},
     {"meeting", Meeting},
     {"bundles", Bundles},
     {"avatars", Avatars},

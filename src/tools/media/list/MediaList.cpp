@@ -47,6 +47,9 @@ void MediaList::SetMedia(const model::MediaContainer* media) {
     }
     _listen();
     _flowList->Init(_elements, _sizes);
+    // The row starts at the band's left edge rather than in its middle, so that the band is full.
+    const int first = int(_flowList->OutRight() / (blockSize + _flowList->gapX));
+    if (first > 0) _flowList->SetIndex(std::min(first, int(_elements.size()) - 1));
 }
 
 void MediaList::_listen() {

@@ -49,7 +49,7 @@ public:
     /// For everybody: the master removes it.
     void Delete();
     /// The node shown, once it is resolved.
-    const std::shared_ptr<model::MediaNode>& MediaNode() const { return _mediaNode; }
+    const std::shared_ptr<model::MediaNode>& ShownNode() const { return _mediaNode; }
 
     void ListFields(Fields& fields) override;
 

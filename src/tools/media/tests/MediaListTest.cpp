@@ -3,21 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "foundation/core/flow_list/FlowList.h"
-#include "foundation/model/media/MediaContainer.h"
-#include "platform/base/Text.h"
 #include "platform/graphics/Texture.h"
-#include "platform/physics/Collider.h"
 #include "platform/scene/ParentConstraint.h"
 #include "platform/scene/Resources.h"
-#include "tools/media/list/CoverflowSpawner.h"
-#include "tools/media/list/MediaList.h"
-#include "tools/media/list/MediaListLoader.h"
 #include "tools/media/list/MediaListPrefab.h"
-#include "tools/media/list/MediaNodeElement.h"
 #include "tools/media/list/MediaNodeElementHighlighter.h"
-#include "tools/media/pictures/ITempMediaDisplay.h"
-#include "tools/room_tools/tests/InTheStudio.h"
-#include "world/widgets/menu/MenuView.h"
+#include "tools/media/tests/AtTheMediaList.h"
 
 namespace atrium::test {
 namespace {
@@ -27,76 +18,6 @@ using media::MediaList;
 using media::MediaNodeElement;
 using scene::Node;
 using Type = media::CoverflowSpawnerType;
-
-/// In place of the display tool's list control: it notes what it is asked to show.
-class TestScreen : public scene::Component, public media::ITempMediaDisplay {
-public:
-    struct Shown {
-        std::shared_ptr<model::MediaNode> node;
-        bool playInstant, setAsGlobal;
-    };
-    std::vector<Shown> shown;
-
-    ITempMediaDisplay& ShowMediaNode(std::shared_ptr<model::MediaNode> node, Action<Vec3>, bool playInstant,
-                                     bool setAsGlobal) override {
-        shown.push_back({std::move(node), playInstant, setAsGlobal});
-        return *this;
-    }
-    void UpdateTexture() override {}
-};
-
-/// A spawner on a post in the open, its list's face towards -z; the user stands before it.
-Ref<CoverflowSpawner> AddStand(Client& user, Vec3 position, std::string name = "Stand") {
-    Ref<CoverflowSpawner> spawner = user.Ask([&] {
-        Node& stand = Node::Create(std::move(name));
-        stand.SetPosition(position);
-        return Ref<CoverflowSpawner>(media::AddCoverflowSpawner(stand));
-    });
-    user.Wait(0.1f);
-    return spawner;
-}
-
-Ref<MediaList> TheList(Client& user) {
-    return user.Ask([] { return CoverflowSpawner::SharedList(); });
-}
-
-size_t Count(Client& user, std::string_view request) {
-    return user.Requests(request).size();
-}
-
-/// The thumbnails that tiles asked for.
-std::vector<net::Request> Thumbnails(Client& user, const std::string& path = {}) {
-    std::vector<net::Request> found = user.Requests("/app/storage/image");
-    std::erase_if(found, [&](const net::Request& each) {
-        return !Contains(each.url, "width=240") || !Contains(each.url, "path=" + PercentEncode(path, "/"));
-    });
-    return found;
-}
-
-std::string ThumbnailPath(const model::MediaNode& node) {
-    for (const std::string* path : {&node.FullThumbPath, &node.ThumbPath, &node.FullFilePath}) {
-        if (!path->empty()) return *path;
-    }
-    return "404.jpg";
-}
-
-std::vector<Ref<MediaNodeElement>> ShownTiles(Client& user) {
-    std::vector<Ref<MediaNodeElement>> shown;
-    for (const Ref<MediaNodeElement>& tile : TheList(user)->ElementList()) {
-        if (tile->GetNode().IsActive()) shown.push_back(tile);
-    }
-    return shown;
-}
-
-bool HasThumbnails(Client& user) {
-    const auto shown = ShownTiles(user);
-    return !shown.empty() && std::ranges::all_of(shown, [](const auto& tile) { return bool(tile->Texture()); });
-}
-
-model::MediaContainer WorkspaceImages(Simulation& sim, Client& user) {
-    user.Use();
-    return *sim.Await(api::Gateway().GetWorkspaceImages("studio", api::MediaSourceFilterEnum::All)).value;
-}
 
 TEST(MediaList, ShowsTheNamesThenTheThumbnailsOfTheTilesInView) {
     Simulation sim;

@@ -2,8 +2,11 @@
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
+#include "tools/media/list/CoverflowSpawner.h"
+#include "tools/media/list/MediaListPrefab.h"
 #include "tools/room_tools/furniture/Furniture.h"
 #include "tools/room_tools/tiles/WorkspacePoster.h"
+#include "world/interaction/buttons/Build.h"
 #include "world/objects/SharedGrab.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/tooling/ToolKinds.h"
@@ -150,10 +153,36 @@ void BuildCameraPanel(Node& root) {
     theme::AddLabel(face, "Title", "Camera", {0, -0.095f, -theme::kLift}, {.size = theme::kTitleSize});
 }
 
+/// Opens the media list above itself with the workspace's pictures, videos or photos; the same button closes it.
 void BuildMediaMenu(Node& root) {
-    Node& face = AddStand(root, {0.44f, 0.3f}, 1.3f);
-    theme::AddIcon(face, "Icon", "play-circle", 0.13f, {0, 0.035f, 0}, theme::kAmber);
-    theme::AddLabel(face, "Title", "Media", {0, -0.095f, -theme::kLift}, {.size = theme::kTitleSize});
+    Node& face = AddStand(root, {0.66f, 0.3f}, 1.3f);
+    theme::AddIcon(face, "Icon", "play-circle", 0.06f, {-0.25f, 0.08f, 0}, theme::kAmber);
+    theme::AddLabel(face, "Title", "Media", {-0.21f, 0.08f, -theme::kLift},
+                    {.size = theme::kTitleSize, .align = Align::Left});
+    media::CoverflowSpawner& spawner = media::AddCoverflowSpawner(face);
+    spawner.upOffset = 0.46f;
+    using Type = media::CoverflowSpawnerType;
+    struct Entry {
+        const char* name;
+        const char* icon;
+        int type;
+        const char* path;
+    };
+    constexpr Entry kEntries[] = {{"Pictures", "image", Type::GenericStorageImages, "images"},
+                                  {"Videos", "play-circle", Type::GenericStorageVideos, ""},
+                                  {"Photos", "camera", Type::AllScreenShots, ""}};
+    auto shown = std::make_shared<int>(-1);
+    for (int i = 0; i < 3; ++i) {
+        const Entry entry = kEntries[i];
+        auto& button =
+            interaction::AddButton(face, entry.name, {.label = entry.name, .icon = entry.icon, .size = {0.19f, 0.06f}},
+                                   {0.205f * float(i - 1), -0.05f, 0});
+        button.OnPressCallback.Add(&spawner, [&spawner, entry, shown] {
+            if (spawner.IsMediaListAttached() && *shown == entry.type) return spawner.HideMediaList();
+            *shown = entry.type;
+            spawner.ShowMediaList(entry.type, {}, entry.path);
+        });
+    }
 }
 
 /// A framed picture centred on the position. What it shows, and its seated height, are for its placeholder to set.
