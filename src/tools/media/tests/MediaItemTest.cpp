@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/core/signals/Signals.h"
 #include "foundation/model/wire/Vocabulary.h"
 #include "platform/base/Json.h"
 #include "platform/graphics/Texture.h"
@@ -44,16 +43,6 @@ Ref<MediaNodeSpawnItem> Spawn(Simulation& sim, Client& user, Value::Array config
         5s);
     return made;
 }
-
-struct Ear : Object {
-    explicit Ear(const Client& client) {
-        client.Use();
-        core::Signals::Add(model::PLAY_SYSTEM_SOUND, {this, [this](const std::string&, const std::any& sound) {
-                                                          ++heard[std::any_cast<model::SystemSoundsEnum>(sound)];
-                                                      }});
-    }
-    std::map<model::SystemSoundsEnum, int> heard;
-};
 
 TEST(MediaItem, FindsItsNodeByUidByFileNameOrKeepsTheOneItCameWith) {
     Simulation sim;

@@ -4,6 +4,8 @@
 #include "app/scenes/studio/StudioScene.h"
 #include "foundation/api/ApiV2.h"
 #include "foundation/core/encryption/AES.h"
+#include "foundation/core/signals/Signals.h"
+#include "foundation/model/notices/SystemSoundsEnum.h"
 #include "foundation/model/user/LoggedInIds.h"
 #include "foundation/session/LocationLoading.h"
 #include "foundation/session/RestoreState.h"
@@ -90,6 +92,17 @@ inline void PlaceACube(Simulation& sim, Client& user) {
     user.Release();
     sim.Run(1s);
 }
+
+/// Counts the system sounds that a client asks for.
+struct Ear : Object {
+    explicit Ear(const Client& client) {
+        client.Use();
+        core::Signals::Add(model::PLAY_SYSTEM_SOUND, {this, [this](const std::string&, const std::any& sound) {
+                                                          ++heard[std::any_cast<model::SystemSoundsEnum>(sound)];
+                                                      }});
+    }
+    std::map<model::SystemSoundsEnum, int> heard;
+};
 
 /// Raises the left wrist before the eyes.
 inline void LookAtWatch(Client& user) {

@@ -77,17 +77,6 @@ void ServeTools(Simulation& sim, int status, const std::string& body) {
     };
 }
 
-/// Counts the system sounds that a client asks for.
-struct Ear : Object {
-    explicit Ear(const Client& client) {
-        client.Use();
-        core::Signals::Add(model::PLAY_SYSTEM_SOUND, {this, [this](const std::string&, const std::any& sound) {
-                                                          ++heard[std::any_cast<model::SystemSoundsEnum>(sound)];
-                                                      }});
-    }
-    std::map<model::SystemSoundsEnum, int> heard;
-};
-
 TEST(Shapes, GoFromTheListToEverybodyIntoTheSaveAndBack) {
     Simulation sim;
     Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
