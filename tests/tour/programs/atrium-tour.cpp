@@ -23,6 +23,7 @@ void Playground(Album&);
 void StorageTest(Album&);
 void Controls(Album&);
 void Voice(Album&);
+void Pictures(Album&);
 
 namespace {
 
@@ -48,6 +49,7 @@ const std::vector<Stop> kStops = {
     {"pointing", Pointing},
     {"playground", Playground},
     {"storage-test", StorageTest},
+    {"pictures", Pictures},
 };
 // clang-format on
 

@@ -6,6 +6,7 @@
 #include "app/scenes/developer/Exhibit.h"
 #include "app/scenes/developer/InteractionExhibit.h"
 #include "app/scenes/developer/LobbyExhibit.h"
+#include "app/scenes/developer/MediaExhibits.h"
 #include "app/scenes/developer/RenderingExhibits.h"
 #include "app/scenes/developer/SharingExhibit.h"
 #include "app/scenes/developer/TrackingExhibit.h"
@@ -47,6 +48,7 @@ constexpr Exhibit kExhibits[] = {
     {"Bundles", BuildBundleExhibit},    {"Older avatar", BuildOlderAvatarExhibit},
     {"Tracking", BuildTrackingExhibit}, {"Screens", BuildScreensExhibit},
     {"Notes", BuildNotesExhibit},       {"Demo tile", BuildDemoTileExhibit},
+    {"Pictures", BuildPicturesExhibit}, {"Slides", BuildSlidesExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;
