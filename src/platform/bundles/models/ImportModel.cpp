@@ -1,3 +1,4 @@
+#include <assimp/BaseImporter.h>
 #include <assimp/GltfMaterial.h>
 #include <assimp/Importer.hpp>
 #include <assimp/MemoryIOWrapper.h>
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "platform/base/Text.h"
 #include "platform/bundles/models/Model.h"
@@ -44,6 +46,20 @@ public:
 private:
     const Files& _files;
 };
+
+/// Leaves the importer the readers of the kinds that we take. It tries every reader that it has on a file that the
+/// reader of its kind refuses, and some of the others read past the end of their text.
+void KeepOwnKinds(Assimp::Importer& importer) {
+    for (size_t i = importer.GetImporterCount(); i-- > 0;) {
+        Assimp::BaseImporter* reader = importer.GetImporter(i);
+        std::set<std::string> extensions;
+        reader->GetExtensionList(extensions);
+        if (std::ranges::any_of(extensions, [](const std::string& extension) { return IsModelName("." + extension); }))
+            continue;
+        importer.UnregisterLoader(reader);
+        delete reader;
+    }
+}
 
 /// A binary glTF whose header or chunks claim more than the file holds would have the importer reserve that much.
 void CheckGlb(ByteView file) {
@@ -426,6 +442,7 @@ Model ImportModel(std::string_view fileName, ByteView file, ImportOptions option
         for (const auto& [path, bytes] : options.beside) CheckMaterialLibrary(path, bytes);
     }
     Assimp::Importer importer;
+    KeepOwnKinds(importer);
     importer.SetIOHandler(new MemoryFolder(options.beside));
     const aiScene* scene = importer.ReadFile(name, aiProcess_ValidateDataStructure);
     if (!scene) throw FormatError(importer.GetErrorString());
