@@ -60,8 +60,10 @@ void AssetBase::ResetCache() {
     Slot<AssetUsages>().clear();
 }
 
-bool AssetBase::_hasCopies() const {
-    return std::ranges::any_of(Slot<AssetUsages>()[assetUrl.url], [](const auto& copy) { return bool(copy); });
+bool AssetBase::_hasCopies() {
+    std::vector<Ref<AssetInstance>>& copies = Slot<AssetUsages>()[assetUrl.url];
+    std::erase_if(copies, [](const Ref<AssetInstance>& copy) { return !copy; });
+    return !copies.empty();
 }
 
 void AssetBase::_placeCopy(const scene::Node& original, const std::string& subAsset, const Place& place,

@@ -79,7 +79,8 @@ protected:
     /// Gives the error, or "". Throws `Cancelled`.
     Task<std::string> _downloadFile(model::UrlObject file);
     void _fail(const std::string& message);
-    bool _hasCopies() const;
+    /// Forgets the copies that are gone.
+    bool _hasCopies();
 
     CancelSource CancelTokenSource;
 

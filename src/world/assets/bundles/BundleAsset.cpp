@@ -6,6 +6,7 @@
 namespace atrium::assets {
 
 void BundleAsset::Unload(bool) {
+    if (InstantiatedObject) InstantiatedObject->Destroy();
     if (!_hasCopies()) BundleBase::Unload(false);
 }
 

@@ -14,7 +14,7 @@ public:
     std::map<std::string, Vec3> prefabCenter, dynamicBoundsSize;
 
     int BundleAssetCount() const { return int(assetPrefabs.size()); }
-    /// Does nothing while copies remain, forced or not.
+    /// Takes the last placed copy away, and closes the bundle when no other copy remains, forced or not.
     void Unload(bool force) override;
 
 private:

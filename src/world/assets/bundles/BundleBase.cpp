@@ -115,7 +115,7 @@ void BundleBase::_cleanDependencies() {
         if (isShared) {
             Log::Info("dep {} still in use", dependency->assetUrl.url);
         } else {
-            dependency->Unload(true);
+            dependency->Unload(false);
             Log::Info("unload done");
         }
     }

@@ -388,11 +388,14 @@ TEST_F(CatalogueTest, ABundleStaysOpenUntilItsLastCopyIsGone) {
     }
     Asset(MediaType::Model, "Vase.glb")->Cancel();
 
-    for (auto [copy, staysOpen] : {std::pair(stool, true), std::pair(chair, false)}) {
-        copy->Destroy();
-        sim.Step(2);
-        EXPECT_EQ(bool(Bundle::Find("furniture.bundle")), staysOpen);
-    }
+    // Unloading takes the last copy away, forced or not, and the one before it holds the bundle open.
+    furniture->Unload(true);
+    sim.Step(2);
+    EXPECT_TRUE(chair && !stool);
+    EXPECT_TRUE(Bundle::Find("furniture.bundle"));
+    chair->Destroy();
+    sim.Step(2);
+    EXPECT_FALSE(Bundle::Find("furniture.bundle"));
     EXPECT_TRUE(Place(furniture));
     EXPECT_EQ(Downloads("/Furniture/furniture.bundle"), 1);
 }
