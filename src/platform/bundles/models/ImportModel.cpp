@@ -82,19 +82,24 @@ void CheckGlb(ByteView file) {
     }
 }
 
-/// The importer would read a PLY header without its end line for ever.
+/// The importer would read a PLY header for ever that has no end line, or whose end line is the file's last and
+/// has no line break.
 void CheckPly(ByteView file) {
     const std::string_view text = AsText(file), end = "end_header";
     for (size_t at = text.find(end); at != std::string_view::npos; at = text.find(end, at + 1)) {
         const size_t lineStart = text.find_last_not_of(" \t", at == 0 ? 0 : at - 1);
         const bool startsLine =
             at == 0 || lineStart == std::string_view::npos || text[lineStart] == '\n' || text[lineStart] == '\r';
-        const size_t after = at + end.size();
-        if (startsLine &&
-            (after == text.size() || std::string_view(" \t\r\n").find(text[after]) != std::string_view::npos))
-            return;
+        const size_t lineEnd = text.find_first_not_of(" \t", at + end.size());
+        if (startsLine && lineEnd != std::string_view::npos && (text[lineEnd] == '\n' || text[lineEnd] == '\r')) return;
     }
     throw FormatError("The header of the PLY file has no end");
+}
+
+/// The importer's clean-up of a path runs out of bounds on the name of a material library with a zero byte in it,
+/// which no text has.
+void CheckText(ByteView file) {
+    if (std::ranges::find(file, uint8_t(0)) != file.end()) throw FormatError("The OBJ file holds a zero byte");
 }
 
 /// The importer crashes on a texture that a material library gives before its first material. An OBJ file may name
@@ -439,6 +444,7 @@ Model ImportModel(std::string_view fileName, ByteView file, ImportOptions option
     }
     if (ToLower(name).ends_with(".ply")) CheckPly(options.beside[name]);
     if (ToLower(name).ends_with(".obj")) {
+        CheckText(options.beside[name]);
         for (const auto& [path, bytes] : options.beside) CheckMaterialLibrary(path, bytes);
     }
     Assimp::Importer importer;
