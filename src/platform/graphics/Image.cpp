@@ -1,5 +1,7 @@
 #include "platform/graphics/Image.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -41,7 +43,23 @@ Image ScaleAndTranspose(const Image& source, int length) {
     return result;
 }
 
+/// sRGB to linear light, by the byte.
+const std::array<float, 256>& LinearOfByte() {
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> values;
+        for (int i = 0; i < 256; ++i) values[i] = Color(i / 255.f, 0, 0).ToLinear().r;
+        return values;
+    }();
+    return table;
+}
+
 }  // namespace
+
+std::string ImageError::Trace() const {
+    std::string_view file = _where.file_name();
+    file = file.substr(file.find_last_of('/') + 1);
+    return fmt::format("{}:{} in {}", file, _where.line(), _where.function_name());
+}
 
 Image Image::Filled(int width, int height, Color color) {
     if (width < 0 || height < 0) throw ImageError("A picture cannot have a negative size");
@@ -75,6 +93,24 @@ Image Image::Cropped(int x, int y, int newWidth, int newHeight) const {
         for (int column = 0; column < newWidth; ++column) {
             std::memcpy(&result.pixels[OffsetOf(result, column, row)], &pixels[OffsetOf(*this, x + column, y + row)],
                         4);
+        }
+    }
+    return result;
+}
+
+Image Image::Halved() const {
+    // Colours are averaged in linear light, as the GPU would make the level; alpha as it is.
+    const std::array<float, 256>& linear = LinearOfByte();
+    Image result = Filled(std::max(1, width / 2), std::max(1, height / 2), kClear);
+    for (int y = 0; y < result.height; ++y) {
+        for (int x = 0; x < result.width; ++x) {
+            float sum[4] = {};
+            for (int corner = 0; corner < 4; ++corner) {
+                const uint8_t* pixel = &pixels[OffsetOf(*this, 2 * x + corner % 2, 2 * y + corner / 2)];
+                for (int c = 0; c < 3; ++c) sum[c] += linear[pixel[c]];
+                sum[3] += pixel[3] / 255.f;
+            }
+            result.Set(x, y, Color(sum[0] / 4, sum[1] / 4, sum[2] / 4).ToSrgb().WithAlpha(sum[3] / 4));
         }
     }
     return result;

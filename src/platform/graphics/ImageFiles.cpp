@@ -4,6 +4,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 
 #include "platform/graphics/Image.h"
@@ -66,31 +67,23 @@ void CheckAstc(astcenc_error status) {
     if (status != ASTCENC_SUCCESS) throw ImageError(fmt::format("Bad ASTC: {}", astcenc_get_error_string(status)));
 }
 
-auto AstcCodec(int blockWidth, int blockHeight, unsigned flags) {
+auto AstcCodec(int blockWidth, int blockHeight, unsigned flags, float quality = ASTCENC_PRE_FASTEST) {
     astcenc_config config;
-    CheckAstc(
-        astcenc_config_init(ASTCENC_PRF_LDR_SRGB, blockWidth, blockHeight, 1, ASTCENC_PRE_FASTEST, flags, &config));
+    CheckAstc(astcenc_config_init(ASTCENC_PRF_LDR_SRGB, blockWidth, blockHeight, 1, quality, flags, &config));
     astcenc_context* context = nullptr;
     CheckAstc(astcenc_context_alloc(&config, 1, &context));
     return Owned(context, astcenc_context_free);
 }
 
-size_t AstcDataSize(int width, int height, int blockWidth, int blockHeight) {
-    return size_t((width + blockWidth - 1) / blockWidth) * ((height + blockHeight - 1) / blockHeight) * kAstcBlockBytes;
+void CheckBlockSides(int blockWidth, int blockHeight) {
+    if (std::ranges::find(Blocks::kSides, std::pair(blockWidth, blockHeight)) == std::end(Blocks::kSides))
+        throw ImageError(
+            fmt::format("Bad ASTC: blocks of {} x {} texels are no size that it has", blockWidth, blockHeight));
 }
 
-// An ASTC file's rows are kept in their order, as a GPU would take them: the first is the bottom one.
-Image DecodeAstc(ByteView file, int maxSide) {
-    if (file.size() < kAstcHeaderSize) throw ImageError("Bad ASTC: the header is cut short");
-    auto number = [&](size_t at) { return file[at] | file[at + 1] << 8 | file[at + 2] << 16; };
-    int width = number(7), height = number(10);
-    CheckSize(width, height, maxSide);
-    if (file[6] != 1 || number(13) != 1) throw ImageError("Bad ASTC: it is not a flat picture");
-    auto codec = AstcCodec(file[4], file[5], ASTCENC_FLG_DECOMPRESS_ONLY);
-    ByteView data = file.subspan(kAstcHeaderSize);
-    if (data.size() < AstcDataSize(width, height, file[4], file[5])) {
-        throw ImageError("Bad ASTC: it is shorter than its header says");
-    }
+/// Pixels of a picture of that size from its blocks.
+Image DecodeBlocks(ByteView data, int width, int height, int blockWidth, int blockHeight) {
+    auto codec = AstcCodec(blockWidth, blockHeight, ASTCENC_FLG_DECOMPRESS_ONLY);
     Image image = Image::Filled(width, height, kClear);
     void* slice = image.pixels.data();
     astcenc_image target{unsigned(width), unsigned(height), 1, ASTCENC_TYPE_U8, &slice};
@@ -99,6 +92,77 @@ Image DecodeAstc(ByteView file, int maxSide) {
 }
 
 }  // namespace
+
+size_t Blocks::SizeOf(int width, int height, int blockWidth, int blockHeight) {
+    return size_t((width + blockWidth - 1) / blockWidth) * ((height + blockHeight - 1) / blockHeight) * kAstcBlockBytes;
+}
+
+// An ASTC file's rows are kept in their order, as a GPU would take them: the first is the bottom one.
+Blocks Blocks::ReadAstc(ByteView file, int maxSide) {
+    if (file.size() < kAstcHeaderSize) throw ImageError("Bad ASTC: the header is cut short");
+    if (AsText(file.first(4)) != kAstcMagic) throw ImageError("Bad ASTC: it has no ASTC header");
+    auto number = [&](size_t at) { return file[at] | file[at + 1] << 8 | file[at + 2] << 16; };
+    Blocks blocks{.width = number(7), .height = number(10), .blockWidth = file[4], .blockHeight = file[5]};
+    CheckSize(blocks.width, blocks.height, maxSide);
+    if (file[6] != 1 || number(13) != 1) throw ImageError("Bad ASTC: it is not a flat picture");
+    CheckBlockSides(blocks.blockWidth, blocks.blockHeight);
+    ByteView data = file.subspan(kAstcHeaderSize);
+    const size_t size = SizeOf(blocks.width, blocks.height, blocks.blockWidth, blocks.blockHeight);
+    if (data.size() < size) throw ImageError("Bad ASTC: it is shorter than its header says");
+    blocks.data.assign(data.begin(), data.begin() + ptrdiff_t(size));
+    return blocks;
+}
+
+Blocks Blocks::Compress(const Image& image, bool mipmaps, int blockSide) {
+    CheckWhole(image);
+    CheckBlockSides(blockSide, blockSide);
+    Blocks blocks{.width = image.width, .height = image.height, .blockWidth = blockSide, .blockHeight = blockSide};
+    if (mipmaps) blocks.levels = int(std::bit_width(unsigned(std::max(image.width, image.height))));
+    blocks.data.resize(blocks.LevelOffset(blocks.levels));
+    auto codec = AstcCodec(blockSide, blockSide, 0, ASTCENC_PRE_FAST);
+    Image level = image;
+    for (int i = 0; i < blocks.levels; ++i) {
+        if (i > 0) level = level.Halved();
+        void* slice = level.pixels.data();
+        astcenc_image source{unsigned(level.width), unsigned(level.height), 1, ASTCENC_TYPE_U8, &slice};
+        const size_t at = blocks.LevelOffset(i), size = blocks.LevelOffset(i + 1) - at;
+        CheckAstc(astcenc_compress_image(codec.get(), &source, &kRgba, &blocks.data[at], size, 0));
+        CheckAstc(astcenc_compress_reset(codec.get()));
+    }
+    return blocks;
+}
+
+Bytes Blocks::WriteAstc() const {
+    Bytes file = ToBytes(kAstcMagic);
+    file.insert(file.end(), {uint8_t(blockWidth), uint8_t(blockHeight), 1});
+    for (int side : {width, height, 1})
+        file.insert(file.end(), {uint8_t(side), uint8_t(side >> 8), uint8_t(side >> 16)});
+    const size_t size = std::min(data.size(), SizeOf(width, height, blockWidth, blockHeight));
+    file.insert(file.end(), data.begin(), data.begin() + ptrdiff_t(size));
+    return file;
+}
+
+size_t Blocks::LevelOffset(int level) const {
+    size_t offset = 0;
+    for (int i = 0; i < level; ++i) offset += SizeOf(LevelWidth(i), LevelHeight(i), blockWidth, blockHeight);
+    return offset;
+}
+
+Image Blocks::Decode() const {
+    CheckBlockSides(blockWidth, blockHeight);
+    if (data.size() < SizeOf(width, height, blockWidth, blockHeight)) throw ImageError("Bad ASTC: blocks are missing");
+    return DecodeBlocks(data, width, height, blockWidth, blockHeight);
+}
+
+Color Blocks::At(int x, int y) const {
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(y, 0, height - 1);
+    const size_t row = size_t(width + blockWidth - 1) / blockWidth;
+    const size_t at = (size_t(y / blockHeight) * row + size_t(x / blockWidth)) * kAstcBlockBytes;
+    if (at + kAstcBlockBytes > data.size()) return kClear;
+    return DecodeBlocks(ByteView(data).subspan(at, kAstcBlockBytes), blockWidth, blockHeight, blockWidth, blockHeight)
+        .At(x % blockWidth, y % blockHeight);
+}
 
 ImageFormat Image::FormatOf(ByteView file) {
     std::string_view text = AsText(file);
@@ -111,7 +175,7 @@ Image Image::Decode(ByteView file, int maxSide) {
     switch (FormatOf(file)) {
         case ImageFormat::Png: return DecodePng(file, maxSide);
         case ImageFormat::Jpeg: return DecodeJpeg(file, maxSide);
-        case ImageFormat::Astc: return DecodeAstc(file, maxSide);
+        case ImageFormat::Astc: return Blocks::ReadAstc(file, maxSide).Decode();
         default: throw ImageError("The file is no PNG, JPEG or ASTC picture");
     }
 }
@@ -143,18 +207,7 @@ Bytes Image::EncodeJpeg(int quality) const {
 }
 
 Bytes Image::EncodeAstc(int blockSize) const {
-    CheckWhole(*this);
-    auto codec = AstcCodec(blockSize, blockSize, 0);
-    Bytes file = ToBytes(kAstcMagic);
-    file.insert(file.end(), {uint8_t(blockSize), uint8_t(blockSize), 1});
-    for (int side : {width, height, 1})
-        file.insert(file.end(), {uint8_t(side), uint8_t(side >> 8), uint8_t(side >> 16)});
-    size_t size = AstcDataSize(width, height, blockSize, blockSize);
-    file.resize(kAstcHeaderSize + size);
-    void* slice = const_cast<uint8_t*>(pixels.data());
-    astcenc_image source{unsigned(width), unsigned(height), 1, ASTCENC_TYPE_U8, &slice};
-    CheckAstc(astcenc_compress_image(codec.get(), &source, &kRgba, &file[kAstcHeaderSize], size, 0));
-    return file;
+    return Blocks::Compress(*this, false, blockSize).WriteAstc();
 }
 
 }  // namespace atrium::graphics

@@ -55,6 +55,8 @@ struct ContextInfo {
     void* getProcAddress = nullptr;
     std::string vendor, device, version;
     int maxTextureSize = 0;
+    /// Whether it takes ASTC blocks as they are.
+    bool takesAstc = false;
 };
 /// Makes the context if need be, and makes it current.
 const ContextInfo& Context();

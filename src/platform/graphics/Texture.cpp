@@ -6,6 +6,7 @@
 
 #include "platform/base/Jobs.h"
 #include "platform/base/Slot.h"
+#include "platform/graphics/Rendering.h"
 
 namespace atrium::graphics {
 namespace {
@@ -47,9 +48,27 @@ Texture::Texture(Image image, bool mipmaps, PixelFormat format) : _layout{.forma
     SetImage(std::move(image));
 }
 
+Texture::Texture(Blocks blocks)
+    : _layout{.width = blocks.width,
+              .height = blocks.height,
+              .mipmaps = blocks.levels > 1,
+              .blockWidth = blocks.blockWidth,
+              .blockHeight = blocks.blockHeight} {
+    if (blocks.width < 1 || blocks.height < 1 || blocks.blockWidth < 1 || blocks.blockHeight < 1)
+        throw ImageError("A texture needs a size");
+    if (_layout.mipmaps && blocks.levels != MipCount()) throw ImageError("The blocks lack levels of the picture");
+    if (blocks.data.size() < blocks.LevelOffset(blocks.levels))
+        throw ImageError("The blocks are fewer than the picture's size needs");
+    _pixels = std::move(blocks.data);
+}
+
 Task<std::shared_ptr<Texture>> Texture::Load(Bytes file, bool mipmaps) {
     Image image = co_await OnWorker([file = std::move(file)] { return Image::Decode(file); });
     co_return std::make_shared<Texture>(std::move(image), mipmaps);
+}
+
+bool Texture::GpuTakesBlocks() {
+    return !HasContext() || Context().takesAstc;
 }
 
 const std::shared_ptr<Texture>& Texture::White() {
@@ -81,6 +100,7 @@ size_t Texture::BytesPerPixel() const {
 }
 
 std::span<uint8_t> Texture::EditPixels() {
+    if (IsCompressed()) SetImage(ToImage());
     _pixels.resize(size_t(Width()) * Height() * _layout.layers * BytesPerPixel());
     gpu.Touch();
     return _pixels;
@@ -106,6 +126,7 @@ void Texture::SetImage(Image image) {
 
 Color Texture::GetPixel(int x, int y, int layer) const {
     if (_pixels.empty()) return kClear;
+    if (IsCompressed()) return ToBlocks().At(x, y);
     const uint8_t* pixel = &_pixels[PixelIndex(_layout, x, y, layer) * BytesPerPixel()];
     float channels[4] = {0, 0, 0, 1};
     if (HoldsFloats(_layout.format)) {
@@ -128,6 +149,7 @@ void Texture::SetPixel(int x, int y, Color color, int layer) {
 }
 
 Image Texture::ToImage() const {
+    if (IsCompressed()) return ToBlocks().Decode();
     Image image = Image::Filled(Width(), Height(), kClear);
     if (_layout.format <= PixelFormat::Linear && !_pixels.empty()) {
         std::memcpy(image.pixels.data(), _pixels.data(), image.pixels.size());
@@ -137,6 +159,11 @@ Image Texture::ToImage() const {
         for (int x = 0; x < Width(); ++x) image.Set(x, y, GetPixel(x, y));
     }
     return image;
+}
+
+Blocks Texture::ToBlocks() const {
+    if (!IsCompressed()) throw ImageError("The texture holds pixels, not blocks");
+    return {Width(), Height(), _layout.blockWidth, _layout.blockHeight, MipCount(), _pixels};
 }
 
 RenderTexture::RenderTexture(TextureLayout layout) : Texture(layout) {

@@ -23,6 +23,9 @@ struct TextureLayout {
     TextureShape shape = TextureShape::Flat;
     /// Of an array. A cube has six: +x, -x, +y, -y, +z, -z.
     int layers = 1;
+    /// The texels a side of its ASTC blocks, for a flat sRGB picture kept compressed; 0 for pixels.
+    int blockWidth = 0;
+    int blockHeight = 0;
 
     bool operator==(const TextureLayout&) const = default;
 };
@@ -33,9 +36,16 @@ public:
     /// All zero.
     explicit Texture(TextureLayout layout);
     explicit Texture(Image image, bool mipmaps = true, PixelFormat format = PixelFormat::Srgb);
+    /// Kept compressed: the GPU takes the blocks as they are where it has ASTC, and else they are decoded when the
+    /// texture is first drawn. With mipmaps when the blocks have every level.
+    explicit Texture(Blocks blocks);
 
     /// Decodes a file on a worker. Throws `ImageError`.
     static Task<std::shared_ptr<Texture>> Load(Bytes file, bool mipmaps = true);
+
+    /// Whether the GPU takes ASTC blocks as they are. True while there is no GPU context, as then nothing can tell.
+    /// Call it on the main thread.
+    static bool GpuTakesBlocks();
 
     // Shared by all apps: don't change them.
     static const std::shared_ptr<Texture>& White();
@@ -50,11 +60,14 @@ public:
     int Width() const { return _layout.width; }
     int Height() const { return _layout.height; }
     int MipCount() const;
+    /// Of its plain pixels.
     size_t BytesPerPixel() const;
+    bool IsCompressed() const { return _layout.blockWidth > 0; }
 
-    /// The largest level, layer after layer. Empty for what only the GPU has written.
+    /// The largest level, layer after layer; for a compressed texture, the blocks of every level. Empty for what
+    /// only the GPU has written.
     ByteView Pixels() const { return _pixels; }
-    /// The change shows at the next draw.
+    /// The change shows at the next draw. A compressed texture is decoded into pixels first.
     std::span<uint8_t> EditPixels();
     /// Takes the image's size too.
     void SetImage(Image image);
@@ -62,8 +75,10 @@ public:
     void SwapPixels(Bytes& pixels);
     Color GetPixel(int x, int y, int layer = 0) const;
     void SetPixel(int x, int y, Color color, int layer = 0);
-    /// The first layer as it is in memory; `ReadBack` gives what the GPU has drawn.
+    /// The first layer as it is in memory, decoded if need be; `ReadBack` gives what the GPU has drawn.
     Image ToImage() const;
+    /// Of a compressed texture. Throws `ImageError` for one of pixels.
+    Blocks ToBlocks() const;
 
     mutable GpuCopy gpu;
 

@@ -51,6 +51,8 @@ struct Request {
     std::string body;
     /// The longest time without any progress.
     double timeoutSeconds = 100;
+    /// More than so many redirects end the request as `Failure::BadAddress`.
+    int maxRedirects = 16;
     /// A successful answer's body goes to this file instead of `Response::body`. It appears whole or not at all.
     Path downloadTo;
     std::shared_ptr<Progress> progress;

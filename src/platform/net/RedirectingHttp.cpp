@@ -3,8 +3,6 @@
 namespace atrium::net {
 namespace {
 
-constexpr int kMaxRedirects = 16;
-
 bool IsRedirect(const Response& response) {
     int status = response.status;
     return ((status >= 301 && status <= 303) || status == 307 || status == 308) && response.headers.Has("Location");
@@ -28,7 +26,7 @@ void Redirect(Request& request, const Url& from, const Response& response) {
 }  // namespace
 
 Task<Response> RedirectingHttp::Send(Request request) {
-    for (int redirects = 0; redirects <= kMaxRedirects; ++redirects) {
+    for (int redirects = 0; redirects <= request.maxRedirects; ++redirects) {
         std::optional<Url> url = Url::Parse(request.url);
         if (!url || (url->scheme != "http" && url->scheme != "https")) break;
         Response response = co_await Exchange(*url, request);

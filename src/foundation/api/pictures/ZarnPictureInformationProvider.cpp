@@ -18,22 +18,33 @@ namespace {
 
 constexpr int kParallelDownloads = 10;
 /// Anything smaller in the cache counts as missing.
-constexpr size_t kSmallestCacheEntry = 513;
+constexpr uintmax_t kSmallestCacheEntry = 513;
+constexpr int kMaxPlainRedirects = 10;
 
-struct Downloads {
+struct DownloadSemaphore {
     Semaphore places{kParallelDownloads};
 };
 
-Path CacheFileOf(const std::string& uri, const std::string& timeStamp) {
-    return AppConfig::Instance().imageCacheDirectory /
-           (model::Utils::GetFilePathHash(uri) + "__" + PercentEncode(timeStamp));
+bool IsDebugBuild() {
+    return App::Current().Options().isDebugBuild;
 }
 
-Task<> WriteCacheFile(Path file, std::string body) {
+/// The app token is for the back end alone: plain pictures may come from any host.
+Task<net::Response> Download(const std::string& uri, int maxRedirects = net::Request().maxRedirects) {
+    net::Request request{.url = uri, .maxRedirects = maxRedirects};
+    if (uri.starts_with(AppConfig::ApiBaseUrlV2() + "/"))
+        request.headers.Set(AppConfig::AppTokenIdentifier(), AppConfig::AppToken());
+    return net::Send(std::move(request));
+}
+
+Task<> WriteCacheFile(std::string body, Path path) {
     try {
-        co_await OnWorker([file, body = std::move(body)] { WriteFile(file, AsBytes(body)); });
-    } catch (const std::exception& error) {
-        Log::Error("Can't write cache file. File is open: {}\n{}", file.string(), error.what());
+        // Written aside and put in place at once, so that no reader takes a part of it for the whole.
+        co_await OnWorker([path, body = std::move(body)] { WriteFile(path, AsBytes(body)); });
+    } catch (const std::filesystem::filesystem_error&) {
+        Log::Error("Can't write cache file. File is open: {}", path.string());
+    } catch (...) {
+        Log::CurrentException();
     }
 }
 
@@ -46,23 +57,43 @@ Task<std::shared_ptr<Texture>> DecodePlain(Bytes file) {
     }
 }
 
-Task<std::shared_ptr<Texture>> LoadCached(std::string uri, Path file, bool compressed) {
-    std::optional<Bytes> bytes = co_await OnWorker([file] { return ReadFile(file); });
-    if (!bytes || bytes->size() < kSmallestCacheEntry) co_return nullptr;
-    if (!compressed) co_return co_await DecodePlain(std::move(*bytes));
-    if (App::Current().Options().isDebugBuild) Log::Info("Load texture from file cache: {}", uri);
-    co_return co_await Astc::Decode(std::move(*bytes));
+Task<std::optional<Bytes>> ReadCacheFile(Path path) {
+    return OnWorker([path] { return ReadFile(path); });
 }
 
-/// The app token is for the back end alone: plain pictures may come from any host.
-Task<net::Response> Download(const std::string& uri) {
-    net::Request request{.url = uri};
-    if (uri.starts_with(AppConfig::ApiBaseUrlV2() + "/"))
-        request.headers.Set(AppConfig::AppTokenIdentifier(), AppConfig::AppToken());
-    return net::Send(std::move(request));
+}  // namespace
+
+Task<std::shared_ptr<Texture>> ZarnPictureInformationProvider::GetTexture(std::string uri, bool compressed,
+                                                                          std::string timeStamp) {
+    const Semaphore::Permit permit = co_await Slot<DownloadSemaphore>().places.Enter();
+    co_return co_await (compressed ? _getCompressed(uri, timeStamp) : _getPlain(uri, timeStamp));
 }
 
-Task<std::shared_ptr<Texture>> DownloadCompressed(std::string uri) {
+ZarnPictureInformationProvider::CacheInfo ZarnPictureInformationProvider::_getCacheInfo(const std::string& uri,
+                                                                                        const std::string& timeStamp) {
+    // The stamp comes from the caller's data, so that it is kept to one file name of the folder.
+    CacheInfo info{AppConfig::Instance().imageCacheDirectory /
+                   (model::Utils::GetFilePathHash(uri) + "__" + PercentEncode(timeStamp))};
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(info.path, error);
+    info.isValid = !error && size >= kSmallestCacheEntry;
+    return info;
+}
+
+void ZarnPictureInformationProvider::_writeCacheFile(std::string body, Path path) {
+    if (body.empty()) return Log::Error("File data invalid. File too small");
+    WriteCacheFile(std::move(body), std::move(path));
+}
+
+Task<std::shared_ptr<Texture>> ZarnPictureInformationProvider::_getCompressed(std::string uri, std::string timeStamp) {
+    // Only a plain download stores a copy, so this finds one only where a plain picture of the address came first.
+    if (const CacheInfo cache = _getCacheInfo(uri, timeStamp); cache.isValid) {
+        if (IsDebugBuild()) Log::Info("Load texture from file cache: {}", uri);
+        std::optional<Bytes> file = co_await ReadCacheFile(cache.path);
+        if (file && graphics::Image::FormatOf(*file) == graphics::ImageFormat::Astc) {
+            if (auto texture = co_await Astc::Decode(std::move(*file))) co_return texture;
+        }
+    }
     const net::Response response = co_await Download(uri);
     if (response.IsSuccess() && response.body.size() > Astc::kHeaderSize)
         co_return co_await Astc::Decode(ToBytes(response.body));
@@ -70,28 +101,39 @@ Task<std::shared_ptr<Texture>> DownloadCompressed(std::string uri) {
     co_return nullptr;
 }
 
-Task<std::shared_ptr<Texture>> DownloadPlain(std::string uri, Path cacheFile) {
-    net::Response response = co_await Download(uri);
+Task<std::shared_ptr<Texture>> ZarnPictureInformationProvider::_getPlain(std::string uri, std::string timeStamp) {
+    const CacheInfo cache = _getCacheInfo(uri, timeStamp);
     std::shared_ptr<Texture> texture;
-    if (response.IsSuccess()) texture = co_await DecodePlain(ToBytes(response.body));
-    if (texture) {
-        WriteCacheFile(cacheFile, std::move(response.body));
-    } else if (App::Current().Options().isDebugBuild) {
-        Log::Error("{}", uri);
+    if (cache.isValid) {
+        if (std::optional<Bytes> file = co_await ReadCacheFile(cache.path)) texture = co_await _decodePlain(*file);
     }
+    if (!texture) {
+        const net::Response response = co_await Download(uri, kMaxPlainRedirects);
+        if (response.IsSuccess()) texture = co_await _decodePlain(ToBytes(response.body));
+        if (!texture) {
+            if (IsDebugBuild()) Log::Error("{}", uri);
+            co_return nullptr;
+        }
+        // A copy that is no picture is replaced too, or it would be downloaded past every time.
+        if (cache.isValid || !_getCacheInfo(uri, timeStamp).isValid) _writeCacheFile(response.body, cache.path);
+    }
+    texture->name = "TexCache: " + uri;
     co_return texture;
 }
 
-}  // namespace
-
-Task<std::shared_ptr<Texture>> ZarnPictureInformationProvider::GetTexture(std::string uri, bool compressed,
-                                                                          std::string timeStamp) {
-    const Semaphore::Permit permit = co_await Slot<Downloads>().places.Enter();
-    const Path cacheFile = CacheFileOf(uri, timeStamp);
-    std::shared_ptr<Texture> texture = co_await LoadCached(uri, cacheFile, compressed);
-    if (!texture) texture = co_await (compressed ? DownloadCompressed(uri) : DownloadPlain(uri, cacheFile));
-    if (texture && !compressed) texture->name = "TexCache: " + uri;
-    co_return texture;
+Task<std::shared_ptr<Texture>> ZarnPictureInformationProvider::_decodePlain(Bytes file) {
+    // Compressing only to decode again would lose detail and gain nothing.
+    const bool compresses = Texture::GpuTakesBlocks();
+    try {
+        co_return co_await OnWorker([file = std::move(file), compresses] {
+            graphics::Image image = graphics::Image::Decode(file);
+            if (compresses && _isPowerOfTwo(image.width) && _isPowerOfTwo(image.height))
+                return std::make_shared<Texture>(graphics::Blocks::Compress(image, true));
+            return std::make_shared<Texture>(std::move(image));
+        });
+    } catch (const graphics::ImageError&) {
+        co_return nullptr;
+    }
 }
 
 Task<std::shared_ptr<Texture>> Astc::Decode(Bytes file) {
@@ -99,10 +141,15 @@ Task<std::shared_ptr<Texture>> Astc::Decode(Bytes file) {
         Log::Error("invalid astc texture. size: {}", file.size() / 1024);
         co_return nullptr;
     }
+    const bool keepsBlocks = Texture::GpuTakesBlocks();
     try {
-        co_return co_await Texture::Load(std::move(file), false);
+        co_return co_await OnWorker([file = std::move(file), keepsBlocks] {
+            graphics::Blocks blocks = graphics::Blocks::ReadAstc(file);
+            if (keepsBlocks) return std::make_shared<Texture>(std::move(blocks));
+            return std::make_shared<Texture>(blocks.Decode(), false);
+        });
     } catch (const graphics::ImageError& error) {
-        Log::Error("ASTC Texture loading failed. {}", error.what());
+        Log::Error("ASTC Texture loading failed. {}\n{}", error.what(), error.Trace());
         co_return nullptr;
     }
 }

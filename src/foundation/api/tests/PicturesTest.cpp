@@ -2,6 +2,7 @@
 #include "foundation/api/pictures/ZarnPictureInformationProvider.h"
 #include "foundation/api/tests/ScriptedBackEnd.h"
 #include "platform/base/Random.h"
+#include "platform/graphics/Rendering.h"
 
 namespace atrium::api {
 namespace {
@@ -18,11 +19,13 @@ std::string Png(int width, int height) {
     return std::string(AsText(image.EncodePng()));
 }
 
-/// One block of 6 x 6 texels in a single colour.
-std::string RedAstc() {
-    return std::string(
-        AsText(*FromHex("13aba15c060601060000060000010000"
-                        "fcfdffffffffffffffff00000000ffff")));
+/// All red, in blocks of one colour.
+std::string RedAstc(int blockWidth = 6, int blockHeight = 6, int width = 6, int height = 6) {
+    graphics::Blocks blocks{width, height, blockWidth, blockHeight};
+    const Bytes red = *FromHex("fcfdffffffffffffffff00000000ffff");
+    for (size_t i = 0; i < graphics::Blocks::SizeOf(width, height, blockWidth, blockHeight); i += red.size())
+        blocks.data.insert(blocks.data.end(), red.begin(), red.end());
+    return std::string(AsText(blocks.WriteAstc()));
 }
 
 class Pictures : public GatewayTest {
@@ -45,6 +48,51 @@ TEST_F(Pictures, StoragePathsStayOneParameter) {
 
     stage.Await(ZarnPictureInformationProvider::GetTexture("http://api.test.elsewhere/a.png", false, "0"));
     EXPECT_FALSE(backEnd->requests.back().headers.Has("AppAuthorization"));
+    EXPECT_EQ(backEnd->requests.back().maxRedirects, 10);
+}
+
+TEST_F(Pictures, StayCompressedAsTheyCameOrWhenTheirSidesArePowersOfTwo) {
+    backEnd->TakeCalls();
+    for (auto [width, height, compressed] : {std::tuple(300, 200, false), {256, 128, true}, {1, 256, true}}) {
+        backEnd->Answer("", 200, Png(width, height));
+        for (int copy = 0; copy < 2; ++copy) {
+            const auto texture = Load(fmt::format("/{}x{}.png", width, height));
+            EXPECT_EQ(std::tuple(texture->Width(), texture->IsCompressed()), std::tuple(width, compressed));
+            EXPECT_TRUE(texture->name.starts_with("TexCache: http://api.test/app/storage/image?path="));
+            EXPECT_GT(texture->MipCount(), 1);
+            stage.Step(3);
+        }
+        EXPECT_EQ(backEnd->TakeCalls(), fmt::format("GET /app/storage/image?path=/{}x{}.png", width, height))
+            << "the second comes from the cache";
+    }
+
+    // The file's blocks as they are, for every size that ASTC has.
+    for (auto [blockWidth, blockHeight] : {std::pair(8, 8), {6, 5}, {12, 12}}) {
+        backEnd->Answer("", 200, RedAstc(blockWidth, blockHeight, 30, 20));
+        const auto texture = Load("/a.jpg", astc);
+        const graphics::Blocks blocks = texture->ToBlocks();
+        EXPECT_EQ(std::tuple(blocks.blockWidth, blocks.blockHeight, blocks.width, texture->MipCount()),
+                  std::tuple(blockWidth, blockHeight, 30, 1));
+        EXPECT_EQ(texture->GetPixel(29, 19), kRed);
+    }
+    backEnd->Answer("", 200, RedAstc(4, 4, 70000, 4).substr(0, 1000));
+    EXPECT_FALSE(Load("/a.jpg", astc));
+    EXPECT_TRUE(
+        stage.log.Has("ASTC Texture loading failed. A picture of 70000 x 4 pixels is not within 1 to 8192 a "
+                      "side\nImageFiles.cpp:"));
+}
+
+/// Mesa's renderer has ASTC, unless it is told otherwise before the process makes its context.
+TEST_F(Pictures, AreDecodedOnceWhereTheGpuLacksAstc) {
+    setenv("MESA_EXTENSION_OVERRIDE", "-GL_KHR_texture_compression_astc_ldr -GL_KHR_texture_compression_astc_sliced_3d",
+           1);
+    if (graphics::Context().takesAstc) GTEST_SKIP() << "the process made its context with ASTC before";
+    backEnd->Answer("", 200, RedAstc(6, 5, 30, 20));
+    const auto texture = Load("/a.jpg", astc);
+    EXPECT_FALSE(texture->IsCompressed());
+    EXPECT_EQ(texture->GetPixel(29, 19), kRed);
+    backEnd->Answer("", 200, Png(256, 128));
+    EXPECT_FALSE(Load("/b.png")->IsCompressed());
 }
 
 TEST_F(Pictures, AreCachedByAddressAndStampAndADamagedCopyIsReplaced) {
@@ -60,9 +108,12 @@ TEST_F(Pictures, AreCachedByAddressAndStampAndADamagedCopyIsReplaced) {
     EXPECT_TRUE(downloads("1"));
     EXPECT_FALSE(downloads("1"));
 
-    WriteFile(cached().at(0), Bytes(600, 'x'));
-    EXPECT_TRUE(downloads("1"));
-    EXPECT_FALSE(downloads("1"));
+    // A copy too small to be a picture counts as missing, and one that is no picture is replaced too.
+    for (size_t damaged : {512, 513}) {
+        WriteFile(cached().at(0), Bytes(damaged, 'x'));
+        EXPECT_TRUE(downloads("1"));
+        EXPECT_FALSE(downloads("1"));
+    }
 
     EXPECT_TRUE(downloads("/../../2"));
     EXPECT_EQ(cached().size(), 2u);

@@ -85,6 +85,7 @@ void AdoptCurrentContext() {
     info.device = text(GL_RENDERER);
     info.version = text(GL_VERSION);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &info.maxTextureSize);
+    info.takesAstc = epoxy_has_gl_extension("GL_KHR_texture_compression_astc_ldr");
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     State().info = std::move(info);
 }

@@ -30,6 +30,7 @@ struct Framebuffers {
 
 struct Abilities {
     bool filtersFloats = epoxy_has_gl_extension("GL_OES_texture_float_linear");
+    bool astc = Context().takesAstc;
     // A software renderer has it too, but pays dearly.
     bool anisotropy =
         epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") && !Context().device.starts_with("llvmpipe");
@@ -105,6 +106,37 @@ void UploadPixels(const Texture& texture) {
         }
     }
     if (layout.mipmaps) glGenerateMipmap(TargetOf(texture));
+}
+
+GLenum AstcFormat(const TextureLayout& layout) {
+    const auto kind = std::ranges::find(Blocks::kSides, std::pair(layout.blockWidth, layout.blockHeight));
+    // GL numbers the formats in the order of the sizes.
+    return GL_COMPRESSED_SRGB8_ALPHA8_ASTC_4x4_KHR + GLenum(kind - std::begin(Blocks::kSides));
+}
+
+/// What the GPU keeps it in: compressed blocks as they are where it has ASTC, and else their decoded pixels.
+GLenum StorageFormat(const Texture& texture) {
+    if (!texture.IsCompressed()) return InternalFormat(texture.Layout().format);
+    return OfContext<Abilities>().astc ? AstcFormat(texture.Layout()) : GL_SRGB8_ALPHA8;
+}
+
+void UploadBlocks(const Texture& texture) {
+    const TextureLayout& layout = texture.Layout();
+    if (!OfContext<Abilities>().astc) {
+        const Image image = texture.ToImage();
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, layout.width, layout.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        image.pixels.data());
+        if (layout.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        return;
+    }
+    size_t offset = 0;
+    for (int level = 0; level < texture.MipCount(); ++level) {
+        const int width = std::max(1, layout.width >> level), height = std::max(1, layout.height >> level);
+        const size_t size = Blocks::SizeOf(width, height, layout.blockWidth, layout.blockHeight);
+        glCompressedTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, AstcFormat(layout), GLsizei(size),
+                                  texture.Pixels().data() + offset);
+        offset += size;
+    }
 }
 
 void SetSampling(const Texture& texture) {
@@ -199,12 +231,12 @@ GLuint BindTexture(const Texture& texture, int unit) {
         glTexStorage3D(GL_TEXTURE_2D_ARRAY, texture.MipCount(), InternalFormat(layout.format), layout.width,
                        layout.height, layout.layers);
     } else if (isNew) {
-        glTexStorage2D(TargetOf(texture), texture.MipCount(), InternalFormat(layout.format), layout.width,
-                       layout.height);
+        glTexStorage2D(TargetOf(texture), texture.MipCount(), StorageFormat(texture), layout.width, layout.height);
     }
     if (std::pair sampling(texture.filter, texture.wrap); std::exchange(gpu->sampling, sampling) != sampling)
         SetSampling(texture);
-    if (std::exchange(texture.gpu.isStale, false) || isNew) UploadPixels(texture);
+    if (std::exchange(texture.gpu.isStale, false) || isNew)
+        texture.IsCompressed() ? UploadBlocks(texture) : UploadPixels(texture);
     return gpu->name;
 }
 

@@ -1,10 +1,11 @@
 // Tests of what needs no GPU.
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "platform/graphics/CullingGroup.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/LineRenderer.h"
+#include "platform/graphics/Texture.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/scene/Template.h"
 #include "tests/stage/Stage.h"
@@ -26,6 +27,56 @@ TEST(Image, FilesKeepTheirRowsAndBadOnesAreRefused) {
             EXPECT_THROW(Image::Decode(ByteView(file).first(length)), ImageError);
         }
     }
+}
+
+/// An ASTC file of blocks that are all red.
+Bytes AstcFile(int blockWidth, int blockHeight, int width, int height = 8) {
+    Blocks blocks{width, height, blockWidth, blockHeight};
+    const Bytes red = *FromHex("fcfdffffffffffffffff00000000ffff");
+    for (size_t i = 0; i < Blocks::SizeOf(std::min(width, 64), height, blockWidth, blockHeight); i += red.size())
+        blocks.data.insert(blocks.data.end(), red.begin(), red.end());
+    return blocks.WriteAstc();
+}
+
+TEST(Blocks, AreKeptAsTheFileHasThemAndAPictureCompressesWithAllItsLevels) {
+    for (auto [blockWidth, blockHeight] : {std::pair(8, 8), {6, 5}, {12, 12}, {4, 4}}) {
+        const Blocks blocks = Blocks::ReadAstc(AstcFile(blockWidth, blockHeight, 30));
+        EXPECT_EQ(std::tuple(blocks.blockWidth, blocks.blockHeight, blocks.width, blocks.levels),
+                  std::tuple(blockWidth, blockHeight, 30, 1));
+        EXPECT_EQ(blocks.At(29, 7), kRed);
+        EXPECT_EQ(blocks.Decode().At(0, 0), kRed);
+    }
+    // The sides are numbers of three bytes, and a size that ASTC has not is refused.
+    for (auto [file, reason] : {std::pair(AstcFile(4, 4, 70000), "70000 x 8"), {AstcFile(7, 7, 30), "7 x 7"}}) {
+        try {
+            Blocks::ReadAstc(file);
+            ADD_FAILURE() << reason;
+        } catch (const ImageError& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr(reason));
+            EXPECT_THAT(error.Trace(), testing::StartsWith("ImageFiles.cpp:"));
+        }
+    }
+
+    Image picture = Image::Filled(16, 8, kBlue);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) picture.Set(x, y, kWhite);
+    }
+    const Blocks blocks = Blocks::Compress(picture, true);
+    EXPECT_EQ(blocks.levels, 5);
+    EXPECT_EQ(blocks.data.size(), size_t(16 * (8 + 2 + 1 + 1 + 1)));
+    EXPECT_LT(Distance(blocks.At(2, 2).ToVector(), kWhite.ToVector()), 0.02f);
+    EXPECT_LT(Distance(blocks.Decode().At(13, 6).ToVector(), kBlue.ToVector()), 0.02f);
+    // The last level is the mean of all, in linear light.
+    const Color mean = Color(0.5f, 0.5f, 1).ToSrgb();
+    EXPECT_LT(Distance(picture.Halved().Halved().Halved().Halved().At(0, 0).ToVector(), mean.ToVector()), 0.01f);
+
+    Texture texture(blocks);
+    EXPECT_TRUE(texture.IsCompressed());
+    EXPECT_EQ(texture.MipCount(), 5);
+    texture.SetPixel(0, 0, kRed);
+    EXPECT_FALSE(texture.IsCompressed()) << "an edit decodes it";
+    EXPECT_EQ(texture.GetPixel(0, 0), kRed);
+    EXPECT_LT(Distance(texture.GetPixel(13, 6).ToVector(), kBlue.ToVector()), 0.02f);
 }
 
 TEST(Shapes, AreClosedAndFaceOutwards) {

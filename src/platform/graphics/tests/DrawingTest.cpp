@@ -8,6 +8,7 @@
 #include "platform/graphics/Rendering.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
+#include "platform/graphics/gl/Uploads.h"
 #include "platform/graphics/theme/Theme.h"
 #include "tests/stage/Stage.h"
 
@@ -92,6 +93,53 @@ TEST_F(Drawing, RowZeroIsTheBottomRowThroughDrawsBlitsAndReadBacks) {
 
     texture->SetPixel(0, 0, kGreen);
     EXPECT_THAT(At({0, -0.5f}), Shows(kGreen));
+}
+
+/// The left half red and the right half blue, kept compressed with all its levels.
+std::shared_ptr<Texture> CompressedHalves() {
+    Image image = Image::Filled(16, 16, kBlue);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 8; ++x) image.Set(x, y, kRed);
+    }
+    return std::make_shared<Texture>(Blocks::Compress(image, true));
+}
+
+/// What the GPU keeps the texture in.
+GLint StoredFormat(const Texture& texture) {
+    gl::BindTexture(texture);
+    GLint format = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    return format;
+}
+
+TEST_F(Drawing, ACompressedPictureGoesToTheGpuAsItIs) {
+    const auto texture = CompressedHalves();
+    theme::AddPicture(root, "Picture", {2, 2}, texture);
+    EXPECT_THAT(At(kLeftSide), Shows(kRed));
+    EXPECT_THAT(At(kRightSide), Shows(kBlue));
+    ASSERT_TRUE(Context().takesAstc);
+    EXPECT_TRUE(Texture::GpuTakesBlocks());
+    EXPECT_EQ(StoredFormat(*texture), GL_COMPRESSED_SRGB8_ALPHA8_ASTC_4x4_KHR);
+}
+
+/// Mesa's renderer has ASTC, unless it is told otherwise before the process makes its context.
+class DrawingWithoutAstc : public Drawing {
+protected:
+    DrawingWithoutAstc() {
+        setenv("MESA_EXTENSION_OVERRIDE",
+               "-GL_KHR_texture_compression_astc_ldr -GL_KHR_texture_compression_astc_sliced_3d", 1);
+    }
+};
+
+TEST_F(DrawingWithoutAstc, ACompressedPictureIsDecodedOnTheCpu) {
+    if (HasContext() && Context().takesAstc) GTEST_SKIP() << "the process made its context with ASTC before";
+    const auto texture = CompressedHalves();
+    theme::AddPicture(root, "Picture", {2, 2}, texture);
+    EXPECT_THAT(At(kLeftSide), Shows(kRed));
+    EXPECT_THAT(At(kRightSide), Shows(kBlue));
+    EXPECT_FALSE(Texture::GpuTakesBlocks());
+    EXPECT_EQ(StoredFormat(*texture), GL_SRGB8_ALPHA8);
+    EXPECT_TRUE(texture->IsCompressed()) << "only the GPU's copy is decoded";
 }
 
 TEST_F(Drawing, SeeThroughThingsGoByOrderThenFromBackToFront) {

@@ -26,6 +26,11 @@ public:
             out.set_content(in.get_header_value("Authorization") + in.get_header_value("X-Token"), "text/plain");
         });
         server.Get("/go", [](const auto& in, auto& out) { out.set_redirect(in.get_param_value("to")); });
+        server.Get("/hops", [](const auto& in, auto& out) {
+            const int left = std::stoi(in.get_param_value("left"));
+            if (left == 0) return out.set_content("arrived", "text/plain");
+            out.set_redirect("/hops?left=" + std::to_string(left - 1));
+        });
         server.Get("/big file",
                    [](const auto&, auto& out) { out.set_content(std::string(3'000'000, 'x'), "text/plain"); });
         server.Get("/stall", [this](const auto&, auto& out) {
@@ -106,6 +111,11 @@ TEST_F(Net, DefaultHeadersFollowRedirectsOnlyWithinTheirOrigin) {
     EXPECT_TRUE(elsewhere.IsSuccess());
     EXPECT_EQ(elsewhere.body, "");
     EXPECT_EQ(Await(Send({.url = site.At("/go?to=file:///etc/passwd")})).failure, Failure::BadAddress);
+    for (auto [hops, arrives] : {std::pair(10, true), std::pair(11, false)}) {
+        const Response response = Await(Send({.url = site.At(fmt::format("/hops?left={}", hops)), .maxRedirects = 10}));
+        EXPECT_EQ(response.body == "arrived", arrives) << hops;
+        EXPECT_EQ(response.failure, arrives ? Failure::None : Failure::BadAddress) << hops;
+    }
     ProvideSystemNetwork();  // closes the connections, which the other site would wait for
 }
 
