@@ -157,7 +157,8 @@ void DrawList::_addCasters(const Renderer& renderer, DrawItem item, int subMeshe
     std::optional<size_t> run;
     for (item.slot = 0; item.slot < std::min(slots, subMeshes); ++item.slot) {
         item.material = renderer.materials.empty() ? renderer.DefaultMaterial() : renderer.materials[item.slot].get();
-        if (!item.material || item.material->Queue() > queue::kLastOpaque) {
+        if (!item.material || item.material->Queue() > queue::kLastOpaque ||
+            !item.material->GetShaderPassEnabled("DepthOnly")) {
             run.reset();
             continue;
         }

@@ -71,6 +71,15 @@ bool Material::HasKeyword(std::string_view keyword) const {
     return std::ranges::find(_keywords, keyword) != _keywords.end();
 }
 
+void Material::SetShaderPassEnabled(std::string_view pass, bool enabled) {
+    std::erase(_disabledPasses, pass);
+    if (!enabled) _disabledPasses.emplace_back(pass);
+}
+
+bool Material::GetShaderPassEnabled(std::string_view pass) const {
+    return std::ranges::find(_disabledPasses, pass) == _disabledPasses.end();
+}
+
 std::string Material::Tag(const std::string& tag) const {
     for (const auto* tags : {&_tags, &_shader->tags}) {
         if (auto found = tags->find(tag); found != tags->end()) return found->second;

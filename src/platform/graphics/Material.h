@@ -38,6 +38,11 @@ public:
     std::string Tag(const std::string& tag) const;
     void SetTag(const std::string& tag, std::string value) { _tags[tag] = std::move(value); }
 
+    /// A pass that is off is not drawn: without "DepthOnly" the material stays out of the views that draw only
+    /// depth, as those of shadows do. Passes of other names are only kept, for whoever asks.
+    void SetShaderPassEnabled(std::string_view pass, bool enabled);
+    bool GetShaderPassEnabled(std::string_view pass) const;
+
     int Queue() const;
     /// -1 goes back to the shader's.
     void SetQueue(int queue) { _queue = queue; }
@@ -49,7 +54,7 @@ public:
 
 private:
     std::shared_ptr<const Shader> _shader;
-    std::vector<std::string> _keywords;
+    std::vector<std::string> _keywords, _disabledPasses;
     std::map<std::string, std::string> _tags;
     int _queue = -1;
 };

@@ -20,9 +20,8 @@ std::shared_ptr<Material> MaterialFor(const Model::Look& look) {
     if (look.isTwoSided) material->SetCull(Cull::Off);
 
     if (look.alpha == Model::Alpha::Mask) {
+        material->SetShader(shader::kLitCutout);
         material->SetFloat("_Cutoff", look.cutoff);
-        material->SetKeyword("_ALPHATEST_ON", true);
-        material->SetTag("RenderType", "TransparentCutout");
     } else if (look.alpha == Model::Alpha::Blend) {
         material->SetShader(shader::kLitTransparent);
     }
@@ -31,7 +30,7 @@ std::shared_ptr<Material> MaterialFor(const Model::Look& look) {
 
 }  // namespace
 
-void BuildModel(scene::Node& root, const Model& model) {
+std::vector<std::shared_ptr<Material>> BuildModel(scene::Node& root, const Model& model) {
     std::vector<std::shared_ptr<Material>> materials;
     for (const Model::Look& look : model.looks) materials.push_back(MaterialFor(look));
 
@@ -66,6 +65,7 @@ void BuildModel(scene::Node& root, const Model& model) {
         scene::Animator::Layer& layer = animator.layers.emplace_back(scene::Animator::Layer{.name = "Base Layer"});
         for (const scene::AnimationClip& clip : model.animations) layer.states.push_back({clip.name, clip.name});
     }
+    return materials;
 }
 
 }  // namespace atrium::bundles

@@ -119,6 +119,25 @@ void CheckMaterialLibrary(const std::string& path, ByteView file) {
     }
 }
 
+/// Whether it is the name that the importer gives a glTF mesh without one: "meshes[2]", or "meshes[2]-1" for its
+/// second part.
+bool IsMadeUpName(std::string_view name) {
+    if (!name.starts_with("meshes[")) return false;
+    name.remove_prefix(7);
+    const auto digits = [&] {
+        const size_t count = std::min(name.find_first_not_of("0123456789"), name.size());
+        name.remove_prefix(count);
+        return count > 0;
+    };
+    if (!digits() || !name.starts_with(']')) return false;
+    name.remove_prefix(1);
+    if (name.starts_with('-'))
+        name.remove_prefix(1);
+    else
+        return name.empty();
+    return digits() && name.empty();
+}
+
 Vec3 ToVec3(const aiVector3D& v) {
     if (!std::isfinite(v.x + v.y + v.z)) throw FormatError("The model holds a number that is not finite");
     return {v.x, v.y, v.z};
@@ -208,10 +227,13 @@ private:
         if (!isNew) return entry->second;
         try {
             entry->second = std::make_shared<Texture>(_readPicture(path.C_Str()), true, format);
-            entry->second->name = FileNameOf(path.C_Str());
+            // A picture inside the file is named by a number, unless the file gives it a name.
+            const aiTexture* embedded = _scene.GetEmbeddedTexture(path.C_Str());
+            entry->second->name = embedded ? FileNameOf(embedded->mFilename.C_Str()) : FileNameOf(path.C_Str());
         } catch (const std::runtime_error& error) {
             _model.warnings.push_back(error.what());
         }
+        _model.textures.push_back(entry->second);
         return entry->second;
     }
 
@@ -379,7 +401,7 @@ private:
         auto uv = [&](int set, unsigned i) {
             return source.HasTextureCoords(set) ? Vec2(ToVec3(source.mTextureCoords[set][i])) : Vec2();
         };
-        mesh.name = source.mName.C_Str();
+        mesh.name = IsMadeUpName(source.mName.C_Str()) ? "" : source.mName.C_Str();
         if (source.HasVertexColors(0)) mesh.colors.resize(first, kWhite);
         if (source.HasTextureCoords(1)) mesh.uv2.resize(first);
         for (unsigned i = 0; i < source.mNumVertices; ++i) {

@@ -42,6 +42,8 @@ struct Model {
 
     std::vector<Part> parts;
     std::vector<Look> looks;
+    /// Each texture that the looks name, once, in the order first named; null for one that could not be read.
+    std::vector<std::shared_ptr<graphics::Texture>> textures;
     /// Their tracks name parts by their paths from the root, "Armature/Hips/Spine".
     std::vector<scene::AnimationClip> animations;
     /// What was passed over, for the log.
@@ -67,8 +69,10 @@ Model ImportModel(std::string_view fileName, ByteView file, ImportOptions option
 /// A binary glTF file with the parts, their meshes and lamps, and the looks' colours and colour maps.
 Bytes WriteGlb(const Model& model);
 
-/// Makes the parts as nodes below `root`. A model with animations gets an animator there, which plays the first.
-void BuildModel(scene::Node& root, const Model& model);
+/// Makes the parts as nodes below `root`, and gives the materials, one for each look. A look that is cut out by its
+/// alpha has the cut-out shader, and one that blends the see-through one. A model with animations gets an animator
+/// there, which plays the first.
+std::vector<std::shared_ptr<graphics::Material>> BuildModel(scene::Node& root, const Model& model);
 
 /// Model files are right-handed. Mirroring x keeps their fronts along z, and is its own inverse.
 inline Vec3 Mirrored(Vec3 v) {

@@ -91,10 +91,12 @@ private:
             int image = _add("images", Map{{"bufferView", view}, {"mimeType", "image/png"}});
             surface["baseColorTexture"] = Map{{"index", _add("textures", Map{{"source", image}})}};
         }
-        _add("materials", Map{{"name", look.name},
-                              {"pbrMetallicRoughness", surface},
-                              {"alphaMode", kAlphaModes[int(look.alpha)]},
-                              {"doubleSided", look.isTwoSided}});
+        Map material{{"name", look.name},
+                     {"pbrMetallicRoughness", surface},
+                     {"alphaMode", kAlphaModes[int(look.alpha)]},
+                     {"doubleSided", look.isTwoSided}};
+        if (look.alpha == Model::Alpha::Mask) material["alphaCutoff"] = look.cutoff;
+        _add("materials", std::move(material));
     }
 
     int _addMesh(const graphics::Mesh& mesh, const std::vector<int>& looks) {

@@ -10,6 +10,11 @@ void BundleAsset::Unload(bool) {
     if (!_hasCopies()) BundleBase::Unload(false);
 }
 
+void BundleAsset::Dispose() {
+    Log::Info("Dispose bundle");
+    BundleBase::Dispose();
+}
+
 Task<> BundleAsset::_instantiate(std::string subAsset, Place place, OnPlaced onPlaced) {
     try {
         if (!isLoaded || !bundle) co_await Load();
@@ -35,7 +40,10 @@ Task<> BundleAsset::_instantiate(std::string subAsset, Place place, OnPlaced onP
 
 Ref<scene::Node> BundleAsset::_loadAssetFromBundle(const std::string& asset) {
     Ref<scene::Node> original = bundle->LoadTemplate(_findAssetPathInBundle(asset, bundle->TemplatePaths()));
-    if (!original) return {};
+    if (!original) {
+        if (core::IsDebug()) Log::Warning("no assetObject");
+        return {};
+    }
     OnImportProgress(1);
     if (!prefabScale.contains(asset)) {
         DynamicBoundsData = MeasureRenderers(*original);

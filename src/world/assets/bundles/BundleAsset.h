@@ -16,6 +16,7 @@ public:
     int BundleAssetCount() const { return int(assetPrefabs.size()); }
     /// Takes the last placed copy away, and closes the bundle when no other copy remains, forced or not.
     void Unload(bool force) override;
+    void Dispose() override;
 
 private:
     Task<> _instantiate(std::string subAsset, Place place, OnPlaced onPlaced) override;

@@ -47,7 +47,8 @@ Task<> BundleBase::_load() {
         isLoading = isLoaded = false;
         isError = true;
         _unregister();
-        OnError("AssetBundle load failed" + (App::Current().Options().isDebugBuild ? ": " + assetUrl.url : ""));
+        OnError(App::Current().Options().isDebugBuild ? "AssetBundle load failed: " + assetUrl.url
+                                                      : "AssetBundle load failed");
         co_return;
     }
     co_await AssetBundleDependencyHandler::LoadDependencies(bundles::StemOf(bundle->name), {});

@@ -17,10 +17,29 @@ namespace {
 
 constexpr int kNamedLevels = 5;
 constexpr int kLargestTexture = 2048;
-/// Tells a model's meshes apart from the app's own in the statistics.
 constexpr const char* kMeshLabel = "ModelAsset Mesh: ";
 /// Of the view's height: a model without levels is not drawn below it.
 constexpr float kSmallestShown = 0.01f;
+
+std::string_view FormatName(const Texture& texture) {
+    if (texture.IsCompressed()) return "ASTC";
+    constexpr std::string_view kNames[] = {"Srgb", "Linear", "Red", "RgbaHalf", "RgbaFloat", "RedFloat"};
+    return kNames[int(texture.Layout().format)];
+}
+
+std::string TextureLabel(const std::string& name, const Texture& texture) {
+    return fmt::format("ModelAsset Texture: {} - {}x{} - {}", name, texture.Width(), texture.Height(),
+                       FormatName(texture));
+}
+
+/// Tells a model's meshes apart from the app's own in the statistics, by their names or else by `unnamed`.
+void NameMeshes(const Node& root, const std::string& unnamed) {
+    for (const auto& renderer : root.GetAllInChildren<MeshRenderer>(Search::All)) {
+        Mesh& mesh = *renderer->mesh;
+        if (!mesh.name.starts_with(kMeshLabel))
+            mesh.name = std::string(kMeshLabel) + (mesh.name.empty() ? unnamed : mesh.name);
+    }
+}
 
 Task<bundles::Model> Import(const ModelLoader::Source& source) {
     const auto base = scene::LoadResource<bundles::ImportOptions>("AssetLoaderOptions");
@@ -56,15 +75,10 @@ Task<ModelLoader::Outcome> ModelLoader::Load(Source source, CancelToken token) {
         }
         wrapper = bundles::MakeDormantRoot("master_" + name);
         Node& root = wrapper->AddChild(name);
-        bundles::BuildModel(root, model);
-        for (const auto& renderer : root.GetAllInChildren<MeshRenderer>(Search::All)) {
-            Mesh& mesh = *renderer->mesh;
-            if (!mesh.name.starts_with(kMeshLabel))
-                mesh.name = std::string(kMeshLabel) + (mesh.name.empty() ? name : mesh.name);
-        }
+        const Materials materials = bundles::BuildModel(root, model);
         root.SetLocalScale(Vec3(source.preScaleFactor));
-        for (const auto& light : root.GetAllInChildren<Light>(Search::All)) light->SetEnabled(false);
-        loader->_finish(root);
+        _disableComponents(root);
+        loader->_finish(root, model, materials, name);
         co_return Outcome{root};
     } catch (const std::exception& error) {
         if (wrapper) wrapper->Destroy();
@@ -75,7 +89,65 @@ Task<ModelLoader::Outcome> ModelLoader::Load(Source source, CancelToken token) {
     }
 }
 
-void GltFastLoader::_finish(Node& root) const {
+void ModelLoader::_disableComponents(Node& root) {
+    for (const auto& light : root.GetAllInChildren<Light>(Search::All)) light->SetEnabled(false);
+}
+
+void ModelLoader::_setCollidersToTrigger(Node& root) {
+    for (const auto& collider : root.GetAllInChildren<physics::Collider>(Search::All)) collider->SetTrigger();
+}
+
+void GltFastLoader::_finish(Node& root, const bundles::Model& model, const Materials& materials,
+                            const std::string& fileName) const {
+    _updateMaterials(model, materials);
+    _setLodLevels(root);
+    for (const auto& texture : model.textures) {
+        if (!texture) {
+            Log::Error("Texture failed to load");
+            continue;
+        }
+        texture->name = TextureLabel(texture->name.empty() ? fileName : texture->name, *texture);
+    }
+    NameMeshes(root, fileName);
+}
+
+void GltFastLoader::_updateMaterials(const bundles::Model& model, const Materials& materials) {
+    for (size_t i = 0; i < materials.size() && i < model.looks.size(); ++i) {
+        if (materials[i]) _fixBlendMode(*materials[i], model.looks[i]);
+    }
+}
+
+void GltFastLoader::_fixBlendMode(Material& material, const bundles::Model::Look& look) {
+    using enum bundles::Model::Alpha;
+    if (look.alpha == Mask && !material.HasKeyword("_ALPHATEST_ON")) {
+        // The glTF's "alphaCutoff", which the cut-out reads.
+        material.SetFloat("_Cutoff", look.cutoff);
+        material.SetKeyword("_ALPHATEST_ON", true);
+        material.SetTag("RenderType", "TransparentCutout");
+        material.SetInt("_ZTestGBuffer", int(DepthTest::Equal));
+    }
+    const bool blendsAlready = material.HasKeyword("_SURFACE_TYPE_TRANSPARENT") &&
+                               !(material.Has(k_DstBlendAlpha) && material.GetFloat(k_DstBlendAlpha) < 1);
+    if (look.alpha != Blend || blendsAlready) return;
+    material.SetTag("RenderType", "Transparent");
+    for (const char* keyword : {"_SURFACE_TYPE_TRANSPARENT", "_DISABLE_SSR_TRANSPARENT", "_ENABLE_FOG_ON_TRANSPARENT"})
+        material.SetKeyword(keyword, true);
+    for (const char* keyword : {"_ALPHATEST_ON", "_ALPHABLEND_ON"}) material.SetKeyword(keyword, false);
+    for (const char* pass : {"TransparentDepthPrepass", "TransparentDepthPostpass", "TransparentBackface",
+                             "RayTracingPrepass", "DepthOnly"})
+        material.SetShaderPassEnabled(pass, false);
+    material.SetBlend(BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha);
+    material.SetInt("_ZTestGBuffer", int(DepthTest::Equal));
+    material.SetInt("_AlphaDstBlend", int(BlendFactor::OneMinusSrcAlpha));
+    for (const char* keyword : {"_ALPHAPREMULTIPLY_ON", "_ALPHAMODULATE_ON"}) material.SetKeyword(keyword, false);
+    material.SetFloat(k_DstBlendAlpha, float(BlendFactor::OneMinusSrcAlpha));
+    material.SetFloat(k_SurfacePropId, 1);
+    material.SetInt("_ZWrite", 0);
+    material.SetQueue(queue::kTransparent);
+}
+
+void GltFastLoader::_setLodLevels(Node& root) {
+    if (root.GetInChildren<LodGroup>(Search::All)) return;
     std::vector<LodGroup::Level> levels;
     for (int number = 0; number < kNamedLevels; ++number) {
         const float step = float(levels.size() + 1);
@@ -97,8 +169,15 @@ std::string GltFastLoader::_errorText(const std::string&, const std::string&) co
     return "Failed to load";
 }
 
-void TriLibLoader::_finish(Node& root) const {
-    for (const auto& collider : root.GetAllInChildren<physics::Collider>(Search::All)) collider->SetTrigger();
+void TriLibLoader::_finish(Node& root, const bundles::Model& model, const Materials&, const std::string&) const {
+    _setCollidersToTrigger(root);
+    // The label that every texture of such a model ends with.
+    for (const auto& texture : model.textures) {
+        if (texture)
+            texture->name =
+                fmt::format("ModelAsset: {}x{} | {}", texture->Width(), texture->Height(), FormatName(*texture));
+    }
+    NameMeshes(root, "");
 }
 
 std::string TriLibLoader::_errorText(const std::string& fileName, const std::string& cause) const {

@@ -7,6 +7,8 @@
 #include "platform/base/Text.h"
 #include "platform/bundles/models/Model.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/graphics/Shapes.h"
+#include "platform/graphics/Texture.h"
 #include "tests/stage/Stage.h"
 #include "world/assets/Register.h"
 #include "world/assets/models/ModelLoader.h"
@@ -73,6 +75,65 @@ TEST(ModelLoader, EveryFileOfAForeignCollectionLoadsOrSaysWhyNot) {
     std::ranges::sort(invalidRefused);
     // A missing material is no reason to refuse a model.
     EXPECT_EQ(atrium::Join(invalidRefused, " "), "empty.obj empty.ply malformed.obj");
+}
+
+/// Whatever a model file gives its texture, the one who reads the statistics knows whose it is and of what size.
+TEST(ModelLoader, AGltfsLooksCutOutOrBlendAsItsAlphaModesSayAndItsMeshesAndTexturesAreLabelled) {
+    test::Stage stage;
+    Register();
+    using Alpha = bundles::Model::Alpha;
+    bundles::Model model;
+    const auto picture = std::make_shared<graphics::Texture>(graphics::Image::Filled(2, 2, kRed));
+    for (auto [alpha, name] : {std::pair(Alpha::Mask, "Leaf"), {Alpha::Blend, "Glass"}, {Alpha::Opaque, "Bark"}}) {
+        model.looks.push_back({.name = name, .cutoff = 0.3f, .alpha = alpha, .colorMap = picture});
+        const auto mesh = std::make_shared<graphics::Mesh>(*graphics::shapes::Quad());
+        mesh->name = model.looks.size() == 1 ? "" : name;
+        model.parts.push_back({.name = name, .mesh = mesh, .looks = {int(model.looks.size()) - 1}});
+    }
+    const Path file = stage.folder / "tree.glb";
+    WriteFile(file, bundles::WriteGlb(model));
+    ModelLoader::Outcome outcome = stage.Await(ModelLoader::Load({file, "tree.glb", {}, 1}, {}));
+    ASSERT_TRUE(outcome.root);
+
+    std::map<std::string, std::shared_ptr<graphics::Material>> materials;
+    std::set<std::string> meshes, textures;
+    for (const auto& renderer : outcome.root->GetAllInChildren<graphics::MeshRenderer>(scene::Search::All)) {
+        materials[renderer->GetNode().name] = renderer->materials.at(0);
+        meshes.insert(renderer->mesh->name);
+        textures.insert(renderer->materials.at(0)->MainTexture()->name);
+    }
+    const graphics::Material &leaf = *materials.at("Leaf"), &glass = *materials.at("Glass"),
+                             &bark = *materials.at("Bark");
+    EXPECT_TRUE(leaf.HasKeyword("_ALPHATEST_ON"));
+    EXPECT_EQ(std::tuple(leaf.GetFloat("_Cutoff"), leaf.Tag("RenderType"), leaf.GetInt("_ZTestGBuffer")),
+              std::tuple(0.3f, "TransparentCutout", 3));
+    EXPECT_EQ(glass.Keywords(), (std::vector<std::string>{"_DISABLE_SSR_TRANSPARENT", "_ENABLE_FOG_ON_TRANSPARENT",
+                                                          "_SURFACE_TYPE_TRANSPARENT"}));
+    EXPECT_EQ(std::tuple(glass.GetInt("_SrcBlend"), glass.GetInt("_DstBlend"), glass.GetInt("_DstBlendAlpha"),
+                         glass.GetInt("_Surface"), glass.GetInt("_ZWrite"), glass.Queue(), glass.Tag("RenderType")),
+              std::tuple(5, 10, 10, 1, 0, 3000, "Transparent"));
+    EXPECT_FALSE(glass.GetShaderPassEnabled("DepthOnly"));
+    EXPECT_TRUE(bark.Keywords().empty());
+    EXPECT_EQ(bark.Queue(), 2000);
+    EXPECT_EQ(Join(std::vector(meshes.begin(), meshes.end()), "|"),
+              "ModelAsset Mesh: Bark|ModelAsset Mesh: Glass|ModelAsset Mesh: tree.glb");
+    EXPECT_EQ(Join(std::vector(textures.begin(), textures.end()), "|"), "ModelAsset Texture: tree.glb - 2x2 - Srgb");
+    EXPECT_FALSE(stage.log.Has("Texture failed to load"));
+
+    // A texture that the file names beside it, and that is not there.
+    const std::string gltf = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"mesh": 0}], "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "material": 0}]}],
+        "materials": [{"pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}],
+        "textures": [{"source": 0}], "images": [{"uri": "bark.png"}],
+        "buffers": [{"byteLength": 36,
+                     "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],
+        "bufferViews": [{"buffer": 0, "byteLength": 36}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                       "min": [0, 0, 0], "max": [1, 1, 0]}]})";
+    WriteFile(stage.folder / "bare.gltf", AsBytes(gltf));
+    outcome = stage.Await(ModelLoader::Load({stage.folder / "bare.gltf", "bare.gltf", {}, 1}, {}));
+    ASSERT_TRUE(outcome.root);
+    EXPECT_TRUE(stage.log.Has("Texture failed to load"));
 }
 
 }  // namespace
