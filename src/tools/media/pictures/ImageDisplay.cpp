@@ -53,7 +53,7 @@ void ImageDisplay::SetSize(Vec2 size) {
 
 void ImageDisplay::SetTexture(std::shared_ptr<graphics::Texture> texture) {
     _texture = std::move(texture);
-    _materialPropertyBlock.SetTexture(kMainTex, _texture);
+    _materialPropertyBlock.SetTexture(_mainTex, _texture);
     _updateTiling();
     _applyPropertyBlock();
 }
@@ -91,7 +91,7 @@ void ImageDisplay::_updateTiling() {
             // The helper's offsets do not centre the crop: the part shown is centred from its scale.
             const Vec2 scale{1 / tiling.TilingRatioX, tiling.TilingRatioY};
             const Vec2 offset = (Vec2(1) - scale) * 0.5f;
-            _materialPropertyBlock.SetVector(kMainTexSt, {scale, offset});
+            _materialPropertyBlock.SetVector(MainTexSt, {scale, offset});
         }
     }
     _applyPropertyBlock();
@@ -100,7 +100,7 @@ void ImageDisplay::_updateTiling() {
 void ImageDisplay::_clearTexture() {
     _shown.Release();
     if (!meshRenderer) return;
-    _materialPropertyBlock.SetTexture(kMainTex, Texture::Black());
+    _materialPropertyBlock.SetTexture(_mainTex, Texture::Black());
     _applyPropertyBlock();
     _texture = nullptr;
     if (_originalScale) meshRenderer->GetNode().SetLocalScale(*_originalScale);

@@ -16,7 +16,8 @@ class TempMediaDisplayLoadTextureTask;
 class ImageDisplay : public scene::Component, public IDisplay {
 public:
     static constexpr int kMaxResolution = 2048;
-    static constexpr std::string_view kMainTex = "_MainTex", kMainTexSt = "MainTex_ST";
+    /// The picture, and the part of it that a cropped picture shows: its scale, then its offset.
+    static constexpr std::string_view _mainTex = "_MainTex", MainTexSt = "MainTex_ST";
 
     /// Shared by all image displays; made at first need, after each `DisposeTaskQueue`.
     static core::QvxTaskQueue& TaskQueue();

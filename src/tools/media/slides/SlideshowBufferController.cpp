@@ -118,7 +118,7 @@ void SlideshowBufferController::Reset() {
     }
 }
 
-void SlideshowBufferController::SetAutoAdvance(bool on) {
+void SlideshowBufferController::AutoAdvance(bool on) {
     autoAdvance = on;
     Log::Info("Automatisches Fortschreiten wurde {}", on ? "aktiviert" : "deaktiviert");
 }

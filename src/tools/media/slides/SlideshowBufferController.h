@@ -58,7 +58,7 @@ public:
     void Reset();
 
     /// Sets `autoAdvance`, and says so.
-    void SetAutoAdvance(bool on);
+    void AutoAdvance(bool on);
 
     int CurrentImageIndex() const { return _currentImageIndex; }
     int ImageCount() const { return int(images.size()); }

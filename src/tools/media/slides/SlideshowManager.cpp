@@ -27,6 +27,15 @@ std::string RoomUrl() {
     return url.Is(Value::Kind::Text) ? url.AsText() : std::string();
 }
 
+/// The address with media switched off, once: as the first parameter of its query, or after the others.
+std::string WithoutMedia(const std::string& url) {
+    const size_t fragment = std::min(url.find('#'), url.size());
+    const std::string_view address = std::string_view(url).substr(0, fragment);
+    const size_t query = address.find('?');
+    if (query != std::string::npos && address.find("allowMedia=", query) != std::string::npos) return url;
+    return std::string(address) + (query == std::string::npos ? "?" : "&") + "allowMedia=0" + url.substr(fragment);
+}
+
 canvas::PointerTrigger* TriggerOf(const Ref<scene::Node>& button, bool make) {
     if (!button) return nullptr;
     if (Ref<canvas::PointerTrigger> trigger = button->Get<canvas::PointerTrigger>()) return &*trigger;
@@ -174,8 +183,9 @@ Task<> SlideshowManager::_loadUrl(std::string url) {
     }
     browser::IWebPage& page = *_webView->MainWebView();
     if (url == _webView->DefaultUrl()) co_return page.Load(url);
-    if (!page.Address().empty() && page.Address() == url) co_return;
-    page.Load(url + "&allowMedia=0");
+    const std::string withoutMedia = WithoutMedia(url);
+    if (!page.Address().empty() && (page.Address() == url || page.Address() == withoutMedia)) co_return;
+    page.Load(withoutMedia);
 }
 
 void SlideshowManager::_toggleButton(bool active) {

@@ -95,19 +95,24 @@ TEST(Slideshows, AreFollowedByEveryoneAndOpenOnlyWebPagesFromTheRoom) {
 
     canvas::Send(mine.SlideshowButton(), canvas::PointerAction::Down);
     sim.Run(1s);
-    EXPECT_EQ(mine.page->Address(), overview + "&allowMedia=0");
+    EXPECT_EQ(mine.page->Address(), overview + "?allowMedia=0");
     EXPECT_EQ(mine.tint, SlideshowManager::kColorActive);
     sim.Run(7s);
-    EXPECT_EQ(theirs.page->Address(), overview + "&allowMedia=0") << "after the 6 s of a start from the room";
+    EXPECT_EQ(theirs.page->Address(), overview + "?allowMedia=0") << "after the 6 s of a start from the room";
     EXPECT_EQ(theirs.tint, SlideshowManager::kColorActive);
 
-    // Whoever clicks through the slides leads.
-    user.Use();
-    canvas::Send(theirs.MainWebViewPrefab(), canvas::PointerAction::Click);
-    const std::string page = api::ApiV2::GetSlideShowUrl("studio") + "/2?slide=3";
-    theirs.page->Follow(page);
-    sim.Run(1s);
-    EXPECT_EQ(mine.page->loads.back(), page + "&allowMedia=0");
+    // Whoever clicks through the slides leads; an address that has media switched off already keeps it so.
+    const std::string slides = api::ApiV2::GetSlideShowUrl("studio") + "/2";
+    for (const auto& [followed, loaded] :
+         {std::pair{slides + "?slide=3#top", slides + "?slide=3&allowMedia=0#top"},
+          std::pair{slides + "?allowMedia=0&slide=4", slides + "?allowMedia=0&slide=4"}}) {
+        user.Use();
+        canvas::Send(theirs.MainWebViewPrefab(), canvas::PointerAction::Click);
+        theirs.page->Follow(followed);
+        sim.Run(1s);
+        EXPECT_EQ(mine.page->loads.back(), loaded);
+    }
+    EXPECT_EQ(theirs.page->loads.size(), 1u) << "What it shows already is not loaded again";
 
     // Nor files nor scripts, whoever writes them.
     const size_t loads = mine.page->loads.size();
@@ -129,6 +134,18 @@ TEST(Slideshows, AreFollowedByEveryoneAndOpenOnlyWebPagesFromTheRoom) {
         EXPECT_EQ(panel->tint, kWhite);
     }
     EXPECT_FALSE(user.Find<SlideshowManager>()->IsOn());
+
+    // The room's saved slideshow, which the master alone puts back.
+    for (Client* client : {&user, &host}) {
+        client->Use();
+        auto& config = session::SessionManager::Current().ToolConfig;
+        if (!config) config.emplace();
+        config->browserConfig = {true, slides};
+        client->Find<SlideshowManager>()->Init();
+    }
+    sim.Run(7s);
+    EXPECT_EQ(theirs.page->Address(), slides + "?allowMedia=0");
+    EXPECT_EQ(std::ranges::count(theirs.page->loads, slides + "?allowMedia=0"), 1);
 }
 
 }  // namespace
