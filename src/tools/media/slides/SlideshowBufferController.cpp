@@ -211,6 +211,9 @@ void SlideshowBufferController::_startTransition(float direction) {
 SlideshowBufferController& AddSlideRenderer(scene::Node& parent, Vec2 size) {
     scene::Node& node = parent.AddChild("Slides");
     auto material = graphics::Material::Create(kSlidesShader);
+    // Dark, as a screen is, until it has slides.
+    for (std::string_view image : {kPreviousImage, kCurrentImage, kNextImage})
+        material->SetTexture(image, Texture::Black());
     graphics::AddMesh(node, graphics::shapes::Quad(size), material).castsShadows = false;
     return node.Add<SlideshowBufferController>();
 }
