@@ -13,6 +13,7 @@
 #include "app/lobby/pin_pad/PinInput.h"
 #include "app/room_flow/portal/ToolPortal.h"
 #include "foundation/api/IConnectivity.h"
+#include "foundation/model/config/AppConfig.h"
 #include "foundation/model/config/BuildVersion.h"
 #include "foundation/model/wire/Vocabulary.h"
 #include "foundation/session/LocationLoading.h"
@@ -923,6 +924,27 @@ TEST(Login, ADemoTileNeedsNoAccountAndStoresNoLogin) {
     sim.AwaitRoom(user);
     sim.Arrive("stranger");
     EXPECT_FALSE(LoginState::IsLoggedIn());
+}
+
+TEST(Login, ADemoTileThatStandsAloneEntersTheWorkspaceOfTheAppsBranch) {
+    Simulation sim;
+    Client& user = sim.LogIn("host");
+    const std::string expected = user.Ask([] {
+        scene::Node& node = scene::FindFirst<LobbyManager>()->GetNode().AddChild("StandAlone", {0, 1.4f, 2.4f});
+        auto& tile = node.Add<WorkspaceTrial>();
+        tile.experimentalWorkspaceId = "try-presenting";
+        tile.stagingWorkspaceId = tile.devWorkspaceId = "try-building";
+        tile.publicWorkspaceId = "try-together";
+        using enum model::DevelopmentBranchEnum;
+        const auto branch = model::AppConfig::DevelopmentBranch();
+        return branch == Production ? "Try It Together" : branch == Experimental ? "Try Presenting" : "Try Building";
+    });
+    user.StandBefore(user.At("StandAlone"), 0.7f);
+    EXPECT_TRUE(SoonShows(sim, user, expected));
+    user.Poke("StandAlone");
+    sim.AwaitRoom(user);
+    // A logged-in user goes in as they are, without the demo's login.
+    EXPECT_FALSE(user.Ask([] { return LoginState::Current().IsTrialWorkspace; }));
 }
 
 TEST(Login, ADemoTileThatFailsToLoadLogsOutOnlyItsOwnLogin) {
