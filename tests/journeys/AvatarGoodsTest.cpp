@@ -61,9 +61,13 @@ TEST(AvatarGoods, TheLoginPublishesTheStoredLookFetchedWithItsToken) {
     EXPECT_EQ(calls[0], "GET /avatar/presets");
     EXPECT_NE(std::ranges::find(calls, "GET /avatar/current"), calls.end());
     EXPECT_NE(std::ranges::find(calls, "GET /lists/user/inventory"), calls.end());
-    for (const net::Request& request : host.Requests("http://atrium.test/avatar"))
+    // The presets are fetched before the login too, and the server gives them to anyone; the rest needs the token.
+    for (const net::Request& request : host.Requests("http://atrium.test/avatar")) {
+        if (request.url.find("/avatar/presets") != std::string::npos) continue;
         EXPECT_TRUE(request.headers.Get("Authorization").starts_with("Bearer ") &&
-                    request.headers.Get("Authorization").size() > 10);
+                    request.headers.Get("Authorization").size() > 10)
+            << request.url;
+    }
     EXPECT_EQ(host.Ask([] { return Inventory::GetItems()->size(); }), 3u);
 }
 
