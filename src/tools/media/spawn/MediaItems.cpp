@@ -60,13 +60,14 @@ void BuildMediaNodeSpawnItem(Node& root) {
     // The quad takes the picture's proportions, and its collider with it.
     auto& quad = theme::AddPicture(root, "Quad", {1, 1});
     quad.receivesShadows = false;
-    physics::AddBoxCollider(quad.GetNode(), {1, 1, 0.1f});
+    physics::AddBoxCollider(quad.GetNode(), {1, 1, 0.03f});
+    auto& display = root.Add<TempMediaDisplay>();
+    // Square until the picture comes, at the size by which the first resolution is chosen.
+    quad.GetNode().SetLocalScale({display.blockSize, display.blockSize, 1});
     auto& loading = theme::AddLabel(root, "Loading", "", {0, 0, -0.004f},
                                     {.size = theme::kCaptionSize, .color = theme::kMutedText});
-    root.Add<TempMediaDisplay>([&](TempMediaDisplay& display) {
-        display.quad = quad;
-        display.loadingIndicator = loading;
-    });
+    display.quad = quad;
+    display.loadingIndicator = loading;
 
     Node& holder = root.AddChild("MenuHolder", {-0.1f, 0.1f, -0.01f});
     auto& item = root.Add<MediaNodeSpawnItem>([&](MediaNodeSpawnItem& spawned) {
