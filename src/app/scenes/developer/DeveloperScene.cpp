@@ -7,6 +7,7 @@
 #include "app/scenes/developer/InteractionExhibit.h"
 #include "app/scenes/developer/LobbyExhibit.h"
 #include "app/scenes/developer/MediaExhibits.h"
+#include "app/scenes/developer/MediaListExhibit.h"
 #include "app/scenes/developer/RenderingExhibits.h"
 #include "app/scenes/developer/SharingExhibit.h"
 #include "app/scenes/developer/TrackingExhibit.h"
@@ -38,17 +39,18 @@ struct Exhibit {
 
 /// From left to right. The hall grows with the list.
 constexpr Exhibit kExhibits[] = {
-    {"Carousel", BuildCarouselExhibit}, {"Discovery", BuildDiscoveryExhibit},
-    {"Pages", BuildPagesExhibit},       {"Trigger", BuildTriggerExhibit},
-    {"Switches", BuildSwitchesExhibit}, {"Culling", BuildCullingExhibit},
-    {"Light", BuildLightExhibit},       {"Surfaces", BuildSurfacesExhibit},
-    {"States", BuildStatesExhibit},     {"Sharing", BuildSharingExhibit},
-    {"Pointing", BuildPointingExhibit}, {"Hands", BuildHandsExhibit},
-    {"Parts", BuildPartsExhibit},       {"Core", BuildCorePartsExhibit},
-    {"Bundles", BuildBundleExhibit},    {"Older avatar", BuildOlderAvatarExhibit},
-    {"Tracking", BuildTrackingExhibit}, {"Screens", BuildScreensExhibit},
-    {"Notes", BuildNotesExhibit},       {"Demo tile", BuildDemoTileExhibit},
-    {"Pictures", BuildPicturesExhibit}, {"Slides", BuildSlidesExhibit},
+    {"Carousel", BuildCarouselExhibit},    {"Discovery", BuildDiscoveryExhibit},
+    {"Pages", BuildPagesExhibit},          {"Trigger", BuildTriggerExhibit},
+    {"Switches", BuildSwitchesExhibit},    {"Culling", BuildCullingExhibit},
+    {"Light", BuildLightExhibit},          {"Surfaces", BuildSurfacesExhibit},
+    {"States", BuildStatesExhibit},        {"Sharing", BuildSharingExhibit},
+    {"Pointing", BuildPointingExhibit},    {"Hands", BuildHandsExhibit},
+    {"Parts", BuildPartsExhibit},          {"Core", BuildCorePartsExhibit},
+    {"Bundles", BuildBundleExhibit},       {"Older avatar", BuildOlderAvatarExhibit},
+    {"Tracking", BuildTrackingExhibit},    {"Screens", BuildScreensExhibit},
+    {"Notes", BuildNotesExhibit},          {"Demo tile", BuildDemoTileExhibit},
+    {"Pictures", BuildPicturesExhibit},    {"Slides", BuildSlidesExhibit},
+    {"Media list", BuildMediaListExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;

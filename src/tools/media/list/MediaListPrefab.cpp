@@ -12,6 +12,7 @@
 #include "tools/media/list/CoverflowSpawner.h"
 #include "tools/media/list/MediaList.h"
 #include "tools/media/list/MediaListLoader.h"
+#include "tools/media/list/MediaListTestComponents.h"
 #include "tools/media/list/MediaNodeElement.h"
 #include "tools/media/list/MediaNodeElementHighlighter.h"
 #include "world/interaction/grab/GrabbableObject.h"
@@ -150,6 +151,8 @@ void RegisterMediaList() {
     RegisterComponent<MediaNodeElementHighlightButton>("MediaNodeElementHighlightButton");
     RegisterComponent<CoverflowSpawner>("CoverflowSpawner");
     RegisterComponent<FlowListUiOVRCloseButton>("FlowListUiOVRCloseButton");
+    RegisterComponent<MediaListTestUiButton>("MediaListTestUiButton");
+    RegisterComponent<TempMediaListDisplayTest>("TempMediaListDisplayTest");
     scene::RegisterTemplate(kMediaListTemplate, BuildMediaList);
     scene::RegisterTemplate(kMediaListTileTemplate, BuildTile);
     scene::RegisterTemplate(kMediaListHighlighterTemplate, BuildHighlighter);

@@ -4,10 +4,14 @@
 
 #include "foundation/core/flow_list/FlowList.h"
 #include "platform/graphics/Texture.h"
+#include "platform/graphics/theme/Theme.h"
+#include "platform/physics/Colliders.h"
 #include "platform/scene/ParentConstraint.h"
 #include "platform/scene/Resources.h"
 #include "tools/media/list/MediaListPrefab.h"
+#include "tools/media/list/MediaListTestComponents.h"
 #include "tools/media/list/MediaNodeElementHighlighter.h"
+#include "tools/media/pictures/TempMediaDisplay.h"
 #include "tools/media/tests/AtTheMediaList.h"
 
 namespace atrium::test {
@@ -223,6 +227,43 @@ TEST(MediaList, ATouchedTileOffersTheScreenAndItsButtonPutsTheNodeThere) {
     host.MoveFingertipTo(button.Position());
     host.Wait(0.6f);
     EXPECT_EQ(screen->shown.size(), 1u);
+}
+
+TEST(MediaList, ItsTestPadOpensItAndAPictureQuadTakesWhatItsButtonShows) {
+    Simulation sim;
+    Client& host = JoinStudio(sim, "host");
+    const Ref<CoverflowSpawner> spawner = AddStand(host, {0, 1, -1.5f});
+    const Ref<media::TempMediaDisplay> quad = host.Ask([&] {
+        Node& shown = Node::Create("Shown");
+        shown.SetPosition({0.8f, 1.2f, -1.5f});
+        auto& display = shown.Add<media::TempMediaDisplay>([&](media::TempMediaDisplay& each) {
+            each.quad = graphics::theme::AddPicture(shown, "Quad", {1, 1});
+            each.quad->GetNode().SetLocalScale({0.2f, 0.2f, 1});
+        });
+        shown.Add<media::TempMediaListDisplayTest>().tempMediaDisplay = display;
+        Node& pad = Node::Create("TestPad");
+        pad.SetPosition({-0.6f, 1.1f, -1.5f});
+        physics::AddBoxCollider(pad, {0.1f, 0.1f, 0.04f}).SetTrigger();
+        pad.Add<media::MediaListTestUiButton>().onClick.Add(&*spawner, [spawner, &display] {
+            spawner->ShowMediaList(Type::GenericStorageImages, Ref<media::ITempMediaDisplay>(display), "images");
+        });
+        return Ref<media::TempMediaDisplay>(display);
+    });
+    host.Step();
+    EXPECT_EQ(TheList(host)->AttachedDisplay(), quad.As<media::ITempMediaDisplay>()) << "attached before its start";
+
+    host.StandBefore(host.At("TestPad"), 0.4f);
+    host.Poke("TestPad");
+    EXPECT_TRUE(spawner->IsMediaListAttached());
+    ASSERT_TRUE(sim.RunUntil([&] { return HasThumbnails(host); }, 10s));
+    const Ref<MediaNodeElement> tile = ShownTiles(host).at(1);
+    host.StandBefore(tile->GetNode(), 0.45f);
+    host.MoveFingertipTo(tile->GetNode().Position());
+    host.Wait(0.2f);
+    host.MoveFingertipTo(TheList(host)->Highlighter()->imageNodeMenu->Find("ShowOnDisplay")->Position());
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(quad->Texture()); }, 10s));
+    EXPECT_EQ(quad->MediaNode(), tile->MediaNode());
+    EXPECT_NEAR(std::max(quad->QuadScale().x, quad->QuadScale().y), 0.2f, 1e-5f);
 }
 
 TEST(CoverflowSpawner, HandsTheOneListFromToolToTool) {
