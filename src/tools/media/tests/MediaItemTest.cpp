@@ -14,6 +14,7 @@
 #include "tools/media/tests/AtTheMediaList.h"
 #include "world/room/parenting/VRParentContainer.h"
 #include "world/tooling/ToolManager.h"
+#include "world/tooling/save/SessionStore.h"
 
 namespace atrium::test {
 namespace {
@@ -178,6 +179,36 @@ TEST(MediaItem, ADeletedPictureGoesForEverybodyWithTheThingsThatHangOnIt) {
                user.FindAll<MediaNodeSpawnItem>(scene::Search::All).empty();
     }));
     EXPECT_EQ(host.Ask(media::MediaNodeManager::MediaNodeCount), 0);
+}
+
+TEST(MediaItem, APictureThatHangsOnAnotherComesBackOnItInTheNextSession) {
+    Simulation sim;
+    Client* host = &JoinStudio(sim, "host");
+    const std::string uid = WorkspaceImages(sim, *host).MediaNodes.at(0)->Uid;
+    const Ref<MediaNodeSpawnItem> board = Spawn(sim, *host, {1, Value(), 2, uid});
+    const Ref<MediaNodeSpawnItem> pinned = Spawn(sim, *host, {1, Value(), 0.5, uid}, {0.55f, 1.3f, -1.52f});
+    pinned->Require<room::VRParentContainer>()->AddParent(board->GetNode());
+    sim.Run(1s);
+    ASSERT_EQ(pinned->GetNode().Parent(), &board->GetNode());
+    const Pose local = pinned->GetNode().LocalPose();
+    EXPECT_GT(host->Find<tooling::SessionStore>()->SaveSessionData(true), 0);
+    sim.Run(0.5s);
+    relay::Client::Current().LeaveRoom(false);
+    sim.Run(0.5s);
+
+    host = &JoinStudio(sim, "host");
+    ASSERT_TRUE(sim.RunUntil([&] { return host->FindAll<MediaNodeSpawnItem>().size() == 2; }));
+    ASSERT_TRUE(sim.RunUntil([&] {
+        return std::ranges::any_of(host->FindAll<MediaNodeSpawnItem>(), [](const auto& item) {
+            return item->GetNode().Parent() && item->GetNode().Parent()->template Get<MediaNodeSpawnItem>();
+        });
+    }));
+    for (const auto& item : host->FindAll<MediaNodeSpawnItem>()) {
+        if (!item->GetNode().Parent()) continue;
+        EXPECT_LT(Distance(item->GetNode().LocalPosition(), local.position), 1e-3f);
+        EXPECT_NEAR(item->GetNode().LossyScale().x, 0.5f, 1e-3f);
+        EXPECT_EQ(item->mediaNodeUid, uid);
+    }
 }
 
 }  // namespace
