@@ -178,6 +178,9 @@ void Developer(Album& album) {
     face("Notes", 1.2f);
     user.Wait(1);
     shoot("notes");
+
+    face("Media list", 1.3f);
+    shoot("media-list");
 }
 
 }  // namespace atrium::tour

@@ -18,7 +18,7 @@ void BuildMediaListExhibit(Node& stand) {
     Node& panel = AddExhibitPanel(stand, "Media list", kPanel);
     AddExhibitText(panel, "About",
                    "In a workspace the pad opens its pictures above. A tile's button puts its picture on the quad.",
-                   {1.1f, 0.2f}, {-kPanel.x / 2 + 0.04f, 0.12f});
+                   {0.9f, 0.14f}, {-0.5f, -0.02f});
 
     // The quad to show on, as a spawned picture has it.
     Node& shown = panel.AddChild("Shown", {0.7f, 0, -0.01f});
@@ -30,7 +30,7 @@ void BuildMediaListExhibit(Node& stand) {
 
     media::CoverflowSpawner& spawner = media::AddCoverflowSpawner(panel);
     spawner.upOffset = 0.55f;
-    Node& pad = panel.AddChild("Open", {0.1f, -0.05f, -0.01f});
+    Node& pad = panel.AddChild("Open", {0.2f, -0.05f, -0.01f});
     theme::AddButton(pad, "Cap", {.label = "Pictures", .icon = "image", .size = {0.22f, 0.08f}, .color = theme::kTeal});
     physics::AddBoxCollider(pad, {0.22f, 0.08f, 0.04f}).SetTrigger();
     pad.Add<media::MediaListTestUiButton>(
