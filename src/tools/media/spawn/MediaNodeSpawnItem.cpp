@@ -43,6 +43,13 @@ std::shared_ptr<MediaNode> ReadNode(int type, const std::string& json) {
     return nullptr;
 }
 
+/// A number of the configuration within bounds; a peer may send any.
+std::optional<double> NumberAt(const Value::Array& config, size_t index, double lowest, double highest) {
+    if (config.size() <= index || !config[index].IsNumber()) return std::nullopt;
+    const double number = config[index].ToDouble();
+    return number >= lowest && number <= highest ? std::optional(number) : std::nullopt;
+}
+
 /// The file's bare name, which is the uid of a file in the storage.
 std::string BareName(const std::string& path) {
     std::string name = path.substr(path.find_last_of("/\\") + 1);
@@ -98,11 +105,10 @@ void MediaNodeSpawnItem::ParseInstantiationData(const Value::Array& data) {
 }
 
 void MediaNodeSpawnItem::SetConfig(const Value::Array& config) {
-    typeIndex = !config.empty() && config[0].IsNumber() ? int(config[0].ToDouble()) : 0;
-    if (config.size() > 2 && config[2].IsNumber() && config[2].ToDouble() > 0) {
-        const float scale = float(config[2].ToDouble());
-        if (std::isfinite(scale) && scale > 0) GetNode().SetLocalScale(Vec3(scale));
-    }
+    typeIndex = int(NumberAt(config, 0, 0, 1 << 16).value_or(0));
+    if (const std::optional<double> scale = NumberAt(config, 2, 0, std::numeric_limits<float>::max());
+        scale && float(*scale) > 0)
+        GetNode().SetLocalScale(Vec3(float(*scale)));
     mediaNodeUid = config.size() > 3 && config[3].Is(Value::Kind::Text) ? config[3].AsText() : "";
     std::shared_ptr<MediaNode> fromJson;
     if (mediaNodeUid.empty()) {

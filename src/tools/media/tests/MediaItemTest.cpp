@@ -105,6 +105,13 @@ TEST(MediaItem, FindsItsNodeByUidByFileNameOrKeepsTheOneItCameWith) {
         if (each.showsKnown) EXPECT_EQ(shown->FileName, known.FileName) << "the current record: " << each.what;
         item->GetNode().Destroy();
     }
+    // Numbers out of all bounds are no type and no scale.
+    const Ref<MediaNodeSpawnItem> wild = Spawn(sim, host, {1e300, Value(), 1e300, uid});
+    ASSERT_TRUE(wild);
+    EXPECT_EQ(wild->GetConfig().At(0), Value(0));
+    EXPECT_EQ(wild->GetConfig().At(2).ToDouble(), 1);
+    wild->GetNode().Destroy();
+
     // Without a node the item shows that it has none.
     const Ref<MediaNodeSpawnItem> lost = Spawn(sim, host, {1, Value(), 1, "00000000000000000000000000000000000"});
     sim.Run(1s);
