@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "foundation/model/media/MediaNode.h"
-#include "tools/display/players/DisplayLoadingIndicator.h"
+#include "tools/display/loading/DisplayLoadingIndicator.h"
 #include "tools/display/players/VideoAdapter.h"
 #include "tools/display/players/WebPlayer.h"
 

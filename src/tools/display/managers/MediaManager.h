@@ -2,7 +2,7 @@
 
 #include "foundation/model/media/MediaEnums.h"
 #include "platform/scene/Component.h"
-#include "tools/display/players/LoadContext.h"
+#include "tools/display/loading/LoadContext.h"
 #include "tools/display/players/MediaPlayers.h"
 
 namespace atrium::graphics {

@@ -2,9 +2,9 @@
 
 #include "platform/scene/Scenes.h"
 #include "tests/stage/Stage.h"
+#include "tools/display/loading/DisplayLoadingIndicator.h"
 #include "tools/display/managers/MediaManager.h"
 #include "tools/display/managers/PlaybackManager.h"
-#include "tools/display/players/DisplayLoadingIndicator.h"
 #include "tools/display/tests/StandInPlayers.h"
 
 namespace atrium::display {

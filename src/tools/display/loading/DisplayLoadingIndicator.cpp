@@ -1,4 +1,4 @@
-#include "tools/display/players/DisplayLoadingIndicator.h"
+#include "tools/display/loading/DisplayLoadingIndicator.h"
 
 namespace atrium::display {
 
