@@ -5,6 +5,7 @@
 #include "app/scenes/Launch.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/base/Text.h"
+#include "platform/browser/StandIn.h"
 #include "platform/graphics/Rendering.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/video/StandIn.h"
@@ -22,6 +23,11 @@ ClientApp::ClientApp(VirtualNetwork& network, const std::string& profile, AppOpt
         Provide<video::IVideoDecoders>(video::MakeSystemDecoders());
     } else {
         Provide<video::IVideoDecoders>(std::make_shared<video::StandInDecoders>());
+    }
+    if (options.realBrowser) {
+        Provide<browser::IBrowser>(browser::MakeSystemBrowser());
+    } else {
+        Provide<browser::IBrowser>(std::make_shared<browser::StandInBrowser>());
     }
     if (options.prepare) options.prepare();
 }

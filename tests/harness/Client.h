@@ -25,6 +25,9 @@ struct ClientOptions {
     /// Decodes videos for real, for a journey that looks at what they show. Otherwise `video::StandInDecoders` open
     /// them: the same frames and times from reading their index alone.
     bool realVideos = false;
+    /// Draws pages in the system's browser, for a journey that looks at what a real one shows. Otherwise
+    /// `browser::StandInBrowser` fetches them from the simulation's servers and draws what our own pages hold.
+    bool realBrowser = false;
     /// Runs in the new app before anything of Atrium's: the place to provide another headset or a microphone.
     std::function<void()> prepare;
     /// Parts of the exceptions that it may log without failing the test; "" allows all.

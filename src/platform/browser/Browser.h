@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Event.h"
 #include "platform/base/Task.h"
@@ -36,6 +37,13 @@ struct KeyEvent {
     bool control = false;
 };
 
+// Our own pages (the keyboard, a control bar, the demo site) need no scripts of their own for the little that they
+// do with the host: every page understands these attributes, the stand-in's too.
+//   data-post="text"            a click on the element, unless it is disabled, posts the text (`OnMessage`);
+//   data-value="TYPE:key"       a message of the host (`PostMessage`) {"type": "TYPE", "key": ...} sets its value;
+//   data-enabled="TYPE:key"     such a message enables it when that entry is true, and disables it otherwise;
+//   autofocus                   it takes the focus when the page has loaded, and again with each message of the host.
+
 /// One page. Its calls are for the main thread and never wait; news comes by its events in a later frame.
 class IWebPage {
 public:
@@ -46,6 +54,7 @@ public:
     /// A page of its own, as if it came from `baseAddress`.
     virtual void LoadHtml(std::string html, std::string baseAddress = "about:blank") = 0;
     virtual void Reload() = 0;
+    virtual void StopLoading() = 0;
     virtual void GoBack() = 0;
     virtual void GoForward() = 0;
     virtual Task<bool> CanGoBack() = 0;
@@ -57,6 +66,8 @@ public:
     virtual Task<Value> RunScript(std::string script) = 0;
     /// Runs at the start of every page that loads from now on.
     virtual void AddScriptForEachLoad(std::string script) = 0;
+    /// The page's `window` hears it as a "message" event whose `data` is the text.
+    virtual void PostMessage(std::string text) = 0;
 
     /// In pixels. Frames come at that size.
     virtual void Resize(int width, int height) = 0;
@@ -98,7 +109,12 @@ public:
     /// Cookies and local storage; without, every page starts afresh.
     virtual void SetStorageEnabled(bool enabled) = 0;
     virtual void SetIgnoreCertificateErrors(bool ignore) = 0;
-    /// Cookies, storage and caches of every page.
+    /// Sent with every request to the origin of `address` (its scheme, host and port) and to no other, such as the
+    /// login for the back end's own pages; none removes them. They are kept in memory only.
+    virtual void SetHeaders(std::string address, std::vector<std::pair<std::string, std::string>> headers) = 0;
+    /// Lets a developer's tools look into the pages, on this machine only, from the next start of the browser.
+    virtual void SetRemoteDebugging(bool enabled) = 0;
+    /// Cookies, storage and caches of every page, and the headers set for origins.
     virtual Task<> ClearAllData() = 0;
 };
 

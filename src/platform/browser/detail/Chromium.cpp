@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "platform/base/App.h"
 #include "platform/base/Jobs.h"
@@ -16,6 +17,7 @@
 #include "platform/browser/Browser.h"
 #include "platform/browser/detail/DevToolsPipe.h"
 #include "platform/graphics/Texture.h"
+#include "platform/net/Url.h"
 
 namespace atrium::browser {
 
@@ -32,6 +34,44 @@ Task<Value> AwaitReply(std::shared_ptr<Reply> reply) {
     co_await Until([reply] { return reply->isDone; });
     co_return reply->result;
 }
+
+/// Every page's side of the host's bridge: `atrium.postMessage`, and the attributes that our own pages use instead of
+/// scripts (`Browser.h`).
+constexpr const char* kBridgeScript = R"js((() => {
+window.atrium = { postMessage: (text) => __atriumPost(String(text)) };
+// A page of the host's own is written into the blank one, which forgets the listeners: they come again then, once.
+const old = window.__atriumBridge;
+if (old) {
+  document.removeEventListener('click', old.click, true);
+  window.removeEventListener('message', old.message);
+}
+const click = (event) => {
+  const element = event.target instanceof Element ? event.target.closest('[data-post]') : null;
+  if (element && !element.disabled) atrium.postMessage(element.dataset.post);
+};
+const message = (event) => {
+  if (typeof event.data !== 'string') return;
+  let message;
+  try { message = JSON.parse(event.data); } catch (error) { return; }
+  if (!message || typeof message !== 'object') return;
+  const entry = (element, name) => {
+    const [type, key] = (element.dataset[name] || '').split(':');
+    return message.type === type && key in message ? { value: message[key] } : null;
+  };
+  for (const element of document.querySelectorAll('[data-value]')) {
+    const found = entry(element, 'value');
+    if (found) element.value = found.value == null ? '' : String(found.value);
+  }
+  for (const element of document.querySelectorAll('[data-enabled]')) {
+    const found = entry(element, 'enabled');
+    if (found) element.disabled = !(found.value === true || found.value === 'true');
+  }
+  document.querySelector('[autofocus]')?.focus();
+};
+document.addEventListener('click', click, true);
+window.addEventListener('message', message);
+window.__atriumBridge = { click, message };
+})();)js";
 
 /// The codes that keys without text need, so that the page sees them as a keyboard's.
 int KeyCodeOf(std::string_view key) {
@@ -55,6 +95,7 @@ public:
     void Load(std::string address) override;
     void LoadHtml(std::string html, std::string baseAddress) override;
     void Reload() override { _send("Page.reload", Value::Map{}); }
+    void StopLoading() override { _send("Page.stopLoading", Value::Map{}); }
     void GoBack() override { _goInHistory(-1); }
     void GoForward() override { _goInHistory(1); }
     Task<bool> CanGoBack() override { return _canGo(-1); }
@@ -63,6 +104,7 @@ public:
 
     Task<Value> RunScript(std::string script) override;
     void AddScriptForEachLoad(std::string script) override;
+    void PostMessage(std::string text) override;
 
     void Resize(int width, int height) override;
     int Width() const override { return _width; }
@@ -80,6 +122,8 @@ public:
     void Attach();
     void Receive(const std::string& method, const Value& parameters);
     void Lose();
+    /// Requests wait for the host's headers while any origin has some.
+    void InterceptRequests(bool intercept);
     void Orphan() {
         Lose();
         _browser = nullptr;
@@ -97,6 +141,8 @@ private:
     Task<bool> _canGo(int step);
     Task<> _navigate(std::string address);
     Task<> _setContent(std::string html);
+    Task<> _post(std::string text);
+    void _continueRequest(const Value& parameters);
 
     /// Null once the browser has gone.
     Chromium* _browser;
@@ -106,6 +152,8 @@ private:
     std::string _session;
     std::string _frameId;
     std::string _address = "about:blank";
+    /// Pages of the host's own that are being written: scripts and messages wait for them.
+    int _settingContent = 0;
     /// What to do once attached, and again after a restart: state first, then the last page.
     std::vector<std::pair<std::string, Value>> _queued;
     std::vector<std::string> _scriptsForEachLoad;
@@ -158,6 +206,17 @@ public:
         }
     }
     void SetStorageEnabled(bool enabled) override { _storageEnabled = enabled; }
+    void SetHeaders(std::string address, std::vector<std::pair<std::string, std::string>> headers) override {
+        std::optional<net::Url> url = net::Url::Parse(address);
+        if (!url) return Log::Warning("Headers were not set: the address has no origin");
+        if (headers.empty()) {
+            _headers.erase(url->Origin());
+        } else {
+            _headers[url->Origin()] = std::move(headers);
+        }
+        for (ChromiumPage* page : _pages) page->InterceptRequests(!_headers.empty());
+    }
+    void SetRemoteDebugging(bool enabled) override { _remoteDebugging = enabled; }
     void SetIgnoreCertificateErrors(bool ignore) override {
         _ignoreCertificateErrors = ignore;
         if (_pipe) Call("Security.setIgnoreCertificateErrors", Value::Map{{"ignore", ignore}});
@@ -182,6 +241,8 @@ public:
                                            "--mute-audio",
                                            "--hide-scrollbars",
                                            "about:blank"};
+        // On this machine only: the browser listens on the loopback address.
+        if (_remoteDebugging) arguments.insert(arguments.begin(), "--remote-debugging-port=9222");
         // Its sandbox cannot run as root; anyone else keeps it.
         if (geteuid() == 0) arguments.insert(arguments.begin(), "--no-sandbox");
         _pipe = detail::DevToolsPipe::Start(_program.empty() ? "chromium" : _program, arguments);
@@ -218,6 +279,18 @@ public:
 
     void Forget(ChromiumPage* page) { std::erase(_pages, page); }
     bool StorageEnabled() const { return _storageEnabled; }
+    bool HasHeaders() const { return !_headers.empty(); }
+    /// Those set for the address's origin.
+    const std::vector<std::pair<std::string, std::string>>* HeadersFor(std::string_view address) const {
+        std::optional<net::Url> url = net::Url::Parse(address);
+        auto found = url ? _headers.find(url->Origin()) : _headers.end();
+        return found == _headers.end() ? nullptr : &found->second;
+    }
+    /// Where pages have been, for clearing their storage.
+    void Visit(std::string_view address) {
+        if (std::optional<net::Url> url = net::Url::Parse(address))
+            _origins.insert(url->scheme + "://" + url->host + _portText(*url));
+    }
 
 private:
     void _receive(const std::string& text) {
@@ -244,8 +317,15 @@ private:
         }
     }
 
+    static std::string _portText(const net::Url& url) {
+        bool isOwn = (url.scheme == "http" && url.port == 80) || (url.scheme == "https" && url.port == 443);
+        return isOwn ? "" : fmt::format(":{}", url.port);
+    }
+
     std::string _program;
     std::unique_ptr<detail::DevToolsPipe> _pipe;
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> _headers;
+    std::set<std::string> _origins;
     std::map<int, std::shared_ptr<Reply>> _replies;
     std::vector<ChromiumPage*> _pages;
     std::string _userAgent;
@@ -253,6 +333,7 @@ private:
     bool _storageEnabled = true;
     bool _ignoreCertificateErrors = false;
     bool _hasToldMissing = false;
+    bool _remoteDebugging = false;
 };
 
 // The page.
@@ -294,13 +375,13 @@ Task<> ChromiumPage::_attach() {
     _send("Runtime.enable", Value::Map{});
     _send("Emulation.setFocusEmulationEnabled", Value::Map{{"enabled", true}});
     _send("Runtime.addBinding", Value::Map{{"name", "__atriumPost"}});
-    _send("Page.addScriptToEvaluateOnNewDocument",
-          Value::Map{{"source", "window.atrium = { postMessage: (text) => __atriumPost(String(text)) };"}});
+    _send("Page.addScriptToEvaluateOnNewDocument", Value::Map{{"source", kBridgeScript}});
     for (const std::string& script : _scriptsForEachLoad) {
         _send("Page.addScriptToEvaluateOnNewDocument", Value::Map{{"source", script}});
     }
     if (!_browser) co_return;
     _browser->ApplyUserAgent(*this);
+    if (_browser->HasHeaders()) InterceptRequests(true);
     Resize(_width, _height);
     SetTransparent(_isTransparent);
     Value tree = co_await _call("Page.getFrameTree", Value::Map{});
@@ -355,17 +436,37 @@ void ChromiumPage::LoadHtml(std::string html, std::string baseAddress) {
     if (!CanLoad(baseAddress)) baseAddress = "about:blank";
     if (baseAddress != "about:blank") html = "<base href=\"" + baseAddress + "\">" + html;
     _lastLoad.reset();
+    ++_settingContent;
     _setContent(std::move(html));
 }
 
 Task<> ChromiumPage::_setContent(std::string html) {
+    struct Done {
+        int& count;
+        ~Done() { --count; }
+    } done{_settingContent};
     co_await Until([this] { return !_frameId.empty(); });
     co_await _call("Page.navigate", Value::Map{{"url", "about:blank"}});
     co_await _call("Page.setDocumentContent", Value::Map{{"frameId", _frameId}, {"html", html}});
+    co_await _call("Runtime.evaluate", Value::Map{{"expression", kBridgeScript}});
+    for (const std::string& script : _scriptsForEachLoad) {
+        co_await _call("Runtime.evaluate", Value::Map{{"expression", script}});
+    }
+}
+
+void ChromiumPage::PostMessage(std::string text) {
+    _post(std::move(text));
+}
+
+Task<> ChromiumPage::_post(std::string text) {
+    co_await Until([this] { return _settingContent == 0; });
+    _send("Runtime.evaluate",
+          Value::Map{{"expression", fmt::format("window.dispatchEvent(new MessageEvent('message', {{data: {}}}))",
+                                                WriteJson(Value(std::move(text))))}});
 }
 
 Task<Value> ChromiumPage::RunScript(std::string script) {
-    co_await Until([this] { return !_session.empty() || _target.empty(); });
+    co_await Until([this] { return (!_session.empty() || _target.empty()) && _settingContent == 0; });
     Value answer =
         co_await _call("Runtime.evaluate",
                        Value::Map{{"expression", std::move(script)}, {"returnByValue", true}, {"awaitPromise", true}});
@@ -376,6 +477,35 @@ Task<Value> ChromiumPage::RunScript(std::string script) {
 void ChromiumPage::AddScriptForEachLoad(std::string script) {
     _scriptsForEachLoad.push_back(script);
     if (!_session.empty()) _send("Page.addScriptToEvaluateOnNewDocument", Value::Map{{"source", std::move(script)}});
+}
+
+void ChromiumPage::InterceptRequests(bool intercept) {
+    if (intercept) {
+        _send("Fetch.enable", Value::Map{{"patterns", Value::Array{Value::Map{{"urlPattern", "*"}}}}});
+    } else {
+        _send("Fetch.disable", Value::Map{});
+    }
+}
+
+void ChromiumPage::_continueRequest(const Value& parameters) {
+    Value::Map answer{{"requestId", parameters["requestId"]}};
+    const Value& request = parameters["request"];
+    const auto* headers =
+        _browser && request["url"].Is(Value::Kind::Text) ? _browser->HeadersFor(request["url"].AsText()) : nullptr;
+    if (headers) {
+        Value::Array lines;
+        if (request["headers"].Is(Value::Kind::Map)) {
+            for (const auto& [name, value] : request["headers"].AsMap()) {
+                bool isReplaced = std::ranges::any_of(
+                    *headers, [&](const auto& line) { return EqualsIgnoringCase(line.first, name); });
+                if (!isReplaced && value.Is(Value::Kind::Text))
+                    lines.push_back(Value::Map{{"name", name}, {"value", value}});
+            }
+        }
+        for (const auto& [name, value] : *headers) lines.push_back(Value::Map{{"name", name}, {"value", value}});
+        answer.Append("headers", Value(std::move(lines)));
+    }
+    _call("Fetch.continueRequest", Value(std::move(answer)));
 }
 
 void ChromiumPage::Resize(int width, int height) {
@@ -475,7 +605,10 @@ void ChromiumPage::Receive(const std::string& method, const Value& parameters) {
         if (frame["parentId"].Is(Value::Kind::Text) || !frame["url"].Is(Value::Kind::Text)) return;
         if (frame["id"].Is(Value::Kind::Text)) _frameId = frame["id"].AsText();
         _address = frame["url"].AsText();
+        if (_browser) _browser->Visit(_address);
         OnAddressChanged(_address);
+    } else if (method == "Fetch.requestPaused") {
+        _continueRequest(parameters);
     } else if (method == "Page.navigatedWithinDocument") {
         if (!parameters["url"].Is(Value::Kind::Text) || parameters["frameId"] != Value(_frameId)) return;
         _address = parameters["url"].AsText();
@@ -522,12 +655,20 @@ Task<> ChromiumPage::_showFrame(std::string data) {
 }
 
 Task<> Chromium::ClearAllData() {
+    _headers.clear();
+    for (ChromiumPage* page : _pages) page->InterceptRequests(false);
+    if (!_pipe) {
+        // Nothing holds the profile: it is made afresh at the next start.
+        std::error_code ignored;
+        std::filesystem::remove_all(App::Current().DataFolder() / "browser", ignored);
+        co_return;
+    }
     co_await Call("Storage.clearCookies", Value::Map{});
+    for (const std::string& origin : std::exchange(_origins, {})) {
+        co_await Call("Storage.clearDataForOrigin", Value::Map{{"origin", origin}, {"storageTypes", "all"}});
+    }
     for (ChromiumPage* page : _pages) {
-        if (!page->IsAttached()) continue;
-        co_await Call("Network.clearBrowserCache", Value::Map{}, page->Session());
-        co_await Call("Storage.clearDataForOrigin", Value::Map{{"origin", "*"}, {"storageTypes", "all"}},
-                      page->Session());
+        if (page->IsAttached()) co_await Call("Network.clearBrowserCache", Value::Map{}, page->Session());
     }
 }
 

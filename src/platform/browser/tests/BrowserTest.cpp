@@ -6,7 +6,9 @@
 
 #include "platform/base/Slot.h"
 #include "platform/browser/Browser.h"
+#include "platform/browser/StandIn.h"
 #include "platform/graphics/Texture.h"
+#include "platform/net/system/SystemPorts.h"
 #include "tests/stage/Stage.h"
 
 namespace atrium::browser {
@@ -14,24 +16,40 @@ namespace {
 
 using namespace test;
 
-const char* kPage = R"html(<html><body style="margin:0;background:#ff0000">
-<button id="b" style="position:absolute;left:0;top:0;width:200px;height:100px"
-  onclick="document.body.style.background='#0000ff'; atrium.postMessage('clicked')">press</button>
-<input id="i" style="position:absolute;left:0;top:150px;width:200px;height:40px">
-<a id="a" href="/second" style="position:absolute;left:0;top:250px">on</a></body></html>)html";
+const char* kPage = R"html(<!doctype html><html><head><title>First</title></head>
+<body style="margin:0;background:#ff0000">
+<button id="b" style="position:absolute;left:0;top:0;width:200px;height:40px" data-post="clicked">press</button>
+<a id="a" href="/second" style="position:absolute;left:0;top:50px;width:200px;height:40px">on</a>
+<a id="h" href="#below" style="position:absolute;left:0;top:100px;width:200px;height:40px">down</a>
+<form action="/search"><input id="i" name="q" style="position:absolute;left:0;top:150px;width:200px;height:40px">
+</form>
+<div id="below" style="position:absolute;left:0;top:1000px;width:100%;height:1000px;background:#00ff00"></div>
+</body></html>)html";
 
-/// A real browser over its pipe, with a site on loopback.
-class Pages : public testing::Test {
+const char* kBar = R"html(<body style="margin:0;background:#283237">
+<input id="url" autofocus data-value="SET_URL:url" style="position:absolute;left:0;top:0;width:300px;height:40px">
+<button id="back" disabled data-post='{"type":"GO_BACK"}' data-enabled="SET_BUTTONS:canGoBack"
+  style="position:absolute;left:0;top:50px;width:100px;height:40px">back</button></body>)html";
+
+/// The same site on loopback for both browsers: the system's, or the stand-in over the system's HTTP.
+class Pages : public testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        if (system("command -v chromium >/dev/null") != 0) GTEST_SKIP() << "no chromium here";
+        bool isSystem = GetParam() == "system";
+        if (isSystem && system("command -v chromium >/dev/null") != 0) GTEST_SKIP() << "no chromium here";
         site.Get("/first", [](const auto&, auto& out) { out.set_content(kPage, "text/html"); });
         site.Get("/second", [](const auto&, auto& out) {
-            out.set_content("<body onload=\"history.pushState({}, '', '/second#more')\">two</body>", "text/html");
+            out.set_content("<title>Second</title><body style='background:#0000ff'>two</body>", "text/html");
+        });
+        site.Get("/search", [](const auto& in, auto& out) {
+            out.set_content("<body style='background:#ffff00'>" + in.get_param_value("q") + "</body>", "text/html");
         });
         port = site.bind_to_any_port("127.0.0.1");
         server = std::jthread([this] { site.listen_after_bind(); });
-        Provide<IBrowser>(MakeSystemBrowser());
+        // A stop before the server listens would be lost, and it would listen for good.
+        while (!site.is_running()) std::this_thread::sleep_for(1ms);
+        Provide<net::IHttp>(net::MakeSystemHttp());
+        Provide<IBrowser>(isSystem ? MakeSystemBrowser() : std::make_shared<StandInBrowser>());
         page = Current().CreatePage(400, 300);
         page->OnAddressChanged.Add(&listener, [this](const std::string& address) { addresses.push_back(address); });
         page->OnMessage.Add(&listener, [this](const std::string& text) { messages.push_back(text); });
@@ -45,7 +63,7 @@ protected:
     }
 
     std::string At(std::string_view path) const { return fmt::format("http://127.0.0.1:{}{}", port, path); }
-    /// The browser runs in real time.
+    /// Both browsers run in real time here.
     bool RunUntil(const std::function<bool()>& condition) {
         return stage.RunUntil(
             [&] {
@@ -54,11 +72,20 @@ protected:
             },
             120s);
     }
-    Color Middle() const { return page->Picture()->GetPixel(100, page->Picture()->Height() - 50); }
+    /// From the top left of the page.
+    Color Pixel(int x, int y) const { return page->Picture()->GetPixel(x, page->Picture()->Height() - 1 - y); }
     template <class T>
     T Run(Task<T> task) {
         RunUntil([&] { return task.IsDone(); });
         return task.Result();
+    }
+    void Click(int x, int y) {
+        page->Pointer({.kind = PointerEvent::Kind::Down, .x = x, .y = y});
+        page->Pointer({.kind = PointerEvent::Kind::Up, .x = x, .y = y});
+    }
+    void Press(const std::string& key, const std::string& text = {}) {
+        page->Key({.key = key, .text = text});
+        page->Key({.key = key, .isDown = false});
     }
 
     Stage stage;
@@ -71,41 +98,65 @@ protected:
     int loads = 0;
 };
 
-TEST_F(Pages, ShowTakeInputAndNavigate) {
+TEST_P(Pages, AgreeOnWhatAPageShowsAndWhereItsLinksLead) {
     page->Load(At("/first"));
-    ASSERT_TRUE(RunUntil([&] { return loads > 0 && Middle().r > 0.8f; }));
+    ASSERT_TRUE(RunUntil([&] { return loads > 0 && Pixel(300, 250).r > 0.8f; }));
     EXPECT_EQ(page->Address(), At("/first"));
     EXPECT_EQ(page->Picture()->Width(), 400);
+    EXPECT_EQ(Run(page->RunScript("document.title")), Value("First"));
 
-    page->Pointer({.kind = PointerEvent::Kind::Down, .x = 100, .y = 50});
-    page->Pointer({.kind = PointerEvent::Kind::Up, .x = 100, .y = 50});
-    ASSERT_TRUE(RunUntil([&] { return !messages.empty() && Middle().b > 0.8f; }));
+    Click(100, 20);
+    ASSERT_TRUE(RunUntil([&] { return !messages.empty(); }));
     EXPECT_EQ(messages, std::vector<std::string>{"clicked"});
 
-    page->Pointer({.kind = PointerEvent::Kind::Down, .x = 100, .y = 170});
-    page->Pointer({.kind = PointerEvent::Kind::Up, .x = 100, .y = 170});
-    for (const char* key : {"a", "b"}) {
-        page->Key({.key = key, .text = key});
-        page->Key({.key = key, .isDown = false});
-    }
-    page->Key({.key = "Backspace"});
-    page->Key({.key = "Backspace", .isDown = false});
-    EXPECT_EQ(Run(page->RunScript("document.getElementById('i').value")), Value("a"));
-    EXPECT_EQ(Run(page->RunScript("6 * 7")).ToInt32(), 42);
+    Click(100, 120);
+    ASSERT_TRUE(RunUntil([&] { return page->Address() == At("/first#below") && Pixel(300, 100).g > 0.8f; }));
+    EXPECT_EQ(Run(page->RunScript("scrollY")).ToInt32(), 1000);
+    EXPECT_EQ(std::ranges::count(addresses, At("/first#below")), 1) << "a change in the page";
+    EXPECT_EQ(loads, 1);
+    page->GoBack();
+    ASSERT_TRUE(RunUntil([&] { return page->Address() == At("/first"); }));
 
-    page->Pointer({.kind = PointerEvent::Kind::Down, .x = 5, .y = 258});
-    page->Pointer({.kind = PointerEvent::Kind::Up, .x = 5, .y = 258});
-    ASSERT_TRUE(RunUntil([&] { return page->Address() == At("/second#more"); }));
-    EXPECT_TRUE(std::ranges::count(addresses, At("/second")) == 1) << "the navigation, then the change in the page";
+    Click(100, 70);
+    ASSERT_TRUE(RunUntil([&] { return page->Address() == At("/second") && Pixel(300, 250).b > 0.8f; }));
+    EXPECT_EQ(Run(page->RunScript("document.title")), Value("Second"));
     EXPECT_TRUE(Run(page->CanGoBack()));
     EXPECT_FALSE(Run(page->CanGoForward()));
     page->GoBack();
-    ASSERT_TRUE(RunUntil([&] { return page->Address() == At("/second"); }));
-    page->GoBack();
-    ASSERT_TRUE(RunUntil([&] { return page->Address() == At("/first"); }));
+    ASSERT_TRUE(RunUntil([&] { return page->Address() == At("/first") && Pixel(300, 250).r > 0.8f; }));
+    EXPECT_TRUE(Run(page->CanGoForward()));
 }
 
-TEST_F(Pages, OnlyWebAddressesAreOpened) {
+TEST_P(Pages, AgreeOnTypingAndSendingAForm) {
+    page->Load(At("/first"));
+    ASSERT_TRUE(RunUntil([&] { return loads > 0; }));
+    Click(100, 170);
+    for (char key : std::string("big cats")) Press(std::string(1, key), std::string(1, key));
+    Press("Backspace");
+    EXPECT_EQ(Run(page->RunScript("document.getElementById('i').value")), Value("big cat"));
+    EXPECT_EQ(Run(page->RunScript("document.activeElement.id")), Value("i"));
+    Press("Enter", "\r");
+    ASSERT_TRUE(RunUntil([&] { return page->Address() == At("/search?q=big+cat") && Pixel(10, 290).g > 0.8f; }));
+    EXPECT_GT(Pixel(390, 290).r, 0.8f) << "yellow";
+}
+
+TEST_P(Pages, AgreeOnTheAttributesOfOurOwnPages) {
+    page->LoadHtml(kBar);
+    page->PostMessage(R"({"type":"SET_URL","url":"https://example.org/"})");
+    ASSERT_TRUE(RunUntil([&] { return loads > 0 && Pixel(390, 290).b > 0.2f; }));
+    EXPECT_EQ(page->Address(), "about:blank");
+    EXPECT_EQ(Run(page->RunScript("document.getElementById('url').value")), Value("https://example.org/"));
+    EXPECT_EQ(Run(page->RunScript("document.activeElement.id")), Value("url"));
+    Click(50, 70);
+    EXPECT_EQ(Run(page->RunScript("document.getElementById('back').disabled")), Value(true));
+    page->PostMessage(R"({"type":"SET_BUTTONS","canGoBack":true,"canGoForward":false})");
+    EXPECT_EQ(Run(page->RunScript("document.getElementById('back').disabled")), Value(false));
+    Click(50, 70);
+    ASSERT_TRUE(RunUntil([&] { return !messages.empty(); }));
+    EXPECT_EQ(messages, std::vector<std::string>{R"({"type":"GO_BACK"})"}) << "once: it was disabled before";
+}
+
+TEST_P(Pages, AgreeOnWhatIsRefused) {
     for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "chrome://settings", "data:text/html,x"}) {
         page->Load(address);
     }
@@ -115,16 +166,40 @@ TEST_F(Pages, OnlyWebAddressesAreOpened) {
     EXPECT_FALSE(CanLoad("https://exa mple.org"));
 }
 
-TEST_F(Pages, ACrashedBrowserStartsAgainWithTheNextLoad) {
+INSTANTIATE_TEST_SUITE_P(Browsers, Pages, testing::Values("system", "standin"),
+                         [](const auto& info) { return info.param; });
+
+class SystemBrowser : public Pages {};
+
+TEST_P(SystemBrowser, StartsAgainWithTheNextLoadAfterACrash) {
     page->LoadHtml("<body style='background:#00ff00'></body>");
-    ASSERT_TRUE(RunUntil([&] { return Middle().g > 0.8f; }));
+    ASSERT_TRUE(RunUntil([&] { return Pixel(100, 100).g > 0.8f; }));
     // Only this test's own browser, a child of this process.
     ASSERT_EQ(system(fmt::format("pkill -KILL -P {} -f -- '[-]-remote-debugging-pipe'", getpid()).c_str()), 0);
     ASSERT_TRUE(RunUntil([&] { return stage.log.Has("The browser has stopped"); }));
-    EXPECT_LT(Middle().g, 0.1f) << "blank once it has gone";
+    EXPECT_LT(Pixel(100, 100).g, 0.1f) << "blank once it has gone";
     page->Load(At("/first"));
-    ASSERT_TRUE(RunUntil([&] { return loads > 0 && Middle().r > 0.8f; }));
+    ASSERT_TRUE(RunUntil([&] { return loads > 0 && Pixel(300, 250).r > 0.8f; }));
 }
+
+TEST_P(SystemBrowser, SendsAnOriginsHeadersToItAlone) {
+    std::vector<std::string> seen;
+    std::mutex mutex;
+    site.Get("/login", [&](const auto& in, auto& out) {
+        std::lock_guard lock(mutex);
+        seen.push_back(in.get_header_value("Authorization"));
+        out.set_content("<body>in</body>", "text/html");
+    });
+    Current().SetHeaders(At("/"), {{"Authorization", "Bearer x"}});
+    page->Load(At("/login"));
+    ASSERT_TRUE(RunUntil([&] { return loads > 0; }));
+    page->Load(fmt::format("http://localhost:{}/login", port));
+    ASSERT_TRUE(RunUntil([&] { return loads > 1; }));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Bearer x", ""})) << "another origin, though the same server";
+}
+
+INSTANTIATE_TEST_SUITE_P(Browsers, SystemBrowser, testing::Values("system"));
 
 }  // namespace
 }  // namespace atrium::browser
