@@ -101,7 +101,7 @@ Reply UploadPhoto(Call& call) {
 }
 
 Reply UploadStreamFrame(Call& call) {
-    std::string folder = OwnerOf(call.Workspace()).folder + "/browser/stream/";
+    std::string folder = OwnerOf(call.Workspace()).folder + "/streams/";
     net::FormPart frame = call.UploadedPicture("ufile");
     if (frame.fileName.starts_with('.') || PercentEncode(frame.fileName) != frame.fileName ||
         !MimeType(frame.fileName).starts_with("image/"))

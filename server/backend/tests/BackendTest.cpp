@@ -189,6 +189,14 @@ TEST_F(BackendProgram, ServesFilesRangesScaledPicturesAndUploads) {
     Value photos = Data(Get("/app/workspace/workshop/screenshots/get/user"))["ImageNodes"];
     ASSERT_EQ(photos.Size(), 1u);
 
+    // A streamed page's frame is kept under its own name, where the viewers fetch it; other names are refused.
+    for (const auto& [name, status] : {std::pair("12_webstream.jpg", 200), {"../12_webstream.jpg", 400}}) {
+        net::Request frame = Request("POST", "/app/workspace/workshop/browser/stream");
+        net::SetMultipartBody(frame, {{"ufile", name, "image/jpeg", tile}});
+        EXPECT_EQ(Send(frame).status, status) << name;
+    }
+    EXPECT_TRUE(Get("/Workspaces/workshop/streams/12_webstream.jpg").body == tile);
+
     std::string astc = Get("/app/storage/image?compression=astc&width=240&path=" + photos.At(0)["path"].AsText()).body;
     ASSERT_EQ(graphics::Image::FormatOf(AsBytes(astc)), graphics::ImageFormat::Astc);
     auto small = graphics::Image::Decode(AsBytes(astc));

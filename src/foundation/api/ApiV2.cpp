@@ -46,8 +46,9 @@ Task<net::Response> Exchange(net::HttpClient client, std::string baseUrl, Route 
 
 Task<> AwaitUpload(Task<net::Response> exchange) {
     try {
-        const std::string refusal = ReportRefusal(co_await exchange);
-        if (!refusal.empty()) throw UploadRefused(refusal);
+        const net::Response response = co_await exchange;
+        const std::string refusal = ReportRefusal(response);
+        if (!refusal.empty()) throw UploadRefused(refusal, response.status);
     } catch (const RequestFailure& failure) {
         Log::Error("{}", failure.what());
         throw;

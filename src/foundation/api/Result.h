@@ -31,7 +31,10 @@ public:
 /// The back end answered an upload with an error.
 class UploadRefused : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit UploadRefused(const std::string& what, int status = 0) : std::runtime_error(what), status(status) {}
+
+    /// The answer's HTTP status.
+    int status;
 };
 
 /// The value is absent when the answer carried no data.
