@@ -19,6 +19,7 @@ public:
     }
     void LoadHtml(std::string, std::string) override {}
     void Reload() override {}
+    void StopLoading() override {}
     void GoBack() override {}
     void GoForward() override {}
     Task<bool> CanGoBack() override { co_return false; }
@@ -26,6 +27,7 @@ public:
     const std::string& Address() const override { return _address; }
     Task<Value> RunScript(std::string) override { co_return Value(); }
     void AddScriptForEachLoad(std::string) override {}
+    void PostMessage(std::string) override {}
     void Resize(int, int) override {}
     int Width() const override { return 1; }
     int Height() const override { return 1; }
