@@ -51,6 +51,8 @@ public:
     void OnScroll(const canvas::PointerEvent& event) override { Scroll(event.worldPosition, event.scrollDelta); }
 
 private:
+    /// One that is disabled before its node first comes alive hears of neither.
+    void OnCreate() override { _takeRays(IsEnabled()); }
     void OnEnable() override { _takeRays(true); }
     void OnDisable() override { _takeRays(false); }
 

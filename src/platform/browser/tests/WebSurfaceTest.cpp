@@ -126,6 +126,11 @@ TEST_F(Surfaces, ATapClicksADragScrollsOrDragsWithinThePageAndTheOwnerMayClickIn
 
 TEST_F(Surfaces, ALentDetectorWorksThePageAndADisabledOneLetsRaysThrough) {
     PointerDetector& lent = AddPointerDetector(scene::Node::Create("Screen"), "Detector", {0.8f, 0.6f}, {0, 1, 1.1f});
+    // One that is switched off while its screen is still being built takes no rays either.
+    scene::Node& building = scene::Node::Create("Building");
+    building.SetActive(false);
+    AddPointerDetector(building, "Off", {0.8f, 0.6f}, {0, 1, 1.05f}).SetEnabled(false);
+    building.SetActive(true);
     surface.SetPointerDetector(lent);
     surface.OwnPointerDetector()->SetEnabled(false);
     stage.Step();
