@@ -625,12 +625,13 @@ void ChromiumPage::Receive(const std::string& method, const Value& parameters) {
 Task<> ChromiumPage::_showFrame(std::string data) {
     _isDecoding = true;
     while (true) {
-        std::optional<graphics::Image> image = co_await OnWorker([data = std::move(data)] {
+        // Shared, as a task's result is copied to whoever waits for it.
+        std::shared_ptr<graphics::Image> image = co_await OnWorker([data = std::move(data)] {
             std::optional<Bytes> bytes = FromBase64(data);
-            std::optional<graphics::Image> decoded;
+            std::shared_ptr<graphics::Image> decoded;
             if (!bytes) return decoded;
             try {
-                decoded = graphics::Image::Decode(*bytes);
+                decoded = std::make_shared<graphics::Image>(graphics::Image::Decode(*bytes));
             } catch (const graphics::ImageError&) {
             }
             return decoded;
