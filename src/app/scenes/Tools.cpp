@@ -5,6 +5,8 @@
 #include "platform/toolkit/rig/Rig.h"
 #include "tools/media/spawn/MediaItems.h"
 #include "tools/media/video/VRVideoPlaybackManager.h"
+#include "tools/media/webview/WebViewFrameTransport.h"
+#include "tools/media/webview/WebViewManager.h"
 #include "tools/room_tools/shapes/Shapes.h"
 #include "tools/room_tools/watch/ToolWristWatch.h"
 #include "world/room/device/DeviceStatusManager.h"
@@ -22,6 +24,8 @@ using namespace tooling;
 void AddToolServices(Node& root) {
     root.AddChild("DeviceStatus").Add<room::DeviceStatusManager>();
     root.AddChild("VideoTurns").Add<media::VRVideoPlaybackManager>();
+    root.AddChild("WebViews").Add<media::WebViewManager>();
+    root.AddChild("WebViewFrames").Add<media::WebViewFrameTransport>();
     media::AddMediaServices(root);
     AddToolFramework(root);
     widgets::AddStatusBox(root, {0, 1.75f, 1.1f}, 1.3f);

@@ -42,6 +42,7 @@ struct KeyEvent {
 //   data-post="text"            a click on the element, unless it is disabled, posts the text (`OnMessage`);
 //   data-value="TYPE:key"       a message of the host (`PostMessage`) {"type": "TYPE", "key": ...} sets its value;
 //   data-enabled="TYPE:key"     such a message enables it when that entry is true, and disables it otherwise;
+//   data-shown="TYPE:key"       such a message shows it when that entry is true, and hides it otherwise;
 //   autofocus                   it takes the focus when the page has loaded, and again with each message of the host.
 
 /// One page. Its calls are for the main thread and never wait; news comes by its events in a later frame.

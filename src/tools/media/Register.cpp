@@ -9,6 +9,7 @@
 #include "tools/media/video/VideoPlaybackAVPro.h"
 #include "tools/media/video/VideoPlaybackManager.h"
 #include "tools/media/video/VideoPlaybackNative.h"
+#include "tools/media/webview/RegisterWebViewParts.h"
 
 namespace atrium::media {
 
@@ -20,6 +21,7 @@ void Register() {
     scene::RegisterComponent<VRVideoPlaybackManager>("VRVideoPlaybackManager");
     RegisterVideoFaces();
     RegisterPictures();
+    RegisterWebViewParts();
     RegisterMediaList();
     RegisterMediaItems();
 }

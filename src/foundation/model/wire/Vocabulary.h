@@ -32,6 +32,8 @@ inline constexpr uint8_t TimerCommand = 189;
 inline constexpr uint8_t TimerState = 190;
 /// {voice id, sequence, voice rooms, compressed frame}: unreliable, in the interest group of each room.
 inline constexpr uint8_t VoiceFrame = 191;
+/// One message of a shared web view's pictures (`media::WebViewFrameChunk`), as bytes, to the others.
+inline constexpr uint8_t WebViewFrameChunk = 192;
 inline constexpr uint8_t DissonancePlayerMuteState = 197;
 /// Reserved.
 inline constexpr uint8_t DissonanceSetPlayerName = 198;

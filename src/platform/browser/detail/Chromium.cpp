@@ -62,9 +62,14 @@ const message = (event) => {
     const found = entry(element, 'value');
     if (found) element.value = found.value == null ? '' : String(found.value);
   }
+  const isOn = (found) => found.value === true || found.value === 'true';
   for (const element of document.querySelectorAll('[data-enabled]')) {
     const found = entry(element, 'enabled');
-    if (found) element.disabled = !(found.value === true || found.value === 'true');
+    if (found) element.disabled = !isOn(found);
+  }
+  for (const element of document.querySelectorAll('[data-shown]')) {
+    const found = entry(element, 'shown');
+    if (found) element.hidden = !isOn(found);
   }
   document.querySelector('[autofocus]')?.focus();
 };
@@ -452,6 +457,7 @@ Task<> ChromiumPage::_setContent(std::string html) {
     for (const std::string& script : _scriptsForEachLoad) {
         co_await _call("Runtime.evaluate", Value::Map{{"expression", script}});
     }
+    if (_settingContent == 1) OnLoaded(_address);
 }
 
 void ChromiumPage::PostMessage(std::string text) {
@@ -614,7 +620,8 @@ void ChromiumPage::Receive(const std::string& method, const Value& parameters) {
         _address = parameters["url"].AsText();
         OnAddressChanged(_address);
     } else if (method == "Page.loadEventFired") {
-        OnLoaded(_address);
+        // The blank page that the host's own is written into has not loaded yet: that page tells when it is in.
+        if (_settingContent == 0) OnLoaded(_address);
     } else if (method == "Runtime.bindingCalled") {
         if (parameters["name"] == Value("__atriumPost") && parameters["payload"].Is(Value::Kind::Text)) {
             OnMessage(parameters["payload"].AsText());

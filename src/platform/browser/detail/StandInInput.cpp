@@ -78,9 +78,12 @@ void StandInPage::_release(Vec2 point) {
 }
 
 void StandInPage::_click(int node) {
-    const HtmlNode& element = _document[node];
+    // Copied: whoever hears the message may write another page in this one's place.
+    const HtmlNode element = _document[node];
     if (element.Has("disabled")) return;
+    const int generation = _generation;
     if (const std::string* text = element.Attribute("data-post")) OnMessage(*text);
+    if (generation != _generation) return;
     if (element.tag == "a" && element.Has("href")) return _follow(*element.Attribute("href"));
     std::string type = element.Attribute("type") ? ToLower(*element.Attribute("type")) : "";
     bool submits = element.tag == "button" ? type.empty() || type == "submit" : type == "submit";
@@ -201,12 +204,21 @@ void StandInPage::_applyMessage(const Value& message) {
     for (size_t index = 0; index < _document.nodes.size(); ++index) {
         HtmlNode& node = _document.nodes[index];
         if (const Value* value = entry(node, "data-value")) node.Set("value", AsString(*value));
+        auto isOn = [](const Value& value) {
+            return (value.Is(Value::Kind::Bool) && value.AsBool()) || value == Value("true");
+        };
         if (const Value* enabled = entry(node, "data-enabled")) {
-            bool isOn = (enabled->Is(Value::Kind::Bool) && enabled->AsBool()) || *enabled == Value("true");
-            if (isOn) {
+            if (isOn(*enabled)) {
                 node.Remove("disabled");
             } else {
                 node.Set("disabled", "");
+            }
+        }
+        if (const Value* shown = entry(node, "data-shown")) {
+            if (isOn(*shown)) {
+                node.Remove("hidden");
+            } else {
+                node.Set("hidden", "");
             }
         }
         if (focus < 0 && node.Has("autofocus")) focus = int(index);

@@ -6,7 +6,9 @@
 
 #include "platform/base/Slot.h"
 #include "platform/browser/Browser.h"
+#include "platform/browser/Keyboard.h"
 #include "platform/browser/StandIn.h"
+#include "platform/browser/WebSurface.h"
 #include "platform/graphics/Texture.h"
 #include "platform/net/system/SystemPorts.h"
 #include "tests/stage/Stage.h"
@@ -154,6 +156,35 @@ TEST_P(Pages, AgreeOnTheAttributesOfOurOwnPages) {
     Click(50, 70);
     ASSERT_TRUE(RunUntil([&] { return !messages.empty(); }));
     EXPECT_EQ(messages, std::vector<std::string>{R"({"type":"GO_BACK"})"}) << "once: it was disabled before";
+}
+
+TEST_P(Pages, AgreeOnTheKeyboardsKeys) {
+    page->Load(At("/first"));
+    ASSERT_TRUE(RunUntil([&] { return loads > 0; }));
+    Click(100, 170);
+    Keyboard& keyboard = AddKeyboard(scene::Node::Create("Panel"), "Keyboard");
+    keyboard.SetTarget(page.get());
+    ASSERT_TRUE(RunUntil([&] { return keyboard.IsInitialized(); }));
+    IWebPage& keys = *keyboard.Surface()->Page();
+    std::vector<std::string> pressed;
+    keyboard.OnKeyPressed.Add([&](const std::string& key) { pressed.push_back(key); });
+    // The keys' middles, as the keyboard lays them out in 13 units a row and 5 rows.
+    auto tap = [&](int row, float units, float width) {
+        const float height = float(keys.Height()), gap = std::max(1.f, std::round(height * 0.02f));
+        const float unit = (float(keys.Width()) - gap) / 13, rowHeight = (height - gap) / 5;
+        const int x = int((units + width / 2) * unit + gap / 2), y = int((float(row) + 0.5f) * rowHeight + gap / 2);
+        size_t before = pressed.size();
+        keys.Pointer({.kind = PointerEvent::Kind::Down, .x = x, .y = y});
+        keys.Pointer({.kind = PointerEvent::Kind::Up, .x = x, .y = y});
+        // Shift tells nobody: it has turned the keys when the page shows them so.
+        const double until = Time::Real() + 1;
+        return RunUntil([&] { return pressed.size() > before || (row == 3 && Time::Real() > until); });
+    };
+    ASSERT_TRUE(tap(3, 0, 2));     // Shift
+    ASSERT_TRUE(tap(2, 5.5f, 1));  // H
+    ASSERT_TRUE(tap(1, 8.5f, 1));  // i
+    EXPECT_EQ(pressed, (std::vector<std::string>{"H", "i"}));
+    EXPECT_TRUE(RunUntil([&] { return Run(page->RunScript("document.getElementById('i').value")) == Value("Hi"); }));
 }
 
 TEST_P(Pages, AgreeOnWhatIsRefused) {

@@ -1,0 +1,20 @@
+#include "tools/media/webview/RegisterWebViewParts.h"
+
+#include "platform/scene/Resources.h"
+#include "tools/media/webview/WebViewDecoder.h"
+#include "tools/media/webview/WebViewEncoder.h"
+#include "tools/media/webview/WebViewFrameTransport.h"
+#include "tools/media/webview/WebViewManager.h"
+#include "tools/media/webview/WebViewTouchInput.h"
+
+namespace atrium::media {
+
+void RegisterWebViewParts() {
+    scene::RegisterComponent<WebViewManager>("WebViewManager");
+    scene::RegisterComponent<WebViewEncoder>("WebViewEncoder");
+    scene::RegisterComponent<WebViewDecoder>("WebViewDecoder");
+    scene::RegisterComponent<WebViewFrameTransport>("WebViewFrameTransport");
+    scene::RegisterComponent<WebViewTouchInput>("WebViewTouchInput");
+}
+
+}  // namespace atrium::media
