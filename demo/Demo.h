@@ -20,6 +20,7 @@ void MakeMedia(const Shelf& shelf);
 void MakeCatalogue(const Shelf& shelf);
 void MakeToolContent(const Shelf& shelf);
 void MakeAvatars(const Shelf& shelf);
+void MakeWebPages(const Shelf& shelf);
 /// Not into storage: the folder of a model that atrium-pack turns into a location.
 void MakeOperatorLocation(const Path& folder);
 

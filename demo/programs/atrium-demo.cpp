@@ -18,5 +18,6 @@ int main(int count, char** arguments) {
     demo::MakeCatalogue(shelf);
     demo::MakeToolContent(shelf);
     demo::MakeAvatars(shelf);
+    demo::MakeWebPages(shelf);
     demo::MakeOperatorLocation(arguments[2]);
 }

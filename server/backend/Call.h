@@ -83,6 +83,7 @@ Routes ListingRoutes();
 Routes WorkspaceRoutes();
 Routes MediaRoutes();
 Routes CatalogueRoutes();
+Routes PageRoutes();
 Routes StorageRoutes();
 Routes AvatarRoutes();
 

@@ -5,6 +5,7 @@
 #include "platform/base/Crypto.h"
 #include "platform/base/Fields.h"
 #include "platform/base/Text.h"
+#include "platform/net/Url.h"
 #include "server/backend/routes/Owners.h"
 
 namespace atrium::server {
@@ -156,16 +157,79 @@ Reply ListSlideshows(Call& call) {
     return Value::Map{{"id", call.Workspace().id}, {"slideshows", slideshows}, {"count", int(slideshows.size())}};
 }
 
+std::string EscapeHtml(std::string_view text) {
+    return Replace(Replace(Replace(Replace(text, "&", "&amp;"), "<", "&lt;"), ">", "&gt;"), "\"", "&quot;");
+}
+
+/// The slideshows' own pages lie under this, the part of the address before "/app/workspace/".
+std::string ViewsOf(const Call& call) {
+    std::optional<net::Url> url = net::Url::Parse(call.request.url);
+    std::string path = url ? url->path : "";
+    return path.substr(0, path.find("/app/workspace/")) + "/app/workspace/" + call.Workspace().id + "/view";
+}
+
+std::string SlideshowPage(std::string_view title, std::string_view body) {
+    return fmt::format(R"(<!doctype html><html><head><meta charset="utf-8"><title>{}</title></head>
+<body style="margin:0;font-family:Inter,sans-serif;background:#1d2629;color:#f4f1ea">
+{}</body></html>
+)",
+                       EscapeHtml(title), body);
+}
+
+/// Every slideshow of the workspace, each a row of its pages; a page's picture leads to the page.
 Reply ViewSlideshows(Call& call) {
-    std::string page =
-        "<!doctype html><meta charset=utf-8><title>Slideshows</title><style>body{margin:2em;font-family:sans-serif;"
-        "background:#1d2629;color:#f4f1ea}img{height:12em;margin:.4em;border-radius:.5em}</style>";
-    for (const Value& slideshow : Slideshows(call)) {
-        page += fmt::format("<h2>{}</h2>", Replace(Replace(slideshow["title"].AsText(), "&", "&amp;"), "<", "&lt;"));
-        for (const Value& slide : slideshow["pages"].AsArray())
-            page += fmt::format("<a href=\"{0}\"><img src=\"{0}\"></a>", PercentEncode(slide["path"].AsText(), "/"));
+    const std::string views = ViewsOf(call);
+    std::string body = R"(<h1 style="position:absolute;left:6%;top:30px;margin:0;font-size:48px">Slideshows</h1>)";
+    Value::Array slideshows = Slideshows(call);
+    for (size_t row = 0; row < slideshows.size(); ++row) {
+        const Value& slideshow = slideshows[row];
+        const int top = 120 + int(row) * 330;
+        body += fmt::format(R"(<h2 style="position:absolute;left:6%;top:{}px;margin:0;font-size:32px">{}</h2>)", top,
+                            EscapeHtml(slideshow["title"].AsText()));
+        const Value::Array& pages = slideshow["pages"].AsArray();
+        for (size_t page = 0; page < pages.size(); ++page) {
+            body += fmt::format(
+                R"(<a href="{}/slideshow/{}/{}" style="position:absolute;left:{}%;top:{}px;width:21%;height:210px">)"
+                R"(<img src="{}{}" alt="{}" style="position:absolute;left:0;top:0;width:100%;height:100%"></a>)"
+                "\n",
+                views, slideshow["uid"].AsText(), page + 1, 6 + int(page) * 23, top + 60, call.baseUrl,
+                PercentEncode(pages[page]["path"].AsText(), "/"), page + 1);
+        }
     }
-    return Reply::Plain(page, "text/html");
+    if (slideshows.empty()) {
+        body += R"(<p style="position:absolute;left:6%;top:120px;margin:0;font-size:28px">This workspace has no )"
+                R"(slideshows yet.</p>)";
+    }
+    return Reply::Plain(SlideshowPage("Slideshows", body), "text/html");
+}
+
+/// One page of a slideshow, with the way to the pages beside it and back to all slideshows.
+Reply ViewSlideshowPage(Call& call) {
+    const std::string views = ViewsOf(call);
+    std::optional<int> number = ParseInt(call.Parameter("page"));
+    for (const Value& slideshow : Slideshows(call)) {
+        if (slideshow["uid"] != Value(call.Parameter("slideshow"))) continue;
+        const Value::Array& pages = slideshow["pages"].AsArray();
+        if (!number || *number < 1 || size_t(*number) > pages.size()) throw Refusal::NotFound();
+        const std::string title = slideshow["title"].AsText();
+        const std::string here = fmt::format("{}/slideshow/{}/", views, slideshow["uid"].AsText());
+        auto button = [](std::string_view address, int left, std::string_view text) {
+            return fmt::format(R"(<a href="{}" style="position:absolute;left:{}%;top:24px;width:18%;height:56px;)"
+                               R"(background:#36424d;border-radius:12px;color:#f4f1ea;text-decoration:none;)"
+                               R"(font-size:26px;text-align:center">{}</a>)",
+                               address, left, text);
+        };
+        std::string body = button(views + "/slideshows/1", 6, "All slideshows");
+        if (*number > 1) body += button(here + std::to_string(*number - 1), 54, "Previous");
+        if (size_t(*number) < pages.size()) body += button(here + std::to_string(*number + 1), 76, "Next");
+        body +=
+            fmt::format(R"(<p style="position:absolute;left:27%;top:34px;margin:0;font-size:26px">{} · {} of {}</p>)"
+                        R"(<img src="{}{}" alt="{}" style="position:absolute;left:6%;top:110px;width:88%;height:80%">)",
+                        EscapeHtml(title), *number, pages.size(), call.baseUrl,
+                        PercentEncode(pages[size_t(*number - 1)]["path"].AsText(), "/"), *number);
+        return Reply::Plain(SlideshowPage(title, body), "text/html");
+    }
+    throw Refusal::NotFound();
 }
 
 /// The entries of "config/<name>.json" of the workspace, its team and the site, in one list.
@@ -208,6 +272,7 @@ Routes MediaRoutes() {
         {"GET", workspace + "/slideshow/get/:slideshow/:pages?", AppTokenAndLogin, GetSlideshow},
         {"GET", workspace + "/slideshows/get", AppTokenAndLogin, ListSlideshows},
         {"GET", workspace + "/view/slideshows/:option?", Login, ViewSlideshows},
+        {"GET", workspace + "/view/slideshow/:slideshow/:page", Login, ViewSlideshowPage},
         {"POST", "/app/media/search", AppTokenAndLogin, SearchMedia},
         {"POST", "/app/blox/groups", AppTokenAndLogin, GetCubeShelves},
         {"GET", "/app/tools/musicstation/playlist/:workspace?", AppToken,

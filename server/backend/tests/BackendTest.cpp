@@ -234,5 +234,42 @@ TEST_F(BackendProgram, KeepsTheDemoOnLoopbackAndSpeaksTls) {
     EXPECT_THAT(trusting.AwaitLine("status"), HasSubstr("success"));
 }
 
+TEST_F(BackendProgram, ServesTheBrowsersPages) {
+    Start();
+    net::Response start = Get("/startscreen.html");
+    EXPECT_EQ(start.headers.Get("Content-Type"), "text/html");
+    for (const char* part :
+         {"<title>Atrium</title>", "action=\"/search\"", "name=\"q\"", "href=\"/pages/notes.html\"", "href=\"#news\""})
+        EXPECT_THAT(start.body, HasSubstr(part));
+    for (const char* page : {"notes", "gallery", "long"})
+        EXPECT_TRUE(Get(fmt::format("/pages/{}.html", page)).IsSuccess());
+
+    net::Response found = Get("/search?q=Studio+NOTES");
+    EXPECT_THAT(found.body, HasSubstr("href=\"/pages/notes.html\""));
+    EXPECT_THAT(found.body, HasSubstr("One page for “Studio NOTES”"));
+    net::Response odd = Get("/search?q=%3Cscript%3E%22");
+    EXPECT_THAT(odd.body, HasSubstr("No page has all of these words"));
+    EXPECT_THAT(odd.body, HasSubstr("&lt;script&gt;&quot;"));
+    EXPECT_THAT(odd.body, Not(HasSubstr("<script>")));
+
+    // The slideshows' pages want the login, which the browser is lent.
+    EXPECT_EQ(Get("/app/workspace/studio/view/slideshows/1").status, 401);
+    LogIn("host");
+    net::Response all = Get("/app/workspace/studio/view/slideshows/1");
+    ASSERT_TRUE(all.IsSuccess());
+    const std::string uid = UidOf("/Workspaces/studio/slideshows/A Day");
+    const std::string first = "/app/workspace/studio/view/slideshow/" + uid + "/1";
+    EXPECT_THAT(all.body, HasSubstr("href=\"" + first + "\""));
+    EXPECT_THAT(all.body, HasSubstr("/Workspaces/studio/slideshows/A%20Day/1.jpg"));
+    net::Response page = Get("/app/workspace/studio/view/slideshow/" + uid + "/2?allowMedia=0");
+    EXPECT_THAT(page.body, HasSubstr("A Day · 2 of 3"));
+    EXPECT_THAT(page.body, HasSubstr("/slideshow/" + uid + "/1\""));
+    EXPECT_THAT(page.body, HasSubstr("/slideshow/" + uid + "/3\""));
+    EXPECT_THAT(page.body, HasSubstr("/app/workspace/studio/view/slideshows/1\""));
+    for (const char* wrong : {"/0", "/4", "/two"})
+        EXPECT_EQ(Get("/app/workspace/studio/view/slideshow/" + uid + wrong).status, 404) << wrong;
+    EXPECT_EQ(Get("/app/workspace/lab-edit/view/slideshows/1").status, 403);
+}
+
 }  // namespace
 }  // namespace atrium::server

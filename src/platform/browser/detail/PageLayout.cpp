@@ -23,7 +23,7 @@ struct Inherited {
     float fontSize = 16;
     FontWeight weight = FontWeight::Regular;
     Align align = Align::Left;
-    bool isLink = false;
+    bool isUnderlined = false;
 };
 
 bool IsHiddenTag(std::string_view tag) {
@@ -118,6 +118,7 @@ public:
             margin = Sides(node, "margin", _width, top.fontSize, {8, 8, 8, 8})[0];
         }
         Rect page{0, 0, _width, _height};
+        _positioned = page;
         float cursor = margin;
         Rect content{margin, margin, std::max(_width - 2 * margin, 1.f), 0};
         for (int child : _document[body >= 0 ? body : 0].children) _flow(child, content, page, cursor, top);
@@ -135,16 +136,18 @@ private:
             node.tag == "th")
             inherited.weight = FontWeight::Bold;
         if (node.tag == "a" && node.Has("href")) {
-            inherited.isLink = true;
+            inherited.isUnderlined = true;
             inherited.color = kLink;
         }
+        if (std::optional<std::string> decoration = StyleOf(node, "text-decoration"))
+            inherited.isUnderlined = Contains(*decoration, "underline");
         if (node.tag == "center") inherited.align = Align::Center;
         if (std::optional<float> size = Length(StyleOf(node, "font-size"), inherited.fontSize, inherited.fontSize))
             inherited.fontSize = std::max(*size, 1.f);
         if (std::optional<std::string> weight = StyleOf(node, "font-weight")) {
-            if (*weight == "bold" || *weight == "700" || *weight == "800" || *weight == "900")
+            if (*weight == "bold" || *weight == "600" || *weight == "700" || *weight == "800" || *weight == "900")
                 inherited.weight = FontWeight::Bold;
-            if (*weight == "500" || *weight == "600") inherited.weight = FontWeight::Medium;
+            if (*weight == "500") inherited.weight = FontWeight::Medium;
             if (*weight == "normal" || *weight == "400") inherited.weight = FontWeight::Regular;
         }
         if (std::optional<std::string> color = StyleOf(node, "color")) {
@@ -227,7 +230,7 @@ private:
                     .fontSize = own.fontSize,
                     .weight = own.weight,
                     .align = own.align,
-                    .isUnderlined = own.isLink};
+                    .isUnderlined = own.isUnderlined};
         if (node.tag != "body") box.background = Background(node).value_or(kClear);
         size_t at = _layout.boxes.size();
         _layout.boxes.push_back(box);
@@ -236,6 +239,7 @@ private:
             node.tag == "select") {
             PageBox& widget = _layout.boxes[at];
             if (area.height < 0) widget.area.height = _naturalHeight(index, own) + padding[0] + padding[2];
+            widget.inset = std::max(padding[3], 2.f) + 2;
             _fillWidget(widget);
             _grow(widget);
             return widget.area;
@@ -394,7 +398,7 @@ private:
                                  .fontSize = own.fontSize,
                                  .weight = own.weight,
                                  .align = own.align,
-                                 .isUnderlined = own.isLink,
+                                 .isUnderlined = own.isUnderlined,
                                  .text = std::move(text)});
         _grow(_layout.boxes.back());
     }
@@ -603,8 +607,8 @@ graphics::Image Paint(const PageLayout& layout, const PaintState& state) {
             case PageBox::Kind::Input: {
                 PageBox look = box;
                 if (box.isPlaceholder) look.color = kPlaceholder;
-                Rect inside{area.x + 4, area.y + (area.height - box.fontSize * 1.2f) / 2, std::max(area.width - 8, 1.f),
-                            area.height};
+                Rect inside{area.x + box.inset, area.y + (area.height - box.fontSize * 1.2f) / 2,
+                            std::max(area.width - 2 * box.inset, 1.f), area.height};
                 Vec2 end = canvas.Text(box.text, inside, look, Canvas::Intersect(area, view));
                 if (state.focused == box.node) {
                     float caret = box.isPlaceholder || box.text.empty() ? inside.x : end.x + 1;

@@ -37,6 +37,8 @@ struct PageBox {
     std::string text;
     /// A field's text when it is empty, in grey.
     bool isPlaceholder = false;
+    /// Of a field's text from its left side, in pixels.
+    float inset = 4;
 };
 
 struct PageLayout {

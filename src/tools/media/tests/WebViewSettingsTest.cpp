@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "foundation/api/ApiV2.h"
 #include "foundation/core/device/DeviceInfo.h"
 #include "foundation/session/LoginState.h"
 #include "platform/browser/StandIn.h"
+#include "tests/harness/Simulation.h"
 #include "tests/stage/Stage.h"
 #include "tools/media/webview/WebViewManager.h"
 
@@ -76,6 +78,24 @@ TEST_F(Settings, KeepOneOffScreenPageAndClearAllDataAtLogout) {
     session::LoginState::Current().OnLogout();
     stage.Run(0.1s);
     EXPECT_EQ(browser->TimesCleared(), 1);
+}
+
+TEST(BackEndPages, AreOpenedWithTheLoginWhichNoOtherSiteGets) {
+    Simulation sim;
+    Client& host = sim.Enter("host", "Studio");
+    std::unique_ptr<browser::IWebPage> page = host.Ask([] { return browser::Current().CreatePage(800, 600); });
+    int loads = 0;
+    Object listener;
+    page->OnLoaded.Add(&listener, [&](const std::string&) { ++loads; });
+    host.Ask([&] { page->Load(api::ApiV2::GetSlideShowUrl("studio") + "/1"); });
+    ASSERT_TRUE(sim.RunUntil([&] { return loads == 1; }));
+    EXPECT_EQ(host.Ask([&] { return sim.Await(page->RunScript("document.title")); }), Value("Slideshows"));
+    ASSERT_EQ(host.Requests("view/slideshows/1").size(), 1u);
+    EXPECT_TRUE(host.Requests("view/slideshows/1")[0].headers.Get("Authorization").starts_with("Bearer "));
+
+    host.Ask([&] { page->Load("http://elsewhere.test/"); });
+    ASSERT_TRUE(sim.RunUntil([&] { return !host.Requests("elsewhere.test").empty(); }));
+    EXPECT_FALSE(host.Requests("elsewhere.test")[0].headers.Has("Authorization"));
 }
 
 }  // namespace
