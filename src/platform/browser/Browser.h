@@ -117,6 +117,9 @@ public:
     virtual void SetRemoteDebugging(bool enabled) = 0;
     /// Cookies, storage and caches of every page, and the headers set for origins.
     virtual Task<> ClearAllData() = 0;
+    /// The browser's own processes, its main one first: none while it is not running, and none for a browser that
+    /// runs inside the app.
+    virtual std::vector<int> Processes() const { return {}; }
 };
 
 /// The system's Chromium, started when the first page is made and again on the next after a crash. Its profile lives

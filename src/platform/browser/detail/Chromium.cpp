@@ -15,6 +15,7 @@
 #include "platform/base/Slot.h"
 #include "platform/base/Text.h"
 #include "platform/browser/Browser.h"
+#include "platform/browser/Processes.h"
 #include "platform/browser/detail/DevToolsPipe.h"
 #include "platform/graphics/Texture.h"
 #include "platform/net/Url.h"
@@ -227,6 +228,7 @@ public:
         if (_pipe) Call("Security.setIgnoreCertificateErrors", Value::Map{{"ignore", ignore}});
     }
     Task<> ClearAllData() override;
+    std::vector<int> Processes() const override { return _pipe ? ProcessTree(_pipe->ProcessId()) : std::vector<int>(); }
 
     /// Starts the process when it is not running; false when it cannot be.
     bool EnsureRunning() {

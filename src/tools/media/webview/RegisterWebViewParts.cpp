@@ -4,6 +4,7 @@
 #include "tools/media/webview/WebViewDecoder.h"
 #include "tools/media/webview/WebViewEncoder.h"
 #include "tools/media/webview/WebViewFrameTransport.h"
+#include "tools/media/webview/WebViewLowerThreadPriority.h"
 #include "tools/media/webview/WebViewManager.h"
 #include "tools/media/webview/WebViewTouchInput.h"
 
@@ -15,6 +16,7 @@ void RegisterWebViewParts() {
     scene::RegisterComponent<WebViewDecoder>("WebViewDecoder");
     scene::RegisterComponent<WebViewFrameTransport>("WebViewFrameTransport");
     scene::RegisterComponent<WebViewTouchInput>("WebViewTouchInput");
+    scene::RegisterComponent<WebViewLowerThreadPriority>("WebViewLowerThreadPriority");
 }
 
 }  // namespace atrium::media
