@@ -1,6 +1,7 @@
 #include "tools/media/webview/RegisterWebViewParts.h"
 
 #include "platform/scene/Resources.h"
+#include "tools/media/webview/TempDisplayLoader.h"
 #include "tools/media/webview/WebViewDecoder.h"
 #include "tools/media/webview/WebViewEncoder.h"
 #include "tools/media/webview/WebViewFrameTransport.h"
@@ -12,6 +13,7 @@ namespace atrium::media {
 
 void RegisterWebViewParts() {
     scene::RegisterComponent<WebViewManager>("WebViewManager");
+    scene::RegisterComponent<TempDisplayLoader>("TempDisplayLoader");
     scene::RegisterComponent<WebViewEncoder>("WebViewEncoder");
     scene::RegisterComponent<WebViewDecoder>("WebViewDecoder");
     scene::RegisterComponent<WebViewFrameTransport>("WebViewFrameTransport");
