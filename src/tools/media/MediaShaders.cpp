@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Texture.h"
+#include "platform/scene/Resources.h"
 
 namespace atrium::media {
 
@@ -15,6 +16,9 @@ constexpr char kPictureSurface[] = {
 , 0};
 constexpr char kSlidesSurface[] = {
 #embed "shaders/Slides.glsl"
+, 0};
+constexpr char kWebSurface[] = {
+#embed "shaders/Web.glsl"
 , 0};
 // clang-format on
 
@@ -37,6 +41,16 @@ void RegisterMediaShaders() {
                                    {"_screen_next_offset", Vec4(0)},
                                    {"_SlideOffsetBuffer", std::vector<float>(7)}},
                     .surface = kSlidesSurface});
+    RegisterShader(
+        {.name = std::string(kWebShader), .isLit = false, .properties = {{"_FlipY", 1.f}}, .surface = kWebSurface});
+    for (std::string_view name : {kAndroidWebMaterial, kDefaultWebMaterial}) {
+        scene::RegisterResource<Material>(std::string(name), [name] {
+            auto material = Material::Create(kWebShader, kWhite, Texture::Black());
+            material->name = std::string(name);
+            material->SetFloat("_FlipY", 1);
+            return material;
+        });
+    }
 }
 
 std::shared_ptr<Material> CreatePictureMaterial(Color color) {

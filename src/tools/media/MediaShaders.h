@@ -18,6 +18,12 @@ inline constexpr std::string_view kPictureShader = "Media/Picture";
 inline constexpr std::string_view kSlidesShader = "Media/Slides";
 inline constexpr std::string_view kSlideOffsetBufferKeyword = "SLIDE_OFFSET_BUFFER";
 
+/// Unlit: a web page's "_MainTex", whole.
+inline constexpr std::string_view kWebShader = "UiWithMipMap";
+/// Materials of the web shader, resources by these names; "_FlipY" is 1.
+inline constexpr std::string_view kAndroidWebMaterial = "AndroidWebMaterial",
+                                  kDefaultWebMaterial = "DefaultWebMaterial";
+
 void RegisterMediaShaders();
 
 /// A material of the picture shader, black until it is given a picture.

@@ -10,6 +10,7 @@
 #include "tools/media/video/VideoPlaybackManager.h"
 #include "tools/media/video/VideoPlaybackNative.h"
 #include "tools/media/webview/RegisterWebViewParts.h"
+#include "tools/media/webdisplay/WebFaces.h"
 
 namespace atrium::media {
 
@@ -22,6 +23,7 @@ void Register() {
     RegisterVideoFaces();
     RegisterPictures();
     RegisterWebViewParts();
+    RegisterWebDisplays();
     RegisterMediaList();
     RegisterMediaItems();
 }

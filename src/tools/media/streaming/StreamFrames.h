@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/base/Bytes.h"
+#include "platform/base/Task.h"
+#include "platform/graphics/Image.h"
+
+// The JPEG work of a streamed page's frames, which is done on workers: the main thread only waits.
+namespace atrium::media {
+
+// What they give is shared: a task's result is copied to whoever waits for it, and a frame is large.
+
+/// A JPEG file of pixels of three or four bytes each, the bottom row first. Throws `graphics::ImageError`.
+Task<std::shared_ptr<Bytes>> EncodeStreamFrame(std::shared_ptr<const Bytes> pixels, int width, int height, int quality);
+
+/// A frame's picture, or why there is none.
+struct DecodedStreamFrame {
+    graphics::Image image;
+    /// Empty for a picture that can be shown.
+    std::string error;
+};
+/// Refuses a picture that is empty, or whose pixels do not fill its size.
+Task<std::shared_ptr<DecodedStreamFrame>> DecodeStreamFrame(std::string file);
+
+}  // namespace atrium::media

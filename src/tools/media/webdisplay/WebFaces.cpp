@@ -1,0 +1,86 @@
+#include "tools/media/webdisplay/WebFaces.h"
+
+#include "platform/browser/PointerDetector.h"
+#include "platform/graphics/Texture.h"
+#include "platform/graphics/theme/Theme.h"
+#include "platform/scene/Resources.h"
+#include "tools/media/MediaShaders.h"
+#include "tools/media/mirrors/Copy.h"
+#include "tools/media/mirrors/WebClone.h"
+#include "tools/media/mirrors/WebStream.h"
+#include "tools/media/webdisplay/WebDisplay.h"
+#include "tools/media/webdisplay/WebDisplayKeyboard.h"
+#include "tools/media/webdisplay/WebDisplayStream.h"
+#include "tools/media/webview/WebViewTouchInput.h"
+
+namespace atrium::media {
+
+using namespace graphics;
+
+namespace {
+
+/// What a face's pointers and fingers land on, a little before it, off until the face is shown.
+browser::PointerDetector& AddScreenInput(scene::Node& parent, Vec2 size) {
+    browser::PointerDetector& detector = browser::AddPointerDetector(parent, "Input", size, {0, 0, -theme::kLift});
+    detector.SetEnabled(false);
+    return detector;
+}
+
+}  // namespace
+
+WebDisplay& AddWebDisplayFace(scene::Node& parent, Vec2 size) {
+    browser::PointerDetector& detector = AddScreenInput(parent, size);
+    auto& touch = AddWebViewTouchInput(detector.GetNode(), size);
+    touch.SetEnabled(false);
+    // Its scale is the face's size: the surface below it keeps its own.
+    scene::Node& node = parent.AddChild("WebDisplay");
+    node.SetLocalScale({size, 1});
+    node.Add<WebDisplayKeyboard>();
+    node.Add<WebDisplayStream>();
+    return node.Add<WebDisplay>([&](WebDisplay& face) {
+        face.inputDetector = detector;
+        face.touchInput = touch;
+    });
+}
+
+WebStream& AddWebStreamFace(scene::Node& parent, Vec2 size) {
+    scene::Node& node = parent.AddChild("WebStream");
+    MeshRenderer& screen = theme::AddPicture(node, "Screen", size, Texture::Black());
+    screen.SetMaterial(scene::LoadResource<Material>(kDefaultWebMaterial));
+    screen.castsShadows = false;
+    screen.SetEnabled(false);
+    browser::PointerDetector& detector = AddScreenInput(node, size);
+    return node.Add<WebStream>([&](WebStream& face) {
+        face.target = screen;
+        face.inputDetector = detector;
+    });
+}
+
+WebClone& AddWebCloneFace(scene::Node& parent, Vec2 size) {
+    scene::Node& node = parent.AddChild("WebClone");
+    MeshRenderer& screen = theme::AddPicture(node, "Copy", size, Texture::Black());
+    screen.castsShadows = false;
+    screen.SetEnabled(false);
+    screen.GetNode().Add<Copy>();
+    browser::PointerDetector& detector = AddScreenInput(node, size);
+    return node.Add<WebClone>([&](WebClone& face) {
+        face.target = screen;
+        face.inputDetector = detector;
+    });
+}
+
+void RegisterWebDisplays() {
+    RegisterMediaShaders();
+    scene::RegisterComponent<WebDisplay>("WebDisplay");
+    scene::RegisterComponent<WebDisplayKeyboard>("WebDisplayKeyboard");
+    scene::RegisterComponent<WebDisplayStream>("WebDisplayStream");
+    scene::RegisterComponent<WebStream>("WebStream");
+    scene::RegisterComponent<WebClone>("WebClone");
+    scene::RegisterComponent<Copy>("Copy");
+    scene::RegisterComponent<browser::PointerDetector>("PointerDetector");
+    scene::RegisterTemplate("Media/WebDisplay", [](scene::Node& root) { AddWebDisplayFace(root); });
+    scene::RegisterTemplate("Media/WebStream", [](scene::Node& root) { AddWebStreamFace(root); });
+    scene::RegisterTemplate("Media/WebClone", [](scene::Node& root) { AddWebCloneFace(root); });
+}
+
+}  // namespace atrium::media
