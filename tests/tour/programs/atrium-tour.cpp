@@ -24,6 +24,7 @@ void StorageTest(Album&);
 void Controls(Album&);
 void Voice(Album&);
 void Pictures(Album&);
+void Web(Album&);
 
 namespace {
 
@@ -50,6 +51,7 @@ const std::vector<Stop> kStops = {
     {"playground", Playground},
     {"storage-test", StorageTest},
     {"pictures", Pictures},
+    {"web", Web},
 };
 // clang-format on
 

@@ -12,6 +12,7 @@
 #include "app/scenes/developer/SharingExhibit.h"
 #include "app/scenes/developer/TrackingExhibit.h"
 #include "app/scenes/developer/VideoExhibit.h"
+#include "app/scenes/developer/WebExhibit.h"
 #include "foundation/core/diagnostics/DebugInfo.h"
 #include "foundation/rendering/quality/Optimizers.h"
 #include "foundation/rendering/quality/RendererFeatures.h"
@@ -39,17 +40,29 @@ struct Exhibit {
 
 /// From left to right. The hall grows with the list.
 constexpr Exhibit kExhibits[] = {
-    {"Carousel", BuildCarouselExhibit},    {"Discovery", BuildDiscoveryExhibit},
-    {"Pages", BuildPagesExhibit},          {"Trigger", BuildTriggerExhibit},
-    {"Switches", BuildSwitchesExhibit},    {"Culling", BuildCullingExhibit},
-    {"Light", BuildLightExhibit},          {"Surfaces", BuildSurfacesExhibit},
-    {"States", BuildStatesExhibit},        {"Sharing", BuildSharingExhibit},
-    {"Pointing", BuildPointingExhibit},    {"Hands", BuildHandsExhibit},
-    {"Parts", BuildPartsExhibit},          {"Core", BuildCorePartsExhibit},
-    {"Bundles", BuildBundleExhibit},       {"Older avatar", BuildOlderAvatarExhibit},
-    {"Tracking", BuildTrackingExhibit},    {"Screens", BuildScreensExhibit},
-    {"Notes", BuildNotesExhibit},          {"Demo tile", BuildDemoTileExhibit},
-    {"Pictures", BuildPicturesExhibit},    {"Slides", BuildSlidesExhibit},
+    {"Carousel", BuildCarouselExhibit},
+    {"Discovery", BuildDiscoveryExhibit},
+    {"Pages", BuildPagesExhibit},
+    {"Trigger", BuildTriggerExhibit},
+    {"Switches", BuildSwitchesExhibit},
+    {"Culling", BuildCullingExhibit},
+    {"Light", BuildLightExhibit},
+    {"Surfaces", BuildSurfacesExhibit},
+    {"States", BuildStatesExhibit},
+    {"Sharing", BuildSharingExhibit},
+    {"Pointing", BuildPointingExhibit},
+    {"Hands", BuildHandsExhibit},
+    {"Parts", BuildPartsExhibit},
+    {"Core", BuildCorePartsExhibit},
+    {"Bundles", BuildBundleExhibit},
+    {"Older avatar", BuildOlderAvatarExhibit},
+    {"Tracking", BuildTrackingExhibit},
+    {"Screens", BuildScreensExhibit},
+    {"Web", BuildWebExhibit},
+    {"Notes", BuildNotesExhibit},
+    {"Demo tile", BuildDemoTileExhibit},
+    {"Pictures", BuildPicturesExhibit},
+    {"Slides", BuildSlidesExhibit},
     {"Media list", BuildMediaListExhibit},
 };
 

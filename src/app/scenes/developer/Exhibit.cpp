@@ -13,7 +13,6 @@ namespace {
 /// A spot that appears around a fingertip was not touched by it.
 constexpr double kArmingSeconds = 0.1;
 constexpr float kPanelHeight = 1.35f;
-constexpr Vec2 kButtonSize{0.19f, 0.06f};
 }  // namespace
 
 void TouchSpot::OnCreate() {
@@ -48,11 +47,11 @@ Node& AddExhibitPanel(Node& stand, const std::string& heading, Vec2 size, float 
     return panel;
 }
 
-TouchSpot& AddExhibitButton(Node& panel, const std::string& label, const std::string& icon, Vec2 position,
-                            Color color) {
-    theme::ButtonParts parts = theme::AddButton(
-        panel, label, {.label = label, .icon = icon, .size = kButtonSize, .color = color}, {position, 0});
-    physics::AddBoxCollider(*parts.root, {kButtonSize, 0.03f}).SetTrigger();
+TouchSpot& AddExhibitButton(Node& panel, const std::string& label, const std::string& icon, Vec2 position, Color color,
+                            Vec2 size) {
+    theme::ButtonParts parts =
+        theme::AddButton(panel, label, {.label = label, .icon = icon, .size = size, .color = color}, {position, 0});
+    physics::AddBoxCollider(*parts.root, {size, 0.03f}).SetTrigger();
     auto& spot = parts.root->Add<TouchSpot>();
     spot.cap = parts.cap;
     return spot;

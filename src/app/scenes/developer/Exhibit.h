@@ -9,6 +9,7 @@ namespace atrium::scenes {
 // visitors come from -z.
 
 inline constexpr float kExhibitWidth = 2.4f;
+inline constexpr Vec2 kExhibitButtonSize{0.19f, 0.06f};
 
 /// Says where a fingertip touches its trigger.
 class TouchSpot : public scene::Component, public physics::ITriggerListener {
@@ -32,7 +33,7 @@ private:
 scene::Node& AddExhibitPanel(scene::Node& stand, const std::string& heading, Vec2 size, float x = 0);
 
 TouchSpot& AddExhibitButton(scene::Node& panel, const std::string& label, const std::string& icon, Vec2 position,
-                            Color color = graphics::theme::kControl);
+                            Color color = graphics::theme::kControl, Vec2 size = kExhibitButtonSize);
 
 /// Text that fills a box from its upper left.
 graphics::TextRenderer& AddExhibitText(scene::Node& panel, std::string name, std::string text, Vec2 box, Vec2 position,
