@@ -2,6 +2,10 @@
 
 #include "platform/canvas/PointerEvents.h"
 
+namespace atrium::canvas {
+class Image;
+}
+
 namespace atrium::browser {
 
 /// Where a pointer is on a detector's face.
@@ -14,9 +18,9 @@ struct SurfacePointer {
 };
 
 /// Hears what pointers do on a face that looks along -z: the rays of hands and of the mouse, which reach it as they
-/// reach a canvas, and touches, which call it. A web surface takes its input from one detector, which may be swapped
-/// for another's, such as that of a screen that the surface lies on or of a mirror. Disabled, it hears nothing and
-/// lets rays pass to what lies behind it.
+/// reach a canvas, and touches, which call it. Its face is the canvas image on its node or below it. A web surface
+/// takes its input from one detector, which may be swapped for another's, such as that of a screen that the surface
+/// lies on or of a mirror. Disabled, it hears nothing and lets rays pass to what lies behind it.
 class PointerDetector final : public scene::Component,
                               public canvas::IHoverHandler,
                               public canvas::IPressHandler,
@@ -52,15 +56,18 @@ public:
 
 private:
     /// One that is disabled before its node first comes alive hears of neither.
-    void OnCreate() override { _takeRays(IsEnabled()); }
+    void OnCreate() override;
     void OnEnable() override { _takeRays(true); }
     void OnDisable() override { _takeRays(false); }
 
     void _raise(Event<const SurfacePointer&>& event, Vec3 world, Vec2 notches = {});
     void _takeRays(bool takes);
+
+    Ref<canvas::Image> _face;
 };
 
 /// A detector with a face of that size in metres, centred on the new node, which neither draws nor hides anything.
+/// The node itself keeps the parent's scale, so that a collider on it has the face's size.
 PointerDetector& AddPointerDetector(scene::Node& parent, std::string name, Vec2 size, Vec3 position = {});
 
 }  // namespace atrium::browser
