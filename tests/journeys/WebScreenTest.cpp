@@ -13,6 +13,7 @@
 #include "platform/browser/PointerDetector.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Texture.h"
+#include "platform/xr/SimulatedHeadset.h"
 #include "tests/harness/Simulation.h"
 #include "tools/media/mirrors/WebStream.h"
 #include "tools/media/webdisplay/WebDisplay.h"
@@ -101,13 +102,36 @@ TEST_F(WebScreens, APageIsOpenedTypedIntoSearchedAndWhatATapOpensGoesToTheOtherO
     Press(*a, std::string(kKeys) + "Back");
     ASSERT_TRUE(Shows(*a, "/startscreen.html"));
     Press(*a, std::string(kPanel) + "Sync");
-    Watch(*a);
+
+    // A finger that moves 0.03 m on the page scrolls it, for A alone.
+    const Vec3 screen = a->At("Web/Screen/WebDisplay").Position();
+    const auto scrollOf = [&](Client& client) {
+        return client.Ask([&] { return sim.Await(Face(client).Page()->RunScript("scrollY")).ToDouble(); });
+    };
+    a->StandBefore(a->At("Web/Screen"), 0.45f);
+    a->MoveFingertipTo(screen + Vec3(0.2f, -0.1f, -0.05f), Side::Right, 0);
+    a->MoveFingertipTo(screen + Vec3(0.2f, -0.1f, 0), Side::Right, 0.1f);
+    a->MoveHandBy({0, 0.05f, 0}, Side::Right, 0.3f);
+    a->RestHand();
+    sim.Run(0.3s);
+    EXPECT_GT(scrollOf(*a), 20);
+    EXPECT_EQ(scrollOf(*b), 0);
+    sim.Run(0.5s);
+    EXPECT_TRUE(Contains(b->Ask([&] { return Face(*b).GetUrl(); }), "/startscreen.html"));
+
+    // With sync on, the link that A taps, with a tick of 0.1 s, opens for B, and B does not send it back.
+    std::vector<float> ticks;
+    a->Headset().OnVibrated.Add([&](const xr::SimulatedHeadset::Vibration& buzz) {
+        if (buzz.amplitude > 0) ticks.push_back(buzz.seconds);
+    });
     const size_t fetched = a->Requests("example.org").size();
-    a->PointAndClick(a->At("Web/Screen/WebDisplay").Position() + Vec3(-0.3f, 0.2f, 0));
+    a->Poke(screen + Vec3(-0.3f, 0.15f, 0), kForward);
     ASSERT_TRUE(Shows(*a, "example.org/"));
     ASSERT_TRUE(Shows(*b, "example.org/"));
+    EXPECT_EQ(ticks, std::vector<float>{0.1f});
     sim.Run(1s);
     EXPECT_EQ(a->Requests("example.org").size(), fetched + 1);
+    Watch(*a);
 
     // Turned away, the page stops drawing within a poll of 0.2 s.
     a->Ask([&] { EXPECT_TRUE(Face(*a).IsVisibleInView()); });

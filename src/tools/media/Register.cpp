@@ -9,8 +9,8 @@
 #include "tools/media/video/VideoPlaybackAVPro.h"
 #include "tools/media/video/VideoPlaybackManager.h"
 #include "tools/media/video/VideoPlaybackNative.h"
-#include "tools/media/webview/RegisterWebViewParts.h"
 #include "tools/media/webdisplay/WebFaces.h"
+#include "tools/media/webview/RegisterWebViewParts.h"
 
 namespace atrium::media {
 

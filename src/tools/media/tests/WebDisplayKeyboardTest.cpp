@@ -8,6 +8,7 @@
 #include "tools/media/webdisplay/WebDisplay.h"
 #include "tools/media/webdisplay/WebDisplayKeyboard.h"
 #include "tools/media/webdisplay/WebFaces.h"
+#include "tools/media/webview/WebViewManager.h"
 
 namespace atrium::media {
 namespace {
@@ -53,6 +54,7 @@ protected:
         RegisterWebDisplays();
         Provide<browser::IBrowser>(browser);
         voice::DissonanceHandler::isRunning() = true;
+        WebViewManager::IsInitialized() = true;
     }
 
     WebDisplay& Face(const std::string& url) {

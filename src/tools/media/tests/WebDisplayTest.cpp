@@ -10,6 +10,7 @@
 #include "tools/media/tests/WebPages.h"
 #include "tools/media/webdisplay/WebDisplay.h"
 #include "tools/media/webdisplay/WebFaces.h"
+#include "tools/media/webview/WebViewManager.h"
 
 namespace atrium::media {
 namespace {
@@ -47,6 +48,7 @@ protected:
         RegisterWebDisplays();
         Provide<browser::IBrowser>(browser);
         voice::DissonanceHandler::isRunning() = true;
+        WebViewManager::IsInitialized() = true;
         Node& eye = Node::Create("Camera");
         eye.SetLocalPosition({0, 1, -2});
         eye.tag = "MainCamera";

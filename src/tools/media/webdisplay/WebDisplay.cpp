@@ -138,7 +138,6 @@ Task<> WebDisplay::_createWebView(CancelToken token) {
     page.OnLoaded.Add(this, [this] { ++_loads; });
     page.OnLoadFailed.Add(this, [this] { ++_loads; });
     surface.OwnPointerDetector()->SetEnabled(false);
-    surface.GetNode().Add<WebViewLowerThreadPriority>();
 }
 
 void WebDisplay::_releaseGate() {

@@ -3,6 +3,7 @@
 #include "platform/browser/PointerDetector.h"
 #include "platform/graphics/Texture.h"
 #include "platform/graphics/theme/Theme.h"
+#include "platform/physics/Colliders.h"
 #include "platform/scene/Resources.h"
 #include "tools/media/MediaShaders.h"
 #include "tools/media/mirrors/Copy.h"
@@ -19,10 +20,17 @@ using namespace graphics;
 
 namespace {
 
+/// The depth of the volume that fingers touch, before and behind the face.
+constexpr float kTouchDepth = 0.02f;
+
 /// What a face's pointers and fingers land on, a little before it, off until the face is shown.
 browser::PointerDetector& AddScreenInput(scene::Node& parent, Vec2 size) {
     browser::PointerDetector& detector = browser::AddPointerDetector(parent, "Input", size, {0, 0, -theme::kLift});
     detector.SetEnabled(false);
+    // Fingers touch the volume; rays pass through it to the face.
+    detector.GetNode().SetLayer(scene::layer::kIgnoreRaycast);
+    physics::AddBoxCollider(detector.GetNode(), {size, kTouchDepth}).SetTrigger();
+    detector.GetNode().Add<WebViewTouchInput>().SetEnabled(false);
     return detector;
 }
 
@@ -30,8 +38,6 @@ browser::PointerDetector& AddScreenInput(scene::Node& parent, Vec2 size) {
 
 WebDisplay& AddWebDisplayFace(scene::Node& parent, Vec2 size) {
     browser::PointerDetector& detector = AddScreenInput(parent, size);
-    auto& touch = AddWebViewTouchInput(detector.GetNode(), size);
-    touch.SetEnabled(false);
     // Its scale is the face's size: the surface below it keeps its own.
     scene::Node& node = parent.AddChild("WebDisplay");
     node.SetLocalScale({size, 1});
@@ -39,7 +45,7 @@ WebDisplay& AddWebDisplayFace(scene::Node& parent, Vec2 size) {
     node.Add<WebDisplayStream>();
     return node.Add<WebDisplay>([&](WebDisplay& face) {
         face.inputDetector = detector;
-        face.touchInput = touch;
+        face.touchInput = detector.Get<WebViewTouchInput>();
     });
 }
 
@@ -53,6 +59,7 @@ WebStream& AddWebStreamFace(scene::Node& parent, Vec2 size) {
     return node.Add<WebStream>([&](WebStream& face) {
         face.target = screen;
         face.inputDetector = detector;
+        face.touchInput = detector.Get<WebViewTouchInput>();
     });
 }
 
@@ -66,6 +73,7 @@ WebClone& AddWebCloneFace(scene::Node& parent, Vec2 size) {
     return node.Add<WebClone>([&](WebClone& face) {
         face.target = screen;
         face.inputDetector = detector;
+        face.touchInput = detector.Get<WebViewTouchInput>();
     });
 }
 
