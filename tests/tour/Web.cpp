@@ -1,5 +1,5 @@
-// A web page on a screen of the developer hall: the start page, the keyboard's address line, the page it opens, and
-// the other user's view of its stream.
+// A web page on a screen of the developer hall: the local server's start page, the keyboard's address line, the page it
+// opens, and the other user's view of its stream.
 
 #include "platform/base/Text.h"
 #include "tests/harness/Simulation.h"
@@ -16,18 +16,6 @@ namespace {
 
 constexpr const char* kPanel = "Web/A web page on a screen/";
 
-constexpr const char* kStartPage = R"html(<html><head><title>Atrium</title></head>
-<body style="margin:0;background:#f4efe6;font-family:Inter;color:#2b3a42">
-<div style="height:120px;background:#1d7a78;color:#ffffff;font-size:56px;padding:30px 60px">Welcome to the studio</div>
-<div style="padding:40px 60px;font-size:34px">
-<p>Open a page on the keyboard's address line, or follow one of these:</p>
-<p><a href="https://example.org/">An example of a page</a></p>
-<p><a href="https://example.org/news">What is new in the room</a></p>
-<p>Search: <input value="" style="width:600px;height:50px;font-size:30px"></p>
-</div>
-<div style="height:900px;background:#e9a53c;padding:40px 60px;font-size:34px">Further down the page</div>
-</body></html>)html";
-
 constexpr const char* kExample = R"html(<html><body style="margin:0;background:#ffffff;font-family:Inter">
 <div style="padding:80px 120px;font-size:60px;color:#2b3a42">Example Domain</div>
 <div style="padding:0 120px;font-size:32px;color:#55616a">This page stands for any page of the web.</div>
@@ -41,10 +29,6 @@ void Web(Album& album) {
         site["locations"].EditMap()["studio"].EditMap()["variant"].EditMap()["Scenes"] = Value::Array{"Developer"};
     });
     sim.network.ServeHttp("example.org", [](const net::Request&) { return net::Response{200, kExample}; });
-    sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
-        if (Contains(request.url, "/startscreen.html")) return net::Response{200, kStartPage};
-        return {};
-    };
     Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
     const auto press = [&](Client& client, const std::string& path) {
         client.StandBefore(client.At(path), 0.45f);
