@@ -151,6 +151,8 @@ void NetworkManager::OnLeftRoom() {
 }
 
 void NetworkManager::OnPlayerEnteredRoom(relay::Player& player) {
+    // A substitute that hides the local avatar announces itself in its place.
+    if (_localAvatar && !_localAvatar->IsActiveSelf()) return;
     if (_localView && _localView->Id() != 0)
         _announce(player.ActorNumber());
     else if (App::Current().Options().isDebugBuild)
@@ -176,7 +178,12 @@ void NetworkManager::OnEvent(const relay::RoomEvent& event) {
     const int actor = event.data.At(0).AsInt32(), viewId = event.data.At(1).AsInt32();
     if (actor != event.info.senderActor || relay::CreatorOf(viewId) != actor)
         throw ValueError("A player announced an avatar that is not their own");
-    if (AvatarOf(actor)) return;
+    if (const Ref<Node> known = AvatarOf(actor)) {
+        if (known->Get<relay::View>()->Id() == viewId) return;
+        // A substitute stands in for the player's avatar, or the avatar comes back after one.
+        known->Destroy();
+        _remoteAvatars.erase(actor);
+    }
     if (relay::View::Find(viewId)) {
         Log::Warning("Remote avatar spawn error. Target View Id already exists. PlayerId: {} ViewId: {}", actor,
                      viewId);

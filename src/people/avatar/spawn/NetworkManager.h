@@ -9,8 +9,9 @@
 
 namespace atrium::avatar {
 
-/// Puts the user into the room as an avatar, and builds the avatars that the others announce. Offline, the user still
-/// gets an avatar of their own.
+/// Puts the user into the room as an avatar, and builds the avatars that the others announce: a player's latest
+/// announcement of another view replaces the avatar shown for them. Offline, the user still gets an avatar of their
+/// own.
 class NetworkManager : public room::RoomBehaviour {
 public:
     /// Raised after each join of a room.
