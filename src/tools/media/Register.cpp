@@ -2,6 +2,7 @@
 
 #include "platform/scene/Resources.h"
 #include "tools/media/list/MediaListPrefab.h"
+#include "tools/media/panel/RegisterBrowserPanel.h"
 #include "tools/media/pictures/RegisterPictures.h"
 #include "tools/media/spawn/MediaItems.h"
 #include "tools/media/video/VRVideoPlaybackManager.h"
@@ -26,6 +27,7 @@ void Register() {
     RegisterWebDisplays();
     RegisterMediaList();
     RegisterMediaItems();
+    RegisterBrowserPanel();
 }
 
 }  // namespace atrium::media

@@ -25,6 +25,7 @@ void Controls(Album&);
 void Voice(Album&);
 void Pictures(Album&);
 void Web(Album&);
+void BrowserPanel(Album&);
 
 namespace {
 
@@ -52,6 +53,7 @@ const std::vector<Stop> kStops = {
     {"storage-test", StorageTest},
     {"pictures", Pictures},
     {"web", Web},
+    {"browser-panel", BrowserPanel},
 };
 // clang-format on
 

@@ -3,6 +3,7 @@
 #include "app/room_flow/portal/ToolPortal.h"
 #include "app/scenes/Tools.h"
 #include "app/scenes/studio/StudioInterior.h"
+#include "app/scenes/studio/StudioWebCorner.h"
 #include "app/shell/location/OptimizeByDistance.h"
 #include "app/shell/location/TimeItem.h"
 #include "app/shell/location/TutorialManager.h"
@@ -31,7 +32,7 @@ using scene::Node;
 namespace {
 
 /// The ids of the studio's own networked objects.
-enum SceneViewId { kBallView = 701 };
+enum SceneViewId { kBallView = 701, kBrowserPanelView = 702 };
 
 void AddClock(Node& root) {
     Node& clock = root.AddChild("Clock", {2.6f, 3.05f, kStudioSize.z / 2 - 0.08f});
@@ -168,6 +169,8 @@ void BuildStudioScene(Node& root) {
     AddCairn(root);
     AddVoiceAreas(root);
     AddStudioTools(root);
+    // At the head of the meeting table.
+    AddWebCorner(root, kBrowserPanelView, {-5.6f, 0, 0.7f});
 }
 
 }  // namespace atrium::scenes

@@ -93,7 +93,7 @@ TEST(Slideshows, AreFollowedByEveryoneAndOpenOnlyWebPagesFromTheRoom) {
     sim.Run(5s);
     host.Use();
     const std::string overview = api::ApiV2::GetSlideShowUrl("studio") + "/1";
-    EXPECT_EQ(host.Find<SlideshowManager>()->OverviewUrl(), overview);
+    EXPECT_EQ(mine.Get<SlideshowManager>()->OverviewUrl(), overview);
 
     canvas::Send(mine.SlideshowButton(), canvas::PointerAction::Down);
     sim.Run(1s);
@@ -135,15 +135,15 @@ TEST(Slideshows, AreFollowedByEveryoneAndOpenOnlyWebPagesFromTheRoom) {
         EXPECT_EQ(panel->page->Address(), StandInPanel::kStartPage);
         EXPECT_EQ(panel->tint, kWhite);
     }
-    EXPECT_FALSE(user.Find<SlideshowManager>()->IsOn());
+    EXPECT_FALSE(theirs.Get<SlideshowManager>()->IsOn());
 
     // The room's saved slideshow, which the master alone puts back.
-    for (Client* client : {&user, &host}) {
+    for (auto [client, panel] : {std::pair{&user, &theirs}, {&host, &mine}}) {
         client->Use();
         auto& config = session::SessionManager::Current().ToolConfig;
         if (!config) config.emplace();
         config->browserConfig = {true, slides};
-        client->Find<SlideshowManager>()->Init();
+        panel->Get<SlideshowManager>()->Init();
     }
     sim.Run(7s);
     EXPECT_EQ(theirs.page->Address(), slides + "?allowMedia=0");
