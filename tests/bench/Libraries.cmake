@@ -1,6 +1,7 @@
 target_link_libraries(bench_relay PRIVATE atrium_server)
 atrium_uses(bench_relay libenet)
 atrium_uses(bench_physics bullet-float64)
+target_link_libraries(bench_video PRIVATE atrium_media)
 atrium_uses(bench_video libavformat libavcodec libavutil libswscale libswresample)
 add_dependencies(bench_video demo_site)
 atrium_uses(bench_browser_screens cpp-httplib)

@@ -1,5 +1,5 @@
-// Playing 30 s of the demo's full-size video as the app does, against a bare loop that decodes the same file and
-// converts each frame to the same pixels: the processor time of each, and what the playing allocates.
+// Playing 30 s of the demo's full-size video as the app does, through a note's player, against a bare loop that decodes
+// the same file and converts each frame to the same pixels: the processor time of each, and what the playing allocates.
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -9,6 +9,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
@@ -19,6 +20,10 @@ extern "C" {
 #include "platform/base/App.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Slot.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/graphics/Texture.h"
+#include "platform/graphics/theme/Theme.h"
 #include "platform/net/Http.h"
 #include "platform/scene/Node.h"
 #include "platform/video/FramePlayer.h"
@@ -26,6 +31,8 @@ extern "C" {
 #include "tests/network/HarnessWork.h"
 #include "tests/stage/Process.h"
 #include "tests/stage/TemporaryFolder.h"
+#include "tools/media/video/VRVideoPlayback.h"
+#include "tools/media/video/VRVideoPlaybackManager.h"
 
 using namespace atrium;
 
@@ -89,7 +96,8 @@ struct Played {
     double allocationsPerFrame = 0;
 };
 
-/// Through the app's playback, on a clock that keeps to the wall's, a frame each 90th of a second.
+/// Through a note's player, set up as the app sets one: the picture on a quad, the sound from the note's own source,
+/// on a clock that keeps to the wall's, a frame each 90th of a second.
 Played PlayInTheApp(const std::string& file) {
     test::TemporaryFolder folder;
     auto clock = std::make_shared<VirtualClock>();
@@ -97,43 +105,68 @@ Played PlayInTheApp(const std::string& file) {
     Provide<net::IHttp>(std::make_shared<OneFile>(file));
     Provide<audio::ISpeakers>(std::make_shared<Sink>());
 
-    scene::Node& screen = scene::Node::Create("Screen");
-    auto& player = screen.Add<video::FramePlayer>();
-    player.url = kAddress;
-    player.output = video::FramePlayer::Output::FramesOnly;
-    player.audioOutput = screen.Add<audio::AudioSource>();
-    player.sendFrameReadyEvents = true;
-    Played played;
-    Object listener;
-    player.OnFrameReady.Add(&listener, [&](video::FramePlayer&, int64_t) { ++played.frames; });
+    scene::Node::Create("Room").Add<media::VRVideoPlaybackManager>();
+    scene::Node& note = scene::Node::Create("Note");
+    graphics::MeshRenderer& quad = graphics::theme::AddPicture(note, "Quad", {1, 1}, graphics::Texture::Black());
+    quad.SetEnabled(false);
+    auto& speaker = note.Add<audio::AudioSource>();
+    auto& player = note.Add<video::FramePlayer>([&](video::FramePlayer& player) {
+        player.targetRenderer = quad;
+        player.audioOutput = speaker;
+    });
+    auto& kept = note.AddChild("Kept off").Add<audio::AudioSource>();
+    auto& playback = note.Add<media::VRVideoPlayback>([&](media::VRVideoPlayback& playback) {
+        playback.videoPlayer = player;
+        playback.audioSource = kept;
+    });
+    app.Step();
 
+    Played played;
     const double start = ProcessSeconds();
-    player.Play();
+    playback.SetVideoUrl(kAddress);
+    playback.AttemptPlay();
     auto due = std::chrono::steady_clock::now();
-    int64_t allocations = 0, counted = 0;
+    int64_t allocatedBefore = -1, counted = 0, shown = -1;
+    bool heard = false;
     for (int64_t frame = 0; player.Time() < kSeconds - 0.01 && frame < int64_t(2 * kSeconds / kFrameSeconds); ++frame) {
         due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(kFrameSeconds));
         std::this_thread::sleep_until(due);
         clock->Advance(kFrameSeconds);
-        if (player.Time() < 1) {
-            app.Step();
-            continue;
+        // After the first second, on every thread: the decoder's worker allocates between the frames.
+        if (player.Time() >= 1) {
+            if (allocatedBefore < 0) allocatedBefore = bench::AllocationsOnAllThreads();
+            ++counted;
+            heard = heard || speaker.IsPlaying();
         }
-        allocations += bench::CountAllocations([&] { app.Step(); });
-        ++counted;
+        app.Step();
+        if (player.Frame() != shown) {
+            shown = player.Frame();
+            ++played.frames;
+        }
     }
     played.seconds = ProcessSeconds() - start;
-    played.allocationsPerFrame = counted ? double(allocations) / double(counted) : -1;
+    played.allocationsPerFrame =
+        counted ? double(bench::AllocationsOnAllThreads() - allocatedBefore) / double(counted) : -1;
     if (!player.IsPrepared()) throw std::runtime_error("The video did not play");
+    if (quad.SharedMaterial()->MainTexture() != player.FrameTexture() || !quad.IsEnabled())
+        throw std::runtime_error("The note did not show the video");
+    if (!heard) throw std::runtime_error("The note's sound did not play");
     return played;
+}
+
+double Median(std::vector<double> values) {
+    std::ranges::sort(values);
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 void Check(int result, const char* what) {
     if (result < 0) throw std::runtime_error(std::string("The bare loop failed at ") + what);
 }
 
-/// Decodes the file's first 30 s, its sound too, and converts each frame as the app's decoder does.
+/// Decodes the file's first 30 s, its sound too, and converts each frame as the app's decoder does: from the file, with
+/// the libraries' own single thread for each decoder, into the same bottom-up pixels.
 double DecodeBare(const Path& path, int64_t& frames) {
     const double start = ProcessSeconds();
     AVFormatContext* format = nullptr;
@@ -208,18 +241,22 @@ int main() {
     const std::optional<Bytes> file = ReadFile(path);
     if (!file) throw std::runtime_error("The demo site has no " + path.string());
 
-    // Twice each, in turn, so that a busy spell of the machine falls on both alike; the lower of each counts.
-    double bare = 1e9, played = 1e9;
-    Played app;
-    for (int round = 0; round < 2; ++round) {
+    // In turn, so that a busy spell of the machine falls on both alike: the bare loop before and after each play, as
+    // it takes a fifteenth of the time. The medians count, and the most that any play allocated.
+    constexpr int kPlays = 3;
+    std::vector<double> bare, played;
+    double allocations = 0;
+    for (int round = 0; round <= kPlays; ++round) {
         int64_t frames = 0;
-        bare = std::min(bare, DecodeBare(path, frames));
-        app = PlayInTheApp(std::string(AsText(*file)));
-        played = std::min(played, app.seconds);
+        bare.push_back(DecodeBare(path, frames));
+        if (round == kPlays) break;
+        Played app = PlayInTheApp(std::string(AsText(*file)));
+        played.push_back(app.seconds);
+        allocations = std::max(allocations, app.allocationsPerFrame);
         if (app.frames + 2 < frames) {
             throw std::runtime_error(fmt::format("The app showed {} frames of {}", app.frames, frames));
         }
     }
-    bench::Report("video.decode_ratio", played / bare, "x");
-    bench::Report("video.idle_allocations", app.allocationsPerFrame, "per_frame");
+    bench::Report("video.decode_ratio", Median(played) / Median(bare), "x");
+    bench::Report("video.idle_allocations", allocations, "per_frame");
 }

@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -15,8 +16,9 @@
 #include "tests/network/HarnessWork.h"
 
 namespace {
-thread_local int64_t allocations = 0;  // NOLINT(*-non-const-global-variables)
-}
+thread_local int64_t allocations = 0;     // NOLINT(*-non-const-global-variables)
+std::atomic<int64_t> allAllocations = 0;  // NOLINT(*-non-const-global-variables)
+}  // namespace
 
 // What the harness does for the app, such as carrying its packets, is not the app's.
 void* operator new(size_t size) {
@@ -25,6 +27,7 @@ void* operator new(size_t size) {
         throw std::bad_alloc();
     }
     ++allocations;
+    allAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* memory = std::malloc(size)) return memory;
     throw std::bad_alloc();
 }
@@ -98,6 +101,10 @@ int64_t CountAllocations(const std::function<void()>& work) {
     int64_t before = allocations;
     work();
     return allocations - before;
+}
+
+int64_t AllocationsOnAllThreads() {
+    return allAllocations.load(std::memory_order_relaxed);
 }
 
 void SettleHeap() {

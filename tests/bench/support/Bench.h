@@ -28,6 +28,10 @@ std::vector<double> SteadyFrames(size_t cases, const std::function<double(size_t
 /// How often `work` calls `operator new` on this thread, less what the harness does for it (`test::HarnessWork`).
 int64_t CountAllocations(const std::function<void()>& work);
 
+/// How often `operator new` has been called on any thread of the program so far, less the harness's work: what an
+/// app's workers allocate between two frames too.
+int64_t AllocationsOnAllThreads();
+
 /// Sorts what has been freed into the heap's bins. The allocator would do that at the next large allocation, in
 /// the time of whoever makes it: many apps share one heap here, and the host would pay for what the others freed.
 void SettleHeap();
