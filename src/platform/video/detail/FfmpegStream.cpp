@@ -9,16 +9,23 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/audio/Speakers.h"
 #include "platform/video/detail/Source.h"
+
+// Since Linux 6.1; an older kernel refuses it, and the pages stay as they are.
+#ifndef MADV_COLLAPSE
+#define MADV_COLLAPSE 25
+#endif
 
 namespace atrium::video::detail {
 
@@ -31,12 +38,17 @@ namespace {
 constexpr size_t kFramesAhead = 8;
 constexpr size_t kFramesLow = 2;
 constexpr size_t kMostFramesAhead = 32;
+/// The pictures that playing takes: the frames ahead, one more as a packet may bring two, the one shown and the one
+/// that its player holds. They are made with the first, so that none is made while the video plays.
+constexpr size_t kPictures = kFramesAhead + 3;
 constexpr double kSoundAheadSeconds = 0.25;
 constexpr double kSoundLowSeconds = 0.12;
 constexpr double kSoundKeptSeconds = 6;
 /// Broken packets in a row that end the decoding.
 constexpr int kBrokenPacketsAllowed = 12;
 constexpr int kIoBufferSize = 64 << 10;
+/// The processor's large pages, in which the pictures are kept where the system allows it.
+constexpr uintptr_t kLargePage = 2 << 20;
 
 std::string AvText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -67,6 +79,22 @@ void FreeIo(AVIOContext*& io) {
     avio_context_free(&io);
 }
 
+/// The pixels of a new picture, all zero. A large picture in small pages takes thousands of them, and a conversion
+/// that writes one picture after another into a dozen of them spends much of its time looking up where each page
+/// lies: so the large pages within it are asked for where the system has them.
+Bytes NewPicture(size_t size) {
+    Bytes pixels;
+    pixels.reserve(size);
+    const uintptr_t start = uintptr_t(pixels.data());
+    const uintptr_t begin = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t end = (start + size) & ~(kLargePage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    pixels.resize(size);
+    // Memory that the heap had handed out before keeps its small pages until it is gathered.
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_COLLAPSE);
+    return pixels;
+}
+
 class FfmpegStream final : public IVideoStream {
 public:
     FfmpegStream(std::string address, bool onMainThread) : _address(std::move(address)), _onMainThread(onMainThread) {
@@ -76,6 +104,14 @@ public:
             _source = OpenFileSource(_address);
             if (!_source) _fail(StreamError::LoadFailed, "There is no such file in the cache");
         }
+        // Kept from frame to frame, so that playing allocates nothing.
+        _frames.reserve(kMostFramesAhead * 2);
+        _spare.reserve(kMostFramesAhead * 2);
+        _sound.reserve(size_t((2 * kSoundKeptSeconds + 1) * audio::kOutputRate) * 2);
+        // The longest packets of sound that the usual codecs have.
+        _converted.reserve(size_t(8192) * 2);
+        _packet = av_packet_alloc();
+        _frame = av_frame_alloc();
         if (_source && !onMainThread) _thread = std::thread([this] { _run(); });
     }
 
@@ -88,6 +124,8 @@ public:
         _stopSources();
         if (_thread.joinable()) _thread.join();
         _close();
+        av_frame_free(&_frame);
+        av_packet_free(&_packet);
     }
 
     void Advance(double time) override {
@@ -132,15 +170,18 @@ public:
     bool TakeFrame(double time, DecodedFrame& frame) override {
         std::lock_guard lock(_mutex);
         if (_hasSeek || _frames.empty() || _frames.front().time > time + kSameTime) return false;
-        while (_frames.size() > 1 && _frames[1].time <= time + kSameTime) {
-            _spare.push_back(std::move(_frames.front().pixels));
-            _frames.pop_front();
+        // The frames are few: taking them off the front moves a handful.
+        size_t taken = 0;
+        while (taken + 1 < _frames.size() && _frames[taken + 1].time <= time + kSameTime) {
+            _spare.push_back(std::move(_frames[taken].pixels));
+            ++taken;
         }
-        std::swap(frame.pixels, _frames.front().pixels);
-        frame.index = _frames.front().index;
-        frame.time = _frames.front().time;
-        if (!_frames.front().pixels.empty()) _spare.push_back(std::move(_frames.front().pixels));
-        _frames.pop_front();
+        DecodedFrame& shown = _frames[taken];
+        std::swap(frame.pixels, shown.pixels);
+        frame.index = shown.index;
+        frame.time = shown.time;
+        if (!shown.pixels.empty()) _spare.push_back(std::move(shown.pixels));
+        _frames.erase(_frames.begin(), _frames.begin() + ptrdiff_t(taken + 1));
         if (_frames.size() <= kFramesLow && !_refillFrames) {
             _refillFrames = true;
             _wake.notify_all();
@@ -166,10 +207,7 @@ public:
         size_t count = std::min(stereo.size(), _sound.size() - _soundBegin);
         std::copy_n(_sound.begin() + ptrdiff_t(_soundBegin), count, stereo.begin());
         _soundBegin += count;
-        if (_soundBegin > _sound.size() / 2) {
-            _sound.erase(_sound.begin(), _sound.begin() + ptrdiff_t(_soundBegin));
-            _soundBegin = 0;
-        }
+        _compactSound();
         if (!_refillSound && _soundAhead() < kSoundLowSeconds) {
             _refillSound = true;
             _wake.notify_all();
@@ -210,6 +248,14 @@ private:
 
     /// Under the lock: the seconds of sound decoded and not yet read.
     double _soundAhead() const { return double(_sound.size() - _soundBegin) / (audio::kOutputRate * 2); }
+
+    /// Under the lock: once more than half of the sound has been read or passed over, the rest moves to the front. So
+    /// the sound takes at most twice what is kept, for which room was made at the start.
+    void _compactSound() {
+        if (_soundBegin <= _sound.size() / 2) return;
+        _sound.erase(_sound.begin(), _sound.begin() + ptrdiff_t(_soundBegin));
+        _soundBegin = 0;
+    }
 
     /// One packet's worth of work; false when there is nothing to do for now.
     bool _step() {
@@ -325,7 +371,7 @@ private:
     }
 
     void _decodeOnePacket() {
-        AVPacket* packet = av_packet_alloc();
+        AVPacket* packet = _packet;
         int result = av_read_frame(_format_, packet);
         if (result == AVERROR_EOF) {
             _drain(_video, true);
@@ -345,7 +391,7 @@ private:
                 _receive(decoder, isVideo);
             }
         }
-        av_packet_free(&packet);
+        av_packet_unref(packet);
     }
 
     void _drain(AVCodecContext* decoder, bool isVideo) {
@@ -355,16 +401,14 @@ private:
     }
 
     void _receive(AVCodecContext* decoder, bool isVideo) {
-        AVFrame* frame = av_frame_alloc();
-        while (avcodec_receive_frame(decoder, frame) == 0) {
+        while (avcodec_receive_frame(decoder, _frame) == 0) {
             if (isVideo) {
-                _takeVideo(*frame);
+                _takeVideo(*_frame);
             } else {
-                _takeSound(*frame);
+                _takeSound(*_frame);
             }
-            av_frame_unref(frame);
+            av_frame_unref(_frame);
         }
-        av_frame_free(&frame);
     }
 
     /// Seconds from the start of the picture, for the sound too.
@@ -393,13 +437,14 @@ private:
             // Frames that the player has passed, or that lie before a seek's target, are never converted.
             if (time < _dropBefore) return;
             if (time + 1.0 / _format.frameRate < _wantedTime && !_frames.empty()) return;
+            if (frame.width != _format.width || frame.height != _format.height) return;
             if (!_spare.empty()) {
                 pixels = std::move(_spare.back());
                 _spare.pop_back();
             }
         }
-        if (frame.width != _format.width || frame.height != _format.height) return;
-        pixels.resize(size_t(_format.frameWidth) * size_t(_format.frameHeight) * 4);
+        const size_t size = size_t(_format.frameWidth) * size_t(_format.frameHeight) * 4;
+        if (pixels.size() != size) pixels = NewPicture(size);
         _scaler = sws_getCachedContext(_scaler, frame.width, frame.height, AVPixelFormat(frame.format), frame.width,
                                        frame.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!_scaler) return _failQuietly("The video's pixels cannot be converted");
@@ -410,11 +455,24 @@ private:
         int strides[4] = {-stride, 0, 0, 0};
         sws_scale(_scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
 
+        {
+            std::lock_guard lock(_mutex);
+            // Sought meanwhile: the picture is not shown, and its pixels are kept for the next.
+            if (_generation != _stepGeneration) return _spare.push_back(std::move(pixels));
+            auto index = int64_t(std::llround(time * _format.frameRate));
+            _frames.push_back({.index = index, .time = time, .pixels = std::move(pixels)});
+            if (_frames.size() >= kFramesAhead) _refillFrames = false;
+        }
+        // Once the first frame can be shown.
+        if (!std::exchange(_hasPictures, true)) _makePictures(size);
+    }
+
+    void _makePictures(size_t size) {
+        std::vector<Bytes> made;
+        made.reserve(kPictures - 1);
+        for (size_t i = 1; i < kPictures; ++i) made.push_back(NewPicture(size));
         std::lock_guard lock(_mutex);
-        if (_generation != _stepGeneration) return;
-        auto index = int64_t(std::llround(time * _format.frameRate));
-        _frames.push_back({.index = index, .time = time, .pixels = std::move(pixels)});
-        if (_frames.size() >= kFramesAhead) _refillFrames = false;
+        for (Bytes& pixels : made) _spare.push_back(std::move(pixels));
     }
 
     void _takeSound(const AVFrame& frame) {
@@ -438,6 +496,7 @@ private:
         // Sound that nobody takes is not kept for long.
         size_t most = size_t(kSoundKeptSeconds * audio::kOutputRate) * 2;
         if (_sound.size() - _soundBegin > most) _soundBegin = _sound.size() - most;
+        _compactSound();
     }
 
     // Errors.
@@ -534,7 +593,8 @@ private:
     std::string _errorText;
     VideoFormat _format;
     bool _isFormatKnown = false;
-    std::deque<DecodedFrame> _frames;
+    /// The oldest first.
+    std::vector<DecodedFrame> _frames;
     std::vector<Bytes> _spare;
     std::vector<float> _sound;
     size_t _soundBegin = 0;
@@ -557,11 +617,14 @@ private:
     AVCodecContext* _sound_ = nullptr;
     SwrContext* _resampler = nullptr;
     SwsContext* _scaler = nullptr;
+    AVPacket* _packet = nullptr;
+    AVFrame* _frame = nullptr;
     int _videoStream = -1;
     int _soundStream = -1;
     double _timeBase = 1;
     int64_t _startPts = 0;
     int _brokenPackets = 0;
+    bool _hasPictures = false;
     std::atomic<bool> _refused = false;
     std::vector<float> _converted;
 };

@@ -62,7 +62,10 @@ std::unique_ptr<Source> OpenFileSource(const std::string& path) {
 }
 
 HttpSource::HttpSource(std::string url, bool wholeFirst) : _url(std::move(url)), _wholeFirst(wholeFirst) {
-    _wanted[0] = true;
+    // Kept from frame to frame, so that reading allocates nothing but the pieces.
+    _wanted.reserve(kKeptPieces * 2);
+    _toStart.reserve(kKeptPieces * 2);
+    _wanted.push_back(0);
 }
 
 int HttpSource::Read(uint8_t* into, int size) {
@@ -78,8 +81,9 @@ int HttpSource::Read(uint8_t* into, int size) {
             int count = int(std::min<int64_t>(size, int64_t(bytes.size()) - within));
             std::memcpy(into, bytes.data() + within, size_t(count));
             _place += count;
-            // Half way through a piece, the next one is asked for, so that a steady read never waits.
-            if (within + count > kPiece / 2 && (_length < 0 || (piece + 1) * kPiece < _length)) _want(piece + 1);
+            // The next piece is asked for as soon as one is read, so that a steady read never waits, even for a
+            // video that takes a piece a second.
+            if (_length < 0 || (piece + 1) * kPiece < _length) _want(piece + 1);
             return count;
         }
         _arrived.wait(lock);
@@ -120,21 +124,21 @@ bool HttpSource::Has(int64_t offset, int64_t size) {
 
 bool HttpSource::_want(int64_t piece) {
     if (_pieces.contains(piece)) return true;
-    _wanted[piece] = true;
+    if (std::ranges::find(_wanted, piece) == _wanted.end()) _wanted.push_back(piece);
     return false;
 }
 
 void HttpSource::Service() {
-    std::vector<int64_t> toStart;
+    std::vector<int64_t>& toStart = _toStart;
+    toStart.clear();
     {
         std::lock_guard lock(_mutex);
         if (_stopped || !_failure.empty()) return;
         if (_wholeFirst && _length >= 0) {
-            for (int64_t piece = 0; piece * kPiece < _length; ++piece) {
-                if (!_pieces.contains(piece)) _wanted[piece] = true;
-            }
+            for (int64_t piece = 0; piece * kPiece < _length; ++piece) _want(piece);
         }
-        for (auto& [piece, wanted] : _wanted) {
+        std::ranges::sort(_wanted);
+        for (int64_t piece : _wanted) {
             if (!_fetches.contains(piece) && !_pieces.contains(piece)) toStart.push_back(piece);
         }
         _wanted.clear();

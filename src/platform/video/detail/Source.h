@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/base/Bytes.h"
 #include "platform/base/Task.h"
@@ -87,7 +88,8 @@ private:
     std::condition_variable _arrived;
     /// As the answers' bodies came, without a copy.
     std::map<int64_t, std::string> _pieces;
-    std::map<int64_t, bool> _wanted;
+    /// Asked for since the last `Service`.
+    std::vector<int64_t> _wanted;
     int64_t _length = -1;
     int64_t _place = 0;
     bool _stopped = false;
@@ -95,6 +97,7 @@ private:
 
     // The main thread's own.
     std::map<int64_t, Fetch> _fetches;
+    std::vector<int64_t> _toStart;
 };
 
 }  // namespace atrium::video::detail
