@@ -27,8 +27,9 @@ TEST_P(SoakSeed, SettlesWhereItOnceDidNot) {
     EXPECT_EQ(outcome.faults, std::vector<std::string>()) << StepsOf(outcome);
 }
 
-// 23 and 182: a shape saved where a new room puts the bin back was thrown away by the bin.
-INSTANTIATE_TEST_SUITE_P(Soak, SoakSeed, testing::Values(23, 182));
+// A shape saved where a new room puts the bin back was thrown away by the bin: 23 and 182 with blocks of 0.16 m in the
+// shape stand, 14 and 112 with blocks of 0.25 m.
+INSTANTIATE_TEST_SUITE_P(Soak, SoakSeed, testing::Values(14, 23, 112, 182));
 
 }  // namespace
 }  // namespace atrium::test
