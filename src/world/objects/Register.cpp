@@ -1,8 +1,16 @@
 #include "world/objects/Register.h"
 
 #include "platform/scene/Resources.h"
+#include "platform/scene/Scenes.h"
 #include "world/objects/PhotonKillZone.h"
 #include "world/objects/RespawnAtStart.h"
+#include "world/objects/colliders/AvoidCollision.h"
+#include "world/objects/colliders/ConvexCollider.h"
+#include "world/objects/colliders/TriggerCollider.h"
+#include "world/objects/presets/PhysicManager.h"
+#include "world/objects/presets/PhysicPresets.h"
+#include "world/objects/presets/PhysicSuffixes.h"
+#include "world/objects/presets/SuffixNameParser.h"
 
 namespace atrium::objects {
 
@@ -10,6 +18,16 @@ void Register() {
     scene::RegisterComponent<PhotonKillZone>("PhotonKillZone");
     scene::RegisterComponent<RespawnAtStart>("RespawnAtStart");
     scene::RegisterTemplate(PhotonKillZone::kTemplate, BuildKillZone);
+
+    RegisterPhysicPresets();
+    SuffixNameParser::Initialize();
+    scene::SceneEvents::Current().OnLoaded.Add(
+        [](scene::Scene&, scene::LoadMode) { PhysicSuffixes::InitializeOnStart(); });
+    scene::RegisterComponent<PhysicManager>("PhysicManager");
+    scene::RegisterComponent<PhysiscsConfig>("PhysiscsConfig");
+    scene::RegisterComponent<ConvexCollider>("ConvexCollider");
+    scene::RegisterComponent<AvoidCollision>("AvoidCollision");
+    scene::RegisterComponent<TriggerCollider>("TriggerCollider");
 }
 
 }  // namespace atrium::objects
