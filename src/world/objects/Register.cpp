@@ -7,6 +7,8 @@
 #include "world/objects/colliders/AvoidCollision.h"
 #include "world/objects/colliders/ConvexCollider.h"
 #include "world/objects/colliders/TriggerCollider.h"
+#include "world/objects/components/CollisionEvents.h"
+#include "world/objects/components/StickySurface.h"
 #include "world/objects/presets/PhysicManager.h"
 #include "world/objects/presets/PhysicPresets.h"
 #include "world/objects/presets/PhysicSuffixes.h"
@@ -28,6 +30,12 @@ void Register() {
     scene::RegisterComponent<ConvexCollider>("ConvexCollider");
     scene::RegisterComponent<AvoidCollision>("AvoidCollision");
     scene::RegisterComponent<TriggerCollider>("TriggerCollider");
+    scene::RegisterComponent<StickySurface>("StickySurface");
+    scene::RegisterComponent<AddConstantForce>("AddConstantForce");
+    scene::RegisterComponent<CollisionEvents>("CollisionEvents");
+    scene::RegisterComponent<CollisionSoundPlayer>("CollisionSoundPlayer");
+    scene::RegisterComponent<CustomCenterOfMass>("CustomCenterOfMass");
+    scene::RegisterComponent<CustomSnapHandle>("CustomSnapHandle");
 }
 
 }  // namespace atrium::objects
