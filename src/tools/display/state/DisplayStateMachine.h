@@ -112,6 +112,8 @@ public:
     void AddPlayerToGroup(int actorNumber) override;
     void RemovePlayerFromGroup(int actorNumber) override;
     void BecomeGroupMaster() override;
+    /// Without an event: the mode is the caller's to set.
+    void ClearGroupMaster() { _isGroupMaster = false; }
     void Reset() override;
 
     /// Unguarded: the façade's way when a request is refused.
