@@ -1,0 +1,433 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "foundation/model/media/MediaDisplay.h"
+#include "foundation/model/media/MediaEnums.h"
+#include "platform/scene/Component.h"
+#include "tools/display/loading/LoadContext.h"
+#include "tools/display/state/DisplayEnums.h"
+#include "tools/media/DisplayControls.h"
+#include "world/room/tools/IToolConfig.h"
+
+namespace atrium::model {
+struct MediaNode;
+struct ImageNode;
+struct WebNode;
+}  // namespace atrium::model
+
+namespace atrium::media {
+class WebDisplay;
+class WebDisplayStream;
+class WebStream;
+}  // namespace atrium::media
+
+namespace atrium::graphics {
+class Renderer;
+}
+
+namespace atrium::display {
+
+class DisplayConfig;
+struct DisplayConfiguration;
+class DisplayStateMachine;
+class IDisplayStateMachine;
+class DisplaySyncManager;
+class DisplaySyncState;
+class GlobalMediaTracker;
+class GroupTriggerManager;
+class ILoadPriorityProvider;
+class MediaManager;
+class MediaSnapshot;
+class PlaybackManager;
+
+/// A screen's resynchronisation gate: while it is not `Idle`, users' play and pause wait.
+enum class VideoSyncState : int32_t {
+    Idle = 0,
+    /// A hard resynchronisation, or a received state for a video, is running.
+    Syncing = 1,
+    /// One has just ended, or the master has just changed.
+    Cooldown = 2,
+};
+ATRIUM_ENUM_NAMES(VideoSyncState, Idle, Syncing, Cooldown)
+
+/// The one component of a screen that other tools and the panels talk to. It loads media through the screen's
+/// managers (by the app's load queue where that applies), keeps the screen with the room's master client, who decides
+/// what plays and where, corrects drift against the master's heartbeat, takes the screen into trigger zones and back,
+/// and saves and restores what the screen showed with the room.
+class DisplayFacade : public scene::Component,
+                      public model::IMediaDisplay,
+                      public room::IToolConfig,
+                      public media::IDisplayFacade {
+public:
+    static constexpr int MaxSyncLoadRetries = 10;
+    static constexpr float HeartbeatIntervalSeconds = 1.5f;
+    static constexpr float SpeedCorrectionThreshold = 0.08f;
+    static constexpr float SpeedCorrectionTarget = 0.03f;
+    static constexpr float MaxSpeedCorrectionDrift = 5.0f;
+    static constexpr float MinPlaybackRate = 0.95f, MaxPlaybackRate = 1.05f;
+    static constexpr float NoAudioMinPlaybackRate = 0.5f, NoAudioMaxPlaybackRate = 2.0f;
+    static constexpr float DriftCheckIntervalSeconds = 0.5f;
+    static constexpr float SyncCooldownSeconds = 3.0f;
+    static constexpr float SeekDurationBuffer = 0.3f;
+    /// The page of a screen whose workspace names no start page.
+    static constexpr const char* BuiltInStartPage = "https://duckduckgo.com/";
+    /// The tool slot whose screen always takes the "XL" preset.
+    static constexpr const char* ExtraLargeSlotId = "19B";
+
+    // Set on the screen's template. The state machine and both managers are required.
+    Ref<DisplayStateMachine> stateMachine;
+    Ref<MediaManager> mediaManager;
+    Ref<PlaybackManager> playbackManager;
+    Ref<DisplaySyncManager> displaySyncManager;
+    Ref<GlobalMediaTracker> globalMediaTracker;
+    Ref<GroupTriggerManager> groupTriggerManager;
+    Ref<DisplayConfig> displayConfig;
+    /// Found among the screen's children, or its root's, when not set.
+    Ref<media::WebDisplay> webDisplay;
+    /// The load queue's priority for videos, and whether the screen is in view.
+    Ref<ILoadPriorityProvider> displayVisibilityController;
+    bool loadDefaultMediaOnStart = true;
+    /// Shown on an empty screen.
+    Ref<scene::Node> screenBackdrop;
+
+    // News of the screen, on the main thread.
+    /// Old and new.
+    Event<DisplayState, DisplayState> OnStateChanged;
+    // `OnMediaChanged` (the new media, or null) comes from `media::IDisplayFacade`.
+    Event<const std::shared_ptr<model::MediaNode>&> OnMediaReady;
+    Event<> OnPlaybackStarted, OnPlaybackPaused, OnPlaybackStopped, OnPlaybackFinished;
+    Event<const std::string&> OnError;
+    Event<float> OnVolumeChanged;
+    Event<bool> OnLoopChanged;
+    Event<const std::string&> OnWebUrlChanged;
+    /// The view id of the screen that streams.
+    Event<int> OnWebStreamUpdated;
+    /// Blocked: users' play and pause wait for a resynchronisation.
+    Event<bool> OnSyncBlockedChanged;
+
+    DisplayState CurrentState() const;
+    std::shared_ptr<model::MediaNode> CurrentMedia() const override;
+    SyncMode CurrentDisplaySyncMode() const;
+    TriggerContext CurrentDisplayTriggerContext() const;
+    bool IsPlaying() const;
+    bool IntendedIsPlaying() const;
+    bool IsLooping() const;
+    VideoSyncState videoSyncState() const { return _videoSyncState; }
+    bool IsActivelySyncing() const { return _videoSyncState == VideoSyncState::Syncing; }
+    bool IsSyncBlocked() const { return _videoSyncState != VideoSyncState::Idle; }
+    IDisplayStateMachine* StateMachine() const;
+    PlaybackManager* GetPlaybackManager() const;
+    /// True without a sync layer.
+    bool IsMaster() const;
+    bool HasPendingAutoPlay() const { return _autoPlayOnLoad; }
+    /// "Display_" and the view id, or the component's own number off the network.
+    const std::string& DisplayId() const { return _displayId; }
+
+    // What users do: the room's master decides, a follower asks it, a screen by itself just does it.
+    void LoadMedia(std::shared_ptr<model::MediaNode> media, bool autoPlay);
+    void Play();
+    void Pause();
+    void Stop();
+    void SetLoop(bool loop);
+    void SetVolume(float volume);
+    void Seek(float timestamp);
+    /// Here only.
+    void SeekAndPlay(float timestamp);
+
+    // A screen's web face and stream host report here.
+    void BroadcastWebUrlChange(const std::string& url) override;
+    void BroadcastWebStreamUpdate(int viewId) override;
+    void NotifyStreamingStopped() override;
+
+    // The trigger zones of the room.
+    void EnterTrigger(const std::string& triggerId, TriggerContext context,
+                      std::shared_ptr<model::MediaNode> triggerMedia);
+    void ExitTrigger();
+
+    // The screen's shape.
+    void ApplyDisplayConfig(const std::optional<DisplayConfiguration>& configuration);
+    void ApplyPreset(const std::string& presetId);
+    void SetAspect(float aspect);
+    void NextPreset();
+    void NextAspect();
+
+    // Media lists hand media over here.
+    void SetMediaToDisplay(const model::MediaContainer& container, model::SyncOption syncOption, bool playInstant,
+                           bool setAsGlobal) override;
+    void RemoveMediaContainer() override { Stop(); }
+    void HideMedia() override { Stop(); }
+    void ShowMedia() override {}
+    bool IsMediaVisible() const override;
+
+    // The room's saved state: an array of 9, see `GetConfig`.
+    void ParseInstantiationData(const Value::Array& instantiationData) override;
+    void SetConfig(const Value::Array& config) override;
+    Value GetConfig() const override;
+
+    // For the screen's visibility and distance.
+    /// Out of view: a visibility controller says so.
+    bool IsDisplayOccluded() const;
+    void SetWebRendererVisible(bool visible);
+    void SetWebStreamRendererVisible(bool visible);
+    void SetVideoOcclusionVisible(bool visible);
+    void ResumeAfterOcclusion();
+    /// This client streams this screen's page.
+    bool IsStreamingHost() const;
+    void ToggleDefaultBackdrop(bool show);
+    void PlayLocal();
+    void SeekLocal(float timestamp, std::optional<bool> playAfterSeek = std::nullopt);
+    void StartHeartbeat();
+    void StopHeartbeat();
+    void RequestHardSyncFromMaster();
+    void StopDriftCorrection();
+    /// Inside an asynchronous or group zone the room's decisions only update the snapshot.
+    bool ShouldIgnoreNetworkBroadcasts() const;
+    /// The web page view's address, when there is one.
+    std::string GetCurrentWebUrl() const;
+
+    // For the tests and the panels.
+    bool ShouldBroadcast() const;
+    bool ShouldRequest() const;
+    bool IsDriftCorrecting() const { return _driftCorrection.IsRunning(); }
+    bool IsHeartbeating() const { return _heartbeat.IsRunning(); }
+    /// Where the authority was, at which server time, and whether it played.
+    float TargetMasterTime() const { return _targetMasterTime; }
+
+    /// Whether an address is one of the workspace's slideshows.
+    static bool IsSlideshow(const std::string& url);
+    static bool IsSameMedia(const std::shared_ptr<model::MediaNode>& a, const std::shared_ptr<model::MediaNode>& b);
+    /// `current - start` on the wrapping 32-bit server clock; a negative result counts as 0.
+    static int32_t ServerTimeDelta(int32_t start, int32_t current);
+
+    media::SyncMode CurrentSyncMode() const override;
+    media::TriggerContext CurrentTriggerContext() const override;
+
+private:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnStart() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Wiring (DisplayFacade.cpp).
+    void _subscribe(bool subscribe);
+    Task<> _beforeFirstFrame();
+    void _setVideoSyncState(VideoSyncState state);
+    bool _isOnline() const;
+    bool _isRoomMaster() const;
+    int32_t _serverTimestamp() const;
+    bool _isVideo() const;
+    media::WebDisplay* _findWebDisplay() const;
+    media::WebDisplayStream* _findWebDisplayStream() const;
+    media::WebStream* _findWebStream() const;
+    std::shared_ptr<model::WebNode> _createDefaultWebNode() const;
+    /// The workspace's slideshow address when its browser has one switched on, else empty.
+    static std::string _configuredSlideshowUrl();
+    static std::shared_ptr<model::WebNode> _createWebStreamNode(int viewId);
+    float _extrapolatedMasterTime() const;
+    float _boundedExtrapolatedMasterTime() const;
+    float _bound(float position) const;
+
+    // Loading (DisplayFacadeLoading.cpp).
+    void LoadMediaLocal(std::shared_ptr<model::MediaNode> media, bool autoPlay,
+                        LoadContext context = LoadContext::Immediate);
+    void LoadMediaQueued(std::shared_ptr<model::MediaNode> media, bool autoPlay);
+    Task<> _loadMediaQueued(std::shared_ptr<model::MediaNode> media, bool autoPlay);
+    Task<> _readyWait(std::shared_ptr<model::MediaNode> media, bool autoPlay, LoadContext context);
+    void CancelQueuedLoad();
+    bool _shouldUseLoadQueue(model::MediaType type) const;
+    void LoadDefaultImage();
+    void LoadDefaultWebsite();
+    void SetLoopLocal(bool loop);
+    void SetVolumeLocal(float volume);
+    void ApplyDisplayConfigLocal(const std::string& json);
+    void HideWebStream();
+    void _handleStateChanged(DisplayState from, DisplayState to);
+    void _handleMediaChanged(const std::shared_ptr<model::MediaNode>& media);
+    void _handleStateTimeout(DisplayState state);
+    void _handleLoadCompleted(const std::shared_ptr<model::MediaNode>& media);
+    void _handleLoadFailed(const std::string& message);
+    void _reportLoadFailure(const std::string& message);
+    /// Retries a received state's load, or falls back to the poster or the backdrop.
+    void _afterLoadFailure();
+    Task<> _waitForReady(std::shared_ptr<model::MediaNode> media);
+    void _completeSetup(std::shared_ptr<model::MediaNode> media);
+    void _handlePlayerReady();
+    void _handlePlaybackStarted();
+    void _handlePlaybackPaused();
+    void _handlePlaybackStopped();
+    void _handlePlaybackFinished();
+    void _handleSeekStarted();
+    void _handleSeekCompleted();
+    void _handleDisplayConfigChanged(const DisplayConfiguration& configuration);
+
+    // Restoring (DisplayFacadeRestore.cpp).
+    Task<> _restore(Value::Array config);
+    Task<bool> _tryRestoreFromUidOrJson(std::string uid, std::string json, int loopMode);
+    Task<std::shared_ptr<model::MediaNode>> _searchByUid(std::string uid);
+    std::shared_ptr<model::MediaNode> _webFallback(std::shared_ptr<model::MediaNode> media) const;
+    bool _isWebAllowed(const model::MediaNode& media) const;
+    Task<> _defaultMediaRoutine();
+    void _startDefaultMedia();
+    /// The last address other than the blank page, which a web face shows while it is cleaned up.
+    std::string _lastWebUrl() const;
+
+    // Authority (DisplayFacadeAuthority.cpp).
+    void PauseLocal();
+    void StopLocal();
+    void _cancelPendingSeekAfterLoad();
+    void _cancelPauseSeekWait(bool restoreAudio);
+    void _cancelPendingPause();
+    Task<> _pauseSeekWait();
+    void _masterChangeCooldown();
+    void _broadcastDefinitivePlayState();
+
+    // Network (DisplayFacadeNetwork.cpp).
+    void _handleNetworkPlay(float timestamp);
+    void ApplyNetworkPlay(float timestamp);
+    void _handleNetworkPause(float timestamp);
+    Task<> _pendingPauseAfterSeek(float timestamp);
+    void ApplyNetworkPause(float timestamp, float localPauseTime);
+    void _handleNetworkStop();
+    void _handleNetworkSeek(float timestamp);
+    void _handleNetworkVolume(float volume);
+    void _handleNetworkLoop(bool loop);
+    void _handleNetworkMediaChange(const std::shared_ptr<model::MediaNode>& media, bool autoPlay);
+    void _handleNetworkDisplayConfig(const std::string& json);
+    void _handleNetworkWebUrl(const std::string& url);
+    void ApplyWebUrlLocal(const std::string& url);
+    void _handleNetworkWebStreamUpdate(int viewId);
+    void ApplyWebStreamLocal(int viewId);
+    void _handleNetworkWebStreamStopped();
+    void _webStreamStoppedLocal();
+    void _handlePlayRequested(int sender, float timestamp);
+    void _handlePauseRequested(int sender);
+    void _handleStopRequested(int sender);
+    void _handleSeekRequested(int sender, float timestamp);
+    void _handleVolumeRequested(int sender, float volume);
+    void _handleLoopRequested(int sender, bool loop);
+    void _handleMediaChangeRequested(int sender, const std::shared_ptr<model::MediaNode>& media, bool autoPlay);
+    void _handleDisplayConfigRequested(int sender, const std::string& json);
+    void _handleWebUrlRequested(int sender, const std::string& url);
+    void _handleWebStreamStoppedRequested(int sender);
+    void _handlePlayerJoined(int actor);
+    void _handlePlayerLeft(int actor);
+    void _handleBecameMaster();
+    void _handleMasterChanged();
+    /// A decision that arrived while resynchronising: the state is asked for again on the way back to `Idle`.
+    void _noteMissedDecision();
+    void _setTarget(float time, int32_t serverTimestamp, bool playing);
+
+    // Heartbeat and drift (DisplayFacadeHeartbeat.cpp).
+    Task<> _heartbeatRoutine();
+    void _handleHeartbeatTimestamp(float masterTimestamp, int32_t serverTimestamp, bool masterIsPlaying);
+    void _handleVideoTimestampRequested(int actor);
+    void _startDriftCorrection();
+    Task<> _driftCorrectionRoutine();
+    void RestoreNormalPlaybackRate();
+    Task<> _hardSyncRoutine();
+
+    // Triggers and groups (DisplayFacadeTriggers.cpp).
+    void EnterGroupTrigger(const std::string& triggerId, std::shared_ptr<model::MediaNode> triggerMedia);
+    void EnterTriggerLocal(const std::string& triggerId, TriggerContext context,
+                           std::shared_ptr<model::MediaNode> triggerMedia);
+    void ExitSyncTriggerAsMaster();
+    void ExitAsyncTrigger();
+    void ExitGroupTrigger(const std::string& triggerId);
+    void _handleNetworkEnterTrigger(const std::string& triggerId, TriggerContext context,
+                                    const std::shared_ptr<model::MediaNode>& media);
+    void _handleNetworkExitTrigger();
+    void SaveSnapshot();
+    void RestoreSnapshot();
+    void RestoreFromGlobalState();
+    void RestoreMediaFromSnapshot(std::shared_ptr<MediaSnapshot> snapshot);
+    void RestoreVideoFromSnapshot(std::shared_ptr<model::MediaNode> media, std::shared_ptr<MediaSnapshot> snapshot);
+    std::shared_ptr<DisplaySyncState> CreateSyncStateFromSnapshot(const std::shared_ptr<MediaSnapshot>& snapshot);
+    std::shared_ptr<DisplaySyncState> CreateGlobalSyncState();
+    void UpdateSnapshotPlayState(bool isPlaying, std::optional<float> timestamp = std::nullopt);
+    void UpdateSnapshotTimestamp(float timestamp);
+    void UpdateSnapshotVolume(float volume);
+    void UpdateSnapshotLoop(bool loop);
+    void UpdateGlobalSnapshot(std::shared_ptr<model::MediaNode> media, bool wasPlaying);
+    Task<> _broadcastAfterRestoreComplete();
+    Task<> _triggerFirstStreamDownload();
+    void _handlePlayerJoinedGroup(int actor, const std::string& triggerId, int ping);
+    void _handlePlayerLeftGroup(int actor, const std::string& triggerId);
+    void _handleGroupStateReceived(const DisplaySyncState& state);
+    void _handleGroupMemberJoined(int actor);
+    void _endVideoSyncForTrigger();
+    std::shared_ptr<MediaSnapshot> _snapshot() const;
+
+    // State transfer (DisplayFacadeStateTransfer.cpp).
+    void _handleSessionRestored();
+    void StartFallbackRestore(float delaySeconds);
+    void CancelFallbackRestore();
+    Task<> _fallbackRestore(float delaySeconds);
+    void _handleCurrentStateRequested(int actor);
+    std::shared_ptr<DisplaySyncState> CreateStateForLateJoiner();
+    std::shared_ptr<DisplaySyncState> CreateCurrentSyncState();
+    void _handleStateReceived(const DisplaySyncState& state);
+    void ApplyMediaFromSyncState(std::shared_ptr<DisplaySyncState> state);
+    void ApplyWebStreamFromState(const std::shared_ptr<model::MediaNode>& media);
+    void _retryApplySyncStateDelayed();
+    void _startSeekAfterLoad(float timestamp, bool shouldPlay, int32_t serverTimestamp);
+    Task<> SeekAfterLoadAndReady(float timestamp, bool shouldPlay, int32_t serverTimestamp);
+    Task<> SeekWithLoadingIndicator(float timestamp, bool shouldPlay);
+    Task<> SeekAfterLoadExact(float timestamp, bool shouldPlay);
+    Task<> _seekFromSnapshot(float timestamp, bool shouldPlay);
+    void NotifyPlayStateChanged();
+    bool IsAnyStreamActive() const;
+    void _cooldownThenIdle(bool restartDrift);
+    void _seekAbandoned();
+    void _abandonSyncLoad();
+
+    /// The wait of a queued load for its player.
+    struct ReadyWait {
+        Completion<> done;
+        bool failed = false;
+        std::string error;
+    };
+
+    std::string _displayId;
+    std::shared_ptr<model::ImageNode> _defaultImageNode;
+    bool _autoPlayOnLoad = false;
+    std::optional<Completion<bool>> _currentLoadCompletion;
+    bool _isQueuedLoadInProgress = false;
+    bool _queuedLoadFailureReported = false;
+    std::shared_ptr<ReadyWait> _readyWaitState;
+    /// Counts the queued loads, so that an older one's end leaves a newer one's flag alone.
+    int _queuedLoadGeneration = 0;
+    Task<> _defaultMediaRoutineTask, _restoreTask, _waitForReadyTask;
+    bool _hasSyncedTimestamp = false;
+    float _syncedTimestamp = 0;
+    bool _hasPendingSeek = false;
+    float _pendingSeekTimestamp = 0;
+    bool _pendingSeekShouldPlay = false;
+    int32_t _pendingSeekServerTimestamp = 0;
+    bool _hasPendingPlay = false;
+    float _pendingPlayTimestamp = 0;
+    std::shared_ptr<DisplaySyncState> _pendingSyncState;
+    int _syncLoadRetryCount = 0;
+    Task<> _seekAfterLoad, _pauseSeekWaitTask, _pendingPause;
+    float _targetMasterTime = 0;
+    int32_t _targetServerTimestamp = 0;
+    bool _masterIsPlayingForDrift = false;
+    bool _hasTarget = false;
+    VideoSyncState _videoSyncState = VideoSyncState::Idle;
+    /// A play, pause, seek or media change came while not `Idle`.
+    bool _missedDecisionWhileBlocked = false;
+    bool _wasRecentlyStreamingHost = false;
+    mutable std::string _lastSavedWebUrl;
+    Task<> _streamDownload;
+    mutable Ref<media::WebDisplay> _webDisplay;
+    mutable Ref<media::WebDisplayStream> _webDisplayStream;
+    mutable Ref<media::WebStream> _webStream;
+    Task<> _heartbeat, _driftCorrection, _hardSync;
+    Task<> _broadcastAfterRestore, _fallbackRestoreTask;
+    bool _subscribed = false;
+};
+
+}  // namespace atrium::display

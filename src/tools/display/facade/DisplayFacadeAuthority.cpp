@@ -1,0 +1,324 @@
+// Who decides: what each user operation does on the master, on a follower and on a screen by itself, and the local
+// operations that carry the decisions out.
+
+#include "foundation/model/media/MediaNode.h"
+#include "platform/relay/Client.h"
+#include "tools/display/facade/DisplayFacade.h"
+#include "tools/display/managers/MediaManager.h"
+#include "tools/display/managers/PlaybackManager.h"
+#include "tools/display/players/WebAddress.h"
+#include "tools/display/state/DisplayStateMachine.h"
+#include "tools/display/sync/DisplaySyncManager.h"
+#include "tools/display/triggers/GroupTriggerManager.h"
+
+namespace atrium::display {
+
+using model::MediaType;
+
+namespace {
+
+constexpr float kNearEndSeconds = 0.5f;
+
+}  // namespace
+
+bool DisplayFacade::ShouldBroadcast() const {
+    if (!_isOnline()) return false;
+    switch (CurrentDisplaySyncMode()) {
+        case SyncMode::Synchronized: return _isRoomMaster();
+        case SyncMode::Asynchronous: return false;
+        case SyncMode::GroupSync: return groupTriggerManager && groupTriggerManager->IsGroupMaster();
+        case SyncMode::Master: return true;
+    }
+    return false;
+}
+
+bool DisplayFacade::ShouldRequest() const {
+    if (!_isOnline()) return false;
+    switch (CurrentDisplaySyncMode()) {
+        case SyncMode::Synchronized: return !_isRoomMaster();
+        case SyncMode::Asynchronous: return false;
+        case SyncMode::GroupSync: return groupTriggerManager && !groupTriggerManager->IsGroupMaster();
+        case SyncMode::Master: return false;
+    }
+    return false;
+}
+
+// What users do.
+
+void DisplayFacade::Play() {
+    if (_videoSyncState != VideoSyncState::Idle) return;
+    if (ShouldBroadcast()) {
+        const bool playing = playbackManager->IsPlaying();
+        float timestamp = _hasSyncedTimestamp && !playing ? _syncedTimestamp : playbackManager->CurrentTime();
+        const float duration = playbackManager->Duration();
+        if (playbackManager->CanSeek() && duration > 0 && duration - timestamp < kNearEndSeconds) timestamp = 0;
+        PlayLocal();
+        displaySyncManager->BroadcastPlay(timestamp);
+    } else if (ShouldRequest()) {
+        displaySyncManager->RequestPlay(playbackManager->CurrentTime());
+    } else {
+        PlayLocal();
+    }
+}
+
+void DisplayFacade::Pause() {
+    if (_videoSyncState != VideoSyncState::Idle) return;
+    if (ShouldBroadcast()) {
+        const float timestamp = playbackManager->CurrentTime();
+        PauseLocal();
+        displaySyncManager->BroadcastPause(timestamp);
+    } else if (ShouldRequest()) {
+        PauseLocal();
+        displaySyncManager->RequestPause();
+    } else {
+        PauseLocal();
+    }
+}
+
+void DisplayFacade::Stop() {
+    if (ShouldBroadcast()) {
+        StopLocal();
+        displaySyncManager->BroadcastStop();
+    } else if (ShouldRequest()) {
+        StopLocal();
+        displaySyncManager->RequestStop();
+    } else {
+        StopLocal();
+    }
+}
+
+void DisplayFacade::SetLoop(bool loop) {
+    if (ShouldBroadcast()) {
+        SetLoopLocal(loop);
+        displaySyncManager->BroadcastLoop(loop);
+    } else if (ShouldRequest()) {
+        displaySyncManager->RequestLoop(loop);
+    } else {
+        SetLoopLocal(loop);
+    }
+}
+
+void DisplayFacade::SetVolume(float volume) {
+    if (ShouldBroadcast()) {
+        SetVolumeLocal(volume);
+        displaySyncManager->BroadcastVolume(volume);
+    } else if (ShouldRequest()) {
+        displaySyncManager->RequestVolume(volume);
+    } else {
+        SetVolumeLocal(volume);
+    }
+}
+
+void DisplayFacade::Seek(float timestamp) {
+    if (!playbackManager->CanSeek()) {
+        Log::Error("[DisplayFacade] Current media does not support seeking");
+        return;
+    }
+    if (ShouldBroadcast()) {
+        SeekLocal(timestamp);
+        displaySyncManager->BroadcastSeek(timestamp);
+    } else if (ShouldRequest()) {
+        displaySyncManager->RequestSeek(timestamp);
+    } else {
+        SeekLocal(timestamp);
+    }
+}
+
+void DisplayFacade::SeekAndPlay(float timestamp) {
+    if (playbackManager->CanSeek()) SeekLocal(timestamp, true);
+}
+
+// The local operations.
+
+void DisplayFacade::PlayLocal() {
+    _hasSyncedTimestamp = false;
+    const float duration = playbackManager->Duration();
+    const bool nearEnd =
+        playbackManager->CanSeek() && duration > 0 && duration - playbackManager->CurrentTime() < kNearEndSeconds;
+    if (nearEnd && stateMachine->CurrentMedia()) {
+        LoadMediaLocal(stateMachine->CurrentMedia(), true, LoadContext::Immediate);
+    } else if (stateMachine->RequestPlay()) {
+        playbackManager->UnmuteAudio();
+        playbackManager->Play();
+    } else {
+        return;
+    }
+    if (_isVideo()) StartHeartbeat();
+}
+
+void DisplayFacade::PauseLocal() {
+    _autoPlayOnLoad = false;
+    if (!playbackManager->IntendedIsPlaying()) {
+        // Still loading, or paused already: the position stays where it was agreed. Only a video still on its way to
+        // a play has run on since, by the authority's clock.
+        if (!_hasSyncedTimestamp) _syncedTimestamp = playbackManager->CurrentTime();
+        _hasSyncedTimestamp = true;
+        StopHeartbeat();
+        StopDriftCorrection();
+        stateMachine->SetState(DisplayState::Ready);
+        return;
+    }
+    if (!stateMachine->RequestPause()) {
+        if (!playbackManager->IsPlaying() && !playbackManager->IntendedIsPlaying()) return;
+        stateMachine->SetState(DisplayState::Ready);
+    }
+    _syncedTimestamp = playbackManager->CurrentTime();
+    _hasSyncedTimestamp = true;
+    playbackManager->Pause();
+    StopHeartbeat();
+    StopDriftCorrection();
+    _cancelPendingSeekAfterLoad();
+    _cancelPauseSeekWait(true);
+    _hasPendingPlay = false;
+    _hasPendingSeek = false;
+}
+
+void DisplayFacade::StopLocal() {
+    _autoPlayOnLoad = false;
+    if (!stateMachine->RequestStop()) return;
+    StopHeartbeat();
+    StopDriftCorrection();
+    _hasSyncedTimestamp = false;
+    _hasPendingPlay = false;
+    _cancelPendingPause();
+    _cancelPendingSeekAfterLoad();
+    _cancelPauseSeekWait(false);
+    CancelQueuedLoad();
+    playbackManager->Stop();
+    playbackManager->ClearPlayer();
+    mediaManager->Unload();
+    LoadDefaultImage();
+}
+
+void DisplayFacade::SeekLocal(float timestamp, std::optional<bool> playAfterSeek) {
+    if (stateMachine->RequestSeek(timestamp, playAfterSeek.value_or(false))) {
+        playbackManager->Seek(timestamp, playAfterSeek);
+    }
+}
+
+void DisplayFacade::_cancelPendingSeekAfterLoad() {
+    if (!_seekAfterLoad.IsRunning() && !_hasPendingSeek) return;
+    _seekAfterLoad.Cancel();
+    _seekAfterLoad = {};
+    _hasPendingSeek = false;
+    mediaManager->ClearSuppressAutoShow();
+    mediaManager->HideLoadingIndicator();
+}
+
+void DisplayFacade::_cancelPauseSeekWait(bool restoreAudio) {
+    if (!_pauseSeekWaitTask.IsRunning()) return;
+    _pauseSeekWaitTask.Cancel();
+    _pauseSeekWaitTask = {};
+    mediaManager->ClearSuppressAutoShow();
+    mediaManager->HideLoadingIndicator();
+    if (restoreAudio && playbackManager->IntendedIsPlaying()) playbackManager->UnmuteAudio();
+}
+
+void DisplayFacade::_cancelPendingPause() {
+    _pendingPause.Cancel();
+    _pendingPause = {};
+}
+
+Task<> DisplayFacade::_pauseSeekWait() {
+    while (playbackManager->IsSeeking()) co_await NextFrame();
+    if (!IsDisplayOccluded() && playbackManager->IntendedIsPlaying()) playbackManager->UnmuteAudio();
+    mediaManager->ClearSuppressAutoShow();
+    mediaManager->HideLoadingIndicator();
+    mediaManager->ShowActivePlayer();
+}
+
+// The master changes.
+
+void DisplayFacade::_handleBecameMaster() {
+    stateMachine->BecomeGroupMaster();
+    if (CurrentDisplayTriggerContext() == TriggerContext::InsideAsync)
+        stateMachine->SetSyncMode(SyncMode::Asynchronous);
+    if (ShouldIgnoreNetworkBroadcasts()) return;
+    if (!_isVideo() || !playbackManager->IsReady()) return;
+    if (playbackManager->IntendedIsPlaying() || !_hasSyncedTimestamp) {
+        _syncedTimestamp = playbackManager->CurrentTime();
+        _hasSyncedTimestamp = true;
+    }
+    if (playbackManager->IsPlaying()) StartHeartbeat();
+    _masterChangeCooldown();
+}
+
+void DisplayFacade::_masterChangeCooldown() {
+    _setVideoSyncState(VideoSyncState::Cooldown);
+    CancelCalls("MasterChangeCooldown");
+    CallAfter("MasterChangeCooldown", SyncCooldownSeconds, Action<>{[this] {
+                  if (_videoSyncState != VideoSyncState::Cooldown) return;
+                  _broadcastDefinitivePlayState();
+                  _setVideoSyncState(VideoSyncState::Idle);
+              }});
+}
+
+void DisplayFacade::_broadcastDefinitivePlayState() {
+    if (!_isRoomMaster() || !_isVideo() || !playbackManager->IsReady() || !displaySyncManager) return;
+    if (playbackManager->IntendedIsPlaying()) {
+        displaySyncManager->BroadcastPlay(playbackManager->CurrentTime());
+    } else {
+        displaySyncManager->BroadcastPause(_hasSyncedTimestamp ? _syncedTimestamp : playbackManager->CurrentTime());
+    }
+}
+
+void DisplayFacade::_handleMasterChanged() {
+    // A screen that was master goes back to asking: outside a group zone, nobody but the room's master decides.
+    if (CurrentDisplayTriggerContext() != TriggerContext::InsideGroup) {
+        if (CurrentDisplaySyncMode() == SyncMode::Master) stateMachine->SetSyncMode(SyncMode::Synchronized);
+        if (stateMachine->IsGroupMaster()) stateMachine->ClearGroupMaster();
+    }
+    if (_isVideo() && !ShouldIgnoreNetworkBroadcasts()) RequestHardSyncFromMaster();
+}
+
+void DisplayFacade::_handlePlayerJoined(int actor) {
+    stateMachine->AddPlayerToGroup(actor);
+}
+
+void DisplayFacade::_handlePlayerLeft(int actor) {
+    stateMachine->RemovePlayerFromGroup(actor);
+    // One who left the room has left its trigger group too, and may no longer be elected there.
+    if (groupTriggerManager) groupTriggerManager->RemoveRemotePlayer(actor);
+}
+
+// Web pages and streams from this client.
+
+void DisplayFacade::BroadcastWebUrlChange(const std::string& url) {
+    if (url.empty()) return;
+    if (!IsAllowedAddress(url)) {
+        Log::Error("[DisplayFacade] Refused web address that is neither http nor https: {}", url);
+        return;
+    }
+    if (url != "about:blank") _lastSavedWebUrl = url;
+    if (ShouldBroadcast()) {
+        displaySyncManager->BroadcastWebUrl(url);
+    } else if (ShouldRequest()) {
+        displaySyncManager->RequestWebUrl(url);
+    } else {
+        ApplyWebUrlLocal(url);
+    }
+}
+
+void DisplayFacade::BroadcastWebStreamUpdate(int viewId) {
+    if (!_isOnline()) return;
+    const auto media = CurrentMedia();
+    if (!media || media->MediaType != MediaType::WebStream) stateMachine->SetMedia(_createWebStreamNode(viewId));
+    displaySyncManager->BroadcastWebStreamUpdate(viewId);
+}
+
+void DisplayFacade::NotifyStreamingStopped() {
+    _wasRecentlyStreamingHost = true;
+    CancelCalls("StreamingHostGuard");
+    CallAfter("StreamingHostGuard", 2.0f, Action<>{[this] { _wasRecentlyStreamingHost = false; }});
+    const auto media = CurrentMedia();
+    if (media && media->MediaType == MediaType::WebStream) stateMachine->SetMedia(_createDefaultWebNode());
+    if (!_isOnline()) {
+        _webStreamStoppedLocal();
+    } else if (_isRoomMaster()) {
+        displaySyncManager->BroadcastWebStreamStopped();
+    } else {
+        displaySyncManager->RequestWebStreamStopped();
+    }
+}
+
+}  // namespace atrium::display

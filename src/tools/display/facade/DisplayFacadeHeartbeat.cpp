@@ -1,0 +1,223 @@
+// Keeping playing videos together: the master's heartbeat, the followers' drift measurement, the gentle correction
+// by playback rate and the hard resynchronisation by the master's whole state.
+
+#include <cmath>
+
+#include "foundation/model/media/MediaNode.h"
+#include "platform/relay/Client.h"
+#include "tools/display/facade/DisplayFacade.h"
+#include "tools/display/managers/MediaManager.h"
+#include "tools/display/managers/PlaybackManager.h"
+#include "tools/display/state/DisplayStateMachine.h"
+#include "tools/display/sync/DisplaySyncManager.h"
+#include "tools/display/triggers/GlobalMediaTracker.h"
+#include "tools/display/triggers/MediaSnapshot.h"
+
+namespace atrium::display {
+
+using model::MediaType;
+
+namespace {
+
+constexpr int32_t kStaleHeartbeatMs = 5000;
+constexpr float kStaleTargetSeconds = 10;
+constexpr float kSyncSeekLimitSeconds = 10;
+constexpr float kTextureWaitSeconds = 5;
+constexpr float kNewFrameWaitSeconds = 3;
+constexpr double kHardSyncLimitSeconds = 15;
+
+}  // namespace
+
+// The master's heartbeat.
+
+void DisplayFacade::StartHeartbeat() {
+    if (!_isRoomMaster()) return;
+    _heartbeat.Cancel();
+    _heartbeat = _heartbeatRoutine();
+}
+
+void DisplayFacade::StopHeartbeat() {
+    _heartbeat.Cancel();
+    _heartbeat = {};
+}
+
+Task<> DisplayFacade::_heartbeatRoutine() {
+    co_await RealSeconds(HeartbeatIntervalSeconds);
+    while (true) {
+        if (!_isRoomMaster()) co_return;
+        if (ShouldIgnoreNetworkBroadcasts()) {
+            // The master's own screen shows a zone's media: the room's video is the snapshot's, and beats only while
+            // it plays there.
+            auto snapshot = globalMediaTracker && globalMediaTracker->HasSnapshot() ? _snapshot() : nullptr;
+            if (snapshot && snapshot->Media && snapshot->Media->MediaType == MediaType::Video &&
+                snapshot->GetCurrentPlayState() && displaySyncManager) {
+                displaySyncManager->BroadcastVideoTimestamp(snapshot->GetCurrentTimestamp(), _serverTimestamp(), true);
+            }
+        } else if (mediaManager->GetActivePlayer() && _isVideo() && (playbackManager->IsPlaying() || _autoPlayOnLoad) &&
+                   displaySyncManager) {
+            const float time =
+                playbackManager->IsPlaying() ? playbackManager->CurrentTime() : _boundedExtrapolatedMasterTime();
+            displaySyncManager->BroadcastVideoTimestamp(time, _serverTimestamp(), true);
+        }
+        co_await RealSeconds(HeartbeatIntervalSeconds);
+    }
+}
+
+void DisplayFacade::_handleVideoTimestampRequested(int actor) {
+    if (!_isRoomMaster() || !displaySyncManager) return;
+    if (ShouldIgnoreNetworkBroadcasts()) {
+        auto snapshot = globalMediaTracker && globalMediaTracker->HasSnapshot() ? _snapshot() : nullptr;
+        if (!snapshot || !snapshot->Media || snapshot->Media->MediaType != MediaType::Video) return;
+        displaySyncManager->SendVideoTimestampTo(actor, snapshot->GetCurrentTimestamp(), _serverTimestamp(),
+                                                 snapshot->GetCurrentPlayState());
+        return;
+    }
+    if (!_isVideo()) return;
+    const bool intends = playbackManager && playbackManager->IntendedIsPlaying();
+    if (_autoPlayOnLoad && !intends) {
+        displaySyncManager->SendVideoTimestampTo(actor, _boundedExtrapolatedMasterTime(), _serverTimestamp(), true);
+        return;
+    }
+    displaySyncManager->SendVideoTimestampTo(actor, playbackManager ? playbackManager->CurrentTime() : 0.f,
+                                             _serverTimestamp(), intends);
+}
+
+// Measuring drift.
+
+void DisplayFacade::_handleHeartbeatTimestamp(float masterTimestamp, int32_t serverTimestamp, bool masterIsPlaying) {
+    if (ShouldIgnoreNetworkBroadcasts() || _isRoomMaster() || !stateMachine || !_isVideo()) return;
+    if (!mediaManager->GetActivePlayer()) return;
+    if (_videoSyncState == VideoSyncState::Syncing) return;
+    if (_videoSyncState == VideoSyncState::Cooldown) {
+        _setTarget(masterTimestamp, serverTimestamp, masterIsPlaying);
+        return;
+    }
+    if (!playbackManager->IsPlaying() || !masterIsPlaying || playbackManager->IsSeeking()) return;
+    // Unsigned: a stamp from the future reads as very old.
+    const uint32_t age = uint32_t(_serverTimestamp()) - uint32_t(serverTimestamp);
+    if (age > uint32_t(kStaleHeartbeatMs)) return;
+    _setTarget(masterTimestamp, serverTimestamp, true);
+    const float drift = std::abs(masterTimestamp + float(age) / 1000.f - playbackManager->CurrentTime());
+    if (drift > MaxSpeedCorrectionDrift) {
+        RequestHardSyncFromMaster();
+    } else if (drift > SpeedCorrectionThreshold && !_driftCorrection.IsRunning()) {
+        _startDriftCorrection();
+    }
+}
+
+// The gentle correction.
+
+void DisplayFacade::_startDriftCorrection() {
+    _driftCorrection.Cancel();
+    _driftCorrection = _driftCorrectionRoutine();
+}
+
+void DisplayFacade::StopDriftCorrection() {
+    _driftCorrection.Cancel();
+    _driftCorrection = {};
+    RestoreNormalPlaybackRate();
+}
+
+void DisplayFacade::RestoreNormalPlaybackRate() {
+    if (playbackManager) playbackManager->SetPlaybackRate(1);
+}
+
+Task<> DisplayFacade::_driftCorrectionRoutine() {
+    while (true) {
+        if (_isRoomMaster() || !_isVideo() || _videoSyncState != VideoSyncState::Idle) break;
+        if (!playbackManager->IsPlaying()) {
+            if (!playbackManager->IntendedIsPlaying()) break;
+        } else if (!playbackManager->IsSeeking()) {
+            const int32_t ageMs = int32_t(uint32_t(_serverTimestamp()) - uint32_t(_targetServerTimestamp));
+            const float age = float(ageMs) / 1000.f;
+            if (age >= 0 && age <= kStaleTargetSeconds) {
+                const float expected = _targetMasterTime + (_masterIsPlayingForDrift ? age : 0.f);
+                const float local = playbackManager->CurrentTime();
+                const float drift = std::abs(expected - local);
+                if (drift <= SpeedCorrectionTarget || drift > MaxSpeedCorrectionDrift) break;
+                const bool audio = playbackManager->HasAudio();
+                const float step = std::clamp(2 * drift, 0.01f, audio ? 0.05f : 0.5f);
+                float rate = expected > local ? 1 + step : 1 - step;
+                rate = audio ? std::clamp(rate, MinPlaybackRate, MaxPlaybackRate)
+                             : std::clamp(rate, NoAudioMinPlaybackRate, NoAudioMaxPlaybackRate);
+                playbackManager->SetPlaybackRate(rate);
+            }
+        }
+        co_await Seconds(DriftCheckIntervalSeconds);
+    }
+    RestoreNormalPlaybackRate();
+}
+
+// The hard resynchronisation.
+
+void DisplayFacade::RequestHardSyncFromMaster() {
+    if (_videoSyncState == VideoSyncState::Syncing) return;
+    _hardSync.Cancel();
+    _hardSync = _hardSyncRoutine();
+}
+
+Task<> DisplayFacade::_hardSyncRoutine() {
+    _setVideoSyncState(VideoSyncState::Syncing);
+    StopDriftCorrection();
+    _hasPendingPlay = false;
+    _hasPendingSeek = false;
+    _cancelPendingPause();
+    _cancelPendingSeekAfterLoad();
+    _cancelPauseSeekWait(false);
+    mediaManager->SuppressAutoShow();
+    mediaManager->HideActivePlayer();
+    playbackManager->MuteAudio();
+    if (playbackManager->IntendedIsPlaying()) playbackManager->Pause();
+    mediaManager->ShowLoadingIndicator();
+    if (displaySyncManager) displaySyncManager->RequestCurrentState();
+    const double start = Time::Real();
+    float elapsed = 0;
+    auto withinLimits = [&] {
+        return elapsed < kSyncSeekLimitSeconds && _videoSyncState == VideoSyncState::Syncing &&
+               Time::Real() - start < kHardSyncLimitSeconds;
+    };
+    auto seekPending = [&] { return _seekAfterLoad.IsRunning() || _hasPendingSeek; };
+    while (!seekPending() && withinLimits()) {
+        co_await NextFrame();
+        elapsed += Time::Delta();
+    }
+    while (seekPending() && withinLimits()) {
+        co_await NextFrame();
+        elapsed += Time::Delta();
+    }
+    if (playbackManager->IsWaitingForTextureUpdate() && Time::Real() - start < kHardSyncLimitSeconds) {
+        float waited = 0;
+        while (playbackManager->IsWaitingForTextureUpdate() && waited < kTextureWaitSeconds &&
+               _videoSyncState == VideoSyncState::Syncing && Time::Real() - start < kHardSyncLimitSeconds) {
+            co_await NextFrame();
+            waited += Time::Delta();
+        }
+    }
+    if (!IsDisplayOccluded() && playbackManager->IntendedIsPlaying()) playbackManager->UnmuteAudio();
+    mediaManager->ClearSuppressAutoShow();
+    mediaManager->ShowActivePlayer();
+    if (Time::Real() - start < kHardSyncLimitSeconds && playbackManager->IntendedIsPlaying() &&
+        _videoSyncState == VideoSyncState::Syncing && !IsDisplayOccluded()) {
+        const double lastFrame = playbackManager->LastFrameTime();
+        float waited = 0;
+        while (playbackManager->LastFrameTime() <= lastFrame && waited < kNewFrameWaitSeconds &&
+               _videoSyncState == VideoSyncState::Syncing && !IsDisplayOccluded() &&
+               Time::Real() - start < kHardSyncLimitSeconds) {
+            co_await NextFrame();
+            waited += Time::Delta();
+        }
+    }
+    mediaManager->HideLoadingIndicator();
+    NotifyPlayStateChanged();
+    _setVideoSyncState(VideoSyncState::Cooldown);
+    CancelCalls("HardSyncCooldown");
+    CallAfter("HardSyncCooldown", SyncCooldownSeconds, Action<>{[this] {
+                  _setVideoSyncState(VideoSyncState::Idle);
+                  if (playbackManager && playbackManager->IntendedIsPlaying() && !_isRoomMaster() && _isVideo() &&
+                      !_driftCorrection.IsRunning()) {
+                      _startDriftCorrection();
+                  }
+              }});
+}
+
+}  // namespace atrium::display
