@@ -1,0 +1,125 @@
+#include "tools/display/tests/RoomOfScreens.h"
+
+namespace atrium::display {
+namespace {
+
+using namespace fixture;
+using testing::Each;
+
+class Watching : public RoomOfScreens {
+protected:
+    Watching() {
+        Arrive("host");
+        Arrive("user");
+    }
+    Screen& A() { return *screens[0]; }
+    Screen& B() { return *screens[1]; }
+};
+
+TEST_F(Watching, TheMasterDecidesAndTheOthersFollow) {
+    ASSERT_TRUE(A().Do([](DisplayFacade& screen) { return screen.IsMaster(); }));
+    ASSERT_FALSE(B().Do([](DisplayFacade& screen) { return screen.IsMaster(); }));
+
+    // B, who is not the master, picks a clip: it plays on both screens, from the master's decision.
+    B().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && B().Playing(); }, 5s));
+    EXPECT_EQ(A().Shows(), "clock.mp4");
+    EXPECT_EQ(B().Shows(), "clock.mp4");
+    EXPECT_TRUE(Together(0.1f));
+    EXPECT_FLOAT_EQ(B().Do([](DisplayFacade& screen) { return screen.GetPlaybackManager()->Volume(); }), 0.25f);
+
+    sim.Run(2s);
+    B().Do([](DisplayFacade& screen) { screen.Pause(); });
+    EXPECT_FALSE(B().Playing()) << "a follower pauses at once";
+    ASSERT_TRUE(sim.RunUntil([&] { return !A().Playing(); }, 1s));
+    sim.Run(0.5s);
+    // A pause within a second of the local position stops in place, rather than seek behind the loading sign.
+    EXPECT_LT(Spread(), 0.2f) << "both stop near the master's position";
+    EXPECT_EQ(A().State(), DisplayState::Ready);
+    EXPECT_EQ(B().State(), DisplayState::Ready);
+
+    // Volume and loop follow on both.
+    B().Do([](DisplayFacade& screen) {
+        screen.SetVolume(0.5f);
+        screen.SetLoop(true);
+    });
+    sim.Run(0.5s);
+    for (Screen* screen : {&A(), &B()}) {
+        EXPECT_FLOAT_EQ(screen->Do([](DisplayFacade& display) { return display.GetPlaybackManager()->Volume(); }),
+                        0.5f);
+        EXPECT_TRUE(screen->clip->looping);
+    }
+
+    B().Do([](DisplayFacade& screen) { screen.Play(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && B().Playing(); }, 2s));
+    EXPECT_TRUE(Together(0.1f));
+
+    // Stop shows the account's poster on both.
+    A().Do([](DisplayFacade& screen) { screen.Stop(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Shows() == kPoster && B().Shows() == kPoster; }, 3s));
+    EXPECT_FALSE(A().Playing());
+    EXPECT_FALSE(B().Playing());
+}
+
+TEST_F(Watching, FollowersCorrectDriftByRateAndLargeDriftByTheMastersState) {
+    B().clip->clockRate = 1.01f;
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && B().Playing(); }, 5s));
+
+    // B's clock runs fast: the heartbeats catch it once it is 0.08 s ahead, and slow it down within limits.
+    float worst = 0, slowest = 1;
+    for (int i = 0; i < 30 * 50; ++i) {
+        sim.Step();
+        worst = std::max(worst, Spread());
+        slowest = std::min(slowest, B().clip->rate);
+    }
+    EXPECT_LT(worst, DisplayFacade::SpeedCorrectionThreshold + 0.04f) << "the threshold and a heartbeat's drift";
+    EXPECT_GE(slowest, DisplayFacade::MinPlaybackRate);
+    EXPECT_LT(slowest, 1.f) << "B was slowed down";
+    EXPECT_EQ(A().clip->rate, 1.f) << "the master is never corrected";
+
+    // A jump of 6 s is too far for the rate: B hides behind the loading sign and takes the master's state.
+    B().clip->time += 6;
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Gate() == VideoSyncState::Syncing; }, 3s));
+    EXPECT_TRUE(B().Do([](DisplayFacade& screen) { return screen.IsSyncBlocked(); }));
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Gate() == VideoSyncState::Idle; }, 20s));
+    EXPECT_LT(Spread(), 0.5f);
+    EXPECT_TRUE(B().Playing());
+}
+
+TEST_F(Watching, ALateJoinerLandsAtTheMastersTime) {
+    A().Do([](DisplayFacade& screen) {
+        screen.LoadMedia(Video(), true);
+        screen.SetLoop(true);
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && B().Playing(); }, 5s));
+    sim.Run(20s);
+
+    Screen& late = Arrive("guest");
+    ASSERT_TRUE(sim.RunUntil([&] { return late.Playing(); }, 10s));
+    EXPECT_EQ(late.Shows(), "clock.mp4");
+    // It seeks to the master's time plus the time the state took and the seek's own allowance.
+    EXPECT_NEAR(late.Time(), A().Time() + DisplayFacade::SeekDurationBuffer, 0.15f);
+    EXPECT_TRUE(late.clip->looping);
+    // Its play button waits for the cool-down.
+    EXPECT_NE(late.Gate(), VideoSyncState::Idle);
+    ASSERT_TRUE(sim.RunUntil([&] { return late.Gate() == VideoSyncState::Idle; }, 5s));
+    EXPECT_TRUE(Together(0.08f, 20s)) << "the heartbeats pull it to the master";
+}
+
+TEST_F(Watching, WhenTheMasterLeavesTheClipGoesOnAndTheNewMasterConfirmsIt) {
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && B().Playing(); }, 5s));
+    sim.Run(3s);
+    A().user.Kill();
+    screens.erase(screens.begin());
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Do([](DisplayFacade& screen) { return screen.IsMaster(); }); }, 30s));
+    EXPECT_TRUE(A().Playing());
+    EXPECT_EQ(A().Gate(), VideoSyncState::Cooldown);
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Gate() == VideoSyncState::Idle; }, 4s));
+    EXPECT_TRUE(A().Playing());
+    EXPECT_TRUE(A().Do([](DisplayFacade& screen) { return screen.IsHeartbeating(); }));
+}
+
+}  // namespace
+}  // namespace atrium::display
