@@ -1,0 +1,77 @@
+// A physics object's mass follows its preset's density and its box; its damping grows gently with its scale.
+
+#include <cmath>
+
+#include "foundation/core/transform/TransformChangeHandler.h"
+#include "platform/base/Wait.h"
+#include "platform/graphics/Renderer.h"
+#include "world/objects/physics/PhysicObject.h"
+
+namespace atrium::objects {
+
+namespace {
+
+constexpr float kTiny = 9.99999944e-11f;
+
+std::optional<PhysicPresetSettings::Material> MaterialOf(const std::string& key) {
+    const auto& parse = PhysicCompanions::Current().parsePhysicsPreset;
+    if (key.empty() || !parse) return std::nullopt;
+    const std::optional<PhysicPresetSettings> preset = parse(key);
+    return preset ? preset->physicMaterialSettings : std::nullopt;
+}
+
+}  // namespace
+
+Bounds PhysicObject::GetRelevantBounds() const {
+    if (const Ref<IDynamicBounds> dynamic = GetNode().GetInChildren<IDynamicBounds>()) return dynamic->GetBounds(true);
+    Bounds bounds;
+    if (const Ref<graphics::Renderer> renderer = GetNode().GetInChildren<graphics::Renderer>())
+        bounds = renderer->WorldBounds();
+    if (glm::dot(bounds.center, bounds.center) < kTiny && glm::dot(bounds.size, bounds.size) < kTiny)
+        return {{}, Vec3(0.005f)};
+    return bounds;
+}
+
+Task<> PhysicObject::UpdateMass(int delayInMilliseconds) {
+    if (delayInMilliseconds > 0) co_await Seconds(delayInMilliseconds / 1000.0);
+    const std::optional<PhysicPresetSettings::Material> material = MaterialOf(_presetKey);
+    if (!material || !_data.Rigidbody) co_return;
+    const Vec3 size = GetRelevantBounds().size;
+    const float mass = size.x * size.y * size.z * material->density;
+    // An object without volume, or a preset without density, keeps the mass it has.
+    if (!(mass > 0) || !std::isfinite(mass)) co_return;
+    _data.Rigidbody->mass = mass;
+}
+
+Task<> PhysicObject::UpdateDampingBasedOnCurrentScale(int delayInMilliseconds) {
+    if (delayInMilliseconds > 0) co_await Seconds(delayInMilliseconds / 1000.0);
+    // The box's volume over its unscaled volume is the product of the scales, and stays so for a flat box.
+    const Vec3 s = GetNode().LocalScale();
+    UpdateDamping(std::abs(s.x * s.y * s.z));
+}
+
+void PhysicObject::UpdateDamping(float volumeFactor) {
+    const std::optional<PhysicPresetSettings::Material> material = MaterialOf(_presetKey);
+    if (!material || !_data.Rigidbody) return;
+    if (!(volumeFactor > 0) || !std::isfinite(volumeFactor)) volumeFactor = 1;
+    const float f = std::pow(volumeFactor, 0.05f);
+    auto scaled = [f](float damping) { return std::max(std::min(f * damping, 2 * damping), 0.5f * damping); };
+    _data.Rigidbody->linearDamping = scaled(material->damping);
+    _data.Rigidbody->angularDamping = scaled(material->angularDamping);
+}
+
+void PhysicObject::TryUpdateCenterOfMass() {
+    const Ref<ICenterOfMass> center = GetNode().GetInChildren<ICenterOfMass>(scene::Search::All);
+    if (!center) return;
+    center->StartInitialization(_data);
+    if (_transformChangeHandler)
+        _transformChangeHandler->OnScaleEnded.Add(this, [center] {
+            if (center) center->UpdateCenterOfMass();
+        });
+}
+
+void PhysicObject::LimitLinearVelocityOnPlainPhysicObject() {
+    if (!GetNode().GetInChildren<IRacket>(scene::Search::All)) _data.LimitLinearVelocity();
+}
+
+}  // namespace atrium::objects
