@@ -9,16 +9,21 @@
 #include "world/objects/colliders/TriggerCollider.h"
 #include "world/objects/components/CollisionEvents.h"
 #include "world/objects/components/StickySurface.h"
+#include "world/objects/physics/PhysicObject.h"
 #include "world/objects/presets/PhysicManager.h"
 #include "world/objects/presets/PhysicPresets.h"
 #include "world/objects/presets/PhysicSuffixes.h"
 #include "world/objects/presets/SuffixNameParser.h"
+#include "world/objects/sync/PhysicSync.h"
 
 namespace atrium::objects {
 
 void Register() {
     scene::RegisterComponent<PhotonKillZone>("PhotonKillZone");
     scene::RegisterComponent<RespawnAtStart>("RespawnAtStart");
+    scene::RegisterComponent<SmoothSync>("SmoothSync");
+    scene::RegisterComponent<PhysicSync>("PhysicSync");
+    scene::RegisterComponent<PhysicObject>("PhysicObject");
     scene::RegisterTemplate(PhotonKillZone::kTemplate, BuildKillZone);
 
     RegisterPhysicPresets();
