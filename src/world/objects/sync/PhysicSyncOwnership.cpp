@@ -65,7 +65,9 @@ void PhysicSync::Send_PredictiveOwnershipRequest() {
 
 void PhysicSync::_checkTransferOwnership(bool isForcedRequest, int actor, const relay::MessageInfo& info) {
     if (actor != info.senderActor || !IsConnectionValid() || !IsMine()) return;
-    if (_isOwnershipRequestFromPlayerPending.first) return;
+    // One requester is served at a time; the one being served may ask again after its own request lapsed.
+    const auto [pending, pendingActor] = _isOwnershipRequestFromPlayerPending;
+    if (pending && pendingActor != actor) return;
     _receivedOwnershipRequest(actor);
     OnOwnershipRequested(isForcedRequest, actor);
 }

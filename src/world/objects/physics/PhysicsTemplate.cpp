@@ -1,0 +1,73 @@
+#include "world/objects/physics/PhysicsTemplate.h"
+
+#include "foundation/core/transform/TransformChangeHandler.h"
+#include "platform/graphics/Shapes.h"
+#include "platform/graphics/theme/Theme.h"
+#include "platform/physics/Colliders.h"
+#include "platform/relay/View.h"
+#include "platform/toolkit/follow/VelocityMeter.h"
+#include "platform/toolkit/grab/Holds.h"
+#include "platform/toolkit/grab/Interactable.h"
+#include "platform/toolkit/grab/SecondGrip.h"
+#include "world/interaction/buttons/Button.h"
+#include "world/interaction/grab/SnapOnSpawn.h"
+#include "world/objects/physics/PhysicObject.h"
+#include "world/objects/sync/PhysicSync.h"
+#include "world/widgets/menu/MenuBuilder.h"
+
+namespace atrium::objects {
+
+namespace {
+
+constexpr float kBallRadius = 0.11f;
+
+}  // namespace
+
+void BuiltInModel::OnStart() {
+    if (const Ref<PhysicObject> object = Get<PhysicObject>(); object && model) {
+        object->SetObjectAsRoot(*model);
+        object->CheckNameForPhysicPreset();
+    }
+    _isInstantiated = true;
+    _instantiated();
+}
+
+void BuildPhysicsObject(scene::Node& root) {
+    auto& view = root.Add<relay::View>();
+    // The owner decides who gets it next.
+    view.ownership = relay::Ownership::Request;
+    auto& body = root.Add<physics::Body>();
+    body.SetKinematic(true);
+    root.Add<SmoothSync>();
+    root.Add<PhysicSync>();
+    auto& thing = root.Add<toolkit::Interactable>();
+    thing.hold = root.Add<toolkit::JointHold>();
+    auto& scale = root.Add<toolkit::TwoHandScale>();
+    scale.lowerLimit = 0.25f;
+    scale.upperLimit = 4;
+    thing.secondGrip = scale;
+    root.Add<toolkit::VelocityMeter>().SetEnabled(false);
+    root.Add<core::TransformChangeHandler>().scaleEvents = true;
+    root.Add<interaction::SnapOnSpawn>();
+
+    widgets::MenuView& menu = widgets::AddMenu(root, "Menu", {0, 0.28f, 0}, 0.06f, 1);
+    widgets::MenuButtonToggle& toggle =
+        widgets::AddMenuToggle(menu, "Physics", {.icon = "atom", .activeIcon = "atom-variant", .caption = "Physics"});
+    root.Add<PhysicObject>([&](PhysicObject& object) { object.physicsButton = toggle.Get<interaction::Button>(); });
+}
+
+scene::Node& AddBuiltInModel(scene::Node& root, std::string name) {
+    scene::Node& model = root.AddChild(std::move(name));
+    root.Add<BuiltInModel>().model = model;
+    return model;
+}
+
+void BuildPhysicsBall(scene::Node& root) {
+    BuildPhysicsObject(root);
+    scene::Node& model = AddBuiltInModel(root, "Ball_PHYS01");
+    namespace theme = graphics::theme;
+    theme::AddShape(model, "Look", graphics::shapes::Sphere(kBallRadius), theme::Glossy(theme::kAmber));
+    physics::AddSphereCollider(model, kBallRadius);
+}
+
+}  // namespace atrium::objects
