@@ -10,6 +10,7 @@
 #include "world/objects/components/CollisionEvents.h"
 #include "world/objects/components/StickySurface.h"
 #include "world/objects/physics/PhysicObject.h"
+#include "world/objects/physics/PhysicsTemplate.h"
 #include "world/objects/presets/PhysicManager.h"
 #include "world/objects/presets/PhysicPresets.h"
 #include "world/objects/presets/PhysicSuffixes.h"
@@ -24,6 +25,7 @@ void Register() {
     scene::RegisterComponent<SmoothSync>("SmoothSync");
     scene::RegisterComponent<PhysicSync>("PhysicSync");
     scene::RegisterComponent<PhysicObject>("PhysicObject");
+    scene::RegisterComponent<BuiltInModel>("BuiltInModel");
     scene::RegisterTemplate(PhotonKillZone::kTemplate, BuildKillZone);
 
     RegisterPhysicPresets();
@@ -41,6 +43,8 @@ void Register() {
     scene::RegisterComponent<CollisionSoundPlayer>("CollisionSoundPlayer");
     scene::RegisterComponent<CustomCenterOfMass>("CustomCenterOfMass");
     scene::RegisterComponent<CustomSnapHandle>("CustomSnapHandle");
+    scene::RegisterTemplate(kPhysicsObjectTemplate, BuildPhysicsObject);
+    scene::RegisterTemplate(kPhysicsBallTemplate, BuildPhysicsBall);
 }
 
 }  // namespace atrium::objects
