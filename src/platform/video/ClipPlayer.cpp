@@ -56,6 +56,18 @@ bool ClipControl::IsLooping() const {
     return _player.loop;
 }
 
+void ClipControl::SetPlaybackRate(float rate) {
+    if (_player._movie) _player._movie->SetRate(rate);
+}
+
+float ClipControl::GetPlaybackRate() const {
+    return _player._movie ? _player._movie->Rate() : 1;
+}
+
+int ClipControl::GetLastExtendedErrorCode() const {
+    return _player._movie ? ErrorCode(_player._movie->Error()) : 0;
+}
+
 double ClipInfo::GetDuration() const {
     return _player._movie ? _player._movie->Duration() : 0;
 }
@@ -78,6 +90,10 @@ int ClipInfo::GetVideoHeight() const {
 
 bool ClipInfo::HasAudio() const {
     return _player._movie && _player._movie->Format().hasAudio;
+}
+
+std::string ClipInfo::GetPlayerDescription() const {
+    return "Atrium clip decoder";
 }
 
 void ClipPlayer::OpenMedia(std::string path, bool autoPlay) {

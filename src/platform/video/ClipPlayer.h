@@ -69,6 +69,11 @@ public:
     void SeekToFrame(int64_t frame);
     void SetLooping(bool looping);
     bool IsLooping() const;
+    /// 1 is normal speed, from `Movie::kMinRate` to `Movie::kMaxRate`.
+    void SetPlaybackRate(float rate);
+    float GetPlaybackRate() const;
+    /// The decoder's own code for its last error (`ErrorCode`); 0 without one.
+    int GetLastExtendedErrorCode() const;
 
 private:
     ClipPlayer& _player;
@@ -87,6 +92,8 @@ public:
     int GetVideoWidth() const;
     int GetVideoHeight() const;
     bool HasAudio() const;
+    /// Which decoder plays it, for the log.
+    std::string GetPlayerDescription() const;
 
 private:
     ClipPlayer& _player;

@@ -79,6 +79,8 @@ public:
     bool HasAudio() const { return _movie && _movie->Format().hasAudio; }
     /// The decoded frame, of the decoder's frame size (`VideoFormat::frameWidth`); null before it is prepared.
     std::shared_ptr<graphics::Texture> FrameTexture() const;
+    /// Null while nothing is open.
+    const Movie* GetMovie() const { return _movie.get(); }
 
     void ListFields(Fields& fields) override;
 
