@@ -79,6 +79,12 @@ bool DisplayFacade::IsMediaVisible() const {
 
 // Life cycle.
 
+void DisplayFacade::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(stateMachine, mediaManager, playbackManager, displaySyncManager, globalMediaTracker,
+                  groupTriggerManager, displayConfig, webDisplay, displayVisibilityController, loadDefaultMediaOnStart,
+                  screenBackdrop);
+}
+
 void DisplayFacade::OnCreate() {
     const auto& account = session::SessionManager::Current().AccountObject;
     if (account && !account->videodisplayposter.empty()) {

@@ -205,6 +205,8 @@ public:
     media::SyncMode CurrentSyncMode() const override;
     media::TriggerContext CurrentTriggerContext() const override;
 
+    void ListFields(Fields& fields) override;
+
 private:
     void OnCreate() override;
     void OnEnable() override;
