@@ -2,7 +2,6 @@
 
 #include "foundation/core/colliders/TagComponent.h"
 #include "platform/physics/Colliders.h"
-#include "world/objects/colliders/IObjectBounds.h"
 
 namespace atrium::objects {
 
@@ -31,7 +30,7 @@ bool ConvexCollider::_tryProcessMeshCollider() {
 }
 
 bool ConvexCollider::_tryProcessBoxCollider() {
-    const Ref<IObjectBounds> dynamicBounds = GetNode().GetInParents<IObjectBounds>();
+    const Ref<IDynamicBounds> dynamicBounds = GetNode().GetInParents<IDynamicBounds>();
     if (!dynamicBounds) return false;
     const Bounds bounds = dynamicBounds->GetBounds(true);
     if (bounds.center == Vec3{} && bounds.size == Vec3{}) return false;
@@ -50,6 +49,11 @@ void ConvexCollider::_updateTransform() {
     node.SetLocalPosition({});
     node.SetLocalRotation({});
     node.SetLocalScale(Vec3{1});
+}
+
+bool ConvexCollider::TryCreateCollider(scene::Node& source) {
+    SetMeshColliderSource(source);
+    return TryCreateCollider();
 }
 
 void ConvexCollider::EnableCollider() {

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "platform/physics/Collider.h"
+#include "world/objects/physics/PhysicCompanions.h"
 
 namespace atrium::objects {
 
-class IObjectBounds;
-
 /// One simple collider on a helper node that stands for a whole physics object while it is carried: a convex copy of
 /// the object's mesh collider, or else a trigger box around its bounds. It starts disabled.
-class ConvexCollider : public scene::Component {
+class ConvexCollider : public scene::Component, public IConvexHelper {
 public:
     static constexpr const char* kPhysicsConvexColliderTag = "ConvexCollisionHelper";
 
@@ -17,6 +16,9 @@ public:
     bool TryCreateCollider();
     void EnableCollider();
     void DisableCollider();
+    bool TryCreateCollider(scene::Node& source) override;
+    void SetColliderEnabled(bool enabled) override { enabled ? EnableCollider() : DisableCollider(); }
+    scene::Node& HelperNode() override { return GetNode(); }
     const Ref<physics::Collider>& GetCollider() const { return _collider; }
 
 private:

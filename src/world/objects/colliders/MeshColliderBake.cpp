@@ -7,7 +7,8 @@ namespace atrium::objects {
 
 Task<> MeshColliderBake::Bake(Ref<scene::Node> root, bool convex) {
     if (!root) co_return;
-    const std::vector<Ref<graphics::MeshRenderer>> filters = root->GetAllInChildren<graphics::MeshRenderer>();
+    const std::vector<Ref<graphics::MeshRenderer>> filters =
+        root->GetAllInChildren<graphics::MeshRenderer>(scene::Search::All);
     std::vector<std::shared_ptr<graphics::Mesh>> distinct;
     for (const Ref<graphics::MeshRenderer>& filter : filters) {
         if (filter->mesh && std::ranges::find(distinct, filter->mesh) == distinct.end())

@@ -11,7 +11,8 @@ struct MeshColliderBake {
     /// Each worker's share of the meshes at a time.
     static constexpr int kMeshesPerJob = 1;
 
-    /// Nothing for an empty reference. The colliders are added once all bakes are done, to what still exists.
+    /// Nothing for an empty reference. Meshes of inactive nodes count, as a loaded model waits dormant. The colliders
+    /// are added once all bakes are done, to what still exists.
     static Task<> Bake(Ref<scene::Node> root, bool convex = false);
 };
 

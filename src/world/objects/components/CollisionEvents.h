@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/physics/Listeners.h"
+#include "world/objects/physics/PhysicCompanions.h"
 
 namespace atrium::audio {
 class AudioSource;
@@ -50,12 +51,13 @@ private:
 };
 
 /// Puts the centre of mass of the body above it here, and keeps it here as the object is scaled.
-class CustomCenterOfMass : public scene::Component {
+class CustomCenterOfMass : public scene::Component, public ICenterOfMass {
 public:
     /// The physics object calls this when it sets up its body.
+    void StartInitialization(PhysicObjectData&) override { StartInitialization(); }
     void StartInitialization();
     /// After each scaling of the object.
-    void UpdateCenterOfMass();
+    void UpdateCenterOfMass() override;
     void SetCenterOfMass(Vec3 center);
 
 private:

@@ -4,10 +4,10 @@
 #include "platform/toolkit/rig/Rig.h"
 #include "world/objects/colliders/AvoidCollision.h"
 #include "world/objects/colliders/ConvexCollider.h"
-#include "world/objects/colliders/IObjectBounds.h"
 #include "world/objects/colliders/IgnoreCollisionManager.h"
 #include "world/objects/colliders/MeshColliderBake.h"
 #include "world/objects/colliders/TriggerCollider.h"
+#include "world/objects/physics/PhysicCompanions.h"
 #include "world/objects/tests/Support.h"
 
 namespace atrium::objects {
@@ -24,7 +24,7 @@ std::shared_ptr<graphics::Mesh> Tetrahedron() {
 }
 
 /// Bounds as a model's own component would report them.
-class FixedBounds : public scene::Component, public IObjectBounds {
+class FixedBounds : public scene::Component, public IDynamicBounds {
 public:
     Bounds bounds;
     Bounds GetBounds(bool) const override { return bounds; }
