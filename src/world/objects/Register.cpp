@@ -3,11 +3,16 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scenes.h"
 #include "world/objects/PhotonKillZone.h"
+#include "world/objects/PhysicParts.h"
 #include "world/objects/RespawnAtStart.h"
 #include "world/objects/colliders/AvoidCollision.h"
 #include "world/objects/colliders/ConvexCollider.h"
 #include "world/objects/colliders/TriggerCollider.h"
+#include "world/objects/collision/PhysicRacket.h"
+#include "world/objects/collision/PreCollisionCheck.h"
 #include "world/objects/components/CollisionEvents.h"
+#include "world/objects/components/Respawnable.h"
+#include "world/objects/components/RigidbodyContainer.h"
 #include "world/objects/components/StickySurface.h"
 #include "world/objects/physics/PhysicObject.h"
 #include "world/objects/physics/PhysicsTemplate.h"
@@ -45,6 +50,11 @@ void Register() {
     scene::RegisterComponent<CustomSnapHandle>("CustomSnapHandle");
     scene::RegisterTemplate(kPhysicsObjectTemplate, BuildPhysicsObject);
     scene::RegisterTemplate(kPhysicsBallTemplate, BuildPhysicsBall);
+    scene::RegisterComponent<RigidbodyContainer>("RigidbodyContainer");
+    scene::RegisterComponent<Respawnable>("Respawnable");
+    scene::RegisterComponent<PreCollisionCheck>("PreCollisionCheck");
+    scene::RegisterComponent<PhysicRacket>("PhysicRacket");
+    InstallPhysicCompanions();
 }
 
 }  // namespace atrium::objects
