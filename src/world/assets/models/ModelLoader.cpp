@@ -6,6 +6,7 @@
 #include "platform/graphics/LodGroup.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Resources.h"
+#include "world/objects/colliders/MeshColliderBake.h"
 
 namespace atrium::assets {
 
@@ -79,6 +80,9 @@ Task<ModelLoader::Outcome> ModelLoader::Load(Source source, CancelToken token) {
         root.SetLocalScale(Vec3(source.preScaleFactor));
         _disableComponents(root);
         loader->_finish(root, model, materials, name);
+        // The collision data of its meshes is made on the workers before the model is handed on.
+        co_await objects::MeshColliderBake::Bake(root);
+        token.ThrowIfCancelled();
         co_return Outcome{root};
     } catch (const std::exception& error) {
         if (wrapper) wrapper->Destroy();
