@@ -90,9 +90,66 @@ Bytes DeskLamp() {
     return bundles::WriteGlb(model);
 }
 
+/// One model of a single part; its file name carries its physics.
+Bytes Solid(std::string name, std::shared_ptr<Mesh> mesh, Color color, float smoothness = 0.4f) {
+    return bundles::WriteGlb(
+        {.parts = {{.name = std::move(name), .pose = {kUp * 0.1f}, .mesh = std::move(mesh), .looks = {0}}},
+         .looks = {{.color = color, .smoothness = smoothness}}});
+}
+
+/// A tray with a rim, to carry balls in.
+Bytes Tray() {
+    Model model{.looks = {{.name = "Wood", .color = kAmber, .smoothness = 0.3f}}};
+    model.parts.push_back(
+        {.name = "Bottom", .pose = {kUp * 0.01f}, .mesh = shapes::Box({0.4f, 0.02f, 0.3f}), .looks = {0}});
+    for (float side : {-1.f, 1.f}) {
+        model.parts.push_back({.name = "Rim",
+                               .pose = {{side * 0.19f, 0.04f, 0}},
+                               .mesh = shapes::Box({0.02f, 0.06f, 0.3f}),
+                               .looks = {0}});
+        model.parts.push_back({.name = "Rim",
+                               .pose = {{0, 0.04f, side * 0.14f}},
+                               .mesh = shapes::Box({0.4f, 0.06f, 0.02f}),
+                               .looks = {0}});
+    }
+    return bundles::WriteGlb(model);
+}
+
+/// A plinth with a shadow plane under each of its six faces, shown while it is snapped.
+Bytes Plinth() {
+    Model model{.looks = {{.name = "Stone", .color = kStone, .smoothness = 0.2f},
+                          {.name = "Shadow", .color = kBlack.WithAlpha(0.35f), .alpha = Model::Alpha::Blend}}};
+    model.parts.push_back({.name = "Plinth", .pose = {kUp * 0.1f}, .mesh = shapes::Box(Vec3(0.2f)), .looks = {0}});
+    const std::pair<const char*, Vec3> faces[] = {{"right", kRight}, {"left", -kRight},   {"up", kUp},
+                                                  {"down", -kUp},    {"front", kForward}, {"back", -kForward}};
+    for (const auto& [face, normal] : faces) {
+        const Quat turn = FromToRotation(kUp, -normal);
+        model.parts.push_back({.name = fmt::format("shadowplane_{}", face),
+                               .pose = {kUp * 0.1f + normal * 0.101f, turn},
+                               .mesh = shapes::Quad({0.3f, 0.3f}),
+                               .looks = {1}});
+    }
+    return bundles::WriteGlb(model);
+}
+
+/// The models whose names give them physics and a snap axis.
+void PutPhysicsModels(const Shelf& shelf) {
+    const std::string folder = kTools + "/models/Samples";
+    shelf.Put(folder + "/Ball_PHYS01.glb", Solid("Ball", shapes::Sphere(0.11f), kClay, 0.7f));
+    shelf.Put(folder + "/Anvil_PHYS02.glb", Solid("Anvil", shapes::Box({0.3f, 0.15f, 0.15f}), kCharcoal, 0.6f));
+    shelf.Put(folder + "/Bowl_PHYS03.glb", Solid("Bowl", shapes::Cone(0.06f, 0.08f, 0.12f), kTeal, 0.8f));
+    shelf.Put(folder + "/Gum_PHYS04.glb", Solid("Gum", shapes::RoundedBox(Vec3(0.1f), 0.03f), kDanger));
+    shelf.Put(folder + "/Balloon_PHYS05.glb", Solid("Balloon", shapes::Sphere(0.15f), kBrightTeal, 0.8f));
+    shelf.Put(folder + "/Tray_PHYS06.glb", Tray());
+    shelf.Put(folder + "/Vase_SNAP-Y.glb", Vase());
+    shelf.Put(folder + "/Block.glb", Solid("Block", shapes::Box(Vec3(0.15f)), kLinen));
+    shelf.Put(folder + "/Plinth_SNAP-Y.glb", Plinth());
+}
+
 void PutModels(const Shelf& shelf) {
     const std::string samples = kTools + "/models/Samples", team = "/Teams/atrium/threed/models/Cards";
     shelf.Put(samples + "/Vase.glb", Vase());
+    PutPhysicsModels(shelf);
     shelf.Put(samples + "/Terrain.glb", Terrain());
     PutCover(shelf, samples, kTeal);
     for (const auto& [name, file] : Card())
