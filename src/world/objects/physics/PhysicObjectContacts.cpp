@@ -13,8 +13,11 @@ namespace atrium::objects {
 
 namespace {
 
+/// The physics object that a collider belongs to: the one on its object's top node, or the nearest above it for
+/// one that stands inside another object, as a game's ball does.
 Ref<PhysicObject> PhysicObjectAtRoot(const scene::Component& component) {
-    return component.GetNode().Root().Get<PhysicObject>();
+    if (const Ref<PhysicObject> atRoot = component.GetNode().Root().Get<PhysicObject>()) return atRoot;
+    return component.GetNode().GetInParents<PhysicObject>(scene::Search::All);
 }
 
 }  // namespace

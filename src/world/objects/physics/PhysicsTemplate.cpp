@@ -32,28 +32,31 @@ void BuiltInModel::OnStart() {
     _instantiated();
 }
 
-void BuildPhysicsObject(scene::Node& root) {
-    auto& view = root.Add<relay::View>();
+PhysicObject& AddPhysicsBody(scene::Node& node) {
+    auto& view = node.Add<relay::View>();
     // The owner decides who gets it next.
     view.ownership = relay::Ownership::Request;
-    auto& body = root.Add<physics::Body>();
-    body.SetKinematic(true);
-    root.Add<SmoothSync>();
-    root.Add<PhysicSync>();
-    auto& thing = root.Add<toolkit::Interactable>();
-    thing.hold = root.Add<toolkit::JointHold>();
+    node.Add<physics::Body>().SetKinematic(true);
+    node.Add<SmoothSync>();
+    node.Add<PhysicSync>();
+    auto& thing = node.Add<toolkit::Interactable>();
+    thing.hold = node.Add<toolkit::JointHold>();
+    node.Add<toolkit::VelocityMeter>().SetEnabled(false);
+    return node.Add<PhysicObject>();
+}
+
+void BuildPhysicsObject(scene::Node& root) {
     auto& scale = root.Add<toolkit::TwoHandScale>();
     scale.lowerLimit = 0.25f;
     scale.upperLimit = 4;
-    thing.secondGrip = scale;
-    root.Add<toolkit::VelocityMeter>().SetEnabled(false);
     root.Add<core::TransformChangeHandler>().scaleEvents = true;
     root.Add<interaction::SnapOnSpawn>();
-
     widgets::MenuView& menu = widgets::AddMenu(root, "Menu", {0, 0.28f, 0}, 0.06f, 1);
     widgets::MenuButtonToggle& toggle =
         widgets::AddMenuToggle(menu, "Physics", {.icon = "atom", .activeIcon = "atom-variant", .caption = "Physics"});
-    root.Add<PhysicObject>([&](PhysicObject& object) { object.physicsButton = toggle.Get<interaction::Button>(); });
+    PhysicObject& object = AddPhysicsBody(root);
+    object.physicsButton = toggle.Get<interaction::Button>();
+    root.Get<toolkit::Interactable>()->secondGrip = scale;
 }
 
 scene::Node& AddBuiltInModel(scene::Node& root, std::string name) {

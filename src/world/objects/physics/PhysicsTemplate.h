@@ -1,6 +1,10 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+
+namespace atrium::objects {
+class PhysicObject;
+}
 #include "world/objects/physics/PhysicCompanions.h"
 
 namespace atrium::objects {
@@ -23,6 +27,10 @@ private:
     Event<> _instantiated, _scaleChanged;
     bool _isInstantiated = false;
 };
+
+/// What any physics object has on its node: a view that its owner hands on, the body, the stream, the sync layer,
+/// an interactable held by a joint with its velocity meter, and the physics object, which comes last.
+PhysicObject& AddPhysicsBody(scene::Node& node);
 
 /// The template of a physics object: the root's view, body, stream, sync layer, physics object, the interactable
 /// held by a joint, its velocity meter and scale watch, and a menu with the physics toggle. Its model goes below.
