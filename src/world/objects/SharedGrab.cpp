@@ -20,16 +20,6 @@ void SharedGrab::OnOwnershipTransfered(Ref<relay::Player> previousOwner) {
     if (!GetView()->IsMine()) Require<toolkit::Interactable>()->ForceRelease();
 }
 
-void OwnerDrivenBody::_apply() {
-    const bool isFollower = GetView()->IsNetworked() && !GetView()->IsMine();
-    const Ref<toolkit::Interactable> thing = Get<toolkit::Interactable>();
-    if (!thing || !thing->IsGrabbed()) return Require<physics::Body>()->SetKinematic(isFollower);
-    // The hand holds it now: it is let go as the body of whoever then controls it.
-    toolkit::Interactable::RestState rest = thing->GetRestState();
-    rest.isKinematic = isFollower;
-    thing->OverrideRestState(rest);
-}
-
 room::PhotonTransformView& AddSharedGrab(scene::Node& root) {
     room::PhotonTransformView& sync = room::AddTransformView(root);
     physics::AddKinematicBody(root);

@@ -11,13 +11,6 @@ class SharedGrab : public room::RoomBehaviour {
     void OnOwnershipTransfered(Ref<relay::Player> previousOwner) override;
 };
 
-/// Lets only the client that controls the view simulate the body, which the others steer to what it streams.
-class OwnerDrivenBody : public room::RoomBehaviour {
-    void OnStart() override { _apply(); }
-    void OnOwnershipTransfered(Ref<relay::Player> previousOwner) override { _apply(); }
-    void _apply();
-};
-
 /// Makes a template's root a thing that anybody can carry, and that stays where it is let go.
 room::PhotonTransformView& AddSharedGrab(scene::Node& root);
 

@@ -12,9 +12,10 @@
 #include "tools/room_tools/furniture/ToolBin.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
 #include "world/objects/SharedGrab.h"
+#include "world/objects/physics/PhysicObject.h"
+#include "world/objects/physics/PhysicsTemplate.h"
 #include "world/room/sync/PhotonViewExtension.h"
 #include "world/room/tools/ToolInstance.h"
-#include "world/room/views/PhotonRigidbodyView.h"
 #include "world/tooling/ToolKinds.h"
 #include "world/tooling/factory/Spawners.h"
 #include "world/tooling/session/SpawnManager.h"
@@ -86,13 +87,13 @@ void BuildBasketball(Node& root) {
     for (const Quat& turn : {Quat(), Euler(90, 0, 0), Euler(0, 0, 90)}) {
         theme::AddShape(ball, "Seam", shapes::Torus(kBallRadius - 0.001f, 0.002f), theme::Matte(theme::kInk), {}, turn);
     }
-    ball.Add<relay::View>().ownership = relay::Ownership::TakeOver;
-    physics::AddSphereCollider(ball, kBallRadius);
-    ball.Add<physics::Body>().angularDamping = 1;
-    ball.Add<room::PhotonRigidbodyView>().m_TeleportEnabled = true;
-    ball.Add<objects::OwnerDrivenBody>();
-    ball.Add<toolkit::Interactable>().OnGrabbed.Add(&ball.Add<room::OwnershipRequester>(),
-                                                    &room::OwnershipRequester::RequestOwnership);
+    physics::AddSphereCollider(ball, kBallRadius)
+        .SetSurface(std::make_shared<physics::Surface>(physics::Surface{.name = "Basketball", .bounciness = 0.75f}));
+    objects::PhysicObject& physics = objects::AddPhysicsBody(ball);
+    // Always thrown and bounced, whatever the room's presets say.
+    physics.hasFixedSettings = true;
+    physics.isFixedKinematic = false;
+    ball.Get<physics::Body>()->angularDamping = 1;
 }
 
 void BuildTeleportDestination(Node& root) {

@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
+#include "world/objects/sync/PhysicSync.h"
 #include "world/tooling/ToolManager.h"
 #include "world/widgets/menu/MenuView.h"
 
@@ -23,6 +24,10 @@ void ToolBin::_discard(physics::Collider& other) {
     const Ref<scene::Node> node = view->GetNode();
     if (std::ranges::find(_removing, node) != _removing.end()) return;
     _removing.push_back(node);
+    // The master must own the physics of what goes, or its owner would go on streaming it.
+    if (node->Get<objects::PhysicSync>())
+        for (const Ref<objects::PhysicSync>& sync : node->GetAllInChildren<objects::PhysicSync>(scene::Search::All))
+            sync->Send_OwnershipRequest(true);
     manager->KillPhotonObject(view);
 }
 
