@@ -60,6 +60,10 @@ void DisplayFacade::LoadMediaLocal(std::shared_ptr<model::MediaNode> media, bool
         HideWebStream();
     }
     _autoPlayOnLoad = autoPlay;
+    if ((media->MediaType == MediaType::Web || media->MediaType == MediaType::WebClone) &&
+        media->FilePath != "about:blank") {
+        _lastSavedWebUrl = media->FilePath;
+    }
     mediaManager->SetOccluded(media->MediaType == MediaType::Video && IsDisplayOccluded());
     stateMachine->ReportLoadStarted(media);
     mediaManager->Load(media, context);
@@ -113,7 +117,8 @@ Task<> DisplayFacade::_loadMediaQueued(std::shared_ptr<model::MediaNode> media, 
     Log::Error("[DisplayFacade] Queued load failed for {0}: {1}", _displayId, *failure);
     mediaManager->Unload();
     _isQueuedLoadInProgress = false;
-    completion.Fail(std::make_exception_ptr(std::runtime_error(*failure)));
+    // Nobody need wait for a failed load: it ends as false rather than as an error that no one sees.
+    completion.Complete(false);
     // A failure that the players reported was held back until now, so that the fallback comes after the unload;
     // a time-out or a player that never became ready counts as a failure of its own, once.
     if (!_queuedLoadFailureReported) _reportLoadFailure(*failure);

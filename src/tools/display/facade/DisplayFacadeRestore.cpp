@@ -39,7 +39,8 @@ std::optional<int> LoopModeAt(const Value::Array& config, size_t index) {
     if (value.Is(Value::Kind::Bool)) return value.AsBool() ? 1 : 0;
     if (value.Is(Value::Kind::Text)) {
         const std::string& text = value.AsText();
-        if (text.empty() || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
+        if (text.empty()) return 0;
+        if (!std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
             return std::nullopt;
         }
         try {

@@ -107,10 +107,10 @@ public:
 struct Screen {
     static constexpr int kView = 971;
 
-    explicit Screen(test::Client& user, bool loadDefaultMedia = false) : user(user) {
+    explicit Screen(test::Client& user, int viewId = kView, bool loadDefaultMedia = false) : user(user) {
         user.Use();
         scene::Node& node = scene::Node::Create("Screen");
-        node.Add<relay::View>([](relay::View& view) { view.sceneId = kView; });
+        node.Add<relay::View>([viewId](relay::View& view) { view.sceneId = viewId; });
         clip = node.AddChild("Clip").Add<Clip>();
         image = node.AddChild("Image").Add<Quick<ImagePlayer>>();
         web = node.AddChild("Web").Add<Quick<WebPlayer>>();
