@@ -2,6 +2,7 @@
 
 #include "foundation/model/media/MediaEnums.h"
 #include "platform/scene/Component.h"
+#include "tools/display/config/DisplayMediaSetter.h"
 
 namespace atrium::display {
 
@@ -27,8 +28,5 @@ public:
     /// any other stops here.
     virtual void SetOrRequestStopViaNetwork() = 0;
 };
-
-/// Puts media on a screen from the scene it stands in.
-class DisplayMediaSetter : public scene::Component {};
 
 }  // namespace atrium::display
