@@ -8,7 +8,10 @@ void LobbyDisplayLoader::OnCreate() {
     _display = Get<display::IMediaDisplay>();
     _control = Get<display::IDisplayControl>();
     if (_control) _control->SetLoopMode(model::LoopModeEnum::Single);
-    session::LoginState::Current().OnJoinWorkspaceSuccess.Remove(this, &LobbyDisplayLoader::OnJoinWorkspaceSuccess);
+    // Once, whoever tied it before.
+    auto& joined = session::LoginState::Current().OnJoinWorkspaceSuccess;
+    joined.Remove(this, &LobbyDisplayLoader::OnJoinWorkspaceSuccess);
+    joined.Add(this, &LobbyDisplayLoader::OnJoinWorkspaceSuccess);
 }
 
 void LobbyDisplayLoader::OnJoinWorkspaceSuccess() {

@@ -4,11 +4,11 @@
 
 namespace atrium::lobby {
 
-/// Readies the lobby's screen: it repeats what it shows.
+/// Readies the lobby's screen: it repeats what it shows, and stops once a workspace is joined.
 class LobbyDisplayLoader : public scene::Component {
 public:
     Ref<display::IMediaDisplay> ConnectedDisplay() const { return _display; }
-    /// Stops the screen for everyone. Joining a workspace does not call it: the lobby's screen is left as it is.
+    /// Stops the screen for everyone.
     void OnJoinWorkspaceSuccess();
 
 private:

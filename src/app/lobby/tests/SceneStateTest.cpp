@@ -73,12 +73,12 @@ public:
     int stops = 0;
 };
 
-TEST(LobbyDisplay, TheScreenRepeatsItsItemAndPlaysOnWhenAWorkspaceIsJoined) {
+TEST(LobbyDisplay, TheScreenRepeatsItsItemAndStopsOnceWhenAWorkspaceIsJoined) {
     Stage stage;
     auto& joined = session::LoginState::Current().OnJoinWorkspaceSuccess;
     Node& screen = Node::Create("Screen");
     ScreenProbe& probe = screen.Add<ScreenProbe>();
-    // Whoever tied the loader to the join finds it untied once the loader is made.
+    // Whoever tied the loader to the join before finds it tied once.
     LobbyDisplayLoader& loader = screen.Add<LobbyDisplayLoader>(
         [&](LobbyDisplayLoader& made) { joined.Add(&made, &LobbyDisplayLoader::OnJoinWorkspaceSuccess); });
     stage.Step();
@@ -86,8 +86,6 @@ TEST(LobbyDisplay, TheScreenRepeatsItsItemAndPlaysOnWhenAWorkspaceIsJoined) {
     EXPECT_EQ(loader.ConnectedDisplay().Get(), static_cast<display::IMediaDisplay*>(&probe));
 
     joined();
-    EXPECT_EQ(probe.stops, 0);
-    loader.OnJoinWorkspaceSuccess();
     EXPECT_EQ(probe.stops, 1);
 
     // Without a screen beside it there is nothing to ready, and nothing fails.
