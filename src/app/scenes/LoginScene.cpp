@@ -19,7 +19,8 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/scene/Scenes.h"
-#include "tools/display/PlainScreen.h"
+#include "tools/display/legacy/LegacyDisplay.h"
+#include "tools/display/legacy/ToolDisplayControl.h"
 #include "tools/room_tools/tiles/ToolLogin.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
@@ -71,17 +72,20 @@ void AddPavilion(Node& pavilion) {
     }
 }
 
-/// Left of the pad, turned to where the user arrives, on a post.
+/// Left of the pad, turned to where the user arrives, on a post: the older screen, which loops the demo's clock.
 void AddDisplay(Node& root) {
     constexpr Vec2 kScreen{1.8f, 1.f};
-    constexpr float kHeight = 1.55f;
+    constexpr float kHeight = 1.62f;
     Node& stand = root.AddChild("DisplayStand", {-2.6f, 0, 3.4f}, Euler(0, -37, 0));
     AddBlock(stand, "Post", {0.08f, kHeight, 0.08f}, Metal(kCharcoal), {0, kHeight / 2, 0.06f});
     AddBlock(stand, "Foot", {0.5f, 0.03f, 0.4f}, Metal(kCharcoal), {0, 0.015f, 0.06f});
-    Node& screen = stand.AddChild("Display", {0, kHeight, 0});
-    screen.Add<display::PlainScreen>().size = kScreen;
+    Node& screen = display::legacy::AddLegacyDisplay(stand, "Display", {.size = kScreen}).GetNode();
+    screen.SetLocalPosition({0, kHeight, 0});
     screen.Add<lobby::LobbyDisplayLoader>();
-    screen.Add<lobby::LobbyMediaSetter>();
+    auto& setter = screen.Add<lobby::LobbyMediaSetter>(
+        [](lobby::LobbyMediaSetter& made) { made.mediaUrl = "Workspaces/studio/videos/Clock.mp4"; });
+    setter.SetDisplay(Ref(&screen));
+    setter.SetMedia();
 }
 
 /// Behind the right shoulder, clear of the widest listing.

@@ -35,16 +35,19 @@
 #include "platform/xr/Input.h"
 #include "platform/xr/Tracking.h"
 #include "tests/harness/Simulation.h"
-#include "tools/display/PlainScreen.h"
+#include "tools/display/legacy/ToolDisplayControl.h"
+#include "tools/media/video/VideoPlayback.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
 #include "world/interaction/rig/SeatedManager.h"
 #include "world/room/Connection.h"
+#include "world/widgets/menu/MenuViewItem.h"
 #include "world/widgets/status/StatusBox.h"
 
 namespace atrium::lobby {
 namespace {
 
 using namespace test;
+using display::legacy::ToolDisplayControl;
 using session::LoginState;
 
 void PokeKeys(Client& user, std::string_view figures) {
@@ -174,16 +177,50 @@ TEST(Login, TheFirstStartIsToldFromTheNextAndTheLobbyFadesInAndHoldsOffJoins) {
     sim.AwaitRoom(again);
 }
 
-TEST(Login, TheLobbysScreenRepeatsItsItem) {
+TEST(Login, TheLobbysScreenLoopsTheClockLocksItsButtonsForAMomentAndStopsAsAWorkspaceIsJoined) {
     Simulation sim;
-    Client& user = sim.Arrive("host");
-    const Ref<display::PlainScreen> screen = user.Find<display::PlainScreen>();
-    ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->LoopMode(), model::LoopModeEnum::Single);
-    EXPECT_TRUE(screen->IsShown());
+    Client& user = sim.LogIn("host");
+    const Ref<ToolDisplayControl> screen = user.Find<ToolDisplayControl>();
+    const Ref<media::VideoPlayback> video = user.Find<media::VideoPlayback>();
+    ASSERT_TRUE(screen && video);
     EXPECT_EQ(user.Find<LobbyDisplayLoader>()->ConnectedDisplay().Get(),
               static_cast<display::IMediaDisplay*>(screen.Get()));
-    EXPECT_TRUE(user.Find<LobbyMediaSetter>());
+    EXPECT_EQ(user.Find<LobbyMediaSetter>()->Target().Get(), static_cast<model::IMediaDisplay*>(screen.Get()));
+    const auto ask = [&](auto question) { return user.Ask(question); };
+
+    // The clock plays from the storage, and starts again at its end.
+    ASSERT_TRUE(sim.RunUntil([&] { return ask([&] { return video->IsPlaying(); }); }, 30s));
+    EXPECT_EQ(screen->LoopMode(), model::LoopModeEnum::Single);
+    EXPECT_TRUE(ask([&] { return video->IsLooping(); }));
+    EXPECT_TRUE(ask([&] { return video->VideoNode->FilePath == "Workspaces/studio/videos/Clock.mp4"; }));
+    ASSERT_TRUE(sim.RunUntil([&] { return ask([&] { return video->Time() > 58; }); }, 70s));
+    sim.Run(3s);
+    EXPECT_TRUE(ask([&] { return video->IsPlaying() && video->Time() < 5; }));
+    ASSERT_TRUE(sim.RunUntil([&] { return !ask([&] { return screen->ControlsLocked; }); }, 10s));
+
+    // A press of play and pause locks the buttons, until 1.75 s after the player's news.
+    scene::Node& playPause = screen->buttonPlayPause->GetNode();
+    user.StandBefore(playPause, 0.45f);
+    user.Poke(playPause);
+    ASSERT_TRUE(sim.RunUntil([&] { return ask([&] { return screen->ControlsLocked; }); }, 2s));
+    EXPECT_FALSE(ask([&] { return video->IsPlaying(); }));
+    EXPECT_TRUE(ask([&] { return screen->buttonStop->Disabled(); }));
+    sim.Run(1.6s);
+    EXPECT_TRUE(ask([&] { return screen->ControlsLocked; }));
+    ASSERT_TRUE(sim.RunUntil([&] { return !ask([&] { return screen->ControlsLocked; }); }, 0.6s));
+    EXPECT_FALSE(ask([&] { return screen->buttonStop->Disabled(); }));
+    user.Poke(playPause);
+    ASSERT_TRUE(sim.RunUntil([&] { return ask([&] { return video->IsPlaying(); }); }, 3s));
+
+    // Joining a workspace stops it.
+    bool stopped = false;
+    sim.onFrame = [&] {
+        if (!stopped) stopped = ask([&] { return video && !video->IsPlaying(); });
+    };
+    user.PokeTile("Studio");
+    sim.AwaitRoom(user);
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(user.log.Has("SetOrRequestStopViaNetwork()"));
 }
 
 TEST(Login, TwoUsersMeetInTheStudioAndOneReturnsToItsTile) {
