@@ -67,9 +67,11 @@ bool MayOpen(const model::MediaNode& node, const std::string& screen) {
 namespace atrium::display::legacy {
 
 int MillisecondsSince(int serverTimestamp) {
-    const auto now = uint32_t(relay::Client::Current().ServerTimestamp());
-    const auto passed = int32_t(now - uint32_t(serverTimestamp));
-    return std::max(passed, 0);
+    return MillisecondsBetween(serverTimestamp, relay::Client::Current().ServerTimestamp());
+}
+
+int MillisecondsBetween(int sent, int now) {
+    return std::max(int32_t(uint32_t(now) - uint32_t(sent)), 0);
 }
 
 }  // namespace atrium::display::legacy

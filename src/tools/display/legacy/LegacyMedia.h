@@ -37,5 +37,7 @@ namespace atrium::display::legacy {
 /// Milliseconds on the room's server clock since a send time, across the clock's 32-bit wrap; a send time that
 /// seems to lie ahead, by a skew of the clocks, counts as now.
 int MillisecondsSince(int serverTimestamp);
+/// The same between two times of that clock.
+int MillisecondsBetween(int sent, int now);
 
 }  // namespace atrium::display::legacy

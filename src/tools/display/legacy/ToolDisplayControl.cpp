@@ -6,10 +6,10 @@
 #include "platform/scene/Node.h"
 #include "tools/display/legacy/LegacyMedia.h"
 #include "tools/display/legacy/MasterDisplayControl.h"
+#include "tools/media/DisplayControls.h"
 #include "tools/media/mirrors/WebClone.h"
 #include "tools/media/mirrors/WebStream.h"
 #include "tools/media/pictures/ImageDisplay.h"
-#include "tools/media/video/VideoPlayback.h"
 #include "tools/media/webdisplay/RoomKeyboard.h"
 #include "tools/media/webdisplay/WebDisplay.h"
 #include "world/widgets/menu/MenuView.h"
@@ -112,14 +112,15 @@ void ToolDisplayControl::_setDisplay(DisplayTypeEnum type) {
     const scene::Node& node = GetNode();
     switch (type) {
         case DisplayTypeEnum::Video:
-            if (Ref<media::VideoPlayback> video = node.GetInChildren<media::VideoPlayback>(scene::Search::All)) {
-                _currentDisplayComponent = video;
-                _currentDisplay = video.Get();
+            // The video face gives all five contracts.
+            if (Ref<media::IPlayControls> video = node.GetInChildren<media::IPlayControls>(scene::Search::All)) {
+                _currentDisplayComponent = video.As<scene::Component>();
+                _currentDisplay = video.As<media::IDisplay>().Get();
                 _currentPlayControls = video.Get();
-                _currentVolumeControls = video.Get();
-                _currentLoopControls = video.Get();
-                _currentSeekControls = video.Get();
-                video->ToggleLoop(_loopMode == model::LoopModeEnum::Single);
+                _currentVolumeControls = video.As<media::IVolumeControls>().Get();
+                _currentLoopControls = video.As<media::ILoopControls>().Get();
+                _currentSeekControls = video.As<media::ISeekControls>().Get();
+                if (_currentLoopControls) _currentLoopControls->ToggleLoop(_loopMode == model::LoopModeEnum::Single);
                 video->OnStarted.Add(this, &ToolDisplayControl::OnStarted);
                 video->OnPaused.Add(this, &ToolDisplayControl::OnPaused);
                 video->OnStopped.Add(this, &ToolDisplayControl::OnStopped);
