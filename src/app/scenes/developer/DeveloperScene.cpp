@@ -5,6 +5,7 @@
 #include "app/scenes/developer/CoreExhibits.h"
 #include "app/scenes/developer/Exhibit.h"
 #include "app/scenes/developer/InteractionExhibit.h"
+#include "app/scenes/developer/LegacyDisplayExhibit.h"
 #include "app/scenes/developer/LobbyExhibit.h"
 #include "app/scenes/developer/MediaExhibits.h"
 #include "app/scenes/developer/MediaListExhibit.h"
@@ -64,6 +65,7 @@ constexpr Exhibit kExhibits[] = {
     {"Pictures", BuildPicturesExhibit},
     {"Slides", BuildSlidesExhibit},
     {"Media list", BuildMediaListExhibit},
+    {"Older screen", BuildLegacyDisplayExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;
