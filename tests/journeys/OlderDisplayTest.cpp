@@ -1,0 +1,113 @@
+// The older screen of the lobby, standing in a room: B's requests reach every screen through the master client, a
+// newcomer gets the media at the room's time, and only the master's decisions count.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/model/media/MediaNode.h"
+#include "platform/relay/Client.h"
+#include "tests/harness/Simulation.h"
+#include "tools/display/legacy/MasterDisplayControl.h"
+#include "tools/display/legacy/ToolDisplayControl.h"
+#include "tools/media/video/VideoPlayback.h"
+
+namespace atrium::test {
+namespace {
+
+using display::legacy::ToolDisplayControl;
+
+constexpr const char* kScreen = "Older screen/Screen";
+constexpr const char* kPanel = "Older screen/The older screen/";
+
+class OlderDisplay : public testing::Test {
+protected:
+    OlderDisplay() {
+        sim.EditSite([](Value::Map& site) {
+            site["locations"].EditMap()["studio"].EditMap()["variant"].EditMap()["Scenes"] = Value::Array{"Developer"};
+        });
+        a = &sim.Enter("host", "Studio");
+        b = &sim.Enter("user", "Studio");
+        for (Client* client : {a, b}) client->device->delay = 0.01;
+    }
+
+    void Press(Client& client, const std::string& path) {
+        client.StandBefore(client.At(path), 0.45f);
+        client.Poke(client.At(path));
+        sim.Run(0.3s);
+    }
+    static ToolDisplayControl& Control(const Client& client) { return *client.At(kScreen).Get<ToolDisplayControl>(); }
+    static media::VideoPlayback& Video(const Client& client) {
+        return *client.At(kScreen).GetInChildren<media::VideoPlayback>(scene::Search::All);
+    }
+    bool Playing(const Client& client) const {
+        return client.Ask([&] { return Video(client).IsLoaded() && Video(client).IsPlaying(); });
+    }
+    float TimeOf(const Client& client) const {
+        return client.Ask([&] { return Video(client).Time(); });
+    }
+    bool AllPlay(std::initializer_list<Client*> clients, bool playing) {
+        return sim.RunUntil(
+            [&] { return std::ranges::all_of(clients, [&](Client* c) { return Playing(*c) == playing; }); }, 15s);
+    }
+    void AwaitUnlocked(Client& client) {
+        ASSERT_TRUE(sim.RunUntil([&] { return !client.Ask([&] { return Control(client).ControlsLocked; }); }, 10s));
+    }
+
+    Simulation sim;
+    Client *a = nullptr, *b = nullptr;
+};
+
+TEST_F(OlderDisplay, BsRequestsReachBothScreensThroughTheMasterAndANewcomerGetsTheRoomsTime) {
+    ASSERT_TRUE(a->Ask([] { return relay::Client::Current().IsMaster(); }));
+    ASSERT_TRUE(a->Ask([&] { return bool(Control(*a).MasterControl()); }));
+    EXPECT_FALSE(b->Ask([&] { return bool(Control(*b).MasterControl()); }));
+
+    // B, not the master, puts the clock on: both play it, at nearly the same time.
+    Press(*b, std::string(kPanel) + "Clock");
+    ASSERT_TRUE(AllPlay({a, b}, true));
+    sim.Run(3s);
+    EXPECT_NEAR(TimeOf(*a), TimeOf(*b), 0.3f);
+    const std::string path = a->Ask([&] { return Control(*a).MasterControl()->CurrentRecord().MediaNode->FilePath; });
+    EXPECT_EQ(path, "Workspaces/studio/videos/Clock.mp4");
+
+    // B's pause stops both, at the same frame within a second.
+    AwaitUnlocked(*b);
+    Press(*b, std::string(kScreen) + "/Menu/Items/PlayPause");
+    ASSERT_TRUE(AllPlay({a, b}, false));
+    sim.Run(1s);
+    EXPECT_NEAR(TimeOf(*a), TimeOf(*b), 1.0f);
+    const float paused = TimeOf(*a);
+    sim.Run(2s);
+    EXPECT_NEAR(TimeOf(*a), paused, 0.05f);
+
+    // And B's play goes on for both.
+    AwaitUnlocked(*b);
+    Press(*b, std::string(kScreen) + "/Menu/Items/PlayPause");
+    ASSERT_TRUE(AllPlay({a, b}, true));
+    sim.Run(5s);
+
+    // C comes in while it plays, and lands where the room is.
+    Client& c = sim.Enter("guest", "Studio");
+    c.device->delay = 0.01;
+    ASSERT_TRUE(AllPlay({&c}, true));
+    sim.Run(2s);
+    EXPECT_NEAR(TimeOf(c), TimeOf(*a), 0.5f);
+    EXPECT_NEAR(TimeOf(c), TimeOf(*b), 0.5f);
+    EXPECT_TRUE(c.Ask([&] { return Video(c).VideoNode->FilePath == "Workspaces/studio/videos/Clock.mp4"; }));
+
+    // A pause that B sends as if it were the master changes no screen: only the master's decisions count.
+    b->Ask([&] { Control(*b).NetworkSync()->Send_Pause(display::legacy::Targets::All); });
+    sim.Run(1s);
+    EXPECT_TRUE(Playing(*a));
+    EXPECT_TRUE(Playing(c));
+    EXPECT_TRUE(a->log.Has("only the master client decides it"));
+
+    // B's stop reaches everyone.
+    AwaitUnlocked(*b);
+    Press(*b, std::string(kScreen) + "/Menu/Items/Stop");
+    EXPECT_TRUE(AllPlay({a, b, &c}, false));
+}
+
+}  // namespace
+}  // namespace atrium::test
