@@ -240,12 +240,11 @@ void DisplayFacade::_handlePlayerReady() {
 }
 
 void DisplayFacade::_handleLoadFailed(const std::string& message) {
+    // A queued load ends with this failure, perhaps within the report itself; it unloads, and then falls back.
+    const bool queued = _isQueuedLoadInProgress;
+    if (queued) _queuedLoadFailureReported = true;
     _reportLoadFailure(message);
-    if (_isQueuedLoadInProgress) {
-        // The queued load ends with this failure; it unloads, and then falls back.
-        _queuedLoadFailureReported = true;
-        return;
-    }
+    if (queued) return;
     mediaManager->Unload();
     _afterLoadFailure();
 }

@@ -31,6 +31,8 @@ public:
     /// This machine's clock against the master's: 1.002 runs 0.2% fast.
     float clockRate = 1;
     float openSeconds = 0.3f;
+    /// Every file fails on this client alone.
+    bool failsHere = false;
     bool ready = false;
     std::shared_ptr<model::MediaNode> media;
     int opened = 0;
@@ -64,7 +66,7 @@ public:
 
 private:
     void _open() {
-        if (media && media->FilePath.find("broken") != std::string::npos) {
+        if (failsHere || (media && media->FilePath.find("broken") != std::string::npos)) {
             OnError("The file is not a video");
             return;
         }
@@ -197,11 +199,12 @@ protected:
     static constexpr const char* kPoster = "poster.jpg";
 
     /// A user comes into the room and finds the screen there.
-    Screen& Arrive(const std::string& user) {
+    Screen& Arrive(const std::string& user, const std::function<void(Screen&)>& prepare = {}) {
         test::Client& client = test::JoinStudio(sim, user);
         client.Use();
         session::SessionManager::Current().AccountObject->videodisplayposter = kPoster;
         screens.push_back(std::make_unique<Screen>(client));
+        if (prepare) prepare(*screens.back());
         sim.Run(0.5s);
         return *screens.back();
     }

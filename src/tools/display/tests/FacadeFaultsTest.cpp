@@ -1,0 +1,160 @@
+#include "platform/base/Json.h"
+#include "tests/stage/Stage.h"
+#include "tools/display/tests/RoomOfScreens.h"
+#include "tools/display/triggers/MediaSnapshot.h"
+
+namespace atrium::display {
+namespace {
+
+using namespace fixture;
+
+TEST(ServerTime, DifferencesWrapAndASkewOfAFewMillisecondsIsNoTime) {
+    struct Case {
+        int32_t start, current, delta;
+    };
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    for (Case each :
+         std::initializer_list<Case>{{1000, 1500, 500}, {1500, 1499, 0}, {kMax - 9, kMin + 10, 20}, {0, 0, 0}}) {
+        EXPECT_EQ(DisplayFacade::ServerTimeDelta(each.start, each.current), each.delta) << each.start;
+        EXPECT_EQ(MediaSnapshot::CalculateServerTimestampDelta(each.start, each.current), each.delta) << each.start;
+    }
+}
+
+TEST(Snapshot, KnowsWhereItsMediaHasGotTo) {
+    test::Stage stage;
+    MediaSnapshot looping(Video(), 8, true, 1, true, 10);
+    MediaSnapshot once(Video(), 8, true, 1, false, 10);
+    MediaSnapshot unknown(Video(), 4, true, 1, false, 0);
+    stage.Run(3s);
+    EXPECT_NEAR(looping.GetCurrentTimestampLocal(), 1, 0.05f);
+    EXPECT_TRUE(looping.GetCurrentPlayState());
+    EXPECT_NEAR(once.GetCurrentTimestampLocal(), 10, 0.05f);
+    EXPECT_FLOAT_EQ(unknown.GetCurrentTimestamp(), 4);
+    EXPECT_TRUE(unknown.GetCurrentPlayState());
+    looping.MarkPaused();
+    EXPECT_FALSE(looping.WasPlaying);
+    looping.SetVolume(3);
+    EXPECT_FLOAT_EQ(looping.Volume, 1);
+}
+
+TEST(Group, TheLowestPingLeadsAndLeavingForgetsEveryone) {
+    test::Stage stage;
+    GroupTriggerManager& group = scene::Node::Create("Screen").Add<GroupTriggerManager>();
+    std::vector<int> joined;
+    group.OnPlayerJoinedGroup.Add([&](int actor) { joined.push_back(actor); });
+    group.AddRemotePlayer(7, 40);
+    EXPECT_EQ(group.MemberCount(), 0) << "not in a group";
+    group.EnterGroup("9");
+    const int local = group.Members().front();
+    group.AddRemotePlayer(7, 40);
+    group.AddRemotePlayer(3, 40);
+    group.AddRemotePlayer(9, 25);
+    group.AddRemotePlayer(9, 25);
+    EXPECT_EQ(joined, (std::vector<int>{7, 3, 9})) << "a member heard twice joins once";
+    EXPECT_EQ(group.GroupMasterActorNumber, local) << "by its own ping";
+    // Without the local player, the lowest ping leads, and the lower actor among equal pings.
+    group.RemoveRemotePlayer(local);
+    EXPECT_EQ(group.GroupMasterActorNumber, 9);
+    group.RemoveRemotePlayer(9);
+    EXPECT_EQ(group.GroupMasterActorNumber, 3);
+    EXPECT_THAT(group.GetDebugInfo(), testing::StartsWith("Group '9': Master=P"));
+    group.LeaveGroup();
+    EXPECT_EQ(group.MemberCount(), 0);
+    EXPECT_EQ(group.GroupMasterActorNumber, -1);
+    EXPECT_EQ(group.GetDebugInfo(), "Not in group");
+}
+
+class Faults : public RoomOfScreens {
+protected:
+    Faults() {
+        Arrive("host");
+        Arrive("user");
+    }
+    Screen& A() { return *screens[0]; }
+    Screen& B() { return *screens[1]; }
+    void PlayTogether() {
+        A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
+        ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && B().Playing(); }, 5s));
+    }
+};
+
+TEST_F(Faults, ADecisionThatCameDuringAResyncIsFetchedOnceTheScreenIsFreeAgain) {
+    PlayTogether();
+    sim.Run(2s);
+    B().Do([](DisplayFacade& screen) { screen.RequestHardSyncFromMaster(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Gate() == VideoSyncState::Cooldown; }, 10s));
+    A().Do([](DisplayFacade& screen) { screen.Seek(40); });
+    sim.Run(0.5s);
+    EXPECT_LT(B().Time(), 20) << "held back while cooling down";
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Time() > 40; }, 20s));
+    EXPECT_TRUE(Together(0.3f, 10s));
+}
+
+TEST_F(Faults, AStateWhoseVideoNeverLoadsGivesUpAfterElevenLoadsAndFreesTheScreen) {
+    PlayTogether();
+    Screen& late = Arrive("guest", [](Screen& screen) { screen.clip->failsHere = true; });
+    ASSERT_TRUE(sim.RunUntil([&] { return late.Shows() == kPoster; }, 40s));
+    EXPECT_EQ(late.clip->opened, 11);
+    ASSERT_TRUE(sim.RunUntil([&] { return late.Gate() == VideoSyncState::Idle; }, 5s));
+    // Free again, it follows the room's next decision.
+    late.clip->failsHere = false;
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video("other.mp4"), true); });
+    ASSERT_TRUE(sim.RunUntil([&] { return late.Shows() == "other.mp4" && late.Playing(); }, 5s));
+}
+
+TEST_F(Faults, AFormerMasterAsksAgainAndAPausedVideoKeepsItsPosition) {
+    PlayTogether();
+    sim.Run(2s);
+    // B becomes master, and then gives the role back: it no longer decides for the room.
+    B().Do([](DisplayFacade&) {
+        relay::Room& room = *relay::Client::Current().CurrentRoom();
+        room.SetMaster(relay::Client::Current().Me());
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Do([](DisplayFacade& screen) { return screen.IsMaster(); }); }, 5s));
+    EXPECT_EQ(B().Do([](DisplayFacade& screen) { return screen.CurrentDisplaySyncMode(); }), SyncMode::Master);
+    sim.Run(4s);
+    A().Do([](DisplayFacade&) {
+        relay::Room& room = *relay::Client::Current().CurrentRoom();
+        room.SetMaster(relay::Client::Current().Me());
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Do([](DisplayFacade& screen) { return screen.IsMaster(); }); }, 5s));
+    EXPECT_EQ(B().Do([](DisplayFacade& screen) { return screen.CurrentDisplaySyncMode(); }), SyncMode::Synchronized);
+    EXPECT_TRUE(B().Do([](DisplayFacade& screen) { return screen.ShouldRequest(); }));
+    ASSERT_TRUE(
+        sim.RunUntil([&] { return A().Gate() == VideoSyncState::Idle && B().Gate() == VideoSyncState::Idle; }, 20s));
+
+    // Paused, and paused again later: the position stays where the room stopped.
+    A().Do([](DisplayFacade& screen) { screen.Pause(); });
+    sim.Run(1s);
+    const float paused = A().Time();
+    sim.Run(5s);
+    A().Do([](DisplayFacade& screen) { screen.Pause(); });
+    A().Do([](DisplayFacade& screen) { screen.Play(); });
+    sim.Run(0.5s);
+    EXPECT_NEAR(A().Time(), paused + 0.5f, 0.1f);
+    EXPECT_NEAR(B().Time(), paused + 0.5f, 0.15f);
+}
+
+TEST_F(Faults, AMediaChangeDuringASeekEndsTheSeekAndAnotherVideoStartsAtItsBeginning) {
+    PlayTogether();
+    B().Do([](DisplayFacade& screen) {
+        screen.StateMachine()->RequestSeek(10, false);
+        ASSERT_EQ(screen.CurrentState(), DisplayState::Seeking);
+    });
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video("other.mp4"), true); });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Shows() == "other.mp4" && B().Playing(); }, 5s));
+
+    // Inside a zone, the room changes to another video: the snapshot starts that one from its beginning.
+    sim.Run(5s);
+    B().Do([](DisplayFacade& screen) { screen.EnterTrigger("7", TriggerContext::InsideAsync, Video("zone.mp4")); });
+    sim.Run(1s);
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video("third.mp4"), true); });
+    sim.Run(1s);
+    auto snapshot = B().Do([](DisplayFacade& screen) { return screen.globalMediaTracker->GetSnapshot(); });
+    ASSERT_TRUE(snapshot && snapshot->Media);
+    EXPECT_EQ(snapshot->Media->FilePath, "third.mp4");
+    EXPECT_LT(snapshot->GetCurrentTimestampLocal(), 1.5f);
+}
+
+}  // namespace
+}  // namespace atrium::display
