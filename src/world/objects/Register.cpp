@@ -4,7 +4,6 @@
 #include "platform/scene/Scenes.h"
 #include "world/objects/PhotonKillZone.h"
 #include "world/objects/PhysicParts.h"
-#include "world/objects/RespawnAtStart.h"
 #include "world/objects/colliders/AvoidCollision.h"
 #include "world/objects/colliders/ConvexCollider.h"
 #include "world/objects/colliders/TriggerCollider.h"
@@ -26,7 +25,6 @@ namespace atrium::objects {
 
 void Register() {
     scene::RegisterComponent<PhotonKillZone>("PhotonKillZone");
-    scene::RegisterComponent<RespawnAtStart>("RespawnAtStart");
     scene::RegisterComponent<SmoothSync>("SmoothSync");
     scene::RegisterComponent<PhysicSync>("PhysicSync");
     scene::RegisterComponent<PhysicObject>("PhysicObject");

@@ -1,9 +1,11 @@
 #include "world/objects/components/Respawnable.h"
 
+#include "foundation/core/colliders/TagComponent.h"
 #include "platform/physics/Body.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/Room.h"
 #include "world/objects/physics/PhysicObject.h"
+#include "world/objects/physics/PhysicsTemplate.h"
 #include "world/objects/sync/SmoothSync.h"
 
 namespace atrium::objects {
@@ -69,8 +71,18 @@ void Respawnable::_respawnWasSuccessful(const relay::MessageInfo& info) {
         view && (info.senderActor == view->OwnerActor() || info.senderActor == view->ControllerActor() ||
                  (room && info.senderActor == room->MasterActor()));
     if (!fromOwner) return;
-    ++_respawns;
     if (const Ref<PhysicObject> physicObject = Get<PhysicObject>()) physicObject->HandleRespawn();
+}
+
+scene::Node& AddRespawnableBall(scene::Node& sceneRoot, std::string name, int sceneViewId, Vec3 position) {
+    scene::Node& ball = sceneRoot.AddChild(std::move(name), position);
+    BuildPhysicsBall(ball);
+    ball.Get<relay::View>()->sceneId = sceneViewId;
+    // On the model, whose tags its physics object adds to: a nearer tagger would hide the root's.
+    const Ref<BuiltInModel> model = ball.Get<BuiltInModel>();
+    (model && model->model ? *model->model : ball).Add<core::TagComponent>().AddTag(room::IRespawnable::kTag);
+    ball.Add<Respawnable>().SetRespawnPoint(position, {});
+    return ball;
 }
 
 }  // namespace atrium::objects

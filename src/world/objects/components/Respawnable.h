@@ -23,6 +23,7 @@ public:
     /// Repeats within the cooldown are one respawn.
     void RespawnOnOwner(Vec3 position, Quat rotation);
     bool IsClientOwner() const;
+    /// How often it was put back here, by this client.
     int Respawns() const { return _respawns; }
 
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(respawnTransform); }
@@ -37,5 +38,8 @@ private:
     double _lastRespawnTime = -1;
     int _respawns = 0;
 };
+
+/// A physics ball that comes back from below the room to where it was placed. It stands as a root of its own.
+scene::Node& AddRespawnableBall(scene::Node& sceneRoot, std::string name, int sceneViewId, Vec3 position);
 
 }  // namespace atrium::objects
