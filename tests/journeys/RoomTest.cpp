@@ -26,7 +26,8 @@
 #include "platform/scene/Resources.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "tests/harness/Simulation.h"
-#include "world/objects/RespawnAtStart.h"
+#include "world/objects/components/Respawnable.h"
+#include "world/objects/physics/PhysicObject.h"
 #include "world/room/Connection.h"
 #include "world/room/IRespawnable.h"
 #include "world/room/SystemCommands.h"
@@ -595,18 +596,21 @@ TEST(Room, WhatFallsOutOfTheRoomGoesForEveryone) {
     EXPECT_TRUE(Ref(&boomerang));
 
     // The studio's ball, dropped by its owner, is back on the window seat for both.
-    const auto ballOf = [](const Client& client) { return client.FindNode("Window Stage/Ball"); };
+    const auto ballOf = [](const Client& client) { return client.FindNode("Window Ball"); };
     const Vec3 seat = ballOf(host)->Position();
     host.Use();
     ballOf(host)->SetPosition({0, -15, 0});
+    const Ref<objects::PhysicObject> dropped = ballOf(host)->Get<objects::PhysicObject>();
+    dropped->ActivatePhysics();
+    dropped->SetKinematicState(false);
     const auto isBack = [&](const Client& client) {
         return ballOf(client) && Distance(client.Ask([&] { return ballOf(client)->Position(); }), seat) < 0.05f;
     };
-    EXPECT_TRUE(sim.RunUntil([&] { return ballOf(host)->Get<objects::RespawnAtStart>()->Respawns() == 1; }, 5s));
+    EXPECT_TRUE(sim.RunUntil([&] { return ballOf(host)->Get<objects::Respawnable>()->Respawns() == 1; }, 5s));
     EXPECT_TRUE(sim.RunUntil([&] { return isBack(host) && isBack(user); }, 5s));
     sim.Run(1s);
     EXPECT_TRUE(isBack(user));
-    EXPECT_EQ(user.Ask([&] { return ballOf(user)->Get<objects::RespawnAtStart>()->Respawns(); }), 0)
+    EXPECT_EQ(user.Ask([&] { return ballOf(user)->Get<objects::Respawnable>()->Respawns(); }), 0)
         << "only its owner puts it back";
 }
 

@@ -22,7 +22,8 @@
 #include "tools/room_tools/tiles/WorkspacePoster.h"
 #include "world/interaction/teleport/DestinationPoint.h"
 #include "world/objects/PhotonKillZone.h"
-#include "world/objects/RespawnAtStart.h"
+#include "world/objects/components/Respawnable.h"
+#include "world/objects/presets/PhysicManager.h"
 
 namespace atrium::scenes {
 
@@ -141,8 +142,9 @@ void AddWindowStage(Node& root) {
     physics::AddBoxCollider(front, {kSize.x, face, 0.04f}, {0, 0, -0.02f});
     theme::AddShape(stage, "Cushion", shapes::Slab({1.9f, 0.07f, kSize.z - 0.35f}, 0.05f, 0.02f),
                     theme::Fabric(theme::kTeal), {-0.45f, kSize.y + 0.035f, -0.08f});
-    // Thrown out of the room, it comes back here.
-    objects::AddRespawnableBall(stage, "Ball", kBallView, {0.85f, kSize.y + 0.11f, -0.25f});
+    // Thrown out of the room, it comes back here. A physics object stands as a root of its own.
+    objects::AddRespawnableBall(root, "Window Ball", kBallView,
+                                stage.Position() + Vec3(0.85f, kSize.y + 0.11f, -0.25f));
 
     // A root of their own: an arc that ends under the same root is drawn to them, however far away.
     Node& points = root.AddChild("DestinationPoints");
@@ -161,6 +163,10 @@ void BuildStudioScene(Node& root) {
     AddClock(root);
     AddWorkshopPortal(root);
     objects::AddKillZone(root);
+    // Physics objects of the room start with their physics on.
+    root.AddChild("PhysicManager").Add<objects::PhysicManager>([](auto& manager) {
+        manager.enablePhysicsAtStart = true;
+    });
     shell::AddTutorialBoard(root, {4.8f, 0, -4.8f}, 125);
     avatar::AddMirror(root, {-kStudioSize.x / 2 + 0.45f, 0, 2.6f}, -90);
     root.AddChild("Culling").Add<shell::OptimizeByDistance>().SearchStrings = {"Caption"};
