@@ -1,0 +1,72 @@
+#include "tools/display/panel/DisplayPanel.h"
+
+#include "tools/display/facade/DisplayFacade.h"
+#include "tools/display/panel/DisplayCoverflowController.h"
+#include "tools/display/panel/DisplayUIController.h"
+#include "tools/display/panel/DisplayWebController.h"
+#include "tools/media/list/CoverflowSpawner.h"
+#include "tools/media/list/MediaListPrefab.h"
+#include "world/interaction/buttons/ButtonBase.h"
+#include "world/widgets/menu/MenuBuilder.h"
+
+namespace atrium::display {
+
+using widgets::AddMenuButton;
+using widgets::MenuViewItemGroup;
+
+namespace {
+
+Ref<interaction::ButtonBase> Add(widgets::MenuView& menu, const char* name, const char* icon, const char* caption,
+                                 MenuViewItemGroup group) {
+    return AddMenuButton(menu, name, {.icon = icon, .caption = caption, .group = group}).GetButton();
+}
+
+}  // namespace
+
+DisplayUIController& AddDisplayPanel(scene::Node& root, DisplayFacade& facade, Vec3 position) {
+    widgets::MenuView& menu = widgets::AddMenu(root, "Panel", position, 0.07f, 6);
+    menu.isRemoteMenu = true;
+    constexpr auto kLists = MenuViewItemGroup::GroupA, kPlay = MenuViewItemGroup::GroupB,
+                   kWeb = MenuViewItemGroup::GroupC, kVolume = MenuViewItemGroup::GroupD;
+
+    scene::Node& lists = root.AddChild("Media list");
+    media::AddCoverflowSpawner(lists).anchor = menu.GetNode();
+    DisplayCoverflowController& coverflow = lists.Add<DisplayCoverflowController>(
+        [&](DisplayCoverflowController& controller) { controller.displayFacade = facade; });
+    DisplayWebController& web =
+        root.AddChild("Web controls").Add<DisplayWebController>([&](DisplayWebController& controller) {
+            controller.displayFacade = facade;
+        });
+
+    return root.Add<DisplayUIController>([&](DisplayUIController& panel) {
+        panel.displayFacade = facade;
+        panel.coverflowController = coverflow;
+        panel.webController = web;
+        panel.buttonBrowserScreenshotsAll = Add(menu, "Screenshots", "monitor-screenshot", "Shots", kLists);
+        panel.buttonBrowserScreenshotsUser = Add(menu, "My screenshots", "account-box", "My shots", kLists);
+        panel.buttonBrowserImagesAll = Add(menu, "Images", "image-multiple", "Images", kLists);
+        panel.buttonBrowserVideosAll = Add(menu, "Videos", "video-box", "Videos", kLists);
+        panel.buttonBrowserVideosUser = Add(menu, "My videos", "account-music", "My videos", kLists);
+        panel.buttonLoop = Add(menu, "Loop", "repeat", "Loop", kPlay);
+        panel.buttonPrevious = Add(menu, "Previous", "skip-previous", "Back", kPlay);
+        panel.buttonPlayPause = Add(menu, "PlayPause", "play-pause", "Play", kPlay);
+        panel.buttonStop = Add(menu, "Stop", "stop", "Stop", kPlay);
+        panel.buttonNext = Add(menu, "Next", "skip-next", "Next", kPlay);
+        panel.buttonKeyboard = Add(menu, "Keyboard", "keyboard", "Keys", kWeb);
+        panel.buttonPointer = Add(menu, "Pointer", "cursor-default-click", "Pointer", kWeb);
+        panel.buttonWebDisplay = Add(menu, "Web", "web", "Web", kWeb);
+        panel.buttonWebStream = Add(menu, "Stream", "cast", "Stream", kWeb);
+        panel.buttonWebSlideShow = Add(menu, "Slideshow", "presentation-play", "Slides", kWeb);
+        const char* icons[] = {"volume-off", "volume-low", "volume-medium", "volume-high", "volume-high"};
+        for (size_t i = 0; i < std::size(kVolumeSteps); ++i) {
+            const std::string name = "Volume " + std::to_string(i);
+            panel.volumeButtons.push_back({kVolumeSteps[i], Add(menu, name.c_str(), icons[i], "", kVolume)});
+        }
+        AddMenuButton(menu, "Preset", {.icon = "resize", .caption = "Size", .group = kVolume},
+                      {&facade, &DisplayFacade::NextPreset});
+        AddMenuButton(menu, "Aspect", {.icon = "aspect-ratio", .caption = "Shape", .group = kVolume},
+                      {&facade, &DisplayFacade::NextAspect});
+    });
+}
+
+}  // namespace atrium::display
