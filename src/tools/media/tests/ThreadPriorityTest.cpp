@@ -29,7 +29,8 @@ TEST(ThreadPriority, TheBrowserGivesWayAndTheAppKeepsItsOwn) {
         },
         120s));
     EXPECT_TRUE(stage.log.Has("Set WebView renderer priorities to background"));
-    EXPECT_TRUE(stage.log.Has("Thread Chrome_ChildIOT priority changed from"));
+    EXPECT_TRUE(stage.log.Has("Thread Chrome_IOThread priority changed from"))
+        << "the browser's own, there from its start: a renderer may start later";
     EXPECT_TRUE(stage.log.Errors().empty());
 
     const std::vector<int> processes = browser::Current().Processes();

@@ -12,6 +12,7 @@
 #include "tools/media/webdisplay/WebDisplay.h"
 #include "tools/media/webdisplay/WebDisplayKeyboard.h"
 #include "tools/media/webdisplay/WebDisplayStream.h"
+#include "tools/media/webview/TempSlideShowLoader.h"
 #include "tools/media/webview/WebViewTouchInput.h"
 
 namespace atrium::media {
@@ -43,10 +44,13 @@ WebDisplay& AddWebDisplayFace(scene::Node& parent, Vec2 size) {
     node.SetLocalScale({size, 1});
     node.Add<WebDisplayKeyboard>();
     node.Add<WebDisplayStream>();
-    return node.Add<WebDisplay>([&](WebDisplay& face) {
+    WebDisplay& face = node.Add<WebDisplay>([&](WebDisplay& face) {
         face.inputDetector = detector;
         face.touchInput = detector.Get<WebViewTouchInput>();
     });
+    // Off until the screen's slideshow button loads it.
+    node.Add<TempSlideShowLoader>([](TempSlideShowLoader& loader) { loader.SetEnabled(false); });
+    return face;
 }
 
 WebStream& AddWebStreamFace(scene::Node& parent, Vec2 size) {

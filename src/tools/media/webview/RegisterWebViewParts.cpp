@@ -2,6 +2,7 @@
 
 #include "platform/scene/Resources.h"
 #include "tools/media/webview/TempDisplayLoader.h"
+#include "tools/media/webview/TempSlideShowLoader.h"
 #include "tools/media/webview/WebViewDecoder.h"
 #include "tools/media/webview/WebViewEncoder.h"
 #include "tools/media/webview/WebViewFrameTransport.h"
@@ -14,6 +15,7 @@ namespace atrium::media {
 void RegisterWebViewParts() {
     scene::RegisterComponent<WebViewManager>("WebViewManager");
     scene::RegisterComponent<TempDisplayLoader>("TempDisplayLoader");
+    scene::RegisterComponent<TempSlideShowLoader>("TempSlideShowLoader");
     scene::RegisterComponent<WebViewEncoder>("WebViewEncoder");
     scene::RegisterComponent<WebViewDecoder>("WebViewDecoder");
     scene::RegisterComponent<WebViewFrameTransport>("WebViewFrameTransport");
