@@ -25,8 +25,15 @@ std::optional<PhysicPresetSettings::Material> MaterialOf(const std::string& key)
 Bounds PhysicObject::GetRelevantBounds() const {
     if (const Ref<IDynamicBounds> dynamic = GetNode().GetInChildren<IDynamicBounds>()) return dynamic->GetBounds(true);
     Bounds bounds;
-    if (const Ref<graphics::Renderer> renderer = GetNode().GetInChildren<graphics::Renderer>())
-        bounds = renderer->WorldBounds();
+    // The model's look counts before the object's menus and handles.
+    Ref<graphics::Renderer> renderer = RootObject().GetInChildren<graphics::Renderer>();
+    if (!renderer) renderer = GetNode().GetInChildren<graphics::Renderer>();
+    if (renderer) {
+        // Measured along the model's own axes, so that a ball weighs the same however it has rolled.
+        const Bounds local = renderer->LocalBounds();
+        const scene::Node& node = renderer->GetNode();
+        bounds = {node.PointToWorld(local.center), glm::abs(local.size * node.LossyScale())};
+    }
     if (glm::dot(bounds.center, bounds.center) < kTiny && glm::dot(bounds.size, bounds.size) < kTiny)
         return {{}, Vec3(0.005f)};
     return bounds;

@@ -48,10 +48,11 @@ PhysicObject& AddPhysicsBody(scene::Node& node) {
 void BuildPhysicsObject(scene::Node& root) {
     auto& scale = root.Add<toolkit::TwoHandScale>();
     scale.lowerLimit = 0.25f;
-    scale.upperLimit = 4;
     root.Add<core::TransformChangeHandler>().scaleEvents = true;
     root.Add<interaction::SnapOnSpawn>();
     widgets::MenuView& menu = widgets::AddMenu(root, "Menu", {0, 0.28f, 0}, 0.06f, 1);
+    // The toggle is always in sight: its owner's is bright, the others' greyed out.
+    menu.showItemsOnStart = true;
     widgets::MenuButtonToggle& toggle =
         widgets::AddMenuToggle(menu, "Physics", {.icon = "atom", .activeIcon = "atom-variant", .caption = "Physics"});
     PhysicObject& object = AddPhysicsBody(root);

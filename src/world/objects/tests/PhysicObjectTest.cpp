@@ -1,3 +1,4 @@
+#include <cmath>
 #include <limits>
 
 #include "world/objects/sync/ForcePacket.h"
@@ -210,6 +211,29 @@ TEST_F(PhysicObjects, AForceReachesEveryClientAndIsAppliedByTheHitter) {
     b.Use();
     EXPECT_TRUE(ofB.IsMine());
     EXPECT_GT(ofB.Rigidbody()->Velocity().z, 3.f);
+}
+
+TEST_F(PhysicObjects, AtTwiceTheSizeABallWeighsEightTimesAsMuchAndIsALittleMoreDamped) {
+    const int id = SpawnBall(a);
+    Run(0.5s);
+    a.Use();
+    PhysicObject& ball = BallOf(a, id);
+    const float mass = ball.Rigidbody()->mass;
+    EXPECT_NEAR(mass, 0.22f * 0.22f * 0.22f * 1000, 0.05f);
+    EXPECT_NEAR(ball.Rigidbody()->linearDamping, 0.1f, 1e-6f);
+    ball.GetNode().SetLocalScale(Vec3(2));
+    Run(0.5s);
+    a.Use();
+    EXPECT_NEAR(ball.Rigidbody()->mass / mass, 8, 1e-3f);
+    EXPECT_NEAR(ball.Rigidbody()->linearDamping, 0.1f * std::pow(8.f, 0.05f), 1e-6f);
+
+    // A flat box has no volume: it keeps its mass, and a damping that is a number.
+    ball.GetNode().SetLocalScale({2, 0, 2});
+    Run(0.5s);
+    a.Use();
+    EXPECT_NEAR(ball.Rigidbody()->mass / mass, 8, 1e-3f);
+    EXPECT_TRUE(std::isfinite(ball.Rigidbody()->linearDamping));
+    EXPECT_GE(ball.Rigidbody()->linearDamping, 0.05f);
 }
 
 TEST(CatchUp, IsCountedInWholeStepsWithWrapAndAtMostASecond) {
