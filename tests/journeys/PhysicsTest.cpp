@@ -1,0 +1,165 @@
+// Balls that everybody in a room throws and catches.
+
+#include <gtest/gtest.h>
+
+#include "foundation/model/saved/SpawnInfo.h"
+#include "foundation/model/wire/Vocabulary.h"
+#include "platform/physics/Body.h"
+#include "platform/relay/Client.h"
+#include "platform/relay/View.h"
+#include "platform/toolkit/grab/Interactable.h"
+#include "tests/harness/Simulation.h"
+#include "world/interaction/buttons/Button.h"
+#include "world/objects/physics/PhysicObject.h"
+#include "world/objects/physics/PhysicsTemplate.h"
+
+namespace atrium::test {
+namespace {
+
+using objects::PhysicObject;
+
+/// Stands in for a list of the catalogue's models: the hand that reaches into it asks the master for a ball,
+/// which comes into that hand.
+void PullBallFromTheList(Client& client) {
+    const Pose hand = client.HandPose();
+    client.Ask([&] {
+        relay::Client& relay = relay::Client::Current();
+        model::SpawnInfo request{
+            .tool = objects::kPhysicsBallTemplate, .senderId = uint8_t(relay.Me().ActorNumber()), .autoGrab = true};
+        request.SetPose(hand);
+        relay.Raise(model::PhotonEvents::DynamicToolInstantiate, request.GetShortData(),
+                    {.receivers = relay::Receivers::Master});
+        relay.Flush();
+        return 0;
+    });
+}
+
+/// The pulled ball, which was spawned: the studio's own balls stand in its scene.
+Ref<PhysicObject> PhysicsOf(const Client& client) {
+    return client.Ask([&] {
+        for (const Ref<objects::BuiltInModel>& model : client.FindAll<objects::BuiltInModel>()) {
+            const Ref<relay::View> view = model->Get<relay::View>();
+            if (view && !view->SpawnData().empty()) return model->Get<PhysicObject>();
+        }
+        return Ref<PhysicObject>();
+    });
+}
+
+Ref<scene::Node> BallOf(const Client& client) {
+    const Ref<PhysicObject> ball = PhysicsOf(client);
+    return ball ? Ref<scene::Node>(ball->GetNode()) : Ref<scene::Node>();
+}
+
+bool IsHeld(const Client& client) {
+    return client.Ask([&] {
+        const Ref<PhysicObject> ball = PhysicsOf(client);
+        return ball && ball->Interactable()->IsGrabbed();
+    });
+}
+
+bool Owns(const Client& client) {
+    return client.Ask([&] { return PhysicsOf(client)->IsMine(); });
+}
+
+/// A ball that bounces on, or sits by another's hand, may take a few tries.
+bool GrabSoon(Client& client, const scene::Node& ball, xr::Side side = xr::Side::Right) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        client.LetGo(Button::Grip, side);
+        if (side == xr::Side::Right) client.StandBefore(ball, 0.45f);
+        if (client.Grab(ball, side)) return true;
+    }
+    return false;
+}
+
+TEST(Physics, ABallIsThrownCaughtAndTakenAndWeighsByItsSize) {
+    Simulation sim;
+    Client& a = sim.Enter("host", "Studio");
+    Client& b = sim.Enter("user", "Studio");
+    a.StandAt({0, 0, 0});
+    b.StandAt({0, 0, 4});
+    b.LookAt({0, 1, 0});
+
+    // The hand closes on the list's ball, and keeps closed while the ball comes.
+    a.Press(Button::Grip);
+    PullBallFromTheList(a);
+    ASSERT_TRUE(sim.RunUntil([&] { return BallOf(a) && BallOf(b) && IsHeld(a); }, 5s));
+    sim.Run(0.5s);
+    EXPECT_TRUE(IsHeld(a));
+    EXPECT_FALSE(IsHeld(b)) << "it arrives in A's hand only";
+    EXPECT_TRUE(Owns(a));
+    const Ref<scene::Node> ofA = BallOf(a), ofB = BallOf(b);
+    EXPECT_EQ(a.Ask([&] { return ofA->Get<PhysicObject>()->PresetKey(); }), "PHYS01");
+    EXPECT_TRUE(a.Ask([&] { return ofA->Get<PhysicObject>()->IsActivePhysicsObject(); }));
+
+    // Only the owner's physics button works: B's is greyed out and changes nothing.
+    const auto physicsOn = [&](const Client& client) {
+        return client.Ask([&] { return PhysicsOf(client)->PhysicsEnabled(); });
+    };
+    const bool wasOn = physicsOn(a);
+    b.Poke(*ofB->Find("Menu/Items/Physics"));
+    b.RestHand();
+    sim.Run(0.5s);
+    EXPECT_EQ(physicsOn(a), wasOn);
+    EXPECT_EQ(physicsOn(b), wasOn);
+    a.Poke(*ofA->Find("Menu/Items/Physics"), xr::Side::Left);
+    a.RestHand(xr::Side::Left);
+    EXPECT_TRUE(sim.RunUntil([&] { return physicsOn(a) != wasOn && physicsOn(b) != wasOn; }, 2s));
+    if (!physicsOn(a)) {
+        a.Poke(*ofA->Find("Menu/Items/Physics"), xr::Side::Left);
+        a.RestHand(xr::Side::Left);
+        EXPECT_TRUE(sim.RunUntil([&] { return physicsOn(a) && physicsOn(b); }, 2s));
+    }
+
+    // A throws it hard towards B: it flies at most 8 m/s, and B sees the same flight.
+    a.MoveHandBy({0, 0.3f, 0});
+    a.Throw(Vec3(0, 6, 12));
+    float fastest = 0, apart = 0;
+    std::vector<Vec3> flight;
+    for (int frame = 0; frame < 60; ++frame) {
+        sim.Step();
+        a.Use();
+        fastest = std::max(fastest, Length(ofA->Get<physics::Body>()->Velocity()));
+        flight.push_back(ofA->Position());
+        if (frame < 10) continue;
+        b.Use();
+        float nearest = 1e9f;
+        for (size_t i = flight.size() > 15 ? flight.size() - 15 : 0; i < flight.size(); ++i)
+            nearest = std::min(nearest, Distance(ofB->Position(), flight[i]));
+        apart = std::max(apart, nearest);
+    }
+    EXPECT_LE(fastest, 8.001f);
+    EXPECT_GT(fastest, 5.f);
+    EXPECT_LT(apart, 0.15f);
+    EXPECT_GT(Distance(flight.front(), flight.back()), 1.5f);
+
+    // B catches it as it bounces on: the ownership moves with the catch.
+    sim.Run(2s);
+    b.Use();
+    ASSERT_TRUE(GrabSoon(b, *ofB));
+    EXPECT_TRUE(sim.RunUntil([&] { return Owns(b) && !Owns(a); }, 3s));
+    EXPECT_TRUE(IsHeld(b));
+
+    // A takes it from B's hand, and B's grab ends.
+    ASSERT_TRUE(GrabSoon(a, *ofA));
+    EXPECT_TRUE(sim.RunUntil([&] { return Owns(a) && !IsHeld(b); }, 3s));
+    EXPECT_TRUE(IsHeld(a));
+
+    // At twice the size it weighs eight times as much.
+    const float mass = a.Ask([&] { return ofA->Get<physics::Body>()->mass; });
+    EXPECT_NEAR(a.Ask([&] { return ofA->LocalScale().x; }), 1, 1e-4f);
+    EXPECT_GT(mass, 0.5f);
+    ASSERT_TRUE(GrabSoon(a, *ofA, xr::Side::Left));
+    a.MoveHandBy({-0.6f, 0, 0}, xr::Side::Left);
+    a.MoveHandBy({0.6f, 0, 0});
+    sim.Run(0.5s);
+    a.Release(xr::Side::Left);
+    sim.Run(0.5s);
+    EXPECT_NEAR(a.Ask([&] { return ofA->LocalScale().x; }), 2, 1e-4f);
+    EXPECT_NEAR(a.Ask([&] { return ofA->Get<physics::Body>()->mass; }) / mass, 8, 1e-3f);
+    a.Release();
+    EXPECT_EQ(a.log.Errors(), std::vector<std::string>());
+    EXPECT_EQ(b.log.Errors(), std::vector<std::string>());
+}
+
+}  // namespace
+}  // namespace atrium::test
