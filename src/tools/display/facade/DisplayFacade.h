@@ -327,6 +327,8 @@ private:
     Task<> _heartbeatRoutine();
     void _handleHeartbeatTimestamp(float masterTimestamp, int32_t serverTimestamp, bool masterIsPlaying);
     void _handleVideoTimestampRequested(int actor);
+    /// How far the authority's expected position is ahead of this player's: the short way round a loop.
+    float _signedDrift(float expected) const;
     void _startDriftCorrection();
     Task<> _driftCorrectionRoutine();
     void RestoreNormalPlaybackRate();

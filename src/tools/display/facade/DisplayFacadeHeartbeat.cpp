@@ -97,12 +97,24 @@ void DisplayFacade::_handleHeartbeatTimestamp(float masterTimestamp, int32_t ser
     const uint32_t age = uint32_t(_serverTimestamp()) - uint32_t(serverTimestamp);
     if (age > uint32_t(kStaleHeartbeatMs)) return;
     _setTarget(masterTimestamp, serverTimestamp, true);
-    const float drift = std::abs(masterTimestamp + float(age) / 1000.f - playbackManager->CurrentTime());
+    const float drift = std::abs(_signedDrift(masterTimestamp + float(age) / 1000.f));
     if (drift > MaxSpeedCorrectionDrift) {
         RequestHardSyncFromMaster();
     } else if (drift > SpeedCorrectionThreshold && !_driftCorrection.IsRunning()) {
         _startDriftCorrection();
     }
+}
+
+float DisplayFacade::_signedDrift(float expected) const {
+    float difference = expected - playbackManager->CurrentTime();
+    // A looping video that the master has taken round its seam is a little ahead, not a whole clip behind.
+    const float duration = playbackManager->Duration();
+    if (playbackManager->IsLooping() && duration > 0) {
+        difference = std::fmod(difference, duration);
+        if (difference > duration / 2) difference -= duration;
+        if (difference < -duration / 2) difference += duration;
+    }
+    return difference;
 }
 
 // The gentle correction.
@@ -131,13 +143,12 @@ Task<> DisplayFacade::_driftCorrectionRoutine() {
             const int32_t ageMs = int32_t(uint32_t(_serverTimestamp()) - uint32_t(_targetServerTimestamp));
             const float age = float(ageMs) / 1000.f;
             if (age >= 0 && age <= kStaleTargetSeconds) {
-                const float expected = _targetMasterTime + (_masterIsPlayingForDrift ? age : 0.f);
-                const float local = playbackManager->CurrentTime();
-                const float drift = std::abs(expected - local);
+                const float ahead = _signedDrift(_targetMasterTime + (_masterIsPlayingForDrift ? age : 0.f));
+                const float drift = std::abs(ahead);
                 if (drift <= SpeedCorrectionTarget || drift > MaxSpeedCorrectionDrift) break;
                 const bool audio = playbackManager->HasAudio();
                 const float step = std::clamp(2 * drift, 0.01f, audio ? 0.05f : 0.5f);
-                float rate = expected > local ? 1 + step : 1 - step;
+                float rate = ahead > 0 ? 1 + step : 1 - step;
                 rate = audio ? std::clamp(rate, MinPlaybackRate, MaxPlaybackRate)
                              : std::clamp(rate, NoAudioMinPlaybackRate, NoAudioMaxPlaybackRate);
                 playbackManager->SetPlaybackRate(rate);

@@ -121,5 +121,34 @@ TEST_F(Watching, WhenTheMasterLeavesTheClipGoesOnAndTheNewMasterConfirmsIt) {
     EXPECT_TRUE(A().Do([](DisplayFacade& screen) { return screen.IsHeartbeating(); }));
 }
 
+TEST_F(Watching, APageThatAFollowerOpensFollowsOnEveryScreenThroughTheMaster) {
+    B().Do([](DisplayFacade& screen) { screen.BroadcastWebUrlChange("https://start.test/a"); });
+    EXPECT_EQ(B().Shows(), "nothing") << "a follower asks first";
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Shows() == "https://start.test/a" && B().Shows() == A().Shows(); }, 3s));
+    // A late joiner gets the start page for an ordinary page, as the master's state says.
+    session::SessionManager::Current().SessionConfig->browserStartUrl = "https://start.test/";
+    A().user.Use();
+    session::SessionManager::Current().SessionConfig->browserStartUrl = "https://start.test/";
+    Screen& late = Arrive("guest");
+    ASSERT_TRUE(sim.RunUntil([&] { return late.Shows() == "https://start.test/"; }, 5s)) << late.Shows();
+}
+
+TEST_F(Watching, ALoopingClipGoesRoundItsSeamWithoutAResync) {
+    A().Do([](DisplayFacade& screen) {
+        screen.LoadMedia(Video(), true);
+        screen.SetLoop(true);
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && B().Playing(); }, 5s));
+    sim.Run(2s);
+    // B is just before the seam when the master's heartbeat says it has gone round: B is a little behind.
+    B().clip->time = 59.9f;
+    A().Do([&](DisplayFacade& screen) {
+        screen.displaySyncManager->BroadcastVideoTimestamp(0.05f, relay::Client::Current().ServerTimestamp(), true);
+    });
+    sim.Run(0.3s);
+    EXPECT_EQ(B().Gate(), VideoSyncState::Idle) << "no resynchronisation";
+    EXPECT_GT(B().clip->rate, 1.f) << "a gentle catch-up";
+}
+
 }  // namespace
 }  // namespace atrium::display
