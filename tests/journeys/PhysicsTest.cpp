@@ -10,6 +10,7 @@
 #include "platform/toolkit/grab/Interactable.h"
 #include "tests/harness/Simulation.h"
 #include "world/interaction/buttons/Button.h"
+#include "world/interaction/rig/XRRig.h"
 #include "world/objects/physics/PhysicObject.h"
 #include "world/objects/physics/PhysicsTemplate.h"
 
@@ -156,7 +157,22 @@ TEST(Physics, ABallIsThrownCaughtAndTakenAndWeighsByItsSize) {
     sim.Run(0.5s);
     EXPECT_NEAR(a.Ask([&] { return ofA->LocalScale().x; }), 2, 1e-4f);
     EXPECT_NEAR(a.Ask([&] { return ofA->Get<physics::Body>()->mass; }) / mass, 8, 1e-3f);
+
+    // A holder who lets go in the middle of a teleport does not leave the ball falling through the floor.
+    const auto detects = [&](const Client& client, const Ref<scene::Node>& ball) {
+        return client.Ask([&] { return ball->Get<physics::Body>()->DetectsCollisions(); });
+    };
+    a.Ask([&] {
+        interaction::LocomotionCallbacks::Current().OnPlayerTeleportStarted(a.At("Head").WorldPose());
+        return 0;
+    });
+    sim.Run(0.1s);
+    EXPECT_FALSE(detects(a, ofA));
+    EXPECT_FALSE(detects(b, ofB));
     a.Release();
+    sim.Run(0.5s);
+    EXPECT_TRUE(detects(a, ofA));
+    EXPECT_TRUE(detects(b, ofB));
     EXPECT_EQ(a.log.Errors(), std::vector<std::string>());
     EXPECT_EQ(b.log.Errors(), std::vector<std::string>());
 }

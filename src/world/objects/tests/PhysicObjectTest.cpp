@@ -236,6 +236,54 @@ TEST_F(PhysicObjects, AtTwiceTheSizeABallWeighsEightTimesAsMuchAndIsALittleMoreD
     EXPECT_GE(ball.Rigidbody()->linearDamping, 0.05f);
 }
 
+TEST_F(PhysicObjects, CollisionPausesEndWithTheLastAndAHoldersPauseReachesTheOthersForAMoment) {
+    const int id = SpawnBall(a);
+    Run(0.5s);
+    a.Use();
+    PhysicObject& ofA = BallOf(a, id);
+    PhysicsStateHandler& owner = *ofA.GetCurrentStateHandler();
+    physics::Body& body = *ofA.Rigidbody();
+    // A teleport, then a turn, overlapping.
+    owner.DisableCollisionDetection();
+    owner.DisableCollisionDetection();
+    owner.EnableCollisionDetectionWithDelay(0);
+    EXPECT_FALSE(body.DetectsCollisions());
+    owner.EnableCollisionDetectionWithDelay(0);
+    EXPECT_TRUE(body.DetectsCollisions());
+
+    // A pause cancels a pending re-enable.
+    owner.DisableCollisionDetection();
+    owner.EnableCollisionDetectionWithDelay(250);
+    Run(0.1s);
+    a.Use();
+    owner.DisableCollisionDetection();
+    Run(0.4s);
+    a.Use();
+    EXPECT_FALSE(body.DetectsCollisions());
+    owner.ResetCollisionReEnableCount();
+    owner.EnableCollisionDetectionWithDelay(0);
+    EXPECT_TRUE(body.DetectsCollisions());
+
+    // A client that does not own it does not count: any re-enable ends its pauses.
+    b.Use();
+    PhysicsStateHandler& follower = *BallOf(b, id).GetCurrentStateHandler();
+    follower.DisableCollisionDetection();
+    follower.DisableCollisionDetection();
+    EXPECT_EQ(follower.CollisionReEnableCount(), 0);
+    follower.EnableCollisionDetectionWithDelay(0);
+    EXPECT_TRUE(BallOf(b, id).Rigidbody()->DetectsCollisions());
+
+    // The owner's pause reaches the other, whose copy touches nothing for a quarter of a second.
+    a.Use();
+    a.At<PhysicSync>(id).Send_TemporarilyPauseCollision();
+    Run(0.1s);
+    b.Use();
+    EXPECT_FALSE(BallOf(b, id).Rigidbody()->DetectsCollisions());
+    Run(0.3s);
+    b.Use();
+    EXPECT_TRUE(BallOf(b, id).Rigidbody()->DetectsCollisions());
+}
+
 TEST(CatchUp, IsCountedInWholeStepsWithWrapAndAtMostASecond) {
     atrium::test::Stage stage;
     Time::SetFixedDelta(0.02f);
