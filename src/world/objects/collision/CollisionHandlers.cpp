@@ -93,6 +93,16 @@ Vec3 DefaultCollisionHandler::GetSourceVelocity(const PhysicObject& source) {
     return body ? body->Velocity() : Vec3{};
 }
 
+Vec3 DefaultCollisionHandler::GetSourceVelocity(const PhysicObject& source, const PhysicObject& target,
+                                                const physics::Contact& contact, bool ownIsSource) {
+    if (source.IsPrimaryGrabbedLocally()) return source.VelocityEstimate();
+    // Contacts are told after the step that resolved them, when the source has already bounced off or handed on its
+    // speed: its velocity before the impact is the target's and the relative velocity of the contact.
+    const Ref<physics::Body> targetBody = target.Rigidbody();
+    const Vec3 targetVelocity = targetBody && !targetBody->IsKinematic() ? targetBody->Velocity() : Vec3{};
+    return targetVelocity + (ownIsSource ? -contact.relativeVelocity : contact.relativeVelocity);
+}
+
 bool DefaultCollisionHandler::IsRemoteCollision(const PhysicObject& source) {
     if (source.IsGrabbedByOtherClient()) return true;
     if (source.IsMine()) return false;
@@ -111,7 +121,8 @@ void DefaultCollisionHandler::ProcessCollision(PhysicObject& thisPhysicObject, c
     if (IsGrabbed(thisPhysicObject) && IsGrabbed(*other)) return;
 
     const auto [source, target] = DetermineSourceAndTarget(thisPhysicObject, *other);
-    const Vec3 force = RoundVector3(GetSourceVelocity(*source) * 0.5f, 3);
+    const Vec3 force =
+        RoundVector3(GetSourceVelocity(*source, *target, contact, source == &thisPhysicObject) * 0.5f, 3);
     if (Length(force) == 0 || IsRemoteCollision(*source)) return;
 
     ActivatePhysicsOnTarget(*target);

@@ -49,6 +49,9 @@ public:
     /// (source, target).
     static std::pair<PhysicObject*, PhysicObject*> DetermineSourceAndTarget(PhysicObject& own, PhysicObject& other);
     static Vec3 GetSourceVelocity(const PhysicObject& source);
+    /// The same at the moment of the impact, from the contact.
+    static Vec3 GetSourceVelocity(const PhysicObject& source, const PhysicObject& target,
+                                  const physics::Contact& contact, bool ownIsSource);
     /// Neither this client owns the source nor has it asked for it, or another client holds it.
     static bool IsRemoteCollision(const PhysicObject& source);
 };

@@ -115,17 +115,20 @@ Task<> PreCollisionCheck::_checkSweepTestOwnership(CancelToken token) {
         const Vec3 delta = _positionDelta();
         const float speed = _rigidbody ? Length(_rigidbody->Velocity()) : 0.f;
         const bool moved = Length(delta) > positionChangeThreshold;
-        if ((Length(delta) < positionChangeThreshold && !_isGrabbed) || !(speed > 0 || moved || _isGrabbed)) {
+        // A body that has just been thrown from a standstill has not moved yet, but flies.
+        const bool still = Length(delta) < positionChangeThreshold && speed <= 0.0001f;
+        if ((still && !_isGrabbed) || !(speed > 0 || moved || _isGrabbed)) {
             Cancel(_collisionCheck);
             co_return;
         }
         const Vec3 direction = !_isGrabbed && speed > 0.0001f ? _rigidbody->Velocity() : delta;
         const float distance = SweepDistance(Length(direction));
-        if (_rigidbody) {
-            if (const std::optional<physics::Hit> hit =
-                    _rigidbody->Sweep(DirectionOf(direction), distance, physics::Triggers::Ignore))
-                _processHits(std::span(&*hit, 1));
-        }
+        // The body's box, as a sphere around it, swept with all its hits: a first hit alone would be the floor
+        // that it rolls on. What it starts in, itself included, is passed over.
+        const size_t count =
+            physics::SphereCastAll({GetNode().Position(), DirectionOf(direction)}, Length(_effectiveExtents()),
+                                   _sweepHits, distance, {scene::kAllLayers, physics::Triggers::Ignore});
+        _processHits(std::span(_sweepHits).first(count));
         _lastPosition = GetNode().Position();
         co_await Seconds(_isGrabbed ? longCheckInterval : shortCheckInterval, token);
     }

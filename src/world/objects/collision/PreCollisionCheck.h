@@ -61,7 +61,7 @@ private:
     Vec3 _lastPosition;
     bool _isGrabbed = false;
     std::optional<CancelSource> _sphereCast, _collisionCheck;
-    std::array<physics::Hit, kMaxSphereHits> _sphereHits;
+    std::array<physics::Hit, kMaxSphereHits> _sphereHits, _sweepHits;
 };
 
 }  // namespace atrium::objects
