@@ -11,6 +11,7 @@
 #include "platform/toolkit/grab/SecondGrip.h"
 #include "world/interaction/buttons/Button.h"
 #include "world/interaction/grab/SnapOnSpawn.h"
+#include "world/objects/collision/PreCollisionCheck.h"
 #include "world/objects/physics/PhysicObject.h"
 #include "world/objects/sync/PhysicSync.h"
 #include "world/widgets/menu/MenuBuilder.h"
@@ -50,6 +51,7 @@ void BuildPhysicsObject(scene::Node& root) {
     scale.lowerLimit = 0.25f;
     root.Add<core::TransformChangeHandler>().scaleEvents = true;
     root.Add<interaction::SnapOnSpawn>();
+    root.Add<PreCollisionCheck>();
     widgets::MenuView& menu = widgets::AddMenu(root, "Menu", {0, 0.28f, 0}, 0.06f, 1);
     // The toggle is always in sight: its owner's is bright, the others' greyed out.
     menu.showItemsOnStart = true;
