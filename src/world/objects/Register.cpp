@@ -20,6 +20,7 @@
 #include "world/objects/presets/PhysicSuffixes.h"
 #include "world/objects/presets/SuffixNameParser.h"
 #include "world/objects/sync/PhysicSync.h"
+#include "world/objects/templates/PhysicsTools.h"
 
 namespace atrium::objects {
 
@@ -53,6 +54,7 @@ void Register() {
     scene::RegisterComponent<PreCollisionCheck>("PreCollisionCheck");
     scene::RegisterComponent<PhysicRacket>("PhysicRacket");
     InstallPhysicCompanions();
+    RegisterPhysicsTools();
 }
 
 }  // namespace atrium::objects
