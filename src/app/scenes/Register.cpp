@@ -24,6 +24,7 @@
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/Register.h"
 #include "platform/video/Register.h"
+#include "tools/display/Register.h"
 #include "tools/media/Register.h"
 #include "tools/room_tools/Register.h"
 #include "world/assets/Register.h"
@@ -56,6 +57,7 @@ void Register() {
     avatar::Register();
     voice::Register();
     media::Register();
+    display::Register();
     room_tools::Register();
     objects::Register();
     assets::Register();

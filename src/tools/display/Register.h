@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::display {
+
+void Register();
+
+}  // namespace atrium::display
