@@ -2,6 +2,7 @@
 #include "app/scenes/developer/VideoExhibit.h"
 #include "foundation/model/config/AppConfig.h"
 #include "foundation/rendering/quality/RendererFeatures.h"
+#include "people/voice/samples/StickyNoteSpeechInput.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderer.h"
@@ -181,6 +182,16 @@ void Developer(Album& album) {
 
     face("Media list", 1.3f);
     shoot("media-list");
+
+    // The speech sample with a line written and one being heard.
+    auto sample = scene::FindFirst<voice::StickyNoteSpeechInput>();
+    sample->textPage->DoCommand(
+        std::make_shared<voice::WriteCommand>(*sample->textPage, std::make_shared<voice::TextObject>("take a note")));
+    sample->textPage->AddTextPreview(std::make_shared<voice::TextObject>("we will meet"));
+    press("Speech input/Sample/Card/Key");
+    face("Speech", 1.2f);
+    user.Wait(0.5f);
+    shoot("speech-input");
 }
 
 }  // namespace atrium::tour

@@ -1,11 +1,14 @@
 #include "people/voice/Register.h"
 
 #include "people/voice/VoiceChat.h"
+#include "people/voice/dictation/Dictation.h"
 #include "people/voice/handler/DissonanceHandler.h"
 #include "people/voice/indicator/PlayerDebug.h"
 #include "people/voice/indicator/SpeakerIndicator.h"
+#include "people/voice/input/InputManager.h"
 #include "people/voice/lipsync/LipSync.h"
 #include "people/voice/players/PhotonPlayer.h"
+#include "people/voice/samples/StickyNoteSpeechInput.h"
 #include "people/voice/zones/VoiceZones.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scenes.h"
@@ -73,6 +76,17 @@ void Register() {
     RegisterComponent<uLipSyncBlendShapes>("uLipSyncBlendShapes");
     RegisterComponent<AvatarLipSync>("AvatarLipSync");
     RegisterComponent<PhotonPlayerNew>("PhotonPlayerNew");
+    RegisterComponent<SpeechRecognition>("SpeechRecognition");
+    RegisterComponent<MicrophoneStream>("MicrophoneStream");
+    RegisterComponent<DissonanceStream>("DissonanceStream");
+    RegisterComponent<InputManager>("InputManager");
+    RegisterComponent<SpeechInputHandler>("SpeechInputHandler");
+    RegisterComponent<KeyboardInputHandler>("KeyboardInputHandler");
+    RegisterComponent<StickyNoteSpeechInput>("StickyNoteSpeechInput");
+    RegisterComponent<dictation::SpeechRecognition>("TextInput.SpeechRecognition");
+    RegisterComponent<dictation::InputManager>("TextInput.InputManager");
+    RegisterComponent<dictation::TextInput>("TextInput");
+    RegisterComponent<dictation::SpeechInput>("SpeechInput");
 
     auto ports = std::make_shared<VoicePorts>();
     Provide<room::IVoiceControl>(ports);

@@ -3,9 +3,11 @@
 #include "foundation/model/wire/Vocabulary.h"
 #include "foundation/view/camera/LookAtCamera.h"
 #include "people/avatar/spawn/PlayerHighlighter.h"
+#include "people/voice/dictation/Dictation.h"
 #include "people/voice/handler/DissonanceHandler.h"
 #include "people/voice/indicator/PlayerDebug.h"
 #include "people/voice/indicator/SpeakerIndicator.h"
+#include "people/voice/input/InputManager.h"
 #include "people/voice/lipsync/LipSync.h"
 #include "people/voice/players/PhotonPlayer.h"
 #include "people/voice/zones/VoiceZones.h"
@@ -141,6 +143,11 @@ void AddVoiceChat(Node& root, Ref<Node> muteIcon) {
     });
     AddGlobalTriggers(node);
     node.Add<DissonanceHandler>([&](DissonanceHandler& handler) { handler.headsetMuteIcon = muteIcon; });
+    // Text input: the library's recogniser and router, and the app's own dictation beside them.
+    node.Add<SpeechRecognition>();
+    node.Add<InputManager>();
+    node.Add<dictation::SpeechRecognition>();
+    node.Add<dictation::InputManager>();
 }
 
 void AddAvatarVoice(Node& avatar, Node& mouth, bool isLocal) {

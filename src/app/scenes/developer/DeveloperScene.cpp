@@ -11,6 +11,7 @@
 #include "app/scenes/developer/MediaListExhibit.h"
 #include "app/scenes/developer/RenderingExhibits.h"
 #include "app/scenes/developer/SharingExhibit.h"
+#include "app/scenes/developer/SpeechExhibit.h"
 #include "app/scenes/developer/TrackingExhibit.h"
 #include "app/scenes/developer/VideoExhibit.h"
 #include "app/scenes/developer/WebExhibit.h"
@@ -66,6 +67,7 @@ constexpr Exhibit kExhibits[] = {
     {"Slides", BuildSlidesExhibit},
     {"Media list", BuildMediaListExhibit},
     {"Older screen", BuildLegacyDisplayExhibit},
+    {"Speech", BuildSpeechExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;

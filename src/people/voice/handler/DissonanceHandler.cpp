@@ -219,6 +219,9 @@ Task<> DissonanceHandler::_recoverMicrophone() {
 
 void DissonanceHandler::ToggleMute(bool state) {
     auto handler = Instance();
+    // The recogniser may come into the scene after the handler.
+    if (!state && handler && !handler->_speechRecognition)
+        handler->_speechRecognition = scene::FindFirst<ISpeechRecognition>(scene::Search::All);
     if (!state && handler && handler->_speechRecognition && !handler->_speechRecognition->IsReady()) return;
     if (auto comms = DissonanceComms()) comms->isMuted = state;
     onMuteChanged()(state);
