@@ -107,7 +107,7 @@ Backend::Backend(BackendOptions options)
       _database(_options.dataFolder / "atrium.sqlite", _options.durability),
       _logins(_database, *_options.clock) {
     for (auto group : {AccountRoutes, SystemRoutes, ListingRoutes, WorkspaceRoutes, MediaRoutes, CatalogueRoutes,
-                       AvatarRoutes, PageRoutes, StorageRoutes}) {
+                       AvatarRoutes, PageRoutes, StorageRoutes, TranslationRoutes}) {
         std::ranges::move(group(), std::back_inserter(_routes));
     }
 }

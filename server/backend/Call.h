@@ -86,5 +86,6 @@ Routes CatalogueRoutes();
 Routes PageRoutes();
 Routes StorageRoutes();
 Routes AvatarRoutes();
+Routes TranslationRoutes();
 
 }  // namespace atrium::server

@@ -4,9 +4,18 @@ namespace atrium::server {
 
 Value ClientSettings(const Site& site, const std::string& baseUrl, const std::string& relayHost,
                      const std::string& timeHost) {
-    return Value::Map{{"apiUrl", baseUrl},         {"storageUrl", baseUrl},         {"avatarApiUrl", baseUrl},
-                      {"geolocationUrl", baseUrl}, {"relayHost", relayHost},        {"ntpHost", timeHost},
-                      {"appToken", site.appToken}, {"passphrase", site.passphrase}, {"branch", "Production"}};
+    return Value::Map{{"apiUrl", baseUrl},
+                      {"storageUrl", baseUrl},
+                      {"avatarApiUrl", baseUrl},
+                      {"geolocationUrl", baseUrl},
+                      {"relayHost", relayHost},
+                      {"ntpHost", timeHost},
+                      {"appToken", site.appToken},
+                      {"passphrase", site.passphrase},
+                      {"branch", "Production"},
+                      {"speechServiceKey", site.speechKey},
+                      {"speechServiceRegion", site.speechRegion},
+                      {"translationEndpoint", baseUrl}};
 }
 
 }  // namespace atrium::server

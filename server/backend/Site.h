@@ -72,6 +72,8 @@ struct Site {
     };
 
     std::string passphrase, appToken;
+    /// The key that apps show to the speech and translation services, and the region that they name.
+    std::string speechKey, speechRegion;
     std::vector<User> users;
     std::vector<Team> teams;
     std::vector<Workspace> workspaces;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/base/Object.h"
+#include "platform/base/Task.h"
+
+namespace atrium::voice {
+
+/// Translates texts through the translation service, one POST a call.
+class AzureTranslation : public Object {
+public:
+    AzureTranslation(std::string endpoint, std::string subscriptionKey, std::string region);
+    /// From the settings "translationEndpoint", "speechServiceKey" and "speechServiceRegion".
+    static std::unique_ptr<AzureTranslation> FromSettings();
+
+    /// The translation, or none when the service said no or had none. `fromLanguage` may be empty. Fails with
+    /// `std::invalid_argument` for an empty text or target language, and on an answer that cannot be read.
+    Task<std::optional<std::string>> Translate(std::string text, std::string toLanguage, std::string fromLanguage);
+    /// The same, then `onComplete` with the result.
+    void Translate(std::string text, std::string toLanguage, std::string fromLanguage,
+                   std::function<void(std::optional<std::string>)> onComplete);
+
+    /// The address of a call.
+    std::string Address(std::string_view toLanguage, std::string_view fromLanguage) const;
+
+private:
+    Task<> _deliver(std::string text, std::string toLanguage, std::string fromLanguage,
+                    std::function<void(std::optional<std::string>)> onComplete);
+
+    const std::string _endpoint;
+    const std::string _subscriptionKey;
+    const std::string _region;
+};
+
+}  // namespace atrium::voice

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/base/Object.h"
+#include "platform/base/Task.h"
+
+namespace atrium::voice {
+
+/// One text and the file that it becomes.
+struct SpeechItem {
+    SpeechItem() = default;
+    SpeechItem(std::string fileName, std::string message, bool convert = true)
+        : convert(convert), fileName(std::move(fileName)), message(std::move(message)) {}
+
+    bool convert = true;
+    std::string fileName;
+    std::string message;
+
+    bool Convert() const { return convert; }
+    const std::string& FileName() const { return fileName; }
+    const std::string& Message() const { return message; }
+};
+
+enum class VoiceStyle {
+    Neutral,
+    Cheerful,
+    Sad,
+    Angry,
+    Excited,
+    Gentle,
+    Empathetic,
+    Whispering,
+    Calm,
+    Friendly,
+    CustomerService
+};
+enum class AudioFormat { Mp3, Wav };
+enum class AudioQuality { Kbps128 = 128, Kbps192 = 192, Kbps256 = 256, Kbps320 = 320 };
+enum class BreakType { Time, Strength };
+
+/// How a batch of speech files is made: the voice and its delivery, pauses, and the files.
+struct AzureTTSConfig {
+    /// The authors' table of items, as text.
+    std::string csvFile;
+    std::vector<SpeechItem> speechItems;
+    /// From the settings "speechServiceKey" and "speechServiceRegion", unless given.
+    std::string subscriptionKey;
+    std::string region = "westeurope";
+    std::string endpoint;
+    std::string voiceName = "en-US-JennyNeural";
+    std::string language = "en-US";
+    float speakingRate = 0.89f;
+    int pitch = 0;
+    int volume = -10;
+    VoiceStyle style = VoiceStyle::Friendly;
+    float styleDegree = 1;
+    bool useSSMLBreaks = true;
+    int emDashBreakMs = 500;
+    int ellipsisBreakMs = 300;
+    int commaBreakMs = 200;
+    BreakType breakStyleType = BreakType::Time;
+    AudioFormat audioFormat = AudioFormat::Mp3;
+    AudioQuality audioQuality = AudioQuality::Kbps192;
+    std::string outputDirectory = "Assets/Audio/TTS";
+    bool overwriteExisting = true;
+
+    /// "+0%", "-5%".
+    std::string GetPitchString() const;
+    std::string GetVolumeString() const;
+    /// "friendly", "customerservice".
+    std::string GetStyleString() const;
+
+    /// From a file: JSON with the fields above, "speechItems" as objects of "fileName", "message" and "convert".
+    static AzureTTSConfig Read(const std::filesystem::path& file);
+};
+
+/// Speaks items one after another into files of the output folder.
+class AzureTTSProcessor : public Object {
+public:
+    using ProgressCallback = std::function<void(float progress, const std::string& message)>;
+    using CompletionCallback = std::function<void(bool success, const std::string& message)>;
+
+    explicit AzureTTSProcessor(AzureTTSConfig config);
+
+    void ProcessItemsAsync(std::vector<SpeechItem> items, ProgressCallback onProgress, CompletionCallback onComplete);
+    Task<> ProcessItems(std::vector<SpeechItem> items, ProgressCallback onProgress, CompletionCallback onComplete);
+    /// True once the item's file is written.
+    Task<bool> SynthesizeSpeechAsync(SpeechItem item);
+
+    std::string CreateSSML(const std::string& text) const;
+    std::string ApplySSMLBreaks(const std::string& text) const;
+    static std::string EscapeXml(const std::string& text);
+
+    const AzureTTSConfig config;
+
+private:
+    /// The file's rate and bit rate for MP3.
+    std::pair<int, int> _mp3Format() const;
+};
+
+}  // namespace atrium::voice
