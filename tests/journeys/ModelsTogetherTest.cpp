@@ -114,7 +114,11 @@ TEST(ModelsTogether, TheDeveloperHallPlacesTheCataloguesModelsAndSymbolsInTurn) 
     tester.StandBefore(*model);
 
     std::map<std::string, std::string> shown;
-    for (int press = 0; press < 8; ++press) {
+    // Each press shows the next of the catalogue's models, until the three kinds have come.
+    const auto allShown = [&] {
+        return shown.contains("Broken.fbx") && shown.contains("Vase.glb") && shown.contains("furniture.bundle");
+    };
+    for (int press = 0; press < 30 && !allShown(); ++press) {
         tester.Poke(*model);
         tester.Wait(3);
         const std::string status = tester.Ask(

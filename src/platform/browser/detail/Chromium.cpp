@@ -141,6 +141,9 @@ private:
     Task<> _attach();
     Task<Value> _call(std::string method, Value parameters);
     void _send(std::string method, Value parameters);
+    /// Input reaches the page's renderer by way of the browser, a script straight: scripts wait for the input sent
+    /// before them.
+    Task<> _sendInput(std::string method, Value parameters);
     void _startScreencast();
     Task<> _showFrame(std::string data);
     Task<> _goInHistory(int step);
@@ -160,6 +163,7 @@ private:
     std::string _address = "about:blank";
     /// Pages of the host's own that are being written: scripts and messages wait for them.
     int _settingContent = 0;
+    int _pendingInput = 0;
     /// What to do once attached, and again after a restart: state first, then the last page.
     std::vector<std::pair<std::string, Value>> _queued;
     std::vector<std::string> _scriptsForEachLoad;
@@ -474,7 +478,8 @@ Task<> ChromiumPage::_post(std::string text) {
 }
 
 Task<Value> ChromiumPage::RunScript(std::string script) {
-    co_await Until([this] { return (!_session.empty() || _target.empty()) && _settingContent == 0; });
+    co_await Until(
+        [this] { return (!_session.empty() || _target.empty()) && _settingContent == 0 && _pendingInput == 0; });
     Value answer =
         co_await _call("Runtime.evaluate",
                        Value::Map{{"expression", std::move(script)}, {"returnByValue", true}, {"awaitPromise", true}});
@@ -558,7 +563,7 @@ void ChromiumPage::Pointer(const PointerEvent& event) {
         parameters.Append("deltaX", event.deltaX);
         parameters.Append("deltaY", event.deltaY);
     }
-    _send("Input.dispatchMouseEvent", Value(std::move(parameters)));
+    _sendInput("Input.dispatchMouseEvent", Value(std::move(parameters)));
 }
 
 void ChromiumPage::Touch(const std::vector<std::pair<int, int>>& points) {
@@ -566,7 +571,7 @@ void ChromiumPage::Touch(const std::vector<std::pair<int, int>>& points) {
     _isTouching = !points.empty();
     Value::Array touches;
     for (auto [x, y] : points) touches.push_back(Value::Map{{"x", x}, {"y", y}});
-    _send("Input.dispatchTouchEvent", Value::Map{{"type", type}, {"touchPoints", Value(std::move(touches))}});
+    _sendInput("Input.dispatchTouchEvent", Value::Map{{"type", type}, {"touchPoints", Value(std::move(touches))}});
 }
 
 void ChromiumPage::Key(const KeyEvent& event) {
@@ -576,7 +581,17 @@ void ChromiumPage::Key(const KeyEvent& event) {
                           {"modifiers", modifiers}};
     if (int code = KeyCodeOf(event.key)) parameters.Append("windowsVirtualKeyCode", code);
     if (event.isDown && !event.text.empty()) parameters.Append("text", event.text);
-    _send("Input.dispatchKeyEvent", Value(std::move(parameters)));
+    _sendInput("Input.dispatchKeyEvent", Value(std::move(parameters)));
+}
+
+Task<> ChromiumPage::_sendInput(std::string method, Value parameters) {
+    if (_session.empty()) {
+        _send(std::move(method), std::move(parameters));
+        co_return;
+    }
+    ++_pendingInput;
+    co_await _call(std::move(method), std::move(parameters));
+    --_pendingInput;
 }
 
 void ChromiumPage::SetFocus(bool focused) {
