@@ -1,3 +1,4 @@
+#include "tools/display/facade/VideoSyncCorrector.h"
 #include "tools/display/tests/RoomOfScreens.h"
 
 namespace atrium::display {
@@ -148,6 +149,29 @@ TEST_F(Watching, ALoopingClipGoesRoundItsSeamWithoutAResync) {
     sim.Run(0.3s);
     EXPECT_EQ(B().Gate(), VideoSyncState::Idle) << "no resynchronisation";
     EXPECT_GT(B().clip->rate, 1.f) << "a gentle catch-up";
+}
+
+TEST_F(Watching, AHiddenScreenAsksWhereTheVideoIsAndIsPutThere) {
+    B().user.Use();
+    Sight& sight = B().facade->GetNode().AddChild("Sight").Add<Sight>();
+    VideoSyncCorrector& corrector =
+        B().facade->GetNode().AddChild("Corrector").Add<VideoSyncCorrector>([&](VideoSyncCorrector& each) {
+            each.visibilityController = sight;
+            each.hiddenPeriodicCheckSeconds = 5;
+        });
+    ASSERT_EQ(&*corrector.syncManager, &*B().sync);
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && B().Playing(); }, 5s));
+    sim.Run(3s);
+
+    B().user.Use();
+    sight.Set(false);
+    sim.Run(1s);
+    B().clip->time -= 2;
+    // Within one period the answer puts it back, which the rate alone could not have done.
+    ASSERT_TRUE(sim.RunUntil([&] { return Spread() < 0.1f; }, 6s));
+    EXPECT_TRUE(B().Playing());
+    EXPECT_EQ(B().Gate(), VideoSyncState::Idle);
 }
 
 }  // namespace

@@ -104,6 +104,19 @@ private:
     double _since = 0;
 };
 
+/// Whether the screen is in view, as the test says.
+class Sight final : public scene::Component, public ILoadPriorityProvider {
+public:
+    bool visible = true;
+
+    bool IsVisibleForLoading() const override { return visible; }
+    Ref<scene::Node> Transform() const override { return GetNode(); }
+    void Set(bool value) {
+        visible = value;
+        OnVisibilityChangedForLoading(value);
+    }
+};
+
 /// A picture or a page that is ready a frame after it is opened.
 template <class Base>
 class Quick final : public StandIn<Base> {
