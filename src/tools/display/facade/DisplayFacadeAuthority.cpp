@@ -147,11 +147,16 @@ void DisplayFacade::PlayLocal() {
 }
 
 void DisplayFacade::PauseLocal() {
+    const bool wasToPlay = _autoPlayOnLoad;
     _autoPlayOnLoad = false;
     if (!playbackManager->IntendedIsPlaying()) {
-        // Still loading, or paused already: the position stays where it was agreed. Only a video still on its way to
-        // a play has run on since, by the authority's clock.
-        if (!_hasSyncedTimestamp) _syncedTimestamp = playbackManager->CurrentTime();
+        // Still loading, or paused already. Only a video on its way to a play has run on since, by the authority's
+        // clock; a paused one keeps the position where it stopped.
+        if (wasToPlay && _hasTarget) {
+            _syncedTimestamp = _boundedExtrapolatedMasterTime();
+        } else if (!_hasSyncedTimestamp) {
+            _syncedTimestamp = playbackManager->CurrentTime();
+        }
         _hasSyncedTimestamp = true;
         StopHeartbeat();
         StopDriftCorrection();
