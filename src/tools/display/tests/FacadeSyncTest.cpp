@@ -174,5 +174,25 @@ TEST_F(Watching, AHiddenScreenAsksWhereTheVideoIsAndIsPutThere) {
     EXPECT_EQ(B().Gate(), VideoSyncState::Idle);
 }
 
+TEST_F(Watching, AStreamedPageReachesTheOthersAndItsEndBringsBackTheStartPage) {
+    for (Screen* screen : {&A(), &B()}) {
+        screen->user.Use();
+        session::SessionManager::Current().SessionConfig->browserStartUrl = "https://start.test/";
+    }
+    std::vector<int> updates;
+    B().Do([&](DisplayFacade& screen) { screen.OnWebStreamUpdated.Add([&](int view) { updates.push_back(view); }); });
+    A().Do([](DisplayFacade& screen) { screen.BroadcastWebStreamUpdate(42); });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Shows() == "0:42_webstream.jpg"; }, 3s));
+    EXPECT_EQ(B().State(), DisplayState::Ready);
+    EXPECT_EQ(updates, std::vector<int>{42});
+    // A late joiner asks the master, whose stream is not active on its screen: it gets the start page.
+    Screen& late = Arrive("guest");
+    ASSERT_TRUE(sim.RunUntil([&] { return late.Shows() == "https://start.test/"; }, 5s)) << late.Shows();
+
+    A().Do([](DisplayFacade& screen) { screen.NotifyStreamingStopped(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Shows() == "https://start.test/"; }, 3s)) << B().Shows();
+    EXPECT_EQ(A().Shows(), "https://start.test/") << "the host's own screen goes back to the page too";
+}
+
 }  // namespace
 }  // namespace atrium::display

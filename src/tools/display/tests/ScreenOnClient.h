@@ -16,6 +16,7 @@
 #include "tools/display/tests/StandInPlayers.h"
 #include "tools/display/triggers/GlobalMediaTracker.h"
 #include "tools/display/triggers/GroupTriggerManager.h"
+#include "tools/media/mirrors/WebStream.h"
 #include "tools/room_tools/tests/InTheStudio.h"
 
 namespace atrium::display::fixture {
@@ -145,6 +146,7 @@ struct Screen {
         clip = node.AddChild("Clip").Add<Clip>();
         image = node.AddChild("Image").Add<Quick<ImagePlayer>>();
         web = node.AddChild("Web").Add<Quick<WebPlayer>>();
+        stream = node.AddChild("Stream").Add<media::WebStream>();
         Ref<DisplayLoadingIndicator> indicator = node.AddChild("Loading").Add<DisplayLoadingIndicator>();
         media = node.Add<MediaManager>([&](MediaManager& manager) {
             manager.videoBackend = VideoBackend::AVPro;
@@ -202,6 +204,7 @@ struct Screen {
     Ref<Clip> clip;
     Ref<Quick<ImagePlayer>> image;
     Ref<Quick<WebPlayer>> web;
+    Ref<media::WebStream> stream;
     Ref<MediaManager> media;
     Ref<PlaybackManager> playback;
     Ref<DisplayStateMachine> states;
