@@ -63,7 +63,9 @@ bool Owns(const Client& client) {
 }
 
 /// A ball that bounces on, or sits by another's hand, may take a few tries.
-bool GrabSoon(Client& client, const scene::Node& ball, xr::Side side = xr::Side::Right) {
+bool GrabSoon(Client& client, const scene::Node& physicsObject, xr::Side side = xr::Side::Right) {
+    // The hand reaches for the ball itself, not for its menu.
+    const scene::Node& ball = *physicsObject.Find("Ball_PHYS01");
     for (int attempt = 0; attempt < 5; ++attempt) {
         client.LetGo(Button::Grip, side);
         if (side == xr::Side::Right) client.StandBefore(ball, 0.45f);
@@ -97,16 +99,16 @@ TEST(Physics, ABallIsThrownCaughtAndTakenAndWeighsByItsSize) {
         return client.Ask([&] { return PhysicsOf(client)->PhysicsEnabled(); });
     };
     const bool wasOn = physicsOn(a);
-    b.Poke(*ofB->Find("Menu/Items/Physics"));
+    b.Poke(*ofB->Find("MenuPivot/Menu/Items/Physics"));
     b.RestHand();
     sim.Run(0.5s);
     EXPECT_EQ(physicsOn(a), wasOn);
     EXPECT_EQ(physicsOn(b), wasOn);
-    a.Poke(*ofA->Find("Menu/Items/Physics"), xr::Side::Left);
+    a.Poke(*ofA->Find("MenuPivot/Menu/Items/Physics"), xr::Side::Left);
     a.RestHand(xr::Side::Left);
     EXPECT_TRUE(sim.RunUntil([&] { return physicsOn(a) != wasOn && physicsOn(b) != wasOn; }, 2s));
     if (!physicsOn(a)) {
-        a.Poke(*ofA->Find("Menu/Items/Physics"), xr::Side::Left);
+        a.Poke(*ofA->Find("MenuPivot/Menu/Items/Physics"), xr::Side::Left);
         a.RestHand(xr::Side::Left);
         EXPECT_TRUE(sim.RunUntil([&] { return physicsOn(a) && physicsOn(b); }, 2s));
     }

@@ -1,10 +1,12 @@
 #include "world/objects/physics/PhysicsTemplate.h"
 
 #include "foundation/core/transform/TransformChangeHandler.h"
+#include "foundation/view/camera/LookAtCamera.h"
 #include "platform/graphics/Shapes.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/View.h"
+#include "platform/toolkit/follow/Followers.h"
 #include "platform/toolkit/follow/VelocityMeter.h"
 #include "platform/toolkit/grab/Holds.h"
 #include "platform/toolkit/grab/Interactable.h"
@@ -52,14 +54,29 @@ void BuildPhysicsObject(scene::Node& root) {
     root.Add<core::TransformChangeHandler>().scaleEvents = true;
     root.Add<interaction::SnapOnSpawn>();
     root.Add<PreCollisionCheck>();
-    widgets::MenuView& menu = widgets::AddMenu(root, "Menu", {0, 0.28f, 0}, 0.06f, 1);
+    // The menu stays upright above the object however it rolls, and turns to whoever looks at it.
+    scene::Node& pivot = root.AddChild("MenuPivot");
+    auto& follower = pivot.Add<toolkit::TransformFollower>();
+    follower.target = root;
+    follower.followsRotation = follower.followsScale = false;
+    widgets::MenuView& menu = widgets::AddMenu(pivot, "Menu", {0, 0.3f, 0}, 0.08f, 1);
     // The toggle is always in sight: its owner's is bright, the others' greyed out.
     menu.showItemsOnStart = true;
+    auto& facing = menu.GetNode().Add<view::LookAtCamera>();
+    facing.X = facing.Z = false;
+    // Menus face -z.
+    facing.Flip = true;
     widgets::MenuButtonToggle& toggle =
-        widgets::AddMenuToggle(menu, "Physics", {.icon = "atom", .activeIcon = "atom-variant", .caption = "Physics"});
+        widgets::AddMenuToggle(menu, "Physics", {.icon = "rocket", .caption = "Physics"});
     PhysicObject& object = AddPhysicsBody(root);
     object.physicsButton = toggle.Get<interaction::Button>();
-    root.Get<toolkit::Interactable>()->secondGrip = scale;
+    auto& thing = *root.Get<toolkit::Interactable>();
+    thing.secondGrip = scale;
+    // The menu neither pushes nor weighs, and a finger on it does not take the object.
+    for (const Ref<physics::Collider>& collider : pivot.GetAllInChildren<physics::Collider>(scene::Search::All)) {
+        collider->SetTrigger();
+        thing.ignoredColliders.push_back(collider);
+    }
 }
 
 scene::Node& AddBuiltInModel(scene::Node& root, std::string name) {
