@@ -26,6 +26,7 @@ void Voice(Album&);
 void Pictures(Album&);
 void Web(Album&);
 void BrowserPanel(Album&);
+void Physics(Album&);
 
 namespace {
 
@@ -54,6 +55,7 @@ const std::vector<Stop> kStops = {
     {"pictures", Pictures},
     {"web", Web},
     {"browser-panel", BrowserPanel},
+    {"physics", Physics},
 };
 // clang-format on
 
