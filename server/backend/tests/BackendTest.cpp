@@ -271,5 +271,25 @@ TEST_F(BackendProgram, ServesTheBrowsersPages) {
     EXPECT_EQ(Get("/app/workspace/lab-edit/view/slideshows/1").status, 403);
 }
 
+TEST_F(BackendProgram, TranslatesThePairsItHasForTheSitesKey) {
+    Start();
+    auto translate = [&](const std::string& query, const std::string& key) {
+        net::Request request =
+            Request("POST", "/translator/text/v3.0/translate?" + query, R"([{"Text": "Buenos días"}])");
+        request.headers.Set("Ocp-Apim-Subscription-Key", key);
+        return Send(request);
+    };
+    net::Response translated = translate("to=en&from=es", site.speechKey);
+    ASSERT_EQ(translated.status, 200) << translated.body;
+    const Value first = ParseJson(translated.body).AsArray()[0]["translations"].AsArray()[0];
+    EXPECT_EQ(first["text"].AsText(), "Good morning");
+    EXPECT_EQ(first["to"].AsText(), "en");
+    EXPECT_EQ(translate("to=en&from=es", "0000").status, 401);
+    net::Response missing = translate("to=en&from=de", site.speechKey);
+    EXPECT_EQ(missing.status, 400);
+    EXPECT_THAT(ParseJson(missing.body)["error"]["message"].AsText(), HasSubstr("de-en is not available"));
+    EXPECT_EQ(translate("to=en&from=..%2Fx", site.speechKey).status, 400);
+}
+
 }  // namespace
 }  // namespace atrium::server

@@ -16,6 +16,7 @@
 #include "people/avatar/Register.h"
 #include "people/avatar_api/Register.h"
 #include "people/voice/Register.h"
+#include "people/voice/samples/AudioTest.h"
 #include "platform/audio/Register.h"
 #include "platform/canvas/Register.h"
 #include "platform/graphics/Register.h"
@@ -70,6 +71,7 @@ void Register() {
     scene::RegisterScene("Studio", BuildStudioScene);
     scene::RegisterScene("APIV2Test", BuildApiTestScene);
     scene::RegisterScene("Developer", BuildDeveloperScene);
+    scene::RegisterScene("AudioTest", voice::BuildAudioTestScene);
 }
 
 }  // namespace atrium::scenes

@@ -8,7 +8,10 @@
 #include "people/voice/input/InputManager.h"
 #include "people/voice/lipsync/LipSync.h"
 #include "people/voice/players/PhotonPlayer.h"
+#include "people/voice/samples/AudioTest.h"
+#include "people/voice/samples/MicrophoneStreamPlayback.h"
 #include "people/voice/samples/StickyNoteSpeechInput.h"
+#include "people/voice/synthesis/TextToSpeech.h"
 #include "people/voice/zones/VoiceZones.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scenes.h"
@@ -87,6 +90,12 @@ void Register() {
     RegisterComponent<dictation::InputManager>("TextInput.InputManager");
     RegisterComponent<dictation::TextInput>("TextInput");
     RegisterComponent<dictation::SpeechInput>("SpeechInput");
+    RegisterComponent<TextToSpeech>("TextToSpeech");
+    RegisterComponent<AudioDistanceController>("AudioDistanceController");
+    RegisterComponent<AudioDistanceSource>("AudioDistanceSource");
+    RegisterComponent<AudioTest>("AudioTest");
+    RegisterComponent<MicrophoneStreamSocket>("MicrophoneStreamSocket");
+    RegisterComponent<MicrophoneStreamPlayback>("MicrophoneStreamPlayback");
 
     auto ports = std::make_shared<VoicePorts>();
     Provide<room::IVoiceControl>(ports);
