@@ -15,6 +15,7 @@
 #include "tools/display/sync/DisplaySyncManager.h"
 #include "tools/display/triggers/GlobalMediaTracker.h"
 #include "tools/display/triggers/GroupTriggerManager.h"
+#include "tools/display/triggers/MediaSnapshot.h"
 #include "tools/media/mirrors/WebStream.h"
 #include "tools/media/webdisplay/WebDisplay.h"
 #include "tools/media/webdisplay/WebDisplayStream.h"
@@ -234,10 +235,7 @@ bool DisplayFacade::_isVideo() const {
 }
 
 int32_t DisplayFacade::ServerTimeDelta(int32_t start, int32_t current) {
-    // Taken modulo 2^32, which covers the counter's wrap; a stamp a little ahead of this clock means no time at all,
-    // not 24 days.
-    const auto delta = int32_t(uint32_t(current) - uint32_t(start));
-    return delta < 0 ? 0 : delta;
+    return MediaSnapshot::CalculateServerTimestampDelta(start, current);
 }
 
 float DisplayFacade::_extrapolatedMasterTime() const {
@@ -258,11 +256,13 @@ float DisplayFacade::_boundedExtrapolatedMasterTime() const {
 
 namespace {
 
-/// Among a node's children, inactive ones too, else among all of its root's.
+/// Among a node's children, inactive ones too, else among all of its screen's. The screen is its networked object,
+/// not the scene above it, which holds other screens' faces too.
 template <class T>
 Ref<T> FindNear(const scene::Node& node) {
     if (Ref<T> found = node.GetInChildren<T>(scene::Search::All)) return found;
-    return const_cast<scene::Node&>(node).Root().GetInChildren<T>(scene::Search::All);
+    const Ref<relay::View> view = node.GetInParents<relay::View>(scene::Search::All);
+    return view ? view->GetNode().GetInChildren<T>(scene::Search::All) : Ref<T>();
 }
 
 }  // namespace
