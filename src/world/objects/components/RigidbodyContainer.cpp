@@ -21,9 +21,6 @@ void RigidbodyContainer::OnDestroy() {
     auto& callbacks = interaction::LocomotionCallbacks::Current();
     callbacks.OnPlayerRotationStarted.RemoveAll(this);
     callbacks.OnPlayerTeleportStarted.RemoveAll(this);
-    for (auto& [body, follower] : _rigidbodyFollowers) {
-        if (follower) follower->Destroy();
-    }
 }
 
 void RigidbodyContainer::OnContactEnter(const physics::Contact& contact) {
@@ -42,20 +39,12 @@ void RigidbodyContainer::AddRigidbody(physics::Body& body) {
         object->OnDestroyed.Add(this, [this, gone = Ref<physics::Body>(body)] {
             if (gone) RemoveRigidbody(*gone);
         });
-    auto& follower = body.GetNode().Add<toolkit::BodyFollower>([&](toolkit::BodyFollower& made) {
-        made.target = GetNode();
-        made.followsScale = false;
-        made.method = toolkit::BodyFollower::Method::Track;
-        made.maxVelocityChange = kMaxTrackingFactor;
-        made.SetEnabled(false);
-    });
-    _rigidbodyFollowers.emplace(body, follower);
+    _rigidbodyFollowers.emplace(body, Pose{});
 }
 
 void RigidbodyContainer::RemoveRigidbody(const physics::Body& body) {
     for (auto entry = _rigidbodyFollowers.begin(); entry != _rigidbodyFollowers.end(); ++entry) {
         if (entry->first.Get() != &body) continue;
-        if (entry->second) entry->second->Destroy();
         _rigidbodyFollowers.erase(entry);
         return;
     }
@@ -76,17 +65,29 @@ void RigidbodyContainer::_startPass() {
 
 Task<> RigidbodyContainer::_updateFollowers() {
     UpdateMaxDistance();
-    const auto collected = _rigidbodyFollowers;
-    for (const auto& [body, follower] : collected) {
+    const Pose inverse = GetNode().WorldPose().Inverted();
+    for (auto entry = _rigidbodyFollowers.begin(); entry != _rigidbodyFollowers.end();) {
+        const Ref<physics::Body>& body = entry->first;
         if (!body || Distance(body->GetNode().Position(), GetNode().Position()) > _maxTrackingDistance) {
-            if (body) RemoveRigidbody(*body);
+            entry = _rigidbodyFollowers.erase(entry);
             continue;
         }
-        if (follower) follower->SetEnabled(true);
+        entry->second = inverse * body->GetNode().WorldPose();
+        ++entry;
     }
-    co_await Seconds(kCarrySeconds);
-    for (const auto& [body, follower] : _rigidbodyFollowers) {
-        if (follower) follower->SetEnabled(false);
+    // A newer pass takes over the steering; each ends after its own 0.15 s.
+    const int pass = ++_passes;
+    const double until = Time::Now() + kCarrySeconds;
+    while (Time::Now() < until && pass == _passes) {
+        co_await PhysicsSteps(1);
+        const Pose container = GetNode().WorldPose();
+        for (const auto& [body, offset] : _rigidbodyFollowers) {
+            if (body && !body->IsKinematic()) toolkit::SteerBody(*body, container * offset);
+        }
+    }
+    if (pass != _passes) co_return;
+    for (const auto& [body, offset] : _rigidbodyFollowers) {
+        if (body && !body->IsKinematic()) body->SetVelocity({});
     }
 }
 

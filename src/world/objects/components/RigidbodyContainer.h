@@ -5,14 +5,14 @@
 #include "platform/physics/Listeners.h"
 
 namespace atrium::toolkit {
-class BodyFollower;
 class Interactable;
 }  // namespace atrium::toolkit
 
 namespace atrium::objects {
 
 /// A grabbable tray or box: the simulated physics objects that touched it come along for a moment when its holder
-/// turns or teleports, rather than being left behind.
+/// turns or teleports, rather than being left behind. For that moment each is steered, by its velocity, to where it
+/// lay in the container when the jump began.
 class RigidbodyContainer : public scene::Component, public physics::IContactListener {
 public:
     static constexpr float kMaxTrackingFactor = 0.1f;
@@ -35,7 +35,9 @@ private:
     void _startPass();
     Task<> _updateFollowers();
 
-    std::map<Ref<physics::Body>, Ref<toolkit::BodyFollower>> _rigidbodyFollowers;
+    /// Each body's pose in the container's space at the start of the latest pass.
+    std::map<Ref<physics::Body>, Pose> _rigidbodyFollowers;
+    int _passes = 0;
     Ref<toolkit::Interactable> _interactableObject;
     float _maxTrackingDistance = 1;
     Vec3 _lastScale{0};

@@ -133,16 +133,13 @@ TEST_F(Collision, AContainerCarriesOnlyWhatIsNearWhileHeld) {
     container.AddRigidbody(near);
     container.AddRigidbody(far);
     EXPECT_EQ(container.Count(), 2u);
-    EXPECT_EQ(near.GetNode().GetAll<toolkit::BodyFollower>().size(), 1u);
-    EXPECT_FALSE(near.GetNode().Get<toolkit::BodyFollower>()->IsEnabled());
 
     // Not held: a turn carries nothing.
     interaction::LocomotionCallbacks::Current().OnPlayerRotationStarted(Pose{});
     EXPECT_EQ(container.Count(), 2u);
     container.RemoveRigidbody(far);
     EXPECT_EQ(container.Count(), 1u);
-    stage.Step();
-    EXPECT_FALSE(far.GetNode().Get<toolkit::BodyFollower>());
+    EXPECT_TRUE(container.Holds(near));
 }
 
 }  // namespace
