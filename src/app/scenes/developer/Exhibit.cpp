@@ -1,6 +1,10 @@
 #include "app/scenes/developer/Exhibit.h"
 
+#include "foundation/model/config/AppConfig.h"
+#include "platform/base/Log.h"
+#include "platform/graphics/Texture.h"
 #include "platform/graphics/theme/Furniture.h"
+#include "platform/net/Http.h"
 #include "platform/physics/Colliders.h"
 #include "platform/toolkit/rig/BasicRig.h"
 
@@ -60,6 +64,21 @@ TouchSpot& AddExhibitButton(Node& panel, const std::string& label, const std::st
 TextRenderer& AddExhibitText(Node& panel, std::string name, std::string text, Vec2 box, Vec2 position, float size) {
     return theme::AddLabel(panel, std::move(name), std::move(text), {position, 0},
                            {.size = size, .align = Align::Left, .box = box, .verticalAlign = VerticalAlign::Top});
+}
+
+Task<std::shared_ptr<Texture>> LoadStoragePicture(std::string path) {
+    net::Response answer =
+        co_await net::Send({.url = model::AppConfig::StorageUrl() + "/" + path, .timeoutSeconds = 15});
+    if (answer.IsSuccess()) {
+        try {
+            co_return co_await Texture::Load(ToBytes(answer.body));
+        } catch (const ImageError& error) {
+            Log::Warning("The picture {} is unreadable: {}", path, error.what());
+        }
+    } else {
+        Log::Warning("The picture {} did not come: {}", path, answer.Error());
+    }
+    co_return Texture::Grey();
 }
 
 }  // namespace atrium::scenes

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Task.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Listeners.h"
 
@@ -38,5 +39,8 @@ TouchSpot& AddExhibitButton(scene::Node& panel, const std::string& label, const 
 /// Text that fills a box from its upper left.
 graphics::TextRenderer& AddExhibitText(scene::Node& panel, std::string name, std::string text, Vec2 box, Vec2 position,
                                        float size = 0.026f);
+
+/// A picture of the storage, such as a screen's poster; grey when it cannot be had, which is logged.
+Task<std::shared_ptr<graphics::Texture>> LoadStoragePicture(std::string path);
 
 }  // namespace atrium::scenes

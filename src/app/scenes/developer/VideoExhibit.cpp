@@ -8,7 +8,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/Texture.h"
 #include "platform/graphics/theme/Theme.h"
-#include "platform/net/Http.h"
 #include "platform/video/FramePlayer.h"
 #include "tools/media/video/VRVideoPlaybackManager.h"
 #include "tools/media/video/VideoFaces.h"
@@ -115,16 +114,8 @@ void ScreenDesk::_onError() {
 }
 
 Task<> ScreenDesk::_showPoster() {
-    net::Response answer = co_await net::Send({.url = StorageAddress(posterPath), .timeoutSeconds = 15});
-    std::shared_ptr<Texture> picture;
-    if (answer.IsSuccess()) {
-        try {
-            picture = co_await Texture::Load(ToBytes(answer.body));
-        } catch (const ImageError& error) {
-            Log::Warning("The display's poster is unreadable: {}", error.what());
-        }
-    }
-    poster->OwnMaterial().SetMainTexture(picture ? picture : Texture::Grey());
+    std::shared_ptr<Texture> picture = co_await LoadStoragePicture(posterPath);
+    poster->OwnMaterial().SetMainTexture(picture);
     poster->SetEnabled(true);
 }
 

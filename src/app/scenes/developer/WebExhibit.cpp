@@ -6,7 +6,6 @@
 #include "foundation/session/SessionManager.h"
 #include "platform/graphics/Texture.h"
 #include "platform/graphics/theme/Theme.h"
-#include "platform/net/Http.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 #include "tools/media/mirrors/WebStream.h"
@@ -36,16 +35,7 @@ std::string StartPage() {
 }
 
 Task<> LoadPicture(Ref<MeshRenderer> picture) {
-    net::Response answer =
-        co_await net::Send({.url = model::AppConfig::StorageUrl() + "/" + kPicture, .timeoutSeconds = 15});
-    std::shared_ptr<Texture> texture = Texture::Grey();
-    if (answer.IsSuccess()) {
-        try {
-            texture = co_await Texture::Load(ToBytes(answer.body));
-        } catch (const ImageError& error) {
-            Log::Warning("The exhibit's picture is unreadable: {}", error.what());
-        }
-    }
+    std::shared_ptr<Texture> texture = co_await LoadStoragePicture(kPicture);
     if (picture) picture->OwnMaterial().SetMainTexture(texture);
 }
 
