@@ -17,9 +17,6 @@ constexpr char kPictureSurface[] = {
 constexpr char kSlidesSurface[] = {
 #embed "shaders/Slides.glsl"
 , 0};
-constexpr char kWebSurface[] = {
-#embed "shaders/Web.glsl"
-, 0};
 // clang-format on
 
 }  // namespace
@@ -41,8 +38,12 @@ void RegisterMediaShaders() {
                                    {"_screen_next_offset", Vec4(0)},
                                    {"_SlideOffsetBuffer", std::vector<float>(7)}},
                     .surface = kSlidesSurface});
-    RegisterShader(
-        {.name = std::string(kWebShader), .isLit = false, .properties = {{"_FlipY", 1.f}}, .surface = kWebSurface});
+    // A page as it is, in any light: the plain unlit shading. Pages, like all textures here, have their bottom row
+    // first: "_FlipY" is kept for materials that name it, and changes nothing.
+    Shader web = *FindShader(shader::kUnlit);
+    web.name = kWebShader;
+    web.properties.Set("_FlipY", 1.f);
+    RegisterShader(std::move(web));
     for (std::string_view name : {kAndroidWebMaterial, kDefaultWebMaterial}) {
         scene::RegisterResource<Material>(std::string(name), [name] {
             auto material = Material::Create(kWebShader, kWhite, Texture::Black());
