@@ -17,6 +17,7 @@
 #include "platform/browser/Browser.h"
 #include "platform/browser/Processes.h"
 #include "platform/browser/detail/DevToolsPipe.h"
+#include "platform/browser/detail/PageBase.h"
 #include "platform/graphics/Texture.h"
 #include "platform/net/Url.h"
 
@@ -93,31 +94,22 @@ int KeyCodeOf(std::string_view key) {
 
 class Chromium;
 
-class ChromiumPage final : public IWebPage, public Object {
+class ChromiumPage final : public detail::PageBase {
 public:
     ChromiumPage(Chromium* browser, int width, int height);
     ~ChromiumPage() override;
 
-    void Load(std::string address) override;
     void LoadHtml(std::string html, std::string baseAddress) override;
     void Reload() override { _send("Page.reload", Value::Map{}); }
     void StopLoading() override { _send("Page.stopLoading", Value::Map{}); }
-    void GoBack() override { _goInHistory(-1); }
-    void GoForward() override { _goInHistory(1); }
-    Task<bool> CanGoBack() override { return _canGo(-1); }
-    Task<bool> CanGoForward() override { return _canGo(1); }
-    const std::string& Address() const override { return _address; }
 
     Task<Value> RunScript(std::string script) override;
     void AddScriptForEachLoad(std::string script) override;
     void PostMessage(std::string text) override;
 
     void Resize(int width, int height) override;
-    int Width() const override { return _width; }
-    int Height() const override { return _height; }
     void SetRendering(bool on) override;
     void SetTransparent(bool transparent) override;
-    const std::shared_ptr<graphics::Texture>& Picture() const override { return _picture; }
 
     void Pointer(const PointerEvent& event) override;
     void Touch(const std::vector<std::pair<int, int>>& points) override;
@@ -146,8 +138,9 @@ private:
     Task<> _sendInput(std::string method, Value parameters);
     void _startScreencast();
     Task<> _showFrame(std::string data);
-    Task<> _goInHistory(int step);
-    Task<bool> _canGo(int step);
+    void _load(std::string address) override;
+    Task<> _goInHistory(int step) override;
+    Task<bool> _canGo(int step) override;
     Task<> _navigate(std::string address);
     Task<> _setContent(std::string html);
     Task<> _post(std::string text);
@@ -155,12 +148,9 @@ private:
 
     /// Null once the browser has gone.
     Chromium* _browser;
-    int _width;
-    int _height;
     std::string _target;
     std::string _session;
     std::string _frameId;
-    std::string _address = "about:blank";
     /// Pages of the host's own that are being written: scripts and messages wait for them.
     int _settingContent = 0;
     int _pendingInput = 0;
@@ -168,7 +158,6 @@ private:
     std::vector<std::pair<std::string, Value>> _queued;
     std::vector<std::string> _scriptsForEachLoad;
     std::optional<std::string> _lastLoad;
-    std::shared_ptr<graphics::Texture> _picture = graphics::Texture::Black();
     bool _isRendering = true;
     bool _isTransparent = false;
     bool _isTouching = false;
@@ -349,8 +338,7 @@ private:
 
 // The page.
 
-ChromiumPage::ChromiumPage(Chromium* browser, int width, int height)
-    : _browser(browser), _width(std::max(width, 1)), _height(std::max(height, 1)) {}
+ChromiumPage::ChromiumPage(Chromium* browser, int width, int height) : PageBase(width, height), _browser(browser) {}
 
 ChromiumPage::~ChromiumPage() {
     if (!_browser) return;
@@ -422,12 +410,7 @@ void ChromiumPage::_send(std::string method, Value parameters) {
     _call(std::move(method), std::move(parameters));
 }
 
-void ChromiumPage::Load(std::string address) {
-    if (!CanLoad(address)) {
-        Log::Warning("A page was refused: only http, https and about:blank are opened");
-        OnLoadFailed(address, "refused");
-        return;
-    }
+void ChromiumPage::_load(std::string address) {
     _lastLoad = address;
     if (_target.empty()) {
         // After a crash, or before the browser could start: the load starts it again.

@@ -147,10 +147,7 @@ int StandInBrowser::PageCount() const {
 namespace detail {
 
 StandInPage::StandInPage(std::shared_ptr<StandInBrowser::State> browser, int width, int height)
-    : _browser(std::move(browser)),
-      _width(std::max(width, 1)),
-      _height(std::max(height, 1)),
-      _picture(graphics::Texture::Black()) {
+    : PageBase(width, height), _browser(std::move(browser)) {
     ++_browser->pageCount;
     App::Current().On(Phase::Network).Add(this, &StandInPage::_advance);
     _layOut();
@@ -160,12 +157,7 @@ StandInPage::~StandInPage() {
     --_browser->pageCount;
 }
 
-void StandInPage::Load(std::string address) {
-    if (!CanLoad(address)) {
-        Log::Warning("A page was refused: only http, https and about:blank are opened");
-        OnLoadFailed(address, "refused");
-        return;
-    }
+void StandInPage::_load(std::string address) {
     int generation = ++_generation;
     if (IsBlank(address)) {
         _fetch(std::move(address), generation, true);

@@ -6,6 +6,7 @@
 
 #include "platform/browser/StandIn.h"
 #include "platform/browser/detail/Html.h"
+#include "platform/browser/detail/PageBase.h"
 #include "platform/browser/detail/PageLayout.h"
 #include "platform/net/Http.h"
 
@@ -28,31 +29,22 @@ struct StandInBrowser::State {
 
 namespace detail {
 
-class StandInPage final : public IWebPage, public Object {
+class StandInPage final : public PageBase {
 public:
     StandInPage(std::shared_ptr<StandInBrowser::State> browser, int width, int height);
     ~StandInPage() override;
 
-    void Load(std::string address) override;
     void LoadHtml(std::string html, std::string baseAddress) override;
     void Reload() override;
     void StopLoading() override;
-    void GoBack() override { _goInHistory(-1); }
-    void GoForward() override { _goInHistory(1); }
-    Task<bool> CanGoBack() override { return _canGo(-1); }
-    Task<bool> CanGoForward() override { return _canGo(1); }
-    const std::string& Address() const override { return _address; }
 
     Task<Value> RunScript(std::string script) override;
     void AddScriptForEachLoad(std::string script) override { _scriptsForEachLoad.push_back(std::move(script)); }
     void PostMessage(std::string text) override;
 
     void Resize(int width, int height) override;
-    int Width() const override { return _width; }
-    int Height() const override { return _height; }
     void SetRendering(bool on) override;
     void SetTransparent(bool transparent) override;
-    const std::shared_ptr<graphics::Texture>& Picture() const override { return _picture; }
 
     void Pointer(const PointerEvent& event) override;
     void Touch(const std::vector<std::pair<int, int>>& points) override;
@@ -75,8 +67,9 @@ private:
     /// Tells of the page that is shown now, and of its end once its pictures are in.
     Task<> _complete(int generation);
     void _enterHistory(Entry entry, bool isNewEntry);
-    Task<> _goInHistory(int step);
-    Task<bool> _canGo(int step);
+    void _load(std::string address) override;
+    Task<> _goInHistory(int step) override;
+    Task<bool> _canGo(int step) override;
     Task<> _loadPictures(int generation);
     std::string _resolve(std::string_view link) const;
     /// In the page, or another one; refuses what it may not open.
@@ -97,9 +90,6 @@ private:
     void _applyMessage(const Value& message);
 
     std::shared_ptr<StandInBrowser::State> _browser;
-    int _width;
-    int _height;
-    std::string _address = "about:blank";
     std::string _baseAddress = "about:blank";
     HtmlDocument _document = HtmlDocument::Parse("");
     PageLayout _layout;
@@ -109,7 +99,6 @@ private:
     int _generation = 0;
     std::vector<std::string> _scriptsForEachLoad;
     std::map<std::string, std::shared_ptr<const graphics::Image>> _pictures;
-    std::shared_ptr<graphics::Texture> _picture;
     float _scrollY = 0;
     int _focused = -1;
     /// The element that a press began on, for the click that its release makes.
