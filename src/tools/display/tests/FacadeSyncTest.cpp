@@ -194,5 +194,28 @@ TEST_F(Watching, AStreamedPageReachesTheOthersAndItsEndBringsBackTheStartPage) {
     EXPECT_EQ(A().Shows(), "https://start.test/") << "the host's own screen goes back to the page too";
 }
 
+TEST_F(Watching, TheScreensShapeFollowsOnEveryScreen) {
+    // Every aspect in turn, from the follower: each goes to the master and comes back to both.
+    std::vector<float> seen;
+    for (size_t i = 0; i < DisplayConfig::AspectDict.size(); ++i) {
+        B().Do([](DisplayFacade& screen) { screen.NextAspect(); });
+        sim.Run(0.5s);
+        EXPECT_FLOAT_EQ(A().shape->targetAspect, B().shape->targetAspect);
+        seen.push_back(A().shape->targetAspect);
+    }
+    std::vector<float> table;
+    for (const auto& [name, aspect] : DisplayConfig::AspectDict) table.push_back(aspect);
+    std::ranges::rotate(table, table.begin() + 1);
+    EXPECT_EQ(seen, table) << "from 16:9, round to 16:9";
+
+    // The presets come from the back end.
+    for (Screen* screen : {&A(), &B()}) screen->Do([](DisplayFacade&) { DisplayConfigScriptable::Instance(); });
+    sim.Run(1s);
+    A().Do([](DisplayFacade& screen) { screen.NextPreset(); });
+    sim.Run(0.5s);
+    EXPECT_NE(A().shape->SelectedPreset(), "custom");
+    EXPECT_EQ(B().shape->SelectedPreset(), A().shape->SelectedPreset());
+}
+
 }  // namespace
 }  // namespace atrium::display

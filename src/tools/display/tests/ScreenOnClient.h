@@ -6,6 +6,7 @@
 #include "foundation/session/SessionManager.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
+#include "tools/display/config/DisplayConfig.h"
 #include "tools/display/facade/DisplayFacade.h"
 #include "tools/display/loading/DisplayLoadQueue.h"
 #include "tools/display/loading/DisplayLoadingIndicator.h"
@@ -161,6 +162,7 @@ struct Screen {
         tracker = node.Add<GlobalMediaTracker>();
         group = node.Add<GroupTriggerManager>();
         sync = node.AddChild("Sync").Add<DisplaySyncManager>();
+        shape = node.Add<DisplayConfig>();
         facade = node.Add<DisplayFacade>([&](DisplayFacade& display) {
             display.stateMachine = *states;
             display.mediaManager = *media;
@@ -168,6 +170,7 @@ struct Screen {
             display.displaySyncManager = *sync;
             display.globalMediaTracker = *tracker;
             display.groupTriggerManager = *group;
+            display.displayConfig = *shape;
             display.loadDefaultMediaOnStart = loadDefaultMedia;
         });
     }
@@ -211,6 +214,7 @@ struct Screen {
     Ref<GlobalMediaTracker> tracker;
     Ref<GroupTriggerManager> group;
     Ref<DisplaySyncManager> sync;
+    Ref<DisplayConfig> shape;
     Ref<DisplayFacade> facade;
 };
 
