@@ -37,7 +37,7 @@ std::shared_ptr<model::MediaNode> NodeFromJson(const std::string& json, model::M
     }
 }
 
-model::DisplayTypeEnum ToDisplayType(model::MediaType type) {
+model::DisplayTypeEnum MediaTypeExtensions::ToDisplayType(model::MediaType type) {
     switch (type) {
         case model::MediaType::Video: return model::DisplayTypeEnum::Video;
         case model::MediaType::Web:

@@ -20,8 +20,10 @@ std::shared_ptr<Node> NodeFromJson(const std::string& json);
 /// By the media type: an image, a video or a web node, else null. Throws `ValueError` on malformed text.
 std::shared_ptr<model::MediaNode> NodeFromJson(const std::string& json, model::MediaType type);
 
-/// Image → Picture, Video → Video, the web kinds → Web, anything else → Picture.
-model::DisplayTypeEnum ToDisplayType(model::MediaType type);
+struct MediaTypeExtensions {
+    /// Image → Picture, Video → Video, the web kinds → Web, anything else → Picture.
+    static model::DisplayTypeEnum ToDisplayType(model::MediaType type);
+};
 
 /// Where a node's file is fetched from, the storage's address put before a path of its own; "" for a node that is
 /// not fetched over the network.

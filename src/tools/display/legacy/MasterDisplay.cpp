@@ -81,6 +81,11 @@ void MasterDisplay::Stop() {
               isGlobalDisplay);
 }
 
+void MasterDisplay::TogglePlay(bool playing) {
+    SetIsPlaying(playing);
+    Log::Info("On MasterDisplay {} global: {} set isPlaying to {}", name, isGlobalDisplay, playing);
+}
+
 void MasterDisplay::ToggleLoop(bool looping) {
     IsLooping = looping;
     Log::Info("On MasterDisplay {} global: {} set loop to {}", name, isGlobalDisplay, looping);

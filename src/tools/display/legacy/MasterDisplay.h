@@ -33,7 +33,7 @@ public:
     void Play(double now);
     void Pause(double now);
     void Stop();
-    void TogglePlay(bool playing) { SetIsPlaying(playing); }
+    void TogglePlay(bool playing);
     void ToggleLoop(bool looping);
     void SetVolume(float volumeIndex);
     void SetTimestamp(float timestamp);

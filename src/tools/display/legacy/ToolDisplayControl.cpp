@@ -165,7 +165,7 @@ void ToolDisplayControl::_reset() {
     currentMediaNode = nullptr;
     if (!_unlockRecorded) _startUnlock(false);
     if (Ref<media::IKeyBoardSpawner> own = GetNode().GetInChildren<media::IKeyBoardSpawner>(scene::Search::All)) {
-        Ref<media::IKeyBoardSpawner>& last = Slot<Ref<media::IKeyBoardSpawner>>();
+        Ref<media::IKeyBoardSpawner>& last = _lastKeyBoardSpawner();
         if (last == own) {
             own->Hide();
             last = nullptr;
@@ -408,7 +408,7 @@ Task<> ToolDisplayControl::WaitForVideoIsLoaded(bool playAfterLoad) {
                 _pendingSeekTimestamp = 0;
                 co_return;
             }
-            co_await Seconds(kLoadCheckSeconds);
+            co_await Seconds(_videoLoadWait);
         }
         Log::Info("[DISPLAY_ACTUATOR] Video loaded for {} after {} tries", _name(), tries);
     } else {

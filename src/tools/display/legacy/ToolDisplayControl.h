@@ -41,6 +41,14 @@ enum class DisplayState {
     Finished
 };
 
+/// What shows the workspace's slide shows on a screen's web face, from among the screen's children.
+class TempSlideShowLoader {
+public:
+    virtual ~TempSlideShowLoader() = default;
+    virtual void LoadSlideShow() = 0;
+    virtual void StopSlideShow() = 0;
+};
+
 /// One volume step: the volume it gives, and the button that picks it.
 struct VolumeItem {
     float volume = 0;
@@ -59,7 +67,6 @@ class ToolDisplayControl : public scene::Component,
 public:
     using Targets = legacy::Targets;
     static constexpr int IsLoadedMaxCount = 120;
-    static constexpr float kUnlockSeconds = 1.75f, kFallbackSeconds = 8, kLoadCheckSeconds = 1.f / 6;
     /// A video that comes sooner after the last one is dropped.
     static constexpr float kVideoGapSeconds = 0.2f;
     static constexpr float kStopAtLatestSeconds = 2.5f;
@@ -147,6 +154,12 @@ public:
     void OnError();
 
 private:
+    /// How long the controls stay locked, when a lock that no unlock follows is lifted, and the pause between
+    /// checks of a loading video.
+    static constexpr float _unlockWaiter = 1.75f, _fallbackWaiter = 8, _videoLoadWait = 1.f / 6;
+    /// The keyboard spawner that an older screen toggled last, for all of them.
+    static Ref<media::IKeyBoardSpawner>& _lastKeyBoardSpawner() { return Slot<Ref<media::IKeyBoardSpawner>>(); }
+
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -182,14 +182,18 @@ void ToolDisplayControl::_executeSetGlobalMediaNode(std::shared_ptr<model::Media
         "On ToolDisplayControl for {} execute set global media node, global media == null: {}, isEmpty: {}, "
         "has type: {}",
         _name(), !node, node && node->IsEmpty(), node ? EnumName(node->MediaType) : "none");
-    Log::Info("On ToolDisplayControl for {} set globalMediaNode to type: {}, with file: {}, isEmpty: {}", _name(),
-              globalMediaNode ? EnumName(globalMediaNode->MediaType) : "none",
-              globalMediaNode ? globalMediaNode->FileName : "", globalMediaNode && globalMediaNode->IsEmpty());
+    const std::string oldFile = globalMediaNode ? globalMediaNode->FileName : "";
+    Log::Info(
+        "On ToolDisplayControl for {} set globalMediaNode to type: {}, with file: {}, isEmpty: {}, fileName is "
+        "empty: {}, fileName is empty or white space: {}",
+        _name(), globalMediaNode ? EnumName(globalMediaNode->MediaType) : "none", oldFile,
+        globalMediaNode && globalMediaNode->IsEmpty(), oldFile.empty(),
+        std::ranges::all_of(oldFile, [](char c) { return std::isspace((unsigned char)c) != 0; }));
     globalMediaNode = node;
     if (!node) return;
     Log::Info("On ToolDisplayControl for {} setting global media node to {}, with UID: {}, with filePath: {}, full: {}",
               _name(), node->FileName, node->Uid, node->FilePath, node->FullFilePath);
-    _displayType = ToDisplayType(node->MediaType);
+    _displayType = MediaTypeExtensions::ToDisplayType(node->MediaType);
     Log::Info("On ToolDisplayControl for {} global media node has MediaType: {} therefore has displayType: {}", _name(),
               EnumName(node->MediaType), int(_displayType));
     if (!_isMasterClient() || !_masterDisplayControl) return;
@@ -234,8 +238,8 @@ void ToolDisplayControl::_masterSwitch() {
                                                       _currentLoopControls && _currentLoopControls->IsLooping(),
                                                       float(_currentVolumeIndex));
         } else {
-            _masterDisplayControl->SetGlobalMediaNode(ToDisplayType(globalMediaNode->MediaType), globalMediaNode,
-                                                      nullptr, false, 1);
+            _masterDisplayControl->SetGlobalMediaNode(MediaTypeExtensions::ToDisplayType(globalMediaNode->MediaType),
+                                                      globalMediaNode, nullptr, false, 1);
         }
     }
     _masterDisplayControl->InitAfterMasterSwitch(globalMediaNode, IsCurrentSameAsGlobal);

@@ -99,7 +99,7 @@ void ToolDisplayControl::_startUnlock(bool record) {
 
 Task<> ToolDisplayControl::_unlockControls() {
     if (ControlsLocked) {
-        co_await Seconds(kUnlockSeconds);
+        co_await Seconds(_unlockWaiter);
         UnlockControls();
         _switchButtons(true);
         _updateMenu();
@@ -110,7 +110,7 @@ Task<> ToolDisplayControl::_unlockControls() {
 }
 
 Task<> ToolDisplayControl::_fallback() {
-    co_await Seconds(kFallbackSeconds);
+    co_await Seconds(_fallbackWaiter);
     if (ControlsLocked && !_unlockRecorded) _queueUnlockControls();
 }
 

@@ -171,16 +171,13 @@ void ToolDisplayControl::_onWebDisplayButton() {
 void ToolDisplayControl::_onSlideShowButton() {
     _lockControls();
     const Ref<media::WebDisplay> web = GetNode().GetInChildren<media::WebDisplay>(scene::Search::All);
+    const Ref<TempSlideShowLoader> slides = GetNode().GetInChildren<TempSlideShowLoader>(scene::Search::All);
     if (web && web->slideShow) {
         Log::Info("Hide slideshow");
-        web->slideShow = false;
-        if (Ref<media::TempDisplayLoader> loader =
-                GetNode().GetInChildren<media::TempDisplayLoader>(scene::Search::All)) {
-            loader->SetEnabled(false);
-            loader->SetEnabled(true);
-        }
+        if (slides) slides->StopSlideShow();
     } else {
         Log::Info("Show slideshow");
+        if (slides) slides->LoadSlideShow();
     }
     _queueUnlockControls();
     if (Ref<media::CoverflowSpawner> list = GetNode().GetInChildren<media::CoverflowSpawner>()) {
@@ -202,7 +199,7 @@ void ToolDisplayControl::_onWebStreamButton() {
 void ToolDisplayControl::_onKeyboardButton() {
     if (!_currentDisplayComponent) return;
     if (Ref<media::IKeyBoardSpawner> own = GetNode().GetInChildren<media::IKeyBoardSpawner>(scene::Search::All)) {
-        Ref<media::IKeyBoardSpawner>& last = Slot<Ref<media::IKeyBoardSpawner>>();
+        Ref<media::IKeyBoardSpawner>& last = _lastKeyBoardSpawner();
         if (last && last != own) last->Hide();
         last = own;
     }
