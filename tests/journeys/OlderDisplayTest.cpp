@@ -11,6 +11,7 @@
 #include "tools/display/legacy/MasterDisplayControl.h"
 #include "tools/display/legacy/ToolDisplayControl.h"
 #include "tools/media/video/VideoPlayback.h"
+#include "world/room/Connection.h"
 
 namespace atrium::test {
 namespace {
@@ -103,10 +104,21 @@ TEST_F(OlderDisplay, BsRequestsReachBothScreensThroughTheMasterAndANewcomerGetsT
     EXPECT_TRUE(Playing(c));
     EXPECT_TRUE(a->log.Has("only the master client decides it"));
 
+    // The master leaves: B takes the record over from its own player, and answers C's pause for both.
+    a->Ask([] { room::Connection::LeaveRoom(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return b->Ask([] { return relay::Client::Current().IsMaster(); }); }));
+    ASSERT_TRUE(sim.RunUntil([&] { return b->Ask([&] { return bool(Control(*b).MasterControl()); }); }, 2s));
+    EXPECT_TRUE(Playing(*b) && Playing(c));
+    AwaitUnlocked(c);
+    Press(c, std::string(kScreen) + "/Menu/Items/PlayPause");
+    ASSERT_TRUE(AllPlay({b, &c}, false));
+
     // B's stop reaches everyone.
     AwaitUnlocked(*b);
     Press(*b, std::string(kScreen) + "/Menu/Items/Stop");
-    EXPECT_TRUE(AllPlay({a, b, &c}, false));
+    sim.Run(3s);
+    EXPECT_TRUE(b->Ask([&] { return !Control(*b).MasterControl()->CurrentRecord().MediaNode; }));
+    EXPECT_TRUE(c.Ask([&] { return !Video(c).IsLoaded(); }));
 }
 
 }  // namespace
