@@ -17,7 +17,7 @@ using widgets::MenuItemLook;
 using widgets::MenuViewItemGroup;
 
 ToolDisplayControl& AddLegacyDisplay(scene::Node& parent, std::string name, const LegacyDisplayLook& look) {
-    constexpr float kBezel = 0.04f, kDepth = 0.03f, kItem = 0.075f;
+    constexpr float kBezel = 0.04f, kDepth = 0.03f, kItem = 0.1f;
     const Vec2 size = look.size;
     scene::Node& screen = parent.AddChild(std::move(name));
     if (!media::VideoPlaybackManager::Instance()) {
