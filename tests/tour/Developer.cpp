@@ -15,6 +15,7 @@
 #include "tests/stage/Process.h"
 #include "tests/stage/Stage.h"
 #include "tests/tour/Tour.h"
+#include "tools/media/video/VideoPlayback.h"
 
 namespace atrium::tour {
 
@@ -192,6 +193,14 @@ void Developer(Album& album) {
     face("Speech", 1.2f);
     user.Wait(0.5f);
     shoot("speech-input");
+
+    // The older screen, shared by the room, with the clock on it and its menu below.
+    press("The older screen/Clock");
+    const Ref<scene::Node> older = FindNode("Older screen/Screen");
+    stage.RunUntil([&] { return older->GetInChildren<media::VideoPlayback>()->IsPlaying(); }, 30s);
+    face("Older screen", 2.2f);
+    user.Wait(2);
+    shoot("older-screen");
 }
 
 }  // namespace atrium::tour

@@ -10,6 +10,7 @@
 #include "tests/harness/Simulation.h"
 #include "tests/stage/Process.h"
 #include "tests/tour/Tour.h"
+#include "tools/media/video/VideoPlayback.h"
 #include "world/room/Connection.h"
 #include "world/widgets/status/StatusBox.h"
 
@@ -64,7 +65,7 @@ void OnTheDesktop(test::Simulation& sim, Album& album) {
 
 void Lobby(Album& album) {
     test::Simulation sim;
-    test::Client& host = sim.Arrive("host");
+    test::Client& host = sim.Arrive("host", {.realVideos = true});
     host.Screenshot(album.Next("arrival"));
     {
         // As a headset's system asks for the microphone.
@@ -74,8 +75,12 @@ void Lobby(Album& album) {
         asked.Screenshot(album.Next("permission"));
         asked.Kill();
     }
-    host.LookAt(host.At("DisplayStand/Display").Position());
-    host.Wait(1);
+    // The older screen loops the demo's clock, with its menu below it.
+    host.StandBefore(host.At("DisplayStand/Display"), 2.2f);
+    host.LookAt(host.At("DisplayStand/Display").Position() + Vec3(0, -0.25f, 0));
+    sim.RunUntil([&] { return host.Ask([&] { return host.Find<media::VideoPlayback>()->IsPlaying(); }); },
+                 std::chrono::seconds(30));
+    host.Wait(3);
     host.Screenshot(album.Next("display"));
     host.LookAt(host.At("PublicWorkspaces/Demos").Position());
     host.Wait(1);
