@@ -13,21 +13,20 @@ using scene::Node;
 namespace {
 
 constexpr int kScreenView = 945;
-constexpr Vec2 kScreen{1.28f, 0.72f};
+constexpr Vec2 kScreen{1.f, 0.5625f};
 
 }  // namespace
 
 void BuildLegacyDisplayExhibit(Node& stand) {
     ToolDisplayControl& control =
         display::legacy::AddLegacyDisplay(stand, "Screen", {.size = kScreen, .sceneViewId = kScreenView});
-    control.GetNode().SetLocalPosition({0, 2.02f, 0.3f});
-    Node& panel = AddExhibitPanel(stand, "The older screen", {1.1f, 0.3f});
-    AddExhibitText(panel, "About",
-                   "Asks the room's master client, which tells every screen; the screen's own menu plays, pauses, "
-                   "stops, loops and sets the volume.",
-                   {1.0f, 0.1f}, {-0.5f, 0.1f}, 0.022f);
+    // Against the wall, between the panel and the exhibit's title.
+    control.GetNode().SetLocalPosition({0, 1.98f, 0.95f});
+    Node& panel = AddExhibitPanel(stand, "The older screen", {1.1f, 0.24f});
+    AddExhibitText(panel, "About", "Each request goes to the room's master client, which tells every screen.",
+                   {1.0f, 0.04f}, {0, 0.005f}, 0.022f);
     const Ref<ToolDisplayControl> screen = control;
-    AddExhibitButton(panel, "Clock", "clock-outline", {-0.22f, -0.07f}, graphics::theme::kTeal)
+    AddExhibitButton(panel, "Clock", "filmstrip", {-0.22f, -0.07f}, graphics::theme::kTeal)
         .OnTouched.Add(&panel, [screen](Vec3) {
             screen->SetOrRequestVideoViaNetwork(
                 std::make_shared<model::VideoNode>("Workspaces/studio/videos/Clock.mp4"), true);
