@@ -42,6 +42,11 @@ void SpeechRecognition::OnStart() {
         _micStream = &GetNode().Add<DissonanceStream>();
     }
     for (const std::string& name : voip::MicrophoneDevices()) Log::Info("Name: {}", name);
+    // A workspace speaks a language of its own.
+    SessionManager::Current().OnWorkspaceConfigLoaded.Add(this, [this] {
+        const auto& config = SessionManager::Current().SessionConfig;
+        if (config && !config->SpeechLanguage.empty()) FromLanguage = config->SpeechLanguage;
+    });
     if (!core::AndroidBridge::Current().HasPermission(kRecordAudio))
         session::PermissionQueue::RequestPermission(kRecordAudio);
 }
