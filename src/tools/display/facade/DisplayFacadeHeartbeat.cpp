@@ -168,6 +168,8 @@ void DisplayFacade::RequestHardSyncFromMaster() {
 }
 
 Task<> DisplayFacade::_hardSyncRoutine() {
+    // A resynchronisation that restarts during its cool-down is not ended by the old one's.
+    CancelCalls("HardSyncCooldown");
     _setVideoSyncState(VideoSyncState::Syncing);
     StopDriftCorrection();
     _hasPendingPlay = false;
