@@ -42,18 +42,18 @@ DisplayUIController& AddDisplayPanel(scene::Node& root, DisplayFacade& facade, V
         panel.displayFacade = facade;
         panel.coverflowController = coverflow;
         panel.webController = web;
-        panel.buttonBrowserScreenshotsAll = Add(menu, "Screenshots", "monitor-screenshot", "Shots", kLists);
+        panel.buttonBrowserScreenshotsAll = Add(menu, "Screenshots", "camera", "Shots", kLists);
         panel.buttonBrowserScreenshotsUser = Add(menu, "My screenshots", "account-box", "My shots", kLists);
         panel.buttonBrowserImagesAll = Add(menu, "Images", "image-multiple", "Images", kLists);
-        panel.buttonBrowserVideosAll = Add(menu, "Videos", "video-box", "Videos", kLists);
-        panel.buttonBrowserVideosUser = Add(menu, "My videos", "account-music", "My videos", kLists);
+        panel.buttonBrowserVideosAll = Add(menu, "Videos", "video", "Videos", kLists);
+        panel.buttonBrowserVideosUser = Add(menu, "My videos", "account-circle", "My videos", kLists);
         panel.buttonLoop = Add(menu, "Loop", "repeat", "Loop", kPlay);
         panel.buttonPrevious = Add(menu, "Previous", "skip-previous", "Back", kPlay);
         panel.buttonPlayPause = Add(menu, "PlayPause", "play-pause", "Play", kPlay);
         panel.buttonStop = Add(menu, "Stop", "stop", "Stop", kPlay);
         panel.buttonNext = Add(menu, "Next", "skip-next", "Next", kPlay);
         panel.buttonKeyboard = Add(menu, "Keyboard", "keyboard", "Keys", kWeb);
-        panel.buttonPointer = Add(menu, "Pointer", "cursor-default-click", "Pointer", kWeb);
+        panel.buttonPointer = Add(menu, "Pointer", "cursor-pointer", "Pointer", kWeb);
         panel.buttonWebDisplay = Add(menu, "Web", "web", "Web", kWeb);
         panel.buttonWebStream = Add(menu, "Stream", "cast", "Stream", kWeb);
         panel.buttonWebSlideShow = Add(menu, "Slideshow", "presentation-play", "Slides", kWeb);
@@ -62,9 +62,9 @@ DisplayUIController& AddDisplayPanel(scene::Node& root, DisplayFacade& facade, V
             const std::string name = "Volume " + std::to_string(i);
             panel.volumeButtons.push_back({kVolumeSteps[i], Add(menu, name.c_str(), icons[i], "", kVolume)});
         }
-        AddMenuButton(menu, "Preset", {.icon = "resize", .caption = "Size", .group = kVolume},
+        AddMenuButton(menu, "Preset", {.icon = "arrow-expand-all", .caption = "Size", .group = kVolume},
                       {&facade, &DisplayFacade::NextPreset});
-        AddMenuButton(menu, "Aspect", {.icon = "aspect-ratio", .caption = "Shape", .group = kVolume},
+        AddMenuButton(menu, "Aspect", {.icon = "crop-free", .caption = "Shape", .group = kVolume},
                       {&facade, &DisplayFacade::NextAspect});
     });
 }

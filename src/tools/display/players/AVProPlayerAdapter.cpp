@@ -15,6 +15,10 @@
 // Opening, the decoder's news, the picture and playing. Seeking and the watchdogs are in AVProPlayerAdapterSeeking.
 namespace atrium::display {
 
+void AVProPlayerAdapter::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(mediaPlayer, audioSource, renderTarget);
+}
+
 using video::ClipError;
 using video::ClipEvent;
 

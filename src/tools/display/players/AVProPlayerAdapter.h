@@ -85,7 +85,7 @@ public:
     /// The intention to play.
     bool IntendedPlayState = false;
 
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(mediaPlayer, audioSource, renderTarget); }
+    void ListFields(Fields& fields) override;
 
 private:
     void OnCreate() override;

@@ -15,6 +15,10 @@
 
 namespace atrium::display {
 
+void VideoPlayerAdapter::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(videoPlayer, audioSource, renderTarget);
+}
+
 void VideoPlayerAdapter::OnCreate() {
     if (!videoPlayer) return;
     videoPlayer->OnPrepareCompleted.Add(this, &VideoPlayerAdapter::_onPrepareCompleted);

@@ -72,7 +72,7 @@ public:
 
     bool IntendedPlayState = false;
 
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(videoPlayer, audioSource, renderTarget); }
+    void ListFields(Fields& fields) override;
 
 private:
     void OnCreate() override;

@@ -22,7 +22,12 @@ std::shared_ptr<model::MediaNode> FromWire(const std::string& json, int type, st
             case MediaType::Web:
             case MediaType::WebStream:
             case MediaType::WebClone: return std::make_shared<model::WebNode>(atrium::FromJson<model::WebNode>(json));
-            default: Log::Warning("[{}] Unknown media type: {}", source, EnumName(MediaType(type)));
+            default:
+                if (source == "DisplaySyncState") {
+                    Log::Warning("[DisplaySyncState] Unknown media type: {}", EnumName(MediaType(type)));
+                } else {
+                    Log::Warning("[PhotonSyncManager] Unknown media type: {}", EnumName(MediaType(type)));
+                }
         }
     } catch (const ValueError& error) {
         Log::Warning("[{}] A media node does not read: {}", source, error.what());
