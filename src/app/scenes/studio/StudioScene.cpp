@@ -2,6 +2,7 @@
 
 #include "app/room_flow/portal/ToolPortal.h"
 #include "app/scenes/Tools.h"
+#include "app/scenes/studio/StudioDisplays.h"
 #include "app/scenes/studio/StudioInterior.h"
 #include "app/scenes/studio/StudioWebCorner.h"
 #include "app/shell/location/OptimizeByDistance.h"
@@ -33,7 +34,7 @@ using scene::Node;
 namespace {
 
 /// The ids of the studio's own networked objects.
-enum SceneViewId { kBallView = 701, kBrowserPanelView = 702 };
+enum SceneViewId { kBallView = 701, kBrowserPanelView = 702, kFirstDisplayView = 710 };
 
 void AddClock(Node& root) {
     Node& clock = root.AddChild("Clock", {2.6f, 3.05f, kStudioSize.z / 2 - 0.08f});
@@ -177,6 +178,7 @@ void BuildStudioScene(Node& root) {
     AddStudioTools(root);
     // At the head of the meeting table.
     AddWebCorner(root, kBrowserPanelView, {-5.6f, 0, 0.7f});
+    AddStudioDisplays(root, kFirstDisplayView);
 }
 
 }  // namespace atrium::scenes

@@ -1,0 +1,45 @@
+#include "app/scenes/studio/StudioDisplays.h"
+
+#include "app/scenes/studio/StudioInterior.h"
+#include "platform/graphics/Shapes.h"
+#include "platform/graphics/theme/Theme.h"
+#include "platform/physics/Colliders.h"
+#include "tools/display/template/DisplayTemplate.h"
+
+namespace atrium::scenes {
+
+using namespace graphics;
+using scene::Node;
+
+namespace {
+
+constexpr Vec2 kWallScreen{2.46f, 1.38f};
+constexpr Vec2 kStandScreen{1.2f, 0.675f};
+constexpr float kStandHeight = 1.45f;
+
+/// A round foot, a post and a cross bar that carries the screen.
+void AddStand(Node& stand) {
+    theme::AddShape(stand, "Foot", shapes::Cylinder(0.3f, 0.04f), theme::Matte(theme::kCharcoal), {0, 0.02f, 0});
+    theme::AddShape(stand, "Post", shapes::Cylinder(0.03f, kStandHeight), theme::Matte(theme::kSteel),
+                    {0, kStandHeight / 2, 0.03f});
+    physics::AddBoxCollider(stand, {0.6f, kStandHeight, 0.6f}, {0, kStandHeight / 2, 0});
+}
+
+}  // namespace
+
+void AddStudioDisplays(Node& root, int firstViewId) {
+    Node& displays = root.AddChild("Displays");
+    Node& wall = displays.AddChild("Wall Display", {kStudioSize.x / 2 - 0.08f, 1.75f, 0.7f}, Euler(0, 90, 0));
+    display::BuildDisplay(wall, {.size = kWallScreen, .sceneViewId = firstViewId});
+
+    const std::pair<Vec3, float> stands[] = {{{4.3f, 0, -3.9f}, 130}, {{-3.4f, 0, 3.6f}, -35}};
+    for (int i = 0; i < 2; ++i) {
+        Node& stand =
+            displays.AddChild("Stand " + std::to_string(i + 1), stands[i].first, Euler(0, stands[i].second, 0));
+        AddStand(stand);
+        Node& screen = stand.AddChild("Display", {0, kStandHeight, 0});
+        display::BuildDisplay(screen, {.size = kStandScreen, .sceneViewId = firstViewId + 1 + i});
+    }
+}
+
+}  // namespace atrium::scenes
