@@ -27,6 +27,7 @@ void Pictures(Album&);
 void Web(Album&);
 void BrowserPanel(Album&);
 void Physics(Album&);
+void Displays(Album&);
 
 namespace {
 
@@ -56,6 +57,7 @@ const std::vector<Stop> kStops = {
     {"web", Web},
     {"browser-panel", BrowserPanel},
     {"physics", Physics},
+    {"displays", Displays},
 };
 // clang-format on
 

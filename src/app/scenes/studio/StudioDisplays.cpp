@@ -29,7 +29,7 @@ void AddStand(Node& stand) {
 
 void AddStudioDisplays(Node& root, int firstViewId) {
     Node& displays = root.AddChild("Displays");
-    Node& wall = displays.AddChild("Wall Display", {kStudioSize.x / 2 - 0.08f, 1.75f, 0.7f}, Euler(0, 90, 0));
+    Node& wall = displays.AddChild("Wall Display", {kStudioSize.x / 2 - 0.08f, 2.3f, 0.7f}, Euler(0, 90, 0));
     display::BuildDisplay(wall, {.size = kWallScreen, .sceneViewId = firstViewId});
 
     const std::pair<Vec3, float> stands[] = {{{4.3f, 0, -3.9f}, 130}, {{-3.4f, 0, 3.6f}, -35}};
@@ -38,7 +38,7 @@ void AddStudioDisplays(Node& root, int firstViewId) {
             displays.AddChild("Stand " + std::to_string(i + 1), stands[i].first, Euler(0, stands[i].second, 0));
         AddStand(stand);
         Node& screen = stand.AddChild("Display", {0, kStandHeight, 0});
-        display::BuildDisplay(screen, {.size = kStandScreen, .sceneViewId = firstViewId + 1 + i});
+        display::BuildDisplay(screen, {.size = kStandScreen, .sceneViewId = firstViewId + 1 + i, .shadow = false});
     }
 }
 

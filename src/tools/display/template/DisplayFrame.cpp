@@ -41,6 +41,7 @@ void DisplayFrame::_place() {
 }
 
 void DisplayFrame::SetShadowEnabled(bool enabled) {
+    _shadowEnabled = enabled;
     if (shadow) shadow->SetActive(enabled && _shown);
 }
 
@@ -49,7 +50,7 @@ void DisplayFrame::Toggle(bool shown) {
     for (const Ref<scene::Node>& bar : bars) {
         if (bar) bar->SetActive(shown);
     }
-    if (shadow) shadow->SetActive(shown);
+    if (shadow) shadow->SetActive(shown && _shadowEnabled);
 }
 
 // The web face.

@@ -35,6 +35,7 @@ private:
     Vec2 _size{1, 1};
     Vec3 _offset{0};
     bool _shown = true;
+    bool _shadowEnabled = true;
 };
 
 /// Hands a screen's web face to its web player, and keeps the page's size with the screen's.

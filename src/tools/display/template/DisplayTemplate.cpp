@@ -79,6 +79,7 @@ DisplayFacade& BuildDisplay(Node& root, const DisplayOptions& options) {
     MeshRenderer& backdrop = theme::AddPicture(root, "Backdrop", {1, 1}, Texture::Grey(), {0, 0, 0.004f});
     backdrop.GetNode().SetActive(false);
     DisplayFrame& frame = AddFrame(root);
+    frame.SetShadowEnabled(options.shadow);
     DisplayLoadingIndicator& loading = AddLoadingSign(root, surface);
 
     auto& sound = root.AddChild("Sound").Add<audio::AudioSource>([](audio::AudioSource& source) {
@@ -112,6 +113,7 @@ DisplayFacade& BuildDisplay(Node& root, const DisplayOptions& options) {
         made.size = options.size;
         made.displays = {surface.GetNode(), backdrop.GetNode()};
         made.frame = frame;
+        made.showShadow = options.shadow;
     });
     auto& link = webFaces.Add<WebDisplayLink>([&](WebDisplayLink& made) {
         made.webDisplay = web;

@@ -14,6 +14,8 @@ struct DisplayOptions {
     int sceneViewId = 0;
     /// Plays the account's poster or video when nothing else was saved.
     bool loadDefaultMedia = true;
+    /// The frame's shadow, for a screen that hangs on a wall.
+    bool shadow = true;
 };
 
 /// "Display/Screen": the whole screen on its networked object. The façade and its managers and players (videos on the

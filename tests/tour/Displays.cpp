@@ -1,0 +1,50 @@
+#include "foundation/model/media/MediaNode.h"
+#include "tests/harness/Simulation.h"
+#include "tests/tour/Tour.h"
+#include "tools/display/facade/DisplayFacade.h"
+#include "tools/display/panel/DisplayCoverflowController.h"
+#include "world/widgets/menu/MenuView.h"
+
+namespace atrium::tour {
+
+using namespace std::chrono_literals;
+
+/// The studio's shared screens: the large one on the wall playing the clock, its panel, and the two on stands.
+void Displays(Album& album) {
+    test::Simulation sim;
+    test::Client& user = sim.Enter("host", "Studio", {.realVideos = true});
+    scene::Node& wall = user.At("Displays/Wall Display");
+    user.StandBefore(wall, 3.2f);
+    user.LookAt(wall.Position());
+    sim.Run(2s);
+    user.Screenshot(album.Next("wall-screen-waiting"));
+
+    user.Ask([&] {
+        wall.GetInChildren<display::DisplayCoverflowController>()->ShowMediaNode(
+            std::make_shared<model::VideoNode>("Workspaces/studio/videos/Clock.mp4"), {}, true, false);
+        return 0;
+    });
+    sim.RunUntil([&] { return user.Ask([&] { return wall.Get<display::DisplayFacade>()->IsPlaying(); }); }, 20s);
+    sim.Run(3s);
+    user.Screenshot(album.Next("wall-screen-playing"));
+
+    user.Ask([&] {
+        wall.GetInChildren<widgets::MenuView>()->ShowMenuLocalFixed();
+        return 0;
+    });
+    sim.Run(1s);
+    user.StandBefore(wall, 2.2f);
+    user.LookAt(wall.PointToWorld({1.2f, -0.5f, 0}));
+    sim.Run(0.5s);
+    user.Screenshot(album.Next("wall-screen-panel"));
+
+    for (const char* stand : {"Displays/Stand 1", "Displays/Stand 2"}) {
+        scene::Node& screen = user.At(std::string(stand) + "/Display");
+        user.StandBefore(screen, 2.2f);
+        user.LookAt(screen.Position());
+        sim.Run(1.5s);
+        user.Screenshot(album.Next(std::string(stand).substr(9)));
+    }
+}
+
+}  // namespace atrium::tour
