@@ -10,6 +10,7 @@
 #include "tools/display/state/DisplayStateMachine.h"
 #include "tools/display/sync/DisplaySyncManager.h"
 #include "tools/display/triggers/GlobalMediaTracker.h"
+#include "tools/display/triggers/GroupTriggerManager.h"
 #include "tools/display/triggers/MediaSnapshot.h"
 #include "tools/media/mirrors/WebStream.h"
 #include "tools/media/webdisplay/WebDisplay.h"
@@ -232,7 +233,7 @@ void DisplayFacade::_handleNetworkDisplayConfig(const std::string& json) {
 void DisplayFacade::_handleNetworkWebUrl(const std::string& url) {
     const TriggerContext context = CurrentDisplayTriggerContext();
     if (context == TriggerContext::InsideGroup) {
-        if (CurrentDisplaySyncMode() == SyncMode::Master || ShouldBroadcast()) return;
+        if (groupTriggerManager && groupTriggerManager->IsGroupMaster()) return;
         ApplyWebUrlLocal(url);
         return;
     }

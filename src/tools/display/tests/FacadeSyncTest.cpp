@@ -217,5 +217,26 @@ TEST_F(Watching, TheScreensShapeFollowsOnEveryScreen) {
     EXPECT_EQ(B().shape->SelectedPreset(), A().shape->SelectedPreset());
 }
 
+TEST_F(Watching, AScreenOutOfSightWaitsToPlayAndComesBackAtTheRoomsPosition) {
+    B().user.Use();
+    Sight& sight = B().facade->GetNode().AddChild("Sight").Add<Sight>();
+    B().facade->displayVisibilityController = sight;
+    sight.Set(false);
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Playing(); }, 5s));
+    sim.Run(3s);
+    EXPECT_FALSE(B().Playing()) << "a hidden screen does not start its picture";
+    EXPECT_TRUE(B().Do([](DisplayFacade& screen) { return screen.HasPendingAutoPlay(); }));
+    EXPECT_FALSE(B().clip->shown);
+
+    // Back in view (as the screen's visibility controller reports it): it asks the master and lands where the room is.
+    B().user.Use();
+    sight.Set(true);
+    B().Do([](DisplayFacade& screen) { screen.ResumeAfterOcclusion(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Playing() && B().Gate() == VideoSyncState::Idle; }, 20s));
+    EXPECT_LT(Spread(), 0.4f);
+    EXPECT_TRUE(B().clip->shown);
+}
+
 }  // namespace
 }  // namespace atrium::display
