@@ -41,20 +41,28 @@ Bounds PhysicObject::GetRelevantBounds() const {
 
 Task<> PhysicObject::UpdateMass(int delayInMilliseconds) {
     if (delayInMilliseconds > 0) co_await Seconds(delayInMilliseconds / 1000.0);
-    const std::optional<PhysicPresetSettings::Material> material = MaterialOf(_presetKey);
-    if (!material || !_data.Rigidbody) co_return;
-    const Vec3 size = GetRelevantBounds().size;
-    const float mass = size.x * size.y * size.z * material->density;
-    // An object without volume, or a preset without density, keeps the mass it has.
-    if (!(mass > 0) || !std::isfinite(mass)) co_return;
-    _data.Rigidbody->mass = mass;
+    try {
+        const std::optional<PhysicPresetSettings::Material> material = MaterialOf(_presetKey);
+        if (!material || !_data.Rigidbody) co_return;
+        const Vec3 size = GetRelevantBounds().size;
+        const float mass = size.x * size.y * size.z * material->density;
+        // An object without volume, or a preset without density, keeps the mass it has.
+        if (!(mass > 0) || !std::isfinite(mass)) co_return;
+        _data.Rigidbody->mass = mass;
+    } catch (const std::exception& error) {
+        Log::Error("Error updating mass on PhysicObject: {}", error.what());
+    }
 }
 
 Task<> PhysicObject::UpdateDampingBasedOnCurrentScale(int delayInMilliseconds) {
     if (delayInMilliseconds > 0) co_await Seconds(delayInMilliseconds / 1000.0);
-    // The box's volume over its unscaled volume is the product of the scales, and stays so for a flat box.
-    const Vec3 s = GetNode().LocalScale();
-    UpdateDamping(std::abs(s.x * s.y * s.z));
+    try {
+        // The box's volume over its unscaled volume is the product of the scales, and stays so for a flat box.
+        const Vec3 s = GetNode().LocalScale();
+        UpdateDamping(std::abs(s.x * s.y * s.z));
+    } catch (const std::exception& error) {
+        Log::Error("Error updating damping on PhysicObject: {}", error.what());
+    }
 }
 
 void PhysicObject::UpdateDamping(float volumeFactor) {

@@ -131,8 +131,9 @@ void PhysicObject::_initializeConvexColliderHelper() {
     const auto& add = PhysicCompanions::Current().addConvexHelper;
     if (!add) return;
     _convexHelperCollider = add(GetNode());
-    if (_convexHelperCollider && _convexHelperCollider->TryCreateCollider(RootObject()))
-        _convexHelperCollider->SetColliderEnabled(false);
+    if (!_convexHelperCollider) return;
+    _convexHelperCollider->HelperNode().name = "Convex Collider";
+    if (_convexHelperCollider->TryCreateCollider(RootObject())) _convexHelperCollider->SetColliderEnabled(false);
 }
 
 void PhysicObject::DestroyConvexColliderHelper() {
