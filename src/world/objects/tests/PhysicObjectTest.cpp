@@ -284,6 +284,35 @@ TEST_F(PhysicObjects, CollisionPausesEndWithTheLastAndAHoldersPauseReachesTheOth
     EXPECT_TRUE(BallOf(b, id).Rigidbody()->DetectsCollisions());
 }
 
+TEST_F(PhysicObjects, ALateJoinerAsksTheOwnerAndTakesItsModeAndPreset) {
+    const int id = SpawnBall(a);
+    Run(0.5s);
+    a.Use();
+    // The owner holds it and has switched its physics off.
+    a.At<PhysicSync>(id).Send_GrabStateChange(true);
+    BallOf(a, id).TogglePhysics();
+    EXPECT_FALSE(BallOf(a, id).PhysicsEnabled());
+    Run(0.2s);
+
+    Guest& c = Join();
+    Run(0.5s);
+    c.Use();
+    PhysicObject& ofC = BallOf(c, id);
+    EXPECT_EQ(ofC.PresetKey(), "PHYS01");
+    EXPECT_TRUE(ofC.IsActivePhysicsObject());
+    EXPECT_FALSE(ofC.PhysicsEnabled());
+    EXPECT_TRUE(ofC.IsGrabbedByOtherClient());
+    EXPECT_TRUE(ofC.Rigidbody()->IsKinematic());
+    EXPECT_FALSE(ofC.IsMine());
+
+    // A saved state reaches only the master.
+    ofC.SetSaveState(Value::Array{Value(true)});
+    Run(0.2s);
+    c.Use();
+    EXPECT_FALSE(ofC.PhysicsEnabled());
+    EXPECT_EQ(ofC.GetSaveState(), Value::Array{Value(false)});
+}
+
 TEST(CatchUp, IsCountedInWholeStepsWithWrapAndAtMostASecond) {
     atrium::test::Stage stage;
     Time::SetFixedDelta(0.02f);
