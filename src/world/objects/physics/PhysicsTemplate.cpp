@@ -82,6 +82,9 @@ void BuildPhysicsObject(scene::Node& root) {
 scene::Node& AddBuiltInModel(scene::Node& root, std::string name) {
     scene::Node& model = root.AddChild(std::move(name));
     root.Add<BuiltInModel>().model = model;
+    // The model comes first among the children, before the menu: whoever looks for the object's look or its
+    // colliders finds the model's.
+    model.SetSiblingIndex(0);
     return model;
 }
 
