@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "foundation/model/media/MediaNode.h"
+#include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 #include "tests/stage/Stage.h"
 #include "tools/display/legacy/LegacyMedia.h"
@@ -247,6 +248,40 @@ TEST_F(OfflineScreen, PlayPauseAndStopLockTheControlsUntilAMomentAfterThePlayers
     control->SetOrRequestVolumeViaNetwork(3);
     EXPECT_FLOAT_EQ(video->volume, 1);
     EXPECT_EQ(control->CurrentVolumeIndex(), 2);
+}
+
+TEST_F(OfflineScreen, APlayerUpdateSeeksToTheRoomsTimeWithTheWayItTookAndPlaysOrPauses) {
+    video->loaded = true;
+    const auto update = [&](int playState) {
+        const int sent = relay::Client::Current().ServerTimestamp() - 400;
+        control->NetworkSync()->OnPlayerUpdateReceived(
+            {NodeToJson(Clip().get()), playState, model::LoopModeEnum::Off, 10, sent, ""});
+    };
+    update(1);
+    stage.Run(1.5s);
+    EXPECT_THAT(video->calls, testing::Contains("seek 10.4"));
+    EXPECT_THAT(video->calls, testing::IsSupersetOf({"stop", "init Workspaces/studio/videos/Clock.mp4"}));
+    ASSERT_GE(video->calls.size(), 2u);
+    EXPECT_EQ(video->calls[video->calls.size() - 2], "seek 10.9");
+    EXPECT_EQ(video->calls.back(), "play");
+
+    // Paused, it shows the very time that was sent.
+    Unlocked();
+    video->calls.clear();
+    update(0);
+    stage.Run(1.5s);
+    EXPECT_THAT(video->calls, testing::Not(testing::Contains("seek 10.4")));
+    ASSERT_GE(video->calls.size(), 2u);
+    EXPECT_EQ(video->calls[video->calls.size() - 2], "seek 10.0");
+    EXPECT_EQ(video->calls.back(), "pause");
+
+    // An update whose media does not read changes nothing; nor does a page that is not of the web.
+    video->calls.clear();
+    control->NetworkSync()->OnPlayerUpdateReceived({"{\"FilePath\": ", 1, model::LoopModeEnum::Off, 3, 0, ""});
+    control->SetOrRequestWebBrowserViaNetwork(std::make_shared<model::WebNode>("file:///etc/passwd", MediaType::Web));
+    stage.Run(1s);
+    EXPECT_TRUE(video->calls.empty());
+    EXPECT_EQ(control->CurrentDisplayType(), model::DisplayTypeEnum::Video);
 }
 
 }  // namespace
