@@ -12,6 +12,7 @@
 #include "people/voice/handler/DissonanceHandler.h"
 #include "platform/base/App.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Jobs.h"
 #include "platform/base/Slot.h"
 #include "platform/base/Text.h"
 #include "platform/browser/Browser.h"
@@ -121,29 +122,41 @@ void MainThread() {
     site.stop();
 }
 
-/// A frame's JPEG work as a stream does it: encoded for the upload, decoded from the download.
-Task<size_t> EncodeAndDecode(std::shared_ptr<const Bytes> pixels, int width, int height) {
+/// A frame's JPEG work as a stream does it: encoded for the upload, decoded from the download; the pixels that the
+/// viewer's texture gives back go to the next decode, as its reader hands them on.
+Task<size_t> EncodeAndDecode(std::shared_ptr<const Bytes> pixels, int width, int height, std::shared_ptr<Bytes> spent) {
     const std::shared_ptr<Bytes> jpeg =
         co_await media::EncodeStreamFrame(pixels, width, height, media::WebDisplayStream::jpegQuality);
-    const auto frame = co_await media::DecodeStreamFrame(std::string(AsText(*jpeg)));
-    co_return frame->image.pixels.size();
+    const auto frame = co_await media::DecodeStreamFrame(std::string(AsText(*jpeg)), std::move(*spent));
+    *spent = std::move(frame->image.pixels);
+    co_return spent->size();
 }
 
-/// What the main thread spends while a frame of a 1344 by 756 page is encoded and decoded, beyond its idle frames.
+/// What the main thread spends while a frame of a 1344 by 756 page is encoded and decoded: beyond what it spends in
+/// as many frames while it waits as long for a worker that does nothing, since waiting itself costs the loop a little.
 void StreamEncode() {
     RealTimeApp real;
     const int width = 1344, height = 756;
     auto pixels = std::make_shared<Bytes>(size_t(width) * height * 4);
     for (size_t i = 0; i < pixels->size(); ++i) (*pixels)[i] = uint8_t((i * 7) ^ (i >> 11));
-
-    const double idle = Median(real.Run(1));
-    std::vector<double> spent;
-    for (int frame = 0; frame < 10; ++frame) {
+    const auto mainThreadSeconds = [&](Task<size_t> work) {
         const double start = ThreadSeconds();
-        Task<size_t> work = EncodeAndDecode(pixels, width, height);
-        int steps = 0;
-        for (; work.IsRunning(); ++steps) real.Run(kFrameSeconds / 2);
-        spent.push_back(std::max(0.0, ThreadSeconds() - start - idle * steps));
+        while (work.IsRunning()) real.Run(kFrameSeconds / 2);
+        return ThreadSeconds() - start;
+    };
+
+    real.Run(1);
+    std::vector<double> spent;
+    auto givenBack = std::make_shared<Bytes>();
+    for (int frame = 0; frame < 10; ++frame) {
+        const auto started = std::chrono::steady_clock::now();
+        const double working = mainThreadSeconds(EncodeAndDecode(pixels, width, height, givenBack));
+        const auto took = std::chrono::steady_clock::now() - started;
+        const double waiting = mainThreadSeconds(OnWorker([took] {
+            std::this_thread::sleep_for(took);
+            return size_t(0);
+        }));
+        spent.push_back(std::max(0.0, working - waiting));
     }
     bench::Report("browser.stream_encode_main_ms", 1e3 * Median(spent), "ms");
 }

@@ -59,9 +59,11 @@ Task<std::shared_ptr<Bytes>> EncodeStreamFrame(std::shared_ptr<const Bytes> pixe
     });
 }
 
-Task<std::shared_ptr<DecodedStreamFrame>> DecodeStreamFrame(std::string file) {
-    co_return co_await OnWorker(
-        [file = std::move(file)] { return std::make_shared<DecodedStreamFrame>(Decode(file)); });
+Task<std::shared_ptr<DecodedStreamFrame>> DecodeStreamFrame(std::string file, Bytes spent) {
+    // The work, and what it holds, ends on the worker.
+    co_return co_await OnWorker([file = std::move(file), spent = std::move(spent)] {
+        return std::make_shared<DecodedStreamFrame>(Decode(file));
+    });
 }
 
 }  // namespace atrium::media

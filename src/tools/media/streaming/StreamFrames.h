@@ -21,7 +21,8 @@ struct DecodedStreamFrame {
     /// Empty for a picture that can be shown.
     std::string error;
 };
-/// Refuses a picture that is empty, or whose pixels do not fill its size.
-Task<std::shared_ptr<DecodedStreamFrame>> DecodeStreamFrame(std::string file);
+/// Refuses a picture that is empty, or whose pixels do not fill its size. `spent` are the pixels of a picture that is
+/// no longer shown: they are freed on the worker, which spares the main thread the return of a frame's memory.
+Task<std::shared_ptr<DecodedStreamFrame>> DecodeStreamFrame(std::string file, Bytes spent = {});
 
 }  // namespace atrium::media

@@ -31,7 +31,8 @@ Task<> StreamReader::_download(Action<const std::shared_ptr<Texture>&> onTexture
         Log::Error("[StreamReader] Download returned null/empty result from {}", _uri);
         co_return onTextureFailed();
     }
-    const std::shared_ptr<DecodedStreamFrame> decoded = co_await DecodeStreamFrame(std::move(answer.body));
+    const std::shared_ptr<DecodedStreamFrame> decoded =
+        co_await DecodeStreamFrame(std::move(answer.body), std::move(_spent));
     DecodedStreamFrame& frame = *decoded;
     if (!frame.error.empty()) {
         Log::Error("{}", frame.error);
@@ -46,6 +47,8 @@ Task<> StreamReader::_download(Action<const std::shared_ptr<Texture>&> onTexture
     } else {
         // The same size: the pixels change places, and nothing is copied.
         _currentTexture->SwapPixels(image.pixels);
+        // Freed with the next frame's work.
+        _spent = std::move(image.pixels);
     }
     onTextureFinished(_currentTexture);
 }

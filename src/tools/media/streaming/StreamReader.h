@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/base/Action.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Task.h"
 
 namespace atrium::graphics {
@@ -34,6 +35,8 @@ private:
 
     std::string _uri;
     std::shared_ptr<graphics::Texture> _currentTexture;
+    /// The pixels that the texture gave back for the last frame's.
+    Bytes _spent;
     Task<> _running;
 };
 
