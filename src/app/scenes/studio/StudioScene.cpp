@@ -18,13 +18,16 @@
 #include "people/avatar/spawn/AvatarMirror.h"
 #include "people/voice/VoiceChat.h"
 #include "platform/graphics/Shapes.h"
+#include "platform/graphics/theme/Furniture.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Physics.h"
+#include "platform/relay/View.h"
 #include "tools/room_tools/tiles/WorkspacePoster.h"
 #include "world/interaction/teleport/DestinationPoint.h"
 #include "world/objects/PhotonKillZone.h"
 #include "world/objects/components/Respawnable.h"
 #include "world/objects/presets/PhysicManager.h"
+#include "world/objects/templates/PhysicsTools.h"
 
 namespace atrium::scenes {
 
@@ -34,7 +37,15 @@ using scene::Node;
 namespace {
 
 /// The ids of the studio's own networked objects.
-enum SceneViewId { kBallView = 701, kBrowserPanelView = 702, kFirstDisplayView = 710 };
+enum SceneViewId {
+    kBallView = 701,
+    kBrowserPanelView = 702,
+    kRacketView = 703,
+    kStickyView = 704,
+    kBalloonView = 705,
+    kTrayView = 706,
+    kFirstDisplayView = 710
+};
 
 void AddClock(Node& root) {
     Node& clock = root.AddChild("Clock", {2.6f, 3.05f, kStudioSize.z / 2 - 0.08f});
@@ -153,6 +164,32 @@ void AddWindowStage(Node& root) {
     interaction::AddDestinationPoint(points, "By the lounge", {-2.2f, 0, 3.3f});
 }
 
+/// A round table with things to throw and hit: a racket, a sticky block, a balloon and a tray. Each physics object
+/// stands as a root of its own, on the table's top.
+void AddPhysicsTable(Node& root) {
+    constexpr Vec3 kTable{2.8f, 0, -4.2f};
+    constexpr float kTop = 0.74f;
+    Node& table = theme::AddRoundTable(root.AddChild("Physics Table", kTable), {}, 0.55f, kTop);
+    physics::AddBoxCollider(table, {0.78f, kTop, 0.78f}, {0, kTop / 2, 0});
+    const struct {
+        const char* name;
+        int view;
+        void (*build)(Node&);
+        Vec3 offset;
+        Quat rotation;
+    } things[] = {
+        {"Racket", kRacketView, objects::BuildPhysicsRacket, {-0.3f, 0.02f, 0}, Euler(90, 0, 0)},
+        {"Sticky Block", kStickyView, objects::BuildStickyBlock, {0.2f, 0, 0.25f}, {}},
+        {"Balloon", kBalloonView, objects::BuildFloatingBalloon, {0.25f, 0.15f, -0.2f}, {}},
+        {"Tray", kTrayView, objects::BuildTray, {0, 0, -0.05f}, {}},
+    };
+    for (const auto& thing : things) {
+        Node& node = root.AddChild(thing.name, kTable + Vec3(0, kTop, 0) + thing.offset, thing.rotation);
+        thing.build(node);
+        node.Get<relay::View>()->sceneId = thing.view;
+    }
+}
+
 }  // namespace
 
 void BuildStudioScene(Node& root) {
@@ -173,6 +210,7 @@ void BuildStudioScene(Node& root) {
     root.AddChild("Culling").Add<shell::OptimizeByDistance>().SearchStrings = {"Caption"};
     AddPlaces(root);
     AddWindowStage(root);
+    AddPhysicsTable(root);
     AddCairn(root);
     AddVoiceAreas(root);
     AddStudioTools(root);
