@@ -24,10 +24,11 @@ using objects::PhysicObject;
 
 /// Spawns an object of the client's own with its physics on, as its physics button turns it on, and gives its
 /// view's id.
-int SpawnAt(Simulation& sim, Client& client, const char* name, Vec3 position) {
+int SpawnAt(Simulation& sim, Client& client, const char* name, Vec3 position, bool physicsOn = true) {
     const int id =
         client.Ask([&] { return relay::Views::Current().Spawn(name, {position})->Get<relay::View>()->Id(); });
     sim.Run(0.3s);
+    if (!physicsOn) return id;
     client.Ask([&] {
         const Ref<PhysicObject> object = relay::View::Find(id)->Get<PhysicObject>();
         if (!object->PhysicsEnabled()) object->TogglePhysics();
@@ -51,10 +52,18 @@ bool Owns(const Client& client, int id) {
     return client.Ask([&] { return ObjectOf(client, id)->IsMine(); });
 }
 
-/// Takes the object into the right hand. The hand may brush the physics button above it on the way, so the
-/// physics is turned on again as its owner's button would.
+/// Takes the object into the right hand from before it, which may take a few tries. The hand may brush the physics
+/// button above it on the way, so the physics is turned on again as its owner's button would.
 bool Take(Client& client, int id) {
-    if (!client.Grab(ObjectOf(client, id)->GetNode())) return false;
+    bool held = false;
+    for (int attempt = 0; attempt < 5 && !held; ++attempt) {
+        client.LetGo(Button::Grip);
+        // By its model: the first collider below the object's root is its menu's.
+        const Ref<scene::Node> model = client.Ask([&] { return Ref<scene::Node>(ObjectOf(client, id)->RootObject()); });
+        client.StandBefore(*model, 0.45f);
+        held = client.Grab(*model);
+    }
+    if (!held) return false;
     client.Ask([&] {
         const Ref<PhysicObject> object = ObjectOf(client, id);
         if (!object->PhysicsEnabled()) object->TogglePhysics();
@@ -156,11 +165,10 @@ TEST(PhysicsTools, AStickyBlockHoldsToAWallABalloonRisesAndATrayCarriesItsBall) 
     EXPECT_LT(Distance(PositionOf(a, sticky), onWall), 0.02f);
     EXPECT_GT(onWall.y, 0.8f) << "it did not fall";
     EXPECT_LT(Distance(PositionOf(b, sticky), onWall), 0.05f);
-    a.StandBefore(ObjectOf(a, sticky)->GetNode(), 0.4f);
+    // Taken off the wall, it lets go of it.
     ASSERT_TRUE(Take(a, sticky));
     EXPECT_FALSE(stuck());
     a.Release();
-    sim.Run(1s);
 
     // A balloon let go of rises a little in every frame, on both clients.
     a.StandAt({0, 0, 2});
@@ -176,7 +184,8 @@ TEST(PhysicsTools, AStickyBlockHoldsToAWallABalloonRisesAndATrayCarriesItsBall) 
 
     // A ball lies in the tray in A's hand; on a snap turn it comes along.
     a.StandAt({-2, 0, 2});
-    const int tray = SpawnAt(sim, a, objects::kTrayTemplate, a.HandPose().position + Vec3(0, -0.05f, 0.2f));
+    // It waits in the air, still, until the hand has it.
+    const int tray = SpawnAt(sim, a, objects::kTrayTemplate, a.HandPose().position + Vec3(0, -0.05f, 0.2f), false);
     ASSERT_TRUE(sim.RunUntil([&] { return bool(ObjectOf(a, tray)); }, 5s));
     sim.Run(0.5s);
     ASSERT_TRUE(Take(a, tray));
