@@ -1,8 +1,10 @@
 #include "foundation/model/media/MediaNode.h"
+#include "people/voice/handler/DissonanceHandler.h"
 #include "tools/display/facade/DisplayFacade.h"
 #include "tools/display/managers/PlaybackManager.h"
 #include "tools/display/panel/DisplayCoverflowController.h"
 #include "tools/display/panel/DisplayUIController.h"
+#include "tools/display/panel/DisplayWebController.h"
 #include "tools/display/players/AVProPlayerAdapter.h"
 #include "tools/room_tools/tests/InTheStudio.h"
 
@@ -48,6 +50,47 @@ TEST(StudioDisplays, TheStudiosScreensPlayTogetherOnTheClipDecoder) {
     EXPECT_FALSE(user.Ask([&] { return theirs->GetNode().Get<DisplayUIController>()->AreControlsLocked(); }));
     // The picture comes through the clip decoder's adapter, into its pooled texture.
     EXPECT_TRUE(host.Ask([&] { return bool(mine->GetNode().GetInChildren<AVProPlayerAdapter>()->RenderTexture()); }));
+}
+
+TEST(StudioDisplays, AStreamOfTheStartPageRestsBetweenToggles) {
+    test::Simulation sim;
+    Client &host = test::JoinStudio(sim, "host"), &user = test::JoinStudio(sim, "user");
+    sim.Run(1s);
+    const Ref<DisplayFacade> mine = WallDisplay(host), theirs = WallDisplay(user);
+    host.StandBefore(mine->GetNode(), 2.5f);
+    user.StandBefore(theirs->GetNode(), 2.2f);
+    const auto web = [](Client& client, const Ref<DisplayFacade>& screen) {
+        return client.Ask([&] { return screen->GetNode().GetInChildren<DisplayWebController>(); });
+    };
+    const auto shows = [](Client& client, const Ref<DisplayFacade>& screen) {
+        return client.Ask([&] {
+            const auto media = screen->CurrentMedia();
+            return media ? media->MediaType : model::MediaType::Text;
+        });
+    };
+    // Browsers wait for the room's voice, which this bare room has not.
+    for (Client* each : {&host, &user}) each->Ask([] { return voice::DissonanceHandler::isRunning() = true; });
+    host.Ask([&] { return web(host, mine)->LoadDefaultWebDisplay(), 0; });
+    ASSERT_TRUE(sim.RunUntil(
+        [&] { return shows(host, mine) == model::MediaType::Web && shows(user, theirs) == model::MediaType::Web; },
+        10s));
+    sim.Run(1s);
+
+    const Ref<DisplayWebController> controls = web(host, mine);
+    const auto streaming = [&] { return host.Ask([&] { return controls->IsStreaming(); }); };
+    host.Ask([&] { return controls->ToggleStream(), 0; });
+    ASSERT_TRUE(sim.RunUntil(streaming, 5s));
+    EXPECT_TRUE(host.Ask([&] { return controls->IsStreamToggleOnCooldown; }));
+    host.Ask([&] { return controls->ToggleStream(), 0; });
+    sim.Run(0.5s);
+    EXPECT_TRUE(streaming()) << "a second toggle within 2 s is refused";
+    EXPECT_TRUE(sim.RunUntil([&] { return shows(user, theirs) == model::MediaType::WebStream; }, 5s))
+        << "the other sees the stream";
+    ASSERT_TRUE(sim.RunUntil([&] { return !host.Ask([&] { return controls->IsStreamToggleOnCooldown; }); }, 3s));
+    host.Ask([&] { return controls->ToggleStream(), 0; });
+    ASSERT_TRUE(sim.RunUntil([&] { return !streaming(); }, 5s));
+    EXPECT_TRUE(sim.RunUntil([&] { return shows(user, theirs) == model::MediaType::Web; }, 5s))
+        << "the other gets the start page back";
 }
 
 }  // namespace
