@@ -2,16 +2,21 @@
 
 #include <cmath>
 
+#include "people/voice/dictation/Dictation.h"
 #include "people/voice/handler/DissonanceHandler.h"
 #include "people/voice/input/InputManager.h"
 #include "people/voice/samples/StickyNoteSpeechInput.h"
+#include "people/voice/synthesis/AzureTranslation.h"
+#include "people/voice/synthesis/TextToSpeech.h"
 #include "platform/audio/Speakers.h"
 #include "platform/canvas/Text.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "platform/xr/Input.h"
 #include "tests/harness/Simulation.h"
+#include "tests/stage/Process.h"
 #include "tests/stage/SpeechFixtures.h"
+#include "tests/stage/TemporaryFolder.h"
 #include "world/room/ILocalVoice.h"
 
 namespace atrium::test {
@@ -127,6 +132,149 @@ TEST(Speech, DictationOnTheSamplePanelMutesWritesLinesUndoesTypesAndEndsInSilenc
         loudest = std::max(loudest, Loudness(speakers, 0.2));
     }
     EXPECT_GT(loudest, 0.005f);
+}
+
+/// A note that takes dictation, as sticky notes will: it shows the phrases that land on it.
+class FixtureNote : public scene::Component, public voice::dictation::IDictationTarget {
+public:
+    std::vector<std::string> told;
+    std::string text;
+    void StartRecording() override { voice::dictation::InputManager::Instance()->StartSpeechText(*this); }
+    void StopRecording() override { voice::dictation::InputManager::Instance()->StopSpeechText(*this); }
+    void OnRecordingStarted() override { told.push_back("recording"); }
+    void OnRecordingStopped() override { told.push_back("stopped"); }
+    void OnError(const std::string& message) override { told.push_back(message); }
+    void SetText(const voice::dictation::TextResult& result) override { text += result.Text + "\n"; }
+    void UpdateText(const voice::dictation::TextResult&) override {}
+    Object& Owner() override { return *this; }
+};
+
+bool HearsSpeech(Simulation& sim, FixtureMicrophone& microphone, const audio::LoopbackSpeakers& speakers) {
+    microphone.Say("thank_you");
+    float loudest = 0;
+    for (int i = 0; i < 100; ++i) {
+        sim.Step();
+        loudest = std::max(loudest, Loudness(speakers, 0.2));
+    }
+    return loudest > 0.005f;
+}
+
+TEST(Speech, DictationIntoANoteKeepsTheSlotAndGivesTheVoiceBackAfterAStopAndAnError) {
+    Simulation sim;
+    Dictating a;
+    Client& host = sim.Enter("host", "Studio", a.Options());
+    Client& user = sim.Enter("user", "Studio");
+    auto& speakers = user.Listen();
+    ASSERT_TRUE(sim.RunUntil([&] { return VoiceRuns(host) && VoiceRuns(user); }, 10s));
+    auto [first, second] = host.Ask([] {
+        return std::pair{Ref<FixtureNote>(&scene::Node::Create("First note").Add<FixtureNote>()),
+                         Ref<FixtureNote>(&scene::Node::Create("Second note").Add<FixtureNote>())};
+    });
+    host.Ask([&] {
+        first->StartRecording();
+        return 0;
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return host.Ask([&] { return !first->told.empty(); }); }, 5s));
+    EXPECT_EQ(host.Ask([&] { return first->told; }), std::vector<std::string>{"recording"});
+    host.Ask([&] {
+        second->StartRecording();
+        return 0;
+    });
+    EXPECT_EQ(host.Ask([&] { return second->told; }), std::vector<std::string>{"Slot already occupied"});
+    a.microphone->Say("meet_tomorrow");
+    ASSERT_TRUE(sim.RunUntil([&] { return host.Ask([&] { return !first->text.empty(); }); }, 30s));
+    EXPECT_TRUE(host.Ask([&] { return first->text; }).starts_with("we will meet"))
+        << host.Ask([&] { return first->text; });
+    host.Ask([&] {
+        first->StopRecording();
+        return 0;
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return host.Ask([&] { return first->told.size() == 2; }); }, 10s));
+    EXPECT_TRUE(host.Ask([&] { return second->text.empty(); }));
+    EXPECT_TRUE(HearsSpeech(sim, *a.microphone, speakers));
+
+    // Speech that matches nothing ends the session too: the recogniser is told so here.
+    host.Ask([] {
+        auto script = std::make_shared<speech::ScriptedRecognizers>();
+        script->phrases = {{"", 0.5}};
+        Provide<speech::IRecognizers>(script);
+        return 0;
+    });
+    host.Ask([&] {
+        second->StartRecording();
+        return 0;
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return host.Ask([&] { return second->told.size() >= 4; }); }, 10s));
+    EXPECT_EQ(
+        host.Ask([&] { return second->told; }),
+        (std::vector<std::string>{"Slot already occupied", "recording", "Speech could not be recognized", "stopped"}));
+    EXPECT_TRUE(HearsSpeech(sim, *a.microphone, speakers));
+}
+
+/// Counts how often the mouth shape changes while a clip plays, as a character's face would follow it.
+int MouthMoves(const std::vector<voice::VisemeArgs>& visemes) {
+    int moves = 0;
+    for (size_t i = 1; i < visemes.size(); ++i) moves += visemes[i].visemeID != visemes[i - 1].visemeID;
+    return moves;
+}
+
+TEST(Speech, ATranslatingHotspotSpeaksItsTextInEnglishAndTheBatchToolWritesItsFiles) {
+    Simulation sim;
+    Client& host = sim.Enter("host", "Studio");
+    // The hotspot: its translation and its voice, with the character's mouth.
+    auto [translation, speaker] = host.Ask([] {
+        scene::Node& hotspot = scene::Node::Create("Hotspot");
+        hotspot.AddChild("Character").Add<audio::AudioSource>();
+        return std::pair{std::shared_ptr<voice::AzureTranslation>(voice::AzureTranslation::FromSettings()),
+                         Ref<voice::TextToSpeech>(&hotspot.Add<voice::TextToSpeech>())};
+    });
+    auto translated = host.Ask([&] { return translation->Translate("Buenos días", "en", "es"); });
+    ASSERT_TRUE(sim.RunUntil([&] { return translated.IsDone(); }, 10s));
+    ASSERT_EQ(translated.Result(), "Good morning");
+    const auto posts = host.Requests("POST http://atrium.test/translator/");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_TRUE(posts[0].url.ends_with("translate?to=en&from=es")) << posts[0].url;
+
+    float length = 0;
+    host.Ask([&] {
+        speaker->SpeechAudioGenerated.Add(&*speaker, [&](float seconds) { length = seconds; });
+        speaker->GenerateSpeechFromText(*translated.Result(), "en-US", "f");
+        return 0;
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return length > 0; }, 30s));
+    const auto clip = host.Ask([&] { return speaker->audioSource->clip; });
+    EXPECT_EQ(clip->Rate(), 24000);
+    EXPECT_EQ(clip->FrameCount() % 24000, 0u);
+    EXPECT_FLOAT_EQ(length, clip->Length());
+    auto loudest = [&](size_t from, size_t to) {
+        float most = 0;
+        for (size_t i = from; i < to; ++i) most = std::max(most, std::abs(clip->Samples()[i]));
+        return most;
+    };
+    EXPECT_LT(loudest(0, 24000 - 1200), 0.01f);
+    EXPECT_GT(loudest(24000, clip->FrameCount() - 24000), 0.1f);
+    EXPECT_GT(MouthMoves(*host.Ask([&] { return speaker->audioItem.VisemeList; })), 4);
+
+    // A pair that the service does not have is an error that the hotspot can show.
+    auto refused = host.Ask([&] { return translation->Translate("Guten Morgen", "en", "de"); });
+    ASSERT_TRUE(sim.RunUntil([&] { return refused.IsDone(); }, 10s));
+    EXPECT_EQ(refused.Result(), std::nullopt);
+    EXPECT_EQ(translation->LastError(), "The language pair de-en is not available.");
+    EXPECT_TRUE(host.log.Has("AzureTranslation: Bad Request"));
+
+    // The batch tool: three items, one of them empty, become two files.
+    TemporaryFolder folder;
+    WriteFile(folder / "batch.json", AsBytes(R"({"outputDirectory": "out", "speechItems": [
+        {"fileName": "welcome", "message": "Welcome to the studio."},
+        {"fileName": "empty", "message": " "},
+        {"fileName": "bye.wav", "message": "See you next week."}]})"));
+    Process batch({BuiltProgram("atrium-speech-batch"), (folder / "batch.json").string()});
+    EXPECT_EQ(batch.Wait(), 0);
+    EXPECT_NE(batch.Output().find("Processing complete! Successfully generated 2/3 files."), std::string::npos)
+        << batch.Output();
+    EXPECT_TRUE(std::filesystem::exists(folder / "out" / "welcome.mp3"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "out" / "bye.wav"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "out" / "empty.mp3"));
 }
 
 }  // namespace

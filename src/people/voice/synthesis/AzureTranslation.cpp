@@ -55,8 +55,18 @@ Task<std::optional<std::string>> AzureTranslation::Translate(std::string text, s
         throw std::runtime_error("The translation service was not reached: " + response.Error());
     if (!response.IsSuccess()) {
         Log::Error("AzureTranslation: {}", response.Reason());
+        _lastError = response.Reason();
+        // The service's own words, when it gives them.
+        try {
+            const Value answer = ParseJson(response.body);
+            const Value* error = Member(answer, "error");
+            const Value* message = error ? Member(*error, "message") : nullptr;
+            if (message && message->Is(Value::Kind::Text)) _lastError = message->AsText();
+        } catch (const ValueError&) {
+        }
         co_return std::nullopt;
     }
+    _lastError.clear();
     const Value answer = ParseJson(response.body);
     if (!answer.Is(Value::Kind::Array) || answer.AsArray().empty()) co_return std::nullopt;
     const Value* translations = Member(answer.AsArray()[0], "translations");

@@ -23,6 +23,9 @@ public:
     void Translate(std::string text, std::string toLanguage, std::string fromLanguage,
                    std::function<void(std::optional<std::string>)> onComplete);
 
+    /// What the service said of the last call that it refused, such as a language pair that it does not have.
+    const std::string& LastError() const { return _lastError; }
+
     /// The address of a call.
     std::string Address(std::string_view toLanguage, std::string_view fromLanguage) const;
 
@@ -33,6 +36,7 @@ private:
     const std::string _endpoint;
     const std::string _subscriptionKey;
     const std::string _region;
+    std::string _lastError;
 };
 
 }  // namespace atrium::voice
