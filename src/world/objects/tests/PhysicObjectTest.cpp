@@ -313,6 +313,32 @@ TEST_F(PhysicObjects, ALateJoinerAsksTheOwnerAndTakesItsModeAndPreset) {
     EXPECT_EQ(ofC.GetSaveState(), Value::Array{Value(false)});
 }
 
+TEST_F(PhysicObjects, AForceWhoseOwnershipNeverCameIsDroppedAndDoesNotFireLater) {
+    const int id = SpawnBall(a);
+    Run(0.5s);
+    Throw(a, id, {});
+    Run(0.1s);
+    a.Use();
+    PhysicSync& owner = a.At<PhysicSync>(id);
+    // An owner that does not hand it over for now.
+    owner.OnOwnershipRequested.Clear();
+    b.Use();
+    PhysicObject& ofB = BallOf(b, id);
+    ofB.ForceTransferOwnership();
+    b.At<PhysicSync>(id).Send_ForceAtPositionToAllClients({0, 0, 50}, {}, 2, ActorOf(b));
+    Run(1.5s);
+
+    // Later it changes hands; the stale hit must not fire then.
+    a.Use();
+    const int actorOfB = ActorOf(b);
+    a.Use();
+    owner.TransferOwnershipToPlayer(actorOfB, true);
+    Run(0.5s);
+    b.Use();
+    EXPECT_TRUE(ofB.IsMine());
+    EXPECT_LT(ofB.Rigidbody()->Velocity().z, 1.f);
+}
+
 TEST(CatchUp, IsCountedInWholeStepsWithWrapAndAtMostASecond) {
     atrium::test::Stage stage;
     Time::SetFixedDelta(0.02f);
