@@ -144,6 +144,9 @@ Task<> PhysicRacket::_updateVelocity() {
     while (_isVelocityUpdateActive) {
         co_await PhysicsSteps(1);
         if (!_grabbingController) break;
+        // The hand's tracking moves the racket by its velocity: held, it is simulated, but for the steps after a hit.
+        if (_rigidbody && _rigidbody->IsKinematic() && !_isResolving && IsStillGrabbed())
+            _rigidbody->SetKinematic(false);
         const Vec3 position = _grabbingController->Position();
         _controllerVelocity = (position - _lastControllerPosition) / Time::FixedDelta();
         _lastControllerPosition = position;
@@ -154,6 +157,11 @@ Task<> PhysicRacket::_handlePrimaryUngrab() {
     if (!_isVelocityUpdateActive || IsStillGrabbed()) co_return;
     _isVelocityUpdateActive = false;
     _controllerVelocity = {};
+    if (_rigidbody) {
+        _rigidbody->SetVelocity({});
+        _rigidbody->SetAngularVelocity({});
+        _rigidbody->SetKinematic(true);
+    }
     if (!_isOverlapRoutineRunning) co_return;
     co_await Seconds(kTemporaryIgnoreCleanupInterval);
     _isOverlapRoutineRunning = false;
@@ -276,10 +284,12 @@ void PhysicRacket::_moveHitColliderAbove(const Ref<physics::Collider>& hitCollid
 }
 
 Task<> PhysicRacket::EnsureCollisionResolution() {
-    if (!IsStillGrabbed() || !_rigidbody) co_return;
+    if (!IsStillGrabbed() || !_rigidbody || _isResolving) co_return;
+    _isResolving = true;
     co_await PhysicsSteps(1);
     _rigidbody->SetKinematic(true);
     co_await PhysicsSteps(2);
+    _isResolving = false;
     if (IsStillGrabbed() && _rigidbody) _rigidbody->SetKinematic(false);
 }
 

@@ -84,6 +84,8 @@ private:
     Vec3 _hittingSurfaceNormal{0, 0, 1};
     bool _isVelocityUpdateActive = false;
     bool _isOverlapRoutineRunning = false;
+    /// In the steps after a hit, when it stays kinematic.
+    bool _isResolving = false;
 };
 
 }  // namespace atrium::objects
