@@ -2,6 +2,8 @@
 // and a ball that falls is put back by its owner for both.
 
 #include "foundation/core/colliders/TagComponent.h"
+#include "platform/physics/Physics.h"
+#include "world/objects/colliders/TriggerCollider.h"
 #include "world/objects/collision/CollisionHandlers.h"
 #include "world/objects/components/Respawnable.h"
 #include "world/objects/templates/PhysicsTools.h"
@@ -107,6 +109,22 @@ TEST_F(SharedHits, ARacketReflectsABallOffItsFaceWithinNineMetresASecond) {
     const Vec3 flight = target.Rigidbody()->Velocity();
     EXPECT_GT(flight.z, 1);
     EXPECT_LE(Length(flight), RacketCollisionHandler::kMaxVelocityChange + 5.f + 0.01f);
+}
+
+TEST_F(SharedHits, ARacketPassesThroughATableForGood) {
+    const int racket = Spawn(a, kPhysicsRacketTemplate, {0, 1, 0});
+    Run(0.5s);
+    a.Use();
+    PhysicRacket& paddle = *BallOf(a, racket).GetNode().GetInChildren<PhysicRacket>();
+    physics::Collider& face = *paddle.HittingSurfaceCollider();
+    scene::Node& table = scene::Node::Create("Table");
+    table.SetPosition(face.GetNode().Position() + Vec3(0, 0.25f, 0));
+    physics::Collider& top = physics::AddBoxCollider(table, {1, 0.04f, 1});
+    Run(0.1s);
+    a.Use();
+    EXPECT_TRUE(physics::IsCollisionIgnored(face, top));
+    EXPECT_TRUE(paddle.proximityTrigger->IsIgnored(top));
+    EXPECT_TRUE(face.IsEnabled()) << "it was out for a step only";
 }
 
 TEST_F(SharedHits, ABallThatFallsOnAnotherClientIsPutBackByItsOwner) {
