@@ -27,6 +27,7 @@ void Pictures(Album&);
 void Web(Album&);
 void BrowserPanel(Album&);
 void Physics(Album&);
+void PhysicsTools(Album&);
 void Displays(Album&);
 
 namespace {
@@ -57,6 +58,7 @@ const std::vector<Stop> kStops = {
     {"web", Web},
     {"browser-panel", BrowserPanel},
     {"physics", Physics},
+    {"physics-tools", PhysicsTools},
     {"displays", Displays},
 };
 // clang-format on
