@@ -121,5 +121,19 @@ TEST_F(Restore, AStreamComesBackAsTheStartPageAndABrokenVideoEndsInThePoster) {
     EXPECT_EQ(screen.State(), DisplayState::Ready);
 }
 
+TEST_F(Restore, AVideoThatNeverOpensTimesOutOnceIntoThePoster) {
+    Screen& screen = Another(986);
+    screen.clip->openSeconds = 1000;
+    Value::Array config(9, Value(std::string()));
+    config[3] = ToJson(*Video("slow.mp4"));
+    Restored(screen, config);
+    ASSERT_TRUE(sim.RunUntil([&] { return screen.State() == DisplayState::Loading; }, 5s));
+    ASSERT_TRUE(sim.RunUntil([&] { return screen.Shows() == kPoster; }, 40s));
+    sim.Run(1s);
+    EXPECT_EQ(screen.Shows(), kPoster);
+    EXPECT_EQ(screen.State(), DisplayState::Ready) << "not left loading";
+    EXPECT_EQ(screen.user.log.Count("[DisplayFacade] Queued load failed for Display_986"), 1);
+}
+
 }  // namespace
 }  // namespace atrium::display
