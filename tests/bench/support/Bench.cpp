@@ -40,7 +40,6 @@ void operator delete(void* memory, size_t) noexcept {
 }
 
 namespace atrium::bench {
-namespace {
 
 double ThreadSeconds() {
     timespec time{};
@@ -48,7 +47,7 @@ double ThreadSeconds() {
     return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
 }
 
-}  // namespace
+namespace {}  // namespace
 
 void Report(std::string_view name, double value, std::string_view unit) {
     fmt::print("{} {:.6g} {}\n", name, value, unit);

@@ -11,6 +11,9 @@ namespace atrium::bench {
 /// Prints "name value unit".
 void Report(std::string_view name, double value, std::string_view unit);
 
+/// This thread's processor time so far, in seconds.
+double ThreadSeconds();
+
 /// This thread's processor time for one call, in seconds: the median of several.
 double MedianSeconds(int repeats, const std::function<void()>& work);
 
