@@ -1,8 +1,6 @@
 // Physics objects as the other clients see them: what following fifty balls in flight costs a non-owner's main
 // thread per ball, what one ball in flight and one at rest send, and what fifty resting balls allocate per frame.
 
-#include <time.h>
-
 #include <algorithm>
 
 #include "foundation/session/RestoreState.h"
@@ -29,12 +27,6 @@ constexpr int kBalls = 50;
 constexpr float kStep = 0.02f;
 constexpr int kStepsPerThrow = 60;
 constexpr Vec3 kThrow{0.4f, 8, 0.3f};
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 Vec3 StartOf(int ball) {
     return {float(ball % 10) * 1.2f - 5.4f, 1.5f, float(ball / 10) * 1.2f - 2.4f};
@@ -94,9 +86,9 @@ public:
         double seconds = 0;
         for (size_t i = 0; i < apps.size(); ++i) {
             Use(i);
-            const double start = ThreadSeconds();
+            const double start = bench::ThreadSeconds();
             apps[i]->Step();
-            seconds = ThreadSeconds() - start;
+            seconds = bench::ThreadSeconds() - start;
         }
         return seconds;
     }
