@@ -111,6 +111,31 @@ TEST_F(SharedHits, ARacketReflectsABallOffItsFaceWithinNineMetresASecond) {
     EXPECT_LE(Length(flight), RacketCollisionHandler::kMaxVelocityChange + 5.f + 0.01f);
 }
 
+TEST_F(SharedHits, WhenTheThrowerLeavesMidFlightTheMasterCarriesOnTheMotion) {
+    // The master spawns what users pull from the list; the thrower owns it by then.
+    const int id = SpawnBall(a, {0, 1, 0});
+    Run(0.5s);
+    b.Use();
+    BallOf(b, id).ForceTransferOwnership();
+    Run(0.3s);
+    b.Use();
+    ASSERT_TRUE(BallOf(b, id).IsMine());
+    Throw(b, id, {3, 5, 0});
+    Run(0.2s);
+    b.Use().LeaveRoom(false);
+    b.frozen = true;
+    Run(0.1s);
+    a.Use();
+    PhysicObject& ball = BallOf(a, id);
+    const Vec3 atLeave = ball.GetNode().Position();
+    Run(1.5s);
+    a.Use();
+    EXPECT_TRUE(ball.IsMine());
+    EXPECT_FALSE(ball.Rigidbody()->IsKinematic());
+    EXPECT_GT(ball.GetNode().Position().x, atLeave.x + 1) << "it flew on";
+    EXPECT_LT(ball.GetNode().Position().y, 0.3f) << "and fell to the floor";
+}
+
 TEST_F(SharedHits, ARacketPassesThroughATableForGood) {
     const int racket = Spawn(a, kPhysicsRacketTemplate, {0, 1, 0});
     Run(0.5s);
