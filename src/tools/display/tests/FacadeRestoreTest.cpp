@@ -1,3 +1,4 @@
+#include "foundation/model/media/MediaContainer.h"
 #include "foundation/session/Workspace.h"
 #include "platform/base/Json.h"
 #include "tools/display/tests/RoomOfScreens.h"
@@ -133,6 +134,23 @@ TEST_F(Restore, AVideoThatNeverOpensTimesOutOnceIntoThePoster) {
     EXPECT_EQ(screen.Shows(), kPoster);
     EXPECT_EQ(screen.State(), DisplayState::Ready) << "not left loading";
     EXPECT_EQ(screen.user.log.Count("[DisplayFacade] Queued load failed for Display_986"), 1);
+}
+
+TEST_F(Restore, APageFromAnOlderSaveWaitsForTheWorkspacesBrowserSwitchToo) {
+    Screen& screen = Another(987);
+    session::Workspace::Loaded().Config->browser = false;
+    model::MediaContainer older;
+    older.AddMedia(std::make_shared<model::WebNode>("https://start.test/old", model::MediaType::Web));
+    Value::Array config(9, Value(std::string()));
+    config[1] = ToJson(older);
+    Restored(screen, config);
+    sim.Run(2s);
+    EXPECT_NE(screen.Shows(), "https://start.test/old");
+    EXPECT_EQ(screen.Shows(), kPoster) << "the screen's default media instead";
+
+    session::Workspace::Loaded().Config->browser = true;
+    Restored(screen, config);
+    ASSERT_TRUE(sim.RunUntil([&] { return screen.Shows() == "https://start.test/old"; }, 5s));
 }
 
 }  // namespace
