@@ -18,11 +18,11 @@ namespace {
 
 /// Fills a table from a folder, in the order of the paths; the first of an id keeps it.
 template <class T, class Map>
-void LoadFolder(Map& table, std::string_view folder, std::string_view kind, std::set<std::string>* ids = nullptr) {
+void LoadFolder(Map& table, std::string_view folder, std::string_view duplicate, std::set<std::string>* ids = nullptr) {
     for (const std::shared_ptr<T>& record : scene::LoadResources<T>(folder)) {
         if (!record) continue;
         if (!table.emplace(record->id, record).second) {
-            Log::Warning("Duplicate {} ID detected: {}", kind, record->id);
+            Log::Warning("{}{}", duplicate, record->id);
             continue;
         }
         if (ids) ids->insert(record->id);
@@ -46,10 +46,12 @@ PhysicSuffixes::Tables& PhysicSuffixes::_tables() {
     Tables& tables = Slot<Tables>();
     if (tables.loaded) return tables;
     tables.loaded = true;
-    LoadFolder<PhysicPreset>(tables.presets, kPresetFolder, "physics preset", &tables.presetIds);
-    LoadFolder<PhysicMaterialSettings>(tables.materials, kMaterialFolder, "physics material");
-    LoadFolder<RigidbodySettings>(tables.rigidbodies, kRigidbodyFolder, "rigidbody setting");
-    LoadFolder<AdditionalPhysicSettings>(tables.additionals, kAdditionalFolder, "additional physics setting");
+    LoadFolder<PhysicPreset>(tables.presets, kPresetFolder,
+                             "Duplicate physics preset ID detected: ", &tables.presetIds);
+    LoadFolder<PhysicMaterialSettings>(tables.materials, kMaterialFolder, "Duplicate physics material ID detected: ");
+    LoadFolder<RigidbodySettings>(tables.rigidbodies, kRigidbodyFolder, "Duplicate rigidbody setting ID detected: ");
+    LoadFolder<AdditionalPhysicSettings>(tables.additionals, kAdditionalFolder,
+                                         "Duplicate additional physics setting ID detected: ");
     return tables;
 }
 
