@@ -2,8 +2,6 @@
 // decoder, each copying its new frames into its pooled texture: the mean of steady frames, with the same frames
 // beside the screens showing their posters for a comparison.
 
-#include <ctime>
-
 #include "foundation/model/media/MediaNode.h"
 #include "foundation/rendering/occlusion/Occludable.h"
 #include "tests/bench/support/Bench.h"
@@ -13,16 +11,6 @@
 
 using namespace atrium;
 using namespace std::chrono_literals;
-
-namespace {
-
-double ThreadSeconds() {
-    timespec time{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
-}
-
-}  // namespace
 
 int main() {
     test::Simulation sim;
@@ -39,9 +27,9 @@ int main() {
     });
     sim.Run(2s);
     const auto frame = [&](size_t) {
-        const double start = ThreadSeconds();
+        const double start = bench::ThreadSeconds();
         sim.Step();
-        return ThreadSeconds() - start;
+        return bench::ThreadSeconds() - start;
     };
     const double idle = bench::SteadyFrames(1, frame).front();
 
