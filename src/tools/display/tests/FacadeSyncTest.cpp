@@ -1,3 +1,4 @@
+#include "foundation/model/media/MediaContainer.h"
 #include "tools/display/facade/VideoSyncCorrector.h"
 #include "tools/display/tests/RoomOfScreens.h"
 
@@ -236,6 +237,27 @@ TEST_F(Watching, AScreenOutOfSightWaitsToPlayAndComesBackAtTheRoomsPosition) {
     ASSERT_TRUE(sim.RunUntil([&] { return B().Playing() && B().Gate() == VideoSyncState::Idle; }, 20s));
     EXPECT_LT(Spread(), 0.4f);
     EXPECT_TRUE(B().clip->shown);
+}
+
+TEST_F(Watching, AMediaListSharesWithTheRoomOrPlaysForOneUserAlone) {
+    model::MediaContainer mine;
+    mine.AddMedia(Video("mine.mp4"));
+    B().Do(
+        [&](DisplayFacade& screen) { screen.SetMediaToDisplay(mine, model::SyncOption::SyncIndividual, true, false); });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Playing(); }, 3s));
+    sim.Run(1s);
+    EXPECT_EQ(A().Shows(), "nothing") << "only B chose to see it";
+    EXPECT_EQ(B().Do([](DisplayFacade& screen) { return screen.CurrentDisplaySyncMode(); }), SyncMode::Asynchronous);
+
+    model::MediaContainer shared;
+    shared.AddMedia(Video("shared.mp4"));
+    // A group's option shares with the room too: the screen is synchronised, not a group's.
+    B().Do([&](DisplayFacade& screen) { screen.SetMediaToDisplay(shared, model::SyncOption::SyncGroup, true, false); });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Shows() == "shared.mp4" && B().Shows() == "shared.mp4"; }, 3s));
+    EXPECT_EQ(B().Do([](DisplayFacade& screen) { return screen.CurrentDisplaySyncMode(); }), SyncMode::Synchronized);
+
+    B().Do([](DisplayFacade& screen) { screen.SetMediaToDisplay({}, model::SyncOption::SyncAll, true, false); });
+    EXPECT_TRUE(B().user.log.Has("[DisplayFacade] SetMediaToDisplay received empty media container"));
 }
 
 }  // namespace
