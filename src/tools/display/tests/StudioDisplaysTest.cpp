@@ -52,6 +52,39 @@ TEST(StudioDisplays, TheStudiosScreensPlayTogetherOnTheClipDecoder) {
     EXPECT_TRUE(host.Ask([&] { return bool(mine->GetNode().GetInChildren<AVProPlayerAdapter>()->RenderTexture()); }));
 }
 
+TEST(StudioDisplays, AFollowerWhoLooksAwayPausesItsDecoderAndComesBackWhereTheRoomIs) {
+    test::Simulation sim;
+    Client &host = test::JoinStudio(sim, "host"), &user = test::JoinStudio(sim, "user");
+    sim.Run(1s);
+    const Ref<DisplayFacade> mine = WallDisplay(host), theirs = WallDisplay(user);
+    host.StandBefore(mine->GetNode(), 2.5f);
+    user.StandBefore(theirs->GetNode(), 2.2f);
+    host.Ask([&] {
+        mine->LoadMedia(std::make_shared<model::VideoNode>("Workspaces/studio/videos/Clock.mp4"), true);
+        return 0;
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return Plays(host, mine) && Plays(user, theirs); }, 15s));
+    sim.Run(2s);
+
+    // The user turns round: the screen is out of sight, its sound fades over 3 s and its decoder stops.
+    const Ref<AVProPlayerAdapter> decoder =
+        user.Ask([&] { return theirs->GetNode().GetInChildren<AVProPlayerAdapter>(); });
+    user.LookAt(user.At("Head").Position() - (theirs->GetNode().Position() - user.At("Head").Position()));
+    ASSERT_TRUE(sim.RunUntil([&] { return user.Ask([&] { return theirs->IsDisplayOccluded(); }); }, 3s));
+    sim.Run(1.5s);
+    EXPECT_TRUE(user.Ask([&] { return decoder->IsPlaying(); })) << "still fading";
+    sim.Run(2s);
+    EXPECT_FALSE(user.Ask([&] { return decoder->IsPlaying(); }));
+    sim.Run(3s);
+
+    // Back in view: at the room's position again.
+    user.LookAt(theirs->GetNode().Position());
+    ASSERT_TRUE(
+        sim.RunUntil([&] { return Plays(user, theirs) && !user.Ask([&] { return theirs->IsSyncBlocked(); }); }, 20s));
+    sim.Run(1s);
+    EXPECT_NEAR(Position(user, theirs), Position(host, mine), 0.3f);
+}
+
 TEST(StudioDisplays, AStreamOfTheStartPageRestsBetweenToggles) {
     test::Simulation sim;
     Client &host = test::JoinStudio(sim, "host"), &user = test::JoinStudio(sim, "user");
