@@ -184,7 +184,7 @@ public:
 private:
     void _advance() {
         if (!_pipe) return;
-        for (const std::string& text : _pipe->Take()) _receive(text);
+        for (const std::optional<Value>& message : _pipe->Take()) _receive(message);
         if (_pipe->HasEnded()) {
             Log::Error("The browser has stopped; it starts again with the next page that loads");
             _pipe.reset();
@@ -293,13 +293,9 @@ public:
     }
 
 private:
-    void _receive(const std::string& text) {
-        Value message;
-        try {
-            message = ParseJson(text);
-        } catch (const std::exception&) {
-            return Log::Warning("The browser sent a message that is not JSON");
-        }
+    void _receive(const std::optional<Value>& received) {
+        if (!received) return Log::Warning("The browser sent a message that is not JSON");
+        const Value& message = *received;
         if (const Value& id = message["id"]; id.IsNumber()) {
             auto found = _replies.find(id.ToInt32());
             if (found == _replies.end()) return;

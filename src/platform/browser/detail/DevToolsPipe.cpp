@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/base/Json.h"
+
 extern char** environ;
 
 namespace atrium::browser::detail {
@@ -66,10 +68,10 @@ bool DevToolsPipe::Send(const std::string& message) {
     return true;
 }
 
-std::vector<std::string> DevToolsPipe::Take() {
+std::vector<std::optional<Value>> DevToolsPipe::Take() {
     std::lock_guard lock(_mutex);
-    std::vector<std::string> taken(std::make_move_iterator(_messages.begin()),
-                                   std::make_move_iterator(_messages.end()));
+    std::vector<std::optional<Value>> taken(std::make_move_iterator(_messages.begin()),
+                                            std::make_move_iterator(_messages.end()));
     _messages.clear();
     return taken;
 }
@@ -89,9 +91,14 @@ void DevToolsPipe::_read() {
         for (size_t i = 0; i < size_t(count); ++i) {
             if (buffer[i] != '\0') continue;
             partial.append(buffer.data() + start, i - start);
-            std::lock_guard lock(_mutex);
-            _messages.push_back(std::move(partial));
+            std::optional<Value> message;
+            try {
+                message = ParseJson(partial);
+            } catch (const std::exception&) {
+            }
             partial.clear();
+            std::lock_guard lock(_mutex);
+            _messages.push_back(std::move(message));
             start = i + 1;
         }
         partial.append(buffer.data() + start, size_t(count) - start);

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Value.h"
+
 // A browser process driven over its debugging pipe: JSON messages, each ended by a zero byte.
 namespace atrium::browser::detail {
 
@@ -19,8 +21,9 @@ public:
 
     /// False once the process has gone.
     bool Send(const std::string& message);
-    /// The messages that came since the last call.
-    std::vector<std::string> Take();
+    /// The messages that came since the last call, read on the pipe's own thread: a frame's message is large. Empty
+    /// for one that is not JSON.
+    std::vector<std::optional<Value>> Take();
     bool HasEnded() const;
     int ProcessId() const { return _process; }
 
@@ -31,7 +34,7 @@ private:
     int _socket;
     int _process;
     mutable std::mutex _mutex;
-    std::deque<std::string> _messages;
+    std::deque<std::optional<Value>> _messages;
     bool _ended = false;
     std::thread _reader;
 };
