@@ -1,8 +1,10 @@
 #include <cmath>
 #include <limits>
 
+#include "world/interaction/buttons/Button.h"
 #include "world/objects/sync/ForcePacket.h"
 #include "world/objects/tests/PhysicsParty.h"
+#include "world/widgets/menu/MenuViewItem.h"
 
 namespace atrium::objects::test {
 namespace {
@@ -337,6 +339,37 @@ TEST_F(PhysicObjects, AForceWhoseOwnershipNeverCameIsDroppedAndDoesNotFireLater)
     b.Use();
     EXPECT_TRUE(ofB.IsMine());
     EXPECT_LT(ofB.Rigidbody()->Velocity().z, 1.f);
+}
+
+TEST_F(PhysicObjects, OnlyTheOwnersPhysicsButtonIsLitAndAHandOverPassesItOn) {
+    using State = widgets::MenuViewItemAbstract::StateEnum;
+    const int id = SpawnBall(a);
+    Run(0.5s);
+    const auto stateOf = [&](Guest& guest) {
+        guest.Use();
+        return BallOf(guest, id).physicsButton->Get<widgets::MenuViewItemAbstract>()->CurrentState();
+    };
+    EXPECT_EQ(stateOf(a), State::Selected);
+    EXPECT_EQ(stateOf(b), State::DeactivatedButActive);
+
+    // The other's press changes nothing; the owner's switches physics off for both.
+    b.Use();
+    BallOf(b, id).physicsButton->Press();
+    Run(0.3s);
+    a.Use();
+    EXPECT_TRUE(BallOf(a, id).PhysicsEnabled());
+    BallOf(a, id).physicsButton->Press();
+    Run(0.3s);
+    EXPECT_EQ(stateOf(a), State::Normal);
+    EXPECT_EQ(stateOf(b), State::Deactivated);
+    b.Use();
+    EXPECT_FALSE(BallOf(b, id).PhysicsEnabled());
+
+    // The button goes with the ownership, and keeps its look.
+    BallOf(b, id).ForceTransferOwnership();
+    Run(0.5s);
+    EXPECT_EQ(stateOf(b), State::Normal);
+    EXPECT_EQ(stateOf(a), State::Deactivated);
 }
 
 TEST(CatchUp, IsCountedInWholeStepsWithWrapAndAtMostASecond) {
