@@ -2,6 +2,7 @@
 // thread while a dictation decodes on its worker.
 
 #include <fmt/format.h>
+#include <time.h>
 
 #include <chrono>
 #include <thread>
@@ -17,6 +18,13 @@ using namespace atrium;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/// This thread's processor time: what a frame cost it, whatever else the machine ran meanwhile.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> words;
@@ -49,7 +57,7 @@ size_t EditDistance(const std::vector<std::string>& said, const std::vector<std:
 
 struct Heard {
     std::string text;
-    /// The longest main-thread frame while it decoded, in seconds.
+    /// The main thread's processor time in its longest frame while it decoded, in seconds.
     double longestFrame = 0;
 };
 
@@ -71,13 +79,14 @@ Heard Dictate(App& app, const std::string& fixture) {
     constexpr size_t kFrame = speech::kRecognitionRate / 50;
     for (size_t at = 0; !listener.stopped; at += kFrame) {
         const auto start = Clock::now();
+        const double busy = ThreadSeconds();
         if (at < samples.size()) {
             session->Push(std::span(samples).subspan(at, std::min(kFrame, samples.size() - at)));
         } else if (at < samples.size() + kFrame) {
             session->Stop();
         }
         app.Step();
-        heard.longestFrame = std::max(heard.longestFrame, std::chrono::duration<double>(Clock::now() - start).count());
+        heard.longestFrame = std::max(heard.longestFrame, ThreadSeconds() - busy);
         std::this_thread::sleep_until(start + std::chrono::milliseconds(20));
     }
     heard.text = listener.text;

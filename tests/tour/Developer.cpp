@@ -189,8 +189,9 @@ void Developer(Album& album) {
     sample->textPage->DoCommand(
         std::make_shared<voice::WriteCommand>(*sample->textPage, std::make_shared<voice::TextObject>("take a note")));
     sample->textPage->AddTextPreview(std::make_shared<voice::TextObject>("we will meet"));
-    press("Speech input/Sample/Card/Key");
     face("Speech", 1.2f);
+    // The panel's buttons are on a canvas, which is pointed at.
+    user.PointAndClick(FindNode("Dictation/Sample/Card/Key")->Position());
     user.Wait(0.5f);
     shoot("speech-input");
 

@@ -4,6 +4,7 @@
 #include "foundation/session/PermissionQueue.h"
 #include "foundation/view/analytics/Analytics.h"
 #include "people/voice/handler/DissonanceHandler.h"
+#include "people/voice/speech/VoiceInputStream.h"
 #include "platform/base/Settings.h"
 #include "platform/scene/Scenes.h"
 #include "platform/voip/MicrophoneCapture.h"
@@ -145,11 +146,7 @@ Task<> SpeechRecognition::_stopping() {
         Log::Info("Speech Recognizer begin stopping.");
         if (_microphone) {
             std::vector<float> sound = _microphone->ReadAll();
-            std::vector<int16_t> samples(sound.size());
-            for (size_t i = 0; i < sound.size(); ++i) {
-                samples[i] = int16_t(std::clamp(std::nearbyint(sound[i] * 32767.f), -32768.f, 32767.f));
-            }
-            if (!samples.empty()) _recognizer->Push(samples);
+            if (!sound.empty()) _recognizer->Push(ToPcmSamples(sound));
             _microphone.reset();
         }
         _recognizer->Stop();
@@ -183,13 +180,7 @@ void SpeechRecognition::OnUpdate() {
     }
     if (_recognizer && _microphone && !_isStoppingNow) {
         std::vector<float> sound = _microphone->ReadAll();
-        if (!sound.empty()) {
-            std::vector<int16_t> samples(sound.size());
-            for (size_t i = 0; i < sound.size(); ++i) {
-                samples[i] = int16_t(std::clamp(std::nearbyint(sound[i] * 32767.f), -32768.f, 32767.f));
-            }
-            _recognizer->Push(samples);
-        }
+        if (!sound.empty()) _recognizer->Push(ToPcmSamples(sound));
     }
     std::lock_guard lock(_threadLocker);
     if (std::exchange(_hasSessionStarted, false)) OnRecordingStarted();

@@ -221,12 +221,7 @@ void SpeechRecognition::_feed() {
         if (!samples.empty()) _recognizer->Push(samples);
     } else if (_microphone) {
         std::vector<float> sound = _microphone->ReadAll();
-        if (sound.empty()) return;
-        std::vector<int16_t> samples(sound.size());
-        for (size_t i = 0; i < sound.size(); ++i) {
-            samples[i] = int16_t(std::clamp(std::nearbyint(sound[i] * 32767.f), -32768.f, 32767.f));
-        }
-        _recognizer->Push(samples);
+        if (!sound.empty()) _recognizer->Push(ToPcmSamples(sound));
     }
 }
 
@@ -321,12 +316,19 @@ bool PushStream::IsClosed() const {
     return _closed;
 }
 
+std::vector<int16_t> ToPcmSamples(std::span<const float> samples) {
+    std::vector<int16_t> values(samples.size());
+    // nearbyint rounds halves to even in the default rounding mode.
+    for (size_t i = 0; i < samples.size(); ++i) {
+        values[i] = int16_t(std::clamp(std::nearbyint(double(samples[i]) * 32767), -32768.0, 32767.0));
+    }
+    return values;
+}
+
 Bytes ToPcmBytes(std::span<const float> samples) {
     Bytes bytes;
     bytes.reserve(samples.size() * 2);
-    for (float sample : samples) {
-        // nearbyint rounds halves to even in the default rounding mode.
-        const auto value = int16_t(std::clamp(std::nearbyint(double(sample) * 32767), -32768.0, 32767.0));
+    for (int16_t value : ToPcmSamples(samples)) {
         bytes.push_back(uint8_t(uint16_t(value) & 0xff));
         bytes.push_back(uint8_t(uint16_t(value) >> 8));
     }

@@ -27,7 +27,9 @@ private:
     bool _closed = false;
 };
 
-/// Each sample times 32767, rounded half to even, within the 16-bit range, as two bytes, little-endian.
+/// Each sample times 32767, rounded half to even, within the 16-bit range.
+std::vector<int16_t> ToPcmSamples(std::span<const float> samples);
+/// The same as two bytes each, little-endian.
 Bytes ToPcmBytes(std::span<const float> samples);
 
 /// A source of sound for the recogniser, other than the microphone that it reads itself.
