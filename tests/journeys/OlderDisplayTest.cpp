@@ -7,9 +7,11 @@
 
 #include "foundation/model/media/MediaNode.h"
 #include "platform/relay/Client.h"
+#include "platform/relay/View.h"
 #include "tests/harness/Simulation.h"
 #include "tools/display/legacy/MasterDisplayControl.h"
 #include "tools/display/legacy/ToolDisplayControl.h"
+#include "tools/display/legacy/ToolDisplaySyncPhoton.h"
 #include "tools/media/video/VideoPlayback.h"
 #include "world/room/Connection.h"
 
@@ -119,6 +121,27 @@ TEST_F(OlderDisplay, BsRequestsReachBothScreensThroughTheMasterAndANewcomerGetsT
     sim.Run(3s);
     EXPECT_TRUE(b->Ask([&] { return !Control(*b).MasterControl()->CurrentRecord().MediaNode; }));
     EXPECT_TRUE(c.Ask([&] { return !Video(c).IsLoaded(); }));
+}
+
+TEST_F(OlderDisplay, AScreenWhoseViewHasNoIdYetPlaysAtOnceHereAndWaitsWithTheRest) {
+    int plays = 0, seeks = 0;
+    const Ref<display::legacy::ToolDisplaySyncPhoton> sync = a->Ask([&] {
+        scene::Node& node = scene::Node::Create("Unshared");
+        node.Add<relay::View>();
+        auto& made = node.Add<display::legacy::ToolDisplaySyncPhoton>();
+        made.OnPlayReceived.Add([&] { ++plays; });
+        made.OnSeekReceived.Add([&](float) { ++seeks; });
+        return Ref(&made);
+    });
+    a->Ask([&] {
+        sync->Send_Play(display::legacy::Targets::All);
+        sync->Send_Seek(3, display::legacy::Targets::All);
+        sync->Send_RequestMedia(sync->LocalPlayerId());
+    });
+    sim.Run(0.5s);
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(seeks, 0);
+    EXPECT_FALSE(a->log.Has("Dropped the call"));
 }
 
 }  // namespace
