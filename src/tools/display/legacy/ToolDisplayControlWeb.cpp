@@ -2,6 +2,7 @@
 
 #include "foundation/model/media/MediaNode.h"
 #include "foundation/session/SessionManager.h"
+#include "foundation/view/analytics/Analytics.h"
 #include "tools/display/legacy/LegacyMedia.h"
 #include "tools/display/legacy/MasterDisplayControl.h"
 #include "tools/display/legacy/ToolDisplayControl.h"
@@ -166,6 +167,7 @@ void ToolDisplayControl::_onWebDisplayButton() {
     if (Ref<media::CoverflowSpawner> list = GetNode().GetInChildren<media::CoverflowSpawner>()) {
         list->GetNode().SetActive(false);
     }
+    if (auto& analytics = view::Analytics::Instance()) analytics->ReportWebDisplay();
 }
 
 void ToolDisplayControl::_onSlideShowButton() {
@@ -178,6 +180,7 @@ void ToolDisplayControl::_onSlideShowButton() {
     } else {
         Log::Info("Show slideshow");
         if (slides) slides->LoadSlideShow();
+        if (auto& analytics = view::Analytics::Instance()) analytics->ReportSlideshow();
     }
     _queueUnlockControls();
     if (Ref<media::CoverflowSpawner> list = GetNode().GetInChildren<media::CoverflowSpawner>()) {
