@@ -277,8 +277,8 @@ void MasterDisplayControl::_executeFullPlayerUpdate(int playerId) {
     MasterDisplay& current = *_currentMasterDisplay;
     const std::string json = NodeToJson(current.MediaNode.get());
     if (json.empty()) {
-        Log::Error("[SYNC_DEBUG] {} _executeFullPlayerUpdate: Will not send empty media node to display of new player",
-                   _name());
+        Log::Info("[SYNC_DEBUG] {} _executeFullPlayerUpdate: Will not send empty media node to display of new player",
+                  _name());
         return;
     }
     const std::string configuration = _configurationJson();
