@@ -136,8 +136,15 @@ TEST(MediaList, APictureFromTheListGoesOnTheScreenForBothAndTheListMovesToTheNot
 
 /// The studio's media stand, opened at its pictures, or its videos.
 void OpenTheStand(Simulation& sim, Client& user, const char* list = "Pictures") {
-    ASSERT_TRUE(sim.RunUntil([&] { return bool(user.Find<CoverflowSpawner>()); }));
-    const Node& stand = user.Find<CoverflowSpawner>()->GetNode();
+    // The studio's screens have media lists of their own: the stand is the spawner with the list's button.
+    const auto theStand = [&]() -> Ref<CoverflowSpawner> {
+        for (const Ref<CoverflowSpawner>& each : user.FindAll<CoverflowSpawner>()) {
+            if (each->GetNode().Find(list)) return each;
+        }
+        return {};
+    };
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(theStand()); }));
+    const Node& stand = theStand()->GetNode();
     user.StandBefore(stand, 0.6f);
     ASSERT_TRUE(stand.Find(list)) << list;
     user.Poke(*stand.Find(list));
