@@ -24,6 +24,24 @@ const Value* Member(const Value& map, std::string_view name) {
     return nullptr;
 }
 
+/// The answer's records, their names in any case; what is not a record of them is left out.
+std::vector<TranslationList> ReadAnswer(const Value& answer) {
+    std::vector<TranslationList> lists;
+    if (!answer.Is(Value::Kind::Array)) return lists;
+    for (const Value& item : answer.AsArray()) {
+        TranslationList& list = lists.emplace_back();
+        const Value* translations = Member(item, "translations");
+        if (!translations || !translations->Is(Value::Kind::Array)) continue;
+        for (const Value& each : translations->AsArray()) {
+            const Value* text = Member(each, "text");
+            const Value* to = Member(each, "to");
+            list.translations.push_back({text && text->Is(Value::Kind::Text) ? text->AsText() : std::string(),
+                                         to && to->Is(Value::Kind::Text) ? to->AsText() : std::string()});
+        }
+    }
+    return lists;
+}
+
 }  // namespace
 
 AzureTranslation::AzureTranslation(std::string endpoint, std::string subscriptionKey, std::string region)
@@ -49,7 +67,7 @@ Task<std::optional<std::string>> AzureTranslation::Translate(std::string text, s
     request.headers.Set("Ocp-Apim-Subscription-Key", _subscriptionKey);
     request.headers.Set("Ocp-Apim-Subscription-Region", _region);
     request.headers.Set("Content-Type", "application/json; charset=utf-8");
-    request.body = "[" + WriteJson(Value::Map{{"Text", text}}) + "]";
+    request.body = "[" + ToJson(RequestObject(text)) + "]";
     net::Response response = co_await net::Send(std::move(request));
     if (!response.WasAnswered())
         throw std::runtime_error("The translation service was not reached: " + response.Error());
@@ -67,15 +85,11 @@ Task<std::optional<std::string>> AzureTranslation::Translate(std::string text, s
         co_return std::nullopt;
     }
     _lastError.clear();
-    const Value answer = ParseJson(response.body);
-    if (!answer.Is(Value::Kind::Array) || answer.AsArray().empty()) co_return std::nullopt;
-    const Value* translations = Member(answer.AsArray()[0], "translations");
-    if (!translations || !translations->Is(Value::Kind::Array) || translations->AsArray().empty())
-        co_return std::nullopt;
-    const Value* translated = Member(translations->AsArray()[0], "text");
-    if (!translated || !translated->Is(Value::Kind::Text)) co_return std::nullopt;
-    Log::Info("{}:{} -> {}:{}", fromLanguage, text, toLanguage, translated->AsText());
-    co_return translated->AsText();
+    const std::vector<TranslationList> answer = ReadAnswer(ParseJson(response.body));
+    if (answer.empty() || answer[0].translations.empty()) co_return std::nullopt;
+    const std::string translated = answer[0].translations[0].text;
+    Log::Info("{}:{} -> {}:{}", fromLanguage, text, toLanguage, translated);
+    co_return translated;
 }
 
 void AzureTranslation::Translate(std::string text, std::string toLanguage, std::string fromLanguage,

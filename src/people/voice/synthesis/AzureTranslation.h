@@ -4,10 +4,28 @@
 #include <memory>
 #include <optional>
 
+#include "platform/base/Fields.h"
 #include "platform/base/Object.h"
 #include "platform/base/Task.h"
 
 namespace atrium::voice {
+
+/// One text to translate, as the request's body holds it.
+struct RequestObject {
+    RequestObject() = default;
+    explicit RequestObject(std::string text) : Text(std::move(text)) {}
+    std::string Text;
+    ATRIUM_RECORD(Text)
+};
+
+/// The service's answer for one text.
+struct Translation {
+    std::string text;
+    std::string to;
+};
+struct TranslationList {
+    std::vector<Translation> translations;
+};
 
 /// Translates texts through the translation service, one POST a call.
 class AzureTranslation : public Object {

@@ -48,7 +48,7 @@ Task<std::shared_ptr<audio::AudioClip>> AzureTextToSpeech::CreateAudioClip(std::
                                                                            std::function<void()> onStop,
                                                                            bool getWordBoundary, bool getViseme) {
     if (voice.empty()) {
-        Log::Error("Fallback voice: {} -> {}", voice, kFallbackVoice);
+        Log::Error("Fallback voice: {} -> en-US-GuyNeural", voice);
         voice = kFallbackVoice;
     }
     _synthesizer = speech::StartSynthesis(MakeSsml(text, language, voice, style));
@@ -59,16 +59,12 @@ Task<std::shared_ptr<audio::AudioClip>> AzureTextToSpeech::CreateAudioClip(std::
                    result.cancelReason, result.errorDetails);
         co_return nullptr;
     }
+    // The synthesiser's events, in the order they came.
     if (getWordBoundary) {
-        for (const speech::SpokenWord& word : result.words) {
-            _wordBoundaryArgsList->push_back({.AudioOffset = int(int32_t(word.offset) / 10000),
-                                              .WordLength = word.length,
-                                              .Duration = double(word.duration) / speech::kTicksPerSecond,
-                                              .Text = word.text});
-        }
+        for (const speech::SpokenWord& word : result.words) _onWordBoundary(word);
     }
     if (getViseme) {
-        for (const speech::Viseme& viseme : result.visemes) _addViseme(viseme.id, int(int32_t(viseme.offset) / 10000));
+        for (const speech::Viseme& viseme : result.visemes) _onVisemeRecived(viseme);
     }
     // Whole seconds, halves to even: the sound past them is cut, and a shorter sound ends in silence.
     const double seconds = std::nearbyint(double(result.duration) / speech::kTicksPerSecond);
@@ -93,6 +89,18 @@ Task<> AzureTextToSpeech::_deliver(std::string text, std::string language, std::
     if (onComplete) onComplete(AudioItem(clip, _visemeArgsList, _wordBoundaryArgsList));
     _synthesizer.reset();
     _isFinished = true;
+}
+
+void AzureTextToSpeech::_onVisemeRecived(const speech::Viseme& viseme) {
+    // Ticks of 100 ns, as a signed 32-bit count, to whole milliseconds.
+    _addViseme(viseme.id, int(int32_t(viseme.offset) / 10000));
+}
+
+void AzureTextToSpeech::_onWordBoundary(const speech::SpokenWord& word) {
+    _wordBoundaryArgsList->push_back({.AudioOffset = int(int32_t(word.offset) / 10000),
+                                      .WordLength = word.length,
+                                      .Duration = double(word.duration) / speech::kTicksPerSecond,
+                                      .Text = word.text});
 }
 
 void AzureTextToSpeech::_addViseme(int visemeID, int audioOffset) {

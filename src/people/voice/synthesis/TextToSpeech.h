@@ -65,6 +65,8 @@ public:
     /// The callback form has delivered its item.
     bool IsFinished() const { return _isFinished; }
 
+    void _onVisemeRecived(const speech::Viseme& viseme);
+    void _onWordBoundary(const speech::SpokenWord& word);
     void _addViseme(int visemeID, int audioOffset);
     void _addWordBoundary(int audioOffset, int wordLength, double duration, std::string text, BoundaryType type);
 
