@@ -163,6 +163,8 @@ private:
     bool _isTouching = false;
     bool _isDecoding = false;
     std::optional<std::string> _waitingFrame;
+    /// The pixels that the picture gave back for the last frame's, freed with the next frame's work.
+    Bytes _spent;
 };
 
 class Chromium final : public IBrowser, public Object {
@@ -629,7 +631,8 @@ Task<> ChromiumPage::_showFrame(std::string data) {
     _isDecoding = true;
     while (true) {
         // Shared, as a task's result is copied to whoever waits for it.
-        std::shared_ptr<graphics::Image> image = co_await OnWorker([data = std::move(data)] {
+        // What the worker holds ends there: the frame's text, and the pixels of the frame before the last.
+        std::shared_ptr<graphics::Image> image = co_await OnWorker([data = std::move(data), spent = std::move(_spent)] {
             std::optional<Bytes> bytes = FromBase64(data);
             std::shared_ptr<graphics::Image> decoded;
             if (!bytes) return decoded;
@@ -647,7 +650,8 @@ Task<> ChromiumPage::_showFrame(std::string data) {
                 _picture->filter = graphics::Filter::Bilinear;
                 _picture->wrap = graphics::Wrap::Clamp;
             } else {
-                _picture->SetImage(std::move(*image));
+                _picture->SwapPixels(image->pixels);
+                _spent = std::move(image->pixels);
             }
             OnFrame();
         }
