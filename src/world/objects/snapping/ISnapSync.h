@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "foundation/model/wire/AxisEnum.h"
+#include "platform/base/Event.h"
+
+namespace atrium::relay {
+class View;
+}
+
+namespace atrium::objects {
+
+/// Who a snap message goes to.
+enum class SnapTargets { All, AllBuffered, Others, OthersBuffered, Master, Specific };
+
+/// The snap messages of one object's network view. A player id of -1 means no particular player.
+class ISnapSync {
+public:
+    virtual ~ISnapSync() = default;
+
+    Event<> OnUnsnapReceived;
+    /// The requester's actor number.
+    Event<int> OnPlayerRequestReceived;
+    Event<Quat, Vec3> OnRotationAndRelativeScaleReceived;
+    /// Tool instance id (-2 for none), axis, hit point in the target's frame.
+    Event<int, model::AxisEnum, Vec3> OnSnappingUpdate;
+    /// Canvas item name, axis, hit point in the item's frame.
+    Event<std::string, model::AxisEnum, Vec3> OnCanvasSnappingUpdate;
+    /// World position, world rotation, local scale.
+    Event<Vec3, Quat, Vec3> OnLatestTransformReceived;
+
+    virtual Ref<relay::View> PhotonView() const = 0;
+    virtual void Send_SnappingUpdate(int hitToolInstanceID, model::AxisEnum axis, Vec3 hitPoint, int playerId,
+                                     SnapTargets targets) = 0;
+    virtual void Send_CanvasSnappingUpdate(const std::string& canvasItemName, model::AxisEnum axis, Vec3 hitPoint,
+                                           int playerId, SnapTargets targets) = 0;
+    virtual void Send_Unsnap(SnapTargets targets) = 0;
+    virtual void Send_RequestSnappingUpdateToOwner() = 0;
+    virtual void Send_RequestLatestTransformToOwner() = 0;
+    virtual void Send_LatestTransform(int playerId) = 0;
+    virtual void Send_InitialRotationAndRelativeScaleToPlayer(Quat initialRotation, Vec3 relativeScale,
+                                                              int playerId) = 0;
+};
+
+}  // namespace atrium::objects
