@@ -27,14 +27,8 @@ bool ShowsThumbnails() {
 void Media(Album& album) {
     test::Simulation sim;
     test::Client& user = test::JoinStudio(sim, "host");
-    // The stand's spawner, among those of the screens' panels.
-    const auto theStand = [&]() -> Ref<media::CoverflowSpawner> {
-        for (const Ref<media::CoverflowSpawner>& spawner : user.FindAll<media::CoverflowSpawner>())
-            if (spawner->GetNode().Find("Pictures")) return spawner;
-        return {};
-    };
-    sim.RunUntil([&] { return bool(theStand()); });
-    scene::Node& stand = theStand()->GetNode();
+    sim.RunUntil([&] { return bool(user.Find<media::CoverflowSpawner>()); });
+    scene::Node& stand = user.Find<media::CoverflowSpawner>()->GetNode();
     user.StandBefore(stand, 0.6f);
     user.Poke(*stand.Find("Pictures"));
     sim.RunUntil(ShowsThumbnails, 10s);

@@ -4,6 +4,8 @@
 #include "platform/scene/Scenes.h"
 #include "world/objects/PhotonKillZone.h"
 #include "world/objects/PhysicParts.h"
+#include "world/objects/bounds/CustomBoundsProvider.h"
+#include "world/objects/bounds/DynamicBounds.h"
 #include "world/objects/colliders/AvoidCollision.h"
 #include "world/objects/colliders/ConvexCollider.h"
 #include "world/objects/colliders/TriggerCollider.h"
@@ -19,6 +21,7 @@
 #include "world/objects/presets/PhysicPresets.h"
 #include "world/objects/presets/PhysicSuffixes.h"
 #include "world/objects/presets/SuffixNameParser.h"
+#include "world/objects/shadows/DynamicShadowPlaneController.h"
 #include "world/objects/sync/PhysicSync.h"
 #include "world/objects/templates/PhysicsTools.h"
 
@@ -53,6 +56,9 @@ void Register() {
     scene::RegisterComponent<Respawnable>("Respawnable");
     scene::RegisterComponent<PreCollisionCheck>("PreCollisionCheck");
     scene::RegisterComponent<PhysicRacket>("PhysicRacket");
+    scene::RegisterComponent<DynamicBounds>("DynamicBounds");
+    scene::RegisterComponent<CustomBoundsProvider>("CustomBoundsProvider");
+    scene::RegisterComponent<DynamicShadowPlaneController>("DynamicShadowPlaneController");
     InstallPhysicCompanions();
     RegisterPhysicsTools();
 }
