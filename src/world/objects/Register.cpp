@@ -22,6 +22,7 @@
 #include "world/objects/presets/PhysicSuffixes.h"
 #include "world/objects/presets/SuffixNameParser.h"
 #include "world/objects/shadows/DynamicShadowPlaneController.h"
+#include "world/objects/snapping/DynamicSnapSyncPhoton.h"
 #include "world/objects/sync/PhysicSync.h"
 #include "world/objects/templates/PhysicsTools.h"
 
@@ -59,6 +60,7 @@ void Register() {
     scene::RegisterComponent<DynamicBounds>("DynamicBounds");
     scene::RegisterComponent<CustomBoundsProvider>("CustomBoundsProvider");
     scene::RegisterComponent<DynamicShadowPlaneController>("DynamicShadowPlaneController");
+    scene::RegisterComponent<DynamicSnapSyncPhoton>("DynamicSnapSyncPhoton");
     InstallPhysicCompanions();
     RegisterPhysicsTools();
 }
