@@ -8,6 +8,7 @@
 #include "tests/stage/Stage.h"
 #include "tools/display/legacy/LegacyMedia.h"
 #include "tools/display/legacy/MasterDisplay.h"
+#include "tools/display/legacy/MasterDisplayControl.h"
 #include "tools/display/legacy/ToolDisplayControl.h"
 #include "tools/display/legacy/ToolDisplaySyncPhoton.h"
 #include "tools/media/DisplayControls.h"
@@ -79,6 +80,39 @@ TEST(MasterDisplay, CopiesKeepTheirNameAndOnlyAWebMediaTakesAnAddress) {
     current.Stop();
     EXPECT_FALSE(current.MediaNode);
     EXPECT_FALSE(current.IsPlaying());
+}
+
+TEST(MasterDisplayControl, ASplitFreezesTheRoomsMediaOnceAndAMergeBringsItBack) {
+    Stage stage;
+    auto& control = scene::Node::Create("Screen").Add<MasterDisplayControl>();
+    const auto picture = std::make_shared<model::ImageNode>("Workspaces/studio/images/Pond.jpg");
+    control.SetMasterDisplay(model::DisplayTypeEnum::Video, Clip(), nullptr, false, 1);
+    EXPECT_FALSE(control.GlobalRecord());
+    EXPECT_EQ(control.CurrentTargets(), Targets::All);
+
+    control.SplitDisplays();
+    ASSERT_TRUE(control.GlobalRecord());
+    EXPECT_EQ(control.GlobalRecord()->MediaNode->FilePath, "Workspaces/studio/videos/Clock.mp4");
+    EXPECT_FALSE(control.CurrentRecord().MediaNode);
+    EXPECT_EQ(control.CurrentRecord().name, "Screen");
+
+    // Split already, the room's media stays what it was.
+    control.SetMasterDisplay(model::DisplayTypeEnum::Picture, picture, nullptr, false, 1);
+    control.SplitDisplays();
+    EXPECT_EQ(control.GlobalRecord()->MediaNode->FilePath, "Workspaces/studio/videos/Clock.mp4");
+    EXPECT_EQ(control.CurrentRecord().MediaNode, picture);
+
+    control.MergeDisplays();
+    EXPECT_TRUE(control.IsGlobalSynced());
+    EXPECT_EQ(control.CurrentRecord().MediaNode->FilePath, "Workspaces/studio/videos/Clock.mp4");
+    EXPECT_EQ(control.CurrentRecord().DisplayType(), model::DisplayTypeEnum::Video);
+
+    // A new master that shows something else than the room keeps the room's media apart.
+    control.InitAfterMasterSwitch(picture, false);
+    EXPECT_FALSE(control.IsGlobalSynced());
+    EXPECT_EQ(control.GlobalRecord()->MediaNode, picture);
+    control.OnMasterIsAsync(true);
+    EXPECT_EQ(control.CurrentTargets(), Targets::Others);
 }
 
 TEST(LegacySync, TargetsMapToTheRoomServicesAndAnUnknownOneGoesToAll) {
