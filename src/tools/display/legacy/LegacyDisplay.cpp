@@ -1,13 +1,18 @@
 #include "tools/display/legacy/LegacyDisplay.h"
 
+#include "foundation/model/media/MediaNode.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/relay/View.h"
 #include "tools/display/legacy/ToolDisplayControl.h"
 #include "tools/display/legacy/ToolDisplaySyncPhoton.h"
+#include "tools/media/mirrors/WebStream.h"
 #include "tools/media/pictures/ImageDisplay.h"
 #include "tools/media/video/VideoFaces.h"
 #include "tools/media/video/VideoPlaybackManager.h"
 #include "tools/media/video/VideoPlaybackNative.h"
+#include "tools/media/webdisplay/WebFaces.h"
+#include "tools/media/webview/TempDisplayLoader.h"
+#include "tools/media/webview/TempSlideShowLoader.h"
 #include "world/widgets/menu/MenuBuilder.h"
 
 namespace atrium::display::legacy {
@@ -33,9 +38,16 @@ ToolDisplayControl& AddLegacyDisplay(scene::Node& parent, std::string name, cons
     picture.GetNode().SetLocalPosition({0, 0, -0.002f});
     media::VideoPlaybackNative& video = media::AddNativeVideoFace(screen, size);
     video.GetNode().SetLocalPosition({0, 0, -0.003f});
+    if (look.web) {
+        media::AddWebDisplayFace(screen, size);
+        media::AddWebStreamFace(screen, size).GetNode().SetLocalPosition({0, 0, -0.004f});
+        screen.AddChild("StartPage").Add<media::TempDisplayLoader>([](media::TempDisplayLoader& loader) {
+            loader.SetEnabled(false);
+        });
+    }
 
-    // Below the picture, in two rows: what plays, and how loud.
-    const float rowsHeight = 2 * kItem * 1.12f;
+    // Below the picture, a row each: what plays, how loud, and the web.
+    const float rowsHeight = float(look.web ? 3 : 2) * kItem * 1.12f;
     widgets::MenuView& menu =
         widgets::AddMenu(screen, "Menu", {0, -size.y / 2 - kBezel - rowsHeight / 2, -0.01f}, kItem, 5);
     menu.showItemsOnStart = true;
@@ -57,7 +69,32 @@ ToolDisplayControl& AddLegacyDisplay(scene::Node& parent, std::string name, cons
                                                    .caption = fmt::format("{:.0f}%", look.volumes[i] * 100),
                                                    .group = MenuViewItemGroup::GroupB})});
         }
+        if (!look.web) return;
+        const MenuItemLook web[] = {{.icon = "web", .caption = "Web", .group = MenuViewItemGroup::GroupC},
+                                    {.icon = "cast", .caption = "Stream", .group = MenuViewItemGroup::GroupC},
+                                    {.icon = "presentation", .caption = "Slides", .group = MenuViewItemGroup::GroupC},
+                                    {.icon = "keyboard", .caption = "Keys", .group = MenuViewItemGroup::GroupC}};
+        made.buttonWebDisplay = add("Web", web[0]);
+        made.buttonWebStream = add("Stream", web[1]);
+        made.buttonWebSlideShow = add("Slides", web[2]);
+        made.buttonKeyboard = add("Keyboard", web[3]);
     });
+    // What the loaders find goes to the room through the controller.
+    const auto show = [screen = Ref(&control)](const std::shared_ptr<model::MediaNode>& node) {
+        if (!node || !screen) return;
+        if (node->MediaType == model::MediaType::Web) {
+            screen->SetOrRequestWebBrowserViaNetwork(std::make_shared<model::WebNode>(node->FilePath, node->MediaType));
+        } else if (node->MediaType == model::MediaType::Image) {
+            screen->SetOrRequestImageViaNetwork(
+                std::make_shared<model::ImageNode>(static_cast<model::ImageNode&>(*node)));
+        }
+    };
+    if (Ref<media::TempDisplayLoader> start = screen.GetInChildren<media::TempDisplayLoader>(scene::Search::All)) {
+        start->OnShowMedia.Add(&control, show);
+    }
+    if (Ref<media::TempSlideShowLoader> slides = screen.GetInChildren<media::TempSlideShowLoader>(scene::Search::All)) {
+        slides->OnShowMedia.Add(&control, show);
+    }
     return control;
 }
 

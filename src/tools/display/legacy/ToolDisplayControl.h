@@ -41,14 +41,6 @@ enum class DisplayState {
     Finished
 };
 
-/// What shows the workspace's slide shows on a screen's web face, from among the screen's children.
-class TempSlideShowLoader {
-public:
-    virtual ~TempSlideShowLoader() = default;
-    virtual void LoadSlideShow() = 0;
-    virtual void StopSlideShow() = 0;
-};
-
 /// One volume step: the volume it gives, and the button that picks it.
 struct VolumeItem {
     float volume = 0;

@@ -12,6 +12,7 @@
 #include "tools/media/webdisplay/WebDisplay.h"
 #include "tools/media/webdisplay/WebDisplayStream.h"
 #include "tools/media/webview/TempDisplayLoader.h"
+#include "tools/media/webview/TempSlideShowLoader.h"
 #include "world/widgets/menu/MenuViewItem.h"
 
 namespace atrium::display::legacy {
@@ -173,7 +174,8 @@ void ToolDisplayControl::_onWebDisplayButton() {
 void ToolDisplayControl::_onSlideShowButton() {
     _lockControls();
     const Ref<media::WebDisplay> web = GetNode().GetInChildren<media::WebDisplay>(scene::Search::All);
-    const Ref<TempSlideShowLoader> slides = GetNode().GetInChildren<TempSlideShowLoader>(scene::Search::All);
+    const Ref<media::TempSlideShowLoader> slides =
+        GetNode().GetInChildren<media::TempSlideShowLoader>(scene::Search::All);
     if (web && web->slideShow) {
         Log::Info("Hide slideshow");
         if (slides) slides->StopSlideShow();
