@@ -15,7 +15,7 @@ using scene::Node;
 namespace {
 
 constexpr int kScreenView = 945;
-constexpr Vec2 kScreen{1.f, 0.5625f};
+constexpr Vec2 kScreen{0.9f, 0.50625f};
 constexpr const char* kPicture = "Workspaces/studio/images/Pond.jpg";
 
 /// The first in the room puts a picture on the screen, which each newcomer then gets.
@@ -42,9 +42,9 @@ private:
 
 void BuildLegacyDisplayExhibit(Node& stand) {
     ToolDisplayControl& control =
-        display::legacy::AddLegacyDisplay(stand, "Screen", {.size = kScreen, .sceneViewId = kScreenView});
+        display::legacy::AddLegacyDisplay(stand, "Screen", {.size = kScreen, .sceneViewId = kScreenView, .web = true});
     // Against the wall, between the panel and the exhibit's title.
-    control.GetNode().SetLocalPosition({0, 1.98f, 0.95f});
+    control.GetNode().SetLocalPosition({0, 2.05f, 0.95f});
     Node& panel = AddExhibitPanel(stand, "The older screen", {1.1f, 0.24f});
     AddExhibitText(panel, "About", "Each request goes to the room's master client, which tells every screen.",
                    {1.0f, 0.04f}, {0, 0.005f}, 0.022f);
