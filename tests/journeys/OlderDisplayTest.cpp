@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/model/media/MediaNode.h"
+#include "platform/base/Text.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 #include "tests/harness/Simulation.h"
@@ -13,6 +14,7 @@
 #include "tools/display/legacy/ToolDisplayControl.h"
 #include "tools/display/legacy/ToolDisplaySyncPhoton.h"
 #include "tools/media/video/VideoPlayback.h"
+#include "tools/media/webdisplay/WebDisplay.h"
 #include "world/room/Connection.h"
 
 namespace atrium::test {
@@ -29,6 +31,12 @@ protected:
         sim.EditSite([](Value::Map& site) {
             site["locations"].EditMap()["studio"].EditMap()["variant"].EditMap()["Scenes"] = Value::Array{"Developer"};
         });
+        sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
+            if (Contains(request.url, "/startscreen.html")) {
+                return net::Response{200, "<html><body style=\"background:#1d7a78\">Start</body></html>"};
+            }
+            return {};
+        };
         a = &sim.Enter("host", "Studio");
         b = &sim.Enter("user", "Studio");
         for (Client* client : {a, b}) client->device->delay = 0.01;
@@ -121,6 +129,22 @@ TEST_F(OlderDisplay, BsRequestsReachBothScreensThroughTheMasterAndANewcomerGetsT
     sim.Run(3s);
     EXPECT_TRUE(b->Ask([&] { return !Control(*b).MasterControl()->CurrentRecord().MediaNode; }));
     EXPECT_TRUE(c.Ask([&] { return !Video(c).IsLoaded(); }));
+
+    // C's web button puts the start page on both screens, through the master.
+    AwaitUnlocked(c);
+    Press(c, std::string(kScreen) + "/Menu/Items/Web");
+    for (Client* client : {b, &c}) {
+        EXPECT_TRUE(sim.RunUntil(
+            [&] {
+                return client->Ask([&] {
+                    const Ref<media::WebDisplay> web = client->At(kScreen).GetInChildren<media::WebDisplay>();
+                    return Control(*client).CurrentDisplayType() == model::DisplayTypeEnum::Web && web &&
+                           Contains(web->GetUrl(), "/startscreen.html");
+                });
+            },
+            10s))
+            << client->Profile();
+    }
 }
 
 TEST_F(OlderDisplay, AScreenWhoseViewHasNoIdYetPlaysAtOnceHereAndWaitsWithTheRest) {
