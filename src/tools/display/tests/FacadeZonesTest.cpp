@@ -92,6 +92,15 @@ TEST_F(Zones, InAGroupZoneTheSecondJoinsTheFirstAndOutsidersSeeNoChange) {
     EXPECT_EQ(C.group->MemberCount(), 0);
     EXPECT_EQ(B().group->MemberCount(), 1);
     ASSERT_TRUE(sim.RunUntil([&] { return C.Shows() == "clock.mp4" && C.Playing(); }, 10s));
+
+    // One who leaves the room leaves its group too, and can no longer be elected there.
+    Enter(C, "9", TriggerContext::InsideGroup, "zone.mp4");
+    sim.Run(1s);
+    ASSERT_EQ(B().group->MemberCount(), 2);
+    C.user.Kill();
+    screens.pop_back();
+    ASSERT_TRUE(sim.RunUntil([&] { return B().group->MemberCount() == 1; }, 30s));
+    EXPECT_TRUE(B().group->IsGroupMaster());
 }
 
 }  // namespace
