@@ -23,6 +23,10 @@
 #include "world/objects/presets/SuffixNameParser.h"
 #include "world/objects/shadows/DynamicShadowPlaneController.h"
 #include "world/objects/snapping/DynamicSnapSyncPhoton.h"
+#include "world/objects/snapping/SnapSurface.h"
+#include "world/objects/snapping/SnapSyncPhoton.h"
+#include "world/objects/snapping/SnapUtils.h"
+#include "world/objects/snapping/SnappableObject.h"
 #include "world/objects/sync/PhysicSync.h"
 #include "world/objects/templates/PhysicsTools.h"
 
@@ -63,6 +67,11 @@ void Register() {
     scene::RegisterComponent<DynamicSnapSyncPhoton>("DynamicSnapSyncPhoton");
     InstallPhysicCompanions();
     RegisterPhysicsTools();
+
+    scene::RegisterComponent<SnappableObject>("SnappableObject");
+    scene::RegisterComponent<SnapSurface>("SnapSurface");
+    scene::RegisterComponent<SnapSyncPhoton>("SnapSyncPhoton");
+    scene::RegisterComponent<DynamicSnapManager>("DynamicSnapManager");
 }
 
 }  // namespace atrium::objects

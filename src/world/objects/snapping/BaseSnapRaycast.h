@@ -62,6 +62,8 @@ public:
     Vec3 Axis() const { return _axis; }
     Ref<physics::Collider> CurrentSnappedTo() const { return _currentSnappedTo; }
     Ref<scene::Node> CurrentSnappedToTransform() const { return _currentSnappedToTransform; }
+    /// Debug rays show only in an editor, which this runtime has none of.
+    bool ShowsDebugRay() const { return _showDebugRay; }
     /// Whether a hit may be snapped to: not a hand, not "Unsnappable", not the object itself.
     bool IsValidHit(const physics::Hit& hit) const;
     /// Whether the surface faces the ray closely enough.
@@ -79,7 +81,6 @@ private:
     void _updateSnapPosition(const physics::Hit& hit);
     bool _isSameSnapTarget(const physics::Hit& hit) const;
     void _updateRay(Vec3 worldStart, Vec3 worldEnd);
-    void _drawDebugRays() const;
 
     SnapRaycastState _currentState = SnapRaycastState::Initial;
     const Ref<scene::Node> _trackedObject;

@@ -4,6 +4,8 @@
 
 #include "foundation/model/wire/AxisEnum.h"
 #include "platform/base/Event.h"
+#include "platform/base/Math.h"
+#include "platform/base/Ref.h"
 
 namespace atrium::relay {
 class View;

@@ -41,6 +41,8 @@ class ICanvasSnapSurface : public virtual ISnapSurface {
 public:
     virtual void AddToHideObjects(SnappableObject& snappable) = 0;
     virtual void RemoveFromHideObjects(SnappableObject& snappable) = 0;
+    /// Hides what stands on it again, as the item's own hiding does.
+    virtual void HideSnappedObjects() = 0;
 };
 
 class SnapSurface : public scene::Component, public virtual ISnapSurface {

@@ -108,6 +108,8 @@ public:
     void UpdateCachedToolInstanceId(int id) { _cachedParentToolInstanceId = id; }
     void CacheCanvasSnapInformation(const std::string& canvasItemName, int toolInstanceID);
     bool IsMine() const;
+    /// From its destruction on, while surfaces hear of it.
+    bool IsBeingDestroyed() const { return _isBeingDestroyed; }
 
     // ISnappable.
     Event<Ref<scene::Node>>& SnappedToTransform() override { return OnSnappedToTransform; }
@@ -232,6 +234,7 @@ private:
     Ref<scene::Node> _pendingInitializationParent;
     bool _isSyncSubscribed = false;
     bool _isTransformWaitSubscribed = false;
+    bool _isBeingDestroyed = false;
 };
 
 }  // namespace atrium::objects

@@ -1,0 +1,141 @@
+#include "world/objects/snapping/SnapSyncPhoton.h"
+
+#include "platform/relay/Client.h"
+#include "platform/relay/Room.h"
+#include "platform/relay/View.h"
+
+namespace atrium::objects {
+
+using model::AxisEnum;
+
+namespace {
+
+bool IsAxis(int axis) {
+    return axis >= int(AxisEnum::None) && axis <= int(AxisEnum::Back);
+}
+
+relay::Address AddressOf(int playerId, SnapTargets targets) {
+    if (playerId != -1) return relay::Actor{playerId};
+    switch (targets) {
+        case SnapTargets::AllBuffered: return relay::Target::AllBufferedViaServer;
+        case SnapTargets::Others: return relay::Target::Others;
+        case SnapTargets::OthersBuffered: return relay::Target::OthersBuffered;
+        case SnapTargets::Master: return relay::Target::Master;
+        case SnapTargets::Specific: return relay::Target::All;
+        default: return relay::Target::AllViaServer;
+    }
+}
+
+}  // namespace
+
+void SnapSyncPhoton::OnCreate() {
+    const Ref<relay::View> view = GetView();
+    if (!view) return;
+    view->Bind("Receive_SnappingUpdate", this, &SnapSyncPhoton::_receiveSnappingUpdate);
+    view->Bind("Receive_CanvasSnappingUpdate", this, &SnapSyncPhoton::_receiveCanvasSnappingUpdate);
+    view->Bind("Receive_Unsnap", this, &SnapSyncPhoton::_receiveUnsnap);
+    view->Bind("Receive_RequestSnappingUpdate", this, &SnapSyncPhoton::_receiveRequestSnappingUpdate);
+    view->Bind("Receive_RequestLatestTransform", this, &SnapSyncPhoton::_receiveRequestLatestTransform);
+    view->Bind("Receive_LatestTransform", this, &SnapSyncPhoton::_receiveLatestTransform);
+    view->Bind("Receive_InitialRotationAndRelativeScale", this,
+               &SnapSyncPhoton::_receiveInitialRotationAndRelativeScale);
+}
+
+bool SnapSyncPhoton::IsConnectionValid() const {
+    const relay::Client& client = relay::Client::Current();
+    const Ref<relay::View> view = GetView();
+    return client.IsConnected() && client.InRoom() && view && view->Id() != 0;
+}
+
+bool SnapSyncPhoton::_fromOwnerOrMaster(const relay::MessageInfo& info) const {
+    const Ref<relay::View> view = GetView();
+    if (!view) return false;
+    const Ref<relay::Room> room = relay::Client::Current().CurrentRoom();
+    return info.senderActor == view->OwnerActor() || info.senderActor == view->ControllerActor() ||
+           (room && info.senderActor == room->MasterActor());
+}
+
+// Sends.
+
+void SnapSyncPhoton::Send_SnappingUpdate(int hitToolInstanceID, AxisEnum axis, Vec3 hitPoint, int playerId,
+                                         SnapTargets targets) {
+    if (!IsConnectionValid()) return;
+    GetView()->Call(AddressOf(playerId, targets), "Receive_SnappingUpdate", hitToolInstanceID, int(axis), hitPoint);
+}
+
+void SnapSyncPhoton::Send_CanvasSnappingUpdate(const std::string& canvasItemName, AxisEnum axis, Vec3 hitPoint,
+                                               int playerId, SnapTargets targets) {
+    if (!IsConnectionValid()) return;
+    GetView()->Call(AddressOf(playerId, targets), "Receive_CanvasSnappingUpdate", canvasItemName, int(axis), hitPoint);
+}
+
+void SnapSyncPhoton::Send_Unsnap(SnapTargets targets) {
+    if (!IsConnectionValid()) return;
+    GetView()->Call(AddressOf(-1, targets), "Receive_Unsnap");
+}
+
+void SnapSyncPhoton::Send_RequestSnappingUpdateToOwner() {
+    if (!IsConnectionValid()) return;
+    GetView()->Call(relay::Target::Owner, "Receive_RequestSnappingUpdate", relay::Client::Current().Me().ActorNumber());
+}
+
+void SnapSyncPhoton::Send_RequestLatestTransformToOwner() {
+    if (!IsConnectionValid()) return;
+    GetView()->Call(relay::Target::Owner, "Receive_RequestLatestTransform",
+                    relay::Client::Current().Me().ActorNumber());
+}
+
+void SnapSyncPhoton::Send_LatestTransform(int playerId) {
+    if (!IsConnectionValid()) return;
+    const scene::Node& node = GetNode();
+    const relay::Address to = playerId != -1 ? relay::Address(relay::Actor{playerId}) : relay::Target::Others;
+    GetView()->Call(to, "Receive_LatestTransform", node.Position(), node.Rotation(), node.LocalScale());
+}
+
+void SnapSyncPhoton::Send_InitialRotationAndRelativeScaleToPlayer(Quat initialRotation, Vec3 relativeScale,
+                                                                  int playerId) {
+    if (!IsConnectionValid()) return;
+    GetView()->Call(relay::Actor{playerId}, "Receive_InitialRotationAndRelativeScale", initialRotation, relativeScale);
+}
+
+// Received calls.
+
+void SnapSyncPhoton::_receiveSnappingUpdate(int toolInstanceID, int axis, Vec3 hitPoint,
+                                            const relay::MessageInfo& info) {
+    if (!_fromOwnerOrMaster(info) || !IsAxis(axis) || !IsFinite(hitPoint)) return;
+    OnSnappingUpdate(toolInstanceID, AxisEnum(axis), hitPoint);
+}
+
+void SnapSyncPhoton::_receiveCanvasSnappingUpdate(std::string canvasItemName, int axis, Vec3 hitPoint,
+                                                  const relay::MessageInfo& info) {
+    if (!_fromOwnerOrMaster(info) || !IsAxis(axis) || !IsFinite(hitPoint)) return;
+    OnCanvasSnappingUpdate(canvasItemName, AxisEnum(axis), hitPoint);
+}
+
+void SnapSyncPhoton::_receiveUnsnap(const relay::MessageInfo& info) {
+    if (!_fromOwnerOrMaster(info)) return;
+    OnUnsnapReceived();
+}
+
+void SnapSyncPhoton::_receiveRequestSnappingUpdate(int actorNumber, const relay::MessageInfo& info) {
+    if (actorNumber != info.senderActor) return;
+    OnPlayerRequestReceived(actorNumber);
+}
+
+void SnapSyncPhoton::_receiveRequestLatestTransform(int playerId, const relay::MessageInfo& info) {
+    if (playerId != info.senderActor) return;
+    Send_LatestTransform(playerId);
+}
+
+void SnapSyncPhoton::_receiveLatestTransform(Vec3 position, Quat rotation, Vec3 scale, const relay::MessageInfo& info) {
+    if (!_fromOwnerOrMaster(info) || !IsFinite(position) || !IsFinite(rotation) || !IsFinite(scale)) return;
+    OnLatestTransformReceived(position, rotation, scale);
+}
+
+void SnapSyncPhoton::_receiveInitialRotationAndRelativeScale(Quat initialRotation, Vec3 relativeScale,
+                                                             const relay::MessageInfo& info) {
+    if (!_fromOwnerOrMaster(info) || !IsFinite(initialRotation) || !IsFinite(relativeScale)) return;
+    OnRotationAndRelativeScaleReceived(initialRotation, relativeScale);
+}
+
+}  // namespace atrium::objects

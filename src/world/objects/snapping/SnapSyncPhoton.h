@@ -1,0 +1,46 @@
+#pragma once
+
+#include "world/objects/snapping/ISnapSync.h"
+#include "world/room/sync/RoomBehaviour.h"
+
+namespace atrium::relay {
+struct MessageInfo;
+}
+
+namespace atrium::objects {
+
+/// The snap messages of one object, as remote calls of its view. Updates, unsnaps and poses are taken only from the
+/// view's owner or the master; a requester must name itself; a call with an axis out of range or a number that is
+/// not finite is dropped. Nothing is buffered: a newcomer asks the owner.
+class SnapSyncPhoton final : public room::RoomBehaviour, public ISnapSync {
+public:
+    Ref<relay::View> PhotonView() const override { return GetView(); }
+    /// Connected, in a room, and the view has an id.
+    bool IsConnectionValid() const;
+
+    void Send_SnappingUpdate(int hitToolInstanceID, model::AxisEnum axis, Vec3 hitPoint, int playerId,
+                             SnapTargets targets) override;
+    void Send_CanvasSnappingUpdate(const std::string& canvasItemName, model::AxisEnum axis, Vec3 hitPoint, int playerId,
+                                   SnapTargets targets) override;
+    void Send_Unsnap(SnapTargets targets) override;
+    void Send_RequestSnappingUpdateToOwner() override;
+    void Send_RequestLatestTransformToOwner() override;
+    void Send_LatestTransform(int playerId) override;
+    void Send_InitialRotationAndRelativeScaleToPlayer(Quat initialRotation, Vec3 relativeScale, int playerId) override;
+
+private:
+    void OnCreate() override;
+    bool _fromOwnerOrMaster(const relay::MessageInfo& info) const;
+
+    void _receiveSnappingUpdate(int toolInstanceID, int axis, Vec3 hitPoint, const relay::MessageInfo& info);
+    void _receiveCanvasSnappingUpdate(std::string canvasItemName, int axis, Vec3 hitPoint,
+                                      const relay::MessageInfo& info);
+    void _receiveUnsnap(const relay::MessageInfo& info);
+    void _receiveRequestSnappingUpdate(int actorNumber, const relay::MessageInfo& info);
+    void _receiveRequestLatestTransform(int playerId, const relay::MessageInfo& info);
+    void _receiveLatestTransform(Vec3 position, Quat rotation, Vec3 scale, const relay::MessageInfo& info);
+    void _receiveInitialRotationAndRelativeScale(Quat initialRotation, Vec3 relativeScale,
+                                                 const relay::MessageInfo& info);
+};
+
+}  // namespace atrium::objects

@@ -1,0 +1,159 @@
+#include "foundation/rendering/occlusion/Occludable.h"
+#include "foundation/session/RestoreState.h"
+#include "world/objects/snapping/ISnapSync.h"
+#include "world/objects/snapping/SnapSurface.h"
+#include "world/objects/snapping/SnapUtils.h"
+#include "world/objects/snapping/SnappableObject.h"
+#include "world/room/parenting/Parentable.h"
+#include "world/room/tools/ToolInstance.h"
+#include "world/room/views/ITransformSync.h"
+
+// Where a snapped object stands on its surface, and how it gets there.
+namespace atrium::objects {
+
+using model::AxisEnum;
+
+namespace {
+/// How long a client that does not own the object waits for the owner's pose before it places the object itself.
+constexpr double kTransformWaitSeconds = 0.1;
+
+float AngleOf(Quat a, Quat b) {
+    float dot = std::min(std::abs(glm::dot(a, b)), 1.0f);
+    if (dot > 0.999999f) return 0;
+    return 2 * std::acos(dot) * 57.29578f;
+}
+
+/// Along the shorter arc, renormalised.
+Quat Nlerp(Quat from, Quat to, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    if (glm::dot(from, to) < 0) to = -to;
+    return glm::normalize(from * (1 - t) + to * t);
+}
+}  // namespace
+
+void SnappableObject::SnapToLocation(Vec3 position, Vec3 normal) {
+    scene::Node& node = GetNode();
+    Vec3 axis{0};
+    float sign = 1;
+    switch (snapAxis) {
+        case AxisEnum::Right: axis = node.Right(), sign = -1; break;
+        case AxisEnum::Left: axis = node.Right(); break;
+        case AxisEnum::Up: axis = node.Up(), sign = -1; break;
+        case AxisEnum::Down: axis = node.Up(); break;
+        case AxisEnum::Forward: axis = node.Forward(), sign = -1; break;
+        case AxisEnum::Back: axis = node.Forward(); break;
+        case AxisEnum::None: break;
+    }
+    Quat rotation =
+        snapAxis == AxisEnum::None ? Quat{1, 0, 0, 0} : FromToRotation(axis, sign * normal) * node.Rotation();
+    Vec3 originOffset = node.Position() - (rayOrigin ? rayOrigin->Position() : node.Position());
+    _cancelGlide();
+    Run(_lerpToSnapLocation({position + originOffset, rotation}, _glides));
+}
+
+Task<> SnappableObject::_lerpToSnapLocation(Pose target, int glide) {
+    scene::Node& node = GetNode();
+    Vec3 position = node.Position();
+    Quat rotation = node.Rotation();
+    _isGliding = true;
+    while (glm::distance(position, target.position) > 0.001f || AngleOf(rotation, target.rotation) > 0.1f) {
+        float f = Time::FixedDelta() * transitionSpeed;
+        position = Lerp(position, target.position, f);
+        rotation = Nlerp(rotation, target.rotation, f * 4);
+        node.SetPosition(position);
+        node.SetRotation(rotation);
+        co_await PhysicsSteps(1);
+        if (glide != _glides) co_return;
+    }
+    _isGliding = false;
+    if (IsSnapped) {
+        if (Ref<ISnapSurface> parent = _snapSurface->ParentSnapSurface()) parent->SnapAll();
+    }
+}
+
+void SnappableObject::ApplySnap(Vec3 worldPosition, Quat surfaceRotation, Vec3 surfaceScale) {
+    scene::Node& node = GetNode();
+    Vec3 originOffset = node.Position() - (rayOrigin ? rayOrigin->Position() : node.Position());
+    node.SetPosition(worldPosition + originOffset);
+    node.SetRotation(surfaceRotation * _initialLocalRotation);
+    node.SetLocalScale(surfaceScale * _relativeScale);
+}
+
+void SnappableObject::UpdateRelativeScale(Vec3 surfaceScale) {
+    for (int i = 0; i < 3; ++i) {
+        if (surfaceScale[i] == 0) surfaceScale[i] = 1;
+    }
+    _relativeScale = GetNode().LocalScale() / surfaceScale;
+}
+
+void SnappableObject::InitializeFromLastHitPoint(scene::Node& parent) {
+    if (!_sessionRestored()) return;
+    if (IsMine() || !_isSnappingInitialized) return PerformInitialization(Ref<scene::Node>(parent));
+    _waitForTransformSynchronizationThenInitialize(Ref<scene::Node>(parent));
+}
+
+void SnappableObject::_waitForTransformSynchronizationThenInitialize(Ref<scene::Node> parent) {
+    _pendingInitializationParent = parent;
+    ++_initializationWaits;
+    if (_networkSync && !_isTransformWaitSubscribed) {
+        _networkSync->OnLatestTransformReceived.Add(this, &SnappableObject::_onLatestTransformForInitialization);
+        _isTransformWaitSubscribed = true;
+    }
+    Run(_fallbackInitialization(parent, _initializationWaits));
+}
+
+void SnappableObject::_onLatestTransformForInitialization(Vec3 position, Quat rotation, Vec3 scale) {
+    if (_networkSync)
+        _networkSync->OnLatestTransformReceived.Remove(this, &SnappableObject::_onLatestTransformForInitialization);
+    _isTransformWaitSubscribed = false;
+    ++_initializationWaits;
+    GetNode().SetPosition(position);
+    GetNode().SetRotation(rotation);
+    GetNode().SetLocalScale(scale);
+    PerformInitialization(_pendingInitializationParent);
+}
+
+Task<> SnappableObject::_fallbackInitialization(Ref<scene::Node> parent, int wait) {
+    co_await Seconds(kTransformWaitSeconds);
+    if (wait != _initializationWaits) co_return;
+    if (_networkSync && _isTransformWaitSubscribed)
+        _networkSync->OnLatestTransformReceived.Remove(this, &SnappableObject::_onLatestTransformForInitialization);
+    _isTransformWaitSubscribed = false;
+    ++_initializationWaits;
+    PerformInitialization(parent);
+}
+
+void SnappableObject::PerformInitialization(Ref<scene::Node> parentRef) {
+    scene::Node* parent = parentRef.Get();
+    if (!parent) return;
+    if (SnapRaycast) {
+        Vec3 p = SnapUtils::RoundVector3(SnapRaycast->GetLastRaycastHitPoint());
+        if (glm::dot(p, p) >= 1e-10f) LocalHitPoint = SnapUtils::RoundVector3(parent->PointToLocal(p));
+    }
+    _initialLocalRotation = Inverse(parent->Rotation()) * GetNode().Rotation();
+    UpdateRelativeScale(parent->LocalScale());
+    if (IsMine()) {
+        Ref<room::ToolInstance> tool = parent->Root().Get<room::ToolInstance>();
+        int id = tool ? tool->toolInstanceId : kNoTool;
+        TryLockAxisIfThreeDSnapTarget(*parent);
+        if (!_networkSync) return;
+        if (_isSnappedToCanvas && _snapTarget && _snapTarget->Get<room::ICanvasItem>()) {
+            _networkSync->Send_CanvasSnappingUpdate(_snapTarget->name, snapAxis, LocalHitPoint, -1,
+                                                    SnapTargets::Others);
+            return;
+        }
+        _networkSync->Send_SnappingUpdate(id, snapAxis, LocalHitPoint, -1, SnapTargets::Others);
+        _networkSync->Send_LatestTransform(-1);
+        return;
+    }
+    if (Ref<ISnapSurface> surface = _snapSurface->ParentSnapSurface()) surface->SnapAll();
+}
+
+void SnappableObject::TryLockAxisIfThreeDSnapTarget(scene::Node& parent) {
+    Ref<ISnapAxisLockTarget> lock = parent.Root().Get<ISnapAxisLockTarget>();
+    if (!lock) return;
+    if (_occludable) _occludable->SetVisibility(true);
+    lock->LockAxisIfBlocked(GetNode().Rotation() * SnapUtils::AxisToVector(snapAxis), ToolInstanceID());
+}
+
+}  // namespace atrium::objects

@@ -1,0 +1,183 @@
+#include <charconv>
+
+#include "foundation/session/RestoreState.h"
+#include "platform/relay/Client.h"
+#include "world/objects/snapping/ISnapSync.h"
+#include "world/objects/snapping/SnapSurface.h"
+#include "world/objects/snapping/SnappableObject.h"
+#include "world/room/parenting/Parentable.h"
+#include "world/room/tools/ToolInstance.h"
+#include "world/room/tools/ToolRegistry.h"
+#include "world/room/views/ITransformSync.h"
+
+// What the room learns of a snap, and what it tells the object.
+namespace atrium::objects {
+
+using model::AxisEnum;
+
+namespace {
+constexpr std::string_view kCanvasContainer = "CanvasContainer/";
+
+Ref<ISnapSurface> FirstSnapSurface(scene::Node& node) {
+    if (Ref<SnapSurface> own = node.Get<SnapSurface>()) return Ref<ISnapSurface>(own);
+    return Ref<ISnapSurface>(node.GetInChildren<SnapSurface>(scene::Search::All));
+}
+}  // namespace
+
+void SnappableObject::_subscribeToSync() {
+    ISnapSync* sync = _networkSync.Get();
+    if (!sync || _isSyncSubscribed) return;
+    _isSyncSubscribed = true;
+    sync->OnPlayerRequestReceived.Add(this, &SnappableObject::UpdatePlayer);
+    sync->OnUnsnapReceived.Add(this, &SnappableObject::ExecuteUnsnap);
+    sync->OnSnappingUpdate.Add(this, &SnappableObject::ExecuteSnappingUpdate);
+    sync->OnCanvasSnappingUpdate.Add(this, &SnappableObject::ExecuteCanvasSnappingUpdate);
+    if (_sessionRestored() || IsMine()) return;
+    session::RestoreState::Current().OnSessionRestored.Add(this, &SnappableObject::_onSessionRestored);
+    sync->OnRotationAndRelativeScaleReceived.Add(this, &SnappableObject::InitializeSnapRelation);
+    sync->OnLatestTransformReceived.Add(this, &SnappableObject::UpdateTransform);
+}
+
+void SnappableObject::_unsubscribeFromSync() {
+    session::RestoreState::Current().OnSessionRestored.Remove(this, &SnappableObject::_onSessionRestored);
+    ISnapSync* sync = _networkSync.Get();
+    if (!sync || !_isSyncSubscribed) return;
+    _isSyncSubscribed = false;
+    sync->OnPlayerRequestReceived.Remove(this, &SnappableObject::UpdatePlayer);
+    sync->OnUnsnapReceived.Remove(this, &SnappableObject::ExecuteUnsnap);
+    sync->OnSnappingUpdate.Remove(this, &SnappableObject::ExecuteSnappingUpdate);
+    sync->OnCanvasSnappingUpdate.Remove(this, &SnappableObject::ExecuteCanvasSnappingUpdate);
+    sync->OnRotationAndRelativeScaleReceived.Remove(this, &SnappableObject::InitializeSnapRelation);
+    sync->OnLatestTransformReceived.Remove(this, &SnappableObject::UpdateTransform);
+    sync->OnLatestTransformReceived.Remove(this, &SnappableObject::_onLatestTransformForInitialization);
+}
+
+void SnappableObject::_onSessionRestored() {
+    RequestUpdateFromOwner();
+}
+
+void SnappableObject::ExecuteSnappingUpdate(int toolInstanceID, AxisEnum axis, Vec3 hitPoint) {
+    ChangeSnapAxis(axis, true);
+    ExecuteSnapping(toolInstanceID, hitPoint);
+    _cachedParentToolInstanceId = toolInstanceID;
+}
+
+void SnappableObject::ExecuteSnapping(int toolInstanceID, Vec3 hitPoint) {
+    IsSnapped = true;
+    if (!SnapRaycast) InitSnapRaycast();
+    SnapRaycast->SetIsSnapped();
+    OnSnapped();
+    if (toolInstanceID == kNoTool) return;
+    Ref<scene::Node> tool = room::ToolRegistry::FindToolInstance(toolInstanceID);
+    if (!tool) return;
+    // The registry's object is the tool's root; its snap surface may lie on it or below it.
+    SnapRaycast->SetTransformSnappedTo(tool);
+    _snapTarget = tool;
+    if (tool.Get() == &GetNode()) return;
+    if (Ref<SnappableObject> other = tool->Get<SnappableObject>()) {
+        LocalHitPoint = hitPoint;
+        other->OwnSurface().AddSnappable(*this);
+        UpdateRelativeScale(other->OwnSurface().LocalScale());
+        OnSnappedToTransform(_snapTarget);
+        if (other->_isSnappedToCanvas) AddToObjectsToHide();
+        return;
+    }
+    Ref<ISnapSurface> surface = FirstSnapSurface(*tool);
+    if (!surface) return;
+    LocalHitPoint = hitPoint;
+    surface->AddSnappable(*this);
+    UpdateRelativeScale(surface->GameObject().LocalScale());
+}
+
+int SnappableObject::ExtractCanvasId(std::string_view name) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    size_t bar = name.rfind('|');
+    if (bar == std::string_view::npos) return kNoTool;
+    std::string_view tail = name.substr(bar + 1);
+    while (!tail.empty() && blank(tail.front())) tail.remove_prefix(1);
+    while (!tail.empty() && blank(tail.back())) tail.remove_suffix(1);
+    if (!tail.empty() && tail.front() == '+') tail.remove_prefix(1);
+    int id = 0;
+    auto [end, error] = std::from_chars(tail.data(), tail.data() + tail.size(), id);
+    if (tail.empty() || error != std::errc() || end != tail.data() + tail.size()) return kNoTool;
+    return id;
+}
+
+void SnappableObject::ExecuteCanvasSnappingUpdate(const std::string& canvasItemName, AxisEnum axis, Vec3 hitPoint) {
+    int id = ExtractCanvasId(canvasItemName);
+    if (id == kNoTool) return;
+    Ref<scene::Node> tool = room::ToolRegistry::FindToolInstance(id);
+    if (!tool) return;
+    Ref<scene::Node> item = tool->Find(std::string(kCanvasContainer) + canvasItemName);
+    if (!item) return;
+    Ref<ICanvasSnapSurface> surface = item->Get<ICanvasSnapSurface>();
+    if (!surface) return;
+    ChangeSnapAxis(axis, true);
+    IsSnapped = true;
+    OnSnapped();
+    if (!SnapRaycast) InitSnapRaycast();
+    SnapRaycast->SetIsSnapped();
+    _snapTarget = item;
+    _cachedCanvasItemName = canvasItemName;
+    LocalHitPoint = hitPoint;
+    _cachedParentToolInstanceId = id;
+    SnapRaycast->SetLastRaycastHitPoint(item->PointToWorld(hitPoint));
+    surface->AddSnappable(*this);
+    UpdateRelativeScale(surface->LocalScale());
+    AddAllChildrenToHideObjects(*surface, *this);
+}
+
+void SnappableObject::UpdatePlayer(int playerId) {
+    if (!_networkSync || !IsMine()) return;
+    _networkSync->Send_InitialRotationAndRelativeScaleToPlayer(_initialLocalRotation, _relativeScale, playerId);
+    if (!IsSnapped) return;
+    scene::Node* target = _snapTarget.Get();
+    Ref<room::ToolInstance> tool = target ? target->Root().Get<room::ToolInstance>() : nullptr;
+    int id = tool ? tool->toolInstanceId : kNoTool;
+    if (_isSnappedToCanvas && target && target->Get<room::ICanvasItem>()) {
+        _networkSync->Send_CanvasSnappingUpdate(target->name, snapAxis, LocalHitPoint, playerId, SnapTargets::Others);
+    } else {
+        _networkSync->Send_SnappingUpdate(id, snapAxis, LocalHitPoint, playerId, SnapTargets::Others);
+    }
+}
+
+void SnappableObject::RequestUpdateFromOwner() {
+    if (_networkSync) _networkSync->Send_RequestSnappingUpdateToOwner();
+}
+
+void SnappableObject::UpdateTransform(Vec3 position, Quat rotation, Vec3 scale) {
+    if (TransformSync) TransformSync->SetSyncEnabled(false);
+    GetNode().SetPosition(position);
+    GetNode().SetRotation(rotation);
+    GetNode().SetLocalScale(scale);
+    _isSnappingInitialized = true;
+    if (_networkSync) _networkSync->OnLatestTransformReceived.Remove(this, &SnappableObject::UpdateTransform);
+}
+
+void SnappableObject::InitializeSnapRelation(Quat initialRotation, Vec3 relativeScale) {
+    Run(_initializeSnapRelation(initialRotation, relativeScale));
+}
+
+Task<> SnappableObject::_initializeSnapRelation(Quat initialRotation, Vec3 relativeScale) {
+    while (!session::RestoreState::Current().isThreeDItemSpawningFinished) co_await NextFrame();
+    if (_networkSync) _networkSync->Send_RequestLatestTransformToOwner();
+    while (!_isSnappingInitialized) co_await NextFrame();
+    _initialLocalRotation = initialRotation;
+    _relativeScale = relativeScale;
+    if (!TransformSync) co_return;
+    if (_isSnappedToCanvas && _snapTarget) {
+        Ref<room::ICanvasItem> item = _snapTarget->Get<room::ICanvasItem>();
+        if (item && !item->IsVisible()) {
+            if (Ref<ICanvasSnapSurface> surface = _snapTarget->Get<ICanvasSnapSurface>()) {
+                surface->SnapAll();
+                surface->HideSnappedObjects();
+            }
+        }
+    }
+    if (IsSnapped) co_return;
+    TransformSync->SetSyncEnabled(true);
+    co_await Seconds(0.5);
+    _snapSurface->SnapAll();
+}
+
+}  // namespace atrium::objects
