@@ -56,7 +56,7 @@ void AddStudioTools(Node& root) {
     place("ChairPlace", {2.2f, 0, 2.4f}, 40).Add<ChairSpawner>();
     place("LoungeChairPlace", {-1.9f, 0, 2.9f}, -30).Add<LoungeChairSpawner>();
     place("FreeThrowLine", {-4.75f, 0, -3.7f}, 180).Add<TeleportDestinationSpawner>();
-    place("BuildInfoPlace", {7.95f, 1.4f, -3.7f}, 90).Add<BuildVersionSpawner>();
+    place("BuildInfoPlace", {7.95f, 1.1f, -3.65f}, 90).Add<BuildVersionSpawner>();
     place("BasketballPlace", {-4.75f, 0, -5.5f}, 180).Add<GameBasketballSpawner>();
     place("LadderPlace", {-4.3f, 0, 1.9f}, -70).Add<LadderSpawner>();
     place("ToolBoxPlace", {-2.1f, 0, -1.8f}, -70).Add<ToolBoxSpawner>();

@@ -29,7 +29,9 @@ void AddStand(Node& stand) {
 
 void AddStudioDisplays(Node& root, int firstViewId) {
     Node& displays = root.AddChild("Displays");
-    Node& wall = displays.AddChild("Wall Display", {kStudioSize.x / 2 - 0.08f, 2.3f, 0.7f}, Euler(0, 90, 0));
+    // Above the workbench, between the east wall's shelves.
+    Node& wall =
+        displays.AddChild("Wall Display", {kStudioSize.x / 2 - 0.08f, 2.05f, kWorkbenchTop.z}, Euler(0, 90, 0));
     display::BuildDisplay(wall, {.size = kWallScreen, .sceneViewId = firstViewId});
 
     const std::pair<Vec3, float> stands[] = {{{4.3f, 0, -3.9f}, 130}, {{-3.4f, 0, 3.6f}, -35}};

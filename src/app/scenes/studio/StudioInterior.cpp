@@ -155,8 +155,6 @@ void AddMeetingTable(Node& group) {
 void AddWorkshop(Node& wall) {
     PlaceTable(wall, {kWorkbenchTop.x, 0, kWorkbenchTop.z}, 90, {3.2f, kWorkbenchTop.y, 0.75f});
     for (float z : {0.9f, -4.4f}) Solid(AddShelf(wall, {kEast - 0.22f, 0, z}, 90), {1.2f, 1.78f, 0.32f});
-    AddShape(wall, "Felt", shapes::Slab({3.2f, 1.4f, 0.04f}, 0.12f, 0.012f), Fabric(kTeal),
-             {kEast - 0.02f, 1.9f, kWorkbenchTop.z}, Euler(0, 90, 0));
 }
 
 /// A room within the room, with a glass front and a doorway. Its origin is the middle of its floor.
