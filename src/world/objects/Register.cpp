@@ -23,10 +23,12 @@
 #include "world/objects/presets/SuffixNameParser.h"
 #include "world/objects/shadows/DynamicShadowPlaneController.h"
 #include "world/objects/snapping/DynamicSnapSyncPhoton.h"
+#include "world/objects/snapping/DynamicSnappableObject.h"
 #include "world/objects/snapping/SnapSurface.h"
 #include "world/objects/snapping/SnapSyncPhoton.h"
 #include "world/objects/snapping/SnapUtils.h"
 #include "world/objects/snapping/SnappableObject.h"
+#include "world/objects/snapping/ThreeDSnappableObject.h"
 #include "world/objects/sync/PhysicSync.h"
 #include "world/objects/templates/PhysicsTools.h"
 
@@ -65,6 +67,8 @@ void Register() {
     scene::RegisterComponent<CustomBoundsProvider>("CustomBoundsProvider");
     scene::RegisterComponent<DynamicShadowPlaneController>("DynamicShadowPlaneController");
     scene::RegisterComponent<DynamicSnapSyncPhoton>("DynamicSnapSyncPhoton");
+    scene::RegisterComponent<DynamicSnappableObject>("DynamicSnappableObject");
+    scene::RegisterComponent<ThreeDSnappableObject>("ThreeDSnappableObject");
     InstallPhysicCompanions();
     RegisterPhysicsTools();
 

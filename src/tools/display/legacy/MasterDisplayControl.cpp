@@ -66,12 +66,9 @@ std::string MasterDisplayControl::_configurationJson() const {
 
 // Records set by the screen's controller.
 
-namespace {
-
-/// A record from the screen's player: its media, time and length, playing from now when the player plays or is
-/// about to; without a player, only the media.
-void SetRecord(MasterDisplay& record, model::DisplayTypeEnum type, std::shared_ptr<model::MediaNode> node,
-               media::IPlayControls* player, bool isLooping, float volumeIndex, double now) {
+void MasterDisplayControl::SetMasterDisplay(model::DisplayTypeEnum type, std::shared_ptr<model::MediaNode> node,
+                                            media::IPlayControls* player, bool isLooping, float volumeIndex) {
+    MasterDisplay& record = *_currentMasterDisplay;
     record.SetDisplayType(type);
     if (!player) {
         record.Init(std::move(node), 0, 0);
@@ -79,17 +76,14 @@ void SetRecord(MasterDisplay& record, model::DisplayTypeEnum type, std::shared_p
     }
     const bool playing = player->IsPlaying() || player->PlayAfterInit();
     record.Init(std::move(node), player->Time(), player->Duration());
-    record.SetIsPlaying(false);
-    if (playing) record.Play(now);
+    if (playing) {
+        record.SetIsPlaying(false);
+        record.Play(_now());
+    } else {
+        record.SetIsPlaying(false);
+    }
     record.ToggleLoop(isLooping);
     record.SetVolume(volumeIndex);
-}
-
-}  // namespace
-
-void MasterDisplayControl::SetMasterDisplay(model::DisplayTypeEnum type, std::shared_ptr<model::MediaNode> node,
-                                            media::IPlayControls* player, bool isLooping, float volumeIndex) {
-    SetRecord(*_currentMasterDisplay, type, std::move(node), player, isLooping, volumeIndex, _now());
 }
 
 void MasterDisplayControl::SetGlobalMediaNode(model::DisplayTypeEnum type, std::shared_ptr<model::MediaNode> node,
@@ -104,7 +98,18 @@ void MasterDisplayControl::SetGlobalMediaNode(model::DisplayTypeEnum type, std::
         SetMasterDisplay(type, std::move(node), player, isLooping, volumeIndex);
         return;
     }
-    SetRecord(*_globalMasterDisplay, type, std::move(node), player, isLooping, volumeIndex, _now());
+    MasterDisplay& record = *_globalMasterDisplay;
+    record.SetDisplayType(type);
+    if (!player) {
+        record.Init(std::move(node), 0, 0);
+        return;
+    }
+    const bool playing = player->IsPlaying() || player->PlayAfterInit();
+    record.Init(std::move(node), player->Time(), player->Duration());
+    record.SetIsPlaying(false);
+    if (playing) record.Play(_now());
+    record.ToggleLoop(isLooping);
+    record.SetVolume(volumeIndex);
 }
 
 void MasterDisplayControl::InitMasterPlayerUpdate(const PlayerUpdate& update, bool isGlobal) {

@@ -95,7 +95,11 @@ public:
     virtual bool IsInstantiated() const = 0;
     /// When the model has been spawned, after the item has called `SetObjectAsRoot` and `CheckNameForPhysicPreset`.
     virtual Event<>& Instantiated() = 0;
+    /// Before and after the user rescales it.
+    virtual Event<>& ScaleChanging() = 0;
     virtual Event<>& ScaleChanged() = 0;
+    /// The loaded model, whose name may carry suffixes; empty before it is there.
+    virtual Ref<scene::Node> SpawnedAsset() const = 0;
 };
 
 /// Snapping as a physics object sees it.

@@ -17,14 +17,16 @@ public:
 
     bool IsInstantiated() const override { return _isInstantiated; }
     Event<>& Instantiated() override { return _instantiated; }
+    Event<>& ScaleChanging() override { return _scaleChanging; }
     Event<>& ScaleChanged() override { return _scaleChanged; }
+    Ref<scene::Node> SpawnedAsset() const override { return model; }
 
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(model); }
 
 private:
     void OnStart() override;
 
-    Event<> _instantiated, _scaleChanged;
+    Event<> _instantiated, _scaleChanging, _scaleChanged;
     bool _isInstantiated = false;
 };
 

@@ -181,6 +181,8 @@ protected:
     void SetSnapTarget(Ref<scene::Node> target) { _snapTarget = target; }
     void SetSnappingInitialized(bool initialized) { _isSnappingInitialized = initialized; }
     void SetRelation(Quat initialLocalRotation, Vec3 relativeScale);
+    /// Gives the object back to the hand that holds it.
+    void RestoreGrab() { _restoreGrab(); }
 
     /// The occlusion system's force-visible state, kept across objects while saved snaps are restored.
     static bool& LastOcclusionForceVisibleState();
