@@ -22,6 +22,7 @@
 #include "world/objects/presets/PhysicSuffixes.h"
 #include "world/objects/presets/SuffixNameParser.h"
 #include "world/objects/shadows/DynamicShadowPlaneController.h"
+#include "world/objects/snapping/CanvasSnapSurface.h"
 #include "world/objects/snapping/DynamicSnapSyncPhoton.h"
 #include "world/objects/snapping/DynamicSnappableObject.h"
 #include "world/objects/snapping/SnapSurface.h"
@@ -67,6 +68,7 @@ void Register() {
     scene::RegisterComponent<CustomBoundsProvider>("CustomBoundsProvider");
     scene::RegisterComponent<DynamicShadowPlaneController>("DynamicShadowPlaneController");
     scene::RegisterComponent<DynamicSnapSyncPhoton>("DynamicSnapSyncPhoton");
+    scene::RegisterComponent<CanvasSnapSurface>("CanvasSnapSurface");
     scene::RegisterComponent<DynamicSnappableObject>("DynamicSnappableObject");
     scene::RegisterComponent<ThreeDSnappableObject>("ThreeDSnappableObject");
     InstallPhysicCompanions();

@@ -38,6 +38,8 @@ class ICanvasItem {
 public:
     virtual ~ICanvasItem() = default;
     virtual bool IsVisible() const = 0;
+    virtual Event<>& OnCanvasItemShow() = 0;
+    virtual Event<>& OnCanvasItemHide() = 0;
 };
 
 /// How parents that are neither tools nor views are found by their id. The drawing feature enters its lines here.
