@@ -32,6 +32,7 @@
 #include "world/objects/snapping/ThreeDSnappableObject.h"
 #include "world/objects/sync/PhysicSync.h"
 #include "world/objects/templates/PhysicsTools.h"
+#include "world/objects/templates/SnapTools.h"
 
 namespace atrium::objects {
 
@@ -78,6 +79,7 @@ void Register() {
     scene::RegisterComponent<SnapSurface>("SnapSurface");
     scene::RegisterComponent<SnapSyncPhoton>("SnapSyncPhoton");
     scene::RegisterComponent<DynamicSnapManager>("DynamicSnapManager");
+    RegisterSnapTools();
 }
 
 }  // namespace atrium::objects

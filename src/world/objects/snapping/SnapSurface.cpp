@@ -13,6 +13,7 @@ namespace atrium::objects {
 
 void SnapSurface::OnCreate() {
     scene::Node& node = GetNode();
+    _view = node.GetInParents<relay::View>(scene::Search::All);
     bool wasActive = node.IsActiveSelf();
     node.SetActive(false);
     _transformChangeHandler = node.GetOrAdd<core::TransformChangeHandler>();
@@ -97,9 +98,9 @@ void SnapSurface::SnapAll() {
 
 bool SnapSurface::IsRemovedFromRoom() const {
     const relay::Client& client = relay::Client::Current();
+    Ref<relay::View> view = _view;
     if (!client.InRoom()) return false;
-    Ref<relay::View> view = GetNode().GetInParents<relay::View>(scene::Search::All);
-    if (!view || !view->IsNetworked() || view->Id() == 0) return false;
+    if (!view || view->Id() == 0) return false;
     // The room drops a view before its object goes; a scene that closes or an app that quits leaves it in place.
     return relay::View::Find(view->Id()).Get() != view.Get();
 }

@@ -4,6 +4,9 @@
 
 #include "platform/scene/Component.h"
 
+namespace atrium::relay {
+class View;
+}
 namespace atrium::core {
 class TransformChangeHandler;
 }
@@ -79,6 +82,7 @@ private:
     bool _isSnapping = false;
     Vec3 _localScale{1};
     Ref<ISnapSurface> _parentSnapSurface;
+    Ref<relay::View> _view;
 };
 
 }  // namespace atrium::objects

@@ -4,6 +4,7 @@
 #include "foundation/session/RestoreState.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/Material.h"
+#include "platform/physics/Body.h"
 #include "platform/physics/FixedJoint.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
@@ -288,8 +289,16 @@ void SnappableObject::_cancelConflictingSnap() {
 }
 
 void SnappableObject::_handleValidSnap() {
+    // The hand lets go of the object, which glides on by itself.
     _fixedJoint = Get<physics::FixedJoint>();
-    if (_fixedJoint) _fixedJoint->DestroyNow();
+    Ref<toolkit::Interactable> interactable = GetNode().GetInParents<toolkit::Interactable>(scene::Search::All);
+    if (interactable && interactable->hold) {
+        interactable->hold->End(false);
+    } else if (_fixedJoint) {
+        _fixedJoint->DestroyNow();
+    }
+    // Free of the hand, it must not fall while it glides: the hold gives it back to physics when it returns.
+    if (Ref<physics::Body> body = Get<physics::Body>()) body->SetKinematic(true);
     IsSnapped = true;
     _saveStartLocation();
 }
