@@ -1,0 +1,80 @@
+#include <limits>
+
+#include "world/objects/snapping/SnapSyncPhoton.h"
+#include "world/objects/templates/SnapTools.h"
+#include "world/objects/tests/PhysicsParty.h"
+
+namespace atrium::objects::test {
+namespace {
+
+using relay::Target;
+
+class SnapMessages : public PhysicsParty {
+protected:
+    int ActorOf(Guest& guest) { return guest.Use().Me().ActorNumber(); }
+
+    struct Heard {
+        int updates = 0, canvasUpdates = 0, unsnaps = 0, requests = 0, poses = 0, relations = 0;
+    };
+    static void Listen(SnapSyncPhoton& sync, Heard& heard) {
+        sync.OnSnappingUpdate.Add([&](int, model::AxisEnum, Vec3) { ++heard.updates; });
+        sync.OnCanvasSnappingUpdate.Add([&](std::string, model::AxisEnum, Vec3) { ++heard.canvasUpdates; });
+        sync.OnUnsnapReceived.Add([&] { ++heard.unsnaps; });
+        sync.OnPlayerRequestReceived.Add([&](int) { ++heard.requests; });
+        sync.OnLatestTransformReceived.Add([&](Vec3, Quat, Vec3) { ++heard.poses; });
+        sync.OnRotationAndRelativeScaleReceived.Add([&](Quat, Vec3) { ++heard.relations; });
+    }
+};
+
+TEST_F(SnapMessages, OnlyTheOwnerOrTheMasterMovesASnapAndNamesMustBeTheSenders) {
+    const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 0});
+    Run(0.5s);
+    const int actorOfA = ActorOf(a);
+    Heard onA, onB;
+    a.Use();
+    Listen(a.At<SnapSyncPhoton>(id), onA);
+    b.Use();
+    Listen(b.At<SnapSyncPhoton>(id), onB);
+
+    // B neither owns the note nor is the master.
+    b.Use();
+    relay::View& ofB = b.At<relay::View>(id);
+    ofB.Call(Target::Others, "Receive_SnappingUpdate", 5, 3, Vec3(0, 0, 0.1f));
+    ofB.Call(Target::Others, "Receive_CanvasSnappingUpdate", std::string("Page | 5"), 3, Vec3{});
+    ofB.Call(Target::Others, "Receive_Unsnap");
+    ofB.Call(Target::Others, "Receive_LatestTransform", Vec3(1, 1, 1), Quat{1, 0, 0, 0}, Vec3(1));
+    ofB.Call(Target::Others, "Receive_InitialRotationAndRelativeScale", Quat{1, 0, 0, 0}, Vec3(1));
+    ofB.Call(Target::Owner, "Receive_RequestSnappingUpdate", actorOfA);
+    ofB.Call(Target::Owner, "Receive_RequestLatestTransform", actorOfA);
+    Run(0.3s);
+    EXPECT_EQ(onA.updates + onA.canvasUpdates + onA.unsnaps + onA.poses + onA.relations + onA.requests, 0);
+    EXPECT_EQ(onB.poses, 0) << "a request in another's name is not answered";
+
+    // From the owner, an axis out of range or a number that is not finite is dropped too.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    a.Use();
+    relay::View& ofA = a.At<relay::View>(id);
+    ofA.Call(Target::Others, "Receive_SnappingUpdate", 5, 7, Vec3{});
+    ofA.Call(Target::Others, "Receive_SnappingUpdate", 5, -1, Vec3{});
+    ofA.Call(Target::Others, "Receive_SnappingUpdate", 5, 3, Vec3(nan, 0, 0));
+    ofA.Call(Target::Others, "Receive_LatestTransform", Vec3(1), Quat{nan, 0, 0, 0}, Vec3(1));
+    ofA.Call(Target::Others, "Receive_InitialRotationAndRelativeScale", Quat{1, 0, 0, 0}, Vec3(nan));
+    Run(0.3s);
+    EXPECT_EQ(onB.updates + onB.poses + onB.relations, 0);
+
+    // What the owner may send arrives, and a requester that names itself is answered.
+    a.Use();
+    ofA.Call(Target::Others, "Receive_SnappingUpdate", -2, 3, Vec3(0, 0, 0.1f));
+    ofA.Call(Target::Others, "Receive_Unsnap");
+    b.Use();
+    b.At<SnapSyncPhoton>(id).Send_RequestLatestTransformToOwner();
+    b.At<SnapSyncPhoton>(id).Send_RequestSnappingUpdateToOwner();
+    Run(0.3s);
+    EXPECT_EQ(onB.updates, 1);
+    EXPECT_EQ(onB.unsnaps, 1);
+    EXPECT_EQ(onB.poses, 1);
+    EXPECT_EQ(onA.requests, 1);
+}
+
+}  // namespace
+}  // namespace atrium::objects::test
