@@ -205,7 +205,7 @@ private:
     void _restoreStartLocation();
     void _cancelGlide();
     Task<> _sendUnsnap();
-    Task<> _lerpToSnapLocation(Pose target, int glide);
+    Task<> _lerpToSnapLocation(int glide);
     void _waitForTransformSynchronizationThenInitialize(Ref<scene::Node> parent);
     Task<> _fallbackInitialization(Ref<scene::Node> parent, int wait);
     void _onLatestTransformForInitialization(Vec3 position, Quat rotation, Vec3 scale);
@@ -231,6 +231,9 @@ private:
     /// Counts glides: a newer one ends the one that runs.
     int _glides = 0;
     bool _isGliding = false;
+    Pose _glideTarget;
+    /// Counts the targets that a glide was given.
+    int _glideTargets = 0;
     /// Counts waits for the owner's pose: the first answer or the time-out ends the wait.
     int _initializationWaits = 0;
     Ref<scene::Node> _pendingInitializationParent;

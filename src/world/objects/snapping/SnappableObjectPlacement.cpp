@@ -47,16 +47,28 @@ void SnappableObject::SnapToLocation(Vec3 position, Vec3 normal) {
     Quat rotation =
         snapAxis == AxisEnum::None ? Quat{1, 0, 0, 0} : FromToRotation(axis, sign * normal) * node.Rotation();
     Vec3 originOffset = node.Position() - (rayOrigin ? rayOrigin->Position() : node.Position());
+    // A glide that runs takes the new target from the pose it has reached, as a new glide would: the frame of a
+    // task is not made afresh at every update of the ray.
+    _glideTarget = {position + originOffset, rotation};
+    ++_glideTargets;
+    if (_isGliding) return;
     _cancelGlide();
-    Run(_lerpToSnapLocation({position + originOffset, rotation}, _glides));
+    Run(_lerpToSnapLocation(_glides));
 }
 
-Task<> SnappableObject::_lerpToSnapLocation(Pose target, int glide) {
+Task<> SnappableObject::_lerpToSnapLocation(int glide) {
     scene::Node& node = GetNode();
     Vec3 position = node.Position();
     Quat rotation = node.Rotation();
+    int targets = _glideTargets;
     _isGliding = true;
-    while (glm::distance(position, target.position) > 0.001f || AngleOf(rotation, target.rotation) > 0.1f) {
+    while (glm::distance(position, _glideTarget.position) > 0.001f || AngleOf(rotation, _glideTarget.rotation) > 0.1f) {
+        if (targets != _glideTargets) {
+            targets = _glideTargets;
+            position = node.Position();
+            rotation = node.Rotation();
+        }
+        const Pose target = _glideTarget;
         float f = Time::FixedDelta() * transitionSpeed;
         position = Lerp(position, target.position, f);
         rotation = Nlerp(rotation, target.rotation, f * 4);
