@@ -50,8 +50,12 @@ protected:
     }
     /// The play/pause button of the wall screen's panel.
     void PressPlayPause(Client& client) {
-        client.Ask(
-            [&] { Wall(client)->GetNode().GetInChildren<display::DisplayUIController>()->buttonPlayPause->DoPress(); });
+        const Ref<scene::Node> button = client.Ask([&] {
+            return Ref<scene::Node>(
+                &Wall(client)->GetNode().GetInChildren<display::DisplayUIController>()->buttonPlayPause->GetNode());
+        });
+        client.StandBefore(*button, 0.4f);
+        client.Poke(*button);
         sim.Run(0.5s);
     }
 

@@ -26,6 +26,8 @@ Ref<interaction::ButtonBase> Add(widgets::MenuView& menu, const char* name, cons
 DisplayUIController& AddDisplayPanel(scene::Node& root, DisplayFacade& facade, Vec3 position) {
     widgets::MenuView& menu = widgets::AddMenu(root, "Panel", position, 0.07f, 6);
     menu.isRemoteMenu = true;
+    // Beside the screen from the start, where everyone can reach it.
+    menu.showItemsOnStart = true;
     constexpr auto kLists = MenuViewItemGroup::GroupA, kPlay = MenuViewItemGroup::GroupB,
                    kWeb = MenuViewItemGroup::GroupC, kVolume = MenuViewItemGroup::GroupD;
 
