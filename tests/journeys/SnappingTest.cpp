@@ -79,6 +79,15 @@ TEST(Snapping, ANoteBroughtToABoardLandsOnItForEverybodyAndGoesWithIt) {
     a.MoveHandBy({0.1f, 0, 0});
     sim.Run(0.3s);
     EXPECT_NEAR(OnBoard(a).x, x + 0.1f, 0.01f);
+    // Pulled back, it returns to the hand; brought back, it lands again.
+    const Vec3 inHand = a.Ask([&] { return NoteOf(a)->GetNode().Position(); }) - a.HandPose().position;
+    a.MoveHandBy({0, 0, -0.3f});
+    sim.Run(0.3s);
+    EXPECT_FALSE(a.Ask([&] { return NoteOf(a)->IsSnapped; }));
+    EXPECT_LT(Distance(a.Ask([&] { return NoteOf(a)->GetNode().Position(); }) - a.HandPose().position, inHand), 0.03f);
+    a.MoveHandBy({0, 0, 0.3f});
+    sim.Run(0.5s);
+    ASSERT_TRUE(a.Ask([&] { return NoteOf(a)->IsSnapped; }));
     a.Release();
     sim.Run(1s);
     ASSERT_TRUE(a.Ask([&] { return NoteOf(a)->IsSnapped; }));
