@@ -36,16 +36,15 @@ class VideoScreens : public testing::Test {
 protected:
     /// In the studio, back from the first stand's screen, so that it and the wall screen are both in view. The
     /// stand's screen plays its videos on the frame decoder, the wall's on the clip decoder that the screens take.
-    Client& Come(const std::string& user, bool settle = true) {
+    Client& Come(const std::string& user) {
         Client& client = sim.Enter(user, "Studio");
         client.device->delay = 0.01;
-        client.StandBefore(client.At(kStand), 3.f);
-        client.LookAt((client.At(kStand).Position() + client.At(kWall).Position()) / 2.f);
+        Overlook(client);
         client.Ask([&] {
             Screen(client, kStand)->mediaManager->videoBackend = display::VideoBackend::Native;
             return 0;
         });
-        if (settle) sim.Run(1s);
+        sim.Run(1s);
         clients.push_back(&client);
         return client;
     }
@@ -88,9 +87,17 @@ protected:
             spread = std::max(spread, std::abs(TimeOf(*client, path) - TimeOf(*clients[0], path)));
         return spread;
     }
+    /// Walks up to the panel, presses the button with a finger, and goes back to where both screens are in view.
     void Press(Client& client, const Ref<interaction::ButtonBase>& button) {
-        client.Ask([&] { return button->DoPress(), 0; });
+        const Ref<scene::Node> node = client.Ask([&] { return Ref<scene::Node>(&button->GetNode()); });
+        client.StandBefore(*node, 0.4f);
+        client.Poke(*node);
+        Overlook(client);
         sim.Run(0.5s);
+    }
+    static void Overlook(Client& client) {
+        client.StandBefore(client.At(kStand), 3.f);
+        client.LookAt((client.At(kStand).Position() + client.At(kWall).Position()) / 2.f);
     }
     /// Until the screen's playback buttons are free again, everywhere.
     bool Settled(const char* path) {
