@@ -169,6 +169,16 @@ public:
     void SetSaveState(const Value::Array& saveStateData) override;
     Value::Array GetSaveState() const override;
     virtual void RestoreParentedSnap(Ref<scene::Node> parent);
+    /// Snaps onto the target that a saved state names, once the room's saved tools exist.
+    void RestoreSnapping(const Value::Array& saveStateData);
+    void RestoreSnapping(Ref<scene::Node> target, int targetToolInstanceId);
+    void RestoreCanvasSnap(Ref<scene::Node> parentObject, ICanvasSnapSurface& canvasSurface);
+    /// Snaps onto the canvas item that it was parented under, along its axis.
+    Task<> RestoreParentedCanvasSnap(Ref<scene::Node> canvasItem);
+    Task<> RestoreParentedSnapping(Ref<scene::Node> oldParent);
+    Task<> RestoreParentedSnappingRoutine(Ref<scene::Node> oldParent);
+    /// Gives the occlusion system back the force-visible state it had, 3 s from now.
+    void ResetOcclusionSystemState();
 
     void ListFields(Fields& fields) override;
 
@@ -214,6 +224,8 @@ private:
     void _onSessionRestored();
     Task<> _initializeSnapRelation(Quat initialRotation, Vec3 relativeScale);
     bool _sessionRestored() const;
+    Task<> _restoreParentedSnap(Ref<scene::Node> parent);
+    Task<> _resetOcclusionSystemState(bool remembered);
 
     bool _doSnap = false;
     Ref<physics::FixedJoint> _fixedJoint;
