@@ -15,16 +15,6 @@ namespace {
 
 using model::AxisEnum;
 
-/// A canvas page that is shown and hidden by hand.
-class Page : public scene::Component, public room::ICanvasItem {
-public:
-    bool visible = true;
-    Event<> shown, hidden;
-    bool IsVisible() const override { return visible; }
-    Event<>& OnCanvasItemShow() override { return shown; }
-    Event<>& OnCanvasItemHide() override { return hidden; }
-};
-
 struct CanvasSnapping : PhysicsStage {
     CanvasSnapping() { session::RestoreState::Current().isSpawningFinished = true; }
 

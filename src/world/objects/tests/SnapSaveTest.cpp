@@ -15,15 +15,6 @@ namespace {
 
 using model::AxisEnum;
 
-class Page : public scene::Component, public room::ICanvasItem {
-public:
-    bool visible = true;
-    Event<> shown, hidden;
-    bool IsVisible() const override { return visible; }
-    Event<>& OnCanvasItemShow() override { return shown; }
-    Event<>& OnCanvasItemHide() override { return hidden; }
-};
-
 /// Saved states as they come back from the room's JSON.
 Value::Array ThroughJson(const Value::Array& state) {
     return ParseJson(WriteJson(Value(state))).AsArray();

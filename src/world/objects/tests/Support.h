@@ -6,6 +6,7 @@
 #include "platform/base/Wait.h"
 #include "platform/physics/Physics.h"
 #include "tests/stage/Stage.h"
+#include "world/room/parenting/Parentable.h"
 
 #define EXPECT_CLOSE(a, b, tolerance) EXPECT_LT(Distance(a, b), tolerance) << FormatVector(a)
 
@@ -13,6 +14,16 @@ namespace atrium::objects {
 
 using namespace test;
 using scene::Node;
+
+/// A canvas page that is shown and hidden by hand.
+class Page : public scene::Component, public room::ICanvasItem {
+public:
+    bool visible = true;
+    Event<> shown, hidden;
+    bool IsVisible() const override { return visible; }
+    Event<>& OnCanvasItemShow() override { return shown; }
+    Event<>& OnCanvasItemHide() override { return hidden; }
+};
 
 /// A bare stage with a floor whose top is at a height of 0, and physics steps of 0.02 s.
 struct PhysicsStage : ::testing::Test {
