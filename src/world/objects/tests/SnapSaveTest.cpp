@@ -26,6 +26,7 @@ struct SnapSave : PhysicsStage {
     Node& Board(int toolId) {
         Node& board = NodeAt({0, 1, 0}, "Board");
         physics::AddBoxCollider(board, {1, 1, 0.02f});
+        board.Add<physics::Body>().SetKinematic(true);
         board.Add<room::ToolInstance>().toolInstanceId = toolId;
         board.Add<SnapSurface>();
         return board;
@@ -200,6 +201,19 @@ TEST_F(SnapSave, BrokenReferencesAreLoggedAndKeepOnlyTheFlag) {
         note.GetNode().Destroy();
         stage.Step();
     }
+}
+
+TEST_F(SnapSave, AParentingLeftFromTheRestoreBecomesASnapOntoTheParent) {
+    Node& board = Board(10);
+    SnappableObject& note = Note(1);
+    stage.Step();
+    note.RestoreParentedSnap(board);
+    stage.Run(std::chrono::milliseconds(1200));
+    EXPECT_TRUE(note.IsSnapped);
+    EXPECT_EQ(note.SnapTarget().Get(), &board);
+    EXPECT_TRUE(board.Get<SnapSurface>()->ContainsSnappable(note));
+    EXPECT_EQ(note.GetSaveState()[3].AsInt32(), 10);
+    EXPECT_FALSE(note.GetNode().Parent());
 }
 
 TEST_F(SnapSave, AParentedSnapThatEndsOnACanvasGivesBackOcclusionAndTheMediaCollider) {
