@@ -216,6 +216,28 @@ TEST_F(SnapSave, AParentingLeftFromTheRestoreBecomesASnapOntoTheParent) {
     EXPECT_FALSE(note.GetNode().Parent());
 }
 
+TEST_F(SnapSave, ANoteParentedToACanvasItemLandsOnItsPageAndHidesWithIt) {
+    Node& item = Canvas(7, "Board | 7");
+    item.Get<Page>()->visible = false;
+    physics::AddBoxCollider(item, {1, 1, 0.02f}).SetEnabled(false);
+    item.Root().SetPosition({0, 1, 0});
+    SnappableObject& note = Note(1);
+    stage.Step();
+    note.GetNode().SetParent(Ref<Node>(item), scene::Keep::World);
+    note.RestoreParentedSnap(item);
+    stage.Step(2);
+    auto* surface = item.Get<CanvasSnapSurface>().Get();
+    EXPECT_TRUE(note.IsSnapped && note.IsSnappedToCanvas());
+    EXPECT_TRUE(surface->ContainsSnappable(note));
+    EXPECT_FALSE(item.Get<physics::Collider>()->IsEnabled());
+    EXPECT_EQ(note.CachedParentToolInstanceId(), 7);
+    stage.Run(std::chrono::milliseconds(3100));
+    EXPECT_FALSE(note.GetNode().Parent());
+    EXPECT_EQ(note.CachedCanvasItemName(), "Board | 7");
+    EXPECT_FALSE(note.GetNode().Get<physics::Collider>()->IsEnabled());
+    EXPECT_EQ(WriteJson(note.GetSaveState()[3]), WriteJson(Value("7/Board | 7")));
+}
+
 TEST_F(SnapSave, AParentedSnapThatEndsOnACanvasGivesBackOcclusionAndTheMediaCollider) {
     auto& occlusion = NodeAt({}, "Occlusion").Add<rendering::OcclusionSystem>();
     // A media object standing in a canvas item that has no snap surface: the restore ends there.
