@@ -7,6 +7,7 @@
 #include "foundation/rendering/occlusion/Occludable.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
+#include "world/objects/snapping/SnapSurface.h"
 #include "world/objects/snapping/SnappableObject.h"
 #include "world/objects/sync/PhysicSync.h"
 #include "world/room/parenting/Parentable.h"
@@ -155,22 +156,13 @@ void CanvasSnapSurface::DeleteSnappedObjects() {
     if (tools && view) tools->Run(tools->KillPhotonObject(view));
 }
 
-bool CanvasSnapSurface::_isRemovedFromRoom() const {
-    const relay::Client& client = relay::Client::Current();
-    if (!client.InRoom()) return false;
-    const Ref<relay::View> view = GetNode().GetInParents<relay::View>(scene::Search::All);
-    if (!view || !view->IsNetworked() || view->Id() == 0) return false;
-    // The room drops a view before its object goes; a page that closes with its scene or the app keeps its view.
-    return relay::View::Find(view->Id()).Get() != view.Get();
-}
-
 void CanvasSnapSurface::OnDestroy() {
     if (const Ref<room::ICanvasItem> item = Get<room::ICanvasItem>()) {
         item->OnCanvasItemShow().RemoveAll(this);
         item->OnCanvasItemHide().RemoveAll(this);
     }
     // Only a page that leaves the room for everybody takes what stands on it along.
-    if (_isRemovedFromRoom()) DeleteSnappedObjects();
+    if (IsLeavingRoom(GetNode().GetInParents<relay::View>(scene::Search::All).Get())) DeleteSnappedObjects();
 }
 
 }  // namespace atrium::objects

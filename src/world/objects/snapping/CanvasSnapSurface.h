@@ -39,7 +39,6 @@ private:
     void OnDestroy() override;
 
     void _removeDestroyed();
-    bool _isRemovedFromRoom() const;
 
     Vec3 _localScale{1};
     Ref<ISnapSurface> _parentSnapSurface;

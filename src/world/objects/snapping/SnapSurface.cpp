@@ -96,13 +96,14 @@ void SnapSurface::SnapAll() {
     _isSnapping = false;
 }
 
-bool SnapSurface::IsRemovedFromRoom() const {
-    const relay::Client& client = relay::Client::Current();
-    Ref<relay::View> view = _view;
-    if (!client.InRoom()) return false;
-    if (!view || view->Id() == 0) return false;
+bool IsLeavingRoom(const relay::View* view) {
+    if (!relay::Client::Current().InRoom() || !view || !view->IsNetworked() || view->Id() == 0) return false;
     // The room drops a view before its object goes; a scene that closes or an app that quits leaves it in place.
-    return relay::View::Find(view->Id()).Get() != view.Get();
+    return relay::View::Find(view->Id()).Get() != view;
+}
+
+bool SnapSurface::IsRemovedFromRoom() const {
+    return IsLeavingRoom(_view.Get());
 }
 
 void SnapSurface::DeleteSnappedObjects() {

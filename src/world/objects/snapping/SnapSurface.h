@@ -48,6 +48,9 @@ public:
     virtual void HideSnappedObjects() = 0;
 };
 
+/// Whether the object of `view` is leaving the room for everybody, rather than this client letting go of it.
+bool IsLeavingRoom(const relay::View* view);
+
 class SnapSurface : public scene::Component, public virtual ISnapSurface {
 public:
     /// The gap between the objects that share a hit point.
