@@ -97,7 +97,7 @@ void SnapSurface::SnapAll() {
 }
 
 bool IsLeavingRoom(const relay::View* view) {
-    if (!relay::Client::Current().InRoom() || !view || !view->IsNetworked() || view->Id() == 0) return false;
+    if (!relay::Client::Current().InRoom() || !view || view->Id() == 0) return false;
     // The room drops a view before its object goes; a scene that closes or an app that quits leaves it in place.
     return relay::View::Find(view->Id()).Get() != view;
 }
