@@ -26,6 +26,7 @@
 #include "platform/toolkit/Register.h"
 #include "platform/video/Register.h"
 #include "tools/display/Register.h"
+#include "tools/drawing/Register.h"
 #include "tools/media/Register.h"
 #include "tools/room_tools/Register.h"
 #include "world/assets/Register.h"
@@ -58,6 +59,7 @@ void Register() {
     avatar::Register();
     voice::Register();
     media::Register();
+    drawing::Register();
     display::Register();
     room_tools::Register();
     objects::Register();

@@ -1,0 +1,7 @@
+#include "tools/drawing/Register.h"
+
+namespace atrium::drawing {
+
+void Register() {}
+
+}  // namespace atrium::drawing
