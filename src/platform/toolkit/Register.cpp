@@ -6,6 +6,7 @@
 #include "platform/toolkit/follow/VelocityMeter.h"
 #include "platform/toolkit/grab/Holds.h"
 #include "platform/toolkit/grab/SecondGrip.h"
+#include "platform/toolkit/paint/Paint.h"
 #include "platform/toolkit/point/TeleportSpot.h"
 
 namespace atrium::toolkit {
@@ -26,6 +27,7 @@ void Register() {
     RegisterComponent<BodyFollower>("BodyFollower");
     RegisterComponent<VelocityMeter>("VelocityMeter");
     RegisterComponent<TeleportSpot>("TeleportSpot");
+    RegisterPaint();
 }
 
 }  // namespace atrium::toolkit

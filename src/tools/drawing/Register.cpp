@@ -1,7 +1,11 @@
 #include "tools/drawing/Register.h"
 
+#include "tools/drawing/whiteboard/Whiteboard.h"
+
 namespace atrium::drawing {
 
-void Register() {}
+void Register() {
+    RegisterWhiteboard();
+}
 
 }  // namespace atrium::drawing
