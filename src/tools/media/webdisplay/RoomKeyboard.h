@@ -44,11 +44,15 @@ public:
     virtual ITextPage& TextPage() = 0;
 };
 
+class IBrowserKeyBoardInput;
+
 /// What places the keyboard beside a screen; it stands among the screen's children.
 class IKeyBoardSpawner {
 public:
     virtual ~IKeyBoardSpawner() = default;
     virtual void Hide() = 0;
+    /// Shows the keyboard at this screen, typing into the page, unless this spawner shows it already: then hides it.
+    virtual void Toggle(Ref<IBrowserKeyBoardInput> input) = 0;
 };
 
 }  // namespace atrium::media
