@@ -17,6 +17,7 @@ constexpr std::pair<int, std::string_view> kNames[] = {
     {layer::kOverlay, "Overlay"},
     {layer::kThirdParty, "ThirdParty"},
     {layer::kDoNotCapture, "DoNotCapture"},
+    {layer::kLines, "Lines"},
 };
 }  // namespace
 

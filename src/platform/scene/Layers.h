@@ -16,6 +16,8 @@ inline constexpr int kDefault = 0, kTransparentFx = 1, kIgnoreRaycast = 2, kWate
 inline constexpr int kPlayer = 8, kTool = 9, kAvatar = 10, kLocalAvatar = 11, kOverlay = 12;
 /// Seen only by cameras other than the user's eyes; left out of photos.
 inline constexpr int kThirdParty = 13, kDoNotCapture = 14;
+/// Lines drawn in space.
+inline constexpr int kLines = 15;
 }  // namespace layer
 
 constexpr LayerMask MaskOf(int layer) {

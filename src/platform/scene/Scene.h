@@ -14,6 +14,8 @@ public:
 
     /// Moves a tree here, as a root.
     void Adopt(Node& node);
+    /// While its trees are being destroyed because it is unloaded.
+    bool IsUnloading() const { return _unloading; }
 
 private:
     friend class Node;
@@ -24,6 +26,7 @@ private:
     std::string _name;
     int _index;
     std::vector<Ref<Node>> _roots;
+    bool _unloading = false;
 };
 
 }  // namespace atrium::scene

@@ -83,6 +83,7 @@ void World::RemoveScenes(std::vector<Ref<Scene>> leaving) {
         for (const Ref<Scene>& scene : leaving) all.insert(all.end(), scene->_roots.begin(), scene->_roots.end());
         return all;
     };
+    for (const Ref<Scene>& scene : leaving) scene->_unloading = true;
     while (!roots().empty()) DestroyTrees(roots());
 
     std::vector<std::string> names;

@@ -13,7 +13,7 @@ namespace atrium::model {
 struct LineInformation {
     int linePlayerId = 0, lineId = 0;
     /// -1 for a line that was never split.
-    int groupRootLineId = 0;
+    int groupRootLineId = -1;
     /// The first point, in the world.
     Vec3 linePosition;
     float lineRendererStartWidth = 0, lineRendererEndWidth = 0;

@@ -530,6 +530,7 @@ TEST(SavedRoom, LinesAreSavedAnewEachTimeButNotWhileTheyAreRebuilt) {
         int LineCount() const override { return count; }
         std::string GetLinesAsJson() const override { return fmt::format(R"({{"dataList":[{{"lineId":{}}}]}})", id); }
         void ReadLines(const model::LineInformationList&) override {}
+        bool IsReadingLines() const override { return count == 0; }
         int count = 1, id = 1;
     };
     Simulation sim;

@@ -17,6 +17,8 @@ public:
     virtual std::string GetLinesAsJson() const = 0;
     /// Rebuilds them on this client, over as many frames as it takes.
     virtual void ReadLines(const model::LineInformationList& lines) = 0;
+    /// Until the rebuild has ended, however many of the lines it could take.
+    virtual bool IsReadingLines() const = 0;
 };
 
 /// Where the modules above add their share to a save of the room.

@@ -124,7 +124,8 @@ Task<> SessionStore::_rebuildLines(model::LineInformationList lines) {
     Log::Info("Start load {} lines", lines.dataList.size());
     const Ref<ILineStore> store = SaveContributors::Current().lines;
     if (store) store->ReadLines(lines);
-    while (store && size_t(store->LineCount()) < lines.dataList.size()) co_await Seconds(kLinePollSeconds);
+    // The store may refuse some of them, over its limit: the rebuild's end is what counts, not the number it holds.
+    while (store && store->IsReadingLines()) co_await Seconds(kLinePollSeconds);
     Log::Info("end load lines in {}s", FormatNumber(stopwatch.Seconds(), "F1"));
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/base/Color.h"
+#include "world/room/sync/PhotonBaseToolSync.h"
+
+namespace atrium::drawing {
+
+class VRDrawManager;
+struct NetworkVRLine;
+
+using Targets = room::Targets;
+
+/// What carries the changes of the room's line store between the clients. The player-joined news is the base's
+/// `OnPlayerJoined`.
+class IVRDrawSync : public virtual room::IBaseSync {
+public:
+    Event<int, int, Vec3, float, float, Color> On_AddNewLine_Received;
+    Event<int, Vec3, bool, bool> On_UpdateLine_Received;
+    Event<int> On_DeleteLine_Received;
+    Event<> On_DeleteAllLines_Received;
+
+    /// The store that receives the bulk transfers.
+    virtual void RegisterManager(VRDrawManager& manager) = 0;
+
+    virtual void Send_AddNewLine(int playerId, int lineId, Vec3 position, float startWidth, float endWidth, Color color,
+                                 Targets targets) = 0;
+    virtual void Send_UpdateLine(int lineId, Vec3 position, bool lastPoint, bool isLocalPoint, Targets targets) = 0;
+    virtual void Send_UpdateLineChunk(const std::vector<int>& lineIds, const std::vector<Vec3>& positions,
+                                      const std::vector<bool>& lastPoints, int dataCount, Targets targets) = 0;
+    /// One line longer than a record carries, to one player.
+    virtual void Send_FullLineUpdate(int playerId, int lineId, Vec3 position, float startWidth, float endWidth,
+                                     Color color, const std::vector<Vec3>& points, int targetPlayer) = 0;
+    virtual void Send_NetworkLines(const std::vector<NetworkVRLine>& networkVrLines, int targetPlayer) = 0;
+    virtual void Send_DeleteLine(int lineId, Targets targets) = 0;
+    virtual void Send_DeleteAllLines(Targets targets) = 0;
+};
+
+}  // namespace atrium::drawing

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <set>
+
+#include "platform/base/Color.h"
+#include "world/room/sync/PhotonBaseToolSync.h"
+#include "world/tooling/save/SaveContributors.h"
+
+namespace atrium::room {
+class IVRParentSync;
+struct ParentOrder;
+}  // namespace atrium::room
+
+namespace atrium::drawing {
+
+class IVRDrawSync;
+class VRLine;
+struct NetworkVRLine;
+
+/// A point drawn here that waits to be sent with others.
+struct LineUpdateData {
+    int LineId = 0;
+    Vec3 Position;
+    bool LastPoint = false;
+};
+
+/// The room's store of lines drawn in space. It creates, grows, finishes and deletes them, keeps to the room's line
+/// limit, cuts long lines into grouped segments that the transport can carry, and hands every change to the line
+/// transport on its node: executed here first and sent to the others, or sent to all and executed when it comes back.
+class VRDrawManager : public scene::Component, public tooling::ILineStore {
+public:
+    using Targets = room::Targets;
+    static constexpr int kRefused = -2;
+
+    Ref<IVRDrawSync> VRDrawSyncInterface;
+    Ref<room::IVRParentSync> VRParentSyncInterface;
+    std::map<int, Ref<VRLine>> LineStorageDict;
+    int pointPaketSize = 20;
+    int maxLineCount = 300;
+    int maxNetworkPointCount = 2000;
+    /// The template of one line.
+    std::string VrLinePrefab = "Drawing/VRLine";
+    /// Deletions of all lines, per frame.
+    int deletionsPerFrame = 21;
+    /// Lines rebuilt from a save, per frame.
+    int restoresPerFrame = 11;
+    /// Lines prepared for a newcomer, per frame.
+    int transfersPerFrame = 10;
+
+    /// A line of this client's player was stored.
+    Event<VRLine&> OnLineCreated;
+    /// A line of this client's player received its last point.
+    Event<VRLine&> OnLineFinished;
+    /// A line left the store.
+    Event<VRLine&> OnLineDeleted;
+    /// The line drawn here goes on in a new segment: old id, new id.
+    Event<int, int> OnLineSegmentSplit;
+
+    /// The scene's store, or an empty reference.
+    static Ref<VRDrawManager> Find();
+
+    /// Creates a line whose first point is `position` (in the world) and gives its id, or `kRefused`. A player id of
+    /// 0 is the local player, and a line id of 0 asks for a new one.
+    int AddNewLine(Vec3 position, float startWidth, float endWidth, Color color, int externalPlayerId,
+                   int externalLineId, bool sendOverNetwork);
+    /// `isLocalPoint`: the position is in the line's own space already.
+    void UpdateLine(int lineId, Vec3 position, bool lastPoint, bool isLocalPoint, bool sendOverNetwork);
+    /// Everywhere.
+    void DeleteLine(int lineId);
+    /// Here alone.
+    void DeleteLineLocal(int lineId);
+    void DeleteAllLines();
+    /// Whether the store holds more lines than the limit; then it plays the limit sound.
+    bool IsLimitReached();
+    /// Switches on the colliders of the lines near a position, and off all others. Infinity switches all off.
+    void ActivateLineCollidersInRadius(Vec3 position, float sphereRadius);
+    /// Every stored line whose node still exists, in the store's order.
+    std::vector<Ref<VRLine>> GetAllLines() const;
+    Ref<VRLine> FindLine(int lineId) const;
+    bool IsStored(const VRLine& line) const;
+    int LocalPlayerId() const;
+
+    // Newcomers.
+    void ReceiveNetworkLines(std::vector<NetworkVRLine> lines);
+    /// One long line, sent alone.
+    void ReceiveFullLine(const NetworkVRLine& line);
+    /// The lines of the older array form: each its player, id, position, widths, colour and points.
+    void ReceiveLinesAsArray(const Value& data);
+    /// Whether a line that came with a transfer is already here, drawn or received live meanwhile.
+    bool IsAlreadyStored(int lineId, int playerId, Vec3 worldPosition) const;
+
+    // The saved form.
+    std::string GetLinesAsJson(const std::vector<Ref<VRLine>>& lines) const;
+    std::string GetSingleLineAsJson(const VRLine& line) const;
+    void ReadLines(model::LineInformationList lines, bool sendOverNetwork);
+    void ReadJsonString(std::string jsonString, bool sendOverNetwork);
+    void ReadJsonArray(const std::vector<std::string>& linesAsJson, bool sendOverNetwork);
+    static std::string TrimAfterCanvasItem(std::string_view input);
+
+    // The room's save.
+    int LineCount() const override { return int(LineStorageDict.size()); }
+    std::string GetLinesAsJson() const override { return GetLinesAsJson(GetAllLines()); }
+    void ReadLines(const model::LineInformationList& lines) override { ReadLines(lines, false); }
+    bool IsReadingLines() const override { return _rebuildsRunning > 0; }
+
+    void ListFields(Fields& fields) override;
+
+private:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    void _store(int playerId, int lineId, Vec3 position, float startWidth, float endWidth, Color color);
+    void _parseAddNewLine(int playerId, int lineId, Vec3 position, float startWidth, float endWidth, Color color);
+    void _parseUpdateLine(int lineId, Vec3 position, bool lastPoint, bool isLocalPoint);
+    void _parseDeleteLine(int lineId);
+    void _parseDeleteAllLines();
+    void _onPlayerJoinedNetworkLine(int actor);
+    void DelegateParseParenting(const room::ParentOrder& order);
+    int _splitCurrentSegment(int currentId);
+    void EnqueueForSending(int lineId, Vec3 position, bool lastPoint);
+    void _flushQueue();
+    void _forget(int lineId);
+    void _rebuildOne(const NetworkVRLine& line);
+
+    Task<> _deleteAllLines(std::vector<int> ids);
+    Task<> _transferTo(int actor);
+    Task<> _receiveLines(std::vector<NetworkVRLine> lines);
+    Task<> _sendLongLines(int actor, std::vector<Ref<VRLine>> lines);
+    Task<> _parseLineInformation(model::LineInformationList lines, bool sendOverNetwork);
+    Task<> _jsonToLines(std::string json, bool sendOverNetwork);
+
+    int _currentHighestLineId = 0;
+    std::vector<LineUpdateData> _pointUpdateQueue;
+    std::vector<int> _chunkIds;
+    std::vector<Vec3> _chunkPositions;
+    std::vector<bool> _chunkLastPoints;
+    Ref<scene::Node> _lineContainer;
+    bool _isCreatingNewLine = false;
+    double _creatingSince = 0;
+    int _activeGroupRootLineId = -1;
+    int _activeSegmentPointCount = 0;
+    int _activeLineId = -1;
+    bool _subscribed = false;
+    bool _isBeingDestroyed = false;
+    int _rebuildsRunning = 0;
+};
+
+}  // namespace atrium::drawing

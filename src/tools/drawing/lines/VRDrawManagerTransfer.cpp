@@ -1,0 +1,147 @@
+// How a newcomer gets the room's lines from the master, and how it rebuilds them.
+
+#include "platform/graphics/LineRenderer.h"
+#include "platform/relay/Client.h"
+#include "tools/drawing/lines/IVRDrawSync.h"
+#include "tools/drawing/lines/NetworkVRLine.h"
+#include "tools/drawing/lines/VRDrawManager.h"
+#include "tools/drawing/lines/VRLine.h"
+#include "world/room/parenting/VRParentContainer.h"
+
+namespace atrium::drawing {
+
+namespace {
+
+/// Points rebuilt per frame from a transfer, so that a newcomer's frames stay short while hundreds of lines arrive.
+constexpr size_t kRebuiltPointsPerFrame = 40000;
+/// How near a transferred line's start must lie to a stored one's to be the same line.
+constexpr float kSameStart = 1e-4f;
+
+}  // namespace
+
+bool VRDrawManager::IsAlreadyStored(int lineId, int playerId, Vec3 worldPosition) const {
+    const Ref<VRLine> line = FindLine(lineId);
+    return line && line->playerId == playerId && Distance(line->GetNode().Position(), worldPosition) < kSameStart;
+}
+
+void VRDrawManager::ReceiveNetworkLines(std::vector<NetworkVRLine> lines) {
+    Run(_receiveLines(std::move(lines)));
+}
+
+Task<> VRDrawManager::_receiveLines(std::vector<NetworkVRLine> lines) {
+    ++_rebuildsRunning;
+    size_t pointsThisFrame = 0;
+    for (const NetworkVRLine& line : lines) {
+        if (_isBeingDestroyed) break;
+        _rebuildOne(line);
+        pointsThisFrame += line.points.size();
+        if (pointsThisFrame >= kRebuiltPointsPerFrame) {
+            pointsThisFrame = 0;
+            co_await NextFrame();
+        }
+    }
+    --_rebuildsRunning;
+}
+
+void VRDrawManager::ReceiveFullLine(const NetworkVRLine& line) {
+    _rebuildOne(line);
+}
+
+void VRDrawManager::_rebuildOne(const NetworkVRLine& line) {
+    if (line.points.empty()) return;
+    // The master takes the lines some seconds after the join: one that arrived live or was drawn here meanwhile
+    // comes again, and must not be doubled under a new id.
+    if (IsAlreadyStored(line.lineId, line.playerId, line.worldPosition)) return;
+    const int id = AddNewLine(line.worldPosition, line.lineStartWidth, line.lineEndWidth,
+                              {line.colorR, line.colorG, line.colorB, line.colorA}, line.playerId, line.lineId, false);
+    if (id == kRefused) return;
+    const size_t last = line.points.size() - 1;
+    for (size_t i = 0; i <= last; ++i) _parseUpdateLine(id, line.points[i], i == last, true);
+}
+
+void VRDrawManager::ReceiveLinesAsArray(const Value& data) {
+    const Value::Array& players = data.At(0).AsArray();
+    const Value::Array& ids = data.At(1).AsArray();
+    const Value::Array& positions = data.At(2).AsArray();
+    const Value::Array& startWidths = data.At(3).AsArray();
+    const Value::Array& endWidths = data.At(4).AsArray();
+    const Value::Array& colors = data.At(5).AsArray();
+    const Value::Array& points = data.At(6).AsArray();
+    const int count = data.At(7).AsInt32();
+    for (size_t size : {players.size(), ids.size(), positions.size(), startWidths.size(), endWidths.size(),
+                        colors.size(), points.size()}) {
+        if (count < 0 || size_t(count) > size) {
+            return Log::Warning("Dropped lines whose count {} exceeds one of their arrays", count);
+        }
+    }
+    std::vector<NetworkVRLine> lines;
+    for (size_t i = 0; i < size_t(count); ++i) {
+        NetworkVRLine line;
+        line.playerId = players[i].AsInt32();
+        line.lineId = ids[i].AsInt32();
+        line.worldPosition = relay::FromWire<Vec3>(positions[i]);
+        line.lineStartWidth = relay::FromWire<float>(startWidths[i]);
+        line.lineEndWidth = relay::FromWire<float>(endWidths[i]);
+        const auto color = relay::FromWire<std::vector<float>>(colors[i]);
+        if (color.size() < 4) continue;
+        line.colorR = color[0], line.colorG = color[1], line.colorB = color[2], line.colorA = color[3];
+        line.points = relay::FromWire<std::vector<Vec3>>(points[i]);
+        line.positionCount = int(line.points.size());
+        lines.push_back(std::move(line));
+    }
+    ReceiveNetworkLines(std::move(lines));
+}
+
+void VRDrawManager::_onPlayerJoinedNetworkLine(int actor) {
+    if (!relay::Client::Current().IsMaster()) return;
+    Run(_transferTo(actor));
+}
+
+Task<> VRDrawManager::_transferTo(int actor) {
+    const Ref<relay::Room> room = relay::Client::Current().CurrentRoom();
+    co_await Seconds(float(room ? room->PlayerCount() : 1) * 0.5f + 3);
+    co_await EndOfFrame();
+    const std::vector<Ref<VRLine>> lines = GetAllLines();
+    if (lines.empty() || !VRDrawSyncInterface) co_return;
+
+    std::vector<NetworkVRLine> records;
+    std::vector<room::ParentOrder> parenting;
+    std::vector<Ref<VRLine>> longLines;
+    records.reserve(lines.size());
+    parenting.reserve(lines.size());
+    int prepared = 0;
+    for (const Ref<VRLine>& line : lines) {
+        if (!line) continue;
+        if (line->PointCount() > maxNetworkPointCount) {
+            Log::Warning("A line is longer than the specified max Point Count, queueing it for separate sending.");
+            longLines.push_back(line);
+            continue;
+        }
+        records.emplace_back(*line);
+        room::ParentOrder order = line->parentContainer ? line->parentContainer->CurrentOrder() : room::ParentOrder{};
+        order.childId = line->lineId;
+        order.childType = model::VRParentObjectType::Line;
+        parenting.push_back(std::move(order));
+        if (++prepared % transfersPerFrame == 0) co_await EndOfFrame();
+    }
+    if (!VRDrawSyncInterface) co_return;
+    if (!longLines.empty()) Run(_sendLongLines(actor, std::move(longLines)));
+    VRDrawSyncInterface->Send_NetworkLines(records, actor);
+    if (VRParentSyncInterface) VRParentSyncInterface->Send_ArrayParentUpdate(parenting, actor);
+}
+
+Task<> VRDrawManager::_sendLongLines(int actor, std::vector<Ref<VRLine>> lines) {
+    co_await EndOfFrame();
+    int sent = 0;
+    for (const Ref<VRLine>& line : lines) {
+        if (!line || !line->line || !VRDrawSyncInterface) continue;
+        const NetworkVRLine record(*line);
+        VRDrawSyncInterface->Send_FullLineUpdate(
+            record.playerId, record.lineId, record.worldPosition, record.lineStartWidth, record.lineEndWidth,
+            {record.colorR, record.colorG, record.colorB, record.colorA}, record.points, actor);
+        if (line->parentContainer) line->parentContainer->OnPlayerJoined(actor);
+        if (++sent % transfersPerFrame == 0) co_await EndOfFrame();
+    }
+}
+
+}  // namespace atrium::drawing

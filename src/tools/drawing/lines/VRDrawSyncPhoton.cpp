@@ -1,0 +1,193 @@
+#include "tools/drawing/lines/VRDrawSyncPhoton.h"
+
+#include "foundation/model/wire/Vocabulary.h"
+#include "platform/relay/Client.h"
+#include "tools/drawing/lines/NetworkVRLine.h"
+#include "tools/drawing/lines/VRDrawManager.h"
+
+namespace atrium::drawing {
+
+namespace events = model::PhotonEvents;
+
+namespace {
+
+constexpr std::string_view kAddNewLine = "Receive_AddNewLine", kUpdateLine = "Receive_UpdateLine",
+                           kUpdateLineChunk = "Receive_UpdateLineChunk", kDeleteLine = "Receive_DeleteLine",
+                           kDeleteAllLines = "Receive_DeleteAllLines";
+
+uint8_t ColorByte(float component) {
+    return uint8_t(int(component * 255) & 0xFF);
+}
+
+void RaiseTo(int actor, uint8_t code, Value::Array data) {
+    relay::Client::Current().Raise(code, std::move(data), {.receivers = relay::Receivers::Listed, .actors = {actor}});
+}
+
+}  // namespace
+
+void VRDrawSyncPhoton::OnCreate() {
+    Bind(std::string(kAddNewLine), &VRDrawSyncPhoton::Receive_AddNewLine);
+    Bind(std::string(kUpdateLine), &VRDrawSyncPhoton::Receive_UpdateLine);
+    Bind(std::string(kUpdateLineChunk), &VRDrawSyncPhoton::Receive_UpdateLineChunk);
+    Bind(std::string(kDeleteLine), &VRDrawSyncPhoton::Receive_DeleteLine);
+    Bind(std::string(kDeleteAllLines), &VRDrawSyncPhoton::Receive_DeleteAllLines);
+}
+
+void VRDrawSyncPhoton::OnEnable() {
+    PhotonBaseToolSync::OnEnable();
+    _noteMaster();
+}
+
+void VRDrawSyncPhoton::OnJoinedRoom() {
+    _mastersSinceJoin.clear();
+    _noteMaster();
+}
+
+void VRDrawSyncPhoton::OnMasterClientSwitched(relay::Player& master) {
+    _mastersSinceJoin.insert(master.ActorNumber());
+}
+
+void VRDrawSyncPhoton::_noteMaster() {
+    if (const Ref<relay::Room> room = relay::Client::Current().CurrentRoom())
+        _mastersSinceJoin.insert(room->MasterActor());
+}
+
+bool VRDrawSyncPhoton::IsTrustedSender(int actor) const {
+    const Ref<relay::Room> room = relay::Client::Current().CurrentRoom();
+    return (room && room->MasterActor() == actor) || _mastersSinceJoin.contains(actor);
+}
+
+void VRDrawSyncPhoton::RegisterManager(VRDrawManager& manager) {
+    _drawManager = manager;
+}
+
+void VRDrawSyncPhoton::Send_AddNewLine(int playerId, int lineId, Vec3 position, float startWidth, float endWidth,
+                                       Color color, Targets targets) {
+    if (!IsOnline()) return;
+    const Bytes bytes{ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a)};
+    const Ref<relay::View> view = GetView();
+    if (!view || view->Id() == 0) return Receive_AddNewLine(playerId, lineId, position, startWidth, endWidth, bytes);
+    Send(targets, kAddNewLine, playerId, lineId, position, startWidth, endWidth, bytes);
+}
+
+void VRDrawSyncPhoton::Send_UpdateLine(int lineId, Vec3 position, bool lastPoint, bool isLocalPoint, Targets targets) {
+    if (!IsOnline()) return;
+    const Ref<relay::View> view = GetView();
+    if (!view || view->Id() == 0) return On_UpdateLine_Received(lineId, position, lastPoint, isLocalPoint);
+    Send(targets, kUpdateLine, lineId, position, lastPoint, isLocalPoint);
+}
+
+void VRDrawSyncPhoton::Send_UpdateLineChunk(const std::vector<int>& lineIds, const std::vector<Vec3>& positions,
+                                            const std::vector<bool>& lastPoints, int dataCount, Targets targets) {
+    if (!IsOnline()) return;
+    const Ref<relay::View> view = GetView();
+    if (!view || view->Id() == 0) return Receive_UpdateLineChunk(lineIds, positions, lastPoints, dataCount);
+    Send(targets, kUpdateLineChunk, lineIds, positions, lastPoints, dataCount);
+}
+
+void VRDrawSyncPhoton::Send_DeleteLine(int lineId, Targets targets) {
+    if (!relay::Client::Current().InRoom()) return;
+    const Ref<relay::View> view = GetView();
+    if (!view) return;
+    if (view->Id() == 0) return On_DeleteLine_Received(lineId);
+    Send(targets, kDeleteLine, lineId);
+}
+
+void VRDrawSyncPhoton::Send_DeleteAllLines(Targets targets) {
+    if (!IsOnline()) return;
+    const Ref<relay::View> view = GetView();
+    if (!view || view->Id() == 0) return On_DeleteAllLines_Received();
+    Send(targets, kDeleteAllLines);
+}
+
+void VRDrawSyncPhoton::Send_FullLineUpdate(int playerId, int lineId, Vec3 position, float startWidth, float endWidth,
+                                           Color color, const std::vector<Vec3>& points, int targetPlayer) {
+    RaiseTo(targetPlayer, events::photonPaintStrokeUpdate,
+            relay::Pack(playerId, lineId, position, startWidth, endWidth,
+                        std::vector<float>{color.r, color.g, color.b, color.a}, points));
+}
+
+void VRDrawSyncPhoton::Send_NetworkLines(const std::vector<NetworkVRLine>& networkVrLines, int targetPlayer) {
+    Value::Array records;
+    records.reserve(networkVrLines.size());
+    for (const NetworkVRLine& line : networkVrLines) records.push_back(relay::PackCustom(line));
+    RaiseTo(targetPlayer, events::photonNetworkLineUpdate, {Value(std::move(records))});
+}
+
+void VRDrawSyncPhoton::Receive_AddNewLine(int playerId, int lineId, Vec3 position, float startWidth, float endWidth,
+                                          Bytes color) {
+    if (color.size() != 4) return Log::Warning("Dropped a line whose colour has {} bytes", color.size());
+    On_AddNewLine_Received(playerId, lineId, position, startWidth, endWidth,
+                           {color[0] / 255.f, color[1] / 255.f, color[2] / 255.f, color[3] / 255.f});
+}
+
+void VRDrawSyncPhoton::Receive_UpdateLine(int lineId, Vec3 position, bool lastPoint, bool isLocalPoint) {
+    On_UpdateLine_Received(lineId, position, lastPoint, isLocalPoint);
+}
+
+void VRDrawSyncPhoton::Receive_UpdateLineChunk(std::vector<int> lineIds, std::vector<Vec3> positions,
+                                               std::vector<bool> lastPoints, int dataCount) {
+    if (dataCount < 0 || size_t(dataCount) > lineIds.size() || size_t(dataCount) > positions.size() ||
+        size_t(dataCount) > lastPoints.size()) {
+        return Log::Warning("Dropped points whose count {} exceeds one of their arrays", dataCount);
+    }
+    for (size_t i = 0; i < size_t(dataCount); ++i)
+        On_UpdateLine_Received(lineIds[i], positions[i], lastPoints[i], false);
+}
+
+void VRDrawSyncPhoton::Receive_DeleteLine(int lineId) {
+    On_DeleteLine_Received(lineId);
+}
+
+void VRDrawSyncPhoton::Receive_DeleteAllLines() {
+    On_DeleteAllLines_Received();
+}
+
+void VRDrawSyncPhoton::OnEvent(const relay::RoomEvent& event) {
+    if (event.code < events::photonPaintStrokeUpdate || event.code > events::photonNetworkLineUpdate) return;
+    if (!_drawManager) return Log::Error("DrawManager not Initialized at DrawSync");
+    const bool mastersOwn =
+        event.code == events::photonPaintStrokeUpdate || event.code == events::photonNetworkLineUpdate;
+    if (mastersOwn && !IsTrustedSender(event.info.senderActor)) {
+        return Log::Warning("Dropped lines of event {} from actor {}, who is not the master", event.code,
+                            event.info.senderActor);
+    }
+    switch (event.code) {
+        case events::photonNetworkLineUpdate: {
+            std::vector<NetworkVRLine> lines;
+            const Value::Array& records = event.data.At(0).AsArray();
+            lines.reserve(records.size());
+            for (const Value& record : records) {
+                try {
+                    lines.push_back(relay::UnpackCustom<NetworkVRLine>(record));
+                } catch (const ValueError& error) {
+                    // One bad record costs only itself.
+                    Log::Warning("Dropped a line record: {}", error.what());
+                }
+            }
+            return _drawManager->ReceiveNetworkLines(std::move(lines));
+        }
+        case events::photonArrayLineUpdate: return _drawManager->ReceiveLinesAsArray(event.data);
+        case events::photonMultipleLinesUpdate: {
+            Log::Info("Receive multiple lines full update");
+            return _drawManager->ReadJsonArray(relay::FromWire<std::vector<std::string>>(event.data.At(0)), false);
+        }
+        case events::photonPaintStrokeUpdate: {
+            NetworkVRLine line;
+            line.playerId = relay::FromWire<int>(event.data.At(0));
+            line.lineId = relay::FromWire<int>(event.data.At(1));
+            line.worldPosition = relay::FromWire<Vec3>(event.data.At(2));
+            line.lineStartWidth = relay::FromWire<float>(event.data.At(3));
+            line.lineEndWidth = relay::FromWire<float>(event.data.At(4));
+            const auto color = relay::FromWire<std::vector<float>>(event.data.At(5));
+            if (color.size() != 4) return Log::Warning("Dropped a line whose colour has {} parts", color.size());
+            line.colorR = color[0], line.colorG = color[1], line.colorB = color[2], line.colorA = color[3];
+            line.points = relay::FromWire<std::vector<Vec3>>(event.data.At(6));
+            line.positionCount = int(line.points.size());
+            return _drawManager->ReceiveFullLine(line);
+        }
+        default: return;
+    }
+}
+
+}  // namespace atrium::drawing
