@@ -192,6 +192,7 @@ void DisplayFacade::_subscribe(bool subscribe) {
         link(sync->OnNetworkExitTrigger, &DisplayFacade::_handleNetworkExitTrigger);
         link(sync->OnPlayerJoinedGroup, &DisplayFacade::_handlePlayerJoinedGroup);
         link(sync->OnPlayerLeftGroup, &DisplayFacade::_handlePlayerLeftGroup);
+        link(sync->OnGroupMemberAnnounced, &DisplayFacade::_handleGroupMemberAnnounced);
         link(sync->OnGroupStateReceived, &DisplayFacade::_handleGroupStateReceived);
     }
     if (groupTriggerManager) link(groupTriggerManager->OnPlayerJoinedGroup, &DisplayFacade::_handleGroupMemberJoined);

@@ -360,6 +360,7 @@ private:
     Task<> _triggerFirstStreamDownload();
     void _handlePlayerJoinedGroup(int actor, const std::string& triggerId, int ping);
     void _handlePlayerLeftGroup(int actor, const std::string& triggerId);
+    void _handleGroupMemberAnnounced(int actor, const std::string& triggerId, int ping);
     void _handleGroupStateReceived(const DisplaySyncState& state);
     void _handleGroupMemberJoined(int actor);
     void _endVideoSyncForTrigger();

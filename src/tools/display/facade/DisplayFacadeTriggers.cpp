@@ -389,7 +389,18 @@ void DisplayFacade::_handlePlayerJoinedGroup(int actor, const std::string& trigg
         *groupTriggerManager->CurrentTriggerId != triggerId) {
         return;
     }
+    const bool known = groupTriggerManager->IsPlayerInGroup(actor);
+    // The group's master sends its state first (on the join), so that the newcomer takes it while it knows only
+    // itself; then each member tells the newcomer that it is there.
     groupTriggerManager->AddRemotePlayer(actor, ping);
+    const int local = relay::Client::Current().Me().ActorNumber();
+    if (!known && actor != local && _isOnline())
+        displaySyncManager->SendGroupMemberTo(actor, triggerId, groupTriggerManager->PingOf(local));
+}
+
+void DisplayFacade::_handleGroupMemberAnnounced(int actor, const std::string& triggerId, int ping) {
+    if (!groupTriggerManager || groupTriggerManager->CurrentTriggerId != triggerId) return;
+    groupTriggerManager->AddEarlierMember(actor, ping);
 }
 
 void DisplayFacade::_handlePlayerLeftGroup(int actor, const std::string& triggerId) {

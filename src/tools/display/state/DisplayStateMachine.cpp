@@ -7,15 +7,23 @@
 
 namespace atrium::display {
 
-std::shared_ptr<model::MediaNode> DisplayStateMachine::_defaultImageNode;
+namespace {
+struct Poster {
+    std::shared_ptr<model::MediaNode> node;
+};
+}  // namespace
+
+std::shared_ptr<model::MediaNode>& DisplayStateMachine::_defaultImageNode() {
+    return Slot<Poster>().node;
+}
 
 void DisplayStateMachine::OnStart() {
-    if (_defaultImageNode) return;
+    if (_defaultImageNode()) return;
     const auto& account = session::SessionManager::Current().AccountObject;
     auto poster = std::make_shared<model::ImageNode>(account ? account->videodisplayposter : std::string(),
                                                      model::FileLocation::Remote);
     poster->MediaType = model::MediaType::Image;
-    _defaultImageNode = std::move(poster);
+    _defaultImageNode() = std::move(poster);
 }
 
 bool DisplayStateMachine::IsAllowed(DisplayState from, DisplayState to) {
@@ -86,7 +94,7 @@ bool DisplayStateMachine::RequestStop() {
     if (_currentState == DisplayState::Idle) return false;
     _currentTimestamp = 0;
     SetState(DisplayState::Idle);
-    SetMedia(_defaultImageNode);
+    SetMedia(_defaultImageNode());
     return true;
 }
 

@@ -125,7 +125,7 @@ public:
     static bool IsAllowed(DisplayState from, DisplayState to);
 
     /// What a stopped screen falls back to: the account's poster, shared by every screen of the app.
-    static const std::shared_ptr<model::MediaNode>& DefaultImageNode() { return _defaultImageNode; }
+    static const std::shared_ptr<model::MediaNode>& DefaultImageNode() { return _defaultImageNode(); }
 
     /// Taken by no operation here: whoever times a state out raises it.
     Event<DisplayState> OnStateTimeout;
@@ -133,7 +133,8 @@ public:
 private:
     void OnStart() override;
 
-    static std::shared_ptr<model::MediaNode> _defaultImageNode;
+    /// The current app's, made by its first screen: another app in the same process has its own account.
+    static std::shared_ptr<model::MediaNode>& _defaultImageNode();
     std::vector<int> _groupMembers;
     bool _wasPlayingBeforeSeek = false;
     DisplayState _currentState = DisplayState::Idle;

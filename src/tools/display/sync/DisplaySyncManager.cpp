@@ -170,6 +170,10 @@ void DisplaySyncManager::SendGroupStateTo(int playerId, const DisplaySyncState& 
     _view->Call(relay::Actor{playerId}, "RPC_ReceiveGroupState", state.ToJson());
 }
 
+void DisplaySyncManager::SendGroupMemberTo(int playerId, const std::string& triggerId, int ping) {
+    if (CanSend() && IsInRoom(playerId)) _view->Call(relay::Actor{playerId}, "RPC_ReceiveGroupMember", triggerId, ping);
+}
+
 void DisplaySyncManager::BroadcastVideoTimestamp(float timestamp, int32_t serverTimestamp, bool isPlaying) {
     if (CanSend() && IsMaster())
         _view->Call(Target::Others, "RPC_ReceiveVideoTimestamp", timestamp, serverTimestamp, isPlaying);

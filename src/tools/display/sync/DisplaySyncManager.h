@@ -48,6 +48,7 @@ public:
     void BroadcastJoinGroup(const std::string& triggerId, int ping) override;
     void BroadcastLeaveGroup(const std::string& triggerId) override;
     void SendGroupStateTo(int playerId, const DisplaySyncState& state) override;
+    void SendGroupMemberTo(int playerId, const std::string& triggerId, int ping) override;
 
     void RequestPlay(float timestamp) override;
     void RequestPause() override;
@@ -104,6 +105,7 @@ private:
     void _receiveWebStreamStopped(const relay::MessageInfo& info);
     void _receiveJoinGroup(std::string triggerId, int ping, const relay::MessageInfo& info);
     void _receiveLeaveGroup(std::string triggerId, const relay::MessageInfo& info);
+    void _receiveGroupMember(std::string triggerId, int ping, const relay::MessageInfo& info);
     void _receiveGroupState(std::string stateJson);
     void _receiveVideoTimestamp(float timestamp, int32_t serverTimestamp, bool isPlaying,
                                 const relay::MessageInfo& info);

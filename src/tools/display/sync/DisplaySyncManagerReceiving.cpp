@@ -31,6 +31,7 @@ void DisplaySyncManager::_bind(relay::View& view) {
     view.Bind("RPC_ReceiveWebStreamStopped", this, &DisplaySyncManager::_receiveWebStreamStopped);
     view.Bind("RPC_ReceiveJoinGroup", this, &DisplaySyncManager::_receiveJoinGroup);
     view.Bind("RPC_ReceiveLeaveGroup", this, &DisplaySyncManager::_receiveLeaveGroup);
+    view.Bind("RPC_ReceiveGroupMember", this, &DisplaySyncManager::_receiveGroupMember);
     view.Bind("RPC_ReceiveGroupState", this, &DisplaySyncManager::_receiveGroupState);
     view.Bind("RPC_ReceiveVideoTimestamp", this, &DisplaySyncManager::_receiveVideoTimestamp);
 
@@ -138,6 +139,10 @@ void DisplaySyncManager::_receiveJoinGroup(std::string triggerId, int ping, cons
 
 void DisplaySyncManager::_receiveLeaveGroup(std::string triggerId, const relay::MessageInfo& info) {
     OnPlayerLeftGroup(info.senderActor, triggerId);
+}
+
+void DisplaySyncManager::_receiveGroupMember(std::string triggerId, int ping, const relay::MessageInfo& info) {
+    OnGroupMemberAnnounced(info.senderActor, triggerId, ping);
 }
 
 void DisplaySyncManager::_receiveGroupState(std::string stateJson) {

@@ -59,6 +59,8 @@ public:
     virtual void BroadcastJoinGroup(const std::string& triggerId, int ping) = 0;
     virtual void BroadcastLeaveGroup(const std::string& triggerId) = 0;
     virtual void SendGroupStateTo(int playerId, const DisplaySyncState& state) = 0;
+    /// Tells a newcomer to the group of a member who was there before it, with the ping that member announced.
+    virtual void SendGroupMemberTo(int playerId, const std::string& triggerId, int ping) = 0;
 
     // Requests, to the master.
     virtual void RequestPlay(float timestamp) = 0;
@@ -93,6 +95,8 @@ public:
     /// The sender, the trigger zone's id and the sender's ping.
     Event<int, const std::string&, int> OnPlayerJoinedGroup;
     Event<int, const std::string&> OnPlayerLeftGroup;
+    /// An earlier member of the group, as `OnPlayerJoinedGroup`, answering this client's join.
+    Event<int, const std::string&, int> OnGroupMemberAnnounced;
     Event<const DisplaySyncState&> OnGroupStateReceived;
 
     // Requests that arrived, only on the master; each with the sender's actor number first.

@@ -83,6 +83,8 @@ TEST_F(Zones, InAGroupZoneTheSecondJoinsTheFirstAndOutsidersSeeNoChange) {
     sim.Run(1s);
     EXPECT_NEAR(C.Time(), B().Time(), 0.4f) << "C joined B's position";
     EXPECT_EQ(B().group->MemberCount(), 2);
+    EXPECT_EQ(C.group->MemberCount(), 2) << "C learnt of B, who was there first";
+    EXPECT_EQ(C.group->GroupMasterActorNumber, B().group->GroupMasterActorNumber) << "both follow the same leader";
     EXPECT_EQ(A().Shows(), "clock.mp4") << "the outsider sees no change";
     EXPECT_TRUE(A().Playing());
 

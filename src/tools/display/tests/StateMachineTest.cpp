@@ -96,6 +96,17 @@ TEST_F(StateMachine, RequestsRefuseWhatTheStateDoesNotAllowAndReportsThatDoNotFi
                                                 HasSubstr("[DisplayStateMachine] Load failed: missing")));
 }
 
+TEST(StateMachinePoster, EachAppHasItsOwnAccountsPoster) {
+    for (const char* path : {"/posters/first.jpg", "/posters/second.jpg"}) {
+        Stage stage;
+        session::SessionManager::Current().AccountObject.emplace().videodisplayposter = path;
+        scene::Node::Create("Display").Add<DisplayStateMachine>();
+        stage.Step();
+        ASSERT_TRUE(DisplayStateMachine::DefaultImageNode());
+        EXPECT_EQ(DisplayStateMachine::DefaultImageNode()->FilePath, path);
+    }
+}
+
 TEST_F(StateMachine, AStopFallsBackToTheSharedPosterOnce) {
     const auto& poster = DisplayStateMachine::DefaultImageNode();
     ASSERT_TRUE(poster);

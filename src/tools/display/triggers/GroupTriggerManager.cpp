@@ -61,6 +61,18 @@ void GroupTriggerManager::AddRemotePlayer(int actor, int ping) {
     _recalculateMaster();
 }
 
+void GroupTriggerManager::AddEarlierMember(int actor, int ping) {
+    if (!CurrentTriggerId || _groupMembers.contains(actor)) return;
+    _groupMembers[actor] = ping;
+    Log::Info("[GroupTriggerManager] Remote player {0} was in the group before, with ping {1}ms", actor, ping);
+    _recalculateMaster();
+}
+
+int GroupTriggerManager::PingOf(int actor) const {
+    const auto found = _groupMembers.find(actor);
+    return found == _groupMembers.end() ? -1 : found->second;
+}
+
 void GroupTriggerManager::RemoveRemotePlayer(int actor) {
     if (!_groupMembers.contains(actor)) return;
     _groupMembers.erase(actor);

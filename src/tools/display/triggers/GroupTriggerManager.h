@@ -32,6 +32,11 @@ public:
     /// Forgets every member: the next group starts afresh.
     void LeaveGroup();
     void AddRemotePlayer(int actor, int ping);
+    /// One who was in the group before the local player: counted and elected like the rest, but not announced as
+    /// joining, so that nobody sends it the group's state.
+    void AddEarlierMember(int actor, int ping);
+    /// The ping that a member announced, or -1.
+    int PingOf(int actor) const;
     void RemoveRemotePlayer(int actor);
     void Clear();
     bool IsPlayerInGroup(int actor) const { return _groupMembers.contains(actor); }
