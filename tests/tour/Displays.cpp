@@ -9,7 +9,8 @@ namespace atrium::tour {
 
 using namespace std::chrono_literals;
 
-/// The studio's shared screens: the large one on the wall playing the clock, its panel, and the two on stands.
+/// The studio's shared screens: the large one on the wall playing the clock, its panel, the two on stands, and the
+/// wall screen of a colleague who comes in while the clock plays.
 void Displays(Album& album) {
     test::Simulation sim;
     test::Client& user = sim.Enter("host", "Studio", {.realVideos = true});
@@ -45,6 +46,17 @@ void Displays(Album& album) {
         sim.Run(1.5s);
         user.Screenshot(album.Next(std::string(stand).substr(9)));
     }
+
+    // A colleague comes in while the clip plays: its wall screen waits behind the loading sign, then takes the room's
+    // time.
+    test::Client& colleague = sim.Enter("user", "Studio", {.realVideos = true});
+    scene::Node& its = colleague.At("Displays/Wall Display");
+    colleague.StandBefore(its, 3.2f);
+    colleague.LookAt(its.Position());
+    sim.Run(0.5s);
+    colleague.Screenshot(album.Next("colleague-coming-in"));
+    sim.Run(5s);
+    colleague.Screenshot(album.Next("colleague-in"));
 }
 
 }  // namespace atrium::tour

@@ -329,6 +329,8 @@ private:
     void _handleVideoTimestampRequested(int actor);
     /// How far the authority's expected position is ahead of this player's: the short way round a loop.
     float _signedDrift(float expected) const;
+    /// Where a steady drift will be at the next heartbeat, judged from the last one; notes this one for the next.
+    float _driftByNextHeartbeat(float ahead, int32_t serverTimestamp);
     void _startDriftCorrection();
     Task<> _driftCorrectionRoutine();
     void RestoreNormalPlaybackRate();
@@ -421,6 +423,12 @@ private:
     int32_t _targetServerTimestamp = 0;
     bool _masterIsPlayingForDrift = false;
     bool _hasTarget = false;
+    /// The last heartbeat's drift at the normal rate (how far the master was ahead of this player) and its server time.
+    struct DriftSample {
+        float ahead = 0;
+        int32_t serverTimestamp = 0;
+    };
+    std::optional<DriftSample> _lastDriftSample;
     VideoSyncState _videoSyncState = VideoSyncState::Idle;
     /// A play, pause, seek or media change came while not `Idle`.
     bool _missedDecisionWhileBlocked = false;

@@ -2,6 +2,7 @@
 // by playback rate and the hard resynchronisation by the master's whole state.
 
 #include <cmath>
+#include <utility>
 
 #include "foundation/model/media/MediaNode.h"
 #include "platform/relay/Client.h"
@@ -97,12 +98,32 @@ void DisplayFacade::_handleHeartbeatTimestamp(float masterTimestamp, int32_t ser
     const uint32_t age = uint32_t(_serverTimestamp()) - uint32_t(serverTimestamp);
     if (age > uint32_t(kStaleHeartbeatMs)) return;
     _setTarget(masterTimestamp, serverTimestamp, true);
-    const float drift = std::abs(_signedDrift(masterTimestamp + float(age) / 1000.f));
+    const float ahead = _signedDrift(masterTimestamp + float(age) / 1000.f);
+    const float drift = std::abs(ahead);
     if (drift > MaxSpeedCorrectionDrift) {
+        _lastDriftSample.reset();
         RequestHardSyncFromMaster();
-    } else if (drift > SpeedCorrectionThreshold && !_driftCorrection.IsRunning()) {
+    } else if ((drift > SpeedCorrectionThreshold ||
+                _driftByNextHeartbeat(ahead, serverTimestamp) > SpeedCorrectionThreshold) &&
+               !_driftCorrection.IsRunning()) {
+        _lastDriftSample.reset();
         _startDriftCorrection();
     }
+}
+
+float DisplayFacade::_driftByNextHeartbeat(float ahead, int32_t serverTimestamp) {
+    // Measured at the normal rate only: a correction in between says nothing of how this player's clock runs.
+    const std::optional<DriftSample> last =
+        std::exchange(_lastDriftSample,
+                      _driftCorrection.IsRunning() ? std::nullopt : std::optional(DriftSample{ahead, serverTimestamp}));
+    if (!last || _driftCorrection.IsRunning()) return std::abs(ahead);
+    const float seconds = float(ServerTimeDelta(last->serverTimestamp, serverTimestamp)) / 1000.f;
+    if (seconds < HeartbeatIntervalSeconds / 2 || seconds > 3 * HeartbeatIntervalSeconds) return std::abs(ahead);
+    // A clock that runs steadily fast or slow gains as much again by the next heartbeat; a jump (a seek, a stall) is
+    // no such trend.
+    const float gained = (ahead - last->ahead) * HeartbeatIntervalSeconds / seconds;
+    if (std::abs(gained) >= SpeedCorrectionThreshold) return std::abs(ahead);
+    return std::abs(ahead + gained);
 }
 
 float DisplayFacade::_signedDrift(float expected) const {

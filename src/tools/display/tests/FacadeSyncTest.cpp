@@ -68,14 +68,15 @@ TEST_F(Watching, FollowersCorrectDriftByRateAndLargeDriftByTheMastersState) {
     A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
     ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && B().Playing(); }, 5s));
 
-    // B's clock runs fast: the heartbeats catch it once it is 0.08 s ahead, and slow it down within limits.
+    // B's clock runs fast: the heartbeats catch it before it is 0.08 s ahead, by what it gains from one to the next,
+    // and slow it down within limits.
     float worst = 0, slowest = 1;
     for (int i = 0; i < 30 * 50; ++i) {
         sim.Step();
         worst = std::max(worst, Spread());
         slowest = std::min(slowest, B().clip->rate);
     }
-    EXPECT_LT(worst, DisplayFacade::SpeedCorrectionThreshold + 0.04f) << "the threshold and a heartbeat's drift";
+    EXPECT_LT(worst, DisplayFacade::SpeedCorrectionThreshold + 0.005f) << "a steady drift passed the threshold";
     EXPECT_GE(slowest, DisplayFacade::MinPlaybackRate);
     EXPECT_LT(slowest, 1.f) << "B was slowed down";
     EXPECT_EQ(A().clip->rate, 1.f) << "the master is never corrected";
