@@ -3,12 +3,19 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/toolkit/rig/Rig.h"
+#include "tools/drawing/notes/StickyManager.h"
+#include "tools/drawing/notes/StickyNotes.h"
+#include "tools/drawing/notes/ToolSticky.h"
+#include "tools/drawing/notes/ToolStickyBlock.h"
 #include "tools/media/spawn/MediaItems.h"
 #include "tools/media/video/VRVideoPlaybackManager.h"
 #include "tools/media/webview/WebViewFrameTransport.h"
 #include "tools/media/webview/WebViewManager.h"
 #include "tools/room_tools/shapes/Shapes.h"
+#include "tools/room_tools/toolbox/ToolBoxSpawn.h"
 #include "tools/room_tools/watch/ToolWristWatch.h"
+#include "world/interaction/grab/GrabbableObject.h"
+#include "world/interaction/grab/TouchableObject.h"
 #include "world/room/device/DeviceStatusManager.h"
 #include "world/tooling/controls/MenuController.h"
 #include "world/tooling/factory/Spawners.h"
@@ -27,6 +34,7 @@ void AddToolServices(Node& root) {
     root.AddChild("WebViews").Add<media::WebViewManager>();
     root.AddChild("WebViewFrames").Add<media::WebViewFrameTransport>();
     media::AddMediaServices(root);
+    root.AddChild("StickyManager").Add<drawing::StickyManager>();
     AddToolFramework(root);
     widgets::AddStatusBox(root, {0, 1.75f, 1.1f}, 1.3f);
     widgets::AddDownloadIndicator(root, {0, 1.4f, 2});
@@ -80,6 +88,18 @@ void AddStudioTools(Node& root) {
                               graphics::theme::Wood(graphics::theme::kDarkWood), {-1.36f, 0.36f, 0});
     physics::AddBoxCollider(archive, {3.05f, 0.72f, 0.42f}, {-1.36f, 0.36f, 0});
     archive.AddChild("Row", {0, 0.72f, 0}).Add<ArchiveSpawner>();
+
+    // Notes by the meeting table: a dispenser at its side, and a pad on its top to take them off by hand.
+    drawing::AddStickyDispenser(tools, {-4.75f, 0, -1.55f}, -90);
+    Node& pad = drawing::AddStickyPad(tools, {-5.3f, 0.74f, -1.5f}, -80);
+    Node& sheet = *pad.Find(drawing::ToolStickyBlock::kSpawnerName);
+    sheet.Add<room_tools::ToolBoxSpawn>([](room_tools::ToolBoxSpawn& spawn) {
+        spawn.tool = room_tools::ToolBoxSpawnBase::ToolEnum::Sticky;
+        spawn.singleton = false;
+        spawn.toolPrefab = drawing::ToolSticky::kTemplate;
+    });
+    sheet.Add<interaction::ColliderGrabbableObject>();
+    sheet.Add<interaction::ColliderTouchableObject>();
 
     // The quiet room keeps its sound in: a deck by its glass plays to those inside, under a switch of its own.
     Node& quiet = place("QuietRoomTools", {4.95f, 0, 3.3f}, -90);

@@ -2,6 +2,7 @@
 
 #include "tools/drawing/keyboard/KeyboardTemplate.h"
 #include "tools/drawing/lines/LineTemplates.h"
+#include "tools/drawing/notes/StickyNotes.h"
 #include "tools/drawing/pen/PenTemplates.h"
 #include "tools/drawing/whiteboard/Whiteboard.h"
 
@@ -12,6 +13,7 @@ void Register() {
     RegisterPens();
     RegisterWhiteboard();
     RegisterKeyboard();
+    RegisterStickyNotes();
 }
 
 }  // namespace atrium::drawing

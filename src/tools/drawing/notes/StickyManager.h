@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+namespace atrium::drawing {
+
+class ToolSticky;
+
+/// Counts the room's notes against the workspace's limit. Its registry lives from the manager's first frame until
+/// the manager goes; meanwhile notes neither count nor are counted.
+class StickyManager : public scene::Component {
+public:
+    static constexpr int kDefaultLimit = 100;
+
+    /// Used when the workspace names no limit.
+    int stickyLimit = kDefaultLimit;
+
+    /// The room's limit.
+    static int& StickyLimit();
+    static bool IsLimitReached();
+    static int StickyCount();
+    static void RegisterSticky(ToolSticky& sticky);
+    static void UnregisterSticky(ToolSticky& sticky);
+    static void Dispose();
+
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(stickyLimit); }
+
+private:
+    void OnStart() override;
+    void OnDestroy() override { Dispose(); }
+    Task<> _takeWorkspaceLimit();
+};
+
+}  // namespace atrium::drawing
