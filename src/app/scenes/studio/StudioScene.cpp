@@ -4,6 +4,7 @@
 #include "app/scenes/Tools.h"
 #include "app/scenes/studio/StudioDisplays.h"
 #include "app/scenes/studio/StudioInterior.h"
+#include "app/scenes/studio/StudioLines.h"
 #include "app/scenes/studio/StudioWebCorner.h"
 #include "app/shell/location/OptimizeByDistance.h"
 #include "app/shell/location/TimeItem.h"
@@ -44,7 +45,8 @@ enum SceneViewId {
     kStickyView = 704,
     kBalloonView = 705,
     kTrayView = 706,
-    kFirstDisplayView = 710
+    kFirstDisplayView = 710,
+    kFirstLinesView = 740
 };
 
 void AddClock(Node& root) {
@@ -217,6 +219,7 @@ void BuildStudioScene(Node& root) {
     // At the head of the meeting table.
     AddWebCorner(root, kBrowserPanelView, {-5.6f, 0, 0.7f});
     AddStudioDisplays(root, kFirstDisplayView);
+    AddStudioLines(root, kFirstLinesView);
 }
 
 }  // namespace atrium::scenes

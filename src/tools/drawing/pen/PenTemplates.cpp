@@ -5,7 +5,7 @@
 #include "platform/physics/Colliders.h"
 #include "platform/scene/Resources.h"
 #include "tools/drawing/pen/VRDraw.h"
-#include "world/objects/physics/PhysicsTemplate.h"
+#include "world/objects/SharedGrab.h"
 
 namespace atrium::drawing {
 
@@ -14,36 +14,33 @@ namespace shapes = graphics::shapes;
 
 namespace {
 
-constexpr float kBodyLength = 0.14f, kBodyRadius = 0.009f, kTipLength = 0.025f;
+constexpr float kBodyLength = 0.14f, kBodyRadius = 0.009f, kNibLength = 0.025f;
 
 }  // namespace
 
 void BuildPen3D(scene::Node& root) {
-    objects::BuildPhysicsObject(root);
-    scene::Node& model = objects::AddBuiltInModel(root, "Pen3D");
-    // The pen lies along its z axis, the tip forward.
+    objects::AddSharedGrab(root);
+    // The pen lies along its z axis, the tip forward; the meshes stand along y.
     const Quat along = LookRotation(-kUp, kForward);
-    theme::AddShape(model, "Body", shapes::Cylinder(kBodyRadius, kBodyLength, 0.003f), theme::Glossy(theme::kTeal), {},
+    theme::AddShape(root, "Body", shapes::Cylinder(kBodyRadius, kBodyLength, 0.003f), theme::Glossy(theme::kTeal), {},
                     along);
-    theme::AddShape(model, "Nib", shapes::Cone(kBodyRadius, kTipLength), theme::Matte(theme::kInk),
+    theme::AddShape(root, "Nib", shapes::Cone(kBodyRadius, kNibLength), theme::Matte(theme::kInk),
                     {0, 0, kBodyLength / 2}, along);
-    physics::AddCapsuleCollider(model.AddChild("Grip"), kBodyRadius, kBodyLength + kTipLength)
-        .GetNode()
-        .SetLocalRotation(along);
+    physics::AddCapsuleCollider(root.AddChild("Grip", {}, along), kBodyRadius, kBodyLength);
 
     // Its up points back into the pen, so that the surface ray goes out through the tip.
-    scene::Node& tip = model.AddChild("Tip", {0, 0, kBodyLength / 2 + kTipLength}, LookRotation(-kUp, -kForward));
-    scene::Node& eraserShape = tip.AddChild("Eraser");
+    scene::Node& tip = root.AddChild("Tip", {0, 0, kBodyLength / 2 + kNibLength}, LookRotation(-kUp, -kForward));
     auto& eraser =
-        theme::AddShape(eraserShape, "Look", shapes::Sphere(0.5f), theme::Translucent(theme::kAmber.WithAlpha(0.35f)));
+        theme::AddShape(tip, "Eraser", shapes::Sphere(0.5f), theme::Translucent(theme::kAmber.WithAlpha(0.35f)));
 
-    scene::Node& drawing = model.AddChild("VRDraw");
+    scene::Node& drawing = root.AddChild("VRDraw");
     drawing.Add<VRDraw>([&](VRDraw& pen) {
         pen.objectToTrackMovement = tip;
         pen.eraser = eraser;
-        // Points a millimetre or two apart make a smooth line; the component's own default suits no pen.
+        // Points two millimetres apart make a smooth line; the component's own default is for a coarse one.
         pen.minDistanceBeforeNewPoint = 0.002f;
     });
+    // The pen controller switches it on while the pen is held to draw in space.
     drawing.SetActive(false);
 }
 

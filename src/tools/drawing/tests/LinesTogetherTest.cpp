@@ -1,0 +1,196 @@
+// Lines between clients: live strokes, newcomers, saves, and what a peer may not do.
+
+#include "foundation/model/wire/Vocabulary.h"
+#include "platform/graphics/LineRenderer.h"
+#include "platform/graphics/Material.h"
+#include "tools/drawing/lines/NetworkVRLine.h"
+#include "tools/drawing/lines/VRDrawManager.h"
+#include "tools/drawing/lines/VRDrawSyncPhoton.h"
+#include "tools/drawing/lines/VRLine.h"
+#include "tools/room_tools/tests/InTheStudio.h"
+#include "world/room/parenting/VRParentContainer.h"
+#include "world/tooling/save/SessionStore.h"
+
+namespace atrium::drawing {
+namespace {
+
+using namespace test;
+
+/// A stroke of that many points, drawn as the pen draws it: the first point and the rest a millimetre apart.
+int Draw(Client& client, int points, Vec3 from = {1.5f, 1.2f, 5}, Color color = kWhite) {
+    return client.Ask([&] {
+        const Ref<VRDrawManager> store = scene::FindFirst<VRDrawManager>();
+        const int id = store->AddNewLine(from, 0.01f, 0.01f, color, 0, 0, true);
+        for (int i = 1; i < points; ++i) {
+            store->UpdateLine(id, from + Vec3(0.001f * float(i % 100), 0.001f * float(i / 100), 0), i == points - 1,
+                              false, true);
+        }
+        return id;
+    });
+}
+
+struct Seen {
+    int id, player, points, groupRoot;
+    bool operator==(const Seen&) const = default;
+};
+std::vector<Seen> Lines(Client& client) {
+    return client.Ask([] {
+        std::vector<Seen> seen;
+        for (const Ref<VRLine>& line : scene::FindFirst<VRDrawManager>()->GetAllLines())
+            seen.push_back({line->lineId, line->playerId, line->PointCount(), line->groupRootLineId});
+        return seen;
+    });
+}
+std::ostream& operator<<(std::ostream& out, const Seen& line) {
+    return out << "{" << line.id << " of " << line.player << ", " << line.points << " points, root " << line.groupRoot
+               << "}";
+}
+
+/// The counts of the point batches that reach a client.
+std::shared_ptr<std::vector<int>> CountBatches(Client& client) {
+    auto counts = std::make_shared<std::vector<int>>();
+    client.Ask([&] {
+        const Ref<VRDrawSyncPhoton> sync = scene::FindFirst<VRDrawSyncPhoton>();
+        sync->GetView()->Bind(
+            "Receive_UpdateLineChunk", sync.Get(),
+            [counts](std::vector<int>, std::vector<Vec3>, std::vector<bool>, int count) { counts->push_back(count); });
+    });
+    return counts;
+}
+
+TEST(LinesTogether, AStrokeArrivesInBatchesAndItsSegmentsGoTogetherForEverybody) {
+    Simulation sim;
+    Client &a = JoinStudio(sim, "host"), &b = JoinStudio(sim, "user");
+    const auto batches = CountBatches(b);
+    const int root = Draw(a, 4500);
+    sim.Run(1s);
+
+    const std::vector<Seen> drawn = Lines(a);
+    ASSERT_EQ(drawn.size(), 3u);
+    // The same segments, with their group, also where they were not drawn. There a segment's end comes as a point
+    // of its own, a copy of its last.
+    std::vector<Seen> received = Lines(b);
+    for (size_t i = 0; i + 1 < received.size(); ++i) --received[i].points;
+    EXPECT_EQ(received, drawn);
+    for (const Seen& segment : drawn) EXPECT_EQ(segment.groupRoot, root);
+    EXPECT_LE(*std::ranges::max_element(*batches), 20);
+    EXPECT_GE(batches->size(), 4499u / 20);
+    // No point of a segment came after its end: each ends where the next begins.
+    b.Ask([&] {
+        const auto store = scene::FindFirst<VRDrawManager>();
+        for (size_t i = 0; i + 1 < drawn.size(); ++i) {
+            const Vec3 end = store->FindLine(drawn[i].id)->GetPointsInWorldSpace().back();
+            EXPECT_NEAR(Distance(end, store->FindLine(drawn[i + 1].id)->GetPointsInWorldSpace().front()), 0, 1e-5f);
+        }
+    });
+
+    // B erases the last segment: the whole line goes, for both.
+    b.Ask([&] { scene::FindFirst<VRDrawManager>()->DeleteLine(drawn.back().id); });
+    sim.Run(0.5s);
+    EXPECT_TRUE(Lines(a).empty());
+    EXPECT_TRUE(Lines(b).empty());
+}
+
+TEST(LinesTogether, ANewcomerGetsEveryLineOnceWithItsParent) {
+    Simulation sim;
+    Client &a = JoinStudio(sim, "host"), &b = JoinStudio(sim, "user");
+    const Vec3 onBoard = a.At("SketchBoard").Position() - a.At("SketchBoard").Forward() * 0.01f;
+    for (int i = 0; i < 4; ++i) Draw(a, 300, {1.0f + 0.1f * float(i), 1.2f, 5}, Color{0.1f * float(i), 0.5f, 1, 1});
+    const int onTheBoard = Draw(b, 50, onBoard);
+    sim.Run(1s);
+    b.Ask([&] {
+        const auto line = scene::FindFirst<VRDrawManager>()->FindLine(onTheBoard);
+        line->parentContainer->AddParent(scene::FindNode("SketchBoard"));
+    });
+    // A long line that was never split, as an older save may hold: it travels alone.
+    const int longLine = a.Ask([] {
+        const auto store = scene::FindFirst<VRDrawManager>();
+        const int id = store->AddNewLine({2, 1.5f, 5}, 0.01f, 0.01f, kWhite, 0, 0, false);
+        for (int i = 1; i < 2500; ++i)
+            store->UpdateLine(id, {2 + 0.0005f * float(i), 1.5f, 5}, i == 2499, false, false);
+        return id;
+    });
+    sim.Run(1s);
+
+    Client& c = JoinStudio(sim, "guest");
+    // Drawn by the newcomer, and by another, before the master's transfer comes: neither may come twice.
+    const int mine = Draw(c, 30, {1, 1.6f, 5});
+    const int live = Draw(b, 30, {1, 1.7f, 5});
+    sim.Run(6s);
+    std::vector<Seen> expected = Lines(a), got = Lines(c);
+    std::erase_if(expected, [&](const Seen& line) { return line.id == mine || line.id == live; });
+    std::erase_if(got, [&](const Seen& line) { return line.id == mine || line.id == live; });
+    for (Seen& line : expected) line.groupRoot = -1;
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(Lines(c).size(), Lines(a).size() + 0) << "none twice";
+    EXPECT_TRUE(std::ranges::any_of(got, [&](const Seen& line) { return line.id == longLine && line.points == 2500; }));
+    c.Ask([&] {
+        const auto line = scene::FindFirst<VRDrawManager>()->FindLine(onTheBoard);
+        EXPECT_EQ(line->GetNode().Parent().Get(), scene::FindNode("SketchBoard").Get());
+    });
+}
+
+TEST(LinesTogether, ASavedRoomGetsItsLinesBackAndTheRebuildEnds) {
+    Simulation sim;
+    Client* a = &JoinStudio(sim, "host");
+    const int red = Draw(*a, 40, {1, 1.2f, 5}, Color{1, 0, 0, 1});
+    a->Ask([] { scene::FindFirst<VRDrawManager>()->maxLineCount = 30; });
+    for (int i = 0; i < 33; ++i) Draw(*a, 5, {1, 1.3f + 0.01f * float(i), 5});
+    sim.Run(1s);
+    const std::vector<Seen> before = Lines(*a);
+    EXPECT_EQ(before.size(), 31u) << "one more than the limit";
+    EXPECT_GT(a->Find<tooling::SessionStore>()->SaveSessionData(true), 0);
+    sim.Run(0.5s);
+    relay::Client::Current().LeaveRoom(false);
+    sim.Run(0.5s);
+
+    // With a lower limit the new session refuses some of them, and the restore still ends.
+    a = &JoinStudio(sim, "host", [] {
+        session::SessionManager::Current().QualitySettings = model::QualityConfigObject{.strokeLimit = 20};
+    });
+    sim.Run(2s);
+    const std::vector<Seen> after = Lines(*a);
+    EXPECT_EQ(after.size(), 21u);
+    a->Ask([&] {
+        const auto line = scene::FindFirst<VRDrawManager>()->FindLine(red);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->line->SharedMaterial()->MainColor(), (Color{1, 0, 0, 1}));
+        EXPECT_EQ(line->line->widthMultiplier, 0.01f);
+        EXPECT_EQ(line->PointCount(), 40);
+    });
+    EXPECT_FALSE(a->Ask([] { return session::RestoreState::Current().isLoading; }));
+}
+
+TEST(LinesTogether, APeerThatIsNotTheMasterCannotHandOutLinesNorOverrunItsArrays) {
+    Simulation sim;
+    Client &a = JoinStudio(sim, "host"), &b = JoinStudio(sim, "user");
+    NetworkVRLine forged;
+    forged.lineId = 999;
+    forged.playerId = 1;
+    forged.points = {{0, 0, 0}, {0.1f, 0, 0}};
+    forged.positionCount = 2;
+    b.Ask([&] {
+        const Value records = Value::Array{relay::PackCustom(forged)};
+        relay::Client::Current().Raise(model::PhotonEvents::photonNetworkLineUpdate, Value::Array{records},
+                                       {.receivers = relay::Receivers::Others});
+        scene::FindFirst<VRDrawSyncPhoton>()->GetView()->Call(relay::Target::Others, "Receive_UpdateLineChunk",
+                                                              std::vector<int>{5}, std::vector<Vec3>{{1, 1, 1}},
+                                                              std::vector<bool>{false}, 7);
+    });
+    sim.Run(1s);
+    EXPECT_TRUE(Lines(a).empty());
+    EXPECT_TRUE(a.log.Has("who is not the master"));
+    EXPECT_TRUE(a.log.Has("exceeds one of their arrays"));
+
+    // From the master it is taken.
+    a.Ask([&] {
+        scene::FindFirst<VRDrawSyncPhoton>()->Send_NetworkLines(
+            {forged}, relay::Client::Current().CurrentRoom()->OtherPlayers()[0]->ActorNumber());
+    });
+    sim.Run(1s);
+    ASSERT_EQ(Lines(b).size(), 1u);
+    EXPECT_EQ(Lines(b)[0].id, 999);
+}
+
+}  // namespace
+}  // namespace atrium::drawing
