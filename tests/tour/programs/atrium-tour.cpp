@@ -29,6 +29,7 @@ void BrowserPanel(Album&);
 void Physics(Album&);
 void PhysicsTools(Album&);
 void Displays(Album&);
+void Drawing(Album&);
 
 namespace {
 
@@ -60,6 +61,7 @@ const std::vector<Stop> kStops = {
     {"physics", Physics},
     {"physics-tools", PhysicsTools},
     {"displays", Displays},
+    {"drawing", Drawing},
 };
 // clang-format on
 

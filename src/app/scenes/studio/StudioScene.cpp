@@ -3,6 +3,7 @@
 #include "app/room_flow/portal/ToolPortal.h"
 #include "app/scenes/Tools.h"
 #include "app/scenes/studio/StudioDisplays.h"
+#include "app/scenes/studio/StudioDrawing.h"
 #include "app/scenes/studio/StudioInterior.h"
 #include "app/scenes/studio/StudioLines.h"
 #include "app/scenes/studio/StudioWebCorner.h"
@@ -46,6 +47,7 @@ enum SceneViewId {
     kBalloonView = 705,
     kTrayView = 706,
     kFirstDisplayView = 710,
+    kFirstDrawingView = 730,
     kFirstLinesView = 740
 };
 
@@ -220,6 +222,7 @@ void BuildStudioScene(Node& root) {
     AddWebCorner(root, kBrowserPanelView, {-5.6f, 0, 0.7f});
     AddStudioDisplays(root, kFirstDisplayView);
     AddStudioLines(root, kFirstLinesView);
+    AddStudioDrawing(root, kFirstDrawingView);
 }
 
 }  // namespace atrium::scenes

@@ -1,5 +1,6 @@
 #include "tools/drawing/keyboard/KeyBoardSpawner.h"
 
+#include "platform/relay/View.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "tools/drawing/keyboard/KeyboardController.h"
@@ -49,7 +50,10 @@ void KeyBoardSpawner::_ensureKeyboard() {
 
 void KeyBoardSpawner::OnStart() {
     _headsetTransform = toolkit::Rig::Head();
-    _menuView = GetNode().Root().GetInChildren<widgets::MenuView>(scene::Search::All);
+    // The menu of the tool that the spawner belongs to: below the nearest object with a view, or the topmost one.
+    Ref<scene::Node> tool = GetNode();
+    while (tool->Parent() && tool->Parent()->Parent() && !tool->Get<relay::View>()) tool = tool->Parent();
+    _menuView = tool->GetInChildren<widgets::MenuView>(scene::Search::All);
     if (_menuView) {
         _menuView->OnRemoteOpenCallback.Add(this, &KeyBoardSpawner::_onMenuOpenedRemotely);
         _menuView->OnCloseCallback.Add(this, &KeyBoardSpawner::_onMenuClosed);

@@ -23,6 +23,8 @@ using scene::Node;
 namespace {
 
 constexpr float kGap = 0.004f;
+/// The far left corner of the keys, below (x) and before (y) the keyboard's origin.
+constexpr Vec2 kReach{0.40f, 0.42f};
 constexpr float kCapHeight = 0.01f;
 
 std::shared_ptr<graphics::Mesh> Cap(float keys, float depth = 1) {
@@ -166,11 +168,13 @@ void BuildKeyboard(Node& root) {
     MakeKeyMeshes(layouts);
     root.Add<VrKeyboardTarget>();
 
-    // The placing turns the keyboard to look along the user's left; its keys face up, in the user's own frame.
-    Node& keys = root.AddChild("Keys", {}, Euler(0, 90, 0));
+    // The placing turns the keyboard to look along the user's left, and tilts it about that axis with the gaze, the
+    // head as the pivot. The keys face up in the user's own frame, below the eyes and before them, so that they
+    // lie flat when the user looks down and stand like a lectern when the user looks ahead.
+    Node& keys = root.AddChild("Keys", {kReach.y, -kReach.x, 0}, Euler(0, 90, 0));
     const float rows = float(Rows().size()) + 1;
     const Vec2 tray{kRowWidth * kKeyPitch + 0.03f, rows * kKeyPitch + 0.03f};
-    // The keyboard's origin is its far left corner; it reaches to the right and towards the user.
+    // From the far left corner the keys reach to the right and towards the user.
     const Vec3 middle{tray.x / 2, -0.008f, -tray.y / 2};
     theme::AddShape(keys, "Tray", shapes::RoundedBox({tray.x, 0.012f, tray.y}, 0.008f), theme::Matte(theme::kCard),
                     middle);
