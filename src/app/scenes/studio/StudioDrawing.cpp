@@ -1,10 +1,12 @@
 #include "app/scenes/studio/StudioDrawing.h"
 
 #include "app/scenes/studio/StudioInterior.h"
+#include "platform/relay/View.h"
 #include "platform/scene/Resources.h"
 #include "tools/drawing/keyboard/KeyBoardSpawner.h"
 #include "tools/drawing/keyboard/KeyboardController.h"
 #include "tools/drawing/keyboard/KeyboardTemplate.h"
+#include "tools/drawing/pen/PenParts.h"
 #include "tools/drawing/whiteboard/Whiteboard.h"
 
 namespace atrium::scenes {
@@ -34,6 +36,13 @@ void AddStudioDrawing(Node& root, int firstViewId) {
     // Against the slat wall, between the stage and the quiet room, facing the hall.
     Node& board = root.AddChild("Whiteboard", {2.9f, 0, kStudioSize.z / 2 - 0.45f});
     drawing::BuildWhiteboard(board);
+    // The pen lies on the board's tray, along it.
+    Node& pen = board.AddChild("Pen2D", {0.45f, drawing::kWhiteboardTrayTop + 0.012f, -0.03f}, Euler(0, -90, 0));
+    drawing::BuildPen2D(pen);
+    pen.Get<relay::View>()->sceneId = firstViewId;
+
+    // The 3D pen's menu, which opens before whichever pen asks for it.
+    drawing::BuildPenMenu(root.AddChild("PenMenu", {0, -20, 0}));
 
     // The one keyboard, parked until a screen lends it.
     drawing::BuildKeyboard(root.AddChild("Keyboard", drawing::KeyboardController::kParked));

@@ -4,6 +4,7 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/scene/Resources.h"
+#include "tools/drawing/pen/PenParts.h"
 #include "tools/drawing/pen/VRDraw.h"
 #include "world/objects/SharedGrab.h"
 
@@ -42,6 +43,7 @@ void BuildPen3D(scene::Node& root) {
     });
     // The pen controller switches it on while the pen is held to draw in space.
     drawing.SetActive(false);
+    AddPenController(root, PaintMode::Paint3D);
 }
 
 void RegisterPens() {

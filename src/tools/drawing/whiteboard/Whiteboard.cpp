@@ -17,10 +17,9 @@ using scene::Node;
 
 namespace {
 
-constexpr float kFrame = 0.035f;
+constexpr float kFrame = kWhiteboardFrame;
 constexpr float kDepth = 0.03f;
-/// The surface's middle above the floor.
-constexpr float kMiddle = 1.45f;
+constexpr float kMiddle = kWhiteboardMiddle;
 
 }  // namespace
 
@@ -36,8 +35,9 @@ void BuildWhiteboard(Node& root) {
     // The face that the pens' rays meet lies at the surface.
     physics::AddBoxCollider(surface, {kWhiteboardSurface.x, kWhiteboardSurface.y, 0.02f}, {0, 0, 0.01f});
     // A tray for the pens, and two feet.
-    theme::AddBlock(board, "Tray", {outer.x * 0.6f, 0.025f, 0.07f}, theme::Metal(),
-                    {0, -outer.y / 2 - 0.0125f, -0.02f});
+    const Vec3 tray{outer.x * 0.6f, 0.025f, 0.07f}, trayAt{0, -outer.y / 2 - tray.y / 2, -0.02f};
+    theme::AddBlock(board, "Tray", tray, theme::Metal(), trayAt);
+    physics::AddBoxCollider(board.AddChild("TrayCollider", trayAt), tray);
     for (const float side : {-1.f, 1.f}) {
         Node& leg = root.AddChild(side < 0 ? "LeftLeg" : "RightLeg", {side * (outer.x / 2 - 0.05f), 0, kDepth / 2});
         theme::AddShape(leg, "Post", shapes::Cylinder(0.018f, kMiddle), theme::Metal(), {0, kMiddle / 2, 0});
@@ -49,13 +49,18 @@ void BuildWhiteboard(Node& root) {
 void AddWhiteboardTip(Node& tip, Color ink) {
     // The contact test runs before the hit generator in each frame, so a point is made only within contact.
     auto& contact = tip.Add<SnapToCanvas>();
+    // The sphere keeps its size in contact: the other copies replay the points into spheres that touch nothing, and
+    // must paint them alike.
+    contact.ScaleFactor = {};
     auto& hits = tip.Add<toolkit::HitNearby>();
     hits.distance = contact.NormalDistance;
     auto& sphere = tip.Add<toolkit::PaintSphere>();
     sphere.color = ink;
-    sphere.radius = 0.0025f;
+    sphere.radius = 0.003f;
     contact.pSphere = sphere;
-    tip.Add<DrawSyncPhoton>();
+    // Each client paints its own points at once and replays the others', so every copy of a board gets the same
+    // strokes.
+    tip.Add<DrawSyncPhoton>().LocalFirst = true;
     tip.Add<DrawSync>();
 }
 
