@@ -1,6 +1,7 @@
 #include "tests/harness/Client.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "app/scenes/Launch.h"
 #include "platform/audio/AudioClip.h"
@@ -93,7 +94,15 @@ void Client::Kill() {
 }
 
 void Client::_step() {
-    if (_instance && !frozen) _instance->Step();
+    if (!_instance || frozen) return;
+    const auto threadSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    };
+    const double start = threadSeconds();
+    _instance->Step();
+    lastFrameSeconds = threadSeconds() - start;
 }
 
 }  // namespace atrium::test

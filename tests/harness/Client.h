@@ -93,6 +93,8 @@ public:
 
     /// While set, its main thread stands still; its link to the relay stays up.
     bool frozen = false;
+    /// The processor time that its main thread spent in its last frame, in seconds.
+    double lastFrameSeconds = 0;
     /// Ends it without a last word to anyone.
     void Kill();
     bool IsRunning() const { return _instance && !_instance->HasQuit(); }

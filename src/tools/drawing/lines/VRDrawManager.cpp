@@ -40,7 +40,7 @@ std::optional<int> FormLineId(int playerId, int counter) {
 
 void VRDrawManager::ListFields(Fields& fields) {
     ATRIUM_FIELDS(pointPaketSize, maxLineCount, maxNetworkPointCount, VrLinePrefab, deletionsPerFrame, restoresPerFrame,
-                  transfersPerFrame);
+                  transfersPerFrame, rebuiltPointsPerFrame);
 }
 
 Ref<VRDrawManager> VRDrawManager::Find() {
@@ -159,6 +159,10 @@ int VRDrawManager::AddNewLine(Vec3 position, float startWidth, float endWidth, C
         _activeLineId = lineId;
         _activeGroupRootLineId = -1;
         _activeSegmentPointCount = 1;
+        // A stroke drawn here grows a point a step: its segment's room is taken once.
+        if (const Ref<VRLine> line = FindLine(lineId); line && line->line) {
+            line->line->points.reserve(size_t(maxNetworkPointCount) + 1);
+        }
     }
     return lineId;
 }

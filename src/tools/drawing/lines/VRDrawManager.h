@@ -48,6 +48,9 @@ public:
     int restoresPerFrame = 11;
     /// Lines prepared for a newcomer, per frame.
     int transfersPerFrame = 10;
+    /// Points of transferred lines rebuilt per frame, so that a newcomer's frames stay short while hundreds of lines
+    /// arrive.
+    int rebuiltPointsPerFrame = 8000;
 
     /// A line of this client's player was stored.
     Event<VRLine&> OnLineCreated;
@@ -84,6 +87,8 @@ public:
 
     // Newcomers.
     void ReceiveNetworkLines(std::vector<NetworkVRLine> lines);
+    /// The same for records as they travel, each read only when its turn comes; a bad one costs only itself.
+    void ReceiveNetworkLines(Value::Array records);
     /// One long line, sent alone.
     void ReceiveFullLine(const NetworkVRLine& line);
     /// The lines of the older array form: each its player, id, position, widths, colour and points.
@@ -129,6 +134,7 @@ private:
     Task<> _deleteAllLines(std::vector<int> ids);
     Task<> _transferTo(int actor);
     Task<> _receiveLines(std::vector<NetworkVRLine> lines);
+    Task<> _receiveRecords(Value::Array records);
     Task<> _sendLongLines(int actor, std::vector<Ref<VRLine>> lines);
     Task<> _parseLineInformation(model::LineInformationList lines, bool sendOverNetwork);
     Task<> _jsonToLines(std::string json, bool sendOverNetwork);

@@ -12,8 +12,6 @@ namespace atrium::drawing {
 
 namespace {
 
-/// Points rebuilt per frame from a transfer, so that a newcomer's frames stay short while hundreds of lines arrive.
-constexpr size_t kRebuiltPointsPerFrame = 40000;
 /// How near a transferred line's start must lie to a stored one's to be the same line.
 constexpr float kSameStart = 1e-4f;
 
@@ -35,7 +33,31 @@ Task<> VRDrawManager::_receiveLines(std::vector<NetworkVRLine> lines) {
         if (_isBeingDestroyed) break;
         _rebuildOne(line);
         pointsThisFrame += line.points.size();
-        if (pointsThisFrame >= kRebuiltPointsPerFrame) {
+        if (pointsThisFrame >= size_t(rebuiltPointsPerFrame)) {
+            pointsThisFrame = 0;
+            co_await NextFrame();
+        }
+    }
+    --_rebuildsRunning;
+}
+
+void VRDrawManager::ReceiveNetworkLines(Value::Array records) {
+    Run(_receiveRecords(std::move(records)));
+}
+
+Task<> VRDrawManager::_receiveRecords(Value::Array records) {
+    ++_rebuildsRunning;
+    size_t pointsThisFrame = 0;
+    for (const Value& record : records) {
+        if (_isBeingDestroyed) break;
+        try {
+            const NetworkVRLine line = relay::UnpackCustom<NetworkVRLine>(record);
+            _rebuildOne(line);
+            pointsThisFrame += line.points.size();
+        } catch (const ValueError& error) {
+            Log::Warning("Dropped a line record: {}", error.what());
+        }
+        if (pointsThisFrame >= size_t(rebuiltPointsPerFrame)) {
             pointsThisFrame = 0;
             co_await NextFrame();
         }

@@ -154,18 +154,8 @@ void VRDrawSyncPhoton::OnEvent(const relay::RoomEvent& event) {
     }
     switch (event.code) {
         case events::photonNetworkLineUpdate: {
-            std::vector<NetworkVRLine> lines;
-            const Value::Array& records = event.data.At(0).AsArray();
-            lines.reserve(records.size());
-            for (const Value& record : records) {
-                try {
-                    lines.push_back(relay::UnpackCustom<NetworkVRLine>(record));
-                } catch (const ValueError& error) {
-                    // One bad record costs only itself.
-                    Log::Warning("Dropped a line record: {}", error.what());
-                }
-            }
-            return _drawManager->ReceiveNetworkLines(std::move(lines));
+            // Each record is read when the store comes to it, over the frames that the rebuild takes.
+            return _drawManager->ReceiveNetworkLines(event.data.At(0).AsArray());
         }
         case events::photonArrayLineUpdate: return _drawManager->ReceiveLinesAsArray(event.data);
         case events::photonMultipleLinesUpdate: {
