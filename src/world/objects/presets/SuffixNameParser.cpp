@@ -4,6 +4,7 @@
 
 #include "platform/base/Text.h"
 #include "world/objects/presets/PhysicSuffixes.h"
+#include "world/room/tools/ToolInstance.h"
 
 namespace atrium::objects {
 
@@ -67,6 +68,8 @@ void SuffixNameParser::UnregisterHandler(const std::shared_ptr<ISuffixHandler>& 
 }
 
 std::string SuffixNameParser::CleanName(std::string_view assetName) {
+    // A tool's id is the room's, not the model's: "Vase_SNAP-Y || 12" is read as "Vase_SNAP-Y".
+    assetName = room::ToolInstance::BaseName(assetName);
     if (const size_t dot = assetName.rfind('.'); dot != std::string_view::npos)
         return std::string(assetName.substr(0, dot));
     if (const size_t bracket = assetName.find('('); bracket != std::string_view::npos)

@@ -62,7 +62,8 @@ public:
     void RegisterHandler(std::shared_ptr<ISuffixHandler> handler);
     void UnregisterHandler(const std::shared_ptr<ISuffixHandler>& handler);
 
-    /// Without what follows the last ".", or else without what follows the first "(".
+    /// Without the tool id that the room puts into a tool's name, then without what follows the last ".", or else
+    /// without what follows the first "(".
     static std::string CleanName(std::string_view assetName);
     /// A new collector; a later part replaces an earlier result of the same handler. A handler's error is logged
     /// and costs only that part.

@@ -47,7 +47,12 @@ TEST_F(DynamicSnapping, TheStaticAxisComesFromTheSettingOrTheNameAndTheRayStarts
     DynamicSnappableObject& named = Crate({0, 1, 0}, "Crate_SNAP-Y");
     DynamicSnappableObject& configured = Crate({2, 1, 0}, "Crate_SNAP-Y", AxisEnum::Right);
     DynamicSnappableObject& unmeasured = Crate({4, 1, 0}, "Crate_SNAP-Y", AxisEnum::None, false);
+    // The room puts a tool's id into its name; the axis stays.
+    DynamicSnappableObject& tool = Crate({8, 1, 0}, "Crate_SNAP-Y");
+    tool.GetNode().Add<room::ToolInstance>().toolInstanceId = 9;
     stage.Run(0.5s);
+    EXPECT_EQ(tool.GetNode().name, "Crate_SNAP-Y || 9");
+    EXPECT_EQ(tool.StaticSnapAxis, AxisEnum::Down);
     EXPECT_EQ(SnapAxisOfName("Crate_SNAP-Y"), AxisEnum::Down)
         << named.GetNode().name << named.HasStarted() << !!named.Bounds;
     EXPECT_EQ(named.StaticSnapAxis, AxisEnum::Down);

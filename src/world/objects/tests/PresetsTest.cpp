@@ -110,6 +110,8 @@ TEST_F(Presets, NamesCarryPresetsAndAxes) {
         {"Box_snap+y", nullptr, AxisEnum::None},
         {"PHYS01", bouncy, AxisEnum::None},
         {"Vase_SNAP-Y", nullptr, AxisEnum::Down},
+        {"Vase_SNAP-Y || 12", nullptr, AxisEnum::Down},
+        {"Ball_PHYS01.glb || 3", bouncy, AxisEnum::None},
     };
     for (const auto& [name, preset, axis] : cases) {
         const auto results = SuffixNameParser::Instance().ParseFromName(name);

@@ -15,7 +15,6 @@ namespace {
 constexpr size_t kIdentity = 4, kSource = 5;
 constexpr int kNoSource = -1;
 
-constexpr const char* kIdSeparator = " || ";
 constexpr double kNewcomerDelay = 1;
 
 }  // namespace
@@ -46,7 +45,7 @@ void ToolInstance::Register() {
     ToolRegistry::RegisterToolInstance(*this);
     std::string& name = GetNode().name;
     const std::string id = std::to_string(toolInstanceId);
-    if (!Contains(name, id)) name = name.substr(0, name.find(kIdSeparator)) + kIdSeparator + id;
+    if (!Contains(name, id)) name = std::string(BaseName(name)) + std::string(kIdSeparator) + id;
 }
 
 void ToolInstance::OnCreate() {

@@ -18,6 +18,11 @@ public:
         ATRIUM_RECORD(tid, nid, tt, cdt, ct, own)
     };
 
+    /// Stands between a tool node's own name and its id, once registered.
+    static constexpr std::string_view kIdSeparator = " || ";
+    /// The node's name as it was before the id was put into it.
+    static std::string_view BaseName(std::string_view name) { return name.substr(0, name.find(kIdSeparator)); }
+
     int toolInstanceId = 0;
     ToolTypeEnum toolType = ToolTypeEnum::Unknown;
     int creationDate = 0;
