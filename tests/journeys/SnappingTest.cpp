@@ -31,14 +31,21 @@ void SpawnTool(Client& client, const char* tool, const Pose& pose) {
     });
 }
 
+/// Spawned, rather than one of the studio's own.
+bool WasSpawned(const scene::Component& component) {
+    const Ref<relay::View> view = component.Get<relay::View>();
+    return view && view->sceneId == 0;
+}
+
 Ref<SnappableObject> NoteOf(const Client& client) {
-    const auto notes = client.FindAll<SnappableObject>();
-    return notes.empty() ? Ref<SnappableObject>() : notes.front();
+    for (const Ref<SnappableObject>& note : client.FindAll<SnappableObject>())
+        if (WasSpawned(*note)) return note;
+    return {};
 }
 
 Ref<scene::Node> BoardOf(const Client& client) {
     for (const Ref<objects::SnapSurface>& surface : client.FindAll<objects::SnapSurface>()) {
-        if (!surface->Get<SnappableObject>()) return Ref<scene::Node>(surface->GetNode());
+        if (!surface->Get<SnappableObject>() && WasSpawned(*surface)) return Ref<scene::Node>(surface->GetNode());
     }
     return {};
 }

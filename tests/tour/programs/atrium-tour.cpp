@@ -30,6 +30,7 @@ void Physics(Album&);
 void PhysicsTools(Album&);
 void Displays(Album&);
 void Drawing(Album&);
+void Snapping(Album&);
 
 namespace {
 
@@ -62,6 +63,7 @@ const std::vector<Stop> kStops = {
     {"physics-tools", PhysicsTools},
     {"displays", Displays},
     {"drawing", Drawing},
+    {"snapping", Snapping},
 };
 // clang-format on
 

@@ -6,10 +6,12 @@
 #include "app/scenes/studio/StudioDrawing.h"
 #include "app/scenes/studio/StudioInterior.h"
 #include "app/scenes/studio/StudioLines.h"
+#include "app/scenes/studio/StudioSnapCorner.h"
 #include "app/scenes/studio/StudioWebCorner.h"
 #include "app/shell/location/OptimizeByDistance.h"
 #include "app/shell/location/TimeItem.h"
 #include "app/shell/location/TutorialManager.h"
+#include "foundation/core/colliders/TagComponent.h"
 #include "foundation/model/workspace/QualityConfigObject.h"
 #include "foundation/rendering/lod/AvatarManager.h"
 #include "foundation/rendering/lod/GenericLodController.h"
@@ -29,6 +31,8 @@
 #include "world/objects/PhotonKillZone.h"
 #include "world/objects/components/Respawnable.h"
 #include "world/objects/presets/PhysicManager.h"
+#include "world/objects/snapping/SnapUtils.h"
+#include "world/objects/snapping/SnappableObject.h"
 #include "world/objects/templates/PhysicsTools.h"
 
 namespace atrium::scenes {
@@ -48,7 +52,8 @@ enum SceneViewId {
     kTrayView = 706,
     kFirstDisplayView = 710,
     kFirstDrawingView = 730,
-    kFirstLinesView = 740
+    kFirstLinesView = 740,
+    kFirstSnapView = 750
 };
 
 void AddClock(Node& root) {
@@ -209,12 +214,18 @@ void BuildStudioScene(Node& root) {
     root.AddChild("PhysicManager").Add<objects::PhysicManager>([](auto& manager) {
         manager.enablePhysicsAtStart = true;
     });
+    // One switch for the room turns dynamic snapping on and off.
+    root.AddChild("DynamicSnapManager").Add<objects::DynamicSnapManager>();
     shell::AddTutorialBoard(root, {4.8f, 0, -4.8f}, 125);
     avatar::AddMirror(root, {-kStudioSize.x / 2 + 0.45f, 0, 2.6f}, -90);
+    // Nothing sticks to the mirror.
+    root.Find("Mirror")->Add<core::TagComponent>().AddTag(objects::SnappableObject::kUnsnappableTag);
     root.AddChild("Culling").Add<shell::OptimizeByDistance>().SearchStrings = {"Caption"};
     AddPlaces(root);
     AddWindowStage(root);
     AddPhysicsTable(root);
+    // Between the media menu and the workbench, looking east.
+    AddSnapCorner(root, kFirstSnapView, {5.6f, 0, -1.3f}, 90);
     AddCairn(root);
     AddVoiceAreas(root);
     AddStudioTools(root);

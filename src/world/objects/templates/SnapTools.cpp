@@ -1,27 +1,78 @@
 #include "world/objects/templates/SnapTools.h"
 
+#include <cmath>
+#include <numbers>
+
+#include "platform/graphics/Shapes.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/scene/Resources.h"
+#include "world/interaction/buttons/Button.h"
 #include "world/interaction/grab/GrabbableObject.h"
+#include "world/objects/bounds/CustomBoundsProvider.h"
+#include "world/objects/bounds/DynamicBounds.h"
 #include "world/objects/physics/PhysicsTemplate.h"
+#include "world/objects/shadows/DynamicShadowPlaneController.h"
+#include "world/objects/snapping/DynamicSnappableObject.h"
 #include "world/objects/snapping/SnapSurface.h"
 #include "world/objects/snapping/SnappableObject.h"
+#include "world/objects/snapping/ThreeDSnappableObject.h"
+#include "world/objects/templates/SnapCanvas.h"
+#include "world/room/parenting/VRParentContainer.h"
 #include "world/room/tools/ToolInstance.h"
+#include "world/widgets/menu/MenuBuilder.h"
 
 namespace atrium::objects {
 
 namespace theme = graphics::theme;
+namespace shapes = graphics::shapes;
 
 namespace {
+
 constexpr Vec3 kNoteSize{0.12f, 0.12f, 0.006f};
 constexpr Vec3 kBoardSize{1.2f, 0.8f, 0.03f};
+constexpr Vec3 kBoxSize{0.2f, 0.2f, 0.2f};
+constexpr float kPlinthSize = 0.2f;
+constexpr Color kShadow = Color::Rgb(0x1E1A16, 0.35f);
+
+/// The identity, the physics and the parenting of a snappable tool; its model goes below.
+scene::Node& SnappableTool(scene::Node& root, std::string model) {
+    root.Add<room::ToolInstance>();
+    BuildPhysicsObject(root);
+    root.Add<room::VRParentContainer>();
+    return AddBuiltInModel(root, std::move(model));
+}
+
+/// The room's switch for dynamic snapping, beside the physics toggle.
+Ref<interaction::Button> AddSnapToggle(scene::Node& root) {
+    const Ref<widgets::MenuView> menu = root.Find("MenuPivot/Menu")->Get<widgets::MenuView>();
+    return widgets::AddMenuToggle(*menu, "Snap", {.icon = "magnet", .caption = "Snap"}).Get<interaction::Button>();
+}
+
+/// A 3D model that snaps by its measured box, or the box that its author gave it, and fades in its shadow planes.
+void AddThreeDSnapping(scene::Node& root) {
+    root.Add<DynamicBounds>();
+    scene::Node& origin = root.AddChild("RayOrigin");
+    const Ref<interaction::Button> toggle = AddSnapToggle(root);
+    root.Add<ThreeDSnappableObject>([&](ThreeDSnappableObject& snappable) {
+        snappable.rayOrigin = origin;
+        snappable.snappingButton = toggle;
+    });
+    root.Add<DynamicShadowPlaneController>();
+    root.Add<interaction::VRTK_GrabbableObject>();
+}
+
+/// A soft square that lies flat against a face, seen from outside the object.
+void AddShadowPlane(scene::Node& model, const std::string& face, Vec3 center, Vec3 normal, float size) {
+    theme::AddShape(model, "shadowplane_" + face, shapes::Quad({size, size}), theme::Translucent(kShadow),
+                    center + normal * 0.002f, FromToRotation(kForward, normal))
+        .castsShadows = false;
+}
+
 }  // namespace
 
 void BuildSnapNote(scene::Node& root) {
-    root.Add<room::ToolInstance>();
-    BuildPhysicsObject(root);
-    scene::Node& model = AddBuiltInModel(root, "Note");
+    scene::Node& model = SnappableTool(root, "Note");
     theme::AddBlock(model, "Look", kNoteSize, theme::Matte(theme::kAmber));
     physics::AddBoxCollider(model, kNoteSize);
     scene::Node& origin = root.AddChild("RayOrigin", {0, 0, kNoteSize.z / 2});
@@ -41,9 +92,73 @@ void BuildSnapBoard(scene::Node& root) {
     root.Add<SnapSurface>();
 }
 
+void BuildSnapBox(scene::Node& root) {
+    scene::Node& model = SnappableTool(root, "Box");
+    theme::AddShape(model, "Look", shapes::RoundedBox(kBoxSize, 0.012f), theme::Wood());
+    physics::AddBoxCollider(model, kBoxSize);
+    root.Add<DynamicBounds>();
+    scene::Node& origin = root.AddChild("RayOrigin");
+    const Ref<interaction::Button> toggle = AddSnapToggle(root);
+    root.Add<DynamicSnappableObject>([&](DynamicSnappableObject& snappable) {
+        snappable.rayOrigin = origin;
+        snappable.staticSnapAxis = model::AxisEnum::Down;
+        snappable.snappingButton = toggle;
+    });
+    root.Add<interaction::VRTK_GrabbableObject>();
+}
+
+void BuildSnapVase(scene::Node& root) {
+    scene::Node& model = SnappableTool(root, kVaseModel);
+    // A round belly, a narrow neck and a lip.
+    std::vector<Vec2> profile{{0, 0}};
+    for (int i = 0; i <= 16; ++i) {
+        const float t = float(i) / 16;
+        profile.push_back({0.03f + 0.055f * std::sin(std::numbers::pi_v<float> * std::min(t * 1.25f, 1.f)) +
+                               (t > 0.85f ? (t - 0.85f) * 0.12f : 0),
+                           0.24f * t});
+    }
+    theme::AddShape(model, "Look", shapes::Lathe(profile, 40), theme::Glossy(theme::kTeal));
+    physics::AddBoxCollider(model, {0.17f, 0.24f, 0.17f}, {0, 0.12f, 0});
+    AddShadowPlane(model, "down", {}, -kUp, 0.26f);
+    AddThreeDSnapping(root);
+}
+
+void BuildSnapPlinth(scene::Node& root) {
+    scene::Node& model = SnappableTool(root, "Plinth_SNAP-Y");
+    const Vec3 center = kUp * (kPlinthSize / 2);
+    theme::AddShape(model, "Look", shapes::RoundedBox(Vec3(kPlinthSize), 0.01f), theme::Matte(theme::kStone), center);
+    physics::AddBoxCollider(model, Vec3(kPlinthSize), center);
+    const std::pair<const char*, Vec3> faces[] = {{"right", kRight}, {"left", -kRight},   {"up", kUp},
+                                                  {"down", -kUp},    {"front", kForward}, {"back", -kForward}};
+    for (const auto& [face, normal] : faces)
+        AddShadowPlane(model, face, center + normal * (kPlinthSize / 2), normal, kPlinthSize * 1.4f);
+    AddThreeDSnapping(root);
+}
+
+void BuildSnapLamp(scene::Node& root) {
+    scene::Node& model = SnappableTool(root, "Lamp_SNAP-Y");
+    const auto metal = theme::Metal(theme::kCharcoal);
+    theme::AddShape(model, "Foot", shapes::Cylinder(0.08f, 0.02f, 0.005f), metal, {0, 0.01f, 0});
+    theme::AddShape(model, "Stem", shapes::Cylinder(0.008f, 0.32f), metal, {0, 0.18f, 0});
+    theme::AddShape(model, "Arm", shapes::Cylinder(0.007f, 0.22f), metal, {0.09f, 0.36f, 0}, Euler(0, 0, -65));
+    theme::AddShape(model, "Shade", shapes::Cone(0.07f, 0.09f, 0.025f), theme::Glossy(theme::kAmber), {0.2f, 0.33f, 0});
+    physics::AddBoxCollider(model, {0.16f, 0.4f, 0.16f}, {0, 0.2f, 0});
+    // The shade reaches beyond the foot: the author's box keeps the foot centred on what it stands on.
+    scene::Node& bounds = model.AddChild("Bounds", {0, 0.2f, 0});
+    auto& box = physics::AddBoxCollider(bounds, {0.16f, 0.4f, 0.16f});
+    box.SetTrigger();
+    bounds.Add<CustomBoundsProvider>().customBounds = box;
+    AddThreeDSnapping(root);
+}
+
 void RegisterSnapTools() {
     scene::RegisterTemplate(kSnapNoteTemplate, BuildSnapNote);
     scene::RegisterTemplate(kSnapBoardTemplate, BuildSnapBoard);
+    scene::RegisterTemplate(kSnapBoxTemplate, BuildSnapBox);
+    scene::RegisterTemplate(kSnapVaseTemplate, BuildSnapVase);
+    scene::RegisterTemplate(kSnapPlinthTemplate, BuildSnapPlinth);
+    scene::RegisterTemplate(kSnapLampTemplate, BuildSnapLamp);
+    RegisterSnapCanvas();
 }
 
 }  // namespace atrium::objects
