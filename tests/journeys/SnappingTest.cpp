@@ -4,12 +4,19 @@
 
 #include "foundation/model/saved/SpawnInfo.h"
 #include "foundation/model/wire/Vocabulary.h"
+#include "platform/base/Text.h"
 #include "platform/graphics/LineRenderer.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 #include "tests/harness/Simulation.h"
+#include "world/interaction/buttons/Button.h"
+#include "world/objects/physics/PhysicsTemplate.h"
+#include "world/objects/snapping/DynamicSnappableObject.h"
 #include "world/objects/snapping/SnapSurface.h"
+#include "world/objects/snapping/SnapUtils.h"
 #include "world/objects/snapping/SnappableObject.h"
+#include "world/objects/snapping/ThreeDSnappableObject.h"
 #include "world/objects/templates/SnapTools.h"
 #include "world/tooling/ToolManager.h"
 
@@ -69,7 +76,7 @@ TEST(Snapping, ANoteBroughtToABoardLandsOnItForEverybodyAndGoesWithIt) {
     sim.Run(0.5s);
 
     const Ref<scene::Node> note = a.Ask([&] { return Ref<scene::Node>(NoteOf(a)->GetNode()); });
-    ASSERT_TRUE(a.Grab(*note->Find("Note")));
+    ASSERT_TRUE(a.Grab(*note->Find("Memo")));
     // Under 0.1 m the orange ray shows; the note is still in the hand.
     const float face = boardAt.z - 0.015f;
     a.MoveHandBy({0, 0, face - 0.08f - a.Ask([&] { return NoteOf(a)->rayOrigin->Position().z; })});

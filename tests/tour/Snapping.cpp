@@ -31,7 +31,7 @@ void Snapping(Album& album) {
     host.Wait(1);
     host.Screenshot(album.Next("the-snapping-corner"));
 
-    scene::Node& note = ModelOf(host, "Note");
+    scene::Node& note = ModelOf(host, "Memo");
     host.StandAt(host.Ask([&] { return note.Position(); }) + Vec3(-0.45f, 0, 0));
     host.LookAt(host.Ask([&] { return note.Position(); }));
     if (host.Grab(note)) {

@@ -225,7 +225,7 @@ void BuildStudioScene(Node& root) {
     AddWindowStage(root);
     AddPhysicsTable(root);
     // Between the media menu and the workbench, looking east.
-    AddSnapCorner(root, kFirstSnapView, {5.6f, 0, -1.3f}, 90);
+    AddSnapCorner(root, kFirstSnapView, {5.6f, 0, -1.0f}, 90);
     AddCairn(root);
     AddVoiceAreas(root);
     AddStudioTools(root);

@@ -35,13 +35,13 @@ void AddSnapCorner(Node& root, int firstViewId, Vec3 position, float yaw) {
         return node;
     };
     // The board stands on two legs of its own, which go where it is carried.
-    Node& board = place("Snap Board", objects::BuildSnapBoard, {-1.25f, kBoardHeight, 0.25f});
+    Node& board = place("Snap Board", objects::BuildSnapBoard, {-1.1f, kBoardHeight, 0.25f});
     board.Get<room::ToolInstance>()->toolInstanceId = kSnapBoardToolId;
     for (float side : {-1.f, 1.f}) {
         theme::AddShape(board, "Leg", shapes::Cylinder(0.015f, kBoardHeight - 0.4f, 0.003f),
                         theme::Metal(theme::kCharcoal), {side * 0.5f, -(kBoardHeight - 0.4f) / 2 - 0.4f, 0.03f});
     }
-    Node& canvas = place("Snap Canvas", objects::BuildSnapCanvas, {1.3f, 0, 0.3f});
+    Node& canvas = place("Snap Canvas", objects::BuildSnapCanvas, {1.15f, 0, 0.3f});
     canvas.Get<room::ToolInstance>()->toolInstanceId = kSnapCanvasToolId;
 
     // Notes lie on their backs; the others stand on the top.

@@ -147,8 +147,9 @@ void DynamicShadowPlaneController::_setRendererAlpha(graphics::Renderer& rendere
     } else {
         for (std::string_view property : kColorProperties) {
             if (!HasProperty(*material, property)) continue;
+            // Faded in, a plane is as strong as its author made it.
             Color color = material->GetColor(property);
-            color.a = alpha;
+            color.a *= alpha;
             _shadowBlock.SetColor(property, color);
             break;
         }

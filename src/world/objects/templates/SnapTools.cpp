@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/graphics/Shapes.h"
+#include "platform/graphics/theme/Furniture.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/scene/Resources.h"
@@ -33,7 +34,7 @@ constexpr Vec3 kNoteSize{0.12f, 0.12f, 0.006f};
 constexpr Vec3 kBoardSize{1.2f, 0.8f, 0.03f};
 constexpr Vec3 kBoxSize{0.2f, 0.2f, 0.2f};
 constexpr float kPlinthSize = 0.2f;
-constexpr Color kShadow = Color::Rgb(0x1E1A16, 0.35f);
+constexpr float kShadowStrength = 0.4f;
 
 /// The identity, the physics and the parenting of a snappable tool; its model goes below.
 scene::Node& SnappableTool(scene::Node& root, std::string model) {
@@ -62,17 +63,20 @@ void AddThreeDSnapping(scene::Node& root) {
     root.Add<interaction::VRTK_GrabbableObject>();
 }
 
-/// A soft square that lies flat against a face, seen from outside the object.
+/// A soft shadow that lies flat against a face, seen from outside the object.
 void AddShadowPlane(scene::Node& model, const std::string& face, Vec3 center, Vec3 normal, float size) {
-    theme::AddShape(model, "shadowplane_" + face, shapes::Quad({size, size}), theme::Translucent(kShadow),
-                    center + normal * 0.002f, FromToRotation(kForward, normal))
-        .castsShadows = false;
+    graphics::MeshRenderer& plane = theme::AddContactShadow(model, Vec2(size), {}, kShadowStrength);
+    plane.castsShadows = false;
+    scene::Node& node = plane.GetNode();
+    node.name = "shadowplane_" + face;
+    node.SetLocalPosition(center + normal * 0.002f);
+    node.SetLocalRotation(FromToRotation(kUp, -normal));
 }
 
 }  // namespace
 
 void BuildSnapNote(scene::Node& root) {
-    scene::Node& model = SnappableTool(root, "Note");
+    scene::Node& model = SnappableTool(root, "Memo");
     theme::AddBlock(model, "Look", kNoteSize, theme::Matte(theme::kAmber));
     physics::AddBoxCollider(model, kNoteSize);
     scene::Node& origin = root.AddChild("RayOrigin", {0, 0, kNoteSize.z / 2});
@@ -119,7 +123,7 @@ void BuildSnapVase(scene::Node& root) {
     }
     theme::AddShape(model, "Look", shapes::Lathe(profile, 40), theme::Glossy(theme::kTeal));
     physics::AddBoxCollider(model, {0.17f, 0.24f, 0.17f}, {0, 0.12f, 0});
-    AddShadowPlane(model, "down", {}, -kUp, 0.26f);
+    AddShadowPlane(model, "down", {}, -kUp, 0.14f);
     AddThreeDSnapping(root);
 }
 
@@ -131,7 +135,7 @@ void BuildSnapPlinth(scene::Node& root) {
     const std::pair<const char*, Vec3> faces[] = {{"right", kRight}, {"left", -kRight},   {"up", kUp},
                                                   {"down", -kUp},    {"front", kForward}, {"back", -kForward}};
     for (const auto& [face, normal] : faces)
-        AddShadowPlane(model, face, center + normal * (kPlinthSize / 2), normal, kPlinthSize * 1.4f);
+        AddShadowPlane(model, face, center + normal * (kPlinthSize / 2), normal, kPlinthSize);
     AddThreeDSnapping(root);
 }
 
