@@ -112,6 +112,17 @@ void StartVideos(const Shelf& shelf, std::vector<std::future<void>>& work) {
                      withSound ? &clock : nullptr);
         }));
     }
+    // The clips of the lounge screen's three zones, each on a colour of its own: which one plays shows at a glance.
+    const std::pair<const char*, uint32_t> zones[] = {
+        {"Synchronised", 0x0F4F4F}, {"Individual", 0x5A3E12}, {"Group", 0x4E2A1E}};
+    for (const auto& [name, colour] : zones) {
+        work.push_back(Start([shelf, name, colour] {
+            graphics::Image scenery = graphics::Image::Filled(480, 270, Color::Rgb(colour));
+            ClockFrames clock(480, 270, 30, scenery, 0, 150, false);
+            PutVideo(shelf, fmt::format("/Workspaces/studio/videos/Zones/{}.mp4", name),
+                     {.width = 480, .height = 270, .seconds = 20, .paint = clock, .sound = &ClockSound}, &clock);
+        }));
+    }
     // A valley in full size, the camera passing along it.
     work.push_back(Start([shelf] {
         constexpr int kWidth = 1920, kHeight = 1080, kSeconds = 30, kPan = 2;

@@ -9,8 +9,8 @@ namespace atrium::tour {
 
 using namespace std::chrono_literals;
 
-/// The studio's shared screens: the large one on the wall playing the clock, its panel, the two on stands, and the
-/// wall screen of a colleague who comes in while the clock plays.
+/// The studio's shared screens: the large one on the wall playing the clock, its panel, the two on stands, the zones
+/// before the lounge's screen, and the wall screen of a colleague who comes in while the clock plays.
 void Displays(Album& album) {
     test::Simulation sim;
     test::Client& user = sim.Enter("host", "Studio", {.realVideos = true});
@@ -46,6 +46,29 @@ void Displays(Album& album) {
         sim.Run(1.5s);
         user.Screenshot(album.Next(std::string(stand).substr(9)));
     }
+
+    // The lounge's screen and the three zones before it; on the individual one, it plays the zone's clip for this
+    // user alone.
+    scene::Node& lounge = user.At("Displays/Stand 2/Display");
+    user.StandBefore(lounge, 4.6f);
+    user.LookAt(lounge.PointToWorld({0, -0.9f, -1.6f}));
+    sim.Run(1s);
+    user.Screenshot(album.Next("lounge-zones"));
+    user.StandBefore(lounge, 2.4f);
+    user.LookAt(lounge.Position());
+    sim.RunUntil(
+        [&] {
+            return user.Ask([&] {
+                const auto& facade = *lounge.Get<display::DisplayFacade>();
+                return facade.IsPlaying() && facade.CurrentMedia() &&
+                       facade.CurrentMedia()->FilePath.ends_with("Individual.mp4");
+            });
+        },
+        20s);
+    sim.Run(2s);
+    user.Screenshot(album.Next("lounge-individual-zone"));
+    user.StandBefore(user.At("Displays/Stand 1/Display"), 2.2f);
+    sim.Run(1s);
 
     // A colleague comes in while the clip plays: its wall screen waits behind the loading sign, then takes the room's
     // time.

@@ -6,6 +6,7 @@
 #include "platform/scene/Template.h"
 #include "platform/video/ClipPlayer.h"
 #include "platform/video/FramePlayer.h"
+#include "tools/display/config/ToolDisplay.h"
 #include "tools/display/facade/DisplayFacade.h"
 #include "tools/display/facade/VideoSyncCorrector.h"
 #include "tools/display/panel/DisplayCoverflowController.h"
@@ -39,6 +40,7 @@ void Register() {
     RegisterComponent<DisplayCoverflowController>("DisplayCoverflowController");
     RegisterComponent<DisplayFrame>("DisplayFrame");
     RegisterComponent<WebDisplayLink>("WebDisplayLink");
+    RegisterComponent<ToolDisplay>("ToolDisplay");
     scene::RegisterTemplate(kDisplayTemplate, [](scene::Node& root) { BuildDisplay(root); });
 }
 

@@ -1,6 +1,7 @@
 #include "app/scenes/studio/StudioDisplays.h"
 
 #include "app/scenes/studio/StudioInterior.h"
+#include "app/scenes/studio/StudioZones.h"
 #include "platform/graphics/Shapes.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
@@ -40,7 +41,10 @@ void AddStudioDisplays(Node& root, int firstViewId) {
             displays.AddChild("Stand " + std::to_string(i + 1), stands[i].first, Euler(0, stands[i].second, 0));
         AddStand(stand);
         Node& screen = stand.AddChild("Display", {0, kStandHeight, 0});
-        display::BuildDisplay(screen, {.size = kStandScreen, .sceneViewId = firstViewId + 1 + i, .shadow = false});
+        display::DisplayFacade& facade =
+            display::BuildDisplay(screen, {.size = kStandScreen, .sceneViewId = firstViewId + 1 + i, .shadow = false});
+        // The lounge's screen has a zone of each kind before it.
+        if (i == 1) AddScreenZones(stand, facade);
     }
 }
 

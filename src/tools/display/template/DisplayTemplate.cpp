@@ -11,6 +11,7 @@
 #include "platform/video/ClipPlayer.h"
 #include "platform/video/FramePlayer.h"
 #include "tools/display/config/DisplayConfig.h"
+#include "tools/display/config/ToolDisplay.h"
 #include "tools/display/facade/DisplayFacade.h"
 #include "tools/display/loading/DisplayLoadingIndicator.h"
 #include "tools/display/managers/MediaManager.h"
@@ -71,6 +72,14 @@ DisplayLoadingIndicator& AddLoadingSign(Node& root, MeshRenderer& surface) {
     });
 }
 
+/// A presenter's pointer that lies below the panel: a slim steel body with a red tip.
+Node& AddLaserPointer(Node& toolBar) {
+    Node& pointer = toolBar.AddChild("Laser Pointer", {0.28f, -0.04f, -0.03f}, Euler(0, 0, 90));
+    theme::AddShape(pointer, "Body", shapes::Cylinder(0.009f, 0.15f), theme::Metal(theme::kCharcoal));
+    theme::AddShape(pointer, "Tip", shapes::Cylinder(0.006f, 0.01f), theme::Flat(theme::kDanger), {0, 0.08f, 0});
+    return pointer;
+}
+
 }  // namespace
 
 DisplayFacade& BuildDisplay(Node& root, const DisplayOptions& options) {
@@ -106,6 +115,10 @@ DisplayFacade& BuildDisplay(Node& root, const DisplayOptions& options) {
         adapter.renderTarget = surface;
     });
 
+    // Beside the screen's lower right corner, wherever its shape puts that: the panel and the laser pointer.
+    Node& toolBar = root.AddChild("Tool Bar");
+    Node& laser = AddLaserPointer(toolBar);
+
     Node& webFaces = root.AddChild("Web", {0, 0, -0.003f});
     media::WebDisplay& web = media::AddWebDisplayFace(webFaces, options.size);
     media::AddWebStreamFace(webFaces, options.size);
@@ -114,6 +127,8 @@ DisplayFacade& BuildDisplay(Node& root, const DisplayOptions& options) {
         made.displays = {surface.GetNode(), backdrop.GetNode()};
         made.frame = frame;
         made.showShadow = options.shadow;
+        made.tools = toolBar;
+        made.laserPointer = laser;
     });
     auto& link = webFaces.Add<WebDisplayLink>([&](WebDisplayLink& made) {
         made.webDisplay = web;
@@ -152,6 +167,7 @@ DisplayFacade& BuildDisplay(Node& root, const DisplayOptions& options) {
         display.screenBackdrop = backdrop.GetNode();
     });
     eyes.displayFacade = facade;
+    root.Add<ToolDisplay>([&](ToolDisplay& tool) { tool.displayFacade = facade; });
 
     // Whether it is seen: the screen's corners and middle, wherever its shape puts them.
     root.Add<rendering::Occludable>([&](rendering::Occludable& occludable) {
@@ -166,7 +182,7 @@ DisplayFacade& BuildDisplay(Node& root, const DisplayOptions& options) {
         lod.displayConfig = config;
     });
 
-    AddDisplayPanel(root, facade, {options.size.x / 2 + 0.28f, -options.size.y / 2 + 0.2f, -0.02f});
+    AddDisplayPanel(toolBar, facade, {0.28f, 0.2f, -0.02f});
     return facade;
 }
 

@@ -22,7 +22,7 @@ struct DisplayOptions {
 /// clip decoder, which corrects its rate and pauses out of sight), the sync layer, the trigger tracker, the shape,
 /// the surface with its unlit picture, the backdrop, frame and shadow, the loading flip-book, the sound, the web
 /// faces with keyboard and stream, the occlusion that tells the screen whether it is seen, the distance level of
-/// detail and the panel.
+/// detail, and the tool bar with the panel and a laser pointer.
 DisplayFacade& BuildDisplay(scene::Node& root, const DisplayOptions& options = {});
 
 inline constexpr const char* kDisplayTemplate = "Display/Screen";

@@ -44,10 +44,10 @@ TEST(StudioDisplays, TheStudiosScreensPlayTogetherOnTheClipDecoder) {
         list->ShowMediaNode(std::make_shared<model::VideoNode>("Workspaces/studio/videos/Clock.mp4"), {}, false, false);
     });
     ASSERT_TRUE(sim.RunUntil([&] { return Plays(host, mine) && Plays(user, theirs); }, 15s));
-    EXPECT_TRUE(user.Ask([&] { return theirs->GetNode().Get<DisplayUIController>()->AreControlsLocked(); }));
+    EXPECT_TRUE(user.Ask([&] { return theirs->GetNode().GetInChildren<DisplayUIController>()->AreControlsLocked(); }));
     sim.Run(3s);
     EXPECT_NEAR(Position(host, mine), Position(user, theirs), 0.15f);
-    EXPECT_FALSE(user.Ask([&] { return theirs->GetNode().Get<DisplayUIController>()->AreControlsLocked(); }));
+    EXPECT_FALSE(user.Ask([&] { return theirs->GetNode().GetInChildren<DisplayUIController>()->AreControlsLocked(); }));
     // The picture comes through the clip decoder's adapter, into its pooled texture.
     EXPECT_TRUE(host.Ask([&] { return bool(mine->GetNode().GetInChildren<AVProPlayerAdapter>()->RenderTexture()); }));
 }

@@ -1,0 +1,44 @@
+#include "tools/display/config/ToolDisplay.h"
+
+#include "platform/base/App.h"
+#include "platform/base/Wait.h"
+#include "platform/relay/Client.h"
+#include "platform/relay/View.h"
+#include "tools/display/facade/DisplayFacade.h"
+
+namespace atrium::display {
+
+namespace {
+/// The tool's own configuration in a spawned tool's data.
+constexpr size_t kToolConfigElement = 2;
+}  // namespace
+
+void ToolDisplay::OnCreate() {
+    if (!displayFacade) displayFacade = Get<DisplayFacade>();
+}
+
+void ToolDisplay::OnStart() {
+    Run(_parseSpawnData());
+}
+
+Task<> ToolDisplay::_parseSpawnData() {
+    co_await NextFrame();
+    const Ref<relay::View> view = Get<relay::View>();
+    if (!view || !relay::Client::Current().IsMaster()) co_return;
+    const Value::Array& data = view->SpawnData();
+    if (data.size() > kToolConfigElement) ParseInstantiationData(data);
+}
+
+void ToolDisplay::ParseInstantiationData(const Value::Array& instantiationData) {
+    if (displayFacade) return displayFacade->ParseInstantiationData(instantiationData);
+    if (instantiationData.size() > kToolConfigElement && instantiationData[kToolConfigElement].Is(Value::Kind::Array) &&
+        App::Current().Options().isDebugBuild) {
+        Log::Info("Load display with config");
+    }
+}
+
+Value ToolDisplay::GetConfig() const {
+    return displayFacade ? displayFacade->GetConfig() : Value();
+}
+
+}  // namespace atrium::display
