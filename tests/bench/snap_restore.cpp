@@ -1,5 +1,7 @@
 // Entering a saved room with a hundred notes snapped onto the studio's board: from the arrival of the saved tools to
-// the moment the last note stands in its place again, in the room's time.
+// the moment the last note stands in its place again, in the room's time; and the time of the frame that snaps them.
+
+#include <chrono>
 
 #include "app/scenes/studio/StudioSnapCorner.h"
 #include "foundation/model/saved/SpawnInfo.h"
@@ -54,9 +56,11 @@ int main() {
     Client& host = sim.Enter("host", "Studio");
     host.Ask([] {
         relay::Client& relay = relay::Client::Current();
+        const Ref<scene::Node> board = room::ToolRegistry::FindToolInstance(scenes::kSnapBoardToolId);
         for (int i = 0; i < kNotes; ++i) {
             model::SpawnInfo request{.tool = objects::kSnapNoteTemplate, .senderId = uint8_t(relay.Me().ActorNumber())};
-            request.SetPose({{float(i % 10) * 0.2f - 1, 1, 2}});
+            // Where it stands once snapped: its back a centimetre off the board's face.
+            request.SetPose({board->PointToWorld(PlaceOf(i) - Vec3(0, 0, 0.013f)), board->Rotation()});
             relay.Raise(model::PhotonEvents::DynamicToolInstantiate, request.GetShortData(),
                         {.receivers = relay::Receivers::Master});
         }
@@ -75,25 +79,33 @@ int main() {
         }
         return 0;
     });
-    if (!sim.RunUntil([&] { return host.Ask(InPlace) == kNotes; }, 30s)) std::fprintf(stderr, "not snapped\n");
+    if (!sim.RunUntil([&] { return host.Ask(InPlace) == kNotes; }, 30s))
+        std::fprintf(stderr, "only %d snapped\n", host.Ask(InPlace));
     host.Find<tooling::SessionStore>()->SaveSessionData(true);
     sim.Run(1s);
     host.Kill();
     sim.Run(30s);
 
-    // The room's time from the saved tools' arrival to the frame after which the last note is in place.
-    double arrived = 0, done = 0;
+    // The room's time from the saved tools' arrival to the frame after which the last note is in place, and how
+    // long that frame took: the room's own waits for its tools to settle are most of the first.
+    double arrived = 0, done = 0, frameSeconds = 0;
+    auto last = std::chrono::steady_clock::now();
     sim.intercept = [&](const net::Request& request) -> std::optional<net::Response> {
         if (request.method == "GET" && request.url.ends_with("/savestate/tools")) arrived = sim.clock->Seconds();
         return std::nullopt;
     };
     sim.onFrame = [&] {
+        const auto now = std::chrono::steady_clock::now();
         Client& newest = *sim.Clients().back();
-        if (arrived > 0 && done == 0 && newest.IsRunning() && newest.Ask(InPlace) == kNotes)
+        if (arrived > 0 && done == 0 && newest.IsRunning() && newest.Ask(InPlace) == kNotes) {
             done = sim.clock->Seconds();
+            frameSeconds = std::chrono::duration<double>(now - last).count();
+        }
+        last = std::chrono::steady_clock::now();
     };
     sim.Enter("host", "Studio");
     if (!sim.RunUntil([&] { return done > 0; }, 60s))
         std::fprintf(stderr, "only %d in place\n", sim.Clients().back()->Ask(InPlace));
     bench::Report("snap.restore_ms", (done - arrived) * 1e3, "ms");
+    bench::Report("snap.restore_frame_ms", frameSeconds * 1e3, "ms");
 }

@@ -136,7 +136,6 @@ void BuildSnapCanvas(scene::Node& root) {
 void RegisterSnapCanvas() {
     scene::RegisterComponent<CanvasPage>("CanvasPage");
     scene::RegisterComponent<PagedCanvas>("PagedCanvas");
-    scene::RegisterTemplate(kSnapCanvasTemplate, BuildSnapCanvas);
 }
 
 }  // namespace atrium::objects

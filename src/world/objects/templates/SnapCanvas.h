@@ -57,6 +57,7 @@ private:
 inline constexpr const char* kSnapCanvasTemplate = "SnapCanvas";
 /// An easel with two pages and the buttons that turn them.
 void BuildSnapCanvas(scene::Node& root);
+/// Its components; the template is saved with the other snapping tools.
 void RegisterSnapCanvas();
 
 }  // namespace atrium::objects

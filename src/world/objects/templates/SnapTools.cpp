@@ -12,6 +12,7 @@
 #include "world/interaction/grab/GrabbableObject.h"
 #include "world/objects/bounds/CustomBoundsProvider.h"
 #include "world/objects/bounds/DynamicBounds.h"
+#include "world/objects/bounds/DynamicBoundsData.h"
 #include "world/objects/physics/PhysicsTemplate.h"
 #include "world/objects/shadows/DynamicShadowPlaneController.h"
 #include "world/objects/snapping/DynamicSnappableObject.h"
@@ -21,6 +22,7 @@
 #include "world/objects/templates/SnapCanvas.h"
 #include "world/room/parenting/VRParentContainer.h"
 #include "world/room/tools/ToolInstance.h"
+#include "world/tooling/ToolKinds.h"
 #include "world/widgets/menu/MenuBuilder.h"
 
 namespace atrium::objects {
@@ -36,11 +38,35 @@ constexpr Vec3 kBoxSize{0.2f, 0.2f, 0.2f};
 constexpr float kPlinthSize = 0.2f;
 constexpr float kShadowStrength = 0.4f;
 
+/// Marks a tool of one kind that a user spawned, which the room saves; the studio's own carry none.
+template <size_t Kind>
+class SavedSnapTool final : public scene::Component {};
+
+template <size_t Kind, void (*Build)(scene::Node&)>
+void BuildSaved(scene::Node& root) {
+    Build(root);
+    root.Add<SavedSnapTool<Kind>>();
+}
+
+/// Leaves out of a tool's measured box whatever is not its model: its menu, the line of its snap ray.
+class ModelBoundsOnly final : public scene::Component, public IIgnoreBoundCalculation {
+public:
+    std::vector<Ref<graphics::Renderer>> ExcludedRenderers() const override {
+        const Ref<BuiltInModel> item = Get<BuiltInModel>();
+        std::vector<Ref<graphics::Renderer>> others;
+        for (const Ref<graphics::Renderer>& renderer :
+             GetNode().GetAllInChildren<graphics::Renderer>(scene::Search::All))
+            if (!item || !item->model || !renderer->GetNode().IsWithin(*item->model)) others.push_back(renderer);
+        return others;
+    }
+};
+
 /// The identity, the physics and the parenting of a snappable tool; its model goes below.
 scene::Node& SnappableTool(scene::Node& root, std::string model) {
     root.Add<room::ToolInstance>();
     BuildPhysicsObject(root);
     root.Add<room::VRParentContainer>();
+    root.Add<ModelBoundsOnly>();
     return AddBuiltInModel(root, std::move(model));
 }
 
@@ -156,12 +182,14 @@ void BuildSnapLamp(scene::Node& root) {
 }
 
 void RegisterSnapTools() {
-    scene::RegisterTemplate(kSnapNoteTemplate, BuildSnapNote);
-    scene::RegisterTemplate(kSnapBoardTemplate, BuildSnapBoard);
-    scene::RegisterTemplate(kSnapBoxTemplate, BuildSnapBox);
-    scene::RegisterTemplate(kSnapVaseTemplate, BuildSnapVase);
-    scene::RegisterTemplate(kSnapPlinthTemplate, BuildSnapPlinth);
-    scene::RegisterTemplate(kSnapLampTemplate, BuildSnapLamp);
+    tooling::ToolKinds& kinds = tooling::ToolKinds::Current();
+    kinds.AddSaved<SavedSnapTool<0>>(kSnapNoteTemplate, BuildSaved<0, BuildSnapNote>);
+    kinds.AddSaved<SavedSnapTool<1>>(kSnapBoardTemplate, BuildSaved<1, BuildSnapBoard>);
+    kinds.AddSaved<SavedSnapTool<2>>(kSnapBoxTemplate, BuildSaved<2, BuildSnapBox>);
+    kinds.AddSaved<SavedSnapTool<3>>(kSnapVaseTemplate, BuildSaved<3, BuildSnapVase>);
+    kinds.AddSaved<SavedSnapTool<4>>(kSnapPlinthTemplate, BuildSaved<4, BuildSnapPlinth>);
+    kinds.AddSaved<SavedSnapTool<5>>(kSnapLampTemplate, BuildSaved<5, BuildSnapLamp>);
+    kinds.AddSaved<SavedSnapTool<6>>(kSnapCanvasTemplate, BuildSaved<6, BuildSnapCanvas>);
     RegisterSnapCanvas();
 }
 
