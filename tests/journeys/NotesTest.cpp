@@ -110,10 +110,10 @@ TEST(Notes, ADispensedNoteIsColouredAndDictatedForAllKeptByTheRoomAndDeletedMidD
     // A dictates; B reads it on both faces.
     PressInMenu(host, "Record");
     ASSERT_TRUE(sim.RunUntil([&] { return IsDictating(host); }, 5s));
-    a.microphone->Say("meet_tomorrow");
+    a.microphone->Say("coffee");
     // A phrase stands as a line once it is heard whole; before, its words show as they come.
     ASSERT_TRUE(
-        sim.RunUntil([&] { return ShowsOnBothFaces(user, "we will meet") && Faces(user).first.ends_with("\n"); }, 30s))
+        sim.RunUntil([&] { return ShowsOnBothFaces(user, "i would like") && Faces(user).first.ends_with("\n"); }, 30s))
         << Faces(user).first;
     const std::string first = Faces(user).first;
     EXPECT_EQ(Faces(host), Faces(user));

@@ -87,7 +87,7 @@ TEST(Speech, DictationOnTheSamplePanelMutesWritesLinesUndoesTypesAndEndsInSilenc
     EXPECT_TRUE(IsMuted(host));
 
     // The words show as they are heard, then stand as a line.
-    a.microphone->Say("meet_tomorrow");
+    a.microphone->Say("coffee");
     std::vector<std::string> shown;
     ASSERT_TRUE(sim.RunUntil(
         [&] {
@@ -98,7 +98,7 @@ TEST(Speech, DictationOnTheSamplePanelMutesWritesLinesUndoesTypesAndEndsInSilenc
         30s))
         << fmt::format("{}", fmt::join(shown, " | "));
     const std::string line = field();
-    EXPECT_TRUE(line.starts_with("we will meet")) << line;
+    EXPECT_TRUE(line.starts_with("i would like")) << line;
     EXPECT_TRUE(std::ranges::any_of(shown, [](const std::string& s) { return !s.empty() && !s.ends_with("\n"); }));
 
     press("Undo");
@@ -181,9 +181,9 @@ TEST(Speech, DictationIntoANoteKeepsTheSlotAndGivesTheVoiceBackAfterAStopAndAnEr
         return 0;
     });
     EXPECT_EQ(host.Ask([&] { return second->told; }), std::vector<std::string>{"Slot already occupied"});
-    a.microphone->Say("meet_tomorrow");
+    a.microphone->Say("coffee");
     ASSERT_TRUE(sim.RunUntil([&] { return host.Ask([&] { return !first->text.empty(); }); }, 30s));
-    EXPECT_TRUE(host.Ask([&] { return first->text; }).starts_with("we will meet"))
+    EXPECT_TRUE(host.Ask([&] { return first->text; }).starts_with("i would like"))
         << host.Ask([&] { return first->text; });
     host.Ask([&] {
         first->StopRecording();

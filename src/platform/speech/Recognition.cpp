@@ -19,6 +19,8 @@ constexpr const char* kModel = "/usr/share/pocketsphinx/model/en-us";
 constexpr const char* kModelLanguage = "en-US";
 /// A tenth of a second at a time.
 constexpr size_t kChunk = kRecognitionRate / 10;
+/// What a phrase keeps of the quiet before it, for the pass over the whole phrase.
+constexpr size_t kLeadIn = kRecognitionRate / 2;
 
 /// The events of a session, gathered wherever they happen and told on the main thread.
 class Session : public IRecognition, public Object {
@@ -91,15 +93,16 @@ private:
 };
 
 /// A decoder of the model. Each session loads its own, on its worker: one that has heard another session adapts
-/// its levels to that, and then hears the same words otherwise.
+/// its levels to that, and then hears the same words otherwise. Sixteen Gaussians of each mixture rather than four
+/// cost little and hear voices that lie far from the model's average much better.
 ps_decoder_t* LoadDecoder(double endSilenceSeconds) {
     std::string hmm = std::string(kModel) + "/en-us";
     std::string lm = std::string(kModel) + "/en-us.lm.bin";
     std::string dict = std::string(kModel) + "/cmudict-en-us.dict";
     std::string after = std::to_string(std::max(1, int(endSilenceSeconds * 100)));
-    cmd_ln_t* config =
-        cmd_ln_init(nullptr, ps_args(), 1, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict", dict.c_str(), "-logfn",
-                    "/dev/null", "-vad_postspeech", after.c_str(), "-dither", "no", "-seed", "1", nullptr);
+    cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), 1, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict", dict.c_str(),
+                                   "-logfn", "/dev/null", "-vad_postspeech", after.c_str(), "-dither", "no", "-seed",
+                                   "1", "-topn", "16", nullptr);
     if (!config) return nullptr;
     ps_decoder_t* decoder = ps_init(config);
     cmd_ln_free_r(config);
@@ -178,7 +181,11 @@ private:
                 return;
             }
             ps_process_raw(_decoder, chunk.data(), chunk.size(), 0, 0);
+            _phrase.insert(_phrase.end(), chunk.begin(), chunk.end());
             bool inSpeech = ps_get_in_speech(_decoder) != 0;
+            if (!inSpeech && !_heardSpeech && _phrase.size() > kLeadIn) {
+                _phrase.erase(_phrase.begin(), _phrase.end() - ptrdiff_t(kLeadIn));
+            }
             if (inSpeech) {
                 _heardSpeech = true;
                 int32 score = 0;
@@ -204,8 +211,16 @@ private:
         return true;
     }
 
+    /// The phrase's words come from a second pass over all of it: its levels are then known from the start, where
+    /// the live pass only learns them as it goes, which costs it the first words of a voice unlike the model's.
     void _endPhrase() {
         ps_end_utt(_decoder);
+        if (_heardSpeech) {
+            ps_start_utt(_decoder);
+            ps_process_raw(_decoder, _phrase.data(), _phrase.size(), 0, 1);
+            ps_end_utt(_decoder);
+        }
+        _phrase.clear();
         int32 score = 0;
         const char* words = ps_get_hyp(_decoder, &score);
         if (words && *words) {
@@ -228,6 +243,8 @@ private:
     ps_decoder_t* _decoder = nullptr;
     bool _heardSpeech = false;
     std::string _lastHypothesis;
+    /// The sound since the phrase began, with a little of the quiet before it.
+    std::vector<int16_t> _phrase;
 };
 
 class SystemRecognizers final : public IRecognizers {
