@@ -90,8 +90,8 @@ void AddStudioTools(Node& root) {
     archive.AddChild("Row", {0, 0.72f, 0}).Add<ArchiveSpawner>();
 
     // Notes by the meeting table: a dispenser at its side, and a pad on its top to take them off by hand.
-    drawing::AddStickyDispenser(tools, {-4.75f, 0, -1.55f}, -90);
-    Node& pad = drawing::AddStickyPad(tools, {-5.3f, 0.74f, -1.5f}, -80);
+    drawing::AddStickyDispenser(tools, {-4.95f, 0, -4.5f}, -90);
+    Node& pad = drawing::AddStickyPad(tools, {-5.3f, 0.74f, -3.75f}, -80);
     Node& sheet = *pad.Find(drawing::ToolStickyBlock::kSpawnerName);
     sheet.Add<room_tools::ToolBoxSpawn>([](room_tools::ToolBoxSpawn& spawn) {
         spawn.tool = room_tools::ToolBoxSpawnBase::ToolEnum::Sticky;

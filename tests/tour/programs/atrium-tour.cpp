@@ -31,6 +31,7 @@ void PhysicsTools(Album&);
 void Displays(Album&);
 void Drawing(Album&);
 void Snapping(Album&);
+void Notes(Album&);
 
 namespace {
 
@@ -64,6 +65,7 @@ const std::vector<Stop> kStops = {
     {"displays", Displays},
     {"drawing", Drawing},
     {"snapping", Snapping},
+    {"notes", Notes},
 };
 // clang-format on
 

@@ -1,6 +1,5 @@
 // A note's paper in its colour. Its icon is inked into the upper right corner where "_DetailMask" says (a distance
 // field or a coverage in red), and a picture in "_DetailAlbedoMap" covers the face, placed by "_MainTex_ST".
-uniform float _DetailPicture;
 
 void Shade(inout Surface s) {
     vec2 placed = vUv * _MainTex_ST.xy + _MainTex_ST.zw;

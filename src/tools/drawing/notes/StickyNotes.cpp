@@ -97,7 +97,7 @@ TextRenderer& AddNoteText(Node& root, const char* name, float z, Quat rotation) 
 /// The dictation's text buttons on a small card below the note.
 Node& AddEditPanel(Node& root) {
     using canvas::Place;
-    Node& panel = canvas::AddCanvas(root, "EditPanel", {300, 86}, {0, -kStickySize.y / 2 - 0.05f, -0.004f}).GetNode();
+    Node& panel = canvas::AddCanvas(root, "EditPanel", {300, 86}, {0, -kStickySize.y / 2 - 0.058f, -0.004f}).GetNode();
     Node& card = canvas::AddCard(panel).GetNode();
     for (int i = 0; i < 7; ++i) {
         const float x = -108 + float(i % 4) * 72, y = i < 4 ? 20 : -20;
@@ -122,8 +122,8 @@ void BuildStickyNote(Node& root) {
     MeshRenderer& front = AddMesh(root.AddChild("Sticky", {0, 0, -kThickness / 2}), shapes::Quad(kStickySize), paper);
     MeshRenderer& back = AddMesh(root.AddChild("Sticky Low", {0, 0, kThickness / 2}, Euler(0, 180, 0)),
                                  shapes::Quad(kStickySize), paper);
-    TextRenderer& textFront = AddNoteText(root, "Sticky Text", -kThickness / 2 - 0.001f, {});
-    TextRenderer& textBack = AddNoteText(root, "Sticky Text Back", kThickness / 2 + 0.001f, Euler(0, 180, 0));
+    TextRenderer& textFront = AddNoteText(root, "Sticky Text", -kThickness / 2 - 0.004f, {});
+    TextRenderer& textBack = AddNoteText(root, "Sticky Text Back", kThickness / 2 + 0.004f, Euler(0, 180, 0));
     TextRenderer& language =
         theme::AddLabel(root, "Language", "", {-kStickySize.x / 2 + 0.012f, kStickySize.y / 2 - 0.012f, -0.004f},
                         {.size = 0.009f, .color = theme::kInk, .align = Align::Left, .weight = FontWeight::Medium});
@@ -257,7 +257,6 @@ Node& AddStickyDispenser(Node& parent, Vec3 position, float yaw) {
 
 Node& AddStickyPad(Node& parent, Vec3 position, float yaw) {
     Node& pad = parent.AddChild("Sticky Pad", position, Euler(0, yaw, 0));
-    physics::AddKinematicBody(pad);
     pad.Add<toolkit::Interactable>();
     theme::AddBlock(pad, "Block", {0.16f, 0.025f, 0.16f}, theme::Matte(kSwatches[0].color), {0, 0.0125f, 0});
     theme::AddBlock(pad, "Top", {0.155f, 0.002f, 0.155f}, theme::Matte(kSwatches[1].color), {0, 0.026f, 0});
@@ -266,9 +265,9 @@ Node& AddStickyPad(Node& parent, Vec3 position, float yaw) {
         pad, "Delete", {.icon = "delete", .size = {0.026f, 0.026f}, .color = theme::kDanger, .round = true},
         {0.1f, 0.01f, 0});
     remove.GetNode().SetLocalRotation(Euler(90, 0, 0));
-    // The top sheet, where a hand takes a note; it lies a little above, so that a hand finds it before the pad.
-    Node& spawner = pad.AddChild(ToolStickyBlock::kSpawnerName, {0, 0.03f, 0});
-    physics::AddBoxCollider(spawner, {0.15f, 0.03f, 0.15f}).SetTrigger();
+    // Above the top sheet a hand takes a note; a hand that reaches there from above does not touch the pad.
+    Node& spawner = pad.AddChild(ToolStickyBlock::kSpawnerName, {0, 0.065f, 0});
+    physics::AddBoxCollider(spawner, {0.15f, 0.07f, 0.15f}).SetTrigger();
     pad.Get<toolkit::Interactable>()->ignoredColliders.push_back(spawner.Get<physics::Collider>());
     pad.Add<ToolStickyBlock>()._deleteButton = remove;
     return pad;

@@ -39,8 +39,6 @@ constexpr float kButtonLockSeconds = 0.5f, kParentPollSeconds = 0.05f, kStopAfte
 constexpr float kTextRenderingDelay = 0.2f, kRestoredRenderingMin = 0.5f, kRestoredRenderingMax = 2;
 constexpr float kBlinkSeconds = 0.3f;
 constexpr int kBlinks = 10;
-/// The text shader's cull mode for back faces.
-constexpr int kCullBack = 2;
 constexpr const char* kStopRecording = "StopRecording";
 constexpr const char* kTextRendering = "_updateStickyTextRendering";
 /// Whether the detail albedo holds a picture that covers the face, rather than the paper's grain.
@@ -211,12 +209,10 @@ void ToolSticky::_showSpeechLanguage() {
 }
 
 void ToolSticky::_applyTextCulling() {
+    // Each face's text is read from its own side only: from behind, the other face's text shows instead.
     for (const Ref<graphics::TextRenderer>& text : _texts) {
-        if (URPUtil::IsSrpBatcherEnabled()) {
-            text->OwnMaterial().SetInt("_CullMode", kCullBack);
-        } else {
-            text->EditPropertyBlock().SetInt("_CullMode", kCullBack);
-        }
+        if (!text->SharedMaterial()) text->SetMaterial(std::make_shared<graphics::Material>(graphics::shader::kText));
+        text->OwnMaterial().SetCull(graphics::Cull::Back);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/relay/View.h"
 #include "platform/toolkit/grab/Grabber.h"
 #include "platform/toolkit/rig/Rig.h"
+#include "tools/drawing/notes/StickyManager.h"
 #include "world/interaction/rig/ControllerManager.h"
 #include "world/room/Connection.h"
 #include "world/tooling/ToolManager.h"
@@ -89,8 +90,10 @@ Task<> ToolBoxSpawnBase::_spawnTool(Ref<Node> hand) {
     if (!_spawnedTool) {
         const auto& quality = session::SessionManager::Current().QualitySettings;
         const int limit = quality ? quality->specialAssetLimit : kDefaultPartyAssetLimit;
-        // However many tools of its own kind there are, it is the party assets that are counted.
-        if (ToolLimitReached(ToolEnum::PartyAsset, limit)) {
+        // However many tools of its own kind there are, it is the party assets that are counted; and the room's
+        // notes, whoever made them.
+        if (ToolLimitReached(ToolEnum::PartyAsset, limit) ||
+            (tool == ToolEnum::Sticky && drawing::StickyManager::IsLimitReached())) {
             room::PlaySystemSound(model::SystemSoundsEnum::LimitReached);
             co_return;
         }
