@@ -85,18 +85,17 @@ void BuildPenMenu(Node& root) {
         menu.invertOrientation = true;
     });
     using widgets::MenuViewItemGroup;
-    menu.buttonDraw = widgets::AddMenuButton(menu, "Draw", {.icon = "draw", .caption = "Draw"}).GetButton();
+    menu.buttonDraw = widgets::AddMenuButton(menu, "Draw", {.icon = "pencil", .caption = "Draw"}).GetButton();
     menu.buttonErase = widgets::AddMenuButton(menu, "Erase", {.icon = "eraser", .caption = "Erase"}).GetButton();
     auto& straight = widgets::AddMenuToggle(menu, "Straight", {.icon = "vector-line", .caption = "Straight"});
     menu.buttonLineTypeItem = straight;
     menu.buttonLineType = straight.GetButton();
-    const std::pair<float, const char*> widths[] = {
-        {0.002f, "circle-small"}, {0.005f, "circle-medium"}, {0.01f, "circle"}};
-    for (const auto& [width, icon] : widths) {
+    const std::pair<float, const char*> widths[] = {{0.002f, "Fine"}, {0.005f, "Medium"}, {0.01f, "Bold"}};
+    for (const auto& [width, caption] : widths) {
         SizeButton size;
         size.size = width;
-        size.iconButton = widgets::AddMenuToggle(menu, fmt::format("Width {}", width),
-                                                 {.icon = icon, .group = MenuViewItemGroup::GroupB});
+        size.iconButton = widgets::AddMenuToggle(
+            menu, caption, {.icon = "format-line-weight", .caption = caption, .group = MenuViewItemGroup::GroupB});
         size.iconDefault = size.iconButton->iconDefault;
         size.iconActive = size.iconDefault;
         menu.sizeButtons.push_back(size);
