@@ -11,6 +11,7 @@
 #include "tools/drawing/keyboard/KeyboardController.h"
 #include "tools/drawing/keyboard/KeyboardKey.h"
 #include "tools/media/webdisplay/WebDisplay.h"
+#include "tools/media/webdisplay/WebDisplayKeyboard.h"
 #include "world/interaction/buttons/ButtonBase.h"
 
 namespace atrium::test {
@@ -51,7 +52,14 @@ protected:
     void Type(std::string_view codes) {
         for (const std::string& code : Split(codes, " ")) Tap(code);
     }
-    /// What the display's keyboard button calls.
+    /// A page on the screen from its panel.
+    void OpenPage(const char* screen) {
+        display::DisplayUIController& panel = *a.At(screen).GetInChildren<display::DisplayUIController>();
+        a.StandBefore(panel.buttonWebDisplay->GetNode(), 0.4f);
+        a.Poke(panel.buttonWebDisplay->GetNode());
+        ASSERT_TRUE(sim.RunUntil([&] { return a.Ask([&] { return !Face(screen).GetUrl().empty(); }); }, 10s));
+    }
+    /// What a screen's keyboard button calls.
     void Toggle(const char* screen) {
         a.Ask([&] {
             a.At(screen).GetInChildren<drawing::KeyBoardSpawner>()->Toggle(&Face(screen));
@@ -65,12 +73,8 @@ protected:
 };
 
 TEST_F(Keyboard, AnAddressTypedOnTheLentKeyboardOpensAndTheKeyboardGoesWhereItIsAskedFor) {
-    // A opens a page on the stand's screen from its panel.
-    display::DisplayUIController& panel = *a.At(kScreen).GetInChildren<display::DisplayUIController>();
-    a.StandBefore(a.At(kScreen), 0.9f);
-    a.Poke(panel.buttonWebDisplay->GetNode());
-    ASSERT_TRUE(sim.RunUntil([&] { return !Url().empty(); }, 10s));
-
+    // A opens a page on the stand's screen from its panel, and then the keyboard.
+    OpenPage(kScreen);
     Toggle(kScreen);
     ASSERT_TRUE(a.Ask([&] { return Keys().isVisible; }));
     a.StandBefore(Key("KeyG"), 0.35f);
@@ -114,8 +118,13 @@ TEST_F(Keyboard, AnAddressTypedOnTheLentKeyboardOpensAndTheKeyboardGoesWhereItIs
 
     // Another screen's button moves the one keyboard there; its close key parks it below the floor.
     const Vec3 here = a.Ask([&] { return Keys().GetNode().Position(); });
+    // The other screen's binding takes the keyboard by itself, as its panel's keyboard button does.
     a.StandBefore(a.At(kOtherScreen), 0.9f);
-    Toggle(kOtherScreen);
+    a.Ask([&] {
+        Face(kOtherScreen).Get<media::WebDisplayKeyboard>()->AttachKeyBoard(&Face(kOtherScreen));
+        return 0;
+    });
+    sim.Run(0.3s);
     const Vec3 there = a.Ask([&] { return Keys().GetNode().Position(); });
     EXPECT_GT(Distance(here, there), 2);
     EXPECT_EQ(a.FindAll<KeyboardController>(scene::Search::All).size(), 1u);

@@ -5,6 +5,7 @@
 #include "platform/toolkit/rig/Rig.h"
 #include "tools/drawing/keyboard/KeyboardController.h"
 #include "tools/media/webdisplay/BrowserInput.h"
+#include "tools/media/webdisplay/WebDisplay.h"
 #include "tools/media/webdisplay/WebDisplayKeyboard.h"
 #include "world/widgets/menu/MenuView.h"
 
@@ -58,6 +59,23 @@ void KeyBoardSpawner::OnStart() {
         _menuView->OnRemoteOpenCallback.Add(this, &KeyBoardSpawner::_onMenuOpenedRemotely);
         _menuView->OnCloseCallback.Add(this, &KeyBoardSpawner::_onMenuClosed);
     }
+}
+
+void KeyBoardSpawner::OnUpdate() {
+    if (!_binding) {
+        // A screen without a page binding is asked again now and then, not every frame.
+        if (Time::Now() < _nextSearch) return;
+        _nextSearch = Time::Now() + 1;
+        const Ref<scene::Node> screen = GetNode().Parent();
+        _face = screen ? screen->GetInChildren<media::WebDisplay>(scene::Search::All) : nullptr;
+        _binding = _face ? _face->Get<media::WebDisplayKeyboard>() : nullptr;
+        if (!_binding) return;
+    }
+    const bool attached = _face && _binding->IsAttachedTo(*_face);
+    // Taken: shown here. Let go: the binding has hidden it, or another screen has it now.
+    if (attached && !_wasAttached && !_visible) Show(_face);
+    if (!attached && _wasAttached) _visible = false;
+    _wasAttached = attached;
 }
 
 void KeyBoardSpawner::OnDestroy() {

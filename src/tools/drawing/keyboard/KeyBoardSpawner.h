@@ -4,6 +4,10 @@
 #include "platform/scene/Template.h"
 #include "tools/media/webdisplay/RoomKeyboard.h"
 
+namespace atrium::media {
+class WebDisplay;
+class WebDisplayKeyboard;
+}  // namespace atrium::media
 namespace atrium::widgets {
 class MenuView;
 }
@@ -14,6 +18,7 @@ class KeyboardController;
 
 /// Shows the one keyboard of the app at a screen: at its spawn point, or near the headset when the screen has none
 /// or its menu was opened from afar. Each screen has one, and a press on another screen's moves the keyboard there.
+/// A screen whose web binding takes the keyboard by itself, as its panel's keyboard button does, gets it shown here.
 class KeyBoardSpawner : public scene::Component, public media::IKeyBoardSpawner {
 public:
     /// Along the headset's axes, in metres.
@@ -38,6 +43,7 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void OnStart() override;
+    void OnUpdate() override;
     void OnDestroy() override;
 
     void _ensureKeyboard();
@@ -49,6 +55,10 @@ private:
     Ref<widgets::MenuView> _menuView;
     bool _menuOpenedRemotely = false;
     bool _visible = false;
+    Ref<media::WebDisplay> _face;
+    Ref<media::WebDisplayKeyboard> _binding;
+    bool _wasAttached = false;
+    double _nextSearch = 0;
 };
 
 }  // namespace atrium::drawing
