@@ -5,14 +5,20 @@ namespace {
 
 /// Leaves are this much larger than their colliders, so that small moves leave the tree alone.
 constexpr double kSlack = 0.03;
+/// A leaf that its collider leaves reaches as many moves ahead in the way that it went, so that one that flies moves
+/// its leaf every few steps rather than every one.
+constexpr double kMovesAhead = 2;
+/// A longer move is a jump, which says nothing of the next.
+constexpr double kLongestMove = 1;
 
 }  // namespace
 
 void Index::Refresh() {
     if (changed.empty()) return;
     changed.Drain([this](Solid& solid) {
+        const btVector3 before = solid.extent.Center();
         solid.Refresh();
-        if (solid.IsOn()) _place(solid);
+        if (solid.IsOn()) _place(solid, solid.extent.Center() - before);
     });
     // Colliders that arrive in rows would leave a tree as deep as they are many.
     if (_newLeaves > std::max(kFewestLeavesToBalance, (_trees[0].m_leaves + _trees[1].m_leaves) / 4)) {
@@ -21,13 +27,14 @@ void Index::Refresh() {
     }
 }
 
-void Index::_place(Solid& solid) {
+void Index::_place(Solid& solid, const btVector3& move) {
     if (solid.leafIsTrigger != solid.IsTrigger()) Remove(solid);
     solid.leafIsTrigger = solid.IsTrigger();
     btDbvt& tree = _trees[solid.leafIsTrigger];
     btDbvtVolume volume = btDbvtVolume::FromMM(solid.extent.min, solid.extent.max);
     if (solid.leaf) {
-        tree.update(solid.leaf, volume, kSlack);
+        const bool flies = move.length2() < kLongestMove * kLongestMove;
+        tree.update(solid.leaf, volume, flies ? move * kMovesAhead : kZero, kSlack);
     } else {
         volume.Expand(Splat(kSlack));
         solid.leaf = tree.insert(volume, &solid);

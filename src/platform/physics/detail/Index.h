@@ -47,7 +47,7 @@ private:
             visit(solid);
         }
     }
-    void _place(Solid& solid);
+    void _place(Solid& solid, const btVector3& move);
 
     btDbvt _trees[2];  // solid colliders, and triggers
     int _newLeaves = 0;

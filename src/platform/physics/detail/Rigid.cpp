@@ -216,7 +216,6 @@ void Rigid::Accelerate(double seconds, const btVector3& gravity) {
     double restingSpeed = std::sqrt(2 * std::max(0.f, body.sleepThreshold));
     object.setSleepingThresholds(restingSpeed, restingSpeed / std::sqrt(_inertiaPerMass[_inertiaPerMass.maxAxis()]));
     _before = object.getWorldTransform();
-    if (body.detection != Detection::Discrete && _nodeLags) _show(TruePose());
 }
 
 void Rigid::LimitSpeed() {
@@ -231,13 +230,17 @@ void Rigid::StopShortOfWalls() {
     auto isStill = [&](const Rigid* other) {
         return !other || other->linearBefore.length2() < linearBefore.length2() / 16;
     };
+    // The parts set out from where the simulation had them, which a node shown between two steps is not.
+    const btTransform nodeBefore(_before.getBasis(), _before * -centerOfMass);
     for (Solid* part : _parts) {
         btVector3 half = part->simulated.LocalExtent().Half();
         double harmless = half[half.minAxis()] / 2;
         if (length <= harmless) continue;
+        Shape mover = part->simulated;
+        mover.pose = nodeBefore * mover.pose;
         world->index.Refresh();
         world->index.Sweep(
-            part->shape.Convex(), move / length, length, {scene::kAllLayers, Triggers::Ignore},
+            mover, move / length, length, {scene::kAllLayers, Triggers::Ignore},
             [&](const Solid& other) { return Collide(*part, other) && isStill(other.partOf); },
             [&](const Solid&, const Touch& touch) {
                 double closing = -touch.normal.dot(move) / length;
@@ -272,7 +275,9 @@ void Rigid::ShowBetweenSteps(float fraction, float stepSeconds) {
         shown = btTransform(_before.getRotation().slerp(now.getRotation(), fraction),
                             _before.getOrigin().lerp(now.getOrigin(), fraction));
     }
+    isShowingBetweenSteps = true;
     _show(FromBullet(btTransform(shown.getBasis(), shown * -centerOfMass)));
+    isShowingBetweenSteps = false;
     _nodeLags = true;
 }
 

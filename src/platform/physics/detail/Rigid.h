@@ -59,6 +59,8 @@ public:
     std::vector<Ref<Body>> welded;
     bool needsRebuild = true;
     bool isWritingNode = false;
+    /// While it shows its node between two steps, which leaves its colliders where the simulation has them.
+    bool isShowingBetweenSteps = false;
     int dynamicPlace = -1, kinematicPlace = -1;
 
 private:

@@ -53,10 +53,18 @@ void Solid::_enlist() {
     world->index.changed.Add(*this);
     world->triggers.changed.Add(*this);
     // The simulation needs no news of the moves that it makes itself.
-    if (!partOf || !partOf->isWritingNode) world->simulation.changed.Add(*this);
+    if ((!partOf || !partOf->isWritingNode) && !_isCarried()) world->simulation.changed.Add(*this);
+}
+
+/// A move that its dynamic body makes as it writes the step to its node leaves it where it was on the body.
+bool Solid::_isCarried() const {
+    return body && !_bodyIsStale && Rigid::Of(*body).isWritingNode;
 }
 
 void Solid::Moved() {
+    // Queries and triggers go by where the simulation has a body, not by where it is shown between two steps.
+    if (_isCarried() && Rigid::Of(*body).isShowingBetweenSteps) return;
+    if (_ridesBody && !_isCarried()) _ridesBody = false;
     // A node moves more than once in some frames: the second time, all is on the lists already.
     if (_placeIsStale && _isListed()) return;
     _placeIsStale = true;
@@ -69,7 +77,7 @@ void Solid::Reshaped() {
 }
 
 void Solid::RulesChanged() {
-    rulesAreNew = true;
+    rulesAreNew = _layerIsStale = true;
     _enlist();
 }
 
@@ -80,10 +88,21 @@ void Solid::BodyChanged() {
 
 void Solid::Refresh() {
     if (!_enabled) return;
-    layer = collider.GetNode().Layer();
-    if (std::exchange(_bodyIsStale, false)) _findBody();
+    if (std::exchange(_layerIsStale, false)) layer = collider.GetNode().Layer();
+    if (std::exchange(_bodyIsStale, false)) {
+        _findBody();
+        _ridesBody = false;
+    }
     if (!std::exchange(_placeIsStale, false)) return;
-    shape = ShapeAt(collider.GetNode().WorldPose());
+    // What a flying body carries is placed from the body's node alone: the nodes between them, which may be many,
+    // are left unread, and so is the scale, which no such move changes.
+    if (_ridesBody && !_formIsStale) {
+        shape.pose = ToBullet(body->GetNode().WorldPose()) * _inBody;
+    } else {
+        shape = ShapeAt(collider.GetNode().WorldPose());
+        _ridesBody = body && Rigid::Of(*body).IsDynamic();
+        if (_ridesBody) _inBody = ToBullet(body->GetNode().WorldPose()).inverseTimes(shape.pose);
+    }
     extent = shape.WorldExtent();
 }
 

@@ -65,6 +65,9 @@ private:
     bool _placeIsStale = true;
     bool _bodyIsStale = true;
     bool _hasContactListener = false;
+    /// Whether `_inBody` still holds: it lapses at any move but one that its body makes in a step.
+    bool _ridesBody = false;
+    bool _layerIsStale = true;
 
 public:
     int64_t testedInStep = -1;
@@ -76,6 +79,8 @@ public:
 
 private:
     Form _form;
+    /// Its shape's pose in its body's node, while that body carries it.
+    btTransform _inBody = btTransform::getIdentity();
     size_t _listenerStamp = 0;
 
 public:
@@ -90,6 +95,7 @@ public:
 private:
     void _enlist();
     bool _isListed() const { return indexPlace >= 0 && triggerPlace >= 0 && simulationPlace >= 0; }
+    bool _isCarried() const;
     void _findBody();
 };
 

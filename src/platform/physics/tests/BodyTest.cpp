@@ -178,6 +178,40 @@ TEST_F(Bodies, InterpolationSmoothsTheNodeAndAWriteStillTeleports) {
     EXPECT_CLOSE(ball.Position(), Vec3(0.04f, 5, 0), 1e-4f);
 }
 
+/// What a flying body carries is placed from the body alone, until anything else moves it: a menu on a pivot, say.
+TEST_F(Bodies, WhatTheyCarryIsFoundWhereTheSimulationHasIt) {
+    stage.frameSeconds = 0.005;
+    Body& ball = AddBall({});
+    ball.useGravity = false;
+    ball.interpolation = Interpolation::Interpolate;
+    Node& pivot = ball.GetNode().AddChild("Pivot", {0, 0.5f, 0});
+    Collider& item = AddBoxCollider(pivot.AddChild("Item", {0, 0.25f, 0}), Vec3(0.1f)).SetTrigger();
+    auto itemAt = [&](Vec3 point) {
+        const std::vector<Ref<Collider>> found = Overlap(Sphere{point, 0.01f});
+        return std::ranges::find(found, Ref<Collider>(item)) != found.end();
+    };
+    ball.SetVelocity({4, 0, 0});
+    Steps(10);
+    EXPECT_TRUE(itemAt(ball.Position() + Vec3(0, 0.75f, 0)));
+
+    // Between two steps the ball is shown behind where it is; the item is found where the simulation has it.
+    stage.Step();
+    EXPECT_LT(ball.GetNode().Position().x, ball.Position().x - 1e-3f);
+    EXPECT_TRUE(itemAt(ball.Position() + Vec3(0, 0.75f, 0)));
+
+    pivot.SetLocalRotation(Euler(0, 0, 90));
+    Steps(3);
+    EXPECT_TRUE(itemAt(ball.Position() + Vec3(-0.25f, 0.5f, 0)));
+    EXPECT_FALSE(itemAt(ball.Position() + Vec3(0, 0.75f, 0)));
+    pivot.SetLocalScale(Vec3(2));
+    Steps(3);
+    EXPECT_TRUE(itemAt(ball.Position() + Vec3(-0.5f, 0.5f, 0.09f)));
+    ball.SetKinematic(true);
+    ball.GetNode().SetPosition({0, 5, 0});
+    stage.Step();
+    EXPECT_TRUE(itemAt({-0.5f, 5.5f, 0}));
+}
+
 TEST_F(Bodies, FixedJointFollowsAHandUntilItBreaks) {
     Body &hand = AddKinematicBody(NodeAt({})), &load = AddBall({0, 0, 0.5f});
     AddSphereCollider(hand.GetNode(), 0.6f);
