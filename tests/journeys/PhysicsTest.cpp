@@ -4,7 +4,9 @@
 
 #include "foundation/model/saved/SpawnInfo.h"
 #include "foundation/model/wire/Vocabulary.h"
+#include "platform/base/Text.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/Physics.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 #include "platform/toolkit/grab/Interactable.h"
@@ -116,10 +118,17 @@ TEST(Physics, ABallIsThrownCaughtAndTakenAndWeighsByItsSize) {
     // A throws it hard towards B: it flies at most 8 m/s, and B sees the same flight.
     a.MoveHandBy({0, 0.3f, 0});
     a.Throw(Vec3(0, 6, 12));
-    float fastest = 0, apart = 0;
+    // B holds out a hand where the ball passes before B's eyes, and closes it as B sees the ball come.
+    Vec3 catchAt;
+    float fastest = 0, apart = 0, caughtAt = -1;
     std::vector<Vec3> flight;
-    for (int frame = 0; frame < 60; ++frame) {
-        sim.Step();
+    for (int frame = 0; frame < 100 && !IsHeld(b); ++frame) {
+        if (catchAt == Vec3() && a.Ask([&] { return ofA->Position().z; }) > 3.3f) {
+            catchAt = a.Ask([&] { return ofA->Position(); });
+            b.MoveHandTo(catchAt, xr::Side::Right, 0);
+        } else {
+            sim.Step();
+        }
         a.Use();
         fastest = std::max(fastest, Length(ofA->Get<physics::Body>()->Velocity()));
         flight.push_back(ofA->Position());
@@ -129,23 +138,31 @@ TEST(Physics, ABallIsThrownCaughtAndTakenAndWeighsByItsSize) {
         for (size_t i = flight.size() > 15 ? flight.size() - 15 : 0; i < flight.size(); ++i)
             nearest = std::min(nearest, Distance(ofB->Position(), flight[i]));
         apart = std::max(apart, nearest);
+        if (caughtAt < 0 && Distance(ofB->Position(), catchAt) < 0.15f) {
+            caughtAt = ofB->Position().y;
+            b.Headset().SetButton(xr::Side::Right, Button::Grip, true);
+        }
     }
     EXPECT_LE(fastest, 8.001f);
     EXPECT_GT(fastest, 5.f);
     EXPECT_LT(apart, 0.15f);
     EXPECT_GT(Distance(flight.front(), flight.back()), 1.5f);
 
-    // B catches it as it bounces on: the ownership moves with the catch.
-    sim.Run(2s);
-    b.Use();
-    ASSERT_TRUE(GrabSoon(b, *ofB));
+    // B catches it in the air: the ownership moves with the catch.
+    EXPECT_GT(caughtAt, 0.5f);
+    ASSERT_TRUE(IsHeld(b)) << "the hand waited at " << FormatVector(catchAt);
     EXPECT_TRUE(sim.RunUntil([&] { return Owns(b) && !Owns(a); }, 3s));
     EXPECT_TRUE(IsHeld(b));
+    sim.Run(0.5s);
+    EXPECT_LT(Distance(ofB->Position(), b.HandPose().position), 0.25f) << "it stays in the hand that caught it";
+    EXPECT_LT(Distance(ofA->Position(), ofB->Position()), 0.02f) << "both see it in B's hand";
+    EXPECT_TRUE(physicsOn(a) && physicsOn(b)) << "a grab leaves the physics of a ball on";
 
     // A takes it from B's hand, and B's grab ends.
     ASSERT_TRUE(GrabSoon(a, *ofA));
     EXPECT_TRUE(sim.RunUntil([&] { return Owns(a) && !IsHeld(b); }, 3s));
     EXPECT_TRUE(IsHeld(a));
+    EXPECT_TRUE(physicsOn(a) && physicsOn(b));
 
     // At twice the size it weighs eight times as much.
     const float mass = a.Ask([&] { return ofA->Get<physics::Body>()->mass; });

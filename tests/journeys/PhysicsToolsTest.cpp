@@ -85,6 +85,18 @@ void LetFly(Client& client, int id, Vec3 velocity) {
     });
 }
 
+/// Once it lies still on its owner, the others see it where the owner does.
+bool ComesToRest(Simulation& sim, const Client& owner, int id) {
+    return sim.RunUntil(
+        [&] {
+            return owner.Ask([&] {
+                const Ref<physics::Body> body = ObjectOf(owner, id)->Rigidbody();
+                return body->IsKinematic() || body->IsSleeping();
+            });
+        },
+        20s);
+}
+
 /// The velocity that takes a throw from one point to another in that time.
 Vec3 Aim(Vec3 from, Vec3 to, float seconds) {
     return (to - from) / seconds - physics::Gravity() * (seconds / 2);
@@ -115,8 +127,9 @@ TEST(PhysicsTools, AThrowTakesTheBallInItsPathAndARacketSendsItBack) {
     sim.Run(0.1s);
     const Vec3 pushed = a.Ask([&] { return ObjectOf(a, target)->Rigidbody()->Velocity(); });
     EXPECT_GT(pushed.z, 0.5f) << "it flies on, away from the thrower";
-    sim.Run(1.5s);
-    EXPECT_LT(Distance(PositionOf(a, target), PositionOf(b, target)), 0.15f) << "both see it land in one place";
+    ASSERT_TRUE(ComesToRest(sim, a, target));
+    sim.Run(0.5s);
+    EXPECT_LT(Distance(PositionOf(a, target), PositionOf(b, target)), 0.02f) << "both see it come to rest in one place";
     EXPECT_GT(PositionOf(b, target).z, 2.7f);
 
     // A racket in A's hand strikes a ball of B's: the ball leaves the face, at most 9 m/s faster.
@@ -137,10 +150,9 @@ TEST(PhysicsTools, AThrowTakesTheBallInItsPathAndARacketSendsItBack) {
     EXPECT_LE(Length(hit), 9.5f);
     EXPECT_TRUE(Owns(a, struck)) << "the racket's holder took it as it came near";
     a.Release();
-    const auto moving = [&] { return a.Ask([&] { return Length(ObjectOf(a, struck)->Rigidbody()->Velocity()); }); };
-    for (int i = 0; i < 60 && moving() > 0.01f; ++i) sim.Run(0.1s);
+    ASSERT_TRUE(ComesToRest(sim, a, struck));
     sim.Run(0.5s);
-    EXPECT_LT(Distance(PositionOf(a, struck), PositionOf(b, struck)), 0.15f);
+    EXPECT_LT(Distance(PositionOf(a, struck), PositionOf(b, struck)), 0.02f);
 }
 
 TEST(PhysicsTools, AStickyBlockHoldsToAWallABalloonRisesAndATrayCarriesItsBall) {
