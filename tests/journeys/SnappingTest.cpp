@@ -57,6 +57,20 @@ Ref<scene::Node> BoardOf(const Client& client) {
     return {};
 }
 
+/// The model of that name among the studio's own tools: a tool's own name carries its id.
+Ref<scene::Node> ModelOf(const Client& client, std::string_view name) {
+    return client.Ask([&] {
+        for (const Ref<objects::BuiltInModel>& each : scene::FindAll<objects::BuiltInModel>())
+            if (each->model && each->model->name == name && !WasSpawned(*each)) return each->model;
+        return Ref<scene::Node>();
+    });
+}
+
+template <class T>
+Ref<T> ToolOf(const Client& client, std::string_view model) {
+    return client.Ask([&] { return ModelOf(client, model)->Parent()->Get<T>(); });
+}
+
 /// Where the note's ray origin stands in the board's frame.
 Vec3 OnBoard(const Client& client) {
     return client.Ask([&] { return BoardOf(client)->PointToLocal(NoteOf(client)->rayOrigin->Position()); });
@@ -125,6 +139,84 @@ TEST(Snapping, ANoteBroughtToABoardLandsOnItForEverybodyAndGoesWithIt) {
         return 0;
     });
     ASSERT_TRUE(sim.RunUntil([&] { return !NoteOf(a) && !NoteOf(b); }, 5s));
+}
+
+TEST(Snapping, AVaseLandsOnItsBottomWithItsShadowAndABoxStackedOnItLocksItsTopForEverybody) {
+    using objects::DynamicSnapManager;
+    using objects::ThreeDSnappableObject;
+    Simulation sim;
+    Client& a = sim.Enter("host", "Studio");
+    Client& b = sim.Enter("user", "Studio");
+    const Ref<scene::Node> vase = ModelOf(a, objects::kVaseModel);
+    const Vec3 start = a.Ask([&] { return vase->Position(); });
+    a.StandAt(start + Vec3(-0.5f, 0, 0));
+    a.LookAt(start);
+    const Ref<ThreeDSnappableObject> vaseOfA = ToolOf<ThreeDSnappableObject>(a, objects::kVaseModel);
+    const Ref<ThreeDSnappableObject> vaseOfB = ToolOf<ThreeDSnappableObject>(b, objects::kVaseModel);
+
+    // Lifted high, it looks for nothing; brought down near the table, it lands on its bottom face.
+    ASSERT_TRUE(a.Grab(*vase));
+    a.MoveHandBy({0, 0.2f, 0});
+    sim.Run(0.4s);
+    EXPECT_FALSE(a.Ask([&] { return vaseOfA->IsSnapped; }));
+    a.MoveHandBy({0.05f, -0.17f, 0});
+    sim.Run(0.4s);
+    ASSERT_TRUE(a.Ask([&] { return vaseOfA->IsSnapped; }));
+    EXPECT_EQ(a.Ask([&] { return vaseOfA->GetCurrentSnapAxis(); }), model::AxisEnum::Down);
+    a.Release();
+    const Ref<graphics::Renderer> shadow =
+        a.Ask([&] { return vase->Find("shadowplane_down")->Get<graphics::Renderer>(); });
+    const auto strength = [&] { return a.Ask([&] { return shadow->GetPropertyBlock().GetColor("_Color").a; }); };
+    sim.Run(0.5s);
+    EXPECT_TRUE(a.Ask([&] { return shadow->IsEnabled(); }));
+    EXPECT_GT(strength(), 0.05f);
+    EXPECT_LT(strength(), 0.35f) << "half way in";
+    sim.Run(1s);
+    EXPECT_NEAR(strength(), 0.4f, 1e-3f);
+    const float top = a.Ask([&] { return vaseOfA->rayOrigin->Position().y; });
+    EXPECT_NEAR(top, 0.74f + vaseOfA->surfaceOffset, 3e-3f) << "its bottom face rests on the table";
+    ASSERT_TRUE(sim.RunUntil([&] { return b.Ask([&] { return vaseOfB->IsSnapped; }); }, 3s));
+    const Vec3 placed = a.Ask([&] { return vaseOfA->GetNode().Position(); });
+    EXPECT_LT(Distance(b.Ask([&] { return vaseOfB->GetNode().Position(); }), placed), 0.01f) << "B sees it in place";
+
+    // One press turns dynamic snapping on for every object of the room.
+    const Ref<scene::Node> box = ModelOf(a, "Box");
+    const Ref<objects::DynamicSnappableObject> boxOfA = ToolOf<objects::DynamicSnappableObject>(a, "Box");
+    const Ref<objects::DynamicSnappableObject> boxOfB = ToolOf<objects::DynamicSnappableObject>(b, "Box");
+    a.StandAt(a.Ask([&] { return box->Position(); }) + Vec3(-0.6f, 0, 0));
+    a.LookAt(a.Ask([&] { return box->Position(); }));
+    a.Poke(*a.Ask([&] { return Ref<scene::Node>(boxOfA->snappingButton->GetNode()); }));
+    sim.Run(0.3s);
+    EXPECT_TRUE(a.Ask([] { return DynamicSnapManager::GetCurrentSnappingMode(); }));
+    EXPECT_TRUE(a.Ask([&] { return boxOfA->DynamicSnappingEnabled && vaseOfA->DynamicSnappingEnabled; }));
+
+    // Held, the box's axis follows the hand's push.
+    ASSERT_TRUE(a.Grab(*box));
+    a.MoveHandBy({0, 0.25f, 0});
+    a.MoveHandBy({0, 0, 0.12f}, Side::Right, 0.3f);
+    sim.Run(0.3s);
+    const Vec3 pushed = a.Ask([&] {
+        return boxOfA->GetNode().DirectionToWorld(objects::SnapUtils::AxisToVector(boxOfA->GetCurrentSnapAxis()));
+    });
+    EXPECT_GT(pushed.z, 0.9f) << FormatVector(pushed);
+
+    // Set on the vase, it stands on it: the vase's top is locked for everybody, and it stays where it stood.
+    const Vec3 above = placed + Vec3(0, 0.24f + 0.22f, 0);
+    a.MoveHandBy(above - a.Ask([&] { return boxOfA->GetNode().Position(); }), Side::Right, 0.4f);
+    a.MoveHandBy({0, -0.1f, 0}, Side::Right, 0.4f);
+    sim.Run(0.5s);
+    ASSERT_TRUE(a.Ask([&] { return boxOfA->IsSnapped && boxOfA->SnapTarget().Get() == &vaseOfA->GetNode(); }));
+    a.Release();
+    sim.Run(1.5s);
+    const int boxId = a.Ask([&] { return boxOfA->ToolInstanceID(); });
+    for (Client* client : {&a, &b}) {
+        const Ref<ThreeDSnappableObject> own = client == &a ? vaseOfA : vaseOfB;
+        EXPECT_EQ(client->Ask([&] { return own->DynamicAxesLock.GetLockedAxes(); }),
+                  (std::map<int, model::AxisEnum>{{boxId, model::AxisEnum::Up}}))
+            << client->Profile();
+        EXPECT_LT(Distance(client->Ask([&] { return own->GetNode().Position(); }), placed), 2e-3f) << client->Profile();
+    }
+    EXPECT_TRUE(b.Ask([&] { return boxOfB->IsSnapped && boxOfB->SnapTarget().Get() == &vaseOfB->GetNode(); }));
 }
 
 }  // namespace

@@ -27,22 +27,22 @@ void AddSnapCorner(Node& root, int firstViewId, Vec3 position, float yaw) {
     Node& table = theme::AddTable(root.AddChild("Snap Table", position, corner.rotation), {}, 0, kTableSize);
     physics::AddBoxCollider(table, kTableSize, {0, kTableSize.y / 2, 0});
 
-    int view = firstViewId;
+    // Every client gives each of these the same view and the same tool id.
+    int view = firstViewId, tool = kSnapBoardToolId;
     const auto place = [&](const char* name, void (*build)(Node&), Vec3 local, Quat turn = {}) -> Node& {
         Node& node = root.AddChild(name, at(local), corner.rotation * turn);
         build(node);
         node.Get<relay::View>()->sceneId = view++;
+        node.Get<room::ToolInstance>()->toolInstanceId = tool++;
         return node;
     };
     // The board stands on two legs of its own, which go where it is carried.
     Node& board = place("Snap Board", objects::BuildSnapBoard, {-1.1f, kBoardHeight, 0.25f});
-    board.Get<room::ToolInstance>()->toolInstanceId = kSnapBoardToolId;
     for (float side : {-1.f, 1.f}) {
         theme::AddShape(board, "Leg", shapes::Cylinder(0.015f, kBoardHeight - 0.4f, 0.003f),
                         theme::Metal(theme::kCharcoal), {side * 0.5f, -(kBoardHeight - 0.4f) / 2 - 0.4f, 0.03f});
     }
-    Node& canvas = place("Snap Canvas", objects::BuildSnapCanvas, {1.15f, 0, 0.3f});
-    canvas.Get<room::ToolInstance>()->toolInstanceId = kSnapCanvasToolId;
+    place("Snap Canvas", objects::BuildSnapCanvas, {1.15f, 0, 0.3f});
 
     // Notes lie on their backs; the others stand on the top.
     const float top = kTableSize.y + 0.001f;

@@ -4,7 +4,8 @@
 
 namespace atrium::scenes {
 
-/// The tool ids of the corner's board and canvas, which saved snaps name. Far above the ids that nodes give tools.
+/// The tool ids of the corner's board and canvas, which saved snaps name; the other things of the corner follow on.
+/// Far above the ids that nodes give tools.
 inline constexpr int kSnapBoardToolId = 900001;
 inline constexpr int kSnapCanvasToolId = 900002;
 
