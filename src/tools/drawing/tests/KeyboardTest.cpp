@@ -191,6 +191,46 @@ TEST_F(Keyboard, HiddenItWaitsBelowTheFloorAndCannotBePressed) {
     EXPECT_TRUE(keyboard->isVisible);
 }
 
+TEST_F(Keyboard, EachScreenShowsTheOneKeyboardAtItsSpotAndASecondPressThereHidesIt) {
+    Make();
+    keyboard->Hide();
+    auto screen = [&](const char* name, Vec3 spot) -> KeyBoardSpawner& {
+        Node& node = Node::Create(name);
+        Node& spawner = node.AddChild("KeyBoardSpawner");
+        auto& keys = spawner.Add<KeyBoardSpawner>();
+        // On a stage without a headset the keyboard goes to the spot.
+        keys.localSpawnPoint = spawner.AddChild("Spot", spot);
+        return keys;
+    };
+    KeyBoardSpawner& first = screen("First", {1, 1, 1});
+    KeyBoardSpawner& second = screen("Second", {-1, 1, 1});
+    stage.Step();
+    EXPECT_EQ(KeyBoardSpawner::KeyboardInstance().Get(), keyboard.Get()) << "the scene's keyboard, not a new one";
+
+    first.Toggle({});
+    EXPECT_TRUE(keyboard->isVisible);
+    EXPECT_EQ(keyboard->GetNode().Position(), Vec3(1, 1, 1));
+    first.Toggle({});
+    EXPECT_FALSE(keyboard->isVisible);
+    EXPECT_EQ(keyboard->GetNode().Position(), KeyboardController::kParked);
+
+    // The second screen takes it; the first one's next press hides it wherever it is.
+    first.Toggle({});
+    second.Toggle({});
+    EXPECT_EQ(keyboard->GetNode().Position(), Vec3(-1, 1, 1));
+    first.Toggle({});
+    EXPECT_FALSE(keyboard->isVisible);
+
+    // The close key puts it away and tells the spawners.
+    int closed = 0;
+    second.OnKeyBoardClosed.Add([&] { ++closed; });
+    second.Toggle({});
+    Tap("Close");
+    EXPECT_FALSE(keyboard->isVisible);
+    EXPECT_FALSE(second.IsVisible());
+    EXPECT_EQ(closed, 1);
+}
+
 TEST(KeyBoardSpawner, TheKeyboardTiltsWithTheGaze) {
     // The roll about the axis that runs to the user's left.
     auto roll = [](float pitchDown) {
