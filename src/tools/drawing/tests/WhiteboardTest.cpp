@@ -49,7 +49,7 @@ TEST(PointBlock, RecordsKeepEveryFieldAndTheirPlaces) {
     }
     EXPECT_TRUE(pointblock::ToArray({}, false).empty());
 
-    // Helpers of their own, outside the block.
+    // The codings of a vector and of a rotation, which the block does not use.
     EXPECT_EQ(pointblock::ByteToVector3(pointblock::Vector3ToByte({1, -2, 3.5f})), Vec3(1, -2, 3.5f));
     const Quat turn = Normalized(Quat(0.5f, 0.1f, -0.7f, 0.2f));
     EXPECT_EQ(pointblock::ByteToQuaternion(pointblock::QuaternionToByte(turn)), turn);
