@@ -11,6 +11,14 @@
 
 namespace atrium::drawing {
 
+void VRDrawColor::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(selectedImage, rawImageColor);
+}
+
+void VRDrawOptionsPanel::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(showPanel, vrDraw, sizeButtons, colorButtons);
+}
+
 void VRDrawColor::OnCreate() {
     if (selectedImage) selectedImage->SetActive(false);
     if (!rawImageColor) rawImageColor = Get<canvas::Image>();

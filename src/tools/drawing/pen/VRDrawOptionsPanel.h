@@ -29,7 +29,7 @@ public:
     /// Shows its selection and tells its colour.
     void ColorSelect();
 
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(selectedImage, rawImageColor); }
+    void ListFields(Fields& fields) override;
 
 private:
     void OnCreate() override;
@@ -53,7 +53,7 @@ public:
     void UpdateWidth(float width);
     bool IsShown() const { return _shown; }
 
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(showPanel, vrDraw, sizeButtons, colorButtons); }
+    void ListFields(Fields& fields) override;
 
 private:
     void OnCreate() override;
