@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/Texture.h"
-#include "platform/scene/Scenes.h"
 #include "platform/toolkit/paint/Paint.h"
+#include "platform/xr/SimulatedHeadset.h"
 #include "tests/harness/Simulation.h"
-#include "tools/drawing/pen/PenHaptics.h"
 #include "tools/drawing/whiteboard/DrawSync.h"
 #include "tools/drawing/whiteboard/SnapToCanvas.h"
 
@@ -78,12 +77,16 @@ TEST(Whiteboard, APenPressedToTheBoardPaintsForEverybodyAndAReleasedOneNothing) 
     ASSERT_TRUE(sim.RunUntil([&] { return Picture(b) == Picture(a); }, 10s));
     EXPECT_NE(Picture(b), blank);
     for (const int block : arrivals) EXPECT_LE(block, 20);
-    // Held against the board, the holding controller pulses every 0.05 s.
-    const auto pulses = [&] { return a.Ask([&] { return scene::FindFirst<drawing::PenHaptics>()->Pulses(); }); };
+    // Held against the board, the holding controller, the right one, pulses every 0.05 s.
+    std::vector<xr::SimulatedHeadset::Vibration> pulses;
+    a.Headset().OnVibrated.Add([&](const xr::SimulatedHeadset::Vibration& pulse) {
+        if (pulse.amplitude > 0) pulses.push_back(pulse);
+    });
     TipTo(a, {0.2f, -0.2f}, 0.002f);
-    const int pulsed = pulses();
+    pulses.clear();
     sim.Run(1s);
-    EXPECT_NEAR(pulses() - pulsed, 20, 2);
+    EXPECT_NEAR(float(pulses.size()), 20, 2);
+    for (const auto& pulse : pulses) EXPECT_EQ(pulse.side, xr::Side::Right);
 
     // Let go at the board: nothing more is painted anywhere.
     TipTo(a, {0, -0.1f}, 0.003f);
