@@ -16,7 +16,7 @@ constexpr float kRoomPollSeconds = 0.1f;
 struct Registry {
     int limit = StickyManager::kDefaultLimit;
     /// Absent while no manager runs.
-    std::optional<std::vector<Ref<ToolSticky>>> notes;
+    std::optional<std::vector<Ref<ToolSticky>>> _stickyList;
 };
 
 Registry& Notes() {
@@ -34,27 +34,27 @@ bool StickyManager::IsLimitReached() {
 }
 
 int StickyManager::StickyCount() {
-    auto& notes = Notes().notes;
+    auto& notes = Notes()._stickyList;
     if (!notes) return 0;
     std::erase_if(*notes, [](const Ref<ToolSticky>& note) { return !note; });
     return int(notes->size());
 }
 
 void StickyManager::RegisterSticky(ToolSticky& sticky) {
-    auto& notes = Notes().notes;
+    auto& notes = Notes()._stickyList;
     if (notes && std::ranges::find(*notes, Ref(&sticky)) == notes->end()) notes->push_back(sticky);
 }
 
 void StickyManager::UnregisterSticky(ToolSticky& sticky) {
-    if (auto& notes = Notes().notes) std::erase(*notes, Ref(&sticky));
+    if (auto& notes = Notes()._stickyList) std::erase(*notes, Ref(&sticky));
 }
 
 void StickyManager::Dispose() {
-    Notes().notes.reset();
+    Notes()._stickyList.reset();
 }
 
 void StickyManager::OnStart() {
-    Notes().notes.emplace();
+    Notes()._stickyList.emplace();
     // Notes made before the manager started, in the same scene, count as well.
     for (const Ref<ToolSticky>& note : scene::FindAll<ToolSticky>(scene::Search::All)) RegisterSticky(*note);
     Run(_takeWorkspaceLimit());

@@ -97,7 +97,10 @@ void StickyNoteSpeechInput::StopRecording() {
 
 void StickyNoteSpeechInput::OnRecordingStarted() {
     if (_menuView) {
-        if (!_savedCloseTimes) _savedCloseTimes = {_menuView->noInteractionCloseTime, _menuView->autoCloseTime};
+        if (!_oldAutoCloseTime) {
+            _oldAutoCloseTime = _menuView->autoCloseTime;
+            _oldInteractionCloseTime = _menuView->noInteractionCloseTime;
+        }
         _menuView->noInteractionCloseTime = _menuView->autoCloseTime = kRecordingCloseTime;
     }
     CancelCalls(kStopRecording);
@@ -119,11 +122,13 @@ void StickyNoteSpeechInput::OnRecordingStopped() {
         buttonRecordingAbstract->SetState(MenuViewItemAbstract::StateEnum::Normal);
     OnStopped();
     // A start that was refused stops too, without close times to give back.
-    if (_menuView && _savedCloseTimes) {
-        std::tie(_menuView->noInteractionCloseTime, _menuView->autoCloseTime) = *_savedCloseTimes;
+    if (_menuView && _oldAutoCloseTime && _oldInteractionCloseTime) {
+        _menuView->autoCloseTime = *_oldAutoCloseTime;
+        _menuView->noInteractionCloseTime = *_oldInteractionCloseTime;
         _menuView->UpdateLastInteractionTime();
     }
-    _savedCloseTimes.reset();
+    _oldAutoCloseTime.reset();
+    _oldInteractionCloseTime.reset();
 }
 
 void StickyNoteSpeechInput::OnError(const std::string& message) {

@@ -76,7 +76,7 @@ private:
     bool _isButtonLocked = false;
     bool _recording = false;
     /// The menu's close times from before the recording; absent while none are saved.
-    std::optional<std::pair<float, float>> _savedCloseTimes;
+    std::optional<float> _oldAutoCloseTime, _oldInteractionCloseTime;
 };
 
 }  // namespace atrium::drawing

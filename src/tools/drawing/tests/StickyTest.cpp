@@ -9,6 +9,7 @@
 #include "platform/graphics/Texture.h"
 #include "platform/physics/Collider.h"
 #include "platform/relay/Client.h"
+#include "platform/relay/View.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "tests/harness/Simulation.h"
 #include "tools/drawing/notes/StickNoteSource.h"
@@ -16,6 +17,7 @@
 #include "tools/drawing/notes/StickyNoteMediaDisplay.h"
 #include "tools/drawing/notes/StickyNoteSpeechInput.h"
 #include "tools/drawing/notes/ToolSticky.h"
+#include "tools/media/list/CoverflowSpawner.h"
 #include "world/interaction/buttons/Button.h"
 #include "world/objects/snapping/SnappableObject.h"
 #include "world/objects/templates/SnapTools.h"
@@ -141,6 +143,20 @@ TEST(Sticky, ANewcomerGetsTheRoomsCurrentStateAndChangesNothingOfIt) {
         return 0;
     });
     ASSERT_TRUE(sim.RunUntil([&] { return host.Ask([&] { return saved->activeIcon; }) == 3; }, 2s));
+
+    // A note whose owner leaves is the room's afterwards.
+    const Ref<relay::View> view = user.Ask([&] { return seen->GetView(); });
+    user.Ask([&] {
+        view->RequestOwnership();
+        return 0;
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return user.Ask([&] { return view->AmOwner(); }); }, 2s));
+    const int userActor = user.Ask([] { return relay::Client::Current().Me().ActorNumber(); });
+    ASSERT_TRUE(
+        sim.RunUntil([&] { return host.Ask([&] { return saved->GetView()->OwnerActor(); }) == userActor; }, 2s));
+    user.Kill();
+    ASSERT_TRUE(sim.RunUntil(
+        [&] { return host.Ask([&] { return saved->GetView()->OwnerActor(); }) == relay::kRoomActor; }, 20s));
 }
 
 TEST(Sticky, TheLimitIsReachedAtItsCountAndTheWorkspaceSetsIt) {
@@ -245,11 +261,17 @@ TEST(StickyNoteSpeechInput, GivesTheMenuBackOnlyTheCloseTimesItTookAndFreesTheRe
     });
     EXPECT_EQ(closeTimes(), std::pair(999.f, 999.f));
     EXPECT_TRUE(host.Ask([&] { return speech->IsRecording(); }));
+    // Nobody stops it: 30 s on, it asks to stop, which disables the record item until the stop comes.
+    sim.Run(29.5s);
+    EXPECT_FALSE(host.Ask([&] { return speech->buttonRecordingAbstract->Disabled(); }));
+    sim.Run(0.6s);
+    EXPECT_TRUE(host.Ask([&] { return speech->buttonRecordingAbstract->Disabled(); }));
     host.Ask([&] {
         speech->OnRecordingStopped();
         return 0;
     });
     EXPECT_EQ(closeTimes(), own);
+    EXPECT_FALSE(host.Ask([&] { return speech->buttonRecordingAbstract->Disabled(); }));
 
     // The press disables the record item; an error gives it back, marked.
     host.Ask([&] {
@@ -272,6 +294,22 @@ TEST(StickyNoteMediaDisplay, ShowsOnlyAPictureOrAVideoAndGivesThePaperBack) {
     Client& host = sim.Enter("host", "Studio");
     const Ref<ToolSticky> note = Spawn(sim, host, Value());
     ASSERT_TRUE(note);
+    // The menu's two buttons open the lists of screenshots and of images, and a second press closes the one open.
+    const Ref<media::CoverflowSpawner> lists =
+        host.Ask([&] { return note->GetNode().GetInChildren<media::CoverflowSpawner>(); });
+    const auto press = [&](const Ref<interaction::Button>& button) {
+        host.Ask([&] {
+            button->Press();
+            button->Release();
+            return 0;
+        });
+        sim.Run(0.5s);
+        return host.Ask([&] { return lists->IsMediaListAttached(); });
+    };
+    EXPECT_TRUE(press(note->buttonBrowserImagesAll));
+    EXPECT_TRUE(press(note->buttonBrowserScreenshotsAll)) << "another type replaces the list";
+    EXPECT_FALSE(press(note->buttonBrowserScreenshotsAll));
+
     const Ref<drawing::StickyNoteMediaDisplay> display = note->Get<drawing::StickyNoteMediaDisplay>();
     const auto detail = [&] {
         return host.Ask([&] { return note->stickyRenderer->GetPropertyBlock().GetTexture("_DetailAlbedoMap"); });
@@ -364,6 +402,15 @@ TEST(Sticky, ThePadHandsOutANoteThatSnapsOntoABoard) {
     sim.Run(1s);
     EXPECT_EQ(host.FindAll<ToolSticky>().size(), 1u);
     EXPECT_EQ(user.FindAll<ToolSticky>().size(), 1u);
+
+    // The pad's delete button throws it away on this client alone.
+    host.Ask([&] {
+        sheet->Parent()->Find("Delete")->Get<interaction::Button>()->Press();
+        return 0;
+    });
+    sim.Run(0.2s);
+    EXPECT_FALSE(host.FindNode("StudioTools/Sticky Pad"));
+    EXPECT_TRUE(user.FindNode("StudioTools/Sticky Pad"));
 }
 
 }  // namespace
