@@ -19,6 +19,7 @@
 #include "tools/drawing/pen/VRDrawMenu.h"
 #include "tools/drawing/pen/VRDrawOptionsPanel.h"
 #include "world/tooling/save/SessionStore.h"
+#include "world/widgets/menu/MenuViewItem.h"
 
 namespace atrium::test {
 namespace {
@@ -140,7 +141,7 @@ TEST(Lines, APenInHandBringsItsPanelDrawsForOthersInBatchesAndTakesItsMenusChoic
     ASSERT_TRUE(menu->Pen());
     // The pen goes aside, out of the left hand's way.
     a.MoveHandBy({0.25f, -0.2f, 0}, xr::Side::Right, 0.1f);
-    a.Poke(*menu->GetNode().FindDeep("Width 0.005"), xr::Side::Left);
+    a.Poke(menu->sizeButtons[1].iconButton->GetNode(), xr::Side::Left);
     sim.Run(0.4s);
     EXPECT_FALSE(menu->doStraightLine) << "after the width";
     // A fingertip's poke presses this toggle twice, on and off again: it is chosen as its button is pressed.
