@@ -48,13 +48,15 @@ void Physics(Album& album) {
     sim.RunUntil([&] { return bool(PulledBall(host)) && bool(PulledBall(user)); }, 5s);
     sim.Run(1s);
     const Ref<scene::Node> ball = PulledBall(host);
-    host.MoveHand({host.At("Head").Position() + host.At("Head").Rotation() * Vec3(0.1f, -0.25f, 0.55f),
-                   host.HandPose().rotation});
-    host.LookAt(host.Ask([&] { return ball->Position(); }) + kUp * 0.15f);
+    host.MoveHand(
+        {host.At("Head").Position() + host.At("Head").Rotation() * Vec3(0.1f, -0.3f, 0.7f), host.HandPose().rotation});
+    host.LookAt(host.Ask([&] { return ball->Position(); }) + kUp * 0.2f);
     host.Wait(0.5f);
     host.Screenshot(album.Next("ball-in-the-hand-and-its-toggle"));
-    user.StandBefore(*ball, 0.9f);
-    user.LookAt(user.Ask([&] { return ball->Position(); }) + kUp * 0.15f);
+    // From before the host and to the side, clear of the host's body.
+    const Vec3 held = user.Ask([&] { return ball->Position(); });
+    user.StandAt(Vec3(held.x, 0, held.z) + Vec3(0.55f, 0, 0.65f));
+    user.LookAt(held + kUp * 0.15f);
     user.Wait(0.5f);
     user.Screenshot(album.Next("the-other-sees-a-greyed-toggle"));
     user.StandAt({0.3f, 0, 3});

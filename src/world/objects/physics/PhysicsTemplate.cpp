@@ -6,7 +6,6 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/View.h"
-#include "platform/toolkit/follow/Followers.h"
 #include "platform/toolkit/follow/VelocityMeter.h"
 #include "platform/toolkit/grab/Holds.h"
 #include "platform/toolkit/grab/Interactable.h"
@@ -54,18 +53,16 @@ void BuildPhysicsObject(scene::Node& root) {
     root.Add<core::TransformChangeHandler>().scaleEvents = true;
     root.Add<interaction::SnapOnSpawn>();
     root.Add<PreCollisionCheck>();
-    // The menu stays upright above the object however it rolls, and turns to whoever looks at it.
+    // The menu stays upright above the object however it rolls or lies, and turns to whoever looks at it: its
+    // pivot at the object's origin turns about the world's vertical alone.
     scene::Node& pivot = root.AddChild("MenuPivot");
-    auto& follower = pivot.Add<toolkit::TransformFollower>();
-    follower.target = root;
-    follower.followsRotation = follower.followsScale = false;
-    widgets::MenuView& menu = widgets::AddMenu(pivot, "Menu", {0, 0.3f, 0}, 0.08f, 1);
-    // The toggle is always in sight: its owner's is bright, the others' greyed out.
-    menu.showItemsOnStart = true;
-    auto& facing = menu.GetNode().Add<view::LookAtCamera>();
+    auto& facing = pivot.Add<view::LookAtCamera>();
     facing.X = facing.Z = false;
     // Menus face -z.
     facing.Flip = true;
+    widgets::MenuView& menu = widgets::AddMenu(pivot, "Menu", {0, 0.3f, 0}, 0.08f, 1);
+    // The toggle is always in sight: its owner's is bright, the others' greyed out.
+    menu.showItemsOnStart = true;
     widgets::MenuButtonToggle& toggle =
         widgets::AddMenuToggle(menu, "Physics", {.icon = "rocket", .caption = "Physics"});
     PhysicObject& object = AddPhysicsBody(root);

@@ -71,11 +71,14 @@ void AddImpactSounds(scene::Node& root, float radius) {
 
 void BuildPhysicsRacket(scene::Node& root) {
     scene::Node& model = ModelFor(root, "Racket");
-    theme::AddShape(model, "Grip", shapes::Cylinder(0.018f, kGripLength), theme::Wood(), {0, kGripLength / 2, 0});
+    // A dark grip, which stands out on a wooden table.
+    theme::AddShape(model, "Grip", shapes::Cylinder(0.018f, kGripLength), theme::Matte(theme::kCharcoal),
+                    {0, kGripLength / 2, 0});
     physics::AddCapsuleCollider(model.AddChild("GripCollider", {0, kGripLength / 2, 0}), 0.018f, kGripLength);
 
     scene::Node& face = model.AddChild("Face", {0, kGripLength + kFaceSize.y / 2, 0});
-    theme::AddBlock(face, "Look", kFaceSize, theme::Matte(theme::kDanger));
+    // A paddle's rounded face on the box that strikes.
+    theme::AddShape(face, "Look", shapes::Slab(kFaceSize, kFaceSize.x * 0.45f, 0.006f), theme::Matte(theme::kDanger));
     auto& surface = physics::AddBoxCollider(face, kFaceSize);
     surface.SetSurface(std::make_shared<physics::Surface>(
         physics::Surface{.name = "RacketRubber", .staticFriction = 0.5f, .dynamicFriction = 0.4f, .bounciness = 0.8f}));
