@@ -4,6 +4,8 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/scene/Resources.h"
+#include "platform/toolkit/grab/Hold.h"
+#include "platform/toolkit/grab/Interactable.h"
 #include "platform/toolkit/paint/Paint.h"
 #include "tools/drawing/pen/PenHaptics.h"
 #include "tools/drawing/pen/VRDraw.h"
@@ -67,6 +69,11 @@ void BuildPen2D(Node& root) {
     auto& haptics = model.Add<PenHaptics>();
     haptics.pointA = model.AddChild("TouchFrom", {0, 0, kBodyLength / 2});
     haptics.pointB = model.AddChild("TouchTo", {0, 0, kBodyLength / 2 + kNibLength + 0.004f});
+
+    // Held like a pen whichever way it lay: its nib goes where the fingertip is.
+    toolkit::Hold& hold = root.Get<toolkit::Interactable>()->GetHold();
+    hold.precisionGrab = false;
+    hold.leftHandle = hold.rightHandle = model.AddChild("Handle", {0, 0, -0.01f});
 
     AddPenController(root, PaintMode::Paint2D);
 }
