@@ -11,8 +11,6 @@ namespace atrium::drawing {
 
 namespace {
 
-constexpr float kRoomPollSeconds = 0.1f;
-
 struct Registry {
     int limit = StickyManager::kDefaultLimit;
     /// Absent while no manager runs.
@@ -57,11 +55,10 @@ void StickyManager::OnStart() {
     Notes()._stickyList.emplace();
     // Notes made before the manager started, in the same scene, count as well.
     for (const Ref<ToolSticky>& note : scene::FindAll<ToolSticky>(scene::Search::All)) RegisterSticky(*note);
-    Run(_takeWorkspaceLimit());
+    if (relay::Client::Current().InRoom()) _takeWorkspaceLimit();
 }
 
-Task<> StickyManager::_takeWorkspaceLimit() {
-    while (!relay::Client::Current().InRoom()) co_await Seconds(kRoomPollSeconds);
+void StickyManager::_takeWorkspaceLimit() {
     const auto& quality = session::SessionManager::Current().QualitySettings;
     if (quality) stickyLimit = quality->stickyLimit;
     StickyLimit() = stickyLimit;

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/scene/Component.h"
+#include "world/room/sync/RoomBehaviour.h"
 
 namespace atrium::drawing {
 
 class ToolSticky;
 
-/// Counts the room's notes against the workspace's limit. Its registry lives from the manager's first frame until
-/// the manager goes; meanwhile notes neither count nor are counted.
-class StickyManager : public scene::Component {
+/// Counts the room's notes against the workspace's limit, which it takes anew in each room. Its registry lives from
+/// the manager's first frame until the manager goes; meanwhile notes neither count nor are counted.
+class StickyManager : public room::RoomBehaviour {
 public:
     static constexpr int kDefaultLimit = 100;
 
@@ -28,7 +28,8 @@ public:
 private:
     void OnStart() override;
     void OnDestroy() override { Dispose(); }
-    Task<> _takeWorkspaceLimit();
+    void OnJoinedRoom() override { _takeWorkspaceLimit(); }
+    void _takeWorkspaceLimit();
 };
 
 }  // namespace atrium::drawing
