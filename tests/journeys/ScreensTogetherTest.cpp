@@ -1,5 +1,6 @@
-// The studio's wall screen, watched together: a newcomer lands where the room's clip is, the heartbeats pull it in,
-// a pause pressed on its panel stops everyone, and when the master leaves the clip goes on under the next one.
+// The studio's wall screen, watched together: a clip picked from the panel's list by one who is not the master plays
+// for both, the panel waits for it, a pause and a stop reach everyone; a newcomer lands where the room's clip is, the
+// heartbeats pull it in, and when the master leaves the clip goes on under the next one.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,10 @@
 #include "tools/display/facade/DisplayFacade.h"
 #include "tools/display/managers/PlaybackManager.h"
 #include "tools/display/panel/DisplayCoverflowController.h"
+#include "tools/display/panel/DisplayPanel.h"
 #include "tools/display/panel/DisplayUIController.h"
+#include "tools/media/list/MediaNodeElementHighlighter.h"
+#include "tools/media/tests/AtTheMediaList.h"
 #include "world/interaction/buttons/ButtonBase.h"
 
 namespace atrium::test {
@@ -48,20 +52,82 @@ protected:
         for (Client* client : clients) spread = std::max(spread, std::abs(TimeOf(*client) - TimeOf(*clients[0])));
         return spread;
     }
-    /// The play/pause button of the wall screen's panel.
-    void PressPlayPause(Client& client) {
-        const Ref<scene::Node> button = client.Ask([&] {
-            return Ref<scene::Node>(
-                &Wall(client)->GetNode().GetInChildren<display::DisplayUIController>()->buttonPlayPause->GetNode());
-        });
-        client.StandBefore(*button, 0.4f);
-        client.Poke(*button);
+    static Ref<display::DisplayUIController> Panel(const Client& client) {
+        return client.Ask([&] { return Wall(client)->GetNode().GetInChildren<display::DisplayUIController>(); });
+    }
+    /// A button of the wall screen's panel, pressed with a finger.
+    void Press(Client& client, Ref<interaction::ButtonBase> button) {
+        const Ref<scene::Node> node = client.Ask([&] { return Ref<scene::Node>(&button->GetNode()); });
+        client.StandBefore(*node, 0.4f);
+        client.Poke(*node);
         sim.Run(0.5s);
+    }
+    void PressPlayPause(Client& client) { Press(client, Panel(client)->buttonPlayPause); }
+    static bool Locked(const Client& client) {
+        return client.Ask([&] { return Panel(client)->AreControlsLocked(); });
+    }
+    static bool ShowsPoster(const Client& client) {
+        return client.Ask([&] {
+            const auto shown = Wall(client)->CurrentMedia();
+            return Wall(client)->CurrentState() == display::DisplayState::Ready && shown &&
+                   shown->MediaType == model::MediaType::Image && shown->FilePath.ends_with("display_posterframe.jpg");
+        });
     }
 
     Simulation sim;
     std::vector<Client*> clients;
 };
+
+TEST_F(ScreensTogether, AClipPickedFromThePanelsListPlaysForBothAndItsPauseAndStopReachEveryone) {
+    Client &a = Come("host"), &b = Come("user");
+    ASSERT_FALSE(b.Ask([] { return relay::Client::Current().IsMaster(); }));
+
+    // B opens the screen's list of videos on its panel and puts the clock on the screen.
+    Press(b, Panel(b)->buttonBrowserVideosAll);
+    ASSERT_TRUE(sim.RunUntil([&] { return !ShownTiles(b).empty() && ShownTiles(b)[0]->IsInteractable(); }, 10s));
+    Ref<media::MediaNodeElement> clock;
+    for (const Ref<media::MediaNodeElement>& tile : ShownTiles(b)) {
+        if (b.Ask([&] { return tile->MediaNode()->FilePath.ends_with("/Clock.mp4"); })) clock = tile;
+    }
+    ASSERT_TRUE(clock) << "the list has the clock";
+    b.StandBefore(clock->GetNode(), 0.45f);
+    b.MoveFingertipTo(clock->GetNode().Position());
+    b.Wait(0.2f);
+    const Ref<scene::Node> menu = TheList(b)->Highlighter()->videoNodeMenu;
+    ASSERT_TRUE(menu->IsActive()) << "the list has a screen";
+    b.MoveFingertipTo(menu->Find("ShowOnDisplay")->Position());
+    b.RestHand();
+    b.StandBefore(b.At("Displays/Wall Display"), 2.4f);
+
+    // It plays for both at the first volume step; the panel waits until 2 s after the start.
+    ASSERT_TRUE(sim.RunUntil([&] { return Plays(b); }, 15s));
+    const double started = sim.clock->Seconds();
+    EXPECT_TRUE(Locked(b));
+    ASSERT_TRUE(sim.RunUntil([&] { return !Locked(b); }, 5s));
+    EXPECT_NEAR(sim.clock->Seconds() - started, 2.0, 0.25) << "the panel's lock after a start";
+    ASSERT_TRUE(sim.RunUntil([&] { return Plays(a) && Gate(a) == VideoSyncState::Idle; }, 10s));
+    for (Client* client : {&a, &b}) {
+        EXPECT_EQ(client->Ask([&] { return Wall(*client)->GetPlaybackManager()->Volume(); }), display::kVolumeSteps[1]);
+        EXPECT_TRUE(client->Ask([&] { return Wall(*client)->CurrentMedia()->FilePath.ends_with("Clock.mp4"); }));
+    }
+    sim.Run(3s);
+
+    // B pauses: both stop within a second, at one position.
+    ASSERT_TRUE(sim.RunUntil([&] { return Gate(b) == VideoSyncState::Idle && !Locked(b); }, 10s));
+    const Ref<scene::Node> pause = b.Ask([&] { return Ref<scene::Node>(&Panel(b)->buttonPlayPause->GetNode()); });
+    b.StandBefore(*pause, 0.4f);
+    b.Poke(*pause);
+    const double pressed = sim.clock->Seconds();
+    ASSERT_TRUE(sim.RunUntil([&] { return !Plays(a) && !Plays(b); }, 5s));
+    EXPECT_LE(sim.clock->Seconds() - pressed, 1.0);
+    sim.Run(1s);
+    EXPECT_LE(Spread(), 0.1f);
+
+    // B stops: the account's poster, on both.
+    ASSERT_TRUE(sim.RunUntil([&] { return !Locked(b); }, 5s));
+    Press(b, Panel(b)->buttonStop);
+    EXPECT_TRUE(sim.RunUntil([&] { return ShowsPoster(a) && ShowsPoster(b); }, 10s));
+}
 
 TEST_F(ScreensTogether, ANewcomerLandsAtTheRoomsTimeAndTheClipOutlivesItsMaster) {
     Client &a = Come("host"), &b = Come("user");

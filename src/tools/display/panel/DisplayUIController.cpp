@@ -256,6 +256,10 @@ void DisplayUIController::_setButtonState(const Ref<ButtonBase>& button, bool en
     if (Ref<MenuViewItem> item = ItemOf(button)) {
         if (enabled) {
             item->Enable();
+            // One that its lock left deactivated, and out of reach, comes back as normal: the buttons whose look
+            // follows the screen are set again after this, the others (stop) have nothing else to bring them back.
+            if (item->CurrentState() == MenuViewItem::StateEnum::Deactivated)
+                item->SetState(MenuViewItem::StateEnum::Normal);
         } else {
             item->Disable();
         }

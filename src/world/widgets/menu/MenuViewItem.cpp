@@ -176,6 +176,13 @@ void MenuViewItem::Disable() {
     SetEnabled(false);
 }
 
+void MenuViewItem::Enable() {
+    MenuViewItemAbstract::Enable();
+    SetEnabled(true);
+    // Its look and, for a shown item, its collider come back with its state.
+    SetState(CurrentState());
+}
+
 void MenuViewItem::Dispose() {
     MenuViewItemAbstract::Dispose();
     _backdropBlock.reset();

@@ -91,6 +91,8 @@ public:
     void SetColor(StateEnum state);
     void ToggleCollider(bool enable) { _toggleCollider(enable); }
     void Disable() override;
+    /// Undoes `Disable`: the item works again, in the look of its state.
+    void Enable() override;
     void Dispose() override;
 
     void OnShow() override;

@@ -129,6 +129,15 @@ TEST_F(Menus, AStateShowsItsColourAndReachUnlessTheItemIsDisabledWhichStillRecor
     EXPECT_THROW(item.SetColor(State(-1)), std::invalid_argument);
 }
 
+TEST_F(Menus, AnItemDisabledAndEnabledAgainCanBePressedAgain) {
+    MenuButton& item = Item(AddOpenMenu(), 0);
+    item.Disable();
+    EXPECT_FALSE(Pressable(item));
+    item.Enable();
+    EXPECT_TRUE(item.IsEnabled());
+    EXPECT_TRUE(Pressable(item));
+}
+
 TEST_F(Menus, ButtonsLockedAsTheirMenuOpensComeBackAsTheyWereAndADeactivatedOneStaysSo) {
     using State = MenuViewItem::StateEnum;
     MenuView& menu = AddOpenMenu(true);
