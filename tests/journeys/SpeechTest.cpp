@@ -5,15 +5,18 @@
 #include "people/voice/dictation/Dictation.h"
 #include "people/voice/handler/DissonanceHandler.h"
 #include "people/voice/input/InputManager.h"
+#include "people/voice/samples/MicrophoneStreamPlayback.h"
 #include "people/voice/samples/StickyNoteSpeechInput.h"
 #include "people/voice/synthesis/AzureTranslation.h"
 #include "people/voice/synthesis/TextToSpeech.h"
 #include "platform/audio/Speakers.h"
 #include "platform/canvas/Text.h"
+#include "platform/graphics/TextRenderer.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "platform/xr/Input.h"
 #include "tests/harness/Simulation.h"
+#include "tests/harness/SpeechStreamServer.h"
 #include "tests/stage/Process.h"
 #include "tests/stage/SpeechFixtures.h"
 #include "tests/stage/TemporaryFolder.h"
@@ -275,6 +278,119 @@ TEST(Speech, ATranslatingHotspotSpeaksItsTextInEnglishAndTheBatchToolWritesItsFi
     EXPECT_TRUE(std::filesystem::exists(folder / "out" / "welcome.mp3"));
     EXPECT_TRUE(std::filesystem::exists(folder / "out" / "bye.wav"));
     EXPECT_FALSE(std::filesystem::exists(folder / "out" / "empty.mp3"));
+}
+
+/// Half a second of a 440 Hz tone at half strength, 16 kHz mono, after a canonical 44-byte header.
+Bytes ToneWav() {
+    Bytes wav(44, 0);
+    std::memcpy(wav.data(), "RIFF", 4);
+    std::memcpy(wav.data() + 8, "WAVEfmt ", 8);
+    for (int i = 0; i < 8000; ++i) {
+        const auto sample = int16_t(16000 * std::sin(2 * 3.14159265 * 440 * i / 16000));
+        wav.push_back(uint8_t(uint16_t(sample) & 0xff));
+        wav.push_back(uint8_t(uint16_t(sample) >> 8));
+    }
+    return wav;
+}
+
+TEST(Speech, TheStreamPrototypeJoinsPlaysWhatIsSpreadComesBackAndDropsGarbage) {
+    Simulation sim;
+    SpeechStreamServer server(sim.network, "speech.test");
+    sim.network.ServeHttp("ip.test",
+                          [](const net::Request&) { return net::Response{.status = 200, .body = "203.0.113.7\r\n"}; });
+    Client& tester =
+        sim.Enter("tester", "Solo",
+                  {.settings = {{"speechStreamServer", server.Address()}, {"publicIpService", "http://ip.test/"}}});
+    Client& quiet = sim.Enter("visitor", "Solo");
+    auto& speakers = tester.Listen();
+    // The prototype's own lines are plain "Connect" and "Disconnect"; the relay's client says "Connect" too.
+    const int connects = tester.log.Count("Connect");
+    for (Client* client : {&tester, &quiet}) client->Ask([] { return scene::LoadScene("Developer"); });
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(tester.Find<voice::MicrophoneStreamSocket>()); }));
+    const auto socket = tester.Find<voice::MicrophoneStreamSocket>();
+    std::vector<std::string> logged;
+    tester.Ask([&] {
+        socket->onLog.Add([&](const std::string& line) { logged.push_back(line); });
+        return 0;
+    });
+    auto status = [&](Client& client) {
+        return client.Ask([] {
+            return scene::FindFirst<voice::MicrophoneStreamSocket>()
+                ->GetNode()
+                .Parent()
+                ->FindDeep("Status")
+                ->Get<graphics::TextRenderer>()
+                ->text;
+        });
+    };
+    ASSERT_TRUE(sim.RunUntil([&] { return server.heard.size() == 3; }, 10s));
+    EXPECT_EQ(server.heard,
+              (std::vector<std::string>{"create general", "join-private 203.0.113.7", "Hello from MiniClient"}));
+    EXPECT_EQ(tester.Requests("GET http://ip.test/").size(), 1u);
+    EXPECT_EQ(tester.log.Count("Connect"), connects + 1);
+
+    // The server's events reach the log and the panel; an argument that is no text is not shown.
+    server.Emit("server_setup", {"Room general is ready"});
+    server.Emit("Pingu", {"Pingu!"});
+    server.Emit("Pingu", {42});
+    server.Emit("OnMessage", {"A message"});
+    server.Ping();
+    sim.Run(1s);
+    EXPECT_EQ(logged, (std::vector<std::string>{"Welcome to the speech stream", "Room general is ready", "Pingu!",
+                                                "A message"}));
+    EXPECT_EQ(server.pongs, 1);
+    EXPECT_EQ(status(tester), "A message");
+
+    // A voice packet plays at the panel.
+    tester.StandBefore(*socket->GetNode().Parent(), 0.8f);
+    tester.Wait(0.5f);
+    const float before = Loudness(speakers, 0.4);
+    server.Spread(ToneWav());
+    tester.Wait(0.3f);
+    const float during = Loudness(speakers, 0.25);
+    EXPECT_LT(before, 0.002f);
+    EXPECT_GT(during, 0.02f) << "before " << before;
+    tester.Wait(1);
+    EXPECT_LT(Loudness(speakers, 0.3), 0.002f);
+
+    // Garbage costs a line each, and the connection goes on.
+    const int dropped = tester.log.Count("Dropped a frame");
+    for (const char* frame : {"42{not json", "42{}", "42[7]", "4599999-[\"stream-speech-spread\"]", "x", ""})
+        server.SendRaw(frame);
+    server.SendRaw("stray", true);
+    server.SendRaw("451-[\"stream-speech-spread\",{\"_placeholder\":true,\"num\":0}]");
+    server.Emit("welcome", {"Still here"});
+    sim.Run(1s);
+    EXPECT_EQ(tester.log.Count("Dropped a frame") - dropped, 8);
+    EXPECT_EQ(logged.back(), "Still here");
+    EXPECT_TRUE(tester.Ask([&] { return socket->IsConnected(); }));
+
+    // A server that restarts is joined again; while it is down, each try is an error in the log and `onLog`.
+    const auto connected = [&] { return tester.Ask([&] { return socket->IsConnected(); }); };
+    sim.network.SetDown("speech.test", true);
+    server.DropAll();
+    ASSERT_TRUE(sim.RunUntil([&] { return !connected(); }, 5s));
+    sim.Run(4s);
+    EXPECT_EQ(tester.log.Count("Disconnect"), 1);
+    EXPECT_GE(tester.log.Count("Error: Cannot connect to destination host"), 2);
+    EXPECT_EQ(logged.back(), "Cannot connect to destination host");
+    sim.network.SetDown("speech.test", false);
+    ASSERT_TRUE(sim.RunUntil(connected, 10s));
+    ASSERT_TRUE(sim.RunUntil([&] { return server.heard.size() == 6; }, 5s));
+    EXPECT_EQ(server.heard[4], "join-private 203.0.113.7");
+    EXPECT_EQ(tester.log.Count("Connect"), connects + 2);
+    EXPECT_EQ(tester.Requests("GET http://ip.test/").size(), 1u);
+
+    // A server that goes silent is left after its heartbeat's time, and joined again.
+    sim.Run(40s);
+    EXPECT_TRUE(connected());
+    ASSERT_TRUE(sim.RunUntil([&] { return tester.log.Count("Disconnect") == 2; }, 10s));
+    ASSERT_TRUE(sim.RunUntil([&] { return connected() && server.Connections() == 1; }, 10s));
+
+    // Without a server, the prototype stands by.
+    EXPECT_EQ(status(quiet), "No server: the setting \"speechStreamServer\" names one.");
+    EXPECT_EQ(quiet.log.Errors(), std::vector<std::string>());
+    EXPECT_EQ(server.Connections(), 1u);
 }
 
 }  // namespace

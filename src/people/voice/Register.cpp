@@ -94,6 +94,7 @@ void Register() {
     RegisterComponent<AudioDistanceController>("AudioDistanceController");
     RegisterComponent<AudioDistanceSource>("AudioDistanceSource");
     RegisterComponent<AudioTest>("AudioTest");
+    RegisterComponent<SocketIO>("SocketIO");
     RegisterComponent<MicrophoneStreamSocket>("MicrophoneStreamSocket");
     RegisterComponent<MicrophoneStreamPlayback>("MicrophoneStreamPlayback");
 

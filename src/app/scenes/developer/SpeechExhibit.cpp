@@ -2,11 +2,15 @@
 
 #include "app/scenes/developer/Exhibit.h"
 #include "people/voice/input/InputManager.h"
+#include "people/voice/samples/MicrophoneStreamPlayback.h"
 #include "people/voice/samples/StickyNoteSpeechInput.h"
+#include "platform/graphics/TextRenderer.h"
 
 namespace atrium::scenes {
 
 using scene::Node;
+
+void BuildSpeechStream(Node& stand);
 
 void BuildSpeechExhibit(Node& stand) {
     Node& panel = AddExhibitPanel(stand, "Dictation", {0.8f, 0.7f});
@@ -19,6 +23,21 @@ void BuildSpeechExhibit(Node& stand) {
         speech.Add<voice::InputManager>();
     }
     voice::AddSpeechInputSample(panel, "Sample", {0, -0.08f, -0.01f});
+    BuildSpeechStream(stand);
+}
+
+/// The prototype that plays speech from a stream server, with the last line that it reported.
+void BuildSpeechStream(Node& stand) {
+    Node& panel = AddExhibitPanel(stand, "Speech stream", {0.56f, 0.36f}, 0.86f);
+    Node& stream = panel.AddChild("Stream");
+    auto& socket = stream.Add<voice::MicrophoneStreamSocket>();
+    stream.Add<voice::MicrophoneStreamPlayback>();
+    Ref<graphics::TextRenderer> status =
+        AddExhibitText(panel, "Status",
+                       socket.ioServer.empty() ? "No server: the setting \"speechStreamServer\" names one."
+                                               : "Connecting to " + socket.ioServer,
+                       {0.5f, 0.2f}, {0, -0.02f}, 0.022f);
+    socket.onLog.Add(status, [status](const std::string& line) { status->text = line; });
 }
 
 }  // namespace atrium::scenes

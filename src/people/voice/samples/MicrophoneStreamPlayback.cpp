@@ -1,6 +1,8 @@
 #include "people/voice/samples/MicrophoneStreamPlayback.h"
 
+#include "platform/base/Log.h"
 #include "platform/base/Settings.h"
+#include "platform/net/Http.h"
 
 namespace atrium::voice {
 
@@ -35,45 +37,100 @@ std::vector<float> AudioConvert::Convert16BitByteArrayToAudioClipData(ByteView b
     return samples;
 }
 
-void MicrophoneStreamSocket::OnCreate() {
+void SocketIO::OnCreate() {
     if (ioServer.empty()) ioServer = Setting("speechStreamServer");
 }
 
-void MicrophoneStreamSocket::Init(const std::string& address) {
+void SocketIO::Init(const std::string& address) {
     if (!address.empty()) ioServer = address;
 }
 
-void MicrophoneStreamSocket::OnConnect() {
+bool SocketIO::IsConnected() const {
+    return _manager && _manager->IsConnected();
+}
+
+void SocketIO::OnStart() {
+    // A developer sets a server to try the prototype; otherwise it stands by.
+    if (!ioServer.empty()) Run(StartRoutine());
+}
+
+Task<> SocketIO::StartRoutine() {
+    const std::string service = Setting("publicIpService");
+    if (service.empty()) {
+        Log::Error("No public address: the setting \"publicIpService\" is empty");
+        co_return;
+    }
+    net::Response answer = co_await net::Send({.url = service, .timeoutSeconds = 10});
+    if (!answer.IsSuccess()) {
+        Log::Error("No public address from {}: {}", service, answer.Error());
+        co_return;
+    }
+    std::string ip = answer.body.substr(0, std::min<size_t>(answer.body.size(), 64));
+    while (!ip.empty() && (ip.back() == '\r' || ip.back() == '\n')) ip.pop_back();
+    if (ip.empty()) {
+        Log::Error("No public address from {}: the answer is empty", service);
+        co_return;
+    }
+    _publicIp = std::move(ip);
+
+    _manager = std::make_unique<net::EventSocket>(ioServer, net::EventSocket::Options{.logLevel = logLevel});
+    _manager->OnConnected.Add(this, &SocketIO::OnConnect);
+    _manager->OnDisconnected.Add(this, &SocketIO::OnDisconnect);
+    _manager->OnError.Add(this, &SocketIO::OnError);
+    _manager->On("welcome").Add(this, &SocketIO::OnWelcome);
+    _manager->On("server_setup").Add(this, &SocketIO::OnServerSetup);
+    _manager->On("Pingu").Add(this, &SocketIO::OnPing);
+    _manager->On("OnMessage").Add(this, &SocketIO::OnWelcome);
+    _manager->Open();
+}
+
+void SocketIO::OnConnect() {
     Log::Info("Connect");
 }
 
-void MicrophoneStreamSocket::OnDisconnect() {
+void SocketIO::OnDisconnect(const std::string&) {
     Log::Info("Disconnect");
 }
 
-void MicrophoneStreamSocket::OnError(const std::string& message) {
+void SocketIO::OnError(const std::string& message) {
     Log::Error("Error: {}", message);
     onLog(message);
 }
 
-void MicrophoneStreamSocket::OnServerSetup(const std::string& message) {
-    Log::Info("{}", message);
-    onLog(message);
+void SocketIO::OnServerSetup(const net::EventPacket& packet) {
+    if (const std::string* text = packet.FirstText()) {
+        Log::Info("{}", *text);
+        onLog(*text);
+    }
 }
 
-void MicrophoneStreamSocket::OnPing(const std::string& message) {
-    Log::Info("{}", message);
-    onLog(message);
+void SocketIO::OnPing(const net::EventPacket& packet) {
+    if (const std::string* text = packet.FirstText()) {
+        Log::Info("{}", *text);
+        onLog(*text);
+    }
 }
 
-void MicrophoneStreamSocket::OnWelcome(const std::string& message) {
-    onLog(message);
+void SocketIO::OnWelcome(const net::EventPacket& packet) {
+    if (const std::string* text = packet.FirstText()) onLog(*text);
 }
 
-void MicrophoneStreamSocket::OnVoicePacket(const std::vector<Bytes>& attachments) {
+Task<> MicrophoneStreamSocket::StartRoutine() {
+    co_await SocketIO::StartRoutine();
+    if (_manager) _manager->On("stream-speech-spread").Add(this, &MicrophoneStreamSocket::OnVoicePacket);
+}
+
+void MicrophoneStreamSocket::OnConnect() {
+    SocketIO::OnConnect();
+    _manager->Emit("create", {"general"});
+    _manager->Emit("join-private", {_publicIp});
+    _manager->Emit("Hello from MiniClient");
+}
+
+void MicrophoneStreamSocket::OnVoicePacket(const net::EventPacket& packet) {
     // A packet without its file, or with less than the file's header, carries no sound.
-    if (attachments.empty() || attachments[0].size() < kWavHeader) return;
-    onVoiceData(ByteView(attachments[0]).subspan(kWavHeader));
+    if (packet.attachments.empty() || packet.attachments[0].size() < kWavHeader) return;
+    onVoiceData(ByteView(packet.attachments[0]).subspan(kWavHeader));
 }
 
 void MicrophoneStreamPlayback::OnStart() {

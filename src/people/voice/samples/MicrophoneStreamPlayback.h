@@ -5,6 +5,8 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Bytes.h"
+#include "platform/base/Task.h"
+#include "platform/net/EventSocket.h"
 #include "platform/scene/Component.h"
 
 namespace atrium::voice {
@@ -19,31 +21,51 @@ struct AudioConvert {
     static std::vector<float> Convert16BitByteArrayToAudioClipData(ByteView bytes, size_t offset, size_t size);
 };
 
-/// The prototype's client of a stream of speech: its events, and the voice packets that it passes on. The
-/// connection itself needs the stream's server, which this app does not have: `OnPacket` takes what it would
-/// deliver.
-class MicrophoneStreamSocket : public scene::Component {
+/// A client of the stream server: its connection, and its events in the log and `onLog`. The server's address is
+/// the setting "speechStreamServer"; without one, it stays quiet. Before connecting, it asks the service that the
+/// setting "publicIpService" names for this device's public address.
+class SocketIO : public scene::Component {
 public:
-    /// The server's address; from the setting "speechStreamServer".
     std::string ioServer;
+    net::EventSocket::LogLevel logLevel = net::EventSocket::LogLevel::Error;
     Event<const std::string&> onLog;
     /// Little-endian 16-bit PCM at 16 kHz, mono.
     Event<ByteView> onVoiceData;
 
     /// A non-empty address replaces the setting's.
     void Init(const std::string& address);
-    void OnConnect();
-    void OnDisconnect();
-    void OnError(const std::string& message);
-    void OnServerSetup(const std::string& message);
-    void OnPing(const std::string& message);
-    void OnWelcome(const std::string& message);
-    /// A "stream-speech-spread" packet: its first attachment is a WAV file, whose sound goes on. A packet without
-    /// one, or one shorter than the WAV header, is dropped.
-    void OnVoicePacket(const std::vector<Bytes>& attachments);
+    bool IsConnected() const;
+    const std::string& PublicIp() const { return _publicIp; }
+
+protected:
+    /// Finds the public address, then connects.
+    virtual Task<> StartRoutine();
+    virtual void OnConnect();
+    virtual void OnDisconnect(const std::string& reason);
+    virtual void OnError(const std::string& message);
+    virtual void OnServerSetup(const net::EventPacket& packet);
+    virtual void OnPing(const net::EventPacket& packet);
+    virtual void OnWelcome(const net::EventPacket& packet);
+
+    std::unique_ptr<net::EventSocket> _manager;
+    std::string _publicIp;
 
 private:
     void OnCreate() override;
+    void OnStart() override;
+};
+
+/// The prototype's receiver of speech: joins the server's rooms once connected, and passes the sound of every voice
+/// packet on.
+class MicrophoneStreamSocket : public SocketIO {
+public:
+    /// A "stream-speech-spread" packet: its first attachment is a WAV file, whose sound goes on. A packet without
+    /// one, or one shorter than the WAV header, is dropped.
+    void OnVoicePacket(const net::EventPacket& packet);
+
+protected:
+    Task<> StartRoutine() override;
+    void OnConnect() override;
 };
 
 /// Plays the stream's speech through a ring of one second, from the audio thread.

@@ -279,7 +279,7 @@ TEST(AudioTools, TheStreamPlaysWhatCameAndSilenceAndDropsTheOldest) {
     playback.Read(heard);
     EXPECT_EQ(heard, std::vector<float>(4, 0.f));
     // A packet without its header is dropped; one with it passes its sound on, a trailing odd byte left out.
-    socket.OnVoicePacket({Bytes(40, 1)});
+    socket.OnVoicePacket({.attachments = {Bytes(40, 1)}});
     socket.OnVoicePacket({});
     EXPECT_EQ(playback.Unread(), 0);
     Bytes packet(44, 0);
@@ -288,14 +288,14 @@ TEST(AudioTools, TheStreamPlaysWhatCameAndSilenceAndDropsTheOldest) {
         packet.push_back(uint8_t(uint16_t(value) >> 8));
     }
     packet.push_back(7);
-    socket.OnVoicePacket({packet});
+    socket.OnVoicePacket({.attachments = {packet}});
     EXPECT_EQ(playback.Unread(), 3);
     playback.Read(heard);
     EXPECT_EQ(heard, (std::vector<float>{1, -1, 100.f / 32767, 0}));
     // More than a second of sound keeps the newest second.
     Bytes flood(44 + 2 * 20000, 0);
     flood[44 + 2 * 19999] = 9;
-    socket.OnVoicePacket({flood});
+    socket.OnVoicePacket({.attachments = {flood}});
     EXPECT_EQ(playback.Unread(), 16000);
     std::vector<float> second(16000);
     playback.Read(second);
