@@ -1,3 +1,6 @@
+#include <fmt/core.h>
+
+#include "app/scenes/studio/StudioSnapCorner.h"
 #include "demo/Demo.h"
 #include "foundation/model/content/BillboardSet.h"
 #include "foundation/model/content/CubeShelf.h"
@@ -6,7 +9,12 @@
 #include "foundation/model/saved/CameraBookmark.h"
 #include "foundation/model/saved/LineInformation.h"
 #include "foundation/model/saved/SpawnInfo.h"
+#include "foundation/model/wire/AxisEnum.h"
 #include "platform/base/Fields.h"
+#include "platform/base/Json.h"
+#include "world/objects/templates/SnapTools.h"
+#include "world/room/tools/ToolInstance.h"
+#include "world/tooling/save/SaveItems.h"
 
 namespace atrium::demo {
 namespace {
@@ -28,6 +36,38 @@ PlaylistItem Track(int id, const std::string& name) {
             .Artist = "Atrium",
             .File = "/GlobalResources/Tools/music/" + name + ".wav",
             .Duration = 8};
+}
+
+/// The studio's snapping board and its canvas's first page, as its corner places them.
+Pose BoardPose() {
+    return {{5.85f, 1.3f, 0.1f}, Euler(0, 90, 0)};
+}
+Pose PagePose() {
+    return {{5.87f, 1.45f, -2.15f}, Euler(0, 90, 0)};
+}
+/// How far a note's origin stands before the face that it is snapped to: the gap and half the note.
+constexpr float kNoteStandOff = 0.013f;
+
+/// A note saved as snapped onto a face of `target` at `hit`, in `target`'s frame, whose front is at `hit.z` and
+/// faces -z; `reference` names the target as the save does.
+SpawnInfo SnappedNote(int id, const Pose& target, Vec3 hit, Value reference) {
+    const std::string name = fmt::format("{}{}{}", objects::kSnapNoteTemplate, room::ToolInstance::kIdSeparator, id);
+    const int32_t hash = tooling::SaveItemUtil::NameHash(name);
+    const Value::Array physics{"PhysicObject", hash, id, Value(), Value(), false};
+    const Value::Array snap{"SnappableObject",
+                            hash,
+                            id,
+                            Value(),
+                            Value(),
+                            true,
+                            int(AxisEnum::Forward),
+                            Value::Map{{"x", hit.x}, {"y", hit.y}, {"z", hit.z}},
+                            std::move(reference)};
+    SpawnInfo note{.tool = objects::kSnapNoteTemplate,
+                   .instanceConfig = fmt::format(R"({{"tid":{},"nid":0,"tt":0,"cdt":0,"ct":"","own":""}})", id),
+                   .saveItemsData = WriteJson(Value(Value::Array{physics, snap}))};
+    note.SetPose({target.position + target.rotation * (hit - Vec3(0, 0, kNoteStandOff)), target.rotation});
+    return note;
 }
 
 }  // namespace
@@ -77,6 +117,14 @@ void MakeToolContent(const Shelf& shelf) {
     shelf.PutJson(
         saved + "bookmarks.json",
         ToValue(std::vector{CameraBookmark{.Position = {0, 1.6f, 1}, .Rotation = {10, 180, 0}, .KeyCode = 1}}));
+
+    // The workshop comes with a note on the snapping board and another on that one, and a note on the canvas.
+    const SpawnInfo onBoard = SnappedNote(5001, BoardPose(), {-0.3f, 0.15f, -0.015f}, scenes::kSnapBoardToolId);
+    const Pose first{Vec3(onBoard.position[0], onBoard.position[1], onBoard.position[2]), BoardPose().rotation};
+    const std::vector<SpawnInfo> workshop{
+        onBoard, SnappedNote(5002, first, {0.03f, -0.03f, -0.003f}, 5001),
+        SnappedNote(5003, PagePose(), {-0.2f, 0.12f, 0}, fmt::format("{0}/Page 1 | {0}", scenes::kSnapCanvasToolId))};
+    shelf.PutJson("/Workspaces/workshop/config/saved/tools.json", ToValue(workshop));
 }
 
 }  // namespace atrium::demo

@@ -4,6 +4,7 @@
 
 #include "foundation/model/saved/SpawnInfo.h"
 #include "foundation/model/wire/Vocabulary.h"
+#include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/Renderer.h"
@@ -11,14 +12,19 @@
 #include "platform/relay/View.h"
 #include "tests/harness/Simulation.h"
 #include "world/interaction/buttons/Button.h"
+#include "world/objects/physics/PhysicObject.h"
 #include "world/objects/physics/PhysicsTemplate.h"
 #include "world/objects/snapping/DynamicSnappableObject.h"
 #include "world/objects/snapping/SnapSurface.h"
 #include "world/objects/snapping/SnapUtils.h"
 #include "world/objects/snapping/SnappableObject.h"
 #include "world/objects/snapping/ThreeDSnappableObject.h"
+#include "world/objects/templates/SnapCanvas.h"
 #include "world/objects/templates/SnapTools.h"
+#include "world/room/tools/ToolInstance.h"
+#include "world/room/tools/ToolRegistry.h"
 #include "world/tooling/ToolManager.h"
+#include "world/tooling/save/SessionStore.h"
 
 namespace atrium::test {
 namespace {
@@ -217,6 +223,202 @@ TEST(Snapping, AVaseLandsOnItsBottomWithItsShadowAndABoxStackedOnItLocksItsTopFo
         EXPECT_LT(Distance(client->Ask([&] { return own->GetNode().Position(); }), placed), 2e-3f) << client->Profile();
     }
     EXPECT_TRUE(b.Ask([&] { return boxOfB->IsSnapped && boxOfB->SnapTarget().Get() == &vaseOfB->GetNode(); }));
+}
+
+/// The spawned tools whose models have that name, in the order they came.
+std::vector<Ref<scene::Node>> SpawnedModels(const Client& client, std::string_view name) {
+    return client.Ask([&] {
+        std::vector<Ref<scene::Node>> models;
+        for (const Ref<objects::BuiltInModel>& each : scene::FindAll<objects::BuiltInModel>())
+            if (each->model && each->model->name == name && WasSpawned(*each)) models.push_back(each->model);
+        std::ranges::sort(models, {}, [](const Ref<scene::Node>& model) {
+            return model->Parent()->Get<room::ToolInstance>()->toolInstanceId;
+        });
+        return models;
+    });
+}
+
+/// Brings the thing in the hand to a hand's breadth before the point, along the direction, and on to it.
+void BringTo(Client& client, Vec3 point, Vec3 along, const Ref<scene::Node>& thing) {
+    const Vec3 offset = client.Ask([&] { return thing->Position(); }) - client.HandPose().position;
+    client.MoveHandTo(point - along * 0.12f - offset, Side::Right, 0.4f);
+    client.MoveHandTo(point - along * 0.025f - offset, Side::Right, 0.4f);
+}
+
+TEST(Snapping, NotesAndAModelOnACanvasPageHideWithItAreSeenByANewcomerAndComeBackWithTheSavedRoom) {
+    Simulation sim;
+    Client& a = sim.Enter("host", "Studio");
+    Client& b = sim.Enter("user", "Studio");
+    const Ref<objects::PagedCanvas> canvas = a.Find<objects::PagedCanvas>();
+    const Ref<scene::Node> page = a.Ask([&] { return Ref<scene::Node>(canvas->Pages().front()->GetNode()); });
+    const Vec3 face = a.Ask([&] { return page->PointToWorld({0, 0, 0}); });
+    const Vec3 into = a.Ask([&] { return page->Forward(); });
+    a.StandAt(face - into * 0.7f);
+    a.LookAt(face);
+    // Two notes that turn their backs to the page, and a plinth.
+    const Quat facing = a.Ask([&] { return page->Rotation(); });
+    SpawnTool(a, objects::kSnapNoteTemplate, {face - into * 0.4f + Vec3(0, -0.3f, 0.1f), facing});
+    SpawnTool(a, objects::kSnapNoteTemplate, {face - into * 0.4f + Vec3(0, -0.3f, -0.1f), facing});
+    SpawnTool(a, objects::kSnapPlinthTemplate, {face - into * 0.4f + Vec3(0, -0.3f, 0.3f), facing});
+    ASSERT_TRUE(sim.RunUntil(
+        [&] { return SpawnedModels(a, "Memo").size() == 2 && SpawnedModels(b, "Plinth_SNAP-Y").size() == 1; }, 5s));
+    sim.Run(1s);
+    const auto notesOf = [&](const Client& client) {
+        std::vector<Ref<SnappableObject>> notes;
+        for (const Ref<scene::Node>& model : SpawnedModels(client, "Memo"))
+            notes.push_back(client.Ask([&] { return model->Parent()->Get<SnappableObject>(); }));
+        return notes;
+    };
+    const auto plinthOf = [&](const Client& client) {
+        return client.Ask([&] {
+            return SpawnedModels(client, "Plinth_SNAP-Y").front()->Parent()->Get<objects::ThreeDSnappableObject>();
+        });
+    };
+    const std::vector<Ref<SnappableObject>> notes = notesOf(a);
+
+    // The first note onto the page, the second onto the first.
+    ASSERT_TRUE(a.Grab(*SpawnedModels(a, "Memo")[0]));
+    BringTo(a, face + Vec3(0, 0.1f, 0.15f), into, Ref<scene::Node>(notes[0]->rayOrigin));
+    sim.Run(0.5s);
+    ASSERT_TRUE(a.Ask([&] { return notes[0]->IsSnapped; }));
+    a.Release();
+    sim.Run(0.5s);
+    ASSERT_TRUE(a.Grab(*SpawnedModels(a, "Memo")[1]));
+    const Vec3 onFirst = a.Ask([&] { return notes[0]->GetNode().PointToWorld({0.02f, 0.02f, -0.003f}); });
+    BringTo(a, onFirst, into, Ref<scene::Node>(notes[1]->rayOrigin));
+    sim.Run(0.5s);
+    ASSERT_TRUE(a.Ask([&] { return notes[1]->IsSnapped && notes[1]->SnapTarget().Get() == &notes[0]->GetNode(); }));
+    a.Release();
+    sim.Run(0.5s);
+
+    // The plinth goes on along the hand's push, once dynamic snapping is on.
+    const Ref<objects::ThreeDSnappableObject> plinth = plinthOf(a);
+    a.Poke(*a.Ask([&] { return Ref<scene::Node>(plinth->snappingButton->GetNode()); }));
+    sim.Run(0.3s);
+    ASSERT_TRUE(a.Grab(*SpawnedModels(a, "Plinth_SNAP-Y")[0]));
+    a.MoveHandBy(into * 0.05f, Side::Right, 0.3f);
+    sim.Run(0.3s);
+    BringTo(a, face + Vec3(0, -0.05f, -0.2f), into, Ref<scene::Node>(plinth->rayOrigin));
+    sim.Run(0.5s);
+    ASSERT_TRUE(a.Ask([&] { return plinth->IsSnapped && plinth->SnapTarget().Get() == page.Get(); }));
+    a.Release();
+    sim.Run(1.5s);
+
+    // All three stand on the page for both, and hide and show with it.
+    const auto threeOf = [&](const Client& client) {
+        std::vector<Ref<SnappableObject>> things = notesOf(client);
+        things.push_back(plinthOf(client));
+        return things;
+    };
+    const auto seen = [&](const Client& client) {
+        return client.Ask([&] {
+            int count = 0;
+            for (const Ref<SnappableObject>& thing : threeOf(client))
+                count += thing->GetNode()
+                             .Get<objects::BuiltInModel>()
+                             ->model->Find("Look")
+                             ->Get<graphics::Renderer>()
+                             ->IsEnabled();
+            return count;
+        });
+    };
+    const auto posesOf = [&](const Client& client) {
+        return client.Ask([&] {
+            std::vector<Vec3> poses;
+            for (const Ref<SnappableObject>& thing : threeOf(client)) poses.push_back(thing->GetNode().Position());
+            return poses;
+        });
+    };
+    const auto samePoses = [](const std::vector<Vec3>& one, const std::vector<Vec3>& other) {
+        if (one.size() != other.size()) return false;
+        for (size_t i = 0; i < one.size(); ++i)
+            if (Distance(one[i], other[i]) > 0.01f) return false;
+        return true;
+    };
+    const std::vector<Vec3> poses = posesOf(a);
+    ASSERT_TRUE(sim.RunUntil([&] { return samePoses(posesOf(b), poses); }, 3s));
+    const auto canvasButton = [&](Client& client, const char* name) {
+        return client.Ask([&] { return Ref<scene::Node>(client.Find<objects::PagedCanvas>()->GetNode().Find(name)); });
+    };
+    a.Poke(*canvasButton(a, "Next"));
+    sim.Run(0.5s);
+    EXPECT_EQ(seen(a), 0);
+    EXPECT_EQ(seen(b), 0);
+    b.StandAt(face - into * 0.8f + Vec3(0, 0, 0.4f));
+    b.LookAt(face);
+    b.Poke(*canvasButton(b, "Previous"));
+    sim.Run(0.5s);
+    EXPECT_EQ(seen(a), 3);
+    EXPECT_EQ(seen(b), 3);
+
+    // A latecomer sees the same poses, snaps and physics.
+    const auto physicsOf = [&](const Client& client) {
+        return client.Ask([&] {
+            std::vector<bool> flags;
+            for (const Ref<SnappableObject>& thing : threeOf(client))
+                flags.push_back(thing->Get<objects::PhysicObject>()->PhysicsEnabled());
+            return flags;
+        });
+    };
+    Client& c = sim.Enter("guest", "Studio");
+    ASSERT_TRUE(sim.RunUntil([&] { return samePoses(posesOf(c), poses); }, 5s));
+    EXPECT_EQ(physicsOf(c), physicsOf(a));
+    EXPECT_TRUE(c.Ask([&] {
+        const std::vector<Ref<SnappableObject>> three = threeOf(c);
+        return three[0]->IsSnappedToCanvas() && three[1]->SnapTarget().Get() == &three[0]->GetNode() &&
+               three[2]->IsSnapped;
+    }));
+
+    // Saved, left and entered again, the room has them on the page as they were.
+    const std::vector<bool> physics = physicsOf(a);
+    EXPECT_GT(a.Find<tooling::SessionStore>()->SaveSessionData(true), 0);
+    sim.Run(0.5s);
+    for (Client* client : {&c, &b, &a}) client->Kill();
+    sim.Run(30s);
+    Client& again = sim.Enter("host", "Studio");
+    ASSERT_TRUE(sim.RunUntil([&] { return threeOf(again).size() == 3 && samePoses(posesOf(again), poses); }, 20s));
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            return again.Ask([&] {
+                const std::vector<Ref<SnappableObject>> three = threeOf(again);
+                return three[0]->IsSnappedToCanvas() && three[0]->SnapTarget() &&
+                       three[1]->SnapTarget().Get() == &three[0]->GetNode() && three[2]->IsSnappedToCanvas();
+            });
+        },
+        15s));
+    EXPECT_EQ(physicsOf(again), physics);
+}
+
+TEST(Snapping, TheWorkshopComesWithAStackOnTheBoardAndANoteOnTheCanvas) {
+    Simulation sim;
+    Client& host = sim.Enter("host", "Workshop");
+    const auto noteOf = [&](int id) {
+        return host.Ask([&] {
+            const Ref<scene::Node> tool = room::ToolRegistry::FindToolInstance(id);
+            return tool ? tool->Get<SnappableObject>() : Ref<SnappableObject>();
+        });
+    };
+    ASSERT_TRUE(sim.RunUntil([&] { return noteOf(5001) && noteOf(5002) && noteOf(5003); }, 20s));
+    const Vec3 saved = host.Ask([&] { return noteOf(5002)->GetNode().Position(); });
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            return host.Ask([&] {
+                const Ref<scene::Node> board = room::ToolRegistry::FindToolInstance(900001);
+                return noteOf(5001)->SnapTarget().Get() == board.Get() &&
+                       noteOf(5002)->SnapTarget().Get() == &noteOf(5001)->GetNode() &&
+                       noteOf(5003)->IsSnappedToCanvas() && noteOf(5003)->SnapTarget();
+            });
+        },
+        15s));
+    EXPECT_LT(Distance(host.Ask([&] { return noteOf(5002)->GetNode().Position(); }), saved), 1e-3f);
+    // Moved, the board carries the stack.
+    host.Ask([&] {
+        const Ref<scene::Node> board = room::ToolRegistry::FindToolInstance(900001);
+        board->SetPosition(board->Position() + Vec3(0, 0.2f, 0));
+        return 0;
+    });
+    sim.Run(1s);
+    EXPECT_NEAR(host.Ask([&] { return noteOf(5002)->GetNode().Position().y; }), saved.y + 0.2f, 2e-3f);
 }
 
 }  // namespace
