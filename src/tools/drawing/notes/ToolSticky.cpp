@@ -559,8 +559,7 @@ Task<> ToolSticky::_parent(model::ParentInfo parent) {
     _parentContainer->parentViewId = parent.parentId;
     _parentContainer->myChildType = model::VRParentObjectType::Sticky;
     _parentContainer->parentType = model::VRParentObjectType::Default;
-    const Ref<relay::View> view = GetView();
-    co_await _parentContainer->ParseParenting({.childId = view ? view->Id() : _parentContainer->ChildId(),
+    co_await _parentContainer->ParseParenting({.childId = _parentContainer->ChildId(),
                                                .parentId = parent.parentId,
                                                .parentPath = parent.parentName,
                                                .isParent = true,

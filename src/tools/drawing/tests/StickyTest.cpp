@@ -5,6 +5,8 @@
 
 #include "foundation/model/media/MediaContainer.h"
 #include "foundation/model/media/MediaNode.h"
+#include "foundation/model/saved/SpawnInfo.h"
+#include "platform/base/Json.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/graphics/Texture.h"
 #include "platform/physics/Collider.h"
@@ -21,6 +23,7 @@
 #include "world/interaction/buttons/Button.h"
 #include "world/objects/snapping/SnappableObject.h"
 #include "world/objects/templates/SnapTools.h"
+#include "world/room/tools/ToolInstance.h"
 #include "world/tooling/ToolManager.h"
 #include "world/widgets/menu/MenuView.h"
 
@@ -157,6 +160,49 @@ TEST(Sticky, ANewcomerGetsTheRoomsCurrentStateAndChangesNothingOfIt) {
     user.Kill();
     ASSERT_TRUE(sim.RunUntil(
         [&] { return host.Ask([&] { return saved->GetView()->OwnerActor(); }) == relay::kRoomActor; }, 20s));
+}
+
+TEST(Sticky, ASavedParentTakesTheNoteBackAndNewcomersSeeItThere) {
+    Simulation sim;
+    Client& host = sim.Enter("host", "Studio");
+    const Vec3 boardAt{0.5f, 1.4f, -1.6f};
+    const Ref<scene::Node> board = host.Ask([&] {
+        model::SpawnInfo request{.tool = objects::kSnapBoardTemplate, .senderId = 1};
+        request.SetPose({boardAt});
+        return tooling::ToolManager::ParseSpawnData(request);
+    });
+    ASSERT_TRUE(board);
+    sim.Run(1s);
+    // As a restore has it: the parent by its tool id and its name, and the place under it.
+    const model::ParentInfo parent{
+        .parentId = host.Ask([&] { return board->Get<room::ToolInstance>()->toolInstanceId; }),
+        .parentName = host.Ask([&] { return board->name; }),
+        .localPosition = {0.1f, 0.05f, -0.03f},
+        .localEulerRotation = {0, 0, 10},
+        .localScale = Vec3(1)};
+    host.Ask([&] {
+        model::SpawnInfo request{.tool = ToolSticky::kTemplate,
+                                 .senderId = 1,
+                                 .config = Value::Array{1, -1, 0, Value(), Value(), "On the board", Value()},
+                                 .parentInfo = ToJson(parent)};
+        request.SetPose({boardAt + Vec3(0, 0.5f, 0)});
+        return tooling::ToolManager::ParseSpawnData(request);
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(host.Find<ToolSticky>()); }, 5s));
+    sim.Run(1s);
+    Client& user = sim.Enter("user", "Studio");
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(user.Find<ToolSticky>()); }, 5s));
+    for (const Client* client : {&host, &user}) {
+        const Ref<ToolSticky> note = client->Find<ToolSticky>();
+        EXPECT_TRUE(sim.RunUntil(
+            [&] {
+                return client->Ask(
+                    [&] { return Distance(note->GetNode().Position(), boardAt + Vec3(0.1f, 0.05f, -0.03f)) < 0.01f; });
+            },
+            5s))
+            << client->Profile();
+    }
+    EXPECT_EQ(host.Ask([&] { return host.Find<ToolSticky>()->GetNode().Parent().Get(); }), board.Get());
 }
 
 TEST(Sticky, TheLimitIsReachedAtItsCountAndTheWorkspaceSetsIt) {
