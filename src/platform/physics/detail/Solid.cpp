@@ -82,7 +82,8 @@ void Solid::RulesChanged() {
 }
 
 void Solid::BodyChanged() {
-    _bodyIsStale = true;
+    // A body that stops being simulated stands where its node is shown, which may lag behind the simulation.
+    _bodyIsStale = _placeIsStale = true;
     RulesChanged();
 }
 

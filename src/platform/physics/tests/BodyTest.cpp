@@ -206,7 +206,11 @@ TEST_F(Bodies, WhatTheyCarryIsFoundWhereTheSimulationHasIt) {
     pivot.SetLocalScale(Vec3(2));
     Steps(3);
     EXPECT_TRUE(itemAt(ball.Position() + Vec3(-0.5f, 0.5f, 0.09f)));
+    // A body that stops being simulated stands where it is shown.
+    for (int frame = 0; frame < 4 && ball.Position().x - ball.GetNode().Position().x < 0.03f; ++frame) stage.Step();
+    ASSERT_GT(ball.Position().x - ball.GetNode().Position().x, 0.03f);
     ball.SetKinematic(true);
+    EXPECT_TRUE(itemAt(ball.GetNode().Position() + Vec3(-0.59f, 0.5f, 0)));
     ball.GetNode().SetPosition({0, 5, 0});
     stage.Step();
     EXPECT_TRUE(itemAt({-0.5f, 5.5f, 0}));
