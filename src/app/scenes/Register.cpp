@@ -25,6 +25,7 @@
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/Register.h"
 #include "platform/video/Register.h"
+#include "tools/content/Register.h"
 #include "tools/display/Register.h"
 #include "tools/drawing/Register.h"
 #include "tools/media/Register.h"
@@ -62,6 +63,7 @@ void Register() {
     drawing::Register();
     display::Register();
     room_tools::Register();
+    content::Register();
     objects::Register();
     assets::Register();
     room_flow::Register();
