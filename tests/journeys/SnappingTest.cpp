@@ -176,9 +176,9 @@ TEST(Snapping, AVaseLandsOnItsBottomWithItsShadowAndABoxStackedOnItLocksItsTopFo
     sim.Run(0.5s);
     EXPECT_TRUE(a.Ask([&] { return shadow->IsEnabled(); }));
     EXPECT_GT(strength(), 0.05f);
-    EXPECT_LT(strength(), 0.35f) << "half way in";
+    EXPECT_LT(strength(), 0.45f) << "half way in";
     sim.Run(1s);
-    EXPECT_NEAR(strength(), 0.4f, 1e-3f);
+    EXPECT_NEAR(strength(), 0.5f, 1e-3f);
     const float top = a.Ask([&] { return vaseOfA->rayOrigin->Position().y; });
     EXPECT_NEAR(top, 0.74f + vaseOfA->surfaceOffset, 3e-3f) << "its bottom face rests on the table";
     ASSERT_TRUE(sim.RunUntil([&] { return b.Ask([&] { return vaseOfB->IsSnapped; }); }, 3s));

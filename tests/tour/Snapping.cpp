@@ -1,9 +1,14 @@
 // The studio's snapping corner: its table of notes, boxes and models, the board and the canvas; a note brought to
-// the board, and the vase set down with its shadow.
+// the board, the vase set down with its shadow, and the notes that the workshop keeps on its board and canvas.
 
+#include "foundation/model/saved/SpawnInfo.h"
+#include "foundation/model/wire/Vocabulary.h"
+#include "platform/relay/Client.h"
+#include "platform/relay/View.h"
 #include "tests/harness/Simulation.h"
 #include "tests/tour/Tour.h"
 #include "world/objects/physics/PhysicsTemplate.h"
+#include "world/objects/templates/SnapTools.h"
 
 namespace atrium::tour {
 
@@ -31,16 +36,33 @@ void Snapping(Album& album) {
     host.Wait(1);
     host.Screenshot(album.Next("the-snapping-corner"));
 
-    scene::Node& note = ModelOf(host, "Memo");
-    host.StandAt(host.Ask([&] { return note.Position(); }) + Vec3(-0.45f, 0, 0));
-    host.LookAt(host.Ask([&] { return note.Position(); }));
-    if (host.Grab(note)) {
-        const Vec3 board = host.Ask([&] { return ModelOf(host, "Board").Position(); });
-        host.MoveHandTo(board + Vec3(-0.12f, 0.1f, 0));
-        host.LookAt(board);
+    // A note spawned before the board, its back to it, brought on and let go.
+    scene::Node& board = ModelOf(host, "Board");
+    const Pose before = host.Ask([&] { return Pose{board.PointToWorld({0.25f, 0.1f, -0.3f}), board.Rotation()}; });
+    host.Ask([&] {
+        relay::Client& relay = relay::Client::Current();
+        model::SpawnInfo request{.tool = objects::kSnapNoteTemplate, .senderId = uint8_t(relay.Me().ActorNumber())};
+        request.SetPose(before);
+        relay.Raise(model::PhotonEvents::DynamicToolInstantiate, request.GetShortData(),
+                    {.receivers = relay::Receivers::Master});
+        relay.Flush();
+        return 0;
+    });
+    host.StandAt(host.Ask([&] { return board.PointToWorld({0.1f, 0, -0.9f}); }) * Vec3(1, 0, 1));
+    host.LookAt(host.Ask([&] { return board.Position(); }));
+    host.Wait(1.5f);
+    const Ref<scene::Node> spawned = host.Ask([&] {
+        for (const Ref<objects::BuiltInModel>& each : scene::FindAll<objects::BuiltInModel>())
+            if (each->model && each->model->name == "Memo" && each->Get<relay::View>()->sceneId == 0)
+                return each->model;
+        return Ref<scene::Node>();
+    });
+    if (spawned && host.Grab(*spawned)) {
+        host.MoveHandBy(host.Ask([&] { return board.DirectionToWorld({0, 0, 0.27f}); }), test::Side::Right, 0.5f);
+        host.Wait(0.5f);
+        host.Release();
         host.Wait(0.5f);
         host.Screenshot(album.Next("a-note-on-the-board"));
-        host.Release();
     }
     scene::Node& vase = ModelOf(host, "Vase_SNAP-Y");
     host.StandAt(host.Ask([&] { return vase.Position(); }) + Vec3(-0.45f, 0, 0));
@@ -51,10 +73,21 @@ void Snapping(Album& album) {
         host.MoveHandBy({0, -0.13f, 0});
         host.Wait(0.5f);
         host.Release();
-        host.Wait(1.2f);
+        host.RestHand();
+        host.StandAt(host.Ask([&] { return vase.Position(); }) + Vec3(-0.7f, 0, 0.25f));
         host.LookAt(host.Ask([&] { return vase.Position(); }));
+        host.Wait(1.2f);
         host.Screenshot(album.Next("the-vase-set-down"));
     }
+
+    // The workshop keeps a stack of notes on the board and a note on the canvas.
+    test::Client& visitor = sim.Enter("user", "Workshop");
+    visitor.Wait(12);
+    const Vec3 corner = visitor.Ask([&] { return visitor.At("Snap Table").Position(); });
+    visitor.StandAt(corner + Vec3(-2.2f, 0, 0));
+    visitor.LookAt(corner + Vec3(0, 1.1f, 0));
+    visitor.Wait(0.5f);
+    visitor.Screenshot(album.Next("the-workshops-saved-notes"));
 }
 
 }  // namespace atrium::tour

@@ -36,7 +36,7 @@ constexpr Vec3 kNoteSize{0.12f, 0.12f, 0.006f};
 constexpr Vec3 kBoardSize{1.2f, 0.8f, 0.03f};
 constexpr Vec3 kBoxSize{0.2f, 0.2f, 0.2f};
 constexpr float kPlinthSize = 0.2f;
-constexpr float kShadowStrength = 0.4f;
+constexpr float kShadowStrength = 0.5f;
 
 /// Marks a tool of one kind that a user spawned, which the room saves; the studio's own carry none.
 template <size_t Kind>
@@ -68,6 +68,11 @@ scene::Node& SnappableTool(scene::Node& root, std::string model) {
     root.Add<room::VRParentContainer>();
     root.Add<ModelBoundsOnly>();
     return AddBuiltInModel(root, std::move(model));
+}
+
+/// Above a tall model, where it is clear of it.
+void RaiseMenu(scene::Node& root, float height) {
+    root.Find("MenuPivot/Menu")->SetLocalPosition({0, height, 0});
 }
 
 /// The room's switch for dynamic snapping, beside the physics toggle.
@@ -119,6 +124,7 @@ void BuildSnapBoard(scene::Node& root) {
     scene::Node& model = AddBuiltInModel(root, "Board");
     theme::AddBlock(model, "Look", kBoardSize, theme::Matte(theme::kPaper));
     physics::AddBoxCollider(model, kBoardSize);
+    RaiseMenu(root, kBoardSize.y / 2 + 0.12f);
     root.Add<SnapSurface>();
 }
 
@@ -149,7 +155,7 @@ void BuildSnapVase(scene::Node& root) {
     }
     theme::AddShape(model, "Look", shapes::Lathe(profile, 40), theme::Glossy(theme::kTeal));
     physics::AddBoxCollider(model, {0.17f, 0.24f, 0.17f}, {0, 0.12f, 0});
-    AddShadowPlane(model, "down", {}, -kUp, 0.14f);
+    AddShadowPlane(model, "down", {}, -kUp, 0.2f);
     AddThreeDSnapping(root);
 }
 
@@ -178,6 +184,7 @@ void BuildSnapLamp(scene::Node& root) {
     auto& box = physics::AddBoxCollider(bounds, {0.16f, 0.4f, 0.16f});
     box.SetTrigger();
     bounds.Add<CustomBoundsProvider>().customBounds = box;
+    RaiseMenu(root, 0.5f);
     AddThreeDSnapping(root);
 }
 
