@@ -339,7 +339,7 @@ TEST(Speech, TheStreamPrototypeJoinsPlaysWhatIsSpreadComesBackAndDropsGarbage) {
     EXPECT_EQ(logged, (std::vector<std::string>{"Welcome to the speech stream", "Room general is ready", "Pingu!",
                                                 "A message"}));
     EXPECT_EQ(server.pongs, 1);
-    EXPECT_EQ(status(tester), "A message");
+    EXPECT_EQ(status(tester), "Welcome to the speech stream\nRoom general is ready\nPingu!\nA message");
 
     // A voice packet plays at the panel.
     tester.StandBefore(*socket->GetNode().Parent(), 0.8f);

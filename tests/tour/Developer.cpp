@@ -2,7 +2,9 @@
 #include "app/scenes/developer/VideoExhibit.h"
 #include "foundation/model/config/AppConfig.h"
 #include "foundation/rendering/quality/RendererFeatures.h"
+#include "people/voice/samples/MicrophoneStreamPlayback.h"
 #include "people/voice/samples/StickyNoteSpeechInput.h"
+#include "platform/base/Settings.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderer.h"
@@ -10,6 +12,7 @@
 #include "platform/net/Url.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/rig/Rig.h"
+#include "tests/harness/SpeechStreamServer.h"
 #include "tests/network/VirtualNetwork.h"
 #include "tests/puppet/Puppet.h"
 #include "tests/stage/Process.h"
@@ -44,8 +47,13 @@ net::Response ServeStorage(const Path& storage, const net::Request& request) {
 
 void Developer(Album& album) {
     std::optional<VirtualNetwork> network;
-    Stage stage;
+    // The speech stream prototype has a server of its own here.
+    Stage stage({.environment = {{SettingVariable("speechStreamServer"), "http://speech.test:3000"},
+                                 {SettingVariable("publicIpService"), "http://ip.test/"}}});
     network.emplace(stage.clock, 1).Attach();
+    SpeechStreamServer speechStream(*network, "speech.test");
+    network->ServeHttp("ip.test",
+                       [](const net::Request&) { return net::Response{.status = 200, .body = "203.0.113.7"}; });
     Puppet user([&] { stage.Step(); });
     scenes::Register();
     InstallDemoSite(stage.folder / "site");
@@ -194,6 +202,13 @@ void Developer(Album& album) {
     user.PointAndClick(FindNode("Dictation/Sample/Card/Key")->Position());
     user.Wait(0.5f);
     shoot("speech-input");
+    // Beside it, the stream prototype shows the server's last line.
+    speechStream.Emit("server_setup", {"Room general is ready"});
+    const Vec3 panel = scene::FindFirst<voice::MicrophoneStreamSocket>()->GetNode().Parent()->Position();
+    user.StandAt(Vec3{panel.x, 0, panel.z} - kForward * 0.9f);
+    user.LookAt(panel);
+    user.Wait(0.5f);
+    shoot("speech-stream");
 
     // The older screen, shared by the room, with the clock on it and its menu below.
     press("The older screen/Clock");

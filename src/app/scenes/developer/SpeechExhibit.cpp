@@ -1,5 +1,9 @@
 #include "app/scenes/developer/SpeechExhibit.h"
 
+#include <fmt/ranges.h>
+
+#include <deque>
+
 #include "app/scenes/developer/Exhibit.h"
 #include "people/voice/input/InputManager.h"
 #include "people/voice/samples/MicrophoneStreamPlayback.h"
@@ -26,9 +30,12 @@ void BuildSpeechExhibit(Node& stand) {
     BuildSpeechStream(stand);
 }
 
-/// The prototype that plays speech from a stream server, with the last line that it reported.
+/// The prototype that plays speech from a stream server, with the last lines that it reported.
 void BuildSpeechStream(Node& stand) {
     Node& panel = AddExhibitPanel(stand, "Speech stream", {0.56f, 0.36f}, 0.86f);
+    AddExhibitText(panel, "About",
+                   "Plays the speech that its server spreads. What the server said last:", {0.5f, 0.06f}, {0, 0.06f},
+                   0.02f);
     Node& stream = panel.AddChild("Stream");
     auto& socket = stream.Add<voice::MicrophoneStreamSocket>();
     stream.Add<voice::MicrophoneStreamPlayback>();
@@ -36,8 +43,13 @@ void BuildSpeechStream(Node& stand) {
         AddExhibitText(panel, "Status",
                        socket.ioServer.empty() ? "No server: the setting \"speechStreamServer\" names one."
                                                : "Connecting to " + socket.ioServer,
-                       {0.5f, 0.2f}, {0, -0.02f}, 0.022f);
-    socket.onLog.Add(status, [status](const std::string& line) { status->text = line; });
+                       {0.5f, 0.18f}, {0, -0.06f}, 0.02f);
+    auto lines = std::make_shared<std::deque<std::string>>();
+    socket.onLog.Add(status, [status, lines](const std::string& line) {
+        lines->push_back(line);
+        if (lines->size() > 4) lines->pop_front();
+        status->text = fmt::format("{}", fmt::join(*lines, "\n"));
+    });
 }
 
 }  // namespace atrium::scenes

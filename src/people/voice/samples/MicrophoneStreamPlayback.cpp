@@ -136,9 +136,8 @@ void MicrophoneStreamSocket::OnVoicePacket(const net::EventPacket& packet) {
 void MicrophoneStreamPlayback::OnStart() {
     _audioSource = Get<audio::AudioSource>();
     if (!_audioSource) _audioSource = GetNode().Add<audio::AudioSource>();
-    if (auto socket = Get<MicrophoneStreamSocket>(); socket && socket->IsEnabled()) {
-        socket->onVoiceData.Add(this, &MicrophoneStreamPlayback::OnVoiceData);
-    }
+    _ioSocket = Get<MicrophoneStreamSocket>();
+    if (_ioSocket && _ioSocket->IsEnabled()) _ioSocket->onVoiceData.Add(this, &MicrophoneStreamPlayback::OnVoiceData);
     _createClip();
 }
 
@@ -153,7 +152,16 @@ void MicrophoneStreamPlayback::_createClip() {
         SampleRate);
     _audioSource->clip = _audioClip;
     _audioSource->loop = true;
+    _audioSource->pitch = 1;
+    _audioSource->mute = false;
     _audioSource->Play();
+}
+
+void MicrophoneStreamPlayback::OnVoiceSamples(std::span<const float> samples) {
+    // All of it: a clip of half the length would cut off the second half of the speech.
+    _audioSource->clip =
+        audio::AudioClip::FromSamples("VoiceData", {samples.begin(), samples.end()}, SampleRate, SourceChannels);
+    if (!_audioSource->IsPlaying()) _audioSource->Play();
 }
 
 void MicrophoneStreamPlayback::OnVoiceData(ByteView bytes) {

@@ -72,9 +72,13 @@ protected:
 class MicrophoneStreamPlayback : public scene::Component {
 public:
     static constexpr int SampleRate = 16000;
+    static constexpr int SourceChannels = 1;
+    static constexpr int optimalRate = 16000;
     static constexpr int bufferSize = 16000;
 
     void OnVoiceData(ByteView bytes);
+    /// Plays the samples as a clip of their own, unless the source is playing.
+    void OnVoiceSamples(std::span<const float> samples);
     /// Fills `samples` with the oldest unread sound, then silence.
     void Read(std::span<float> samples);
     int Unread() const;
@@ -84,6 +88,7 @@ private:
     void _createClip();
 
     Ref<audio::AudioSource> _audioSource;
+    Ref<MicrophoneStreamSocket> _ioSocket;
     std::shared_ptr<audio::AudioClip> _audioClip;
     /// Shared with the audio thread.
     mutable std::mutex _lock;

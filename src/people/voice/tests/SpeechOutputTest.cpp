@@ -301,6 +301,9 @@ TEST(AudioTools, TheStreamPlaysWhatCameAndSilenceAndDropsTheOldest) {
     playback.Read(second);
     EXPECT_EQ(second.back(), 9.f / 32767);
     EXPECT_EQ(AudioConvert::Convert16BitToFloat(Bytes{0, 0x80}), std::vector<float>{-1.f});
+    // Float samples become a clip of their own, whole.
+    playback.OnVoiceSamples(std::vector<float>(800, 0.5f));
+    EXPECT_EQ(node.Get<audio::AudioSource>()->clip->FrameCount(), 800u);
 }
 
 }  // namespace
