@@ -179,15 +179,15 @@ TEST(Lines, AStrokeOnACarriedBoardFollowsItAndAnEraserTakesTheWholeLine) {
     TakePen(sim, a);
     sim.Run(0.8s);
     // The board leans on its easel, its face towards -z: the pen points into it.
-    const auto [face, normal] = a.Ask([&] {
+    const auto [face, normal, across] = a.Ask([&] {
         const scene::Node& board = a.At("SketchBoard");
-        return std::pair{board.PointToWorld({-0.12f, 0, -0.006f}), -board.Forward()};
+        return std::tuple{board.PointToWorld({-0.12f, 0, -0.006f}), -board.Forward(), board.Right()};
     });
     TipTo(a, face + normal * 0.01f, 0.2f, -normal);
     sim.Run(0.1s);
     Trigger(a, 1);
     for (int step = 1; step <= 30; ++step)
-        TipTo(a, face + normal * 0.008f + Vec3(0.006f * float(step), 0, 0), 0.02f, -normal);
+        TipTo(a, face + normal * 0.008f + across * (0.006f * float(step)), 0.02f, -normal);
     Trigger(a, 0);
     sim.Run(1s);
     ASSERT_EQ(Lines(b).size(), 1u);
@@ -253,6 +253,30 @@ TEST(Lines, AnEraserThatTouchesTheLastSegmentOfALongLineTakesTheWholeLineForBoth
     EXPECT_TRUE(Lines(b).empty());
     EXPECT_TRUE(Lines(a).empty());
     EXPECT_FALSE(PenOf(b)->IsEditingLine()) << "free for the next";
+}
+
+TEST(Lines, APenPutDownMidStrokeFinishesItsLineWhichCanThenBeErased) {
+    Simulation sim;
+    Client &a = sim.Enter("host", "Studio"), &b = sim.Enter("user", "Studio");
+    sim.Run(1s);
+    TakePen(sim, a);
+    sim.Run(0.8s);
+    const Vec3 start = a.Ask([&] { return a.At(kPen).Position() + Vec3(0, 0.25f, -0.1f); });
+    TipTo(a, start, 0.1f);
+    Trigger(a, 1);
+    for (int step = 1; step <= 27; ++step) TipTo(a, start + Vec3(0.004f * float(step), 0, 0), 0.02f);
+    // Let go with the trigger still held: seven points of the last batch are still waiting.
+    a.Release();
+    Trigger(a, 0);
+    sim.Run(1s);
+    ASSERT_EQ(Lines(a).size(), 1u);
+    EXPECT_EQ(Lines(b), Lines(a)) << "the waiting points went out";
+    a.Ask([&] {
+        const auto line = scene::FindFirst<VRDrawManager>()->GetAllLines().front();
+        EXPECT_TRUE(line->IsLineFinished());
+        EXPECT_TRUE(line->meshCollider) << "it can be erased";
+    });
+    EXPECT_FALSE(PenOf(a)->IsEditingLine());
 }
 
 TEST(Lines, WithAStrokeLimitOfFiveTheSeventhStrokeOnlyPlaysTheLimitSound) {

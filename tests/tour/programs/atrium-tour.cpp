@@ -30,6 +30,7 @@ void Physics(Album&);
 void PhysicsTools(Album&);
 void Displays(Album&);
 void Drawing(Album&);
+void Lines(Album&);
 void Snapping(Album&);
 void Notes(Album&);
 
@@ -64,6 +65,7 @@ const std::vector<Stop> kStops = {
     {"physics-tools", PhysicsTools},
     {"displays", Displays},
     {"drawing", Drawing},
+    {"lines", Lines},
     {"snapping", Snapping},
     {"notes", Notes},
 };

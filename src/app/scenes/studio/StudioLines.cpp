@@ -31,14 +31,23 @@ void BuildSketchBoard(Node& root) {
 void AddStudioLines(Node& root, int firstViewId) {
     drawing::AddLineStore(root, firstViewId);
 
-    // Beside the whiteboard: a pedestal with the pen lying on it, and a sketch board leaning on an easel.
-    const Vec3 corner{1.55f, 0, kStudioSize.z / 2 - 0.7f};
-    theme::AddPedestal(root, corner, 0.95f, 0.2f);
-    Node& pen = root.AddChild("Pen3D", corner + Vec3(0, 0.965f, 0), Euler(0, 70, 0));
+    // In the open hall, between the middle and the armchairs: a pedestal with the pen lying on it, and an easel with
+    // the sketch board, which anyone may take from it.
+    const Vec3 corner{0.75f, 0, 1.35f};
+    const float facing = 200;
+    Node& place = root.AddChild("DrawingCorner", corner, Euler(0, facing, 0));
+    theme::AddPedestal(place, {}, 0.95f, 0.2f);
+    Node& pen = root.AddChild("Pen3D", corner + Vec3(0, 0.965f, 0), Euler(0, facing + 70, 0));
     drawing::BuildPen3D(pen);
     pen.Get<relay::View>()->sceneId = firstViewId + 1;
 
-    Node& board = root.AddChild("SketchBoard", corner + Vec3(-0.55f, 1.1f, 0.1f), Euler(-12, 180, 0));
+    Node& easel = place.AddChild("Easel", {-0.6f, 0, 0});
+    for (const float side : {-0.16f, 0.16f}) {
+        theme::AddBlock(easel, "Leg", {0.03f, 1.3f, 0.03f}, theme::Wood(), {side, 0.63f, 0.06f}, Euler(-8, 0, 0));
+    }
+    theme::AddBlock(easel, "Ledge", {0.46f, 0.025f, 0.07f}, theme::Wood(), {0, 0.93f, 0.0f});
+    Node& board = root.AddChild("SketchBoard", easel.PointToWorld({0, 0.93f + 0.0125f + kSketchBoardSize.y / 2, 0.03f}),
+                                Euler(-8, facing, 0));
     BuildSketchBoard(board);
     board.Get<relay::View>()->sceneId = firstViewId + 2;
 }

@@ -15,6 +15,8 @@ void BuildVRLine(scene::Node& root) {
     auto& renderer = root.Add<graphics::LineRenderer>();
     renderer.useWorldSpace = false;
     renderer.castsShadows = false;
+    // The store gives each line its width as the multiplier.
+    renderer.SetWidth(1);
     auto& container = root.Add<room::VRParentContainer>();
     container.myChildType = model::VRParentObjectType::Line;
     root.Add<VRLine>([&](VRLine& line) {

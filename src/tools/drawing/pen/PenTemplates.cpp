@@ -34,8 +34,12 @@ void BuildPen3D(scene::Node& root) {
 
     // Its up points back into the pen, so that the surface ray goes out through the tip.
     scene::Node& tip = root.AddChild("Tip", {0, 0, kBodyLength / 2 + kNibLength}, LookRotation(-kUp, -kForward));
-    auto& eraser =
-        theme::AddShape(tip, "Eraser", shapes::Sphere(0.5f), theme::Translucent(theme::kAmber.WithAlpha(0.35f)));
+    // The eraser's sphere stands where it erases, 2 cm back from the tip; it shows only in erase mode.
+    auto& eraser = theme::AddShape(tip, "Eraser", shapes::Sphere(0.5f),
+                                   theme::Translucent(theme::kAmber.WithAlpha(0.35f)), {0, 0.02f, 0});
+    eraser.GetNode().SetLocalScale(Vec3(0.06f));
+    eraser.castsShadows = false;
+    eraser.SetEnabled(false);
 
     scene::Node& drawing = root.AddChild("VRDraw");
     drawing.Add<VRDraw>([&](VRDraw& pen) {
