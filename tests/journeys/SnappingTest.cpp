@@ -137,6 +137,18 @@ TEST(Snapping, ANoteBroughtToABoardLandsOnItForEverybodyAndGoesWithIt) {
     sim.Run(1.5s);
     EXPECT_LT(Distance(OnBoard(a), held), 0.01f);
     EXPECT_LT(Distance(OnBoard(b), held), 0.01f);
+    // Scaled, it keeps the note at the same place of its face, for both.
+    a.Ask([&] {
+        BoardOf(a)->SetLocalScale(Vec3(1.5f));
+        return 0;
+    });
+    sim.Run(1.5s);
+    for (Client* client : {&a, &b}) {
+        const Vec3 now = OnBoard(*client);
+        EXPECT_LT(Distance(Vec3(now.x, now.y, 0), Vec3(held.x, held.y, 0)), 0.01f) << client->Profile();
+        EXPECT_LT(now.z, -0.015f) << "still before the face";
+        EXPECT_GT(now.z, -0.015f - 0.02f) << "and on it";
+    }
 
     // Deleting the board removes the note, for both.
     a.Ask([&] {
