@@ -359,9 +359,13 @@ TEST(Speech, TheStreamPrototypeJoinsPlaysWhatIsSpreadComesBackAndDropsGarbage) {
         server.SendRaw(frame);
     server.SendRaw("stray", true);
     server.SendRaw("451-[\"stream-speech-spread\",{\"_placeholder\":true,\"num\":0}]");
+    server.SendRaw(std::string(9 << 20, 'x'), true);
+    server.SendRaw("451-[\"stream-speech-spread\",{\"_placeholder\":true,\"num\":0}]");
     server.Emit("welcome", {"Still here"});
     sim.Run(1s);
-    EXPECT_EQ(tester.log.Count("Dropped a frame") - dropped, 8);
+    EXPECT_EQ(tester.log.Count("Dropped a frame") - dropped, 9);
+    for (const char* reason : {"more attachments than allowed", "attachments larger than allowed"})
+        EXPECT_EQ(tester.log.Count(reason), 1) << reason;
     EXPECT_EQ(logged.back(), "Still here");
     EXPECT_TRUE(tester.Ask([&] { return socket->IsConnected(); }));
 

@@ -127,6 +127,12 @@ void EventSocket::_onMessage(const WebSocket::Message& message) {
         _drop("an attachment that no event announced");
         return;
     }
+    _attachedBytes += message.data.size();
+    if (_attachedBytes > kMaxAttachedBytes) {
+        _drop("attachments larger than allowed");
+        _assembling.reset();
+        return;
+    }
     _assembling->attachments.push_back(ToBytes(message.data));
     if (--_missingAttachments == 0) _dispatch(*std::exchange(_assembling, std::nullopt));
 }
@@ -223,6 +229,7 @@ void EventSocket::_onPacket(std::string_view text) {
             if (attachments == 0) return _dispatch(std::move(packet));
             _assembling = std::move(packet);
             _missingAttachments = attachments;
+            _attachedBytes = 0;
             return;
         }
         default: return _drop("an unknown message type");

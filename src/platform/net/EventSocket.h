@@ -47,6 +47,8 @@ public:
 
     /// An event that announces more binary attachments than this is dropped, with them.
     static constexpr int kMaxAttachments = 16;
+    /// An event whose attachments come to more than this in all is dropped.
+    static constexpr size_t kMaxAttachedBytes = 8 << 20;
     /// What is emitted before the connection stands waits, up to so many events; older ones give way.
     static constexpr size_t kMaxWaiting = 64;
 
@@ -99,6 +101,7 @@ private:
     /// An event that still expects attachments.
     std::optional<EventPacket> _assembling;
     int _missingAttachments = 0;
+    size_t _attachedBytes = 0;
     int _attempts = 0;
     double _reconnectAt = 0;
     /// From the server's open packet; the server's ping must come within their sum.
