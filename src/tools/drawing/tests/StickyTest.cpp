@@ -6,6 +6,7 @@
 #include "foundation/model/media/MediaContainer.h"
 #include "foundation/model/media/MediaNode.h"
 #include "foundation/model/saved/SpawnInfo.h"
+#include "people/voice/input/InputManager.h"
 #include "platform/base/Json.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/graphics/Texture.h"
@@ -13,6 +14,7 @@
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 #include "platform/toolkit/grab/Interactable.h"
+#include "platform/xr/Input.h"
 #include "tests/harness/Simulation.h"
 #include "tools/drawing/notes/StickNoteSource.h"
 #include "tools/drawing/notes/StickyManager.h"
@@ -333,6 +335,50 @@ TEST(StickyNoteSpeechInput, GivesTheMenuBackOnlyTheCloseTimesItTookAndFreesTheRe
     EXPECT_EQ(host.Ask([&] { return speech->buttonRecordingAbstract->CurrentState(); }),
               MenuViewItemAbstract::StateEnum::Error);
     host.log.ExpectException("no microphone");
+}
+
+TEST(StickyNoteSpeechInput, TypesOnTheLineFromThePanelsKeyButtonForEverybody) {
+    Simulation sim;
+    Client& host = sim.Enter("host", "Studio");
+    Client& user = sim.Enter("user", "Studio");
+    const Ref<ToolSticky> note = Spawn(sim, host, Value(), {&user});
+    ASSERT_TRUE(note);
+    const Ref<ToolSticky> seen = user.Find<ToolSticky>();
+    // A line as a dictation leaves it.
+    host.Ask([&] {
+        auto& page = *note->Get<StickyNoteSpeechInput>()->textPage;
+        page.DoCommand(std::make_shared<voice::WriteCommand>(page, std::make_shared<voice::TextObject>("Buy milk")));
+        return 0;
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return Shown(user, seen->textField_B) == "Buy milk\n"; }, 3s));
+
+    host.StandBefore(note->GetNode(), 0.5f);
+    host.Poke(*note->GetNode().Find("MenuButton"));
+    host.RestHand();
+    host.Wait(0.8f);
+    const Ref<scene::Node> key = host.Ask([&] { return note->GetNode().FindDeep("Key"); });
+    const auto typing = [&] {
+        return host.Ask([] { return voice::InputManager::Instance()->KeyboardHandler()->Current() != nullptr; });
+    };
+    host.PointAndClick(host.Ask([&] { return key->Position(); }));
+    host.Wait(0.2f);
+    ASSERT_TRUE(typing());
+    host.Ask([] {
+        xr::Input::Current().FeedKey(xr::Key::Period, true);
+        xr::Input::Current().FeedText(".");
+        return 0;
+    });
+    host.Wait(0.1f);
+    host.Ask([] {
+        xr::Input::Current().FeedKey(xr::Key::Period, false);
+        return 0;
+    });
+    EXPECT_TRUE(sim.RunUntil([&] { return Shown(user, seen->textField_A) == "Buy milk.\n"; }, 3s))
+        << Shown(user, seen->textField_A);
+    // The same button now ends the typing.
+    host.PointAndClick(host.Ask([&] { return key->Position(); }));
+    host.Wait(0.2f);
+    EXPECT_FALSE(typing());
 }
 
 TEST(StickyNoteMediaDisplay, ShowsOnlyAPictureOrAVideoAndGivesThePaperBack) {
