@@ -17,7 +17,8 @@ namespace {
 // The framing's packet types: the first character of every text frame.
 constexpr char kOpen = '0', kClose = '1', kPing = '2', kPong = '3', kMessage = '4', kNoop = '6';
 // The types of the events within a message.
-constexpr char kConnect = '0', kDisconnect = '1', kEvent = '2', kAck = '3', kConnectError = '4', kBinaryEvent = '5';
+constexpr char kConnect = '0', kDisconnect = '1', kEvent = '2', kAck = '3', kConnectError = '4', kBinaryEvent = '5',
+               kBinaryAck = '6';
 
 /// The server's intervals bound, so that a peer can neither stop the heartbeat nor make it spin.
 double Interval(const Value& open, std::string_view key, double fallback) {
@@ -173,7 +174,7 @@ void EventSocket::_onPacket(std::string_view text) {
     const char type = text[0];
     std::string_view rest = text.substr(1);
     int attachments = 0;
-    if (type == kBinaryEvent || type == '6') {
+    if (type == kBinaryEvent || type == kBinaryAck) {
         std::optional<int> count = ReadNumber(rest);
         if (!count || rest.empty() || rest[0] != '-') return _drop("an attachment count that does not parse");
         if (*count > kMaxAttachments) return _drop("more attachments than allowed");
@@ -214,8 +215,14 @@ void EventSocket::_onPacket(std::string_view text) {
             OnError(message->Is(Value::Kind::Text) ? message->AsText() : WriteJson(*message));
             return _lose("transport close");
         }
-        case kAck:
-        case '6': return;  // nothing is sent that asks for one
+        case kAck: return;  // nothing is sent that asks for one
+        case kBinaryAck:
+            // Nor for this; its attachments are taken, so that they are not taken for another's.
+            if (attachments == 0) return;
+            _assembling = EventPacket{};
+            _missingAttachments = attachments;
+            _attachedBytes = 0;
+            return;
         case kEvent:
         case kBinaryEvent: {
             if (_state != State::Connected) return _drop("an event before the connection");
