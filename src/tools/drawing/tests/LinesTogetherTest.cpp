@@ -161,6 +161,32 @@ TEST(LinesTogether, ASavedRoomGetsItsLinesBackAndTheRebuildEnds) {
     EXPECT_FALSE(a->Ask([] { return session::RestoreState::Current().isLoading; }));
 }
 
+TEST(LinesTogether, AClientThatUnloadsItsSceneTakesNobodysLinesButALineDestroyedWithItsBoardGoesEverywhere) {
+    Simulation sim;
+    Client &a = JoinStudio(sim, "host"), &b = JoinStudio(sim, "user");
+    Draw(a, 30);
+    const int onTheBoard = Draw(a, 30, {1, 1.4f, 5});
+    sim.Run(1s);
+    a.Ask([&] {
+        scene::FindFirst<VRDrawManager>()
+            ->FindLine(onTheBoard)
+            ->parentContainer->AddParent(scene::FindNode("SketchBoard"));
+    });
+    sim.Run(1s);
+    ASSERT_EQ(Lines(b).size(), 2u);
+
+    // The board is destroyed on A: its line goes with it, and is deleted for B too.
+    a.Ask([] { scene::FindNode("SketchBoard")->Destroy(); });
+    sim.Run(1s);
+    EXPECT_EQ(Lines(a).size(), 1u);
+    EXPECT_EQ(Lines(b).size(), 1u);
+
+    // B unloads its studio while in the room: A keeps its line.
+    b.Ask([] { return scene::UnloadScene(scene::FindScene("Studio")); });
+    sim.Run(1s);
+    EXPECT_EQ(Lines(a).size(), 1u);
+}
+
 TEST(LinesTogether, APeerThatIsNotTheMasterCannotHandOutLinesNorOverrunItsArrays) {
     Simulation sim;
     Client &a = JoinStudio(sim, "host"), &b = JoinStudio(sim, "user");
