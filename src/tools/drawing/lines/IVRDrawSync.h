@@ -21,6 +21,9 @@ public:
     Event<int> On_DeleteLine_Received;
     Event<> On_DeleteAllLines_Received;
 
+    /// The base's news of each player who enters, under the name this interface has always had.
+    Event<int>& On_Player_Joined() { return OnPlayerJoined; }
+
     /// The store that receives the bulk transfers.
     virtual void RegisterManager(VRDrawManager& manager) = 0;
 
@@ -33,6 +36,10 @@ public:
     virtual void Send_FullLineUpdate(int playerId, int lineId, Vec3 position, float startWidth, float endWidth,
                                      Color color, const std::vector<Vec3>& points, int targetPlayer) = 0;
     virtual void Send_NetworkLines(const std::vector<NetworkVRLine>& networkVrLines, int targetPlayer) = 0;
+    /// The older forms of a transfer, which this system accepts but no longer sends: parallel arrays, and the texts
+    /// of the saved form.
+    virtual void Send_ArrayLineUpdate(const std::vector<NetworkVRLine>& lines, int targetPlayer) = 0;
+    virtual void Send_LinesAsJson(const std::vector<std::string>& linesAsJson, int targetPlayer) = 0;
     virtual void Send_DeleteLine(int lineId, Targets targets) = 0;
     virtual void Send_DeleteAllLines(Targets targets) = 0;
 };

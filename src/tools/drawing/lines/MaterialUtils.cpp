@@ -21,7 +21,8 @@ using CachedMaterials = std::map<Color, std::weak_ptr<graphics::Material>, ByCol
 
 std::shared_ptr<graphics::Material> MaterialUtils::CreateMaterial(Color color, std::string_view name,
                                                                   std::string_view shaderName) {
-    std::weak_ptr<graphics::Material>& cached = Slot<CachedMaterials>()[color];
+    CachedMaterials& _cachedMaterials = Slot<CachedMaterials>();
+    std::weak_ptr<graphics::Material>& cached = _cachedMaterials[color];
     if (std::shared_ptr<graphics::Material> material = cached.lock()) return material;
     auto material = std::make_shared<graphics::Material>(shaderName);
     material->name = std::string(name);

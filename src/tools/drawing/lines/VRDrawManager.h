@@ -137,7 +137,7 @@ private:
     Task<> _receiveRecords(Value::Array records);
     Task<> _sendLongLines(int actor, std::vector<Ref<VRLine>> lines);
     Task<> _parseLineInformation(model::LineInformationList lines, bool sendOverNetwork);
-    Task<> _jsonToLines(std::string json, bool sendOverNetwork);
+    Task<> JsonToLines(std::string json, bool sendOverNetwork);
 
     int _currentHighestLineId = 0;
     std::vector<LineUpdateData> _pointUpdateQueue;

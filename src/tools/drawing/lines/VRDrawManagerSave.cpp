@@ -106,10 +106,10 @@ Task<> VRDrawManager::_parseLineInformation(model::LineInformationList lines, bo
 
 void VRDrawManager::ReadJsonString(std::string jsonString, bool sendOverNetwork) {
     ++_rebuildsRunning;
-    Run(_jsonToLines(std::move(jsonString), sendOverNetwork));
+    Run(JsonToLines(std::move(jsonString), sendOverNetwork));
 }
 
-Task<> VRDrawManager::_jsonToLines(std::string json, bool sendOverNetwork) {
+Task<> VRDrawManager::JsonToLines(std::string json, bool sendOverNetwork) {
     struct Ends {
         VRDrawManager* manager;
         ~Ends() { --manager->_rebuildsRunning; }

@@ -114,6 +114,29 @@ void VRDrawSyncPhoton::Send_NetworkLines(const std::vector<NetworkVRLine>& netwo
     RaiseTo(targetPlayer, events::photonNetworkLineUpdate, {Value(std::move(records))});
 }
 
+void VRDrawSyncPhoton::Send_ArrayLineUpdate(const std::vector<NetworkVRLine>& lines, int targetPlayer) {
+    std::vector<int> players, ids;
+    std::vector<Vec3> positions;
+    std::vector<float> startWidths, endWidths;
+    std::vector<std::vector<float>> colors;
+    std::vector<std::vector<Vec3>> points;
+    for (const NetworkVRLine& line : lines) {
+        players.push_back(line.playerId);
+        ids.push_back(line.lineId);
+        positions.push_back(line.worldPosition);
+        startWidths.push_back(line.lineStartWidth);
+        endWidths.push_back(line.lineEndWidth);
+        colors.push_back({line.colorR, line.colorG, line.colorB, line.colorA});
+        points.push_back(line.points);
+    }
+    RaiseTo(targetPlayer, events::photonArrayLineUpdate,
+            relay::Pack(players, ids, positions, startWidths, endWidths, colors, points, int(lines.size())));
+}
+
+void VRDrawSyncPhoton::Send_LinesAsJson(const std::vector<std::string>& linesAsJson, int targetPlayer) {
+    RaiseTo(targetPlayer, events::photonMultipleLinesUpdate, relay::Pack(linesAsJson));
+}
+
 void VRDrawSyncPhoton::Receive_AddNewLine(int playerId, int lineId, Vec3 position, float startWidth, float endWidth,
                                           Bytes color) {
     if (color.size() != 4) return Log::Warning("Dropped a line whose colour has {} bytes", color.size());

@@ -23,6 +23,8 @@ public:
     void Send_FullLineUpdate(int playerId, int lineId, Vec3 position, float startWidth, float endWidth, Color color,
                              const std::vector<Vec3>& points, int targetPlayer) override;
     void Send_NetworkLines(const std::vector<NetworkVRLine>& networkVrLines, int targetPlayer) override;
+    void Send_ArrayLineUpdate(const std::vector<NetworkVRLine>& lines, int targetPlayer) override;
+    void Send_LinesAsJson(const std::vector<std::string>& linesAsJson, int targetPlayer) override;
     void Send_DeleteLine(int lineId, Targets targets) override;
     void Send_DeleteAllLines(Targets targets) override;
 

@@ -17,8 +17,15 @@ namespace atrium::drawing {
 class PenController;
 class VRDraw;
 
+/// A choice among the options at a controller, which can have the focus and be selected.
+class VRControllerOption : public scene::Component {
+public:
+    bool isFocused = false;
+    bool isSelected = false;
+};
+
 /// One colour swatch of the options panel.
-class VRDrawColor : public scene::Component {
+class VRDrawColor : public VRControllerOption {
 public:
     Event<Color> ColorChanged;
     /// Shown while the swatch is selected.

@@ -216,6 +216,21 @@ TEST(LinesTogether, APeerThatIsNotTheMasterCannotHandOutLinesNorOverrunItsArrays
     sim.Run(1s);
     ASSERT_EQ(Lines(b).size(), 1u);
     EXPECT_EQ(Lines(b)[0].id, 999);
+
+    // The older forms are taken too: parallel arrays, and the saved form's texts.
+    forged.lineId = 998;
+    a.Ask([&] {
+        const auto sync = scene::FindFirst<VRDrawSyncPhoton>();
+        const int other = relay::Client::Current().CurrentRoom()->OtherPlayers()[0]->ActorNumber();
+        sync->Send_ArrayLineUpdate({forged}, other);
+        model::LineInformationList saved{{{.linePlayerId = 1,
+                                           .lineId = 997,
+                                           .linePosition = {1, 1, 1},
+                                           .linePositions = {{0, 0, 0}, {0, 0.1f, 0}}}}};
+        sync->Send_LinesAsJson({ToJson(saved)}, other);
+    });
+    sim.Run(1s);
+    EXPECT_EQ(Lines(b).size(), 3u);
 }
 
 }  // namespace
