@@ -7,6 +7,7 @@
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/TextRenderer.h"
+#include "platform/xr/Input.h"
 #include "tests/harness/Simulation.h"
 #include "tests/stage/SpeechFixtures.h"
 #include "tools/drawing/notes/StickNoteSource.h"
@@ -115,10 +116,30 @@ TEST(Notes, ADispensedNoteIsColouredAndDictatedForAllKeptByTheRoomAndDeletedMidD
     ASSERT_TRUE(
         sim.RunUntil([&] { return ShowsOnBothFaces(user, "i would like") && Faces(user).first.ends_with("\n"); }, 30s))
         << Faces(user).first;
-    const std::string first = Faces(user).first;
     EXPECT_EQ(Faces(host), Faces(user));
     PressInMenu(host, "Record");
     ASSERT_TRUE(sim.RunUntil([&] { return !IsDictating(host); }, 5s));
+
+    // "Key" on the panel below the note lets A type on the line, while the note still hovers over the dispenser.
+    const Ref<scene::Node> key = host.Ask([&] { return NoteOf(host)->GetNode().FindDeep("Key"); });
+    const std::string heard = Faces(user).first;
+    host.PointAndClick(host.Ask([&] { return key->Position(); }));
+    host.Wait(0.2f);
+    host.Ask([] {
+        xr::Input::Current().FeedKey(xr::Key::Period, true);
+        xr::Input::Current().FeedText(".");
+        return 0;
+    });
+    host.Wait(0.1f);
+    host.Ask([] {
+        xr::Input::Current().FeedKey(xr::Key::Period, false);
+        return 0;
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return Faces(user).first == heard.substr(0, heard.size() - 1) + ".\n"; }, 3s))
+        << Faces(user).first;
+    host.PointAndClick(host.Ask([&] { return key->Position(); }));
+    host.RestHand();
+    const std::string first = Faces(user).first;
 
     // Saved, the note returns in a new session with its colour, icon and text.
     EXPECT_GT(host.Find<tooling::SessionStore>()->SaveSessionData(true), 0);

@@ -55,8 +55,7 @@ struct Swatch {
 constexpr Swatch kSwatches[] = {{"Yellow", Color::Rgb(0xF6E27A)},
                                 {"Pink", Color::Rgb(0xF4A6C1)},
                                 {"Sky", Color::Rgb(0x9FD3F0)},
-                                {"Mint", Color::Rgb(0xA9E4C0)},
-                                {"Apricot", Color::Rgb(0xF7C08A)}};
+                                {"Mint", Color::Rgb(0xA9E4C0)}};
 constexpr const char* kIcons[] = {"star", "heart", "flag", "lightbulb"};
 constexpr const char* kEditButtons[] = {"Start", "Stop", "Clear", "Delete", "Undo", "Redo", "Key"};
 
@@ -97,7 +96,7 @@ TextRenderer& AddNoteText(Node& root, const char* name, float z, Quat rotation) 
 /// The dictation's text buttons on a small card below the note.
 Node& AddEditPanel(Node& root) {
     using canvas::Place;
-    Node& panel = canvas::AddCanvas(root, "EditPanel", {300, 86}, {0, -kStickySize.y / 2 - 0.058f, -0.004f}).GetNode();
+    Node& panel = canvas::AddCanvas(root, "EditPanel", {300, 86}, {0, -kStickySize.y / 2 - 0.047f, -0.004f}).GetNode();
     Node& card = canvas::AddCard(panel).GetNode();
     for (int i = 0; i < 7; ++i) {
         const float x = -108 + float(i % 4) * 72, y = i < 4 ? 20 : -20;
@@ -244,7 +243,8 @@ Node& AddStickyDispenser(Node& parent, Vec3 position, float yaw) {
     theme::AddIcon(source, "Plus", "plus", 0.06f, {0, 0.031f, 0}, theme::kInk)
         .GetNode()
         .SetLocalRotation(Euler(90, 0, 0));
-    physics::AddBoxCollider(source, {0.12f, 0.05f, 0.12f}, {0, 0.025f, 0}).SetTrigger();
+    // Low, so that a hand at the panel of a note that still hovers above does not press it.
+    physics::AddBoxCollider(source, {0.12f, 0.035f, 0.12f}, {0, 0.0175f, 0}).SetTrigger();
     source.Add<interaction::Button>();
     source.Add<interaction::ButtonPointerTrigger>();
     source.Add<StickNoteSource>([](StickNoteSource& dispenser) {

@@ -113,7 +113,7 @@ TEST(Sticky, ANewcomerGetsTheRoomsCurrentStateAndChangesNothingOfIt) {
     ASSERT_TRUE(plain && saved);
     host.Ask([&] {
         saved->TextUpdate("As it is now");
-        saved->colorButtons[4].button->Press();
+        saved->colorButtons[3].button->Press();
         return 0;
     });
     sim.Run(1s);
@@ -127,7 +127,7 @@ TEST(Sticky, ANewcomerGetsTheRoomsCurrentStateAndChangesNothingOfIt) {
         const Ref<ToolSticky> note = client == &host ? saved : seen;
         EXPECT_EQ(Shown(*client, note->textField_A), "As it is now") << client->Profile();
         EXPECT_EQ(Shown(*client, note->textField_B), "As it is now") << client->Profile();
-        EXPECT_EQ(client->Ask([&] { return note->activeColor; }), 4) << client->Profile();
+        EXPECT_EQ(client->Ask([&] { return note->activeColor; }), 3) << client->Profile();
         EXPECT_EQ(client->Ask([&] { return note->activeIcon; }), 1) << client->Profile();
     }
     // A note that never had a text reaches it as "0", "De" and nothing, and shows no text.
