@@ -1,7 +1,16 @@
 #include "tools/content/Register.h"
 
+#include "platform/scene/Resources.h"
+#include "tools/content/triggers/Commands.h"
+#include "tools/content/triggers/TriggerSyncPhoton.h"
+
 namespace atrium::content {
 
-void Register() {}
+void Register() {
+    scene::RegisterComponent<TriggerZone>("TriggerZone");
+    scene::RegisterComponent<TriggerSyncPhoton>("TriggerSyncPhoton");
+    scene::RegisterComponent<CommandControlNode>("CommandControlNode");
+    scene::RegisterComponent<GenericActuator>("GenericActuator");
+}
 
 }  // namespace atrium::content
