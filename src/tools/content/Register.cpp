@@ -1,6 +1,7 @@
 #include "tools/content/Register.h"
 
 #include "platform/scene/Resources.h"
+#include "tools/content/items/SpawnedItems.h"
 #include "tools/content/triggers/Commands.h"
 #include "tools/content/triggers/TriggerSyncPhoton.h"
 
@@ -11,6 +12,7 @@ void Register() {
     scene::RegisterComponent<TriggerSyncPhoton>("TriggerSyncPhoton");
     scene::RegisterComponent<CommandControlNode>("CommandControlNode");
     scene::RegisterComponent<GenericActuator>("GenericActuator");
+    RegisterSpawnedItems();
 }
 
 }  // namespace atrium::content

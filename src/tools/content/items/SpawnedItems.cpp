@@ -1,0 +1,76 @@
+#include "tools/content/items/SpawnedItems.h"
+
+#include "platform/graphics/Shapes.h"
+#include "platform/graphics/theme/Theme.h"
+#include "platform/physics/Colliders.h"
+#include "platform/toolkit/grab/SecondGrip.h"
+#include "tools/content/items/SpawnedItem.h"
+#include "world/interaction/buttons/Build.h"
+#include "world/interaction/grab/SnapOnSpawn.h"
+#include "world/objects/SharedGrab.h"
+#include "world/room/parenting/VRParentContainer.h"
+#include "world/room/tools/ToolInstance.h"
+#include "world/tooling/ToolKinds.h"
+
+namespace atrium::content {
+
+using namespace graphics;
+using scene::Node;
+
+namespace {
+
+constexpr Color kSwatches[] = {theme::kTeal, theme::kAmber, theme::kDanger,
+                               theme::kLeaf, theme::kPaper, theme::kCharcoal};
+constexpr float kButtonSize = 0.05f, kGap = 0.008f;
+
+/// A grey rounded block, shown where a model cannot be loaded.
+scene::Template Fallback() {
+    return {"SpawnedItemFallback", [](Node& root) {
+                theme::AddShape(root, "Block", shapes::RoundedBox(Vec3(0.2f), 0.02f), theme::Matte(theme::kMutedText));
+            }};
+}
+
+template <class Item>
+void BuildItem(Node& root) {
+    objects::AddSharedGrab(root).m_SynchronizeScale = true;
+    root.Add<room::ToolInstance>().toolType = room::ToolInstance::ToolTypeEnum::BloxItem;
+    root.Add<toolkit::TwoHandScale>();
+    root.Add<interaction::SnapOnSpawn>();
+    root.Add<room::VRParentContainer>();
+
+    // Below the model, facing the user who took it: the colours, then scale and delete.
+    Node& menu = root.AddChild("Menu", {0, -0.15f, -0.15f});
+    std::vector<widgets::ColorSwatchButton> swatches;
+    const float width = float(std::size(kSwatches) + 2) * (kButtonSize + kGap);
+    float x = -width / 2 + kButtonSize / 2;
+    for (const Color color : kSwatches) {
+        widgets::ColorSwatchButton swatch;
+        swatch.color = color;
+        swatch.button = interaction::AddButton(menu, fmt::format("Swatch{}", swatches.size()),
+                                               {.size = Vec2(kButtonSize), .color = color, .round = true}, {x, 0, 0});
+        swatches.push_back(swatch);
+        x += kButtonSize + kGap;
+    }
+    auto& scale = interaction::AddButton(menu, "Scale", {.icon = "resize", .size = Vec2(kButtonSize)}, {x, 0, 0});
+    x += kButtonSize + kGap;
+    auto& remove = interaction::AddButton(
+        menu, "Delete", {.icon = "delete", .size = Vec2(kButtonSize), .color = theme::kDanger}, {x, 0, 0});
+
+    root.Add<Item>([&](Item& added) {
+        added.fallbackPrefab = Fallback();
+        added.colorButtons = std::move(swatches);
+        added.scaleButton = scale;
+        added.deleteButton = remove;
+        added.menu = menu;
+    });
+}
+
+}  // namespace
+
+void RegisterSpawnedItems() {
+    tooling::ToolKinds::Current().AddSaved<ModelSpawnedItem>(ModelSpawnedItem::kTemplate, BuildItem<ModelSpawnedItem>);
+    tooling::ToolKinds::Current().AddSaved<SymbolSpawnedItem>(SymbolSpawnedItem::kTemplate,
+                                                              BuildItem<SymbolSpawnedItem>);
+}
+
+}  // namespace atrium::content

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "platform/graphics/Renderer.h"
+#include "platform/relay/View.h"
+#include "tools/content/items/CoverflowManager.h"
+#include "tools/content/items/SpawnedItem.h"
+#include "tools/room_tools/tests/InTheStudio.h"
+#include "world/assets/AssetBase.h"
+#include "world/assets/ModelAssetDatabase.h"
+#include "world/tooling/ToolManager.h"
+#include "world/tooling/save/SessionStore.h"
+
+namespace atrium::test {
+namespace {
+
+using content::ModelSpawnedItem;
+using scene::Node;
+using tooling::ToolManager;
+
+/// As the lobby leaves it: with the workspace's 3D catalogue.
+Client& Enter(Simulation& sim, const std::string& user) {
+    Client& client = JoinStudio(sim, user);
+    client.Use();
+    sim.Await(assets::ModelAssetDatabase::Current().LoadCatalog("studio"));
+    return client;
+}
+
+/// The catalogue id of the studio's vase.
+std::string VaseId(Client& client) {
+    return client.Ask([] {
+        for (const auto& entry : assets::ModelAssetDatabase::Current().GetByType(model::MediaType::Model))
+            if (entry->Asset && entry->Asset->assetUrl.url.ends_with("Vase.glb")) return entry->Uid;
+        return std::string();
+    });
+}
+
+Ref<ModelSpawnedItem> Placed(Simulation& sim, Client& client) {
+    sim.RunUntil([&] { return client.Find<ModelSpawnedItem>() && client.Find<ModelSpawnedItem>()->IsInstantiated(); },
+                 5s);
+    return client.Find<ModelSpawnedItem>();
+}
+
+Color Shown(const ModelSpawnedItem& item) {
+    return item.GetObjectRenderers().front()->GetPropertyBlock(0).GetColor("_BaseColor");
+}
+
+Ref<Node> Spawn(Client& host, const std::string& id, Value::Array config, Vec3 position) {
+    host.Use();
+    return ToolManager::ParseSpawnData(
+        {.tool = ModelSpawnedItem::kTemplate, .position = {position.x, position.y, position.z}, .config = config});
+}
+
+TEST(SpawnedItems, AreColouredAndScaledForEverybodyAndComeBackFromTheSave) {
+    Simulation sim;
+    Client &host = Enter(sim, "host"), &user = Enter(sim, "user");
+    const std::string vase = VaseId(host);
+    ASSERT_FALSE(vase.empty());
+    const Vec3 place = host.At("Opening").Position() + Vec3(1.2f, 0.8f, 0);
+    Spawn(host, vase, {vase + "::", 1.0, Value(), -1}, place);
+    const Ref<ModelSpawnedItem> mine = Placed(sim, user);
+    ASSERT_TRUE(mine);
+    EXPECT_LT(Distance(user.Ask([&] { return mine->GetNode().Position(); }), place), 0.01f);
+
+    user.Use();
+    mine->SetOrResetColor(2);
+    sim.Run(0.5s);
+    const Ref<ModelSpawnedItem> seen = Placed(sim, host);
+    const Color swatch = seen->colorButtons[2].color;
+    EXPECT_EQ(seen->activeColor, 2);
+    EXPECT_NEAR(Shown(*seen).r, swatch.r, 1e-3f);
+    // A peer's index outside the swatches changes nothing, nor does a scale step that does not exist.
+    user.Use();
+    for (const int bad : {6, 99, -7}) mine->GetView()->Call(relay::Target::AllViaServer, "SetColor", bad);
+    mine->GetView()->Call(relay::Target::AllViaServer, "OnScaleButtonClicked", 4);
+    sim.Run(0.5s);
+    EXPECT_EQ(seen->activeColor, 2);
+    EXPECT_TRUE(host.log.Has("A colour 99 was ignored"));
+
+    user.Use();
+    mine->GetView()->Call(relay::Target::AllViaServer, "OnScaleButtonClicked", 2);
+    sim.Run(0.5s);
+    EXPECT_NEAR(host.Ask([&] { return seen->GetNode().LocalScale().x; }), 0.5f, 1e-4f);
+    EXPECT_EQ(seen->ScaleIndex(), 3);
+
+    Client& newcomer = Enter(sim, "owner");
+    const Ref<ModelSpawnedItem> late = Placed(sim, newcomer);
+    ASSERT_TRUE(late);
+    sim.Run(0.5s);
+    EXPECT_EQ(late->activeColor, 2) << "The master tells a newcomer the colour";
+    EXPECT_NEAR(Shown(*late).r, swatch.r, 1e-3f);
+
+    host.Use();
+    const Value saved = seen->GetConfig();
+    EXPECT_EQ(saved.AsArray()[0].AsText(), vase + "::");
+    EXPECT_NEAR(saved.AsArray()[1].ToDouble(), 0.5, 1e-4);
+    EXPECT_TRUE(saved.AsArray()[2].IsNull());
+    EXPECT_EQ(saved.AsArray()[3].ToDouble(), 2);
+    EXPECT_GT(host.Find<tooling::SessionStore>()->SaveSessionData(true), 0);
+    sim.Run(0.3s);
+    for (Client* client : {&host, &user, &newcomer})
+        client->Ask([] { return relay::Client::Current().LeaveRoom(false); });
+    sim.Run(0.5s);
+
+    Client& back = Enter(sim, "host");
+    const Ref<ModelSpawnedItem> restored = Placed(sim, back);
+    ASSERT_TRUE(restored);
+    sim.Run(0.5s);
+    EXPECT_EQ(restored->activeColor, 2);
+    EXPECT_NEAR(back.Ask([&] { return restored->GetNode().LocalScale().x; }), 0.5f, 1e-4f);
+}
+
+TEST(SpawnedItems, ReadTheirConfigurationAndFallBackWithoutTheirAsset) {
+    Simulation sim;
+    Client& host = Enter(sim, "host");
+    const Vec3 place = host.At("Opening").Position() + Vec3(1.2f, 0.8f, 0);
+    Spawn(host, "", {"no-such-asset::thing", 0, Value(), 9}, place);
+    const Ref<ModelSpawnedItem> item = Placed(sim, host);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->bundleName, "no-such-asset");
+    EXPECT_EQ(item->prefabName, "thing");
+    EXPECT_NEAR(host.Ask([&] { return item->GetNode().LocalScale().x; }), 0.1f, 1e-5f) << "Scale 0 reads as 0.1";
+    EXPECT_TRUE(item->SpawnedAsset()->name.starts_with("SpawnedItemFallback"));
+    EXPECT_EQ(item->activeColor, -1) << "A saved colour outside the swatches is none";
+
+    host.Use();
+    item->SetConfig({"only-a-name"});
+    EXPECT_TRUE(item->bundleName.empty());
+    EXPECT_EQ(item->prefabName, "only-a-name");
+    // Five presses without a submenu.
+    std::vector<float> scales;
+    for (int press = 0; press < 5; ++press) {
+        item->OnScaleButtonClicked(item->ScaleIndex());
+        scales.push_back(item->GetNode().LocalScale().x);
+    }
+    EXPECT_EQ(scales, (std::vector<float>{1, 2, 1, 0.5f, 0.25f}));
+}
+
+TEST(SpawnedItems, DeletedGoForEverybodyAndLeaveTheCount) {
+    Simulation sim;
+    Client &host = Enter(sim, "host"), &user = Enter(sim, "user");
+    const std::string vase = VaseId(host);
+    Spawn(host, vase, {vase + "::", 1.0, Value(), -1}, host.At("Opening").Position() + Vec3(1.2f, 0.8f, 0));
+    const Ref<ModelSpawnedItem> mine = Placed(sim, user);
+    ASSERT_TRUE(mine);
+    Node& remove = mine->deleteButton->GetNode();
+    user.StandBefore(remove, 0.4f);
+    user.Poke(remove);
+    user.Wait(0.6f);
+    sim.Run(0.5s);
+    EXPECT_TRUE(host.FindAll<ModelSpawnedItem>().empty());
+    EXPECT_TRUE(user.FindAll<ModelSpawnedItem>().empty());
+    EXPECT_EQ(host.Ask([] { return content::CoverflowManager::Count(); }), 0);
+}
+
+}  // namespace
+}  // namespace atrium::test
