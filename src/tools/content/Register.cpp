@@ -3,6 +3,7 @@
 #include "platform/scene/Resources.h"
 #include "tools/content/items/SpawnedItems.h"
 #include "tools/content/triggers/Commands.h"
+#include "tools/content/triggers/DisplayActuator.h"
 #include "tools/content/triggers/TriggerSyncPhoton.h"
 
 namespace atrium::content {
@@ -12,6 +13,7 @@ void Register() {
     scene::RegisterComponent<TriggerSyncPhoton>("TriggerSyncPhoton");
     scene::RegisterComponent<CommandControlNode>("CommandControlNode");
     scene::RegisterComponent<GenericActuator>("GenericActuator");
+    scene::RegisterComponent<DisplayActuator>("DisplayActuator");
     RegisterSpawnedItems();
 }
 

@@ -10,7 +10,7 @@
 #include "tools/content/triggers/Trigger.h"
 
 namespace atrium::model {
-class MediaNode;
+struct MediaNode;
 }
 
 namespace atrium::content {
