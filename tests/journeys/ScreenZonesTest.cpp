@@ -1,0 +1,128 @@
+// The zones before the lounge's screen in the studio, walked into and out of while the room's clip plays: one's own
+// zone shows its clip to that user alone and gives the room's clip back where the room is, the synchronised zone
+// takes everybody's screen along with the master, and in the group zone the second comes to where the first is.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/model/media/MediaNode.h"
+#include "platform/relay/Client.h"
+#include "tests/harness/Simulation.h"
+#include "tools/display/facade/DisplayFacade.h"
+#include "tools/display/managers/PlaybackManager.h"
+
+namespace atrium::test {
+namespace {
+
+using display::DisplayFacade;
+using display::VideoSyncState;
+
+constexpr const char* kLounge = "Displays/Stand 2/Display";
+
+class ScreenZones : public testing::Test {
+protected:
+    Client& Come(const std::string& user) {
+        Client& client = sim.Enter(user, "Studio");
+        client.device->delay = 0.01;
+        Watch(client);
+        sim.Run(1s);
+        return client;
+    }
+    static Ref<DisplayFacade> Lounge(const Client& client) {
+        return client.Ask([&] { return client.At(kLounge).Get<DisplayFacade>(); });
+    }
+    static float TimeOf(const Client& client) {
+        return client.Ask([&] { return Lounge(client)->GetPlaybackManager()->CurrentTime(); });
+    }
+    static bool Plays(const Client& client) {
+        return client.Ask([&] { return Lounge(client)->GetPlaybackManager()->IsPlaying(); });
+    }
+    /// The file's name, without its folders.
+    static std::string Shows(const Client& client) {
+        return client.Ask([&] {
+            const auto media = Lounge(client)->CurrentMedia();
+            return media ? media->FilePath.substr(media->FilePath.rfind('/') + 1) : std::string("nothing");
+        });
+    }
+    static VideoSyncState Gate(const Client& client) {
+        return client.Ask([&] { return Lounge(client)->videoSyncState(); });
+    }
+    bool ShowsAndPlays(const Client& client, const std::string& file, Duration limit = 10s) {
+        return sim.RunUntil(
+            [&] { return Shows(client) == file && Plays(client) && Gate(client) != VideoSyncState::Syncing; }, limit);
+    }
+    /// Walks onto a zone's mat, facing the screen.
+    static void StepOnto(Client& client, const char* zone) {
+        const scene::Node& mat = client.At(std::string("Displays/Stand 2/Zones/") + zone);
+        client.StandAt(mat.Position());
+        client.LookAt(client.At(kLounge).Position());
+    }
+    /// Back off the mats, where the screen is still in view.
+    static void Watch(Client& client) { client.StandBefore(client.At(kLounge), 4.2f); }
+
+    Simulation sim;
+};
+
+TEST_F(ScreenZones, EachZoneDivertsTheScreensOfThoseItShouldAndGivesThemBackWhereTheRoomIs) {
+    Client &a = Come("host"), &b = Come("user");
+    ASSERT_TRUE(a.Ask([] { return relay::Client::Current().IsMaster(); }));
+    a.Ask([&] {
+        Lounge(a)->LoadMedia(std::make_shared<model::VideoNode>("Workspaces/studio/videos/Clock.mp4"), true);
+        Lounge(a)->SetLoop(true);
+        return 0;
+    });
+    ASSERT_TRUE(ShowsAndPlays(a, "Clock.mp4", 15s) && ShowsAndPlays(b, "Clock.mp4", 15s));
+    ASSERT_TRUE(sim.RunUntil([&] { return Gate(b) == VideoSyncState::Idle; }, 10s));
+    sim.Run(3s);
+
+    // B steps onto its own zone: only B's screen shows the zone's clip, and on leaving B is where the room is.
+    StepOnto(b, "Individual");
+    ASSERT_TRUE(ShowsAndPlays(b, "Individual.mp4"));
+    sim.Run(4s);
+    EXPECT_EQ(Shows(a), "Clock.mp4");
+    EXPECT_TRUE(Plays(a));
+    Watch(b);
+    ASSERT_TRUE(ShowsAndPlays(b, "Clock.mp4"));
+    ASSERT_TRUE(sim.RunUntil([&] { return Gate(b) == VideoSyncState::Idle; }, 20s));
+    EXPECT_LT(std::abs(TimeOf(b) - TimeOf(a)), 0.5f) << "B is back where the room is";
+
+    // The master does the same: B's clip goes on undisturbed.
+    const float before = TimeOf(b);
+    StepOnto(a, "Individual");
+    ASSERT_TRUE(ShowsAndPlays(a, "Individual.mp4"));
+    sim.Run(4s);
+    EXPECT_EQ(Shows(b), "Clock.mp4");
+    EXPECT_EQ(Gate(b), VideoSyncState::Idle);
+    EXPECT_GT(TimeOf(b), before + 3.5f) << "B's clip was neither paused nor sent back";
+    Watch(a);
+    ASSERT_TRUE(ShowsAndPlays(a, "Clock.mp4"));
+    EXPECT_TRUE(sim.RunUntil([&] { return std::abs(TimeOf(b) - TimeOf(a)) < 0.3f; }, 15s));
+
+    // The synchronised zone switches everybody with the master, and brings all back at the time reached meanwhile.
+    const float start = TimeOf(a);
+    StepOnto(a, "Synchronised");
+    ASSERT_TRUE(ShowsAndPlays(a, "Synchronised.mp4") && ShowsAndPlays(b, "Synchronised.mp4"));
+    sim.Run(5s);
+    Watch(a);
+    ASSERT_TRUE(ShowsAndPlays(a, "Clock.mp4") && ShowsAndPlays(b, "Clock.mp4", 20s));
+    ASSERT_TRUE(sim.RunUntil([&] { return Gate(b) == VideoSyncState::Idle; }, 20s));
+    EXPECT_GT(TimeOf(a), start + 5) << "the room's clip ran on meanwhile";
+    EXPECT_TRUE(sim.RunUntil([&] { return std::abs(TimeOf(b) - TimeOf(a)) < 0.3f; }, 15s));
+
+    // In the group zone the second comes to the first one's position; the one outside sees no change.
+    Client& c = Come("guest");
+    ASSERT_TRUE(ShowsAndPlays(c, "Clock.mp4", 20s));
+    StepOnto(b, "Group");
+    ASSERT_TRUE(ShowsAndPlays(b, "Group.mp4"));
+    sim.Run(4s);
+    StepOnto(c, "Group");
+    ASSERT_TRUE(ShowsAndPlays(c, "Group.mp4"));
+    sim.Run(1s);
+    EXPECT_LT(std::abs(TimeOf(c) - TimeOf(b)), 0.5f) << "C came to where B's group was";
+    EXPECT_EQ(Shows(a), "Clock.mp4");
+    EXPECT_TRUE(Plays(a));
+}
+
+}  // namespace
+}  // namespace atrium::test
