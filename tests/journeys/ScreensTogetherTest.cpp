@@ -10,6 +10,8 @@
 #include "platform/relay/Client.h"
 #include "tests/harness/Simulation.h"
 #include "tools/display/facade/DisplayFacade.h"
+#include "tools/display/loading/DisplayLoadingIndicator.h"
+#include "tools/display/managers/MediaManager.h"
 #include "tools/display/managers/PlaybackManager.h"
 #include "tools/display/panel/DisplayCoverflowController.h"
 #include "tools/display/panel/DisplayPanel.h"
@@ -42,6 +44,9 @@ protected:
     }
     static bool Plays(const Client& client) {
         return client.Ask([&] { return Wall(client)->GetPlaybackManager()->IsPlaying(); });
+    }
+    static bool Waits(const Client& client) {
+        return client.Ask([&] { return Wall(client)->mediaManager->loadingIndicator->IsVisible(); });
     }
     static VideoSyncState Gate(const Client& client) {
         return client.Ask([&] { return Wall(client)->videoSyncState(); });
@@ -141,11 +146,26 @@ TEST_F(ScreensTogether, ANewcomerLandsAtTheRoomsTimeAndTheClipOutlivesItsMaster)
 
     // C comes while the clip plays: it lands at the master's time, behind the loading sign, and is free to use the
     // panel once the cool-down is over.
+    bool signSeen = false;
+    sim.onFrame = [&] {
+        const Client& newcomer = *sim.Clients().back();
+        if (newcomer.Profile() == "guest" && newcomer.FindNode("Displays/Wall Display")) signSeen |= Waits(newcomer);
+    };
     Client& c = Come("guest");
-    ASSERT_TRUE(sim.RunUntil([&] { return Plays(c); }, 15s));
+    ASSERT_TRUE(sim.RunUntil([&] { return Plays(c) && !Waits(c); }, 15s));
+    sim.onFrame = {};
+    EXPECT_TRUE(signSeen) << "C waited behind the loading sign";
     EXPECT_LT(std::abs(TimeOf(c) - TimeOf(a)), 0.5f);
     ASSERT_TRUE(sim.RunUntil([&] { return Gate(c) == VideoSyncState::Idle; }, 10s));
     EXPECT_TRUE(sim.RunUntil([&] { return Spread() <= DisplayFacade::SpeedCorrectionThreshold; }, 20s));
+
+    // C's picture jumps 6 s ahead, as after a stall: too far for the rate, it takes the room's state again behind
+    // the loading sign.
+    c.Ask([&] { return Wall(c)->GetPlaybackManager()->Seek(TimeOf(c) + 6, true), 0; });
+    ASSERT_TRUE(sim.RunUntil([&] { return Gate(c) == VideoSyncState::Syncing; }, 4s));
+    EXPECT_TRUE(Waits(c));
+    ASSERT_TRUE(sim.RunUntil([&] { return Gate(c) == VideoSyncState::Idle && Plays(c); }, 25s));
+    EXPECT_LT(Spread(), 0.5f);
 
     // C pauses on the panel: everyone stops near the same frame.
     PressPlayPause(c);
