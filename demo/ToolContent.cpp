@@ -87,7 +87,8 @@ void MakeToolContent(const Shelf& shelf) {
         folder + "display-presets.json",
         ToValue(std::vector<DisplayConfigObject>{
             {.presetId = "wall", .name = "Wall", .uid = "wall"},
-            {.presetId = "desk", .name = "Desk", .uid = "desk", .scaleX = 1.6f, .scaleY = 0.9f, .offsetY = 1.4f}}));
+            {.presetId = "desk", .name = "Desk", .uid = "desk", .scaleX = 1.6f, .scaleY = 0.9f, .offsetY = 1.4f},
+            {.presetId = "XL", .name = "XL", .uid = "xl", .scaleX = 4.8f, .scaleY = 2.7f, .offsetY = 0.6f}}));
 
     BillboardItem welcome{.id = "welcome",
                           .imageUrl = "/GlobalResources/Tools/images/Hills.jpg",

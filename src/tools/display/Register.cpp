@@ -21,6 +21,7 @@
 #include "tools/display/triggers/GroupTriggerManager.h"
 #include "tools/display/visibility/DisplayVisibilityController.h"
 #include "tools/display/visibility/VideoLodController.h"
+#include "world/tooling/ToolKinds.h"
 
 namespace atrium::display {
 
@@ -41,7 +42,9 @@ void Register() {
     RegisterComponent<DisplayFrame>("DisplayFrame");
     RegisterComponent<WebDisplayLink>("WebDisplayLink");
     RegisterComponent<ToolDisplay>("ToolDisplay");
-    scene::RegisterTemplate(kDisplayTemplate, [](scene::Node& root) { BuildDisplay(root); });
+    // Spawned screens are saved with the room, and come back with what they showed.
+    tooling::ToolKinds::Current().AddSaved<ToolDisplay>(kDisplayTemplate,
+                                                        [](scene::Node& root) { BuildDisplay(root); });
 }
 
 }  // namespace atrium::display

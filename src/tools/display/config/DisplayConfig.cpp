@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tools/display/config/DisplayConfiguration.h"
 #include "tools/media/pictures/ImageDisplay.h"
 
 namespace atrium::display {
@@ -15,6 +16,8 @@ void DisplayConfig::ListFields(Fields& fields) {
 }
 
 void DisplayConfig::OnCreate() {
+    // The presets are fetched before anybody asks for one.
+    DisplayConfigScriptable::Instance();
     SetSize(size, -1, DisplayFillMode::Fit);
     SetOffset(offset);
     if (frame && frame->IsShown() != showFrame) ToggleFrame();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/api/ApiV2.h"
+#include "foundation/session/SessionManager.h"
 #include "platform/base/App.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
@@ -29,6 +30,11 @@ std::shared_ptr<DisplayConfigScriptable> DisplayConfigScriptable::Instance() {
     settings = scene::LoadResource<DisplayConfigScriptable>("DisplaySettings");
     if (!settings) settings = std::make_shared<DisplayConfigScriptable>();
     settings->UpdatePresets();
+    // And again whenever a workspace's tool configuration has loaded.
+    session::SessionManager::Current().OnToolConfigLoadSuccess.Add(
+        [known = std::weak_ptr(settings)](model::ToolConfig&) {
+            if (const auto each = known.lock()) each->UpdatePresets();
+        });
     return settings;
 }
 

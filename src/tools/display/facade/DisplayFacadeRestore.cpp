@@ -76,8 +76,12 @@ bool IsWebType(MediaType type) {
 // The saved array.
 
 void DisplayFacade::ParseInstantiationData(const Value::Array& instantiationData) {
-    if (instantiationData.size() > 2 && instantiationData[2].Is(Value::Kind::Array)) {
-        SetConfig(instantiationData[2].AsArray());
+    // A tool slot's screen has its array at 2; a screen spawned into the room, or brought back by the room's restore,
+    // at 3, behind the sender and the hand.
+    for (size_t index : {2, 3}) {
+        if (instantiationData.size() > index && instantiationData[index].Is(Value::Kind::Array)) {
+            return SetConfig(instantiationData[index].AsArray());
+        }
     }
 }
 

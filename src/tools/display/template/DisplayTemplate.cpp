@@ -167,7 +167,8 @@ DisplayFacade& BuildDisplay(Node& root, const DisplayOptions& options) {
         display.screenBackdrop = backdrop.GetNode();
     });
     eyes.displayFacade = facade;
-    root.Add<ToolDisplay>([&](ToolDisplay& tool) { tool.displayFacade = facade; });
+    // A screen that users spawn is a tool of the room, saved with it; a scene's screen is the scene's.
+    if (options.sceneViewId == 0) root.Add<ToolDisplay>([&](ToolDisplay& tool) { tool.displayFacade = facade; });
 
     // Whether it is seen: the screen's corners and middle, wherever its shape puts them.
     root.Add<rendering::Occludable>([&](rendering::Occludable& occludable) {

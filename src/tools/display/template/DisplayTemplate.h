@@ -10,7 +10,8 @@ class DisplayFacade;
 struct DisplayOptions {
     /// Of the screen, in metres; the screen's configuration and presets change it later.
     Vec2 size{1.6f, 0.9f};
-    /// The networked object's id in the scene, from 1 to the last scene id.
+    /// The networked object's id in the scene, from 1 to the last scene id; 0 for a screen that users spawn, which is
+    /// a tool of the room and saved with it.
     int sceneViewId = 0;
     /// Plays the account's poster or video when nothing else was saved.
     bool loadDefaultMedia = true;
