@@ -44,8 +44,14 @@ Value WormholeById(const Call& call, const std::string& id, bool asMember = fals
     return FindWormhole(call, [&](const Value& wormhole) { return wormhole["id"] == Value(id); }, asMember);
 }
 
+/// Roles from administrator upwards, the ones that may change a wormhole.
+bool IsAdministrator(const std::string& role) {
+    return role == "admin" || role == "owner" || role == "billinguser" || role == "support" || role == "superadmin";
+}
+
 Reply ChangeWormhole(const Call& call, const std::string& id, Value::Map changes) {
     Value wormhole = WormholeById(call, id, true);
+    if (!IsAdministrator(call.user->role)) throw Refusal(403, "Only administrators change wormholes.");
     for (const auto& [key, value] : changes) {
         if (key.starts_with("workspace_")) throw Refusal(403, "That setting cannot be changed.");
     }
@@ -58,6 +64,7 @@ Reply UploadPortPicture(Call& call) {
     const Site::Workspace& workspace = call.Workspace();
     std::string id = call.Parameter("wormhole");
     Value wormhole = WormholeById(call, id, true);
+    if (!IsAdministrator(call.user->role)) throw Refusal(403, "Only administrators change wormholes.");
     if (!Touches(wormhole, workspace)) throw Refusal::Malformed();
     std::string path = fmt::format("{}/wormholes/{}.jpg", OwnerOf(workspace).folder, UidOf(id));
     call.storage.Write(path, AsBytes(call.UploadedPicture("ufile").content));

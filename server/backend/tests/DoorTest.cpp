@@ -94,5 +94,22 @@ TEST_F(Door, InvitationsAndAutostartsWorkOnce) {
     EXPECT_TRUE(Listing(commuter)["autostartWorkspace"].IsNull());
 }
 
+TEST_F(Door, OnlyAdministratorsChangeAWormhole) {
+    const std::string route = "/app/wormholes/portal/update";
+    const Value change = Value::Map{{"id", "studio-workshop"}, {"active", false}};
+    for (const std::string user : {"host", "user", "guest"}) {
+        const std::string token = LogIn(user);
+        EXPECT_EQ(Ask(token, "/app/wormholes/portal/get/studio-workshop")["active"], Value(true)) << user;
+        EXPECT_EQ(Ask(token, route, change), Value("Only administrators change wormholes.")) << user;
+    }
+    const std::string admin = LogIn("admin");
+    const std::string before = Ask(admin, "/app/wormholes/portal/get/studio-workshop")["updated_at"].AsText();
+    clock->Advance(1);
+    EXPECT_EQ(Ask(admin, route, change)["active"], Value(false));
+    const Value after = Ask(LogIn("user"), "/app/wormholes/portal/get/studio-workshop");
+    EXPECT_EQ(after["active"], Value(false));
+    EXPECT_NE(after["updated_at"].AsText(), before);
+}
+
 }  // namespace
 }  // namespace atrium::server
