@@ -7,6 +7,7 @@
 #include "app/room_flow/diagnostics/DebugInfoPanel.h"
 #include "app/room_flow/portal/ToolPortal.h"
 #include "platform/scene/Resources.h"
+#include "tools/content/wormholes/ToolWormhole.h"
 #include "world/room/SystemCommands.h"
 #include "world/room/migration/PhotonHostMigration.h"
 
@@ -15,7 +16,8 @@ namespace atrium::room_flow {
 void Register() {
     scene::RegisterComponent<ToolPortal>("ToolPortal");
     room::SystemCommands::Handle(model::SystemCommandEnum::JoinNewWorkspace, &ToolPortal::ParsePortalEvent);
-    lobby::LocationConfig::SpawnWormholes() = SpawnWormholes;
+    lobby::LocationConfig::SpawnWormholes() = [](scene::Scene&) { content::SpawnWormholes(); };
+    content::ToolWormholePort::JoinViaPortal() = TravelThroughWormhole;
 }
 
 void BuildRoomFlow(scene::Node& parent) {

@@ -5,6 +5,7 @@
 #include "tools/content/triggers/Commands.h"
 #include "tools/content/triggers/DisplayActuator.h"
 #include "tools/content/triggers/TriggerSyncPhoton.h"
+#include "tools/content/wormholes/ToolWormhole.h"
 
 namespace atrium::content {
 
@@ -15,6 +16,11 @@ void Register() {
     scene::RegisterComponent<GenericActuator>("GenericActuator");
     scene::RegisterComponent<DisplayActuator>("DisplayActuator");
     RegisterSpawnedItems();
+    scene::RegisterComponent<ToolWormhole>("ToolWormhole");
+    scene::RegisterComponent<ToolWormholePort>("ToolWormholePort");
+    scene::RegisterComponent<ToolWormholePortTrigger>("ToolWormholePortTrigger");
+    scene::RegisterComponent<AreaController>("AreaController");
+    scene::RegisterTemplate(ToolWormhole::kTemplate, BuildWormholePort);
 }
 
 }  // namespace atrium::content

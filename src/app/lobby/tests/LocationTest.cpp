@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/lobby/LocationConfig.h"
-#include "app/room_flow/portal/ToolPortal.h"
 #include "platform/scene/Scenes.h"
 #include "platform/voip/VoiceTriggers.h"
 #include "tests/harness/Simulation.h"
+#include "tools/content/wormholes/ToolWormhole.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
 #include "world/objects/PhotonKillZone.h"
 #include "world/room/Connection.h"
@@ -36,10 +36,15 @@ TEST(LocationConfig, TheMasterAddsTheKillZonesOnceAndTheWormholesComeLater) {
     EXPECT_EQ(KillZoneHeights(guest), KillZoneHeights(host));
     EXPECT_EQ(guest.FindAll<tooling::SessionController>().size(), 1u);
 
-    ASSERT_TRUE(sim.RunUntil([&] { return bool(guest.FindNode("Wormholes/Wormhole lab-passage")); }, 4s));
-    const auto portal = guest.At("Wormholes/Wormhole lab-passage").Get<room_flow::ToolPortal>();
-    EXPECT_EQ(portal->TargetId(), "lab-debug");
-    EXPECT_EQ(portal->GetNode().Position(), Vec3(2, 0, 3));
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            const auto port = guest.Find<content::ToolWormhole>();
+            return port && guest.Ask([&] { return bool(port->WormholeConfig()); });
+        },
+        6s));
+    const auto port = guest.Find<content::ToolWormhole>();
+    EXPECT_EQ(guest.Ask([&] { return port->DestinationWorkspaceId(); }), "lab-debug");
+    EXPECT_EQ(guest.Ask([&] { return port->GetNode().Position(); }), Vec3(2, 0, 3));
 }
 
 TEST(LocationConfig, TheNextLocationOfTheRunIsSetUpAnew) {

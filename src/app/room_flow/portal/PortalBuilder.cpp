@@ -1,8 +1,5 @@
 #include "app/room_flow/portal/ToolPortal.h"
-#include "foundation/model/user/LoggedInIds.h"
-#include "foundation/session/Workspace.h"
 #include "platform/physics/Colliders.h"
-#include "platform/scene/Scene.h"
 #include "world/interaction/buttons/Build.h"
 
 namespace atrium::room_flow {
@@ -42,32 +39,6 @@ ToolPortal& AddPortal(Node& parent, const std::string& title, const std::string&
     physics::AddCapsuleCollider(node, kRadius, kHeight + 2 * kRadius, physics::Axis::Y, {0, kHeight / 2, 0})
         .SetTrigger();
     return portal;
-}
-
-void SpawnWormholes(scene::Scene& location) {
-    using model::TravelDirectionEnum;
-    const std::string& here = model::LoggedInIds::Current().LoggedInWorkspaceId;
-    Node& wormholes = Node::Create("Wormholes");
-    location.Adopt(wormholes);
-    for (const model::WormholeConfig& wormhole : session::Workspace::Loaded().Portals) {
-        const bool isA = wormhole.workspace_a_id == here, isB = wormhole.workspace_b_id == here;
-        const TravelDirectionEnum direction = wormhole.Direction();
-        if (!wormhole.active || isA == isB) continue;
-        if ((isA && direction == TravelDirectionEnum::BToA) || (isB && direction == TravelDirectionEnum::AToB))
-            continue;
-        const model::WormholePortalConfig& port = isA ? wormhole.port_a_settings : wormhole.port_b_settings;
-        const model::WormholePortalConfig& far = isA ? wormhole.port_b_settings : wormhole.port_a_settings;
-        if (!port.visibility || !port.geoLocation) continue;
-
-        ToolPortal& portal =
-            AddPortal(wormholes, wormhole.name.empty() ? "Wormhole" : wormhole.name,
-                      isA ? wormhole.workspace_b_id : wormhole.workspace_a_id, port.geoLocation->position);
-        portal.GetNode().name = "Wormhole " + wormhole.id;
-        portal.GetNode().SetLocalRotation(Euler(port.geoLocation->rotation));
-        portal.wormholeId = wormhole.id;
-        if (const auto arrival = far.SpawnLocation())
-            portal.spawnLocation = {true, arrival->position, arrival->rotation};
-    }
 }
 
 }  // namespace atrium::room_flow

@@ -3,6 +3,7 @@
 #include "foundation/model/workspace/WorkspaceJoinInfo.h"
 #include "platform/physics/Listeners.h"
 #include "platform/relay/Player.h"
+#include "tools/content/wormholes/ToolWormhole.h"
 
 namespace atrium::room_flow {
 
@@ -47,7 +48,7 @@ private:
 /// A round platform with a button on a post, which leads to the same workspace on every branch.
 ToolPortal& AddPortal(scene::Node& parent, const std::string& title, const std::string& workspaceId,
                       Vec3 position = {});
-/// A portal at this workspace's end of each of its open wormholes that may be travelled from here.
-void SpawnWormholes(scene::Scene& location);
+/// Checks the travellers' access through a port and takes them to the other side.
+Task<> TravelThroughWormhole(content::WormholeTravel travel);
 
 }  // namespace atrium::room_flow

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "foundation/rendering/frames/RoundedPlaneMesh.h"
+#include "foundation/session/MessageFactory.h"
+#include "foundation/session/Workspace.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/physics/Colliders.h"
+#include "tests/harness/Simulation.h"
+#include "tools/content/wormholes/ToolWormhole.h"
+#include "world/interaction/buttons/Button.h"
+
+namespace atrium::content {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Client;
+
+Ref<ToolWormhole> Port(Client& user, const std::string& wormholeId) {
+    Ref<ToolWormhole> found;
+    for (const Ref<ToolWormhole>& port : user.FindAll<ToolWormhole>(scene::Search::All)) {
+        if (user.Ask([&] { return port->WormholeConfig() && port->WormholeConfig()->id == wormholeId; })) found = port;
+    }
+    return found;
+}
+
+bool Shows(Client& user, const Ref<ToolWormhole>& port) {
+    return user.Ask([&] { return port->GetNode().Find("Visual/Frame")->IsActive(); });
+}
+
+float PosterAlpha(Client& user, const Ref<ToolWormhole>& port) {
+    return user.Ask([&] {
+        const auto plane = port->GetNode().GetInChildren<rendering::RoundedPlaneMesh>(scene::Search::All);
+        return plane->Get<graphics::Renderer>()->OwnMaterial().MainColor().a;
+    });
+}
+
+void AwaitPorts(test::Simulation& sim, Client& user, size_t count) {
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            const auto ports = user.FindAll<ToolWormhole>(scene::Search::All);
+            return ports.size() == count && std::ranges::all_of(ports, [&](const Ref<ToolWormhole>& port) {
+                       return user.Ask([&] { return bool(port->WormholeConfig()); });
+                   });
+        },
+        10s));
+}
+
+TEST(Wormhole, EachSideShowsWhatItsDirectionAllowsWhateverTheCaseOfItsName) {
+    test::Simulation sim;
+    // The chute's name differs from "btoa" in case alone: it still closes the studio's end for travel.
+    sim.EditSite([](Value::Map& site) {
+        for (Value& wormhole : site["wormholes"].EditArray()) {
+            if (wormhole["id"] == Value("studio-chute")) wormhole.EditMap()["direction"] = "BToA";
+        }
+    });
+    Client& admin = sim.Enter("admin", "Studio");
+    Client& user = sim.Enter("user", "Studio");
+    AwaitPorts(sim, user, 2);
+    AwaitPorts(sim, admin, 2);
+
+    const Ref<ToolWormhole> gate = Port(user, "studio-workshop"), chute = Port(user, "studio-chute");
+    EXPECT_TRUE(Shows(user, gate));
+    EXPECT_FALSE(Shows(user, chute));
+    EXPECT_FALSE(user.Ask([&] { return chute->CanGoBack(); }));
+    // The port stands where its settings put it, turned as they say.
+    EXPECT_EQ(user.Ask([&] { return gate->GetNode().Position(); }), Vec3(-4, 0, 1.5f));
+
+    // An administrator keeps seeing the closed end, see-through, and may still use it.
+    const Ref<ToolWormhole> adminChute = Port(admin, "studio-chute");
+    EXPECT_TRUE(Shows(admin, adminChute));
+    EXPECT_NEAR(PosterAlpha(admin, adminChute), 0.3f, 1e-4f);
+    EXPECT_NEAR(PosterAlpha(admin, Port(admin, "studio-workshop")), 1, 1e-4f);
+    EXPECT_TRUE(admin.Ask([&] { return adminChute->GetNode().Find("Visual/Stand/Card/Travel")->IsActive(); }));
+}
+
+TEST(Wormhole, AGuestWithoutAHostIsRefusedAndTheButtonComesBack) {
+    test::Simulation sim;
+    Client& guest = sim.Enter("guest", "Studio");
+    AwaitPorts(sim, guest, 2);
+    const Ref<ToolWormhole> gate = Port(guest, "studio-workshop");
+    scene::Node& travel = guest.At("Wormhole studio-workshop/Visual/Stand/Card/Travel");
+    guest.StandBefore(travel, 0.4f);
+    guest.Poke(travel);
+    ASSERT_TRUE(sim.RunUntil([&] { return guest.Shows("Access Denied"); }, 5s));
+    EXPECT_TRUE(guest.Shows("Sorry, a host is required to use this wormhole"));
+    EXPECT_FALSE(guest.Ask([&] { return travel.IsActive(); }));
+    ASSERT_TRUE(sim.RunUntil([&] { return guest.Ask([&] { return travel.IsActive(); }); }, 15s));
+    EXPECT_FALSE(guest.Ask([&] { return gate->Get<ToolWormholePort>()->IsJoining(); }));
+    EXPECT_EQ(guest.Ask([] { return session::Workspace::Loaded().Config->id; }), "studio");
+}
+
+TEST(Wormhole, TheAreaFollowsItsSize) {
+    const struct {
+        model::AreaSizeEnum size;
+        float depth, edge;
+    } cases[] = {{model::AreaSizeEnum::S, 0.4f, 0.8f},
+                 {model::AreaSizeEnum::M, 0.8f, 1.6f},
+                 {model::AreaSizeEnum::L, 1.0f, 2.0f},
+                 {model::AreaSizeEnum::All, 2.0f, 4.0f}};
+    for (const auto& each : cases) {
+        EXPECT_EQ(AreaController::Extent(each.size), std::pair(each.depth, each.edge));
+    }
+    EXPECT_THROW(AreaController::Extent(model::AreaSizeEnum(7)), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace atrium::content

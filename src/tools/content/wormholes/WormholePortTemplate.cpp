@@ -1,0 +1,84 @@
+// The port object: a door-sized frame whose backdrop shows the other side, a travel button beside it and the travel
+// area on the floor in front of it.
+
+#include "foundation/rendering/frames/RoundedPlaneMesh.h"
+#include "platform/graphics/LineRenderer.h"
+#include "platform/graphics/Shapes.h"
+#include "platform/graphics/theme/Theme.h"
+#include "platform/physics/Colliders.h"
+#include "platform/relay/View.h"
+#include "tools/content/wormholes/ToolWormhole.h"
+#include "world/interaction/buttons/Build.h"
+
+namespace atrium::content {
+
+using namespace graphics;
+using scene::Node;
+
+namespace {
+
+// The poster keeps the picture's proportions, 864 by 2048.
+constexpr float kPosterWidth = 0.81f, kPosterHeight = 1.92f, kFrame = 0.06f, kLift = 0.04f;
+
+Node& AddFrame(Node& visual) {
+    Node& frame = visual.AddChild("Frame", {0, kLift + kPosterHeight / 2 + kFrame, 0});
+    const auto wood = theme::Matte(theme::kCharcoal);
+    const float outerWidth = kPosterWidth + 2 * kFrame, outerHeight = kPosterHeight + 2 * kFrame;
+    theme::AddBlock(frame, "Top", {outerWidth, kFrame, 0.08f}, wood, {0, outerHeight / 2 - kFrame / 2, 0});
+    theme::AddBlock(frame, "Bottom", {outerWidth, kFrame, 0.08f}, wood, {0, -outerHeight / 2 + kFrame / 2, 0});
+    theme::AddBlock(frame, "Left", {kFrame, outerHeight, 0.08f}, wood, {outerWidth / 2 - kFrame / 2, 0, 0});
+    theme::AddBlock(frame, "Right", {kFrame, outerHeight, 0.08f}, wood, {-outerWidth / 2 + kFrame / 2, 0, 0});
+    return frame;
+}
+
+}  // namespace
+
+void BuildWormholePort(Node& root) {
+    root.Add<relay::View>();
+    auto& wormhole = root.Add<ToolWormhole>();
+    Node& visual = root.AddChild("Visual");
+    Node& frame = AddFrame(visual);
+
+    // The glow behind the poster: its line colour lights up while somebody joins.
+    auto backdropMaterial = theme::Translucent(theme::kBrightTeal.WithAlpha(0));
+    backdropMaterial->Set("_LineColorG", theme::kBrightTeal.WithAlpha(0));
+    MeshRenderer& backdrop =
+        theme::AddShape(frame, "Backdrop", shapes::Quad({kPosterWidth + 0.04f, kPosterHeight + 0.04f}),
+                        backdropMaterial, {0, 0, -0.01f});
+    physics::AddBoxCollider(backdrop.GetNode(), {kPosterWidth, kPosterHeight, 0.02f});
+
+    MeshRenderer& poster = theme::AddShape(frame, "Poster", nullptr, theme::Flat(theme::kWell), {0, 0, 0.005f});
+    auto& plane = poster.GetNode().Add<rendering::RoundedPlaneMesh>();
+    plane.width = kPosterWidth;
+    plane.height = kPosterHeight;
+    plane.cornerRadius = 0.03f;
+
+    Node& stand = visual.AddChild("Stand", {kPosterWidth / 2 + 0.3f, 0, 0.1f});
+    theme::AddBlock(stand, "Stem", {0.05f, 1.05f, 0.05f}, theme::Matte(theme::kSteel), {0, 0.525f, 0});
+    Node& card = theme::AddCard(stand, "Card", {0.26f, 0.16f}, {0, 1.12f, 0}).GetNode();
+    auto& travel = interaction::AddButton(
+        card, "Travel", {.label = "Travel", .icon = "login", .size = {0.2f, 0.07f}, .color = theme::kTeal}, {0, 0, 0});
+    Node& status = stand.AddChild("StatusAnchor", {0, 1.5f, 0.1f});
+
+    Node& area = visual.AddChild("Area");
+    auto& controller = area.Add<AreaController>();
+    auto& line = area.AddChild("Outline").Add<LineRenderer>();
+    line.SetMaterial(theme::Flat(theme::kBrightTeal));
+    line.loop = true;
+    line.SetWidth(0.03f);
+    controller.line = line;
+    Node& gate = area.AddChild("Gate");
+    gate.SetLayer(scene::layer::kIgnoreRaycast);
+    auto& trigger = physics::AddBoxCollider(gate, {2, 2.2f, 2}, {0, 1.1f, 1});
+    trigger.SetTrigger();
+    controller.gateTrigger = trigger;
+    gate.Add<ToolWormholePortTrigger>();
+
+    auto& port = root.Add<ToolWormholePort>();
+    port.activator = travel;
+    port.statusAnchor = status;
+    port.wormHoleBackdrop = backdrop;
+    wormhole.visibilityObjects = {frame, stand, area};
+}
+
+}  // namespace atrium::content
