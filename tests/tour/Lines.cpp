@@ -76,7 +76,7 @@ void Lines(Album& album) {
     Trigger(host, 0);
     host.Wait(0.3f);
 
-    // A star on the sketch board.
+    // A five-sided figure on the sketch board.
     const auto [face, normal] = host.Ask([&] {
         const scene::Node& board = host.At("SketchBoard");
         return std::pair{board.PointToWorld({0, 0, -0.006f}), -board.Forward()};
@@ -107,6 +107,12 @@ void Lines(Album& album) {
     guest.LookAt(middle + Vec3(0, -0.2f, 0));
     guest.Wait(1);
     guest.Screenshot(album.Next("as-a-colleague-sees-them"));
+
+    // The figure on the sketch board, from before its face, once the one who drew it has stepped aside.
+    host.StandAt(host.At("SketchBoard").Position() + Vec3(1.2f, 0, 1.2f));
+    guest.StandBefore(guest.At("SketchBoard"), 0.8f);
+    guest.Wait(1);
+    guest.Screenshot(album.Next("a-figure-on-the-sketch-board"));
 }
 
 }  // namespace atrium::tour

@@ -42,12 +42,13 @@ void AddStudioLines(Node& root, int firstViewId) {
     pen.Get<relay::View>()->sceneId = firstViewId + 1;
 
     Node& easel = place.AddChild("Easel", {-0.6f, 0, 0});
+    // The legs stand behind the board, which rests on the ledge with its face to -z.
     for (const float side : {-0.16f, 0.16f}) {
-        theme::AddBlock(easel, "Leg", {0.03f, 1.3f, 0.03f}, theme::Wood(), {side, 0.63f, 0.06f}, Euler(-8, 0, 0));
+        theme::AddBlock(easel, "Leg", {0.03f, 1.3f, 0.03f}, theme::Wood(), {side, 0.65f, 0.03f});
     }
-    theme::AddBlock(easel, "Ledge", {0.46f, 0.025f, 0.07f}, theme::Wood(), {0, 0.93f, 0.0f});
-    Node& board = root.AddChild("SketchBoard", easel.PointToWorld({0, 0.93f + 0.0125f + kSketchBoardSize.y / 2, 0.03f}),
-                                Euler(-8, facing, 0));
+    theme::AddBlock(easel, "Ledge", {0.46f, 0.025f, 0.07f}, theme::Wood(), {0, 0.93f, -0.02f});
+    Node& board = root.AddChild(
+        "SketchBoard", easel.PointToWorld({0, 0.93f + 0.0125f + kSketchBoardSize.y / 2, -0.012f}), Euler(0, facing, 0));
     BuildSketchBoard(board);
     board.Get<relay::View>()->sceneId = firstViewId + 2;
 }
