@@ -255,6 +255,27 @@ TEST(Lines, AnEraserThatTouchesTheLastSegmentOfALongLineTakesTheWholeLineForBoth
     EXPECT_FALSE(PenOf(b)->IsEditingLine()) << "free for the next";
 }
 
+TEST(Lines, AFullPressEndsWhenTheTriggerEasesAndANewOneStartsFromRest) {
+    Simulation sim;
+    Client& a = sim.Enter("host", "Studio");
+    sim.Run(1s);
+    TakePen(sim, a);
+    sim.Run(0.8s);
+    const Vec3 start = a.Ask([&] { return a.At(kPen).Position() + Vec3(0, 0.25f, -0.1f); });
+    int step = 0;
+    const auto pullAndMove = [&](float trigger) {
+        Trigger(a, trigger);
+        for (int i = 0; i < 5; ++i) TipTo(a, start + Vec3(0.004f * float(++step), 0, 0), 0.02f);
+        return PenOf(a)->IsEditingLine();
+    };
+    TipTo(a, start, 0.1f);
+    const std::pair<float, bool> pulls[] = {{1, true}, {0.5f, false}, {0.3f, false}, {0.02f, false}, {0.3f, true}};
+    for (const auto& [trigger, drawing] : pulls) EXPECT_EQ(pullAndMove(trigger), drawing) << trigger;
+    Trigger(a, 0);
+    sim.Run(0.3s);
+    EXPECT_EQ(Lines(a).size(), 2u);
+}
+
 TEST(Lines, APenPutDownMidStrokeFinishesItsLineWhichCanThenBeErased) {
     Simulation sim;
     Client &a = sim.Enter("host", "Studio"), &b = sim.Enter("user", "Studio");
