@@ -3,6 +3,7 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/toolkit/rig/Rig.h"
+#include "tools/content/list/CoverFlowTemplates.h"
 #include "tools/drawing/notes/StickyManager.h"
 #include "tools/drawing/notes/StickyNotes.h"
 #include "tools/drawing/notes/ToolSticky.h"
@@ -51,6 +52,8 @@ void AddToolControls(Node& rig) {
 void AddStudioTools(Node& root) {
     Node& tools = root.AddChild("StudioTools");
     room_tools::AddShapeStand(tools, {-1.45f, 0, -0.3f}, -32);
+    content::AddCoverFlowManagers(tools);
+    content::AddCoverFlowShelf(tools, {-3.1f, 0, 0.9f}, -60);
     widgets::AddStatusBox(tools, {0, 2, -0.6f}, 2);
 
     for (const Ref<Node>& place : root.Find("ToolSlots")->Children()) {

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Resources.h"
 #include "tools/content/items/SpawnedItems.h"
+#include "tools/content/list/CoverFlowTemplates.h"
 #include "tools/content/triggers/Commands.h"
 #include "tools/content/triggers/DisplayActuator.h"
 #include "tools/content/triggers/TriggerSyncPhoton.h"
@@ -21,6 +22,7 @@ void Register() {
     scene::RegisterComponent<ToolWormholePortTrigger>("ToolWormholePortTrigger");
     scene::RegisterComponent<AreaController>("AreaController");
     scene::RegisterTemplate(ToolWormhole::kTemplate, BuildWormholePort);
+    RegisterCoverFlowList();
 }
 
 }  // namespace atrium::content

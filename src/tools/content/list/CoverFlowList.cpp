@@ -1,0 +1,268 @@
+#include "tools/content/list/CoverFlowList.h"
+
+#include "foundation/model/media/MediaNode.h"
+#include "foundation/model/media/ThreeDGroup.h"
+#include "foundation/model/saved/SpawnInfo.h"
+#include "foundation/model/user/LoggedInIds.h"
+#include "platform/base/EnumNames.h"
+#include "platform/graphics/TextRenderer.h"
+#include "platform/physics/Colliders.h"
+#include "platform/relay/Client.h"
+#include "platform/relay/View.h"
+#include "tools/content/list/CoverFlowListElement.h"
+#include "tools/content/list/CoverFlowSync.h"
+#include "world/assets/ModelAssetDatabase.h"
+#include "world/tooling/ToolManager.h"
+
+namespace atrium::content {
+
+using model::MediaType;
+using scene::Node;
+
+namespace {
+
+std::optional<int> IntAt(const Value::Array& config, size_t index) {
+    if (config.size() <= index || !config[index].IsNumber()) return {};
+    const double value = config[index].ToDouble();
+    return std::isfinite(value) && std::abs(value) < double(1 << 30) ? std::optional(int(value)) : std::nullopt;
+}
+
+bool BoolAt(const Value::Array& config, size_t index, bool otherwise) {
+    return config.size() > index && config[index].Is(Value::Kind::Bool) ? config[index].AsBool() : otherwise;
+}
+
+/// The catalogue's word for the groups of a typed list, or empty for a type whose list stays empty.
+std::string GroupType(MediaType type) {
+    switch (type) {
+        case MediaType::Symbol: return "symbols";
+        case MediaType::Model: return "models";
+        case MediaType::Scene: return "scenes";
+        default: return {};
+    }
+}
+
+/// A relative cover path of a workspace's or a team's group, in the storage.
+std::string CoverImagePath(const model::ThreeDGroup& group, const std::string& path) {
+    const auto& ids = model::LoggedInIds::Current();
+    if (group.source == "workspace") return "/Workspaces/" + ids.LoggedInWorkspaceId + "/" + path;
+    if (group.source == "team") return "/Teams/" + ids.LoggedInTeamId + "/" + path;
+    return {};
+}
+
+}  // namespace
+
+Value::Array CoverFlowList::GetDataObject(const CoverFlowConfig& config) {
+    Value::Array groups;
+    for (const std::string& id : config.groups) groups.emplace_back(id);
+    return {config.type ? int(*config.type) : -1,
+            config.source.value_or(-1),
+            config.filter,
+            std::move(groups),
+            config.displayId,
+            config.isGrabbable,
+            config.hasCover,
+            config.isVertical,
+            Value()};
+}
+
+CoverFlowConfig CoverFlowList::GetData(const Value::Array& data) {
+    constexpr size_t kConfig = tooling::ToolManager::kConfigIndex;
+    CoverFlowConfig config;
+    if (data.size() <= kConfig || !data[kConfig].Is(Value::Kind::Array)) return config;
+    const Value::Array& entries = data[kConfig].AsArray();
+    const std::optional<int> type = IntAt(entries, kTypeIndex);
+    if (type && *type >= 0) config.type = MediaType(*type);
+    if (const std::optional<int> source = IntAt(entries, kSourceIndex); source && *source != -1) config.source = source;
+    if (entries.size() > kFilterIndex && entries[kFilterIndex].Is(Value::Kind::Text))
+        config.filter = entries[kFilterIndex].AsText();
+    if (entries.size() > kGroupsIndex && entries[kGroupsIndex].Is(Value::Kind::Array)) {
+        for (const Value& id : entries[kGroupsIndex].AsArray())
+            if (id.Is(Value::Kind::Text)) config.groups.push_back(id.AsText());
+    }
+    config.displayId = IntAt(entries, kDisplayIndex).value_or(-1);
+    config.isGrabbable = BoolAt(entries, kGrabbableIndex, false);
+    config.hasCover = BoolAt(entries, kCoverIndex, true);
+    config.isVertical = BoolAt(entries, kVerticalIndex, false);
+    return config;
+}
+
+void CoverFlowList::Spawn(const CoverFlowConfig& config, Pose pose, bool autoGrab, bool isLeft, int targetId) {
+    model::SpawnInfo request{.tool = kTemplate,
+                             .senderId = uint8_t(relay::Client::Current().Me().ActorNumber()),
+                             .autoGrab = autoGrab,
+                             .isLeft = isLeft,
+                             .config = GetDataObject(config),
+                             .sourceViewId = targetId};
+    request.SetPose(pose);
+    tooling::ToolManager::SpawnViaMaster(request, true);
+}
+
+void CoverFlowList::OnCreate() {
+    FlowListViewAbstract::OnCreate();
+    _coverFlowSync = Get<CoverFlowSync>();
+    if (_coverFlowSync) _coverFlowSync->onOwnerChanged.Add(this, &CoverFlowList::_onOwnerChanged);
+    // Offline there is no sync to hand the configuration over.
+    const Ref<relay::View> view = Get<relay::View>();
+    if (view && !view->SpawnData().empty() && !_isConfigured) SetConfig(view->SpawnData());
+}
+
+void CoverFlowList::OnStart() {
+    if (_config.isVertical && container) {
+        container->SetLocalRotation(Euler(0, 0, -90));
+        container->SetLocalPosition({0, -0.05f, 0});
+    }
+    if (loadingText) loadingText->SetActive(false);
+    FlowListViewAbstract::OnStart();
+}
+
+void CoverFlowList::OnDestroy() {
+    _elementList.clear();
+    _spawnableItems.clear();
+}
+
+void CoverFlowList::SetConfig(const Value::Array& data) {
+    _isConfigured = true;
+    _config = GetData(data);
+    groupIds = _config.groups;
+    auto& catalogue = assets::ModelAssetDatabase::Current();
+    if (!_config.type) {
+        const auto first = catalogue.GetGroupById(groupIds.empty() ? std::string() : groupIds.front());
+        if (_config.displayId != -1) {
+            _title = first ? first->title : "No content";
+        } else {
+            _title = first ? first->title : std::string();
+        }
+        Run(_loadGroups());
+    } else {
+        _title = fmt::format("{}s", EnumName(*_config.type));
+        Run(_setType(*_config.type, _config.source.value_or(-1)));
+    }
+    if (titleLabel)
+        if (const auto label = titleLabel->Get<graphics::TextRenderer>()) label->text = _title;
+}
+
+Value CoverFlowList::GetConfig() const {
+    // The configured type, source and filter go with it, so that a typed list comes back typed.
+    CoverFlowConfig saved = _config;
+    saved.groups = groupIds;
+    saved.hasCover = true;
+    return GetDataObject(saved);
+}
+
+Task<> CoverFlowList::_setType(MediaType type, int source) {
+    co_await Seconds(kTypedDelay);
+    const std::string groupType = GroupType(type);
+    if (int(type) < 0 || int(type) > int(MediaType::AvatarAsset)) {
+        Log::Error("A list's type is out of range: type {}", int(type));
+        co_return;
+    }
+    if (groupType.empty()) co_return;
+    using Source = assets::ModelAssetDatabase::Source;
+    for (const auto& group : assets::ModelAssetDatabase::Current().GetGroupsByType(groupType, Source(source))) {
+        if (group->images.coverFront.empty() && group->images.coverFrontFullPath.empty()) continue;
+        auto node = std::make_shared<model::ImageNode>(group->images.coverFrontFullPath);
+        node->FullFilePath = group->images.coverFrontFullPath;
+        node->ThumbPath = !group->images.coverFrontSmallFullPath.empty()
+                              ? group->images.coverFrontSmallFullPath
+                              : CoverImagePath(*group, group->images.coverFrontSmall);
+        node->Uid = group->uid;
+        node->MediaType = MediaType::Image;
+        _spawnableItems.push_back({.listing = true,
+                                   .type = MediaType::Symbol,
+                                   .filter = _config.filter,
+                                   .sourceNode = node,
+                                   .title = group->title,
+                                   .description = group->description});
+    }
+    _showItems();
+}
+
+Task<> CoverFlowList::_loadGroups() {
+    co_await Seconds(kGroupDelay);
+    auto& catalogue = assets::ModelAssetDatabase::Current();
+    for (const std::string& id : groupIds) {
+        const auto group = catalogue.GetGroupById(id);
+        if (!group) {
+            Log::Error("Group not found: {}", id);
+            continue;
+        }
+        if (group->type == "scenes") {
+            auto node = std::make_shared<model::ImageNode>(group->images.coverFrontFullPath);
+            node->Uid = group->uid;
+            node->MediaType = MediaType::Scene;
+            node->title = group->title;
+            node->description = group->description;
+            _spawnableItems.push_back({.type = MediaType::Scene,
+                                       .sourceNode = node,
+                                       .title = group->title,
+                                       .description = group->description});
+            continue;
+        }
+        for (const auto& node : catalogue.GetGroupMediaById(id)) {
+            if (!node) continue;
+            _spawnableItems.push_back({.type = node->MediaType, .sourceNode = node, .title = node->title});
+        }
+    }
+    _showItems();
+}
+
+void CoverFlowList::_showItems() {
+    if (_spawnableItems.empty() || !_flowList) return;
+    _initCoverFlowElements();
+    _flowList->Init(_elements, _sizes);
+}
+
+void CoverFlowList::_initCoverFlowElements() {
+    if (_spawnableItems.empty() || !_flowList) return;
+    const float block = GetNode().LocalScale().x * (_config.isVertical ? blockSizeY : blockSizeX);
+    for (size_t i = 0; i < _spawnableItems.size(); ++i) {
+        if (i >= templates.size() && templates.empty()) break;
+        Node& node = scene::Instantiate(templates.front(), {.parent = container});
+        node.SetLocalRotation({});
+        auto& element = *node.Get<CoverFlowListElement>();
+        element.list = this;
+        element.blockSize = block;
+        element.itemObjectData = _spawnableItems[i];
+        _elementList.push_back(element);
+        _elements.push_back(node);
+        _sizes.push_back(Vec3(block));
+    }
+}
+
+void CoverFlowList::_setInteractable(bool interactable) {
+    for (const Ref<CoverFlowListElement>& element : _elementList)
+        if (element) element->SetInteractable(interactable && element->GetNode().IsActiveSelf());
+}
+
+void CoverFlowList::_activateElement(Node& element, int index) {
+    element.SetActive(true);
+    const Ref<CoverFlowListElement> item = element.Get<CoverFlowListElement>();
+    if (!item) return;
+    item->SetInteractable(_interactable);
+    const bool owns = !relay::Client::Current().InRoom() || (_coverFlowSync && _coverFlowSync->IsOwner());
+    if (owns) {
+        item->Activate();
+    } else if (!item->HasPreview() && item->Message().empty()) {
+        item->SetMessage(CoverFlowListElement::kTouchToLoad);
+    }
+}
+
+void CoverFlowList::_deactivateElement(Node& element, int index) {
+    if (const Ref<CoverFlowListElement> item = element.Get<CoverFlowListElement>()) item->SetInteractable(false);
+    element.SetActive(false);
+}
+
+void CoverFlowList::StartControl() {
+    if (_coverFlowSync && !_coverFlowSync->IsOwner()) _coverFlowSync->RequestOwnerShip();
+}
+
+void CoverFlowList::_onOwnerChanged(bool isOwner) {
+    if (_flowList && !_elements.empty()) _onValueChanged(_flowList->GetValue());
+}
+
+void CoverFlowList::ListFields(Fields& fields) {
+    FlowListViewAbstract::ListFields(fields);
+    ATRIUM_FIELDS(groupIds, blockSizeX, blockSizeY, loadingText, titleLabel);
+}
+
+}  // namespace atrium::content

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <optional>
+
+#include "foundation/core/flow_list/FlowListViewAbstract.h"
+#include "foundation/model/media/MediaEnums.h"
+#include "platform/base/Cancellation.h"
+#include "world/room/tools/IToolConfig.h"
+
+namespace atrium::model {
+struct MediaNode;
+}
+
+namespace atrium::content {
+
+class CoverFlowListElement;
+class CoverFlowSync;
+
+/// What an element stands for, and spawns when it is grabbed.
+struct SpawnableItemObject {
+    /// The element stands for a whole group, and spawns a list of it.
+    bool listing = false;
+    model::MediaType type = model::MediaType::Symbol;
+    std::string filter;
+    std::shared_ptr<model::MediaNode> sourceNode;
+    /// The asset inside a bundle; "CoverFlowList" for a group element.
+    std::string prefab, title, description;
+};
+
+/// The list's configuration, as spawns carry it and saves keep it.
+struct CoverFlowConfig {
+    /// Absent for a group list.
+    std::optional<model::MediaType> type;
+    /// The catalogue's source flags; absent for all.
+    std::optional<int> source;
+    std::string filter;
+    std::vector<std::string> groups;
+    int displayId = -1;
+    bool isGrabbable = false, hasCover = true, isVertical = false;
+};
+
+/// A booklet of 3D content from the workspace's catalogue: every group of one type, or the contents of some groups.
+/// Its owner scrolls it and loads the previews; the others see where it is and "Touch to load..." on what they have
+/// not loaded.
+class CoverFlowList : public core::FlowListViewAbstract, public room::IToolConfig {
+public:
+    static constexpr const char* kTemplate = "CoverFlowList";
+    static constexpr size_t kTypeIndex = 0, kSourceIndex = 1, kFilterIndex = 2, kGroupsIndex = 3, kDisplayIndex = 4,
+                            kGrabbableIndex = 5, kCoverIndex = 6, kVerticalIndex = 7, kConfigSize = 9;
+    static constexpr float kTypedDelay = 0.5f, kGroupDelay = 2.5f;
+
+    std::vector<std::string> groupIds;
+    float blockSizeX = 0.12f, blockSizeY = 0.32f;
+    Ref<scene::Node> loadingText;
+    /// The book's title, shown on its cover.
+    Ref<scene::Node> titleLabel;
+
+    static Value::Array GetDataObject(const CoverFlowConfig& config);
+    /// From the configuration entry of a spawn's data.
+    static CoverFlowConfig GetData(const Value::Array& instantiationData);
+    /// Asks the master for a list.
+    static void Spawn(const CoverFlowConfig& config, Pose pose, bool autoGrab, bool isLeft, int targetId = -1);
+
+    void ParseInstantiationData(const Value::Array& instantiationData) override { SetConfig(instantiationData); }
+    /// Takes the whole spawn data.
+    void SetConfig(const Value::Array& instantiationData) override;
+    Value GetConfig() const override;
+
+    const CoverFlowConfig& Config() const { return _config; }
+    const std::string& Title() const { return _title; }
+    const std::vector<SpawnableItemObject>& Items() const { return _spawnableItems; }
+    const std::vector<Ref<CoverFlowListElement>>& ElementList() const { return _elementList; }
+    Ref<CoverFlowSync> Sync() const { return _coverFlowSync; }
+    bool IsConfigured() const { return _isConfigured; }
+
+    void StartControl() override;
+
+    void ListFields(Fields& fields) override;
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+    void _initCoverFlowElements() override;
+    void _setInteractable(bool interactable) override;
+    void _activateElement(scene::Node& element, int index) override;
+    void _deactivateElement(scene::Node& element, int index) override;
+
+private:
+    Task<> _setType(model::MediaType type, int source);
+    Task<> _loadGroups();
+    void _showItems();
+    void _onOwnerChanged(bool isOwner);
+
+    CoverFlowConfig _config;
+    std::string _title;
+    std::vector<SpawnableItemObject> _spawnableItems;
+    std::vector<Ref<CoverFlowListElement>> _elementList;
+    Ref<CoverFlowSync> _coverFlowSync;
+    bool _isConfigured = false;
+};
+
+}  // namespace atrium::content

@@ -1,0 +1,94 @@
+#include "tools/content/list/CoverFlowSync.h"
+
+#include <algorithm>
+
+#include "foundation/core/flow_list/FlowList.h"
+#include "platform/relay/Client.h"
+#include "platform/relay/Player.h"
+#include "tools/content/list/CoverFlowList.h"
+
+namespace atrium::content {
+
+namespace {
+
+constexpr float kCatchUpSeconds = 0.1f;
+
+}  // namespace
+
+bool CoverFlowSync::IsOwner() const {
+    const Ref<relay::View> view = GetView();
+    return view && view->OwnerActor() == relay::Client::Current().Me().ActorNumber();
+}
+
+void CoverFlowSync::RequestOwnerShip() {
+    const Ref<relay::View> view = GetView();
+    if (view && !IsOwner()) view->RequestOwnership();
+}
+
+void CoverFlowSync::OnCreate() {
+    _flowList = Get<core::FlowList>();
+    if (_flowList) _flowList->OnValueChanged.Add(this, &CoverFlowSync::_onScrollValueChangedOwner);
+    const Ref<relay::View> view = GetView();
+    if (!view) return;
+    view->Bind("_updateSlaveScrollValue", this, &CoverFlowSync::_updateSlaveScrollValue);
+    const Value::Array& data = view->SpawnData();
+    if (data.size() <= 1) return;
+    relay::Client& client = relay::Client::Current();
+    if (client.IsMaster() && data[0].IsNumber()) view->TransferOwnership(int(data[0].ToDouble()));
+    if (const Ref<CoverFlowList> list = Get<CoverFlowList>()) list->SetConfig(data);
+}
+
+void CoverFlowSync::_onScrollValueChangedOwner(float value) {
+    if (_isApplying) return;
+    const relay::Client& client = relay::Client::Current();
+    const Ref<relay::View> view = GetView();
+    if (!client.InRoom() || !view) {
+        SyncedPosition = std::clamp(value, 0.f, 1.f);
+        return;
+    }
+    if (!IsOwner()) return;
+    view->Call(relay::Target::Others, "_updateSlaveScrollValue", value);
+    SyncedPosition = std::clamp(value, 0.f, 1.f);
+}
+
+void CoverFlowSync::_updateSlaveScrollValue(float value) {
+    if (!std::isfinite(value)) return;
+    SyncedPosition = std::clamp(value, 0.f, 1.f);
+    if (!_flowList) return;
+    _isApplying = true;
+    _flowList->SetValue(SyncedPosition);
+    _isApplying = false;
+}
+
+void CoverFlowSync::OnOwnershipRequest(relay::Player& requester) {
+    const Ref<relay::View> view = GetView();
+    if (!view || (!IsOwner() && view->HasOwner())) return;
+    view->TransferOwnership(requester);
+    view->Call(relay::Actor{requester.ActorNumber()}, "_updateSlaveScrollValue", SyncedPosition);
+}
+
+void CoverFlowSync::OnOwnershipTransfered(Ref<relay::Player> previousOwner) {
+    if (IsOwner() && _flowList) {
+        _isApplying = true;
+        _flowList->SetValue(SyncedPosition);
+        _isApplying = false;
+    }
+    onOwnerChanged(IsOwner());
+}
+
+void CoverFlowSync::OnOwnershipTransferFailed(relay::Player& sender) {
+    const Ref<relay::View> view = GetView();
+    Log::Info("OnOwnershipTransferFailed {}  owner:{}", view ? view->Id() : 0, view ? view->OwnerActor() : 0);
+}
+
+void CoverFlowSync::OnPlayerEnteredRoom(relay::Player& player) {
+    Run(_catchUp(player.ActorNumber()));
+}
+
+Task<> CoverFlowSync::_catchUp(int actor) {
+    co_await Seconds(kCatchUpSeconds);
+    const Ref<relay::View> view = GetView();
+    if (view && IsOwner()) view->Call(relay::Actor{actor}, "_updateSlaveScrollValue", SyncedPosition);
+}
+
+}  // namespace atrium::content

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/base/Math.h"
+
+namespace atrium::scene {
+class Node;
+}
+
+namespace atrium::content {
+
+/// The "CoverFlowList" template, saved with the room.
+void RegisterCoverFlowList();
+/// The room's limits for what users take out of lists.
+void AddCoverFlowManagers(scene::Node& parent);
+/// A shelf with a toggle for each typed list: symbols, models and scenes.
+scene::Node& AddCoverFlowShelf(scene::Node& parent, Vec3 position, float yaw);
+
+}  // namespace atrium::content

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "foundation/core/flow_list/FlowList.h"
+#include "platform/relay/View.h"
+#include "tools/content/list/CoverFlowList.h"
+#include "tools/content/list/CoverFlowListElement.h"
+#include "tools/content/list/CoverFlowSync.h"
+#include "tools/room_tools/tests/InTheStudio.h"
+#include "world/assets/ModelAssetDatabase.h"
+#include "world/tooling/ToolManager.h"
+
+namespace atrium::test {
+namespace {
+
+using content::CoverFlowList;
+using content::CoverFlowListElement;
+using model::MediaType;
+using scene::Node;
+
+Client& Enter(Simulation& sim, const std::string& user) {
+    Client& client = JoinStudio(sim, user);
+    client.Use();
+    sim.Await(assets::ModelAssetDatabase::Current().LoadCatalog("studio"));
+    return client;
+}
+
+TEST(CoverFlowList, ConfigurationsKeepTheirTypeSourceAndFilterThroughTheSave) {
+    const content::CoverFlowConfig typed{.type = MediaType::AvatarAsset,
+                                         .source = 64,
+                                         .filter = "store:Haircut",
+                                         .isGrabbable = true,
+                                         .isVertical = true};
+    const Value::Array saved = CoverFlowList::GetDataObject(typed);
+    ASSERT_EQ(saved.size(), CoverFlowList::kConfigSize);
+    const content::CoverFlowConfig back = CoverFlowList::GetData({1, false, false, saved});
+    EXPECT_EQ(back.type, MediaType::AvatarAsset);
+    EXPECT_EQ(back.source, 64);
+    EXPECT_EQ(back.filter, "store:Haircut");
+    EXPECT_TRUE(back.isGrabbable && back.isVertical && back.hasCover);
+    EXPECT_EQ(back.displayId, -1);
+    // What a peer may send: missing or wrongly typed entries read as their defaults.
+    const content::CoverFlowConfig odd = CoverFlowList::GetData({1, false, false, Value::Array{"x", 1e300, 7}});
+    EXPECT_FALSE(odd.type);
+    EXPECT_FALSE(odd.source);
+    EXPECT_TRUE(odd.filter.empty() && odd.groups.empty());
+}
+
+TEST(CoverFlowList, ATouchedShelfBringsABookOfSymbolGroupsThatOthersSeeToo) {
+    Simulation sim;
+    Client &host = Enter(sim, "host"), &user = Enter(sim, "user");
+    Node& toggle = host.At("CoverFlowShelf/Symbols");
+    host.StandBefore(toggle, 0.5f);
+    host.Touch(toggle);
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(host.Find<CoverFlowList>()); }, 2s));
+    const Ref<CoverFlowList> mine = host.Find<CoverFlowList>();
+    sim.Run(0.3s);
+    EXPECT_TRUE(mine->ElementList().empty()) << "It fills after half a second";
+    host.RestHand(Side::Right);
+    sim.Run(0.5s);
+    const size_t groups =
+        host.Ask([] { return assets::ModelAssetDatabase::Current().GetGroupsByType("symbols").size(); });
+    ASSERT_GT(groups, 0u);
+    EXPECT_EQ(mine->ElementList().size(), groups);
+    EXPECT_TRUE(mine->Sync()->IsOwner()) << "The one who asked owns it";
+
+    const Ref<CoverFlowList> theirs = user.Find<CoverFlowList>();
+    ASSERT_TRUE(theirs);
+    sim.Run(0.5s);
+    ASSERT_EQ(theirs->ElementList().size(), groups);
+    const auto shown = [](const Ref<CoverFlowList>& list) {
+        for (const auto& element : list->ElementList())
+            if (element->GetNode().IsActive()) return element;
+        return Ref<CoverFlowListElement>();
+    };
+    EXPECT_EQ(shown(theirs)->Message(), CoverFlowListElement::kTouchToLoad);
+    EXPECT_NE(shown(mine)->Message(), CoverFlowListElement::kTouchToLoad);
+
+    host.Use();
+    const Value saved = mine->GetConfig();
+    EXPECT_EQ(saved.AsArray()[CoverFlowList::kTypeIndex].ToDouble(), int(MediaType::Symbol))
+        << "A saved typed list comes back typed";
+}
+
+}  // namespace
+}  // namespace atrium::test
