@@ -366,11 +366,16 @@ void VRDrawManager::_parseDeleteLine(int lineId) {
         OnLineDeleted(*line);
         return _parseDeleteLine(root);
     }
-    std::vector<int> members{lineId};
+    std::vector<Ref<VRLine>> members;
     for (const auto& [id, each] : LineStorageDict) {
-        if (id != lineId && each && each->groupRootLineId == lineId) members.push_back(id);
+        if (id != lineId && each && each->groupRootLineId == lineId) members.push_back(each);
     }
-    for (int id : members) _forget(id);
+    _forget(lineId);
+    for (const Ref<VRLine>& member : members) {
+        _forget(member->lineId);
+        // A segment whose hanging under the root has not come yet would otherwise stay, out of the store.
+        if (member) member->GetNode().Destroy();
+    }
     if (line) {
         OnLineDeleted(*line);
         if (line) line->GetNode().Destroy();
