@@ -33,6 +33,7 @@ void Drawing(Album&);
 void Lines(Album&);
 void Snapping(Album&);
 void Notes(Album&);
+void Content(Album&);
 
 namespace {
 
@@ -68,6 +69,7 @@ const std::vector<Stop> kStops = {
     {"lines", Lines},
     {"snapping", Snapping},
     {"notes", Notes},
+    {"content", Content},
 };
 // clang-format on
 
