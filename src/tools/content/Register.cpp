@@ -7,6 +7,7 @@
 #include "tools/content/triggers/DisplayActuator.h"
 #include "tools/content/triggers/TriggerSyncPhoton.h"
 #include "tools/content/wormholes/ToolWormhole.h"
+#include "tools/content/wormholes/ToolWormholeEditor.h"
 
 namespace atrium::content {
 
@@ -21,6 +22,8 @@ void Register() {
     scene::RegisterComponent<ToolWormholePort>("ToolWormholePort");
     scene::RegisterComponent<ToolWormholePortTrigger>("ToolWormholePortTrigger");
     scene::RegisterComponent<AreaController>("AreaController");
+    scene::RegisterComponent<ToolWormholeEditor>("ToolWormholeEditor");
+    scene::RegisterComponent<ToolWormholePreviewCapture>("ToolWormholePreviewCapture");
     scene::RegisterTemplate(ToolWormhole::kTemplate, BuildWormholePort);
     RegisterCoverFlowList();
 }

@@ -14,8 +14,11 @@ enum class TravelDirectionEnum { Bi, AToB, BToA };
 ATRIUM_ENUM_NAMES(TravelDirectionEnum, Bi, AToB, BToA)
 enum class LockModeEnum { NoLock, SoftLock, HardLock };
 enum class AreaSizeEnum { S, M, L, All };
+ATRIUM_ENUM_NAMES(AreaSizeEnum, S, M, L, All)
 enum class PassengersEnum { PerUser, PerGroup };
+ATRIUM_ENUM_NAMES(PassengersEnum, PerUser, PerGroup)
 enum class AttendedTravelEnum { Off, Host, Admin };
+ATRIUM_ENUM_NAMES(AttendedTravelEnum, Off, Host, Admin)
 
 /// The settings of one end of a wormhole. A new one holds the defaults.
 struct WormholePortalConfig {

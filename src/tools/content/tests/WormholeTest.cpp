@@ -4,9 +4,11 @@
 #include "foundation/session/MessageFactory.h"
 #include "foundation/session/Workspace.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/graphics/Texture.h"
 #include "platform/physics/Colliders.h"
 #include "tests/harness/Simulation.h"
 #include "tools/content/wormholes/ToolWormhole.h"
+#include "tools/content/wormholes/ToolWormholeEditor.h"
 #include "world/interaction/buttons/Button.h"
 
 namespace atrium::content {
@@ -87,6 +89,64 @@ TEST(Wormhole, AGuestWithoutAHostIsRefusedAndTheButtonComesBack) {
     ASSERT_TRUE(sim.RunUntil([&] { return guest.Ask([&] { return travel.IsActive(); }); }, 15s));
     EXPECT_FALSE(guest.Ask([&] { return gate->Get<ToolWormholePort>()->IsJoining(); }));
     EXPECT_EQ(guest.Ask([] { return session::Workspace::Loaded().Config->id; }), "studio");
+}
+
+TEST(Wormhole, AMovedPortSavesItsPlaceAndItsViewBecomesTheOtherSidesPoster) {
+    test::Simulation sim;
+    Client& admin = sim.Enter("admin", "Studio");
+    AwaitPorts(sim, admin, 2);
+    const Ref<ToolWormhole> gate = Port(admin, "studio-workshop");
+    admin.Ask([&] {
+        gate->GetNode().SetPosition({-4, 0, 3});
+        gate->Run(gate->Get<ToolWormholeEditor>()->SavePortConfig(true));
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return !admin.Requests("/app/wormholes/portal/update").empty(); }, 10s));
+    EXPECT_EQ(admin.Requests("/app/wormholes/portal/upload/studio-workshop/studio").size(), 1u);
+
+    Client& user = sim.Enter("user", "Workshop");
+    AwaitPorts(sim, user, 2);
+    const Ref<ToolWormhole> far = Port(user, "studio-workshop");
+    EXPECT_FALSE(user.Ask([&] { return far->IsPortalA(); }));
+    const auto poster = [&] {
+        return user.Ask([&] {
+            const auto plane = far->GetNode().GetInChildren<rendering::RoundedPlaneMesh>(scene::Search::All);
+            return plane->Get<graphics::Renderer>()->OwnMaterial().MainTexture();
+        });
+    };
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(poster()); }, 10s));
+    EXPECT_EQ(poster()->Height(), 2048);
+    EXPECT_EQ(poster()->Width(), 864);
+    const Vec3 placed = user.Ask([&] { return far->WormholeConfig()->port_a_settings.geoLocation->position; });
+    EXPECT_EQ(placed, Vec3(-4, 0, 3));
+}
+
+TEST(Wormhole, ARefusedChangeGivesTheHeldRecordBackAndAFailedPictureKeepsThePoster) {
+    test::Simulation sim;
+    Client& host = sim.Enter("host", "Studio");
+    AwaitPorts(sim, host, 2);
+    const Ref<ToolWormhole> gate = Port(host, "studio-workshop");
+    host.Ask([&] { gate->Get<ToolWormholeEditor>()->ToggleWormholeActive(false); });
+    EXPECT_FALSE(host.Ask([&] { return gate->WormholeConfig()->active; }));
+    ASSERT_TRUE(sim.RunUntil([&] { return host.Ask([&] { return gate->WormholeConfig()->active; }); }, 10s));
+    EXPECT_TRUE(Shows(host, gate));
+
+    // Without a camera there is no picture: the settings are saved all the same, and nothing is uploaded.
+    Client& admin = sim.Enter("admin", "Studio");
+    AwaitPorts(sim, admin, 2);
+    const Ref<ToolWormhole> mine = Port(admin, "studio-workshop");
+    admin.Ask([&] {
+        mine->Get<ToolWormholePreviewCapture>()->captureCamera = {};
+        mine->GetNode().SetPosition({-4, 0, 2.5f});
+        mine->Run(mine->Get<ToolWormholeEditor>()->SavePortConfig(true));
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return !admin.Requests("/app/wormholes/portal/update").empty(); }, 10s));
+    EXPECT_TRUE(admin.Requests("/app/wormholes/portal/upload").empty());
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            return host.Ask([&] { return gate->WormholeConfig()->port_a_settings.geoLocation->position; }) ==
+                   Vec3(-4, 0, 2.5f);
+        },
+        10s));
 }
 
 TEST(Wormhole, TheAreaFollowsItsSize) {

@@ -90,23 +90,23 @@ Task<> ToolWormhole::_setUp() {
     _place();
 }
 
-Task<> ToolWormhole::RequestConfigUpdate() {
-    co_await _updateConfigOnPortal();
+Task<> ToolWormhole::RequestConfigUpdate(bool force) {
+    co_await _updateConfigOnPortal(force);
 }
 
-Task<> ToolWormhole::_updateConfigOnPortal() {
+Task<> ToolWormhole::_updateConfigOnPortal(bool force) {
     if (_wormholeId.empty()) co_return;
     try {
         auto [record, error] = co_await api::Gateway().WormholeGet(_wormholeId);
         if (!error.empty() || !record) co_return Log::Error("Wormhole config us null");
-        _apply(std::move(*record));
+        _apply(std::move(*record), force);
     } catch (const std::exception& error) {
         Log::Error("The wormhole {} could not be updated: {}", _wormholeId, error.what());
     }
 }
 
-void ToolWormhole::_apply(model::WormholeConfig record) {
-    if (_wormholeWormholeConfig && _wormholeWormholeConfig->updated_at == record.updated_at) return;
+void ToolWormhole::_apply(model::WormholeConfig record, bool force) {
+    if (!force && _wormholeWormholeConfig && _wormholeWormholeConfig->updated_at == record.updated_at) return;
     _wormholeWormholeConfig = std::move(record);
     _parseWormholeConfig();
     ToggleVisibility(IsOpen());

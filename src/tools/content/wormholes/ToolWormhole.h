@@ -53,8 +53,10 @@ public:
     /// After a changed record has been taken over.
     Event<> OnConfigUpdated;
 
-    /// Fetches the record again and takes it over when it has changed.
-    Task<> RequestConfigUpdate();
+    /// For the editor, which changes the held record ahead of saving it.
+    model::WormholeConfig& EditWormholeConfig() { return *_wormholeWormholeConfig; }
+    /// Fetches the record again and takes it over when it has changed, or in any case when forced.
+    Task<> RequestConfigUpdate(bool force = false);
     /// Has everybody in the room, this client too, fetch the record again.
     void SendConfigUpdated();
     /// Shows or hides the port for this user; administrators see a hidden one see-through.
@@ -72,9 +74,9 @@ private:
     void OnStart() override;
 
     Task<> _setUp();
-    Task<> _updateConfigOnPortal();
-    /// Takes `record` over when it differs from the held one.
-    void _apply(model::WormholeConfig record);
+    Task<> _updateConfigOnPortal(bool force = false);
+    /// Takes `record` over when it differs from the held one, or when forced.
+    void _apply(model::WormholeConfig record, bool force);
     void _parseWormholeConfig();
     void _place();
     void _recheck();

@@ -2,12 +2,15 @@
 // area on the floor in front of it.
 
 #include "foundation/rendering/frames/RoundedPlaneMesh.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/Shapes.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/View.h"
+#include "platform/toolkit/grab/Interactable.h"
 #include "tools/content/wormholes/ToolWormhole.h"
+#include "tools/content/wormholes/ToolWormholeEditor.h"
 #include "world/interaction/buttons/Build.h"
 
 namespace atrium::content {
@@ -79,6 +82,18 @@ void BuildWormholePort(Node& root) {
     port.statusAnchor = status;
     port.wormHoleBackdrop = backdrop;
     wormhole.visibilityObjects = {frame, stand, area};
+
+    // The view out of the port, which the other side shows as its poster; taken only when the port has moved.
+    Node& eye = visual.AddChild("Eye", {0, 1.6f, 0.1f});
+    auto& camera = eye.Add<Camera>();
+    camera.SetEnabled(false);
+    auto& capture = root.Add<ToolWormholePreviewCapture>();
+    capture.captureCamera = camera;
+    root.Add<toolkit::Interactable>().isGrabbable = false;
+    // What a hand takes hold of while the port may be moved.
+    Node& handle = frame.AddChild("GrabHandle");
+    physics::AddBoxCollider(handle, {kPosterWidth + 2 * kFrame, kPosterHeight + 2 * kFrame, 0.1f});
+    root.Add<ToolWormholeEditor>().grabTrigger = handle;
 }
 
 }  // namespace atrium::content
