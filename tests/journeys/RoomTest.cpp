@@ -163,10 +163,14 @@ TEST(Room, ABrokenSummonsOrPortalCallMovesNobody) {
     for (const Value::Array& data : {Value::Array{}, relay::Pack(""), relay::Pack(7, true)}) {
         room::SystemCommands::Send(SystemCommandEnum::JoinNewWorkspace, data, {.receivers = relay::Receivers::All});
     }
+    // Well formed, but for somebody else.
+    room::SystemCommands::Send(SystemCommandEnum::JoinNewWorkspace, relay::Pack("workshop", true, std::vector{999}),
+                               {.receivers = relay::Receivers::All});
     sim.Run(3s);
     EXPECT_LT(Distance(HeadOf(user).position, before), 0.01f);
     EXPECT_EQ(RoomOf(user), "studio");
     EXPECT_EQ(user.log.Count("Dropped a s"), 8);
+    EXPECT_EQ(user.log.Count("A portal's command for others is ignored"), 1);
 }
 
 TEST(Room, ASummonsTwoIntoARowAndTheirVoicesShowOnTheOverlays) {

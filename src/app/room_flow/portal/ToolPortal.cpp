@@ -25,7 +25,7 @@ using room::Connection;
 namespace {
 
 // Places in the command's payload.
-constexpr size_t kWorkspace = 1, kPosition = 4, kRotation = 5;
+constexpr size_t kWorkspace = 1, kActors = 3, kPosition = 4, kRotation = 5;
 
 /// Time for the master's save to get through.
 constexpr double kSaveSeconds = 5;
@@ -182,6 +182,12 @@ Task<> TravelThroughWormhole(content::WormholeTravel travel) {
 void ToolPortal::ParsePortalEvent(const Value& payload, const relay::MessageInfo&) {
     const std::string workspaceId = payload.At(kWorkspace).AsText();
     if (workspaceId.empty()) throw ValueError("no workspace");
+    // Only those whom the sender takes along go: a command that does not list this user is somebody else's.
+    if (payload.Size() > kActors && !payload.At(kActors).IsNull()) {
+        const int me = Client::Current().Me().ActorNumber();
+        const auto listed = relay::FromWire<std::vector<int>>(payload.At(kActors));
+        if (std::ranges::count(listed, me) == 0) return Log::Warning("A portal's command for others is ignored");
+    }
     const std::optional<Vec3> position = VectorAt(payload, kPosition), rotation = VectorAt(payload, kRotation);
     const WorkspaceJoinInfo::GeoLocation arrival{position && rotation, position.value_or(Vec3()),
                                                  rotation.value_or(Vec3())};
