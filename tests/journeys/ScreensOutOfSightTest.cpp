@@ -1,0 +1,106 @@
+// The studio's wall screen out of one user's sight while the room's clip plays: behind the booth's wall its sound
+// fades and its decoder rests, back in view it is where the room is; from far off it rests too, and wakes nearer.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/model/media/MediaNode.h"
+#include "foundation/rendering/occlusion/Occludable.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/relay/Client.h"
+#include "platform/video/ClipPlayer.h"
+#include "tests/harness/Simulation.h"
+#include "tools/display/facade/DisplayFacade.h"
+#include "tools/display/managers/PlaybackManager.h"
+#include "tools/display/players/AVProPlayerAdapter.h"
+#include "tools/display/visibility/DisplayVisibilityController.h"
+#include "tools/display/visibility/VideoLodController.h"
+
+namespace atrium::test {
+namespace {
+
+using display::DisplayFacade;
+using display::VideoSyncState;
+
+constexpr const char* kWall = "Displays/Wall Display";
+
+class OutOfSight : public testing::Test {
+protected:
+    Client& Come(const std::string& user) {
+        Client& client = sim.Enter(user, "Studio");
+        client.device->delay = 0.01;
+        Watch(client);
+        sim.Run(1s);
+        return client;
+    }
+    static void Watch(Client& client) { client.StandBefore(client.At(kWall), 2.6f); }
+    static Ref<DisplayFacade> Wall(const Client& client) {
+        return client.Ask([&] { return client.At(kWall).Get<DisplayFacade>(); });
+    }
+    static float TimeOf(const Client& client) {
+        return client.Ask([&] { return Wall(client)->GetPlaybackManager()->CurrentTime(); });
+    }
+    /// The clip decoder itself runs, whatever the screen intends.
+    static bool Decodes(const Client& client) {
+        return client.Ask([&] {
+            const video::ClipControl* control = client.At(kWall).GetInChildren<video::ClipPlayer>()->Control();
+            return control && control->IsPlaying();
+        });
+    }
+    static float Loudness(const Client& client) {
+        return client.Ask([&] { return client.At(kWall).Find("Sound")->Get<audio::AudioSource>()->volume; });
+    }
+    static bool Hidden(const Client& client) {
+        return client.Ask([&] { return Wall(client)->IsDisplayOccluded(); });
+    }
+
+    Simulation sim;
+};
+
+TEST_F(OutOfSight, BehindAWallTheScreenRestsAndComesBackWhereTheRoomIsAndFarOffItRestsUntilNearer) {
+    Client &a = Come("host"), &b = Come("user");
+    a.Ask([&] {
+        Wall(a)->LoadMedia(std::make_shared<model::VideoNode>("Workspaces/studio/videos/Clock.mp4"), true);
+        Wall(a)->SetLoop(true);
+        return 0;
+    });
+    ASSERT_TRUE(sim.RunUntil(
+        [&] { return Decodes(a) && Decodes(b) && Wall(b)->videoSyncState() == VideoSyncState::Idle; }, 20s));
+    sim.Run(2s);
+    const float loud = Loudness(b);
+    ASSERT_GT(loud, 0.f);
+
+    // B walks into the booth, with its plaster wall between: the sound fades over 3 s, then the decoder rests.
+    b.StandAt({7.0f, 0, 4.6f});
+    b.LookAt(b.At(kWall).Position());
+    ASSERT_TRUE(sim.RunUntil([&] { return Hidden(b); }, 3s));
+    sim.Run(1s);
+    EXPECT_GT(Loudness(b), 0.f) << "it fades rather than stops";
+    EXPECT_LT(Loudness(b), loud);
+    EXPECT_TRUE(sim.RunUntil([&] { return !Decodes(b); }, 4s));
+    EXPECT_FLOAT_EQ(Loudness(b), 0.f);
+    EXPECT_TRUE(Decodes(a)) << "only B's screen rests";
+    sim.Run(5s);
+
+    // Back in view, B's picture is where the room is.
+    Watch(b);
+    ASSERT_TRUE(sim.RunUntil([&] { return !Hidden(b) && Decodes(b); }, 3s));
+    EXPECT_TRUE(sim.RunUntil([&] { return std::abs(TimeOf(b) - TimeOf(a)) < 0.3f; }, 5s));
+
+    // Far off, with nothing in the way, the wall screen rests within 5 s and wakes within half a second nearer.
+    b.Ask([&] {
+        Wall(b)->Get<rendering::Occludable>()->SetEnabled(false);
+        b.At(kWall).GetInChildren<display::DisplayVisibilityController>()->SetVisible(true);
+        return 0;
+    });
+    b.StandBefore(b.At(kWall), 60);
+    EXPECT_TRUE(sim.RunUntil([&] { return !Decodes(b); }, 5s));
+    EXPECT_TRUE(b.Ask([&] { return b.At(kWall).Get<display::VideoLodController>()->IsPausedForDistance(); }));
+    b.StandBefore(b.At(kWall), 53);
+    EXPECT_TRUE(sim.RunUntil([&] { return Decodes(b); }, 0.5s));
+    EXPECT_TRUE(Decodes(a));
+}
+
+}  // namespace
+}  // namespace atrium::test
