@@ -5,6 +5,7 @@
 #include "foundation/model/saved/SpawnInfo.h"
 #include "foundation/model/user/LoggedInIds.h"
 #include "platform/base/EnumNames.h"
+#include "platform/base/Text.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/Client.h"
@@ -12,6 +13,7 @@
 #include "tools/content/list/CoverFlowListElement.h"
 #include "tools/content/list/CoverFlowSync.h"
 #include "world/assets/ModelAssetDatabase.h"
+#include "world/assets/bundles/BundleBase.h"
 #include "world/tooling/ToolManager.h"
 
 namespace atrium::content {
@@ -20,6 +22,8 @@ using model::MediaType;
 using scene::Node;
 
 namespace {
+
+constexpr float kBundlePollSeconds = 0.05f;
 
 std::optional<int> IntAt(const Value::Array& config, size_t index) {
     if (config.size() <= index || !config[index].IsNumber()) return {};
@@ -199,11 +203,42 @@ Task<> CoverFlowList::_loadGroups() {
             continue;
         }
         for (const auto& node : catalogue.GetGroupMediaById(id)) {
-            if (!node) continue;
-            _spawnableItems.push_back({.type = node->MediaType, .sourceNode = node, .title = node->title});
+            if (node) co_await _addItems(node);
         }
     }
     _showItems();
+}
+
+Task<> CoverFlowList::_addItems(std::shared_ptr<model::MediaNode> node) {
+    switch (node->MediaType) {
+        case MediaType::Text:
+        case MediaType::Image:
+        case MediaType::Audio:
+        case MediaType::Video:
+        case MediaType::Scene:
+        case MediaType::AvatarAsset:
+            _spawnableItems.push_back({.type = node->MediaType, .sourceNode = node, .title = node->title});
+            co_return;
+        default: break;
+    }
+    const Ref<assets::AssetBase> asset = co_await assets::ModelAssetDatabase::Current().GetAssetById(node->Uid);
+    if (!asset || asset->IsSceneBundle) co_return;
+    const auto bundle = dynamic_cast<assets::BundleBase*>(asset.Get());
+    if (!bundle) {
+        _spawnableItems.push_back({.type = node->MediaType, .sourceNode = node, .title = node->title});
+        co_return;
+    }
+    if (!bundle->isLoaded && !bundle->isLoading) Run(bundle->Load());
+    if (loadingText) loadingText->SetActive(true);
+    // A failed bundle still lists the names that it knows.
+    while (asset && !asset->isError && !(asset->isLoaded && !asset->isLoading)) co_await Seconds(kBundlePollSeconds);
+    if (loadingText) loadingText->SetActive(false);
+    if (!asset) co_return;
+    for (const std::string& name : bundle->assetPrefabs) {
+        const std::string lower = ToLower(name);
+        if (Contains(lower, "/i_") && Contains(lower, "/p_")) continue;
+        _spawnableItems.push_back({.type = node->MediaType, .sourceNode = node, .prefab = name, .title = node->title});
+    }
 }
 
 void CoverFlowList::_showItems() {

@@ -89,6 +89,7 @@ protected:
 private:
     Task<> _setType(model::MediaType type, int source);
     Task<> _loadGroups();
+    Task<> _addItems(std::shared_ptr<model::MediaNode> node);
     void _showItems();
     void _onOwnerChanged(bool isOwner);
 

@@ -2,6 +2,8 @@
 
 #include "foundation/core/flow_list/FlowList.h"
 #include "platform/relay/View.h"
+#include "tools/content/items/CoverflowManager.h"
+#include "tools/content/items/SpawnedItem.h"
 #include "tools/content/list/CoverFlowList.h"
 #include "tools/content/list/CoverFlowListElement.h"
 #include "tools/content/list/CoverFlowSync.h"
@@ -79,6 +81,59 @@ TEST(CoverFlowList, ATouchedShelfBringsABookOfSymbolGroupsThatOthersSeeToo) {
     const Value saved = mine->GetConfig();
     EXPECT_EQ(saved.AsArray()[CoverFlowList::kTypeIndex].ToDouble(), int(MediaType::Symbol))
         << "A saved typed list comes back typed";
+}
+
+TEST(CoverFlowList, AGroupListsTheSymbolsOfItsBundleAndStopsAtTheLimit) {
+    Simulation sim;
+    Client& host = Enter(sim, "host");
+    const std::string group = host.Ask([] {
+        const auto groups = assets::ModelAssetDatabase::Current().GetGroupsByType("symbols");
+        return groups.empty() ? std::string() : groups.front()->uid;
+    });
+    ASSERT_FALSE(group.empty());
+    Node& shelf = host.At("CoverFlowShelf");
+    const Vec3 place = shelf.Position() + shelf.Up() * 1.4f - shelf.Forward() * 0.4f;
+    host.Use();
+    tooling::ToolManager::ParseSpawnData(
+        {.tool = CoverFlowList::kTemplate,
+         .position = {place.x, place.y, place.z},
+         .senderId = uint8_t(relay::Client::Current().Me().ActorNumber()),
+         .config = CoverFlowList::GetDataObject({.groups = {group, "no-such-group"}, .isGrabbable = true})});
+    sim.Run(2s);
+    const Ref<CoverFlowList> list = host.Find<CoverFlowList>();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->ElementList().empty()) << "A group list waits 2.5 s";
+    sim.Run(2s);
+    EXPECT_TRUE(host.log.Has("Group not found: no-such-group"));
+    std::vector<std::string> names;
+    for (const auto& item : list->Items()) names.push_back(item.prefab);
+    EXPECT_EQ(names.size(), 3u);
+    EXPECT_EQ(std::ranges::count(names, "furniture/chair.prefab"), 1);
+
+    Ref<CoverFlowListElement> shown;
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            for (const auto& element : list->ElementList())
+                if (element->GetNode().IsActive() && element->HasPreview()) shown = element;
+            return bool(shown);
+        },
+        5s));
+    Ear ear(host);
+    host.Use();
+    content::SymbolLimitManager::Instance()->CurrentLimit = 1;
+    host.StandBefore(shown->GetNode(), 0.45f);
+    ASSERT_TRUE(host.Grab(shown->GetNode()));
+    sim.Run(1s);
+    host.LetGo(Button::Grip);
+    host.RestHand(Side::Right);
+    sim.Run(0.5s);
+    ASSERT_EQ(host.FindAll<content::SymbolSpawnedItem>().size(), 1u);
+    EXPECT_EQ(host.Find<content::SymbolSpawnedItem>()->bundleName, shown->itemObjectData.sourceNode->Uid);
+    host.Grab(shown->GetNode());
+    sim.Run(1s);
+    host.LetGo(Button::Grip);
+    EXPECT_EQ(host.FindAll<content::SymbolSpawnedItem>().size(), 1u) << "At the limit nothing more is taken";
+    EXPECT_EQ(ear.heard[model::SystemSoundsEnum::LimitReached], 1);
 }
 
 }  // namespace
