@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "foundation/core/colliders/TagComponent.h"
+#include "foundation/session/RestoreState.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/relay/View.h"
 #include "tools/content/items/CoverflowManager.h"
@@ -150,6 +152,45 @@ TEST(SpawnedItems, DeletedGoForEverybodyAndLeaveTheCount) {
     EXPECT_TRUE(host.FindAll<ModelSpawnedItem>().empty());
     EXPECT_TRUE(user.FindAll<ModelSpawnedItem>().empty());
     EXPECT_EQ(host.Ask([] { return content::CoverflowManager::Count(); }), 0);
+}
+
+TEST(SpawnedItems, ThatGoWhileARestoreWaitsForThemStillEndIt) {
+    Simulation sim;
+    Client &host = Enter(sim, "host"), &user = Enter(sim, "user");
+    const std::string vase = VaseId(host);
+    user.Ask([] {
+        auto& state = session::RestoreState::Current();
+        state.isSpawningFinished = state.isThreeDItemSpawningFinished = false;
+        return 0;
+    });
+    Spawn(host, vase, {vase + "::", 1.0, Value(), -1}, host.At("Opening").Position() + Vec3(1.2f, 0.8f, 0));
+    ASSERT_TRUE(sim.RunUntil([&] { return user.Ask([] { return !ModelSpawnedItem::PendingItems().empty(); }); }, 2s));
+    host.Use();
+    host.Find<ModelSpawnedItem>()->ReceiveDelete();
+    sim.Run(0.3s);
+    EXPECT_TRUE(user.FindAll<ModelSpawnedItem>().empty());
+    EXPECT_TRUE(user.Ask([] { return session::RestoreState::Current().isThreeDItemSpawningFinished; }))
+        << "The last pending item went, and with it the wait";
+}
+
+TEST(SpawnedItems, ThrownIntoTheBinGoUnlessTheyAreIndestructible) {
+    Simulation sim;
+    Client &host = Enter(sim, "host"), &user = Enter(sim, "user");
+    const std::string vase = VaseId(host);
+    const Vec3 opening = host.At("Opening").Position();
+    for (const bool indestructible : {false, true}) {
+        SCOPED_TRACE(indestructible);
+        Spawn(host, vase, {vase + "::", 0.5, Value(), -1}, opening + Vec3(1.2f, 0.8f, 0));
+        const Ref<ModelSpawnedItem> item = Placed(sim, host);
+        ASSERT_TRUE(item);
+        if (indestructible)
+            host.Ask([&] { return item->GetNode().Add<core::TagComponent>().AddTag("Indestructible"), 0; });
+        host.StandBefore(item->GetNode(), 0.4f);
+        host.Carry(item->GetNode(), opening);
+        sim.Run(1s);
+        EXPECT_EQ(host.FindAll<ModelSpawnedItem>().size(), indestructible ? 1u : 0u);
+        EXPECT_EQ(user.FindAll<ModelSpawnedItem>().size(), indestructible ? 1u : 0u);
+    }
 }
 
 }  // namespace
