@@ -77,6 +77,18 @@ TEST(CoverFlowList, ATouchedShelfBringsABookOfSymbolGroupsThatOthersSeeToo) {
     EXPECT_EQ(shown(theirs)->Message(), CoverFlowListElement::kTouchToLoad);
     EXPECT_NE(shown(mine)->Message(), CoverFlowListElement::kTouchToLoad);
 
+    // The owner scrolls, the others follow; one who touches an element takes the list over and loads its previews.
+    host.Use();
+    mine->Get<core::FlowList>()->SetValue(0.8f);
+    sim.Run(0.3s);
+    EXPECT_NEAR(user.Ask([&] { return theirs->Get<core::FlowList>()->GetValue(); }), 0.8f, 1e-4f);
+    user.Use();
+    shown(theirs)->OnTouchedCallback({});
+    sim.Run(0.5s);
+    EXPECT_TRUE(user.Ask([&] { return theirs->Sync()->IsOwner(); }));
+    EXPECT_NE(shown(theirs)->Message(), CoverFlowListElement::kTouchToLoad);
+    EXPECT_NEAR(user.Ask([&] { return theirs->Get<core::FlowList>()->GetValue(); }), 0.8f, 1e-4f);
+
     host.Use();
     const Value saved = mine->GetConfig();
     EXPECT_EQ(saved.AsArray()[CoverFlowList::kTypeIndex].ToDouble(), int(MediaType::Symbol))
