@@ -6,8 +6,10 @@
 #include "tools/content/triggers/Commands.h"
 #include "tools/content/triggers/DisplayActuator.h"
 #include "tools/content/triggers/TriggerSyncPhoton.h"
+#include "tools/content/triggers/ZoneTemplate.h"
 #include "tools/content/wormholes/ToolWormhole.h"
 #include "tools/content/wormholes/ToolWormholeEditor.h"
+#include "world/tooling/ToolKinds.h"
 
 namespace atrium::content {
 
@@ -17,6 +19,7 @@ void Register() {
     scene::RegisterComponent<CommandControlNode>("CommandControlNode");
     scene::RegisterComponent<GenericActuator>("GenericActuator");
     scene::RegisterComponent<DisplayActuator>("DisplayActuator");
+    tooling::ToolKinds::Current().AddChoosable(model::ToolEnum::Display, "TOOL_Display", BuildSlotDisplay);
     RegisterSpawnedItems();
     scene::RegisterComponent<ToolWormhole>("ToolWormhole");
     scene::RegisterComponent<ToolWormholePort>("ToolWormholePort");

@@ -26,6 +26,7 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Physics.h"
 #include "platform/relay/View.h"
+#include "tools/content/triggers/ZoneTemplate.h"
 #include "tools/room_tools/tiles/WorkspacePoster.h"
 #include "world/interaction/teleport/DestinationPoint.h"
 #include "world/objects/PhotonKillZone.h"
@@ -53,7 +54,8 @@ enum SceneViewId {
     kFirstDisplayView = 710,
     kFirstDrawingView = 730,
     kFirstLinesView = 740,
-    kFirstSnapView = 750
+    kFirstSnapView = 750,
+    kTriggerZoneView = 790
 };
 
 void AddClock(Node& root) {
@@ -234,6 +236,12 @@ void BuildStudioScene(Node& root) {
     AddStudioDisplays(root, kFirstDisplayView);
     AddStudioLines(root, kFirstLinesView);
     AddStudioDrawing(root, kFirstDrawingView);
+    // Before the front slot, whose screen it fills with a clip for everybody while somebody stands on it.
+    content::AddScreenTriggerZone(root, "Trigger Zone", {0, 0, 3.4f},
+                                  {.sceneViewId = kTriggerZoneView,
+                                   .slot = "Front",
+                                   .video = "Workspaces/studio/videos/Zones/Synchronised.mp4",
+                                   .label = "Trigger zone"});
 }
 
 }  // namespace atrium::scenes

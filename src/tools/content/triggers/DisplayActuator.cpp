@@ -99,6 +99,7 @@ Task<> DisplayActuator::_enable(std::string selectorId) {
             co_return;
         }
     }
+    Log::Info("A zone's screen stands in slot {}", selectorId);
     co_await Seconds(InitDelay);
     Ref<scene::Node> tool = _toolSpawner ? _toolSpawner->ToolInstance : Ref<scene::Node>();
     Ref<display::DisplayFacade> facade =
@@ -107,6 +108,8 @@ Task<> DisplayActuator::_enable(std::string selectorId) {
         Log::Error("[DisplayActuator] DisplayFacade not found on tool instance");
         co_return;
     }
+    // A zone that comes back to the same screen hears it once.
+    _unsubscribe();
     _displayFacade = facade;
     if (Ref<room::ToolInstance> instance = facade->GetNode().Root().Get<room::ToolInstance>())
         _toolInstanceID = instance->toolInstanceId;
@@ -224,13 +227,16 @@ void DisplayActuator::_onPlaybackFinished() {
     _finish(ActuatorCommand::ActionFinished);
 }
 
+void DisplayActuator::_unsubscribe() {
+    if (!_displayFacade) return;
+    _displayFacade->OnStateChanged.Remove(this, &DisplayActuator::_onStateChanged);
+    _displayFacade->OnMediaReady.Remove(this, &DisplayActuator::_onMediaReady);
+    _displayFacade->OnPlaybackStarted.Remove(this, &DisplayActuator::_onPlaybackStarted);
+    _displayFacade->OnPlaybackFinished.Remove(this, &DisplayActuator::_onPlaybackFinished);
+}
+
 void DisplayActuator::OnDestroy() {
-    if (_displayFacade) {
-        _displayFacade->OnStateChanged.Remove(this, &DisplayActuator::_onStateChanged);
-        _displayFacade->OnMediaReady.Remove(this, &DisplayActuator::_onMediaReady);
-        _displayFacade->OnPlaybackStarted.Remove(this, &DisplayActuator::_onPlaybackStarted);
-        _displayFacade->OnPlaybackFinished.Remove(this, &DisplayActuator::_onPlaybackFinished);
-    }
+    _unsubscribe();
     if (!IsMaster() && _toolSpawner && _toolSpawner->ToolInstance) _toolSpawner->ParseRemoveTool();
 }
 

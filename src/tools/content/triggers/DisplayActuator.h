@@ -39,6 +39,7 @@ private:
     Task<> _load(StateCommand entry);
     void _action(const CommandPayload& payload);
     void _end();
+    void _unsubscribe();
     void _finish(ActuatorCommand command) { OnCommandFinished(int(command)); }
 
     void _onStateChanged(display::DisplayState previous, display::DisplayState current);
