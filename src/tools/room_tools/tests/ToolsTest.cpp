@@ -529,14 +529,25 @@ TEST(SavedRoom, LinesAreSavedAnewEachTimeButNotWhileTheyAreRebuilt) {
     struct Lines : Object, tooling::ILineStore {
         int LineCount() const override { return count; }
         std::string GetLinesAsJson() const override { return fmt::format(R"({{"dataList":[{{"lineId":{}}}]}})", id); }
-        void ReadLines(const model::LineInformationList&) override {}
-        bool IsReadingLines() const override { return count == 0; }
+        /// A saved list starts a rebuild, which the test ends.
+        void ReadLines(const model::LineInformationList& saved) override { reading = !saved.dataList.empty(); }
+        bool IsReadingLines() const override { return reading; }
         int count = 1, id = 1;
+        bool reading = false;
     };
     Simulation sim;
+    // The studio's own line store takes the save's lines when the room's scene loads: the fake takes them back.
+    sim.onFrame = [&] {
+        for (Client* client : sim.Clients()) {
+            if (!client->IsRunning()) continue;
+            client->Ask([] {
+                auto& contributors = tooling::SaveContributors::Current();
+                if (contributors.lines.Get() != &Slot<Lines>()) contributors.lines = Slot<Lines>();
+            });
+        }
+    };
     const auto join = [&] {
-        return &JoinStudio(sim, "host",
-                           [] { tooling::SaveContributors::Current().lines = Slot<Lines>(), Slot<Lines>().count = 0; });
+        return &JoinStudio(sim, "host", [] { Slot<Lines>().count = 0, Slot<Lines>().reading = false; });
     };
     const auto saveAs = [&](Client& host, int id) {
         Slot<Lines>().id = id;
@@ -552,6 +563,7 @@ TEST(SavedRoom, LinesAreSavedAnewEachTimeButNotWhileTheyAreRebuilt) {
     host = join();
     EXPECT_EQ(saveAs(*host, 3), 2);
     Slot<Lines>().count = 1;
+    Slot<Lines>().reading = false;
     sim.Run(0.3s);
     EXPECT_EQ(saveAs(*host, 3), 3);
     relay::Client::Current().LeaveRoom(false);
