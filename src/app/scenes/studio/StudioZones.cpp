@@ -57,9 +57,10 @@ void AddScreenZones(Node& stand, display::DisplayFacade& screen) {
         Color color;
         float x;
     } zones[] = {
-        {"Synchronised", "Synchronised zone", TriggerContext::InsideSync, theme::kTeal, -1.2f},
-        {"Individual", "Individual zone", TriggerContext::InsideAsync, theme::kAmber, -0.18f},
-        {"Group", "Group zone", TriggerContext::InsideGroup, theme::kClay, 0.84f},
+        // One's own right before the screen; the others to its side, clear of the shelf by the web corner.
+        {"Individual", "Individual zone", TriggerContext::InsideAsync, theme::kAmber, 0},
+        {"Synchronised", "Synchronised zone", TriggerContext::InsideSync, theme::kTeal, 1.0f},
+        {"Group", "Group zone", TriggerContext::InsideGroup, theme::kClay, 2.0f},
     };
     Node& area = stand.AddChild("Zones");
     for (size_t i = 0; i < std::size(zones); ++i) {
