@@ -34,6 +34,7 @@ void Lines(Album&);
 void Snapping(Album&);
 void Notes(Album&);
 void Content(Album&);
+void Zones(Album&);
 
 namespace {
 
@@ -70,6 +71,7 @@ const std::vector<Stop> kStops = {
     {"snapping", Snapping},
     {"notes", Notes},
     {"content", Content},
+    {"zones", Zones},
 };
 // clang-format on
 
