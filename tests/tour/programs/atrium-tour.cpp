@@ -35,6 +35,7 @@ void Snapping(Album&);
 void Notes(Album&);
 void Content(Album&);
 void Zones(Album&);
+void Wormholes(Album&);
 
 namespace {
 
@@ -72,6 +73,7 @@ const std::vector<Stop> kStops = {
     {"notes", Notes},
     {"content", Content},
     {"zones", Zones},
+    {"wormholes", Wormholes},
 };
 // clang-format on
 

@@ -295,8 +295,11 @@ Task<> ToolWormholePort::_loadBackdrop(model::FileItem poster) {
         std::shared_ptr<graphics::Texture> texture = co_await api::ApiV2::GetStorageImage(
             poster.path, kPosterMaxWidth, compression, std::to_string(poster.lastModified));
         if (!texture) co_return;
-        if (const Ref<graphics::Renderer> renderer = PosterRenderer(*this))
-            renderer->OwnMaterial().SetMainTexture(std::move(texture));
+        if (const Ref<graphics::Renderer> renderer = PosterRenderer(*this)) {
+            graphics::Material& material = renderer->OwnMaterial();
+            material.SetMainTexture(std::move(texture));
+            material.SetMainColor(kWhite.WithAlpha(material.MainColor().a));
+        }
     } catch (const std::exception& error) {
         Log::Error("The port's poster {} did not load: {}", poster.path, error.what());
     }

@@ -56,7 +56,8 @@ void BuildWormholePort(Node& root) {
     plane.height = kPosterHeight;
     plane.cornerRadius = 0.03f;
 
-    Node& stand = visual.AddChild("Stand", {kPosterWidth / 2 + 0.3f, 0, 0.1f});
+    // Cards face -z: the stand turns to those who come to the port.
+    Node& stand = visual.AddChild("Stand", {kPosterWidth / 2 + 0.3f, 0, 0.1f}, Euler(0, 180, 0));
     theme::AddBlock(stand, "Stem", {0.05f, 1.05f, 0.05f}, theme::Matte(theme::kSteel), {0, 0.525f, 0});
     Node& card = theme::AddCard(stand, "Card", {0.26f, 0.16f}, {0, 1.12f, 0}).GetNode();
     auto& travel = interaction::AddButton(

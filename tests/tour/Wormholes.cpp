@@ -1,0 +1,51 @@
+#include "tests/harness/Simulation.h"
+#include "tests/tour/Tour.h"
+#include "tools/content/wormholes/ToolWormhole.h"
+#include "tools/content/wormholes/ToolWormholeEditor.h"
+
+namespace atrium::tour {
+
+namespace {
+
+Ref<content::ToolWormhole> AwaitPort(test::Simulation& sim, test::Client& user, const std::string& id) {
+    Ref<content::ToolWormhole> found;
+    sim.RunUntil(
+        [&] {
+            for (const auto& port : user.FindAll<content::ToolWormhole>(scene::Search::All)) {
+                if (user.Ask([&] { return port->WormholeConfig() && port->WormholeConfig()->id == id; })) found = port;
+            }
+            return bool(found);
+        },
+        std::chrono::seconds(15));
+    return found;
+}
+
+}  // namespace
+
+void Wormholes(Album& album) {
+    test::Simulation sim;
+    // In the workshop an administrator saves its end of the gate, with a picture of the view out of it.
+    test::Client& admin = sim.Enter("admin", "Workshop");
+    const Ref<content::ToolWormhole> far = AwaitPort(sim, admin, "studio-workshop");
+    admin.Ask([&] { far->Run(far->Get<content::ToolWormholeEditor>()->SavePortConfig(true)); });
+    sim.Run(std::chrono::seconds(3));
+
+    // In the studio the gate shows the workshop; the chute stands beside it.
+    test::Client& user = sim.Enter("host", "Studio");
+    const Ref<content::ToolWormhole> gate = AwaitPort(sim, user, "studio-workshop");
+    AwaitPort(sim, user, "studio-chute");
+    sim.Run(std::chrono::seconds(3));
+    user.Use();
+    const scene::Node& port = gate->GetNode();
+    user.StandAt(port.Position() + port.Forward() * 3.4f - port.Right() * 0.4f);
+    user.LookAt(port.Position() + Vec3(0, 1.1f, 0) - port.Right() * 1.0f);
+    user.Wait(0.5f);
+    user.Screenshot(album.Next("studio-ports"));
+
+    user.StandAt(port.Position() + port.Forward() * 1.6f);
+    user.LookAt(port.Position() + Vec3(0, 1.2f, 0));
+    user.Wait(0.5f);
+    user.Screenshot(album.Next("gate-poster"));
+}
+
+}  // namespace atrium::tour
