@@ -91,5 +91,20 @@ TEST_F(TriggerZone, AZoneForTwoWaitsForTheSecond) {
     ASSERT_TRUE(sim.RunUntil([&] { return Shows(*a) == kClip && Shows(*b) == kClip; }, 25s));
 }
 
+TEST_F(TriggerZone, ANewcomerLearnsTheCountAndOneWhoLeavesTheRoomLeavesTheZone) {
+    b->StandAt(kOnTheMat);
+    ASSERT_TRUE(sim.RunUntil([&] { return Shows(*a) == kClip; }, 25s));
+    Client& c = sim.Enter("guest", "Studio");
+    c.StandAt({3, 0, -2});
+    sim.Run(1s);
+    EXPECT_EQ(c.Ask([&] { return Zone(c)->playerActiveCount; }), 1) << "the master tells a newcomer";
+
+    b->Kill();
+    ASSERT_TRUE(sim.RunUntil([&] { return Context(*a) == TriggerContext::Outside; }, 20s));
+    EXPECT_EQ(a->Ask([&] { return Zone(*a)->playerActiveCount; }), 0);
+    EXPECT_TRUE(sim.RunUntil([&] { return c.Ask([&] { return Zone(c)->playerActiveCount; }) == 0; }, 3s))
+        << "the master's count reaches the others";
+}
+
 }  // namespace
 }  // namespace atrium::test
