@@ -7,6 +7,7 @@
 #include "tests/bench/support/Bench.h"
 #include "tests/harness/Simulation.h"
 #include "tools/content/list/CoverFlowList.h"
+#include "tools/content/list/CoverFlowSync.h"
 #include "world/assets/ModelAssetDatabase.h"
 #include "world/tooling/ToolManager.h"
 
@@ -36,6 +37,7 @@ void BookFrame() {
     sim.Run(4s);
     const Ref<content::CoverFlowList> list = host.Find<content::CoverFlowList>();
     const size_t items = list ? list->Items().size() : 0;
+    if (list) host.Ask([&] { return list->Sync()->SendOpenState(true), 0; });
     for (int step = 0; step <= 120 && list; ++step) {
         host.Ask([&] { return list->Get<core::FlowList>()->SetValue(float(step % 61) / 60), 0; });
         sim.Step();

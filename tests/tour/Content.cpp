@@ -25,6 +25,12 @@ void Content(Album& album) {
     user.Wait(0.3f);
     user.RestHand(test::Side::Right);
     user.Wait(2);
+    const Ref<content::CoverFlowList> book = user.Find<content::CoverFlowList>();
+    if (book) {
+        user.StandBefore(*book->GetNode().Find("Book/OpenClose"), 0.45f);
+        user.Poke(*book->GetNode().Find("Book/OpenClose"));
+        user.Wait(2);
+    }
     user.StandBefore(toggle, 1.2f);
     user.LookAt(toggle.Position() + Vec3(0, 0.3f, 0));
     user.Screenshot(album.Next("symbol-book"));

@@ -5,6 +5,7 @@
 #include "foundation/core/flow_list/FlowList.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/Player.h"
+#include "tools/content/list/CoverFlowBook.h"
 #include "tools/content/list/CoverFlowList.h"
 
 namespace atrium::content {
@@ -28,9 +29,11 @@ void CoverFlowSync::RequestOwnerShip() {
 void CoverFlowSync::OnCreate() {
     _flowList = Get<core::FlowList>();
     if (_flowList) _flowList->OnValueChanged.Add(this, &CoverFlowSync::_onScrollValueChangedOwner);
+    _coverFlowBook = GetNode().GetInChildren<CoverFlowBook>(scene::Search::All);
     const Ref<relay::View> view = GetView();
     if (!view) return;
     view->Bind("_updateSlaveScrollValue", this, &CoverFlowSync::_updateSlaveScrollValue);
+    view->Bind("_receiveOpenState", this, &CoverFlowSync::_receiveOpenState);
     const Value::Array& data = view->SpawnData();
     if (data.size() <= 1) return;
     relay::Client& client = relay::Client::Current();
@@ -38,7 +41,28 @@ void CoverFlowSync::OnCreate() {
     if (const Ref<CoverFlowList> list = Get<CoverFlowList>()) list->SetConfig(data);
 }
 
+void CoverFlowSync::SendOpenState(bool open) {
+    RequestOwnerShip();
+    const float position = open && _coverFlowBook && !_coverFlowBook->IsOpen() ? 0 : SyncedPosition;
+    const Ref<relay::View> view = GetView();
+    if (!relay::Client::Current().InRoom() || !view) return _receiveOpenState(open, false, position);
+    view->Call(relay::Target::All, "_receiveOpenState", open, false, position);
+}
+
+void CoverFlowSync::_receiveOpenState(bool open, bool instant, float position) {
+    if (!_coverFlowBook) return;
+    if (!std::isfinite(position)) position = 0;
+    if (open) {
+        _isApplying = true;
+        _coverFlowBook->Open(instant, std::clamp(position, 0.f, 1.f));
+        _isApplying = false;
+    } else {
+        _coverFlowBook->Close(instant);
+    }
+}
+
 void CoverFlowSync::_onScrollValueChangedOwner(float value) {
+    if (_coverFlowBook) _coverFlowBook->MarkUsed();
     if (_isApplying) return;
     const relay::Client& client = relay::Client::Current();
     const Ref<relay::View> view = GetView();
@@ -88,7 +112,10 @@ void CoverFlowSync::OnPlayerEnteredRoom(relay::Player& player) {
 Task<> CoverFlowSync::_catchUp(int actor) {
     co_await Seconds(kCatchUpSeconds);
     const Ref<relay::View> view = GetView();
-    if (view && IsOwner()) view->Call(relay::Actor{actor}, "_updateSlaveScrollValue", SyncedPosition);
+    if (!view || !IsOwner()) co_return;
+    if (_coverFlowBook)
+        view->Call(relay::Actor{actor}, "_receiveOpenState", _coverFlowBook->IsOpen(), true, SyncedPosition);
+    view->Call(relay::Actor{actor}, "_updateSlaveScrollValue", SyncedPosition);
 }
 
 }  // namespace atrium::content

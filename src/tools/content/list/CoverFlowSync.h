@@ -8,6 +8,8 @@ class FlowList;
 
 namespace atrium::content {
 
+class CoverFlowBook;
+
 /// Keeps a cover-flow list in step for the room. Its view's owner scrolls it and loads its previews; whoever wants to
 /// work it asks for the ownership first.
 class CoverFlowSync : public room::RoomBehaviour {
@@ -19,6 +21,8 @@ public:
 
     bool IsOwner() const;
     void RequestOwnerShip();
+    /// Opens or closes the book for everybody.
+    void SendOpenState(bool open);
 
 protected:
     void OnCreate() override;
@@ -30,9 +34,11 @@ protected:
 private:
     void _onScrollValueChangedOwner(float value);
     void _updateSlaveScrollValue(float value);
+    void _receiveOpenState(bool open, bool instant, float position);
     Task<> _catchUp(int actor);
 
     Ref<core::FlowList> _flowList;
+    Ref<CoverFlowBook> _coverFlowBook;
     /// While a received value is applied, it is not sent back.
     bool _isApplying = false;
 };

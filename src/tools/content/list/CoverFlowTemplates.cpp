@@ -9,10 +9,12 @@
 #include "platform/relay/View.h"
 #include "platform/toolkit/rig/BasicRig.h"
 #include "tools/content/items/CoverflowManager.h"
+#include "tools/content/list/CoverFlowBook.h"
 #include "tools/content/list/CoverFlowList.h"
 #include "tools/content/list/CoverFlowListElement.h"
 #include "tools/content/list/CoverFlowSpawnerToggle.h"
 #include "tools/content/list/CoverFlowSync.h"
+#include "world/interaction/buttons/Build.h"
 #include "world/interaction/grab/SnapOnSpawn.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/tooling/ToolKinds.h"
@@ -60,6 +62,10 @@ void BuildCoverFlowList(Node& root) {
                     theme::Translucent(theme::kBrightTeal.WithAlpha(0.35f)));
     highlighter.SetActive(false);
     Node& loading = theme::AddLabel(root, "Loading", "Loading...", {0, 0, -0.01f}).GetNode();
+    auto& open = interaction::AddButton(
+        book, "OpenClose",
+        {.label = "Open", .icon = "book-open-variant", .size = {0.12f, 0.04f}, .color = theme::kTeal},
+        {0, -0.15f, -0.004f});
 
     root.Add<CoverFlowSync>();
     root.Add<CoverFlowList>([&](CoverFlowList& list) {
@@ -68,6 +74,13 @@ void BuildCoverFlowList(Node& root) {
         list.loadingText = loading;
     });
     widgets::AddCarouselControls(root, {.height = kBlock, .handTag = toolkit::kFingertipTag});
+    // Closed, the book shows its cover alone.
+    auto& covers = book.Add<CoverFlowBook>();
+    covers.pages = root.Find("Container");
+    const Ref<CoverFlowSync> sync = root.Get<CoverFlowSync>();
+    open.OnClick.Add(&book, [sync, covers = Ref<CoverFlowBook>(covers)] {
+        if (sync && covers) sync->SendOpenState(!covers->IsOpen());
+    });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/relay/View.h"
 #include "tools/content/items/CoverflowManager.h"
 #include "tools/content/items/SpawnedItem.h"
+#include "tools/content/list/CoverFlowBook.h"
 #include "tools/content/list/CoverFlowList.h"
 #include "tools/content/list/CoverFlowListElement.h"
 #include "tools/content/list/CoverFlowSync.h"
@@ -67,7 +68,16 @@ TEST(CoverFlowList, ATouchedShelfBringsABookOfSymbolGroupsThatOthersSeeToo) {
 
     const Ref<CoverFlowList> theirs = user.Find<CoverFlowList>();
     ASSERT_TRUE(theirs);
+    const auto isOpen = [](Client& client, const Ref<CoverFlowList>& list) {
+        return client.Ask([&] { return list->GetNode().GetInChildren<content::CoverFlowBook>()->IsOpen(); });
+    };
+    EXPECT_FALSE(isOpen(host, mine)) << "It comes closed";
+    Node& openButton = *mine->GetNode().Find("Book/OpenClose");
+    host.StandBefore(openButton, 0.45f);
+    host.Poke(openButton);
     sim.Run(0.5s);
+    EXPECT_TRUE(isOpen(host, mine));
+    EXPECT_TRUE(isOpen(user, theirs));
     ASSERT_EQ(theirs->ElementList().size(), groups);
     const auto shown = [](const Ref<CoverFlowList>& list) {
         for (const auto& element : list->ElementList())
@@ -93,6 +103,19 @@ TEST(CoverFlowList, ATouchedShelfBringsABookOfSymbolGroupsThatOthersSeeToo) {
     const Value saved = mine->GetConfig();
     EXPECT_EQ(saved.AsArray()[CoverFlowList::kTypeIndex].ToDouble(), int(MediaType::Symbol))
         << "A saved typed list comes back typed";
+
+    Client& newcomer = Enter(sim, "owner");
+    const Ref<CoverFlowList> late = newcomer.Find<CoverFlowList>();
+    ASSERT_TRUE(late);
+    sim.Run(0.5s);
+    EXPECT_TRUE(isOpen(newcomer, late)) << "A newcomer gets the open book";
+    EXPECT_NEAR(newcomer.Ask([&] { return late->Get<core::FlowList>()->GetValue(); }), 0.8f, 1e-4f);
+    EXPECT_LT(Distance(newcomer.Ask([&] { return late->GetNode().Position(); }),
+                       host.Ask([&] { return mine->GetNode().Position(); })),
+              0.01f);
+    sim.Run(61s);
+    for (auto [client, list] : {std::pair(&host, mine), std::pair(&user, theirs), std::pair(&newcomer, late)})
+        EXPECT_FALSE(isOpen(*client, list)) << "A minute without use closes it for all";
 }
 
 TEST(CoverFlowList, AGroupListsTheSymbolsOfItsBundleAndStopsAtTheLimit) {
@@ -122,6 +145,7 @@ TEST(CoverFlowList, AGroupListsTheSymbolsOfItsBundleAndStopsAtTheLimit) {
     EXPECT_EQ(names.size(), 3u);
     EXPECT_EQ(std::ranges::count(names, "furniture/chair.prefab"), 1);
 
+    host.Ask([&] { return list->Sync()->SendOpenState(true), 0; });
     Ref<CoverFlowListElement> shown;
     ASSERT_TRUE(sim.RunUntil(
         [&] {
