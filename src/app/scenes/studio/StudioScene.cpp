@@ -55,7 +55,7 @@ enum SceneViewId {
     kFirstDrawingView = 730,
     kFirstLinesView = 740,
     kFirstSnapView = 750,
-    kTriggerZoneView = 790
+    kTriggerZoneView = 765
 };
 
 void AddClock(Node& root) {
