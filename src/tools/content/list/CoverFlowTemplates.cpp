@@ -31,7 +31,7 @@ constexpr float kBlock = 0.12f, kHalfWidth = 0.42f;
 
 scene::Template Element(Ref<Node> highlighter) {
     return {"CoverFlowListElement", [=](Node& root) {
-                theme::AddCard(root, "Frame", Vec2(kBlock * 0.95f), {0, 0, kBlock / 2});
+                theme::AddCard(root, "Frame", Vec2(kBlock * 0.95f), {0, 0, 0.03f}, theme::kControl);
                 auto& message = theme::AddLabel(root, "Message", "", {0, -kBlock * 0.36f, -0.001f},
                                                 {.size = theme::kCaptionSize, .color = theme::kText});
                 message.GetNode().SetActive(false);
