@@ -149,6 +149,28 @@ TEST(Wormhole, ARefusedChangeGivesTheHeldRecordBackAndAFailedPictureKeepsThePost
         10s));
 }
 
+TEST(Wormhole, ASwitchedOffPortHidesForAllButAdministratorsAndComesBackWithinAMinute) {
+    test::Simulation sim;
+    Client& admin = sim.Enter("admin", "Studio");
+    Client& user = sim.Enter("user", "Studio");
+    AwaitPorts(sim, admin, 2);
+    AwaitPorts(sim, user, 2);
+    const Ref<ToolWormhole> mine = Port(admin, "studio-workshop"), theirs = Port(user, "studio-workshop");
+    admin.Ask([&] { mine->Get<ToolWormholeEditor>()->ToggleWormholeActive(false); });
+    ASSERT_TRUE(sim.RunUntil([&] { return !Shows(user, theirs); }, 10s));
+    EXPECT_TRUE(Shows(admin, mine));
+    EXPECT_NEAR(PosterAlpha(admin, mine), 0.3f, 1e-4f);
+
+    // Switched on from the other workspace, which tells nobody here: the hidden port looks again by itself.
+    Client& far = sim.Enter("superadmin", "Workshop");
+    AwaitPorts(sim, far, 2);
+    const Ref<ToolWormhole> other = Port(far, "studio-workshop");
+    far.Ask([&] { other->Get<ToolWormholeEditor>()->ToggleWormholeActive(true); });
+    sim.Run(5s);
+    EXPECT_FALSE(Shows(user, theirs));
+    EXPECT_TRUE(sim.RunUntil([&] { return Shows(user, theirs); }, 61s));
+}
+
 TEST(Wormhole, TheAreaFollowsItsSize) {
     const struct {
         model::AreaSizeEnum size;

@@ -44,6 +44,11 @@ UserRoleEnum CurrentRole() {
     return user ? user->role.GetRole() : UserRoleEnum::none;
 }
 
+/// A port that has been given a place; one at the origin has not.
+bool IsPlaced(const WormholePortalConfig& settings) {
+    return settings.geoLocation && SquaredLength(settings.geoLocation->position) >= 1e-10f;
+}
+
 /// The first rounded plane of the port, which shows the other side's poster.
 Ref<graphics::Renderer> PosterRenderer(const scene::Component& part) {
     const Ref<rendering::RoundedPlaneMesh> plane =
@@ -137,7 +142,7 @@ void ToolWormhole::_parseWormholeConfig() {
 
 void ToolWormhole::_place() {
     Node& node = GetNode();
-    if (_portalConfig && _portalConfig->geoLocation && SquaredLength(_portalConfig->geoLocation->position) >= 1e-10f) {
+    if (_portalConfig && IsPlaced(*_portalConfig)) {
         node.SetPosition(_portalConfig->geoLocation->position);
         node.SetRotation(Euler(_portalConfig->geoLocation->rotation));
         return;
@@ -354,7 +359,7 @@ Task<> ToolWormholePort::_enter() {
         if (!join) throw std::logic_error("nothing takes travellers to another workspace");
         co_await join({.wormholeId = record.id,
                        .destinationWorkspaceId = _toolWormhole->DestinationWorkspaceId(),
-                       .spawnLocation = other.SpawnLocation(),
+                       .spawnLocation = IsPlaced(other) ? other.SpawnLocation() : std::nullopt,
                        .groupTravel = own.travelModes.passengers == PassengersEnum::PerGroup,
                        .travellers = _travellers(own),
                        .onFailed = [self = Ref(this)](std::string message) {
