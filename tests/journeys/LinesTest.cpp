@@ -144,8 +144,7 @@ TEST(Lines, APenInHandBringsItsPanelDrawsForOthersInBatchesAndTakesItsMenusChoic
     a.Poke(menu->sizeButtons[1].iconButton->GetNode(), xr::Side::Left);
     sim.Run(0.4s);
     EXPECT_FALSE(menu->doStraightLine) << "after the width";
-    // A fingertip's poke presses this toggle twice, on and off again: it is chosen as its button is pressed.
-    a.Ask([&] { menu->buttonLineType->DoPress(); });
+    a.Poke(menu->buttonLineTypeItem->GetNode(), xr::Side::Left);
     EXPECT_TRUE(menu->doStraightLine) << "right after";
     sim.Run(0.5s);
     EXPECT_TRUE(menu->Pen()) << "still open half a second after the last choice";
