@@ -42,8 +42,9 @@ void Register() {
     RegisterComponent<DisplayFrame>("DisplayFrame");
     RegisterComponent<WebDisplayLink>("WebDisplayLink");
     RegisterComponent<ToolDisplay>("ToolDisplay");
-    // Spawned screens are saved with the room, and come back with what they showed.
-    tooling::ToolKinds::Current().AddSaved<ToolDisplay>(kDisplayTemplate,
+    RegisterComponent<RoomDisplay>("RoomDisplay");
+    // Screens spawned into the room are saved with it, and come back with what they showed; a slot keeps its own.
+    tooling::ToolKinds::Current().AddSaved<RoomDisplay>(kDisplayTemplate,
                                                         [](scene::Node& root) { BuildDisplay(root); });
 }
 

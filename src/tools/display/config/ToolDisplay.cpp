@@ -10,7 +10,7 @@ namespace atrium::display {
 
 namespace {
 /// The tool's own configuration in a spawned tool's data.
-constexpr size_t kToolConfigElement = 2;
+constexpr size_t kToolConfigElement = 2, kSpawnedConfigElement = 3;
 }  // namespace
 
 void ToolDisplay::OnCreate() {
@@ -24,9 +24,13 @@ void ToolDisplay::OnStart() {
 Task<> ToolDisplay::_parseSpawnData() {
     co_await NextFrame();
     const Ref<relay::View> view = Get<relay::View>();
-    if (!view || !relay::Client::Current().IsMaster()) co_return;
+    if (!view) co_return;
     const Value::Array& data = view->SpawnData();
-    if (data.size() > kToolConfigElement) ParseInstantiationData(data);
+    // Spawned into the room, its data is the spawn record's: the sender, whether it is grabbed and the hand, then its
+    // array. A slot's screen has the slot's id second.
+    const bool spawned = data.size() > kSpawnedConfigElement && data[1].Is(Value::Kind::Bool);
+    if (spawned && !Get<RoomDisplay>()) GetNode().Add<RoomDisplay>();
+    if (relay::Client::Current().IsMaster() && data.size() > kToolConfigElement) ParseInstantiationData(data);
 }
 
 void ToolDisplay::ParseInstantiationData(const Value::Array& instantiationData) {

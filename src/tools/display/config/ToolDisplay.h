@@ -29,4 +29,8 @@ private:
     Task<> _parseSpawnData();
 };
 
+/// Marks a screen that was spawned into the room, rather than brought into a tool slot: the room saves it with what it
+/// shows, where a slot's screen is saved with its slot.
+class RoomDisplay : public scene::Component {};
+
 }  // namespace atrium::display
