@@ -59,12 +59,11 @@ protected:
         a.Poke(panel.buttonWebDisplay->GetNode());
         ASSERT_TRUE(sim.RunUntil([&] { return a.Ask([&] { return !Face(screen).GetUrl().empty(); }); }, 10s));
     }
-    /// What a screen's keyboard button calls.
-    void Toggle(const char* screen) {
-        a.Ask([&] {
-            a.At(screen).GetInChildren<drawing::KeyBoardSpawner>()->Toggle(&Face(screen));
-            return 0;
-        });
+    /// The keyboard button of the screen's own panel.
+    void PressKeyboardButton(const char* screen) {
+        display::DisplayUIController& panel = *a.At(screen).GetInChildren<display::DisplayUIController>();
+        a.StandBefore(panel.buttonKeyboard->GetNode(), 0.4f);
+        a.Poke(panel.buttonKeyboard->GetNode());
         sim.Run(0.3s);
     }
 
@@ -75,7 +74,7 @@ protected:
 TEST_F(Keyboard, AnAddressTypedOnTheLentKeyboardOpensAndTheKeyboardGoesWhereItIsAskedFor) {
     // A opens a page on the stand's screen from its panel, and then the keyboard.
     OpenPage(kScreen);
-    Toggle(kScreen);
+    PressKeyboardButton(kScreen);
     ASSERT_TRUE(a.Ask([&] { return Keys().isVisible; }));
     a.StandBefore(Key("KeyG"), 0.35f);
     a.LookAt(a.Ask([&] { return Key("KeyG").Position(); }));
@@ -118,13 +117,10 @@ TEST_F(Keyboard, AnAddressTypedOnTheLentKeyboardOpensAndTheKeyboardGoesWhereItIs
 
     // Another screen's button moves the one keyboard there; its close key parks it below the floor.
     const Vec3 here = a.Ask([&] { return Keys().GetNode().Position(); });
-    // The other screen's binding takes the keyboard by itself, as its panel's keyboard button does.
-    a.StandBefore(a.At(kOtherScreen), 0.9f);
-    a.Ask([&] {
-        Face(kOtherScreen).Get<media::WebDisplayKeyboard>()->AttachKeyBoard(&Face(kOtherScreen));
-        return 0;
-    });
-    sim.Run(0.3s);
+    OpenPage(kOtherScreen);
+    PressKeyboardButton(kOtherScreen);
+    EXPECT_TRUE(
+        a.Ask([&] { return Face(kOtherScreen).Get<media::WebDisplayKeyboard>()->IsAttachedTo(Face(kOtherScreen)); }));
     const Vec3 there = a.Ask([&] { return Keys().GetNode().Position(); });
     EXPECT_GT(Distance(here, there), 2);
     EXPECT_EQ(a.FindAll<KeyboardController>(scene::Search::All).size(), 1u);

@@ -262,7 +262,8 @@ TEST_F(RealBackEnd, ToolsGetTheirContent) {
 }
 
 TEST_F(RealBackEnd, AWormholesChangesReachOthersAndStrangersAreRefused) {
-    LogIn("tester");
+    // Only administrators change a wormhole.
+    LogIn("steward");
     std::string stamp = Read(Gateway().WormholeGet("lab-passage")).updated_at;
     // Ports take a record over only when its stamp has changed.
     const auto changed = [&] {
@@ -285,7 +286,11 @@ TEST_F(RealBackEnd, AWormholesChangesReachOthersAndStrangersAreRefused) {
         return sim.Await(Gateway().ValidateWormholeAccess("lab-passage", "lab-debug", "", false));
     };
     EXPECT_TRUE(pass().granted);
+    EXPECT_EQ(sim.Await(Gateway().WormholeUpdate("lab-passage", "active", false)).error,
+              "Only administrators change wormholes.");
+    LogIn("steward");
     sim.Await(Gateway().WormholeUpdate("lab-passage", "active", false));
+    LogIn("colleague");
     EXPECT_EQ(pass().error, "This wormhole is closed.");
 
     LogIn("host");

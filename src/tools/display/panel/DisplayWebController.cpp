@@ -10,6 +10,7 @@
 #include "foundation/session/Workspace.h"
 #include "platform/base/Log.h"
 #include "platform/base/Slot.h"
+#include "platform/relay/View.h"
 #include "tools/display/facade/DisplayFacade.h"
 #include "tools/display/state/DisplayStateMachine.h"
 #include "tools/media/webdisplay/RoomKeyboard.h"
@@ -37,10 +38,13 @@ bool IsWebPage(const std::shared_ptr<model::MediaNode>& media) {
     return media && (media->MediaType == MediaType::Web || media->MediaType == MediaType::WebClone);
 }
 
+/// Among a node's children, inactive ones too, else among all of its screen's: its networked object, not the scene
+/// above it, which holds the other screens' pages and keyboards too.
 template <class T>
 Ref<T> FindNear(scene::Node& node) {
     if (Ref<T> found = node.GetInChildren<T>(scene::Search::All)) return found;
-    return node.Root().GetInChildren<T>(scene::Search::All);
+    const Ref<relay::View> view = node.GetInParents<relay::View>(scene::Search::All);
+    return (view ? view->GetNode() : node.Root()).GetInChildren<T>(scene::Search::All);
 }
 
 }  // namespace
