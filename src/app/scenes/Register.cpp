@@ -15,6 +15,7 @@
 #include "foundation/view/Register.h"
 #include "people/avatar/Register.h"
 #include "people/avatar_api/Register.h"
+#include "people/editor/Register.h"
 #include "people/voice/Register.h"
 #include "people/voice/samples/AudioTest.h"
 #include "platform/audio/Register.h"
@@ -30,6 +31,7 @@
 #include "tools/drawing/Register.h"
 #include "tools/media/Register.h"
 #include "tools/room_tools/Register.h"
+#include "tools/timers/Register.h"
 #include "world/assets/Register.h"
 #include "world/interaction/Register.h"
 #include "world/objects/Register.h"
@@ -59,9 +61,11 @@ void Register() {
     avatar_api::Register();
     avatar::Register();
     voice::Register();
+    editor::Register();
     media::Register();
     drawing::Register();
     display::Register();
+    timers::Register();
     room_tools::Register();
     content::Register();
     objects::Register();

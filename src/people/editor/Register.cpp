@@ -1,0 +1,7 @@
+#include "people/editor/Register.h"
+
+namespace atrium::editor {
+
+void Register() {}
+
+}  // namespace atrium::editor

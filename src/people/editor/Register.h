@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::editor {
+
+void Register();
+
+}  // namespace atrium::editor

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace atrium::timers {
+
+void Register();
+
+}  // namespace atrium::timers
