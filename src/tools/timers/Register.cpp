@@ -2,6 +2,8 @@
 
 namespace atrium::timers {
 
-void Register() {}
+void Register() {
+    RegisterDisplays();
+}
 
 }  // namespace atrium::timers
