@@ -1,6 +1,7 @@
 #include "platform/scene/Resources.h"
 #include "tools/timers/Register.h"
 #include "tools/timers/display/DisplayBuilders.h"
+#include "tools/timers/events/BasicTimerEvents.h"
 
 namespace atrium::timers {
 
@@ -11,6 +12,7 @@ void RegisterDisplays() {
     RegisterComponent<SevenSegmentDigit>("SevenSegmentDigit");
     RegisterComponent<UnityDigitTimeDisplay>("UnityDigitTimeDisplay");
     RegisterComponent<UnityDigitTimeDisplayMaterialBased>("UnityDigitTimeDisplayMaterialBased");
+    RegisterComponent<BasicTimerEvents>("BasicTimerEvents");
     RegisterDigitShader();
 }
 
