@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "platform/base/EnumNames.h"
+#include "tools/timers/common/TimerUiModels.h"
 #include "tools/timers/display/Formats.h"
-#include "tools/timers/events/EventConfigs.h"
 
 namespace atrium::timers {
 

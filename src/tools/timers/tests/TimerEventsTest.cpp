@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "tests/stage/Stage.h"
+#include "tools/timers/common/TimerUiModels.h"
 #include "tools/timers/core/TimerManager.h"
 #include "tools/timers/events/BasicTimerEvents.h"
-#include "tools/timers/events/EventConfigs.h"
 
 namespace atrium::timers {
 namespace {
