@@ -2,6 +2,8 @@
 #include "tools/timers/Register.h"
 #include "tools/timers/display/DisplayBuilders.h"
 #include "tools/timers/events/BasicTimerEvents.h"
+#include "tools/timers/panels/PanelBuilders.h"
+#include "tools/timers/simple/BasicStopwatchInput.h"
 
 namespace atrium::timers {
 
@@ -13,7 +15,11 @@ void RegisterDisplays() {
     RegisterComponent<UnityDigitTimeDisplay>("UnityDigitTimeDisplay");
     RegisterComponent<UnityDigitTimeDisplayMaterialBased>("UnityDigitTimeDisplayMaterialBased");
     RegisterComponent<BasicTimerEvents>("BasicTimerEvents");
+    RegisterComponent<BasicStopwatchInput>("BasicStopwatchInput");
+    RegisterComponent<StopwatchPanel>("StopwatchPanel");
+    RegisterComponent<MultiPlayerPanel>("MultiPlayerPanel");
     RegisterDigitShader();
+    RegisterPanelTemplates();
 }
 
 }  // namespace atrium::timers
