@@ -9,10 +9,9 @@
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Texture.h"
 #include "platform/video/ClipPlayer.h"
-#include "tools/display/players/RenderTexturePool.h"
 #include "tools/display/players/VideoPictures.h"
 
-// Opening, the decoder's news, the picture and playing. Seeking and the watchdogs are in AVProPlayerAdapterSeeking.
+// Opening, the decoder's news, the picture and playing. Seeking and the sound are in AVProPlayerAdapterSeeking.
 namespace atrium::display {
 
 void AVProPlayerAdapter::ListFields(Fields& fields) {
@@ -43,71 +42,52 @@ void AVProPlayerAdapter::Initialize(std::shared_ptr<model::MediaNode> media) {
         OnError("MediaPlayer component is null");
         return;
     }
-    std::string error;
-    if (OpenableVideoAddress(media, "AVProPlayerAdapter", error).empty()) {
-        OnError(error);
-        return;
-    }
-    _currentMedia = std::move(media);
-    _fullRecoveryAttempts = 0;
-    _recoveryWasPlaying = false;
-    _recoveryTargetTime = 0;
-    _cancelAllOperations();
-    _resetState();
-    _cleanupRenderTexture();
-    _openCurrent();
+    _openItem(std::move(media), "AVProPlayerAdapter");
 }
 
 void AVProPlayerAdapter::_openCurrent() {
     if (mediaPlayer->MediaOpened()) mediaPlayer->CloseMedia();
     _configureAudioOutput();
-    mediaPlayer->OpenMedia(VideoAddressOf(*_currentMedia), false);
-}
-
-void AVProPlayerAdapter::_cancelAllOperations() {
-    _firstFrameRoutine.Cancel();
-    _firstFrameRoutine = {};
-    _cancelSeek();
-    // The completion of a recovery goes with the rest, so that it never seeks the item that came after.
-    _recoveryRoutine.Cancel();
-    _recoveryRoutine = {};
-    _stopMonitoring();
-    _healthRoutine.Cancel();
-    _healthRoutine = {};
+    mediaPlayer->OpenMedia(_address, false);
 }
 
 void AVProPlayerAdapter::_resetState() {
-    _isReady = _isSeeking = IntendedPlayState = _playAfterSeek = _playWhenReady = _frameRendered = false;
+    DecoderAdapter::_resetState();
     _isPausedForOcclusion = false;
-    _lastFrameTime = 0;
     _lastTextureFrameCount = 0;
     _fadeOutRoutine.Cancel();
     _fadeOutRoutine = {};
     _fadeInRoutine.Cancel();
     _fadeInRoutine = {};
-    _releasePausedFrameBackup();
 }
 
-void AVProPlayerAdapter::Dispose() {
-    _cancelAllOperations();
-    if (mediaPlayer) {
-        mediaPlayer->Stop();
-        mediaPlayer->CloseMedia();
-    }
-    _recoveryWasPlaying = false;
-    _recoveryTargetTime = 0;
-    _resetState();
-    CleanupTextures();
+scene::Component* AVProPlayerAdapter::_decoder() const {
+    return mediaPlayer.Get();
 }
 
-void AVProPlayerAdapter::Enable() {
-    if (mediaPlayer) mediaPlayer->SetEnabled(true);
-    SetEnabled(true);
+void AVProPlayerAdapter::_decoderPlay() {
+    mediaPlayer->Play();
 }
 
-void AVProPlayerAdapter::Disable() {
-    if (mediaPlayer) mediaPlayer->SetEnabled(false);
-    SetEnabled(false);
+void AVProPlayerAdapter::_decoderPause() {
+    if (mediaPlayer) mediaPlayer->Pause();
+}
+
+bool AVProPlayerAdapter::_decoderPrepared() const {
+    const video::Movie* movie = mediaPlayer->Control() ? mediaPlayer->GetMovie() : nullptr;
+    return movie && movie->IsPrepared();
+}
+
+void AVProPlayerAdapter::_decoderRewind() {
+    if (!mediaPlayer) return;
+    mediaPlayer->Stop();
+    if (video::ClipControl* control = mediaPlayer->Control()) control->SeekFast(0);
+}
+
+void AVProPlayerAdapter::_decoderClose() {
+    if (!mediaPlayer) return;
+    mediaPlayer->Stop();
+    mediaPlayer->CloseMedia();
 }
 
 // The decoder's news.
@@ -176,23 +156,14 @@ Task<> AVProPlayerAdapter::_initializeFirstFrame() {
         _unmuteAfterDecoding();
         _assignTexture(_renderTexture ? _renderTexture : _decoderTexture());
     } else {
-        _backupCurrentFrame(true);
+        _keepStill();
         if (_pausedFrameBackup) {
             _assignTexture(_pausedFrameBackup);
         } else {
             _assignTexture(_renderTexture ? _renderTexture : _decoderTexture());
         }
     }
-    _isReady = true;
-    if (_recoveryWasPlaying || _recoveryTargetTime > kRecoveryResumeSeconds) {
-        OnRecoveryCompleted();
-        _recoveryRoutine = _completeRecovery();
-    } else {
-        _recoveryWasPlaying = false;
-        _recoveryTargetTime = 0;
-        OnReady();
-        _startHealthMonitoring();
-    }
+    _becomeReady();
 }
 
 void AVProPlayerAdapter::_handleError(ClipError error) {
@@ -242,35 +213,10 @@ void AVProPlayerAdapter::_blitToRenderTexture() {
     if (movie && movie->IsPrepared() && _renderTexture) CopyPicture(*movie, *_renderTexture);
 }
 
-void AVProPlayerAdapter::_assignTexture(const std::shared_ptr<graphics::Texture>& texture) {
-    ShowOn(renderTarget.Get(), texture);
-}
-
-void AVProPlayerAdapter::_createRenderTexture(int width, int height) {
-    if (mediaPlayer) mediaPlayer->Pause();
-    _cleanupRenderTexture();
-    _renderTexture = TakeVideoTexture(width, height);
-}
-
-void AVProPlayerAdapter::_cleanupRenderTexture() {
-    if (_renderTexture) RenderTexturePool::Current().Release(std::move(_renderTexture));
-    _renderTexture = nullptr;
-}
-
-void AVProPlayerAdapter::CleanupTextures() {
-    _cleanupRenderTexture();
-    _releasePausedFrameBackup();
-}
-
-void AVProPlayerAdapter::_backupCurrentFrame(bool skipBlit) {
+void AVProPlayerAdapter::_backupCurrentFrame() {
     if (!_renderTexture) return;
-    if (!skipBlit) _blitToRenderTexture();
-    _releasePausedFrameBackup();
-    _pausedFrameBackup = StillOf(*_renderTexture);
-}
-
-void AVProPlayerAdapter::_releasePausedFrameBackup() {
-    _pausedFrameBackup = nullptr;
+    _blitToRenderTexture();
+    _keepStill();
 }
 
 void AVProPlayerAdapter::OnLateUpdate() {
@@ -338,20 +284,6 @@ float AVProPlayerAdapter::CurrentTime() const {
     return control ? float(control->GetCurrentTime()) : 0;
 }
 
-void AVProPlayerAdapter::Play() {
-    IntendedPlayState = true;
-    if (_isPausedForOcclusion) return;
-    _releasePausedFrameBackup();
-    if (_renderTexture) _assignTexture(_renderTexture);
-    if (!_isReady) {
-        _playWhenReady = true;
-    } else if (_isSeeking) {
-        _playAfterSeek = true;
-    } else {
-        _executePlay();
-    }
-}
-
 void AVProPlayerAdapter::_executePlay() {
     if (renderTarget) renderTarget->SetEnabled(true);
     if (std::shared_ptr<graphics::Texture> picture = _decoderTexture(); picture && !_renderTexture) {
@@ -363,29 +295,6 @@ void AVProPlayerAdapter::_executePlay() {
     mediaPlayer->Play();
     _startMonitoring();
     OnStarted();
-}
-
-void AVProPlayerAdapter::Pause() {
-    const bool wasIntended = IntendedPlayState;
-    IntendedPlayState = false;
-    _playAfterSeek = false;
-    _muteForDecoding();
-    _stopMonitoring();
-    if (_isSeeking) return;
-    if (IsPlaying()) mediaPlayer->Pause();
-    if (_isReady && wasIntended && _renderTexture) _backupCurrentFrame();
-    OnPaused();
-}
-
-void AVProPlayerAdapter::Stop() {
-    _cancelSeek();
-    _stopMonitoring();
-    IntendedPlayState = _playAfterSeek = _playWhenReady = false;
-    if (mediaPlayer) {
-        mediaPlayer->Stop();
-        if (video::ClipControl* control = mediaPlayer->Control()) control->SeekFast(0);
-    }
-    OnStopped();
 }
 
 void AVProPlayerAdapter::SetLoop(bool loop) {

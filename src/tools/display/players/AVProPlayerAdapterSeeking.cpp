@@ -9,24 +9,15 @@
 #include "tools/display/players/AVProPlayerAdapter.h"
 #include "tools/display/players/VideoPictures.h"
 
-// Seeking, the watchdogs and recovery, and the sound.
+// Seeking and the sound.
 namespace atrium::display {
 
 // Seeking.
 
-void AVProPlayerAdapter::Seek(float timestamp, std::optional<bool> playAfterSeek) {
-    if (!_isReady) return;
-    _cancelSeek();
-    _playAfterSeek = playAfterSeek.value_or(IntendedPlayState);
-    _seekRoutine = _seek(ClampSeekTarget(timestamp, Duration()));
-}
-
 void AVProPlayerAdapter::_cancelSeek() {
     _isWaitingForTextureUpdate = false;
     if (!_seekRoutine.IsRunning()) return;
-    _seekRoutine.Cancel();
-    _seekRoutine = {};
-    _isSeeking = false;
+    DecoderAdapter::_cancelSeek();
     if (video::ClipControl* control = mediaPlayer ? mediaPlayer->Control() : nullptr) {
         control->SetPlaybackRate(1);
         if (control->IsPlaying()) mediaPlayer->Pause();
@@ -112,18 +103,9 @@ Task<> AVProPlayerAdapter::_seek(float target) {
         _blitToRenderTexture();
         co_await _waitForChangedPicture();
     }
-    _backupCurrentFrame(true);
+    _keepStill();
     _finishSeek();
     OnPaused();
-}
-
-void AVProPlayerAdapter::SeekToExactFrame(float targetTime, std::function<void()> onComplete) {
-    if (!_isReady) {
-        if (onComplete) onComplete();
-        return;
-    }
-    _cancelSeek();
-    _seekRoutine = _seekToExactFrame(ClampSeekTarget(targetTime, Duration()), std::move(onComplete));
 }
 
 Task<> AVProPlayerAdapter::_seekToExactFrame(float target, std::function<void()> onComplete) {
@@ -166,7 +148,7 @@ Task<> AVProPlayerAdapter::_seekToExactFrame(float target, std::function<void()>
     _seekRoutine = {};
     _isSeeking = false;
     _lastFrameTime = Time::Now();
-    _backupCurrentFrame(true);
+    _keepStill();
     _textureWaitFrames = 0;
     _isWaitingForTextureUpdate = true;
     OnSeekCompleted();
@@ -174,88 +156,15 @@ Task<> AVProPlayerAdapter::_seekToExactFrame(float target, std::function<void()>
     if (onComplete) onComplete();
 }
 
-// The watchdogs.
-
-void AVProPlayerAdapter::_startMonitoring() {
-    _monitorRoutine.Cancel();
-    _monitorRoutine = _monitorPlayback();
-}
-
-void AVProPlayerAdapter::_stopMonitoring() {
-    _monitorRoutine.Cancel();
-    _monitorRoutine = {};
-}
-
-Task<> AVProPlayerAdapter::_monitorPlayback() {
-    while (_isReady && IntendedPlayState) {
-        co_await Seconds(kMonitorSeconds);
-        if (_isSeeking || !mediaPlayer->Control()) continue;
-        if (!IntendedPlayState) break;
-        const video::Movie* movie = mediaPlayer->GetMovie();
-        if (!IsPlaying() && movie && movie->IsPrepared() && !_isPausedForOcclusion) mediaPlayer->Play();
+// The health watchdog leaves a screen out of sight alone, and a hidden one counts as fresh.
+bool AVProPlayerAdapter::_skipsHealthCheck() {
+    if (_isPausedForOcclusion) return true;
+    if (_isHidden) {
+        _lastFrameTime = Time::Now();
+        return true;
     }
-    _monitorRoutine = {};
-}
-
-void AVProPlayerAdapter::_startHealthMonitoring() {
-    _healthRoutine.Cancel();
-    _healthRoutine = _healthMonitor();
-}
-
-Task<> AVProPlayerAdapter::_healthMonitor() {
-    while (_isReady) {
-        co_await Seconds(HealthCheckInterval);
-        if (!_isReady) break;
-        if (_isSeeking || !IntendedPlayState || _isPausedForOcclusion) continue;
-        if (_isHidden) {
-            _lastFrameTime = Time::Now();
-            continue;
-        }
-        _checkForNewFrame();
-        if (!_monitorRoutine.IsRunning()) _startMonitoring();
-        const video::Movie* movie = mediaPlayer->GetMovie();
-        if (!IsPlaying() && movie && movie->IsPrepared()) mediaPlayer->Play();
-        if (Time::Now() - _lastFrameTime > MaxTimeSinceLastFrame) {
-            _healthRoutine = {};
-            _triggerFullRecovery();
-            co_return;
-        }
-    }
-    _healthRoutine = {};
-}
-
-void AVProPlayerAdapter::_triggerFullRecovery() {
-    if (!_currentMedia) return;
-    if (++_fullRecoveryAttempts > MaxRetryAttempts) {
-        OnError("Video recovery failed after multiple attempts");
-        return;
-    }
-    _recoveryTargetTime = CurrentTime();
-    _recoveryWasPlaying = IntendedPlayState;
-    OnRecoveryStarted();
-    _cancelAllOperations();
-    _resetState();
-    CleanupTextures();
-    mediaPlayer->Stop();
-    _openCurrent();
-}
-
-Task<> AVProPlayerAdapter::_completeRecovery() {
-    const float target = std::exchange(_recoveryTargetTime, 0.f);
-    const bool wasPlaying = std::exchange(_recoveryWasPlaying, false);
-    if (target > kRecoveryResumeSeconds) {
-        Seek(target, wasPlaying);
-        while (_isSeeking) co_await NextFrame();
-    } else if (wasPlaying) {
-        _executePlay();
-    }
-    if (wasPlaying && _isReady && !IsPlaying()) {
-        IntendedPlayState = true;
-        mediaPlayer->Play();
-        _startMonitoring();
-    }
-    _startHealthMonitoring();
-    _recoveryRoutine = {};
+    _checkForNewFrame();
+    return false;
 }
 
 // The sound.

@@ -10,7 +10,6 @@
 #include "platform/graphics/Rendering.h"
 #include "platform/graphics/Texture.h"
 #include "platform/video/FramePlayer.h"
-#include "tools/display/players/RenderTexturePool.h"
 #include "tools/display/players/VideoPictures.h"
 
 namespace atrium::display {
@@ -50,66 +49,43 @@ void VideoPlayerAdapter::Initialize(std::shared_ptr<model::MediaNode> media) {
         OnError("VideoPlayer component is null");
         return;
     }
-    std::string error;
-    const std::string address = OpenableVideoAddress(media, "VideoPlayerAdapter", error);
-    if (address.empty()) {
-        OnError(error);
-        return;
-    }
-    _currentMedia = std::move(media);
-    _fullRecoveryAttempts = 0;
-    _recoveryWasPlaying = false;
-    _recoveryTargetTime = 0;
-    _cancelAllOperations();
-    _resetState();
-    _cleanupRenderTexture();
-    _open(address);
+    _openItem(std::move(media), "VideoPlayerAdapter");
 }
 
-void VideoPlayerAdapter::_open(const std::string& address) {
+void VideoPlayerAdapter::_openCurrent() {
     if (videoPlayer->IsPlaying() || videoPlayer->IsPrepared()) videoPlayer->Stop();
     _configureAudioOutput();
-    videoPlayer->url = address;
-    _expectedUrl = address;
+    videoPlayer->url = _address;
+    _expectedUrl = _address;
     videoPlayer->Prepare();
 }
 
-void VideoPlayerAdapter::_cancelAllOperations() {
-    _firstFrameRoutine.Cancel();
-    _firstFrameRoutine = {};
-    _cancelSeek();
-    // A recovery's completion goes with the rest: it would seek the next item.
-    _recoveryRoutine.Cancel();
-    _recoveryRoutine = {};
-    _stopMonitoring();
-    _healthRoutine.Cancel();
-    _healthRoutine = {};
+scene::Component* VideoPlayerAdapter::_decoder() const {
+    return videoPlayer.Get();
 }
 
-void VideoPlayerAdapter::_resetState() {
-    _isReady = _isSeeking = IntendedPlayState = _playAfterSeek = _playWhenReady = _frameRendered = false;
-    _lastFrameTime = 0;
-    _pausedFrameBackup = nullptr;
+void VideoPlayerAdapter::_decoderPlay() {
+    videoPlayer->Play();
 }
 
-void VideoPlayerAdapter::Dispose() {
-    _cancelAllOperations();
+void VideoPlayerAdapter::_decoderPause() {
+    if (videoPlayer) videoPlayer->Pause();
+}
+
+bool VideoPlayerAdapter::_decoderPrepared() const {
+    return videoPlayer->IsPrepared();
+}
+
+void VideoPlayerAdapter::_decoderRewind() {
+    if (!videoPlayer) return;
+    // Our decoder closes on its own stop: a stop here goes back to the start and stays open.
+    videoPlayer->Pause();
+    videoPlayer->SetTime(0);
+}
+
+void VideoPlayerAdapter::_decoderClose() {
     if (videoPlayer) videoPlayer->Stop();
     _expectedUrl.clear();
-    _recoveryWasPlaying = false;
-    _recoveryTargetTime = 0;
-    _resetState();
-    CleanupTextures();
-}
-
-void VideoPlayerAdapter::Enable() {
-    if (videoPlayer) videoPlayer->SetEnabled(true);
-    SetEnabled(true);
-}
-
-void VideoPlayerAdapter::Disable() {
-    if (videoPlayer) videoPlayer->SetEnabled(false);
-    SetEnabled(false);
 }
 
 // The decoder's news.
@@ -170,16 +146,7 @@ Task<> VideoPlayerAdapter::_initializeFirstFrame() {
         _backupCurrentFrame();
         _assignTexture(_pausedFrameBackup ? _pausedFrameBackup : _renderTexture);
     }
-    _isReady = true;
-    if (_recoveryWasPlaying || _recoveryTargetTime > kRecoveryResumeSeconds) {
-        OnRecoveryCompleted();
-        _recoveryRoutine = _completeRecovery();
-    } else {
-        _recoveryWasPlaying = false;
-        _recoveryTargetTime = 0;
-        OnReady();
-        _startHealthMonitoring();
-    }
+    _becomeReady();
 }
 
 Task<> VideoPlayerAdapter::_waitForFrame(int frames) {
@@ -188,34 +155,9 @@ Task<> VideoPlayerAdapter::_waitForFrame(int frames) {
 
 // The picture.
 
-void VideoPlayerAdapter::_createRenderTexture(int width, int height) {
-    if (videoPlayer) videoPlayer->Pause();
-    _cleanupRenderTexture();
-    _renderTexture = TakeVideoTexture(width, height);
-}
-
-void VideoPlayerAdapter::_cleanupRenderTexture() {
-    if (_renderTexture) RenderTexturePool::Current().Release(std::move(_renderTexture));
-    _renderTexture = nullptr;
-}
-
-void VideoPlayerAdapter::CleanupTextures() {
-    _cleanupRenderTexture();
-    _pausedFrameBackup = nullptr;
-}
-
 void VideoPlayerAdapter::_copyFrame() {
     const video::Movie* movie = videoPlayer ? videoPlayer->GetMovie() : nullptr;
     if (movie && movie->IsPrepared() && _renderTexture) CopyPicture(*movie, *_renderTexture);
-}
-
-void VideoPlayerAdapter::_assignTexture(const std::shared_ptr<graphics::Texture>& texture) {
-    ShowOn(renderTarget.Get(), texture);
-}
-
-void VideoPlayerAdapter::_backupCurrentFrame() {
-    if (!_renderTexture) return;
-    _pausedFrameBackup = StillOf(*_renderTexture);
 }
 
 void VideoPlayerAdapter::SetPausedFrameBackup(const std::shared_ptr<graphics::Texture>& backup) {
@@ -258,48 +200,12 @@ float VideoPlayerAdapter::Duration() const {
     return videoPlayer ? float(videoPlayer->Length()) : 0;
 }
 
-void VideoPlayerAdapter::Play() {
-    IntendedPlayState = true;
-    _pausedFrameBackup = nullptr;
-    if (_renderTexture) _assignTexture(_renderTexture);
-    if (!_isReady) {
-        _playWhenReady = true;
-    } else if (_isSeeking) {
-        _playAfterSeek = true;
-    } else {
-        _executePlay();
-    }
-}
-
 void VideoPlayerAdapter::_executePlay() {
     if (renderTarget) renderTarget->SetEnabled(true);
     _assignTexture(_renderTexture);
     videoPlayer->Play();
     _startMonitoring();
     OnStarted();
-}
-
-void VideoPlayerAdapter::Pause() {
-    const bool wasIntended = IntendedPlayState;
-    IntendedPlayState = false;
-    _playAfterSeek = false;
-    _stopMonitoring();
-    if (_isSeeking) return;
-    if (IsPlaying()) videoPlayer->Pause();
-    if (_isReady && wasIntended && _renderTexture) _backupCurrentFrame();
-    OnPaused();
-}
-
-void VideoPlayerAdapter::Stop() {
-    _cancelSeek();
-    _stopMonitoring();
-    IntendedPlayState = _playAfterSeek = _playWhenReady = false;
-    if (videoPlayer) {
-        // Our decoder closes on its own stop: a stop here goes back to the start and stays open.
-        videoPlayer->Pause();
-        videoPlayer->SetTime(0);
-    }
-    OnStopped();
 }
 
 void VideoPlayerAdapter::SetLoop(bool loop) {
@@ -320,20 +226,6 @@ void VideoPlayerAdapter::_configureAudioOutput() {
 }
 
 // Seeking.
-
-void VideoPlayerAdapter::_cancelSeek() {
-    if (!_seekRoutine.IsRunning()) return;
-    _seekRoutine.Cancel();
-    _seekRoutine = {};
-    _isSeeking = false;
-}
-
-void VideoPlayerAdapter::Seek(float timestamp, std::optional<bool> playAfterSeek) {
-    if (!_isReady) return;
-    _cancelSeek();
-    _playAfterSeek = playAfterSeek.value_or(IntendedPlayState);
-    _seekRoutine = _seek(ClampSeekTarget(timestamp, Duration()));
-}
 
 Task<> VideoPlayerAdapter::_seek(float target) {
     _isSeeking = true;
@@ -366,15 +258,6 @@ Task<> VideoPlayerAdapter::_seek(float target) {
     }
 }
 
-void VideoPlayerAdapter::SeekToExactFrame(float targetTime, std::function<void()> onComplete) {
-    if (!_isReady) {
-        if (onComplete) onComplete();
-        return;
-    }
-    _cancelSeek();
-    _seekRoutine = _seekToExactFrame(ClampSeekTarget(targetTime, Duration()), std::move(onComplete));
-}
-
 Task<> VideoPlayerAdapter::_seekToExactFrame(float target, std::function<void()> onComplete) {
     _isSeeking = true;
     OnSeekStarted();
@@ -402,84 +285,6 @@ Task<> VideoPlayerAdapter::_seekToExactFrame(float target, std::function<void()>
     OnSeekCompleted();
     OnPaused();
     if (onComplete) onComplete();
-}
-
-// The watchdogs.
-
-void VideoPlayerAdapter::_startMonitoring() {
-    _monitorRoutine.Cancel();
-    _monitorRoutine = _monitorPlayback();
-}
-
-void VideoPlayerAdapter::_stopMonitoring() {
-    _monitorRoutine.Cancel();
-    _monitorRoutine = {};
-}
-
-Task<> VideoPlayerAdapter::_monitorPlayback() {
-    while (_isReady && IntendedPlayState) {
-        co_await Seconds(kMonitorSeconds);
-        if (_isSeeking || !videoPlayer->IsPrepared()) continue;
-        if (!IntendedPlayState) break;
-        if (!IsPlaying()) videoPlayer->Play();
-    }
-    _monitorRoutine = {};
-}
-
-void VideoPlayerAdapter::_startHealthMonitoring() {
-    _healthRoutine.Cancel();
-    _healthRoutine = _healthMonitor();
-}
-
-Task<> VideoPlayerAdapter::_healthMonitor() {
-    while (_isReady) {
-        co_await Seconds(HealthCheckInterval);
-        if (!_isReady) break;
-        if (_isSeeking || !IntendedPlayState) continue;
-        if (!_monitorRoutine.IsRunning()) _startMonitoring();
-        if (videoPlayer->IsPrepared() && !IsPlaying()) videoPlayer->Play();
-        if (Time::Now() - _lastFrameTime > MaxTimeSinceLastFrame) {
-            _healthRoutine = {};
-            _triggerFullRecovery();
-            co_return;
-        }
-    }
-    _healthRoutine = {};
-}
-
-void VideoPlayerAdapter::_triggerFullRecovery() {
-    if (!_currentMedia) return;
-    if (++_fullRecoveryAttempts > MaxRetryAttempts) {
-        OnError("Video recovery failed after multiple attempts");
-        return;
-    }
-    _recoveryTargetTime = CurrentTime();
-    _recoveryWasPlaying = IntendedPlayState;
-    OnRecoveryStarted();
-    _cancelAllOperations();
-    _resetState();
-    CleanupTextures();
-    const std::string address = videoPlayer->url;
-    videoPlayer->Stop();
-    _open(address);
-}
-
-Task<> VideoPlayerAdapter::_completeRecovery() {
-    const float target = std::exchange(_recoveryTargetTime, 0.f);
-    const bool wasPlaying = std::exchange(_recoveryWasPlaying, false);
-    if (target > kRecoveryResumeSeconds) {
-        Seek(target, wasPlaying);
-        while (_isSeeking) co_await NextFrame();
-    } else if (wasPlaying) {
-        _executePlay();
-    }
-    if (wasPlaying && _isReady && !IsPlaying()) {
-        IntendedPlayState = true;
-        videoPlayer->Play();
-        _startMonitoring();
-    }
-    _startHealthMonitoring();
-    _recoveryRoutine = {};
 }
 
 }  // namespace atrium::display
