@@ -2,6 +2,8 @@
 
 #include "platform/scene/Resources.h"
 #include "tools/room_tools/furniture/Furniture.h"
+#include "tools/room_tools/ladder/ToolLadder.h"
+#include "tools/room_tools/pointer/ToolDisplayPointer.h"
 #include "tools/room_tools/shapes/Shapes.h"
 #include "tools/room_tools/tiles/LocationRoom.h"
 #include "tools/room_tools/toolbox/ToolBoxSpawn.h"
@@ -14,6 +16,8 @@ void Register() {
     RegisterFurniture();
     RegisterFixtures();
     RegisterToolBoxes();
+    RegisterLadder();
+    RegisterDisplayPointer();
 }
 
 }  // namespace atrium::room_tools

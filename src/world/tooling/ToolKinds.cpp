@@ -16,6 +16,20 @@ void ToolKinds::AddChoosable(model::ToolEnum kind, const std::string& name, scen
     _choosable[kind] = scene::FindTemplate(name);
 }
 
+void ToolKinds::AddHandTool(HandTool entry, scene::Builder build) {
+    const std::optional<HandToolKind> kind = entry.kind;
+    scene::RegisterTemplate(entry.name, [build = std::move(build), kind](scene::Node& root) {
+        build(root);
+        const auto& mark = Current().markHandTool;
+        if (kind && mark) mark(root, *kind);
+    });
+    std::erase_if(_hand, [&](const HandTool& each) { return each.name == entry.name; });
+    const auto before = std::ranges::find_if(_hand, [&](const HandTool& each) {
+        return std::tie(entry.order, entry.label) < std::tie(each.order, each.label);
+    });
+    _hand.insert(before, std::move(entry));
+}
+
 ToolKinds::Fixed ToolKinds::Find(FixedTool kind) const {
     const auto found = _fixed.find(kind);
     return found == _fixed.end() ? Fixed() : found->second;

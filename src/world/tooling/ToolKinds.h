@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include "foundation/model/saved/ToolSelectorConfig.h"
 #include "platform/base/Slot.h"
@@ -36,6 +37,21 @@ enum class FixedTool {
     billboard
 };
 
+/// The hand-held tools that tool boxes know by kind: of a kind other than party assets, each user has one.
+enum class HandToolKind { Pen, LaserPointer, Camera, Sticky, PartyAsset, DisplayPointer };
+
+/// A tool as tool boxes offer it.
+struct HandTool {
+    /// Its template.
+    std::string name;
+    /// What the box's place for it reads and shows: a short name, and an icon of the app's icon font.
+    std::string label, icon;
+    /// The kind that boxes know it by. A tool without one is new at every grab, and counted with none.
+    std::optional<HandToolKind> kind;
+    /// Its place among a box's tools, lowest first; equal ones go by label.
+    int order = 50;
+};
+
 /// The kinds of tool that the app has. A module adds one with a single call from its `Register`. A kind that nobody
 /// has added is not offered, and what a saved room holds of it is kept untouched.
 class ToolKinds {
@@ -67,6 +83,13 @@ public:
                           }});
     }
 
+    /// A tool that tool boxes hand out. Its template is named after `entry.name`.
+    void AddHandTool(HandTool entry, scene::Builder build);
+    /// In the order that boxes show them.
+    const std::vector<HandTool>& HandTools() const { return _hand; }
+    /// Filled by the module of tool boxes: marks a hand tool of a known kind, so that the boxes can count it.
+    std::function<void(scene::Node& tool, HandToolKind kind)> markHandTool;
+
     /// Both are empty for a kind that was not added.
     Fixed Find(FixedTool kind) const;
     scene::Template Find(model::ToolEnum kind) const;
@@ -79,6 +102,7 @@ private:
     std::map<FixedTool, Fixed> _fixed;
     std::map<model::ToolEnum, scene::Template> _choosable;
     std::vector<Saved> _saved;
+    std::vector<HandTool> _hand;
     std::map<std::string, bool> _networked;
 };
 

@@ -14,6 +14,7 @@ void Pointing(Album&);
 void Lobby(Album&);
 void Studio(Album&);
 void Tools(Album&);
+void ToolBox(Album&);
 void Media(Album&);
 void Meeting(Album&);
 void Bundles(Album&);
@@ -50,6 +51,7 @@ const std::vector<Stop> kStops = {
     {"lobby", Lobby},
     {"studio", Studio},
     {"tools", Tools},
+    {"toolbox", ToolBox},
     {"media", Media},
     {"meeting", Meeting},
     {"bundles", Bundles},

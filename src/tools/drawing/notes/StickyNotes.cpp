@@ -258,6 +258,11 @@ Node& AddStickyDispenser(Node& parent, Vec3 position, float yaw) {
 Node& AddStickyPad(Node& parent, Vec3 position, float yaw) {
     Node& pad = parent.AddChild("Sticky Pad", position, Euler(0, yaw, 0));
     pad.Add<toolkit::Interactable>();
+    AddStickyPadParts(pad);
+    return pad;
+}
+
+void AddStickyPadParts(Node& pad) {
     theme::AddBlock(pad, "Block", {0.16f, 0.025f, 0.16f}, theme::Matte(kSwatches[0].color), {0, 0.0125f, 0});
     theme::AddBlock(pad, "Top", {0.155f, 0.002f, 0.155f}, theme::Matte(kSwatches[1].color), {0, 0.026f, 0});
     physics::AddBoxCollider(pad, {0.16f, 0.027f, 0.16f}, {0, 0.0135f, 0});
@@ -270,7 +275,6 @@ Node& AddStickyPad(Node& parent, Vec3 position, float yaw) {
     physics::AddBoxCollider(spawner, {0.15f, 0.07f, 0.15f}).SetTrigger();
     pad.Get<toolkit::Interactable>()->ignoredColliders.push_back(spawner.Get<physics::Collider>());
     pad.Add<ToolStickyBlock>()._deleteButton = remove;
-    return pad;
 }
 
 void RegisterStickyNotes() {

@@ -15,6 +15,8 @@ scene::Node& AddStickyDispenser(scene::Node& parent, Vec3 position, float yaw = 
 /// A pad of notes to pick up, lying flat. Its child "NoteSpawner" is where a hand takes a note off it: whoever
 /// builds the pad gives that child the spawner of the tool box.
 scene::Node& AddStickyPad(scene::Node& parent, Vec3 position, float yaw = 0);
+/// The pad's block, sheet and buttons, on a node that has an interactable already.
+void AddStickyPadParts(scene::Node& pad);
 
 void RegisterStickyNotes();
 

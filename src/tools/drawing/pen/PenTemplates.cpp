@@ -10,6 +10,7 @@
 #include "tools/drawing/pen/VRDrawOptionsPanel.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/objects/SharedGrab.h"
+#include "world/tooling/ToolKinds.h"
 
 namespace atrium::drawing {
 
@@ -103,6 +104,9 @@ void RegisterPens() {
     scene::RegisterComponent<VRDrawOptionsPanel>("VRDrawOptionsPanel");
     scene::RegisterComponent<VRDrawColor>("VRDrawColor");
     scene::RegisterTemplate(kPen3DTemplate, BuildPen3D);
+    tooling::ToolKinds::Current().AddHandTool(
+        {.name = kHandPenTemplate, .label = "Pen", .icon = "pen", .kind = tooling::HandToolKind::Pen, .order = 10},
+        BuildPen3D);
 }
 
 }  // namespace atrium::drawing

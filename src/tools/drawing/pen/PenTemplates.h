@@ -8,6 +8,8 @@ class VRDraw;
 class VRDrawOptionsPanel;
 
 inline constexpr const char* kPen3DTemplate = "Drawing/Pen3D";
+/// The same pen, as tool boxes hand it out.
+inline constexpr const char* kHandPenTemplate = "TOOL_Pen";
 
 /// The pens' components and templates.
 void RegisterPens();

@@ -20,35 +20,6 @@ using tooling::FixedTool;
 
 namespace {
 
-void BuildLadder(Node& root) {
-    constexpr float kHeight = 1.9f, kSpread = 0.3f, kHalfWidth = 0.22f;
-    constexpr int kRungs = 6;
-    objects::AddSharedGrab(root);
-    root.Add<room::ToolInstance>();
-    const float lean = glm::degrees(std::atan2(kSpread, kHeight));
-    const float length = std::hypot(kSpread, kHeight);
-    Node& front = root.AddChild("Front", {0, 0, -kSpread}, Euler(lean, 0, 0));
-    Node& back = root.AddChild("Back", {0, 0, kSpread}, Euler(-lean, 0, 0));
-    for (const float side : {-1.f, 1.f}) {
-        theme::AddBlock(front, "Rail", {0.05f, length, 0.07f}, theme::Metal(), {side * kHalfWidth, length / 2, 0});
-        theme::AddBlock(back, "Leg", {0.04f, length - 0.05f, 0.05f}, theme::Metal(),
-                        {side * (kHalfWidth - 0.02f), (length - 0.05f) / 2, 0});
-        theme::AddBlock(front, "Foot", {0.07f, 0.04f, 0.09f}, theme::Matte(theme::kCharcoal),
-                        {side * kHalfWidth, 0.02f, 0});
-        theme::AddBlock(back, "Foot", {0.06f, 0.04f, 0.07f}, theme::Matte(theme::kCharcoal),
-                        {side * (kHalfWidth - 0.02f), 0.02f, 0});
-    }
-    for (int i = 1; i <= kRungs; ++i) {
-        const float along = length * float(i) / float(kRungs + 1);
-        theme::AddBlock(front, "Rung", {kHalfWidth * 2, 0.03f, 0.09f}, theme::Matte(theme::kAmber), {0, along, 0},
-                        Euler(-lean, 0, 0));
-    }
-    theme::AddBlock(root, "Top", {kHalfWidth * 2 + 0.06f, 0.05f, 0.2f}, theme::Matte(theme::kAmber),
-                    {0, kHeight + 0.02f, 0});
-    theme::AddContactShadow(root, {0.7f, 0.9f});
-    physics::AddBoxCollider(root, {0.5f, kHeight, kSpread * 2}, {0, kHeight / 2, 0});
-}
-
 void BuildWoolknot(Node& root) {
     constexpr float kHeight = 0.95f, kBall = 0.14f;
     theme::AddPedestal(root, {}, kHeight, 0.26f);
@@ -208,7 +179,6 @@ void BuildBrandingLogo(Node& root) {
 
 void RegisterFixtures() {
     tooling::ToolKinds& kinds = tooling::ToolKinds::Current();
-    kinds.AddFixed(FixedTool::ladder, "TOOL_Ladder", BuildLadder);
     kinds.AddFixed(FixedTool::woolknot, "TOOL_Woolknot_Podest", BuildWoolknot);
     kinds.AddFixed(FixedTool::weatherStation, "TOOL_Wetter_Station", BuildWeatherStation);
     kinds.AddFixed(FixedTool::musicStation, "TOOL_MusicStation", [](Node& root) { AddConsole(root, 1); });

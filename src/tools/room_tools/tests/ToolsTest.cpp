@@ -387,7 +387,7 @@ TEST(ToolBox, HandsOutPartyAssetsFromItsTrayUpToTheLimit) {
     session::SessionManager::Current().QualitySettings = {.specialAssetLimit = 1};
     Node& box = user.At(fmt::format("TOOL_ToolBox - {}", user.At("ToolBoxPlace").Id()));
     Node& flyout = *box.FindDeep("Flyout");
-    Node& point = *box.FindDeep("SpawnPoint");
+    Node& point = *flyout.FindDeep("SpawnPoint");
     const Ref<graphics::Renderer> highlighter = point.Find("Highlighter")->Get<graphics::Renderer>();
     user.StandBefore(flyout, 0.45f);
     const auto take = [&] {

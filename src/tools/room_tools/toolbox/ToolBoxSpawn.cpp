@@ -51,11 +51,12 @@ bool ToolBoxSpawnBase::ToolLimitReached(ToolEnum toolType, int limit) {
 void ToolBoxSpawnBase::OnCreate() {
     const auto& config = session::SessionManager::Current().SessionConfig;
     if (config) GetNode().SetActive(config->ToolSpawner.Enabled);
+    room::Connection::Current().OnLeave.Add(this, &ToolBoxSpawnBase::ResetTools);
 }
 
+// What it found is its own; the tools that others share live on, and so do their entries.
 void ToolBoxSpawnBase::Dispose() {
     _spawnedTool = {};
-    Tools() = {};
 }
 
 Ref<Node>* ToolBoxSpawnBase::_sharedField() {
@@ -125,7 +126,10 @@ void ToolBoxSpawn::OnStart() {
 
 void ToolBoxSpawn::OnGrabbedCallback(Ref<Node> sender) {
     _showHighlighter(false);
-    if (sender) Run(_spawnTool(sender));
+    // A hand that holds something, whose load has touched the box, takes nothing out of it.
+    const Ref<toolkit::Grabber> grabber = toolkit::Rig::OnHand<toolkit::Grabber>(
+        interaction::ControllerManager::IsLeftHand(sender) ? xr::Side::Left : xr::Side::Right);
+    if (sender && !(grabber && grabber->Grabbed())) Run(_spawnTool(sender));
 }
 
 Task<> ToolBoxSpawn::_spawnTool(Ref<Node> hand) {
@@ -134,6 +138,32 @@ Task<> ToolBoxSpawn::_spawnTool(Ref<Node> hand) {
         co_return;
     }
     co_await ToolBoxSpawnBase::_spawnTool(hand);
+}
+
+void MenuToolSpawn::OnStart() {
+    _button = Get<interaction::ButtonBase>();
+    if (_button) _button->OnReleaseCallback.Add(this, &MenuToolSpawn::_onPressed);
+    _menu = GetNode().GetInParents<widgets::IMenu>();
+    if (!_menu) autoCloseMenu = false;
+}
+
+void MenuToolSpawn::Dispose() {
+    ToolBoxSpawnBase::Dispose();
+    if (_button) _button->OnReleaseCallback.Remove(this, &MenuToolSpawn::_onPressed);
+}
+
+void MenuToolSpawn::OnTriggerEnter(physics::Collider& other) {
+    if (other.GetNode().tag == "VRController") _hand = other.GetNode();
+}
+
+void MenuToolSpawn::OnTriggerExit(physics::Collider& other) {
+    if (other.GetNode().tag == "VRController") _hand = {};
+}
+
+void MenuToolSpawn::_onPressed() {
+    if (autoCloseMenu && _menu) _menu->HideMenu();
+    const Ref<Node> target = spawnPosition ? spawnPosition : _hand;
+    if (target) Run(_spawnTool(target));
 }
 
 void ToolBoxSpawn::_showHighlighter(bool shown) {

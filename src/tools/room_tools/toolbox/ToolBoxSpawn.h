@@ -4,16 +4,20 @@
 
 #include "platform/graphics/Renderer.h"
 #include "platform/toolkit/grab/Interactable.h"
+#include "world/interaction/buttons/Button.h"
 #include "world/interaction/grab/GrabbableObject.h"
+#include "world/tooling/ToolKinds.h"
+#include "world/widgets/menu/IMenu.h"
 
 namespace atrium::room_tools {
 
 /// Hands out a tool: the user's own one of its kind when there may be only one each, else a new one from the master.
 class ToolBoxSpawnBase : public scene::Component {
 public:
-    enum class ToolEnum { Pen, LaserPointer, Camera, Sticky, PartyAsset, DisplayPointer };
+    using ToolEnum = tooling::HandToolKind;
 
-    /// The user's tools last brought to a hand, and every tool object by kind, shared by all spawners.
+    /// The user's tools last brought to a hand, and every tool object by kind, shared by all spawners. A tool's entry
+    /// goes with the tool; all of it goes when the room is left.
     struct Shared {
         Ref<scene::Node> SpawnedSticky, SpawnedCamera, SpawnedPen, SpawnedLaserPointer, SpawnedDisplayPointer;
         std::map<ToolEnum, std::vector<Ref<scene::Node>>> SpawnedToolsDict;
@@ -29,6 +33,8 @@ public:
     static void RegisterTool(ToolEnum toolType, scene::Node& object);
     static void UnregisterTool(ToolEnum toolType, const scene::Node& object);
     static bool ToolLimitReached(ToolEnum toolType, int limit);
+    /// Forgets every tool, as leaving the room does.
+    static void ResetTools() { Tools() = {}; }
 
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(singleton, tool, toolPrefab, autoGrab); }
 
@@ -67,6 +73,31 @@ private:
     void _showHighlighter(bool shown);
 
     Ref<toolkit::Interactable> _interactableObject;
+};
+
+/// A menu entry that hands out its tool: at its own spawn position when it has one, else to the hand that pressed it.
+class MenuToolSpawn : public ToolBoxSpawnBase, public physics::ITriggerListener {
+public:
+    Ref<scene::Node> spawnPosition;
+    bool autoCloseMenu = true;
+
+    void OnTriggerEnter(physics::Collider& other) override;
+    void OnTriggerExit(physics::Collider& other) override;
+    void ListFields(Fields& fields) override {
+        ToolBoxSpawnBase::ListFields(fields);
+        ATRIUM_FIELDS(spawnPosition, autoCloseMenu);
+    }
+
+protected:
+    void OnStart() override;
+    void Dispose() override;
+
+private:
+    void _onPressed();
+
+    Ref<interaction::ButtonBase> _button;
+    Ref<scene::Node> _hand;
+    Ref<widgets::IMenu> _menu;
 };
 
 /// Marks a tool box, for the workspace's switch of tool boxes.

@@ -1,0 +1,48 @@
+// The tool box with its tools, its tray open, a tool taken out of it, and the ladder at its heights.
+
+#include "tests/tour/Tour.h"
+#include "tools/room_tools/tests/InTheStudio.h"
+
+namespace atrium::tour {
+
+void ToolBox(Album& album) {
+    test::Simulation sim;
+    test::Client& user = test::JoinStudio(sim, "host");
+    scene::Node& box = user.At(fmt::format("TOOL_ToolBox - {}", user.At("ToolBoxPlace").Id()));
+    user.StandBefore(box, 1.0f);
+    user.LookAt(box.Position() + Vec3(0, 0.3f, 0));
+    user.Wait(0.5f);
+    user.Screenshot(album.Next("box"));
+
+    user.StandBefore(*box.FindDeep("Flyout"), 0.45f);
+    user.Poke(*box.FindDeep("Flyout"));
+    user.RestHand();
+    user.Wait(1);
+    user.StandBefore(box, 0.9f);
+    user.LookAt(box.Position() + Vec3(0, 0.45f, 0));
+    user.Wait(0.3f);
+    user.Screenshot(album.Next("tray"));
+
+    scene::Node& pointer = *box.FindDeep("Pointer")->Find("SpawnPoint");
+    user.StandBefore(box, 0.5f);
+    user.MoveFingertipTo(pointer.Position() + kUp * 0.05f);
+    user.Press(test::Button::Grip);
+    user.Wait(0.6f);
+    user.MoveHandBy({0, 0.45f, 0.1f});
+    user.LookAt(user.HandPose().position + Vec3(0, 0, 0.3f));
+    user.Wait(0.3f);
+    user.Screenshot(album.Next("pointer-in-hand"));
+    user.Release();
+
+    scene::Node& ladder = user.At(fmt::format("TOOL_Ladder - {}", user.At("LadderPlace").Id()));
+    user.StandBefore(ladder, 1.4f);
+    user.LookAt(ladder.Position() + Vec3(0, 0.8f, 0));
+    user.Poke(*ladder.FindDeep("Raise"));
+    user.Wait(0.3f);
+    user.Poke(*ladder.FindDeep("Raise"));
+    user.RestHand();
+    user.Wait(0.5f);
+    user.Screenshot(album.Next("ladder-raised"));
+}
+
+}  // namespace atrium::tour
