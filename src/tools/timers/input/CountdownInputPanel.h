@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/canvas/Controls.h"
+#include "platform/canvas/RectTransform.h"
 #include "platform/scene/Component.h"
 #include "tools/timers/common/PanelInterfaces.h"
 #include "tools/timers/input/CountdownInputLogic.h"
@@ -153,6 +154,8 @@ private:
     Event<> _noReset;
 };
 
+/// The panel on a rectangle of a canvas; it needs 360 by 300 units.
+CountdownInputPanel& AddCountdownInputPanel(scene::Node& parent, std::string name, const canvas::Place& place);
 /// The panel on a canvas of its own, 360 by 300 units: "Hours/Up", "Minutes/Value", "Presets", "Reset", "Error" ...
 CountdownInputPanel& BuildCountdownInputPanel(scene::Node& parent, std::string name = "CountdownInput",
                                               Vec3 position = {});

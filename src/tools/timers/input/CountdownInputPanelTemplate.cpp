@@ -34,7 +34,11 @@ CountdownInputPanel::TimeInputControlUI AddDigitControl(scene::Node& card, const
 
 CountdownInputPanel& BuildCountdownInputPanel(scene::Node& parent, std::string name, Vec3 position) {
     auto& canvasRoot = canvas::AddCanvas(parent, std::move(name), kSize, position);
-    scene::Node& root = canvasRoot.GetNode();
+    return AddCountdownInputPanel(canvasRoot.GetNode(), "Panel", canvas::Place::Fill());
+}
+
+CountdownInputPanel& AddCountdownInputPanel(scene::Node& parent, std::string name, const canvas::Place& place) {
+    scene::Node& root = canvas::AddRect(parent, std::move(name), place).GetNode();
     scene::Node& card = canvas::AddCard(root).GetNode();
     auto& panel = root.Add<CountdownInputPanel>();
 
