@@ -4,6 +4,7 @@ namespace atrium::timers {
 
 void Register() {
     RegisterDisplays();
+    RegisterInputs();
 }
 
 }  // namespace atrium::timers

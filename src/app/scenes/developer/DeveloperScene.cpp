@@ -12,6 +12,7 @@
 #include "app/scenes/developer/RenderingExhibits.h"
 #include "app/scenes/developer/SharingExhibit.h"
 #include "app/scenes/developer/SpeechExhibit.h"
+#include "app/scenes/developer/TimerExhibits.h"
 #include "app/scenes/developer/TrackingExhibit.h"
 #include "app/scenes/developer/VideoExhibit.h"
 #include "app/scenes/developer/WebExhibit.h"
@@ -68,6 +69,8 @@ constexpr Exhibit kExhibits[] = {
     {"Media list", BuildMediaListExhibit},
     {"Older screen", BuildLegacyDisplayExhibit},
     {"Speech", BuildSpeechExhibit},
+    {"Timer screen", BuildTimerScreenExhibit},
+    {"Simple countdown", BuildSimpleCountdownExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;

@@ -4,6 +4,8 @@
 
 #include "platform/canvas/Canvas.h"
 #include "tools/timers/input/CountdownInputPanel.h"
+#include "tools/timers/panels/MultiPlayerPanel.h"
+#include "tools/timers/panels/StopwatchPanel.h"
 #include "tools/timers/ui/TabButton.h"
 
 namespace atrium::timers {
@@ -66,8 +68,8 @@ void ApplyButtonState(const Ref<canvas::Button>& button, const ButtonState& stat
 
 void UnifiedTimerView::ListFields(Fields& fields) {
     ATRIUM_FIELDS(modeTabs, modeContainers, timeDisplay, playButton, resetButton, lapButton, countdownPanel,
-                  notificationPanel, notificationText, notificationBackground, enableVisualEffects,
-                  notificationDuration);
+                  stopwatchPanel, multiplayerPanel, notificationPanel, notificationText, notificationBackground,
+                  enableVisualEffects, notificationDuration);
 }
 
 void UnifiedTimerView::OnCreate() {
