@@ -37,6 +37,7 @@ void Notes(Album&);
 void Content(Album&);
 void Zones(Album&);
 void Wormholes(Album&);
+void TimerScreens(Album&);
 
 namespace {
 
@@ -60,6 +61,7 @@ const std::vector<Stop> kStops = {
     {"gallery", Gallery},
     {"gallery-controls", Controls},
     {"developer", Developer},
+    {"timer-screens", TimerScreens},
     {"pointing", Pointing},
     {"playground", Playground},
     {"storage-test", StorageTest},
