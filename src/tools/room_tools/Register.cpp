@@ -2,6 +2,7 @@
 
 #include "platform/scene/Resources.h"
 #include "tools/room_tools/furniture/Furniture.h"
+#include "tools/room_tools/grid/GridTool.h"
 #include "tools/room_tools/ladder/ToolLadder.h"
 #include "tools/room_tools/pointer/ToolDisplayPointer.h"
 #include "tools/room_tools/shapes/Shapes.h"
@@ -18,6 +19,7 @@ void Register() {
     RegisterToolBoxes();
     RegisterLadder();
     RegisterDisplayPointer();
+    RegisterGrids();
 }
 
 }  // namespace atrium::room_tools

@@ -27,6 +27,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/relay/View.h"
 #include "tools/content/triggers/ZoneTemplate.h"
+#include "tools/room_tools/grid/GridTool.h"
 #include "tools/room_tools/tiles/WorkspacePoster.h"
 #include "world/interaction/teleport/DestinationPoint.h"
 #include "world/objects/PhotonKillZone.h"
@@ -55,7 +56,8 @@ enum SceneViewId {
     kFirstDrawingView = 730,
     kFirstLinesView = 740,
     kFirstSnapView = 750,
-    kTriggerZoneView = 765
+    kTriggerZoneView = 765,
+    kFirstGridView = 780
 };
 
 void AddClock(Node& root) {
@@ -228,6 +230,8 @@ void BuildStudioScene(Node& root) {
     AddPhysicsTable(root);
     // Between the media menu and the workbench, looking east.
     AddSnapCorner(root, kFirstSnapView, {5.6f, 0, -1.0f}, 90);
+    // Beyond it, towards the windows: a grid to line blocks up on.
+    room_tools::AddGridCorner(root, kFirstGridView, kFirstGridToolId, {5.6f, 0, -4.2f}, 90);
     AddCairn(root);
     AddVoiceAreas(root);
     AddStudioTools(root);

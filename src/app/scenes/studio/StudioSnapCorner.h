@@ -8,6 +8,8 @@ namespace atrium::scenes {
 /// Far above the ids that nodes give tools.
 inline constexpr int kSnapBoardToolId = 900001;
 inline constexpr int kSnapCanvasToolId = 900002;
+/// The first of the grid corner's tools.
+inline constexpr int kFirstGridToolId = 900101;
 
 /// A worktable with notes, boxes and models to snap, a board on a stand at its left and a canvas of two pages at its
 /// right, all used by someone who looks along the corner's z. Each thing to snap stands as a root of its own.

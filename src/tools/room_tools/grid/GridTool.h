@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/scene/Node.h"
+
+namespace atrium::room_tools {
+
+inline constexpr const char* kSpaceGridToolTemplate = "SpaceGridTool";
+inline constexpr const char* kAlignableBlockTemplate = "AlignableBlock";
+inline constexpr const char* kGridPointTemplate = "GridPoint";
+inline constexpr const char* kUnitBoxTemplate = "GridUnitBox";
+
+/// A tray that carries a grid: this user's active grid while its first button is on, and its settings for all.
+void BuildSpaceGridTool(scene::Node& root);
+/// A wooden block that can be carried, with a menu toggle for snapping onto the active grid.
+void BuildAlignableBlock(scene::Node& root);
+/// Makes a tool alignable: its root needs a `room::ToolInstance`, an interactable and a view; `toggleButton` may be
+/// empty. Blocks, cameras, canvases and timers use it.
+void MakeAlignable(scene::Node& root, scene::Node* toggleButton);
+
+/// A table with a grid tool and blocks to line up on it, each with its own view and tool id.
+void AddGridCorner(scene::Node& root, int firstViewId, int firstToolId, Vec3 position, float yaw);
+
+void RegisterGrids();
+
+}  // namespace atrium::room_tools
