@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "foundation/model/saved/SpawnInfo.h"
+#include "foundation/model/wire/Vocabulary.h"
 #include "platform/base/Json.h"
+#include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 #include "tests/harness/Simulation.h"
 #include "tools/room_tools/grid/Alignable.h"
 #include "tools/room_tools/grid/AlignmentManager.h"
+#include "tools/room_tools/grid/GridTool.h"
 #include "tools/room_tools/grid/GridVisualizers.h"
 #include "tools/room_tools/grid/SpaceGrid.h"
 #include "tools/room_tools/grid/SpaceGridControl.h"
@@ -82,6 +88,57 @@ void LineUp(Simulation& sim, Client& user, int index, Vec3 offset) {
     sim.Run(0.05s);
 }
 
+/// Asks the master for a block at that point, as the catalogue does.
+void SpawnBlock(Client& client, Vec3 at) {
+    client.Ask([&] {
+        relay::Client& relay = relay::Client::Current();
+        model::SpawnInfo request{.tool = kAlignableBlockTemplate, .senderId = uint8_t(relay.Me().ActorNumber())};
+        request.SetPose({at});
+        relay.Raise(model::PhotonEvents::DynamicToolInstantiate, request.GetShortData(),
+                    {.receivers = relay::Receivers::Master});
+        relay.Flush();
+        return 0;
+    });
+}
+
+/// The blocks that users brought, by tool id.
+std::map<int, Ref<VRTKAlignable>> SpawnedBlocks(const Client& client) {
+    std::map<int, Ref<VRTKAlignable>> blocks;
+    for (const Ref<VRTKAlignable>& block : client.FindAll<VRTKAlignable>()) {
+        const Ref<relay::View> view = client.Ask([&] { return block->Get<relay::View>(); });
+        if (view && view->sceneId == 0 && client.Ask([&] { return block->HasId(); })) blocks[block->GetId()] = block;
+    }
+    return blocks;
+}
+
+/// Each spawned block's cell on the grid, with the grid's settings.
+struct GridPicture {
+    std::map<int, GridIndex> cells;
+    Vec3 snapDistance;
+    bool snapPlane = false;
+    bool operator==(const GridPicture&) const = default;
+};
+
+GridPicture PictureOf(const Client& client) {
+    return client.Ask([&] {
+        GridPicture picture;
+        const Ref<SpaceGrid> grid = GridOf(client);
+        for (const auto& [id, block] : SpawnedBlocks(client)) {
+            if (block->IsAligned && grid->AlignedObjects().contains(id))
+                picture.cells[id] = grid->CellOf(block->GetBoundCenter());
+        }
+        picture.snapDistance = grid->Config().snapDistance;
+        picture.snapPlane = grid->Config().snapPlane;
+        return picture;
+    });
+}
+
+void PokeMenu(Client& user, Ref<interaction::Button> SpaceGridMenu::* button) {
+    const Ref<SpaceGridMenu> menu = MenuOf(user);
+    user.Poke(*user.Ask([&] { return Ref<scene::Node>(((*menu).*button)->GetNode()); }));
+    user.Step(3);
+}
+
 TEST(Grids, ABlockLetGoInTheGridsReachTakesACellForAllFollowsTheToolAndIsFreedByAGrab) {
     Simulation sim;
     Client& a = sim.Enter("host", "Studio");
@@ -129,6 +186,87 @@ TEST(Grids, ABlockLetGoInTheGridsReachTakesACellForAllFollowsTheToolAndIsFreedBy
     EXPECT_FALSE(Aligned(b));
     EXPECT_FALSE(Aligned(a));
     b.Release();
+}
+
+TEST(Grids, SettingsReachEveryoneAndANewcomerAndComeBackWithTheAlignedBlocksInTheNextSession) {
+    Simulation sim;
+    Client& a = sim.Enter("host", "Studio");
+    Client& b = sim.Enter("user", "Studio");
+    const Vec3 tray = a.Ask([&] { return GridOf(a)->GetNode().Position(); });
+    SpawnBlock(a, tray + Vec3(-0.6f, 0.02f, -0.5f));
+    SpawnBlock(a, tray + Vec3(-0.6f, 0.02f, -0.2f));
+    ASSERT_TRUE(sim.RunUntil([&] { return SpawnedBlocks(a).size() == 2 && SpawnedBlocks(b).size() == 2; }, 5s));
+    sim.Run(0.5s);
+
+    a.StandBefore(*NodeOf(a, kToolView), 0.7f);
+    PokeMenu(a, &SpaceGridMenu::toggleActivationButton);
+    a.Ask([&] {
+        const Ref<VRTKAlignable> any = SpawnedBlocks(a).begin()->second;
+        any->ToggleAlignment();
+        return 0;
+    });
+    const std::vector<Vec3> offsets = {{0.1f, 0.03f, 0.05f}, {-0.05f, 0.03f, -0.1f}};
+    int i = 0;
+    for (const auto& [id, block] : SpawnedBlocks(a)) {
+        ASSERT_TRUE(a.Carry(*a.Ask([&] { return block->GetNode().Find("Block"); }), tray + offsets[i++]));
+        sim.Run(0.4s);
+    }
+    ASSERT_TRUE(sim.RunUntil([&] { return PictureOf(b).cells.size() == 2; }, 2s));
+    const GridPicture before = PictureOf(a);
+    ASSERT_EQ(before.cells.size(), 2u);
+
+    // B's three presses make cells of 0.2 m for all, which spread the blocks; then they drop onto the tray's plane.
+    b.StandBefore(*NodeOf(b, kToolView), 0.7f);
+    for (int press = 0; press < 3; ++press) {
+        PokeMenu(b, &SpaceGridMenu::plusSnapDistanceButton);
+        sim.Run(0.2s);
+    }
+    PokeMenu(b, &SpaceGridMenu::togglePlaneSnapping);
+    sim.Run(0.6s);
+    for (Client* client : {&a, &b}) {
+        const GridPicture now = PictureOf(*client);
+        EXPECT_LT(Distance(now.snapDistance, Vec3(0.2f)), 1e-4f) << client->Profile();
+        EXPECT_TRUE(now.snapPlane);
+        client->Ask([&] {
+            const Ref<SpaceGrid> grid = GridOf(*client);
+            const scene::Node& frame = grid->GetNode();
+            for (const auto& [id, block] : SpawnedBlocks(*client)) {
+                const GridIndex cell = before.cells.at(id);
+                const Vec3 local = SpaceGridUtils::InverseTransformPointUnscaled(frame, block->GetBoundCenter());
+                EXPECT_LT(Distance(local, Vec3(0.2f * float(cell.IndexX), 0.2f * float(cell.IndexY), 0)), 0.01f)
+                    << client->Profile() << " " << id;
+            }
+            return 0;
+        });
+        EXPECT_EQ(StateOf(*client, MenuOf(*client)->planeSnapButtonAbstract), State::Selected);
+    }
+
+    // A newcomer takes the master's word after 0.6 s.
+    Client& c = sim.Enter("guest", "Studio");
+    ASSERT_TRUE(sim.RunUntil([&] { return PictureOf(c).cells.size() == 2; }, 5s));
+    EXPECT_EQ(PictureOf(c).snapPlane, true);
+    EXPECT_LT(Distance(PictureOf(c).snapDistance, Vec3(0.2f)), 1e-4f);
+    EXPECT_EQ(StateOf(c, MenuOf(c)->planeSnapButtonAbstract), State::Selected);
+    const GridPicture shared = PictureOf(a);
+    EXPECT_EQ(PictureOf(c).cells, shared.cells);
+    // Plane snapping off again, the newcomer's depth is the room's.
+    PokeMenu(b, &SpaceGridMenu::togglePlaneSnapping);
+    sim.Run(0.5s);
+    EXPECT_EQ(c.Ask([&] { return GridOf(c)->Config().GetSnapDistance(); }),
+              a.Ask([&] { return GridOf(a)->Config().GetSnapDistance(); }));
+    PokeMenu(b, &SpaceGridMenu::togglePlaneSnapping);
+    sim.Run(0.5s);
+    const GridPicture saved = PictureOf(a);
+    ASSERT_EQ(saved.cells.size(), 2u);
+
+    // Saved, left and entered again: the same settings, and the blocks in the same cells.
+    EXPECT_GT(a.Find<tooling::SessionStore>()->SaveSessionData(true), 0);
+    sim.Run(0.5s);
+    for (Client* client : {&c, &b, &a}) client->Kill();
+    sim.Run(30s);
+    Client& again = sim.Enter("host", "Studio");
+    ASSERT_TRUE(sim.RunUntil([&] { return PictureOf(again) == saved; }, 15s))
+        << PictureOf(again).cells.size() << " blocks on the grid";
 }
 
 }  // namespace

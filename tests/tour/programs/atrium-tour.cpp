@@ -33,6 +33,7 @@ void Displays(Album&);
 void Drawing(Album&);
 void Lines(Album&);
 void Snapping(Album&);
+void Grids(Album&);
 void Notes(Album&);
 void Content(Album&);
 void Zones(Album&);
@@ -74,6 +75,7 @@ const std::vector<Stop> kStops = {
     {"drawing", Drawing},
     {"lines", Lines},
     {"snapping", Snapping},
+    {"grids", Grids},
     {"notes", Notes},
     {"content", Content},
     {"zones", Zones},

@@ -82,18 +82,20 @@ void MakeAlignable(Node& root, Node* toggleButton) {
 void BuildSpaceGridTool(Node& root) {
     root.Add<room::ToolInstance>().toolType = room::ToolInstance::ToolTypeEnum::SpaceGrid;
     objects::AddSharedGrab(root);
-    // The tray is the grid's own node: the origin measures its size from the renderer there.
-    Node& grid = root.AddChild("Grid");
-    graphics::AddMesh(grid, shapes::RoundedBox(kTraySize, 0.008f), theme::Matte(theme::kCharcoal));
-    physics::AddBoxCollider(grid, kTraySize);
-    Node& lines = grid.AddChild("Lines", {0, kTraySize.y / 2 + 0.001f, 0});
+    // The tray is the grid's own node, whose origin measures its size from the renderer there. Its z stands up out
+    // of the tray, so that plane snapping lays objects on the tray.
+    Node& grid = root.AddChild("Grid", {}, Euler(-90, 0, 0));
+    const Vec3 tray{kTraySize.x, kTraySize.z, kTraySize.y};
+    graphics::AddMesh(grid, shapes::RoundedBox(tray, 0.008f), theme::Matte(theme::kCharcoal));
+    physics::AddBoxCollider(grid, tray);
+    Node& lines = grid.AddChild("Lines", {0, 0, tray.z / 2 + 0.001f});
     for (int i = -3; i <= 3; ++i) {
-        theme::AddBlock(lines, "Across", {kTraySize.x - 0.06f, 0.002f, 0.004f}, theme::Flat(theme::kBrightTeal),
-                        {0, 0, 0.08f * float(i)})
+        theme::AddBlock(lines, "Across", {tray.x - 0.06f, 0.004f, 0.002f}, theme::Flat(theme::kBrightTeal),
+                        {0, 0.08f * float(i), 0})
             .castsShadows = false;
     }
     for (int i = -4; i <= 4; ++i) {
-        theme::AddBlock(lines, "Along", {0.004f, 0.002f, kTraySize.z - 0.06f}, theme::Flat(theme::kBrightTeal),
+        theme::AddBlock(lines, "Along", {0.004f, tray.y - 0.06f, 0.002f}, theme::Flat(theme::kBrightTeal),
                         {0.085f * float(i), 0, 0})
             .castsShadows = false;
     }
