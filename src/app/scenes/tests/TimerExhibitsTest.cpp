@@ -89,9 +89,14 @@ TEST(TimerExhibits, TheSimpleCountdownReadsTheDropdownAndEndsOnce) {
     EXPECT_EQ(display->text, "00:30");
     hall.Click("Simple countdown/Board/Card/Start");
     EXPECT_TRUE(countdown->IsRunning());
-    hall.user.Wait(25);
+    // The label is refreshed every frame and pulses under its warning: it keeps its size all the same.
+    float largest = 0;
+    for (int frame = 0; frame < 1550; ++frame) {
+        hall.user.Step();
+        largest = std::max(largest, display->GetNode().Parent()->LocalScale().x * display->GetNode().LocalScale().x);
+    }
+    EXPECT_LT(largest, 1.3f);
     EXPECT_EQ(warnings, 1);
-    hall.user.Wait(6);
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(countdown->IsRunning());
     EXPECT_EQ(display->text, "00:30") << "the configured time again";
