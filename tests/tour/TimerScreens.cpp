@@ -34,17 +34,17 @@ void TimerScreens(Album& album) {
         user.LookAt(at);
     };
 
-    face("Timer screen/Screen");
+    face("Timer screen/The timer screen/Screen");
     shoot("screen");
-    click("Timer screen/Screen/Card/Modes/Countdown/Input/Card/Presets/Preset 0");
-    click("Timer screen/Screen/Card/Play");
-    face("Timer screen/Screen");
+    click("Timer screen/The timer screen/Screen/Card/Modes/Countdown/Input/Card/Presets/Preset 0");
+    click("Timer screen/The timer screen/Screen/Card/Play");
+    face("Timer screen/The timer screen/Screen");
     shoot("screen-running");
-    user.Wait(28);
-    face("Timer screen/Screen");
+    user.Wait(30.5f);
+    face("Timer screen/The timer screen/Screen");
     shoot("screen-expired");
 
-    face("Simple countdown/Board");
+    face("Simple countdown/A simple countdown/Board");
     shoot("simple-countdown");
 }
 

@@ -30,23 +30,18 @@ private:
 }  // namespace
 
 void BuildTimerScreenExhibit(Node& stand) {
-    UnifiedTimerView& view = BuildUnifiedTimerView(stand, "Screen", {0, 1.35f, 0.2f});
+    Node& panel = AddExhibitPanel(stand, "The timer screen", {0.56f, 0.8f});
+    UnifiedTimerView& view = BuildUnifiedTimerView(panel, "Screen", {0, -0.045f, -0.012f});
     stand.Add<TimerScreenSetUp>().view = view;
-    Node& panel = AddExhibitPanel(stand, "The timer screen", {0.9f, 0.16f}, 0);
-    panel.SetLocalPosition(panel.LocalPosition() + Vec3{0, -0.55f, -0.1f});
-    AddExhibitText(panel, "About",
-                   "Its presenter runs the countdown, the stopwatch with laps and the players' stopwatches; the "
-                   "digits, presets and play act on it.",
-                   {0.8f, 0.06f}, {0, 0.0f}, 0.02f);
 }
 
 void BuildSimpleCountdownExhibit(Node& stand) {
-    Node& board = canvas::AddCanvas(stand, "Board", {420, 330}, {0, 1.3f, 0.2f}).GetNode();
+    Node& panel = AddExhibitPanel(stand, "A simple countdown", {0.5f, 0.44f});
+    Node& board = canvas::AddCanvas(panel, "Board", {440, 290}, {0, -0.035f, -0.012f}).GetNode();
     Node& card = canvas::AddCard(board).GetNode();
-    canvas::AddText(card, "Title", "Simple countdown", Place::At({0, 140}, {380, 30}), canvas::kHeading);
 
-    auto& dropdown = canvas::AddDropdown(card, "Length", {}, Place::At({-95, 96}, {180, 36}));
-    auto& preview = canvas::AddText(card, "Preview", "", Place::At({95, 96}, {180, 36}), canvas::kCaption);
+    auto& dropdown = canvas::AddDropdown(card, "Length", {}, Place::At({-100, 106}, {200, 36}));
+    auto& preview = canvas::AddText(card, "Preview", "", Place::At({100, 106}, {180, 36}), canvas::kCaption);
     auto& choice = card.Add<DropdownCountdownInput>([&](DropdownCountdownInput& input) {
         input.dropdown = dropdown;
         input.previewText = preview;
@@ -58,7 +53,7 @@ void BuildSimpleCountdownExhibit(Node& stand) {
     });
 
     UnityTextTimeDisplay& display = AddPanelTextTimeDisplay(card, "Display", {300, 100}, 56);
-    display.GetNode().Get<canvas::RectTransform>()->SetPlace(Place::At({0, 10}, {300, 100}));
+    display.GetNode().Get<canvas::RectTransform>()->SetPlace(Place::At({0, 20}, {300, 100}));
 
     auto& countdown = card.Add<SimpleCountdown>([&](SimpleCountdown& c) {
         c.inputComponent = Ref<scene::Component>(&choice);
@@ -75,12 +70,12 @@ void BuildSimpleCountdownExhibit(Node& stand) {
                                 {"Switch", &SimpleCountdown::ToggleInputComponent}};
     for (int i = 0; i < 4; ++i) {
         auto& button = canvas::AddButton(card, controls[i].name, controls[i].name,
-                                         Place::At({-141 + float(i) * 94, -90}, {86, 40}),
+                                         Place::At({-147 + float(i) * 98, -70}, {90, 40}),
                                          i == 0 ? graphics::theme::kTeal : graphics::theme::kControl);
         button.OnClick.Add(&countdown, controls[i].act);
     }
-    canvas::AddText(card, "Hint", "Switch reads the locked 45 s preset instead.", Place::At({0, -136}, {380, 24}),
-                    canvas::kCaption);
+    canvas::AddText(card, "Hint", "Switch reads the locked 45 s preset instead.", Place::At({0, -118}, {400, 24}),
+                    {.size = 12, .color = graphics::theme::kMutedText, .align = graphics::Align::Center});
 }
 
 }  // namespace atrium::scenes

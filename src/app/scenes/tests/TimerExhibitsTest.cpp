@@ -34,7 +34,7 @@ struct Hall {
     Puppet user{[this] { stage.Step(); }};
 };
 
-constexpr const char* kScreen = "Timer screen/Screen/Card/";
+constexpr const char* kScreen = "Timer screen/The timer screen/Screen/Card/";
 
 TEST(TimerExhibits, TheScreenCountsDownFromAPresetAndTellsOfTheEndOnce) {
     Hall hall;
@@ -84,10 +84,10 @@ TEST(TimerExhibits, TheSimpleCountdownReadsTheDropdownAndEndsOnce) {
     countdown->OnWarningTriggered.Add([&] { ++warnings; });
     countdown->OnCountdownEnd.Add([&] { ++ends; });
 
-    auto display = FindNode("Simple countdown/Board/Card/Display/Time")->Get<canvas::Text>();
+    auto display = FindNode("Simple countdown/A simple countdown/Board/Card/Display/Time")->Get<canvas::Text>();
     hall.user.Step(2);
     EXPECT_EQ(display->text, "00:30");
-    hall.Click("Simple countdown/Board/Card/Start");
+    hall.Click("Simple countdown/A simple countdown/Board/Card/Start");
     EXPECT_TRUE(countdown->IsRunning());
     // The label is refreshed every frame and pulses under its warning: it keeps its size all the same.
     float largest = 0;
@@ -101,7 +101,7 @@ TEST(TimerExhibits, TheSimpleCountdownReadsTheDropdownAndEndsOnce) {
     EXPECT_FALSE(countdown->IsRunning());
     EXPECT_EQ(display->text, "00:30") << "the configured time again";
 
-    hall.Click("Simple countdown/Board/Card/Switch");
+    hall.Click("Simple countdown/A simple countdown/Board/Card/Switch");
     hall.user.Step(2);
     EXPECT_EQ(display->text, "00:45");
 }

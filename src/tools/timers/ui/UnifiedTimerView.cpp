@@ -57,10 +57,17 @@ Color NotificationColor(NotificationType type) {
     return {0.3f, 0.3f, 0.3f, 0.8f};
 }
 
+/// Our fonts have no colour pictures: the two symbols that need one are drawn from the icon font.
+std::string Shown(const std::string& text) {
+    if (text == "🔄") return graphics::Icon("refresh");
+    if (text == "⏱") return graphics::Icon("timer-outline");
+    return text;
+}
+
 void ApplyButtonState(const Ref<canvas::Button>& button, const ButtonState& state) {
     if (!button) return;
     button->interactable = state.IsEnabled;
-    if (auto text = FirstText(button->GetNode())) text->SetText(state.Text);
+    if (auto text = FirstText(button->GetNode())) text->SetText(Shown(state.Text));
     if (button->background) button->background->color = ButtonTint(state.ColorType);
 }
 

@@ -30,8 +30,8 @@ UnifiedTimerView& BuildUnifiedTimerView(scene::Node& parent, std::string name, V
         canvas::AddText(card, "Time", "00:00", Place::At({0, 196}, {300, 80}),
                         {.size = 64, .align = graphics::Align::Center, .weight = graphics::FontWeight::Bold});
     view.playButton = canvas::AddButton(card, "Play", "▶", Place::At({-110, 128}, {100, 40}));
-    view.resetButton = canvas::AddButton(card, "Reset", "🔄", Place::At({0, 128}, {100, 40}));
-    view.lapButton = canvas::AddButton(card, "Lap", "⏱", Place::At({110, 128}, {100, 40}));
+    view.resetButton = canvas::AddButton(card, "Reset", graphics::Icon("refresh"), Place::At({0, 128}, {100, 40}));
+    view.lapButton = canvas::AddButton(card, "Lap", graphics::Icon("timer-outline"), Place::At({110, 128}, {100, 40}));
 
     scene::Node& modes = canvas::AddRect(card, "Modes", Place::At({0, -76}, {396, 340})).GetNode();
     for (int i = 0; i < 3; ++i) {
