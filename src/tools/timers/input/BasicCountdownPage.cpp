@@ -27,6 +27,8 @@ void BasicCountdownButton::Press() {
 
 BasicCountdownInput& BuildBasicCountdownPage(scene::Node& parent, std::string name, Vec3 position) {
     scene::Node& root = canvas::AddCanvas(parent, std::move(name), {300, 170}, position).GetNode();
+    // Its parts come before its first hook, on a live parent too.
+    root.SetActive(false);
     scene::Node& card = canvas::AddCard(root).GetNode();
     auto& input = root.Add<BasicCountdownInput>();
     input.timeText =
@@ -46,6 +48,7 @@ BasicCountdownInput& BuildBasicCountdownPage(scene::Node& parent, std::string na
             b.step = BasicCountdownButton::Step(i);
         });
     }
+    root.SetActive(true);
     return input;
 }
 

@@ -39,6 +39,8 @@ CountdownInputPanel& BuildCountdownInputPanel(scene::Node& parent, std::string n
 
 CountdownInputPanel& AddCountdownInputPanel(scene::Node& parent, std::string name, const canvas::Place& place) {
     scene::Node& root = canvas::AddRect(parent, std::move(name), place).GetNode();
+    // Its parts come before its first hook, on a live parent too.
+    root.SetActive(false);
     scene::Node& card = canvas::AddCard(root).GetNode();
     auto& panel = root.Add<CountdownInputPanel>();
 
@@ -69,6 +71,7 @@ CountdownInputPanel& AddCountdownInputPanel(scene::Node& parent, std::string nam
         canvas::AddText(error.GetNode(), "Message", "", Place::Fill(6), {.size = 13, .align = graphics::Align::Center});
     panel.validationErrorPanel = error.GetNode();
     error.GetNode().SetActive(false);
+    root.SetActive(true);
     return panel;
 }
 

@@ -110,6 +110,7 @@ TEST(CountdownInputPanel, ButtonsActOnceOnlyAfterTheyAreConnected) {
     Stage stage;
     CountdownInputPanel& panel = BuildCountdownInputPanel(scene::Node::Create("Root"));
     stage.Step();
+    EXPECT_FALSE(stage.log.Has("is not properly configured")) << "built whole before its first hook";
     ASSERT_EQ(panel.PresetButtons().size(), 8u);
     EXPECT_EQ(panel.PresetButtons()[3]->label->text, "5 min");
     EXPECT_EQ(panel.componentLabels[0]->text, "Std");

@@ -12,6 +12,8 @@ using graphics::theme::kTeal;
 
 UnifiedTimerView& BuildUnifiedTimerView(scene::Node& parent, std::string name, Vec3 position) {
     scene::Node& root = canvas::AddCanvas(parent, std::move(name), {420, 600}, position).GetNode();
+    // Its parts come before its first hook, on a live parent too.
+    root.SetActive(false);
     scene::Node& card = canvas::AddCard(root).GetNode();
     auto& view = root.Add<UnifiedTimerView>();
 
@@ -48,6 +50,7 @@ UnifiedTimerView& BuildUnifiedTimerView(scene::Node& parent, std::string name, V
     view.notificationText = canvas::AddText(notification.GetNode(), "Message", "", Place::Fill(8),
                                             {.size = 16, .align = graphics::Align::Center});
     notification.GetNode().SetActive(false);
+    root.SetActive(true);
     return view;
 }
 
