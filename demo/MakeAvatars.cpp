@@ -111,15 +111,45 @@ AvatarPreset Older(const model::AvatarLook& look, std::string shirt, std::string
     return preset;
 }
 
+/// Each built-in person in three ways: as they are, in another shirt, and with another cut and colour of hair as
+/// a look for anyone ("d"), so that the editor's picker has some pages under each filter.
+std::vector<model::AvatarLook> Variants(const std::vector<model::AvatarLook>& looks) {
+    static constexpr const char* kGenders[] = {"f", "m", "f", "m", "f", "m", "f"};
+    static constexpr const char* kShirts[] = {"#0F7B7BFF", "#F2A93BFF", "#8B5E9EFF", "#C9C6C4FF", "#3B5B8CFF"};
+    static constexpr const char* kHair[] = {"#2A1F1CFF", "#B0672FFF", "#D9B26AFF", "#6B3A2AFF"};
+    const std::vector<std::string> cuts = model::CatalogueNames(model::CatalogueHaircuts(), model::kRandomHaircuts);
+    std::vector<model::AvatarLook> all;
+    for (size_t i = 0; i < looks.size(); ++i) {
+        model::AvatarLook look = looks[i];
+        look.gender = kGenders[i % std::size(kGenders)];
+        all.push_back(look);
+        model::AvatarLook shirt = look;
+        shirt.name = look.name + " in colour";
+        shirt.body.cloth->shaderElements.shaderColorElements = {{"_ColorCloth", kShirts[i % std::size(kShirts)]}};
+        all.push_back(shirt);
+        model::AvatarLook anyone = look;
+        anyone.name = look.name + ", restyled";
+        anyone.gender = "d";
+        const std::string& cut = cuts[(i * 5 + 3) % cuts.size()];
+        anyone.head.hairElements.hairString = anyone.head.hairElements.n =
+            model::CatalogueIdOf(model::CatalogueHaircuts(), cut);
+        anyone.head.hairElements.modelName = cut;
+        anyone.head.hairElements.shaderElements.shaderColorElements = {{"_ColorHairMain", kHair[i % std::size(kHair)]}};
+        all.push_back(anyone);
+    }
+    return all;
+}
+
 void PutPresets(const Shelf& shelf, const std::vector<model::AvatarLook>& looks) {
     model::AvatarPresets presets;
-    for (const model::AvatarLook& look : looks) {
+    for (const model::AvatarLook& look : Variants(looks)) {
         AvatarPreset preset = Current(look);
         shelf.Put(preset.previewUrl, Preview(preset));
         presets.presets.push_back(std::move(preset));
     }
     AvatarPreset older = Older(looks.back(), "Za_Shirt_ Primary A", "hat_Cap");
     older.name = "Rosa (classic)";
+    older.gender = "f";
     older.uid = CatalogueId("preset/classic");
     older.previewUrl = "/Avatars/Presets/" + older.uid + ".png";
     shelf.Put(older.previewUrl, Preview(older));

@@ -12,6 +12,8 @@
 #include "foundation/session/SessionManager.h"
 #include "foundation/view/lighting/SetActiveScene.h"
 #include "foundation/view/notices/NotificationBox.h"
+#include "people/editor/app/AvatarEditorLoader.h"
+#include "people/editor/app/EditorScene.h"
 #include "platform/canvas/Build.h"
 #include "platform/graphics/Lighting.h"
 #include "platform/graphics/Shapes.h"
@@ -160,6 +162,9 @@ void BuildLoginScene(Node& root) {
     AddValidationText(root);
     // Before the pad, where the user looks on arrival.
     lobby::AddPermissionDialog(root, {0, 1.5f, 0.78f});
+    // The avatar editor comes in beside the pavilion, and a sign on its left side shows the way.
+    root.AddChild("AvatarEditorLoader").Add<editor::AvatarEditorLoader>();
+    editor::AddEditorSign(root, {-4.6f, 0, 1.5f}, -90);
 }
 
 }  // namespace atrium::scenes

@@ -115,8 +115,11 @@ void RegisterStartupScenes() {
     RegisterScene(
         "LoaderCleanup", [](Node& root) { root.AddChild("Cleanup").Add<shell::SceneCleanup>(); }, shell::kCleanupScene);
     RegisterScene("XRReset", [](Node& root) { root.AddChild("Reset").Add<shell::XRReset>(); });
+    // A feature that furnishes one of these scenes has registered it already.
     for (const auto& names : {kLobbyScenes, kOptionalScenes}) {
-        for (const std::string& name : names) RegisterScene(name, [name](Node& root) { root.AddChild(name); });
+        for (const std::string& name : names) {
+            if (!scene::CanLoadScene(name)) RegisterScene(name, [name](Node& root) { root.AddChild(name); });
+        }
     }
     RegisterScene("Lobby_Onboarding", [](Node& root) {
         // How to press, point and move, for whoever has not logged in yet.

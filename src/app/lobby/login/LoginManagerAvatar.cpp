@@ -12,6 +12,7 @@
 #include "people/avatar_api/api/AvatarApiFacade.h"
 #include "people/avatar_api/convert/AvatarConverter.h"
 #include "people/avatar_api/goods/Inventory.h"
+#include "people/editor/app/AppHandler.h"
 #include "platform/base/Json.h"
 #include "platform/relay/Client.h"
 
@@ -108,7 +109,10 @@ Task<> LoginManager::_getCurrentAvatar() {
     } else {
         Log::Info("User not logged in. Load random config preset via api");
     }
-    if (fallback && (!fallback->uid.empty() || !fallback->name.empty())) PublishLook(*fallback);
+    if (fallback && (!fallback->uid.empty() || !fallback->name.empty())) {
+        PublishLook(*fallback);
+        if (const Ref<editor::AppHandler> editor = editor::AppHandler::Instance()) editor->LoadAvatarPrefab(*fallback);
+    }
 }
 
 // A failed request is no proof that the user has no look: only an answer that says so lets an older one replace it.

@@ -116,16 +116,29 @@ const std::vector<Motive>& Motives() {
     return motives;
 }
 
-constexpr const char* kMasks[] = {"ZA_Mask_Stripes", "ZA_Mask_Yoke", "ZA_Mask_Hem", "ZA_Mask_Chest"};
+// The first is the plain shirt's: it marks nothing, so the secondary colour shows nowhere.
+constexpr const char* kMasks[] = {"ZA_T_Shirt_01_Mask", "ZA_Mask_Stripes", "ZA_Mask_Yoke", "ZA_Mask_Hem",
+                                  "ZA_Mask_Chest"};
 
 Color MaskOf(std::string_view name, Vec2 at) {
     if (name == "ZA_Mask_Stripes") return Mask(std::fmod(at.y * 10, 1.f) < 0.4f);
     if (name == "ZA_Mask_Yoke") return Mask(at.y > 0.78f);
     if (name == "ZA_Mask_Hem") return Mask(at.y < 0.12f);
+    if (name == "ZA_T_Shirt_01_Mask") return Mask(false);
     return Mask(at.y > 0.55f && at.y < 0.68f);
 }
 
 }  // namespace
+
+const std::vector<std::string>& ClothTextureNames() {
+    static const std::vector<std::string> names{"ZA_Shirt_Default", "ZA_Cloth_Hats_Default"};
+    return names;
+}
+
+const std::vector<std::string>& ClothNormalNames() {
+    static const std::vector<std::string> names{"ZA_T_Shirt_01_Normal"};
+    return names;
+}
 
 const std::vector<std::string>& ClothMaskNames() {
     static const std::vector<std::string> names(std::begin(kMasks), std::end(kMasks));
@@ -142,10 +155,11 @@ const std::vector<std::string>& ClothMotiveNames() {
 }
 
 void RegisterAvatarTextures() {
-    RegisterPainted("Cloth/Textures/ZA_Shirt_Default", 256, PixelFormat::Srgb, [](Vec2 at) { return Knit(at, 0.1f); });
-    RegisterPainted("Cloth/Textures/ZA_Cloth_Hats_Default", 256, PixelFormat::Srgb,
+    RegisterPainted("Cloth/Textures/" + ClothTextureNames()[0], 256, PixelFormat::Srgb,
+                    [](Vec2 at) { return Knit(at, 0.1f); });
+    RegisterPainted("Cloth/Textures/" + ClothTextureNames()[1], 256, PixelFormat::Srgb,
                     [](Vec2 at) { return Knit(at, 0.16f); });
-    RegisterPainted("Cloth/Normals/ZA_T_Shirt_01_Normal", 128, PixelFormat::Linear, KnitNormal);
+    RegisterPainted("Cloth/Normals/" + ClothNormalNames()[0], 128, PixelFormat::Linear, KnitNormal);
     for (const char* mask : kMasks) {
         RegisterPainted(fmt::format("Cloth/Masks/{}", mask), 128, PixelFormat::Linear,
                         [name = std::string(mask)](Vec2 at) { return MaskOf(name, at); });

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "foundation/model/avatar/AvatarPreset.h"
+#include "foundation/model/user/UserObject.h"
+#include "foundation/model/workspace/Listing.h"
 #include "platform/scene/Component.h"
 
 namespace atrium::graphics {
@@ -73,7 +75,7 @@ private:
     Task<> _loginWithStoredToken();
     /// The stored token, copied from the main login's when the editor has none of its own.
     std::optional<std::string> _readToken();
-    void _onAuthSuccess();
+    void _onAuthSuccess(const model::AccountObject& account, const model::UserObject& user);
     void _onConfigUpdated(const model::AvatarLook& look);
     Task<> _loadAndApplyCurrent();
     Task<> _loadMotives();

@@ -69,8 +69,10 @@ public:
     const std::optional<model::AvatarPreset>& SelectedLook() const { return _selectedLook; }
     /// The picture's storage path, from a preview address.
     static std::string ImageAddress(const std::string& previewUrl);
-    /// Stores the selected preset as the user's identity, with its picture; runs on its own after `Save`.
-    Task<> StoreInIdentity(model::AvatarPreset look);
+    /// Stores a saved preset in the user's identity: the one being edited, else the last one, else a new one, with
+    /// the preset's picture and a first style. Runs on its own after `Save`.
+    static Task<> StoreInIdentity(model::AvatarPreset look, std::string previewUrl, int32_t stamp,
+                                  std::string currentIdentity);
 
     void ListFields(Fields& fields) override;
 
@@ -82,13 +84,14 @@ private:
     void _showPage(int page);
     Task<> _loadPreview(Ref<PresetItem> item, std::string address, int32_t stamp);
     void _setShown(const Ref<scene::Node>& node, bool shown) const;
-    void _updateAutoSave() const;
 
     std::vector<model::AvatarPreset> _availablePresets, _activePresetList;
     std::vector<Ref<PresetItem>> _activeButtonList;
     std::string _currentFilter;
     int _currentPage = 0;
     std::optional<model::AvatarPreset> _selectedLook, _originalLook;
+    /// The selected preset's own uid, which the look gives up for the identity's.
+    std::string _selectedPresetUid;
     std::string _originalLookName;
     std::map<std::string, Texture> _imageCache;
     Task<> _loading, _selecting;

@@ -6,6 +6,13 @@
 
 namespace atrium::editor {
 
+/// What the panel's sliders of shapes do when the editor randomises everything.
+class IRandomSlider {
+public:
+    virtual ~IRandomSlider() = default;
+    virtual void SetRandomValue() = 0;
+};
+
 /// Which mesh of the editor avatar a shape lives on.
 enum class BodyPartEnum { Face, Body, Beard };
 
@@ -51,6 +58,7 @@ public:
     void ApplyBeardBlendWeights(std::vector<model::Shape>& shapes, bool setDefaults);
     void ApplyClothBlendWeights(std::vector<model::Shape>& shapes, bool setDefaults);
     static void ApplyBlendShapes(const Mesh& mesh, const std::vector<model::Shape>& shapes);
+    /// Asks every slider below the desktop panel for a random value.
     void RandomBlendshapeValuesAll();
 
     void ListFields(Fields& fields) override;

@@ -1,0 +1,381 @@
+#include "people/editor/app/EditorScene.h"
+
+#include "foundation/model/avatar/AvatarCatalogue.h"
+#include "people/avatar/Avatar.h"
+#include "people/avatar/art/AvatarMaterials.h"
+#include "people/avatar/art/HeadMeshes.h"
+#include "people/avatar/body/AvatarBodyParts.h"
+#include "people/avatar/config/AvatarConfigLoader.h"
+#include "people/avatar/gaze/GazeManager.h"
+#include "people/avatar/pose/AvatarEntity.h"
+#include "people/avatar/spawn/AvatarMirror.h"
+#include "people/editor/api/AvatarApiHandler.h"
+#include "people/editor/app/AnimationHandler.h"
+#include "people/editor/app/AppHandler.h"
+#include "people/editor/app/SignalDebugDispatcher.h"
+#include "people/editor/capture/ScreenshotHandler.h"
+#include "people/editor/look/JsonHandler.h"
+#include "people/editor/shaders/ShaderHandler.h"
+#include "people/editor/shaders/ShaderSwitcher.h"
+#include "people/editor/shapes/BlendshapeHandler.h"
+#include "people/editor/styles/StyleObjectHandler.h"
+#include "people/editor/styles/StyleObjectListHandler.h"
+#include "people/editor/ui/ErrorHandler.h"
+#include "platform/base/Json.h"
+#include "platform/canvas/Build.h"
+#include "platform/graphics/LodGroup.h"
+#include "platform/graphics/SkinnedMeshRenderer.h"
+#include "platform/graphics/Texture.h"
+#include "platform/graphics/text/TextLayout.h"
+#include "platform/graphics/theme/Furniture.h"
+#include "platform/graphics/theme/Theme.h"
+#include "platform/physics/Colliders.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Tween.h"
+#include "platform/toolkit/rig/Rig.h"
+
+namespace atrium::editor {
+
+using scene::Node;
+using namespace graphics::theme;
+using MaterialPtr = std::shared_ptr<graphics::Material>;
+
+namespace {
+
+constexpr Vec3 kMirrorPlace{0, 0, 1.6f};
+constexpr float kFaceHeight = 1.62f;
+
+/// The editor avatar stands where the user stands, seen only in the mirror, and takes the user's pose.
+class MirrorFollower : public scene::Component {
+public:
+    Ref<avatar::AvatarMirror> mirror;
+
+private:
+    void OnStart() override {
+        // The mirror's own reflection shows the published look; the editor's avatar takes its place.
+        if (mirror && mirror->MirrorAvatar()) mirror->MirrorAvatar()->SetActive(false);
+    }
+    void OnLateUpdate() override {
+        const Ref<Node> playArea = toolkit::Rig::PlayArea();
+        const Ref<avatar::AvatarEntity> copy = Get<avatar::AvatarEntity>();
+        if (!playArea || !copy) return;
+        if (!_own) {
+            for (const Ref<avatar::AvatarEntity>& entity :
+                 playArea->GetAllInChildren<avatar::AvatarEntity>(scene::Search::All)) {
+                if (entity->AvatarType == avatar::AvatarTypeEnum::Local) _own = entity;
+            }
+        }
+        if (!_own) return;
+        copy->GetNode().SetWorldPose(_own->avatarDataModel.rig.AsPose());
+        copy->DrivePose(_own->avatarDataModel);
+    }
+    Ref<avatar::AvatarEntity> _own;
+};
+
+struct EditorMaterials {
+    MaterialPtr skin, hair, cloth, beard, beardOpaque, keyColor;
+};
+
+EditorMaterials MakeMaterials() {
+    RegisterSwitchableShaders();
+    EditorMaterials made;
+    // The avatar's own shaders, under the editor's shader names; each avatar of the editor has its own values.
+    made.skin = std::make_shared<graphics::Material>("Shader Graphs/ZT_Multimaterial_UV_PBR");
+    made.skin->name = "Editor skin";
+    made.hair = avatar::HairMaterial()->Clone();
+    made.hair->name = "Editor hair";
+    made.cloth = std::make_shared<graphics::Material>("Shader Graphs/ZA_Cloth_Unlit");
+    made.cloth->name = "Editor cloth";
+    made.cloth->SetTexture("_MapTextile", scene::LoadResource<graphics::Texture>("Cloth/Textures/ZA_Shirt_Default"));
+    made.cloth->SetTexture("_MapNormals", scene::LoadResource<graphics::Texture>("Cloth/Normals/ZA_T_Shirt_01_Normal"));
+    made.beard = avatar::BeardMaterial()->Clone();
+    made.beard->name = "Editor beard";
+    made.beardOpaque = avatar::BeardMaterial()->Clone();
+    made.beardOpaque->SetKeyword("_ALPHATEST_ON", false);
+    made.beardOpaque->name = "Editor beard, opaque";
+    made.keyColor = std::make_shared<graphics::Material>("Shader Graphs/ZA_Styling_PBR");
+    made.keyColor->name = "Editor key colour";
+    return made;
+}
+
+/// Gives an avatar's renderers the editor's materials in place of the shared ones.
+void Dress(Node& avatar, const EditorMaterials& materials, const MaterialPtr& beard) {
+    for (const Ref<graphics::Renderer>& renderer : avatar.GetAllInChildren<graphics::Renderer>(scene::Search::All)) {
+        for (MaterialPtr& material : renderer->materials) {
+            if (material == avatar::SkinMaterial()) material = materials.skin;
+            if (material == avatar::HairMaterial()) material = materials.hair;
+            if (material == avatar::ClothMaterial()) material = materials.cloth;
+            if (material == avatar::BeardMaterial()) material = beard;
+        }
+    }
+}
+
+/// The beard, on the avatar's head joint as the avatar puts it on.
+Ref<avatar::AvatarBeard> AddBeard(Node& avatar, Node& head) {
+    const scene::Template source = avatar::AvatarConfigLoader::ResourcesList().GetBeard("Beard");
+    if (!source) return {};
+    Node& beard = scene::Instantiate(source, {.parent = head});
+    beard.SetLocalPose({});
+    for (const Ref<Node>& node : beard.Tree(scene::Search::All)) {
+        if (node && node.Get() != &beard && node->name.find("_JNT") != std::string::npos) node->DestroyNow();
+    }
+    for (const Ref<Node>& node : beard.Tree(scene::Search::All)) node->SetLayer(avatar.Layer());
+    return beard.Get<avatar::AvatarBeard>();
+}
+
+struct EditorAvatar {
+    Ref<Node> root, head;
+    Ref<graphics::SkinnedMeshRenderer> face, body, beardMesh;
+    std::vector<Ref<graphics::SkinnedMeshRenderer>> faceLevels, bodyLevels, beardLevels;
+    Ref<avatar::AvatarBeard> beard;
+};
+
+EditorAvatar AddEditorAvatar(Node& parent, std::string name, Vec3 position, float yaw, int layer,
+                             const EditorMaterials& materials, const MaterialPtr& beardMaterial) {
+    Node& root = scene::Build(std::move(name), avatar::BuildEditorAvatar, {.parent = parent});
+    root.SetLocalPose({position, Euler(0, yaw, 0)});
+    // A copy in the editor is nobody to talk to or to name.
+    if (const Ref<Node> tag = root.Find("Highlighter")) tag->SetActive(false);
+    for (const Ref<avatar::GazeTarget>& target : root.GetAllInChildren<avatar::GazeTarget>(scene::Search::All))
+        target->DestroyNow();
+    EditorAvatar made;
+    made.root = root;
+    made.head = root.FindDeep("head_JNT");
+    if (made.head) made.beard = AddBeard(root, *made.head);
+    Dress(root, materials, beardMaterial);
+    for (const Ref<Node>& node : root.Tree(scene::Search::All)) node->SetLayer(layer);
+    const auto levelsOf = [&](std::string_view prefix) {
+        std::vector<Ref<graphics::SkinnedMeshRenderer>> levels;
+        for (const Ref<graphics::SkinnedMeshRenderer>& mesh :
+             root.GetAllInChildren<graphics::SkinnedMeshRenderer>(scene::Search::All)) {
+            if (mesh->GetNode().name.starts_with(prefix)) levels.push_back(mesh);
+        }
+        return levels;
+    };
+    made.faceLevels = levelsOf("Avatar_LOD");
+    made.bodyLevels = levelsOf("Body_LOD");
+    made.beardLevels = levelsOf("Beard_LOD");
+    if (!made.faceLevels.empty()) made.face = made.faceLevels.front();
+    if (!made.bodyLevels.empty()) made.body = made.bodyLevels.front();
+    if (!made.beardLevels.empty()) made.beardMesh = made.beardLevels.front();
+    return made;
+}
+
+std::vector<LodObjBlendshape> Lods(const std::vector<Ref<graphics::SkinnedMeshRenderer>>& levels) {
+    std::vector<LodObjBlendshape> lods;
+    for (size_t i = 1; i < levels.size(); ++i) lods.emplace_back(levels.front(), levels[i]);
+    return lods;
+}
+
+Ref<graphics::Camera> AddCaptureCamera(Node& parent, std::string name, Vec3 target) {
+    Node& node = parent.AddChild(std::move(name), target + Vec3(0, 0.02f, 0.75f));
+    node.LookAt(node.PointToWorld({}) + (parent.DirectionToWorld(target - node.LocalPosition())));
+    auto& camera = node.Add<graphics::Camera>();
+    camera.fieldOfView = 30;
+    camera.aspect = 1;
+    camera.clear = graphics::Clear::Color;
+    camera.background = kLinen;
+    camera.cullingMask = scene::MaskOf(avatar::AvatarMirror::kMirrorLayer);
+    // Drawn on demand, for a preview.
+    camera.SetEnabled(false);
+    return camera;
+}
+
+void AddAlertPanel(Node& parent, ErrorHandler& alerts) {
+    canvas::Canvas& canvas = canvas::AddCanvas(parent, "AlertPanel", {420, 230}, {0, 1.55f, 0.9f});
+    canvas.GetNode().SetLocalRotation(Euler(0, 180, 0));
+    Node& background =
+        canvas::AddImage(canvas.GetNode(), "Background", canvas::Place::Fill(), Color(0, 0, 0, 0.35f), 18).GetNode();
+    Node& panel = canvas::AddCard(canvas.GetNode(), "Alert", canvas::Place::Fill(12)).GetNode();
+    alerts.alertPanelBg = background;
+    alerts.alertPanel = panel;
+    alerts.alertImage =
+        canvas::AddIcon(panel, "Icon", "alert-circle", canvas::Place::TopLeft(24, 24, {34, 34}), kAmber);
+    alerts.alertTitle =
+        canvas::AddText(panel, "Title", "Error", canvas::Place::TopLeft(70, 24, {300, 34}), canvas::kHeading);
+    alerts.alertText = canvas::AddText(panel, "Text", "", canvas::Place::TopLeft(24, 70, {360, 90}), {});
+    alerts.okButton = canvas::AddButton(panel, "OK", "OK", canvas::Place::TopLeft(136, 160, {120, 40}), kTeal);
+    alerts.errorIcon = graphics::Icon("alert-circle");
+    alerts.infoIcon = graphics::Icon("information");
+    alerts.systemErrorIcon = graphics::Icon("alert-octagon");
+    alerts.warningIcon = graphics::Icon("alert");
+}
+
+void AddSignalPanel(Node& parent) {
+    canvas::Canvas& canvas = canvas::AddScreenCanvas(parent, "SignalDebugCanvas", 20);
+    auto& dispatcher = parent.AddChild("SignalDebug").Add<SignalDebugDispatcher>();
+    dispatcher.debugCanvas = canvas.GetNode();
+    canvas::StackLayout& column =
+        canvas::AddColumn(canvas.GetNode(), "Signals", canvas::Place::TopLeft(20, 20, {240, 420}));
+    const std::pair<const char*, void (SignalDebugDispatcher::*)(bool)> keys[] = {
+        {"Lipstick", &SignalDebugDispatcher::LipStickHold},
+        {"Pencil", &SignalDebugDispatcher::MakeupPencilHold},
+        {"Hair bottle", &SignalDebugDispatcher::HairBottleHold},
+        {"Nail polish", &SignalDebugDispatcher::NailpolishHold},
+        {"Razor", &SignalDebugDispatcher::BeardRazorToggle},
+        {"Motive", &SignalDebugDispatcher::MotiveToggle},
+        {"Blend shapes", &SignalDebugDispatcher::BlendshapesToggle},
+        {"Identity", &SignalDebugDispatcher::IdentityToggle}};
+    const Ref<SignalDebugDispatcher> target = dispatcher;
+    for (auto [label, send] : keys) {
+        canvas::Toggle& toggle = canvas::AddToggle(column.GetNode(), label, label);
+        toggle.OnValueChanged.Add(target, [target, send](bool on) { ((*target).*send)(on); });
+    }
+}
+
+model::StyleObject DefaultCloth() {
+    model::StyleObject cloth;
+    cloth.category = model::StyleObjectCategory::Cloth;
+    cloth.name = "Default shirt";
+    cloth.textureName = model::kDefaultShirt;
+    cloth.shaderElements.emplace().shaderColorElements = {{"_ColorCloth", "#FFFFFFFF"}};
+    return cloth;
+}
+
+}  // namespace
+
+std::string DeclarationJson() {
+    DeclarationObject declaration;
+    const auto shortOf = [](std::string name, std::string srt, bool random = true) {
+        return Short{std::move(name), std::move(srt), random, true};
+    };
+    declaration.bodyParts.push_back({"Skin",
+                                     {{"Colour", {shortOf("Skin colour", "scol", false)}},
+                                      {"Make-up",
+                                       {shortOf("Make-up", "Makeup", false), shortOf("Lipstick", "Lipstick", false),
+                                        shortOf("Nails", "Nails", false)}}}});
+    declaration.bodyParts.push_back(
+        {"Hair",
+         {{"Hair",
+           {shortOf("Haircut", "hcut"), shortOf("Hair colour", "hcol", false), shortOf("Back of the head", "hb")}},
+          {"Beard", {shortOf("Beard", "Beard"), shortOf("Beard colour", "BeardCol", false)}}}});
+    // The head's and face's shapes, grouped by their prefixes.
+    const std::pair<const char*, std::vector<std::string_view>> groups[] = {{"Head", {"fs_", "fb_", "fj_", "fc_"}},
+                                                                            {"Face", {"n", "e", "l"}}};
+    for (const auto& [part, prefixes] : groups) {
+        BodyPart body{part, {}};
+        for (std::string_view prefix : prefixes) {
+            Category category{std::string(prefix), {}};
+            for (const char* shape : avatar::kHeadShapeNames) {
+                if (std::string_view(shape).starts_with(prefix) &&
+                    (prefix.size() > 1 || std::string_view(shape).substr(0, 1) == prefix))
+                    category.shorts.push_back(shortOf(shape, shape));
+            }
+            if (!category.shorts.empty()) body.category.push_back(std::move(category));
+        }
+        if (std::string_view(part) == "Face")
+            body.category.push_back(
+                {"Colours", {shortOf("Eye colour", "ecol", false), shortOf("Lip colour", "lcol", false)}});
+        declaration.bodyParts.push_back(std::move(body));
+    }
+    declaration.bodyParts.push_back(
+        {"Body",
+         {{"Shape",
+           {shortOf("Build", "fat"), shortOf("Figure", "fem"), shortOf("Shoulders", "male"),
+            shortOf("Neckline", "vcut")}},
+          {"Clothes", {shortOf("Cloth", "Cloth", false), shortOf("Key colour", "keycol", false)}}}});
+    return ToJson(declaration);
+}
+
+void BuildAvatarEditorScene(Node& root) {
+    Node& editor = root.AddChild("AvatarEditor", kEditorPlace, Euler(0, kEditorYaw, 0));
+    AddFloor(editor, {4.6f, 4.2f}, {0, 0, 0.4f});
+    physics::AddBoxCollider(editor, {4.6f, 1, 4.2f}, {0, -0.5f, 0.4f});
+    AddRug(editor, {2.2f, 1.8f}, {0, 0, 0.4f}, Color::Rgb(0xE9DCC7));
+    AddWall(editor, {4.6f, 2.9f}, {0, 0, 2.5f});
+    AddLabel(editor, "Title", "Avatar editor", {0, 2.55f, 2.48f},
+             {.size = 0.16f, .color = kTeal, .weight = graphics::FontWeight::Medium})
+        .GetNode()
+        .SetLocalRotation(Euler(0, 180, 0));
+    AddPlant(editor, {-1.8f, 0, 2.0f}, 1.6f);
+    AddFloorLamp(editor, {1.8f, 0, 2.0f});
+
+    avatar::AddMirror(editor, kMirrorPlace, 180);
+    const Ref<avatar::AvatarMirror> mirror = editor.GetInChildren<avatar::AvatarMirror>(scene::Search::All);
+
+    const EditorMaterials materials = MakeMaterials();
+    Node& local = editor.AddChild("LocalAvatarEditor");
+    EditorAvatar main =
+        AddEditorAvatar(editor, "MirrorAvatar", {}, 0, avatar::AvatarMirror::kMirrorLayer, materials, materials.beard);
+    main.root->Add<MirrorFollower>().mirror = mirror;
+    // The copy beside the mirror turns to the user, so that a look can be seen from the side too.
+    EditorAvatar copy = AddEditorAvatar(local, "AvatarVR", {1.25f, 0, 1.35f}, 215, scene::layer::kDefault, materials,
+                                        materials.beardOpaque);
+    editor.AddChild("FaceUi");
+
+    Node& handlers = editor.AddChild("Handlers");
+    auto& shaders = handlers.Add<ShaderHandler>();
+    shaders.avatarMaterial = materials.skin;
+    shaders.hairMaterial = materials.hair;
+    shaders.clothMaterial = materials.cloth;
+    shaders.beardMaterial = materials.beard;
+    shaders.beardMaterialOpaque = materials.beardOpaque;
+    shaders.keyColorMaterial = materials.keyColor;
+    shaders.defaultAvatarMaterial = materials.skin->Clone();
+    shaders.defaultHairMaterial = materials.hair->Clone();
+    shaders.defaultClothMaterial = materials.cloth->Clone();
+    shaders.defaultBeardMaterial = materials.beard->Clone();
+    shaders.defaultKeyColorMaterial = materials.keyColor->Clone();
+
+    auto& shapes = handlers.Add<BlendshapeHandler>();
+    shapes.avatarSkinnedMeshRenderer = main.face;
+    shapes.clothSkinnedMeshRenderer = main.body;
+    shapes.beardSkinnedMeshRenderer = main.beardMesh;
+    shapes.avatarSkinnedMeshRendererVR = copy.face;
+    shapes.clothSkinnedMeshRendererVR = copy.body;
+    shapes.beardSkinnedMeshRendererVR = copy.beardMesh;
+    shapes.avatarLodList = Lods(main.faceLevels);
+    shapes.clothLodList = Lods(main.bodyLevels);
+    shapes.beardLodList = Lods(main.beardLevels);
+    for (const auto* levels : {&copy.faceLevels, &copy.bodyLevels, &copy.beardLevels}) {
+        std::vector<LodObjBlendshape>& into = levels == &copy.faceLevels   ? shapes.avatarLodList
+                                              : levels == &copy.bodyLevels ? shapes.clothLodList
+                                                                           : shapes.beardLodList;
+        // The copy's lower levels follow too; its first level is written as the VR mesh.
+        for (size_t i = 1; i < levels->size(); ++i) into.emplace_back(levels->front(), (*levels)[i]);
+    }
+
+    handlers.Add<StyleObjectListHandler>();
+    auto& styles = handlers.Add<StyleObjectHandler>();
+    styles.avatarHeadJnt = main.head;
+    styles.avatarHeadJntVR = copy.head;
+    styles.beardManager = main.beard;
+    styles.beardManagerVR = copy.beard;
+    styles.defaultStyleObjectCloth = std::make_shared<model::StyleObject>(DefaultCloth());
+
+    auto& json = handlers.Add<JsonHandler>();
+    json.abkürzungenTxt = DeclarationJson();
+
+    auto& api = handlers.Add<AvatarApiHandler>();
+    api.defaultAvatarTexture = scene::LoadResource<graphics::Texture>("Editor/DefaultIdentity");
+
+    auto& screenshots = handlers.Add<ScreenshotHandler>();
+    const Vec3 face{0, kFaceHeight, 0};
+    screenshots.screenshotCamera = AddCaptureCamera(editor, "ScreenshotCamera", face);
+    screenshots.vrScreenshotCamera = AddCaptureCamera(editor, "VRScreenshotCamera", face);
+
+    auto& animation = handlers.Add<AnimationHandler>();
+    animation.avatarSkinnedMeshRenderer = main.face;
+    animation.handLeft = main.root->FindDeep("HandLeft");
+    animation.handRight = main.root->FindDeep("HandRight");
+    animation.leftHandTopPosition = animation.rightHandTopPosition = {0, 0.35f, 0.1f};
+
+    auto& alerts = handlers.Add<ErrorHandler>();
+    AddAlertPanel(editor, alerts);
+    AddSignalPanel(editor);
+
+    auto& app = handlers.Add<AppHandler>();
+    app.avatarLodGroup = main.root->Get<graphics::LodGroup>();
+    app.localAvatarEditor = local;
+    app.faceUiAvatarEditor = editor.Find("FaceUi");
+    editor.Add<ShaderSwitcher>();
+}
+
+void AddEditorSign(Node& parent, Vec3 position, float yaw) {
+    Node& sign = parent.AddChild("AvatarEditorSign", position, Euler(0, yaw, 0));
+    AddBlock(sign, "Post", {0.06f, 1.4f, 0.06f}, Metal(kCharcoal), {0, 0.7f, 0});
+    AddCard(sign, "Board", {0.7f, 0.22f}, {0, 1.45f, -0.04f}, kTeal);
+    AddLabel(sign, "Label", "Avatar editor  \u2192", {0, 1.45f, -0.05f}, {.size = 0.07f, .color = kWhite});
+}
+
+}  // namespace atrium::editor

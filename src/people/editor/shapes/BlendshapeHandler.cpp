@@ -1,0 +1,197 @@
+#include "people/editor/shapes/BlendshapeHandler.h"
+
+#include <stdexcept>
+
+#include "people/editor/app/AppHandler.h"
+#include "people/editor/ui/UiHandler.h"
+#include "platform/scene/Tween.h"
+
+namespace atrium::editor {
+
+namespace {
+
+bool IsVrMode() {
+    return AppHandler::Instance() && AppHandler::Instance()->isVrMode;
+}
+
+/// The first shape whose name contains the given one.
+int IndexOf(const BlendshapeHandler::Mesh& mesh, std::string_view name) {
+    if (!mesh || !mesh->mesh || name.empty()) return -1;
+    const auto& shapes = mesh->mesh->blendShapes;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        if (shapes[i].name.find(name) != std::string::npos) return int(i);
+    }
+    return -1;
+}
+
+void CollectNames(const BlendshapeHandler::Mesh& mesh, std::vector<std::string>& names, int& counter) {
+    if (!mesh || !mesh->mesh) return;
+    for (const graphics::BlendShape& shape : mesh->mesh->blendShapes) {
+        if (shape.name.find("eo1") != std::string::npos) {
+            ++counter;
+        } else {
+            names.push_back(shape.name);
+        }
+    }
+}
+
+}  // namespace
+
+Ref<BlendshapeHandler>& BlendshapeHandler::Instance() {
+    return Slot<Ref<BlendshapeHandler>>();
+}
+
+void BlendshapeHandler::OnCreate() {
+    if (!Instance()) Instance() = this;
+}
+
+void BlendshapeHandler::OnDestroy() {
+    Instance() = {};
+}
+
+void BlendshapeHandler::LoadBlendShapes() {
+    if (_loaded) return;
+    _loaded = true;
+    CollectNames(avatarSkinnedMeshRenderer, avatarBlendShapeList, animSkinAvatarCounter);
+    CollectNames(clothSkinnedMeshRenderer, clothBlendShapeList, animSkinClothCounter);
+    CollectNames(beardSkinnedMeshRenderer, beardBlendShapeList, animSkinBeardCounter);
+}
+
+float BlendshapeHandler::GetSliderValue(const Mesh& mesh, int id) {
+    return mesh && id >= 0 ? mesh->BlendShapeWeight(id) : 0.f;
+}
+
+float BlendshapeHandler::GetSliderValue(int id, BodyPartEnum bodyPart) const {
+    if (id < 0) return 0;
+    switch (bodyPart) {
+        case BodyPartEnum::Face: return GetSliderValueFace(id);
+        case BodyPartEnum::Body: return GetSliderValueBody(id);
+        case BodyPartEnum::Beard: return 0;
+    }
+    return 0;
+}
+
+float BlendshapeHandler::GetValueAvatar(int id, bool isAvatar) const {
+    return isAvatar ? GetSliderValueFace(id) : GetSliderValueBody(id);
+}
+
+void BlendshapeHandler::ChangeSliderValue(const Mesh& mesh, int id, float value,
+                                          const std::vector<LodObjBlendshape>& lodList, const Mesh& vrMesh) {
+    if (id < 0 || !std::isfinite(value)) return;
+    if (mesh) mesh->SetBlendShapeWeight(id, value);
+    for (const LodObjBlendshape& lod : lodList) lod.SetBlendShape(id, value);
+    if (vrMesh && IsVrMode()) vrMesh->SetBlendShapeWeight(id, value);
+}
+
+void BlendshapeHandler::ChangeSliderValue(int id, float value, BodyPartEnum bodyPart) {
+    if (id < 0) return;
+    if (bodyPart == BodyPartEnum::Body) ChangeSliderValueBody(id, value);
+    if (bodyPart == BodyPartEnum::Face) ChangeSliderValueFace(id, value);
+}
+
+void BlendshapeHandler::ChangeSliderValueFace(int id, float value) {
+    ChangeSliderValue(avatarSkinnedMeshRenderer, id, value, avatarLodList, avatarSkinnedMeshRendererVR);
+    if (!avatarSkinnedMeshRenderer || !avatarSkinnedMeshRenderer->mesh || id < 0 ||
+        size_t(id) >= avatarSkinnedMeshRenderer->mesh->blendShapes.size() || !beardSkinnedMeshRenderer ||
+        !beardSkinnedMeshRenderer->mesh)
+        return;
+    const std::string& name = avatarSkinnedMeshRenderer->mesh->blendShapes[size_t(id)].name;
+    if (std::ranges::find(beardBlendShapeList, name) == beardBlendShapeList.end()) return;
+    ChangeSliderValue(beardSkinnedMeshRenderer, beardSkinnedMeshRenderer->mesh->FindBlendShape(name), value,
+                      beardLodList, beardSkinnedMeshRendererVR);
+}
+
+void BlendshapeHandler::ChangeSliderValueBody(int id, float value) {
+    ChangeSliderValue(clothSkinnedMeshRenderer, id, value, clothLodList, clothSkinnedMeshRendererVR);
+}
+
+int BlendshapeHandler::GetBlendShapeIndex(const std::string& name, BodyPartEnum bodyPart) const {
+    switch (bodyPart) {
+        case BodyPartEnum::Face: return GetBlendShapeIndexAvatar(name);
+        case BodyPartEnum::Body: return GetBlendShapeIndexCloth(name);
+        case BodyPartEnum::Beard: return GetBlendShapeIndexBeard(name);
+    }
+    throw std::out_of_range("bodyPart");
+}
+
+int BlendshapeHandler::GetBlendShapeIndexAvatar(const std::string& name) const {
+    return IndexOf(avatarSkinnedMeshRenderer, name);
+}
+
+int BlendshapeHandler::GetBlendShapeIndexCloth(const std::string& name) const {
+    return IndexOf(clothSkinnedMeshRenderer, name);
+}
+
+int BlendshapeHandler::GetBlendShapeIndexBeard(const std::string& name) const {
+    return IndexOf(beardSkinnedMeshRenderer, name);
+}
+
+std::vector<int> BlendshapeHandler::GetBlendShapeIndices(const Mesh& mesh, const std::vector<std::string>& names) {
+    std::vector<int> indices;
+    for (const std::string& name : names) indices.push_back(IndexOf(mesh, name));
+    return indices;
+}
+
+void BlendshapeHandler::ApplyBlendShapes(const Mesh& mesh, const std::vector<model::Shape>& shapes) {
+    for (const model::Shape& shape : shapes) {
+        if (const int index = IndexOf(mesh, shape.n); index >= 0 && std::isfinite(shape.v))
+            mesh->SetBlendShapeWeight(index, shape.v);
+    }
+}
+
+void BlendshapeHandler::_applyPass(const Mesh& mesh, const std::vector<LodObjBlendshape>& lods, const Mesh& vrMesh,
+                                   std::vector<model::Shape>& shapes, bool setDefaults) {
+    if (!mesh || !mesh->mesh) return;
+    if (setDefaults) {
+        for (const graphics::BlendShape& shape : mesh->mesh->blendShapes) {
+            if (std::ranges::none_of(shapes, [&](const model::Shape& entry) { return entry.n == shape.name; }))
+                shapes.push_back({shape.name, 0});
+        }
+    }
+    for (const model::Shape& shape : shapes) {
+        const int index = IndexOf(mesh, shape.n);
+        if (index < 0 || !std::isfinite(shape.v)) continue;
+        const float to = shape.v;
+        auto from = std::make_shared<float>(0);
+        const Mesh target = mesh, vr = vrMesh;
+        const std::vector<LodObjBlendshape> levels = lods;
+        scene::TweenProgress(
+            mesh, fmt::format("shape{}", index), kEaseSeconds, [=] { *from = target->BlendShapeWeight(index); },
+            [=](float t) { ChangeSliderValue(target, index, *from + (to - *from) * t, levels, vr); });
+    }
+}
+
+void BlendshapeHandler::ApplyHeadBlendWeights(std::vector<model::Shape>& shapes, bool setDefaults) {
+    _applyPass(avatarSkinnedMeshRenderer, avatarLodList, avatarSkinnedMeshRendererVR, shapes, setDefaults);
+}
+
+void BlendshapeHandler::ApplyBeardBlendWeights(std::vector<model::Shape>& shapes, bool setDefaults) {
+    _applyPass(beardSkinnedMeshRenderer, beardLodList, beardSkinnedMeshRendererVR, shapes, setDefaults);
+}
+
+void BlendshapeHandler::ApplyClothBlendWeights(std::vector<model::Shape>& shapes, bool setDefaults) {
+    _applyPass(clothSkinnedMeshRenderer, clothLodList, clothSkinnedMeshRendererVR, shapes, setDefaults);
+}
+
+void BlendshapeHandler::ApplyBlendShapeWeights(model::AvatarLook& look) {
+    ApplyHeadBlendWeights(look.head.shapes, true);
+    ApplyBeardBlendWeights(look.head.shapes, true);
+    ApplyClothBlendWeights(look.body.shapes, true);
+}
+
+void BlendshapeHandler::RandomBlendshapeValuesAll() {
+    const Ref<UiHandler> ui = UiHandler::Instance();
+    if (!ui || !ui->configPanelContent) return;
+    for (const Ref<scene::Node>& node : ui->configPanelContent->Tree(scene::Search::All)) {
+        for (scene::Component* component : node->Components()) {
+            if (auto* slider = dynamic_cast<IRandomSlider*>(component)) slider->SetRandomValue();
+        }
+    }
+}
+
+void BlendshapeHandler::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(avatarBlendShapeList, clothBlendShapeList, beardBlendShapeList, animSkinAvatarCounter,
+                  animSkinClothCounter, animSkinBeardCounter, eyeBrowBlendShapes);
+}
+
+}  // namespace atrium::editor
