@@ -160,7 +160,8 @@ void PutPresets(const Shelf& shelf, const std::vector<model::AvatarLook>& looks)
         shelf.Put(path, Motive(i++ % 2 ? kTeal : kAmber));
         presets.clothImages.push_back({CatalogueId("motive/" + name), path, ""});
     }
-    presets.randomIndex = 2;
+    // Mei as she is: the third person, each of whom comes in three ways.
+    presets.randomIndex = 6;
     presets.random = presets.presets[size_t(presets.randomIndex)];
     shelf.PutJson("/Avatars/presets.json", ToValue(presets));
 }

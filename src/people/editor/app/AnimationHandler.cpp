@@ -10,6 +10,14 @@ Ref<AnimationHandler>& AnimationHandler::Instance() {
 
 void AnimationHandler::OnCreate() {
     if (!Instance()) Instance() = this;
+    _findEyesClosed();
+}
+
+void AnimationHandler::OnStart() {
+    _findEyesClosed();
+}
+
+void AnimationHandler::_findEyesClosed() {
     _eyesClosed = -1;
     if (!avatarSkinnedMeshRenderer || !avatarSkinnedMeshRenderer->mesh) return;
     const auto& shapes = avatarSkinnedMeshRenderer->mesh->blendShapes;
@@ -27,11 +35,15 @@ void AnimationHandler::OnDestroy() {
 
 void AnimationHandler::ToggleEyeLid(bool closed) {
     if (_eyesClosed < 0 || !avatarSkinnedMeshRenderer) return;
-    const Ref<graphics::SkinnedMeshRenderer> mesh = avatarSkinnedMeshRenderer;
-    const int index = _eyesClosed;
-    scene::Tween(
-        mesh, "eyesClosed", [mesh, index] { return mesh->BlendShapeWeight(index); },
-        [mesh, index](float weight) { mesh->SetBlendShapeWeight(index, weight); }, closed ? 100.f : 0.f, kSeconds);
+    if (!_holdsLids) _lid = avatarSkinnedMeshRenderer->BlendShapeWeight(_eyesClosed);
+    _holdsLids = true;
+    scene::Tween(Ref<AnimationHandler>(this), &AnimationHandler::_lid, closed ? 100.f : 0.f, kSeconds)
+        .OnEnd({this, [this, closed] { _holdsLids = closed; }});
+}
+
+void AnimationHandler::OnLateUpdate() {
+    if (_holdsLids && _eyesClosed >= 0 && avatarSkinnedMeshRenderer)
+        avatarSkinnedMeshRenderer->SetBlendShapeWeight(_eyesClosed, _lid);
 }
 
 void AnimationHandler::ToggleHands(bool raised) {

@@ -25,9 +25,15 @@ public:
 
 private:
     void OnCreate() override;
+    void OnStart() override;
+    void OnLateUpdate() override;
     void OnDestroy() override;
+    void _findEyesClosed();
 
     int _eyesClosed = -1;
+    /// While the lids are shut or on their way, they hold against the face's own blinking.
+    float _lid = 0;
+    bool _holdsLids = false;
 };
 
 }  // namespace atrium::editor

@@ -36,6 +36,12 @@ void PresetItem::Show(bool instant, float delay) {
 
 void PresetItem::Hide(bool instant) {
     _setCollider(false);
+    if (instant) {
+        scene::KillTweens(GetNode());
+        GetNode().SetLocalScale(Vec3(0));
+        GetNode().SetActive(false);
+        return;
+    }
     scene::TweenScale(GetNode(), Vec3(0), instant ? 0 : kShowSeconds).OnEnd({this, [this] {
                                                                                  GetNode().SetActive(false);
                                                                              }});
