@@ -35,6 +35,8 @@ public:
 
     /// As a 16-bit WAV file.
     Bytes ToWav() const;
+    /// As an Ogg Vorbis file, of a quality from 0 to 1.
+    Bytes ToOggVorbis(float quality = 0.4f) const;
 
 private:
     std::vector<float> _samples;

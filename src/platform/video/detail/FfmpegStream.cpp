@@ -193,12 +193,12 @@ public:
         std::lock_guard lock(_mutex);
         if (_hasSeek) return false;
         // The frame on screen at a time is known once a later one has been decoded.
-        return _decodedToEnd || _decodedUpTo > time;
+        return _decodedToEnd || _decodedUpTo > time || _videoStream < 0;
     }
 
     bool IsAtEnd() const override {
         std::lock_guard lock(_mutex);
-        return !_hasSeek && _decodedToEnd && _frames.empty();
+        return !_hasSeek && _decodedToEnd && _frames.empty() && (_videoStream >= 0 || _soundBegin == _sound.size());
     }
 
     size_t ReadSound(std::span<float> stereo) override {
@@ -243,7 +243,7 @@ private:
         if (!_format_ || _hasSeek) return true;
         if (_decodedToEnd) return false;
         if (_frames.size() >= kMostFramesAhead) return false;
-        return _refillFrames || (_soundStream >= 0 && _refillSound);
+        return (_videoStream >= 0 && _refillFrames) || (_soundStream >= 0 && _refillSound);
     }
 
     /// Under the lock: the seconds of sound decoded and not yet read.
@@ -298,9 +298,14 @@ private:
         if (result < 0) return _failFromSource(result, "holds no streams that can be read");
 
         _videoStream = av_find_best_stream(_format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        if (_videoStream < 0) return _fail(StreamError::DecodeFailed, "The file holds no video");
-        _video = _openDecoder(_videoStream);
-        if (!_video) return _fail(StreamError::DecodeFailed, "The video's format is not supported");
+        // A file of sound alone, such as a radio's, plays as a video without pictures.
+        if (_videoStream < 0 && av_find_best_stream(_format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) < 0) {
+            return _fail(StreamError::DecodeFailed, "The file holds no video");
+        }
+        if (_videoStream >= 0) {
+            _video = _openDecoder(_videoStream);
+            if (!_video) return _fail(StreamError::DecodeFailed, "The video's format is not supported");
+        }
         _soundStream = av_find_best_stream(_format_, AVMEDIA_TYPE_AUDIO, -1, _videoStream, nullptr, 0);
         if (_soundStream >= 0) {
             _sound_ = _openDecoder(_soundStream);
@@ -310,6 +315,7 @@ private:
             }
         }
 
+        if (_videoStream < 0) return _openSoundAlone();
         AVStream* stream = _format_->streams[_videoStream];
         _timeBase = av_q2d(stream->time_base);
         _startPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
@@ -329,6 +335,25 @@ private:
             return _fail(StreamError::DecodeFailed, "The video's size is not supported");
         }
         // The format is told once the first frame shows the decoder's own size.
+        return true;
+    }
+
+    bool _openSoundAlone() {
+        if (_soundStream < 0) return _fail(StreamError::DecodeFailed, "The sound's format is not supported");
+        AVStream* stream = _format_->streams[_soundStream];
+        _timeBase = av_q2d(stream->time_base);
+        _startPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+        if (stream->duration != AV_NOPTS_VALUE) {
+            _pending.duration = double(stream->duration) * _timeBase;
+        } else if (_format_->duration != AV_NOPTS_VALUE) {
+            _pending.duration = double(_format_->duration) / AV_TIME_BASE;
+        }
+        _pending.hasAudio = true;
+        _pending.frameCount = 0;
+        std::lock_guard lock(_mutex);
+        _format = _pending;
+        _isFormatKnown = true;
+        _refillFrames = false;
         return true;
     }
 
@@ -354,8 +379,8 @@ private:
 
     void _seek(double seconds) {
         int64_t target = _startPts + int64_t(seconds / _timeBase);
-        av_seek_frame(_format_, _videoStream, target, AVSEEK_FLAG_BACKWARD);
-        avcodec_flush_buffers(_video);
+        av_seek_frame(_format_, _videoStream >= 0 ? _videoStream : _soundStream, target, AVSEEK_FLAG_BACKWARD);
+        if (_video) avcodec_flush_buffers(_video);
         if (_sound_) {
             avcodec_flush_buffers(_sound_);
             swr_init(_resampler);
@@ -364,7 +389,7 @@ private:
         _decodedToEnd = false;
         _decodedUpTo = -1;
         // From the frame that is on screen at that time, which began up to a frame before.
-        _dropBefore = seconds - 1 / _pending.frameRate + 2 * kSameTime;
+        _dropBefore = seconds - 1 / std::max(_pending.frameRate, 1.0) + 2 * kSameTime;
         _soundFrom = seconds;
         // A newer seek may have come meanwhile; that one runs at the next step.
         if (_generation == _stepGeneration) _hasSeek = false;
@@ -374,7 +399,7 @@ private:
         AVPacket* packet = _packet;
         int result = av_read_frame(_format_, packet);
         if (result == AVERROR_EOF) {
-            _drain(_video, true);
+            if (_video) _drain(_video, true);
             if (_sound_) _drain(_sound_, false);
             std::lock_guard lock(_mutex);
             if (_generation == _stepGeneration) _decodedToEnd = true;
