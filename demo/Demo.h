@@ -17,6 +17,7 @@ struct Shelf {
 // Each is in the file of its name.
 void MakeSitePictures(const Shelf& shelf);
 void MakeMedia(const Shelf& shelf);
+void MakeMusic(const Shelf& shelf);
 void MakeCatalogue(const Shelf& shelf);
 void MakeToolContent(const Shelf& shelf);
 void MakeAvatars(const Shelf& shelf);

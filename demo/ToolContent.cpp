@@ -30,11 +30,12 @@ CubeGroup Cubes(const char* title, Color color, std::initializer_list<const char
     return group;
 }
 
-PlaylistItem Track(int id, const std::string& name) {
+/// A file of the site's music; "{site}" is the site's own address, which the back end fills in.
+PlaylistItem Track(int id, const std::string& name, const std::string& artist) {
     return {.Id = id,
             .Name = name,
-            .Artist = "Atrium",
-            .File = "/GlobalResources/Tools/music/" + name + ".wav",
+            .Artist = artist,
+            .File = "{site}/GlobalResources/Tools/music/" + name + ".ogg",
             .Duration = 8};
 }
 
@@ -82,7 +83,13 @@ void MakeToolContent(const Shelf& shelf) {
                             .CubeGroups = {Cubes("Looking back", kTeal, {"Went well", "Was hard", "Learned"}),
                                            Cubes("Looking ahead", kAmber, {"Start", "Stop", "Keep"})}};
     shelf.PutJson(folder + "blox.json", ToValue(std::vector{retrospective}));
-    shelf.PutJson(folder + "playlist.json", ToValue(std::vector{Track(1, "Morning"), Track(2, "Evening")}));
+    PlaylistItem radio{.Id = 4,
+                       .Name = "Atrium Radio",
+                       .Artist = "Live from the studio",
+                       .StreamUrl = "{site}/GlobalResources/Tools/music/radio/AtriumRadio.ogg"};
+    shelf.PutJson(folder + "playlist.json",
+                  ToValue(std::vector{Track(1, "Morning", "Atrium Ensemble"), Track(2, "Evening", "Atrium Ensemble"),
+                                      Track(3, "Harbour", "The Quay Trio"), radio}));
     shelf.PutJson(
         folder + "display-presets.json",
         ToValue(std::vector<DisplayConfigObject>{

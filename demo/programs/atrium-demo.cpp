@@ -15,6 +15,7 @@ int main(int count, char** arguments) {
     demo::Shelf shelf{arguments[1]};
     demo::MakeSitePictures(shelf);
     demo::MakeMedia(shelf);
+    demo::MakeMusic(shelf);
     demo::MakeCatalogue(shelf);
     demo::MakeToolContent(shelf);
     demo::MakeAvatars(shelf);

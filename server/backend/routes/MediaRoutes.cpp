@@ -246,6 +246,20 @@ Reply ToolContent(const Call& call, const char* name) {
     return ToolContent(call, name, call.Parameter("workspace"));
 }
 
+/// The music of the site's own storage names the site as "{site}".
+Reply GetPlaylist(Call& call) {
+    Value::Array entries = ToolContent(call, "playlist", call.Parameter("workspace"));
+    for (Value& entry : entries) {
+        if (!entry.Is(Value::Kind::Map)) continue;
+        for (const char* key : {"File", "StreamUrl"}) {
+            const Value& address = entry[key];
+            if (address.Is(Value::Kind::Text) && address.AsText().starts_with("{site}/"))
+                entry.EditMap()[key] = call.baseUrl + address.AsText().substr(6);
+        }
+    }
+    return entries;
+}
+
 Reply GetCubeShelves(Call& call) {
     Value::Array shelves = ToolContent(call, "blox", call.Workspace(call.Text("id")).id);
     if (Value wanted = call.Json()["groups"]; !wanted.IsNull()) {
@@ -275,8 +289,7 @@ Routes MediaRoutes() {
         {"GET", workspace + "/view/slideshow/:slideshow/:page", Login, ViewSlideshowPage},
         {"POST", "/app/media/search", AppTokenAndLogin, SearchMedia},
         {"POST", "/app/blox/groups", AppTokenAndLogin, GetCubeShelves},
-        {"GET", "/app/tools/musicstation/playlist/:workspace?", AppToken,
-         [](Call& call) { return ToolContent(call, "playlist"); }},
+        {"GET", "/app/tools/musicstation/playlist/:workspace?", AppToken, GetPlaylist},
         {"GET", "/app/tools/display/presets/:workspace?", AppToken,
          [](Call& call) { return ToolContent(call, "display-presets"); }},
         {"GET", "/app/tools/billboards/:workspace?", AppToken,

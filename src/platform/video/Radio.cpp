@@ -50,6 +50,9 @@ struct RadioPlayer::Held {
     }
 };
 
+RadioPlayer::RadioPlayer() = default;
+RadioPlayer::~RadioPlayer() = default;
+
 void RadioPlayer::OnCreate() {
     _source = Get<audio::AudioSource>();
     if (!_source) _source = GetNode().Add<audio::AudioSource>();
@@ -120,6 +123,8 @@ void RadioPlayer::OnUpdate() {
     _fill(size_t(FramesOf(station->bufferSize)));
     _held->Drop();
     const bool isFull = _held->end - _held->played >= FramesOf(station->bufferSize);
+    // A stream that ends before it has given any sound has not started.
+    if (_state == State::Buffering && _held->ended && _held->end == 0) return Stop();
     if (_state == State::Buffering && (isFull || _held->ended)) {
         _state = State::Playing;
         _source->clip = _clip;

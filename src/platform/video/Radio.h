@@ -30,6 +30,9 @@ struct RadioStation {
 /// buffer underrun: it stops, and tells an error whose text holds "buffer underrun".
 class RadioPlayer : public scene::Component {
 public:
+    RadioPlayer();
+    ~RadioPlayer() override;
+
     std::shared_ptr<RadioStation> station;
 
     /// It opens the stream.

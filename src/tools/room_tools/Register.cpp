@@ -5,6 +5,7 @@
 #include "tools/room_tools/grid/GridTool.h"
 #include "tools/room_tools/ladder/ToolLadder.h"
 #include "tools/room_tools/pointer/ToolDisplayPointer.h"
+#include "tools/room_tools/music/MusicTemplates.h"
 #include "tools/room_tools/shapes/Shapes.h"
 #include "tools/room_tools/tiles/LocationRoom.h"
 #include "tools/room_tools/toolbox/ToolBoxSpawn.h"
@@ -20,6 +21,7 @@ void Register() {
     RegisterLadder();
     RegisterDisplayPointer();
     RegisterGrids();
+    RegisterMusic();
 }
 
 }  // namespace atrium::room_tools

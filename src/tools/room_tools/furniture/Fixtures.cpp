@@ -69,55 +69,6 @@ void BuildWeatherStation(Node& root) {
     }
 }
 
-/// A desk whose top slopes to its user, with a platter for each deck.
-void AddConsole(Node& root, int decks) {
-    const float width = 0.62f * float(decks) + 0.12f;
-    theme::AddBlock(root, "Body", {width, 0.86f, 0.5f}, theme::Wood(theme::kDarkWood), {0, 0.43f, 0});
-    theme::AddBlock(root, "Kick", {width - 0.06f, 0.08f, 0.46f}, theme::Matte(theme::kCharcoal), {0, 0.04f, 0.015f});
-    Node& top = root.AddChild("Top", {0, 0.9f, 0}, Euler(78, 0, 0));
-    theme::AddCard(top, "Panel", {width - 0.04f, 0.46f}, {0, 0, -0.005f});
-    for (int deck = 0; deck < decks; ++deck) {
-        const float x = 0.62f * (float(deck) - float(decks - 1) / 2);
-        Node& platter = top.AddChild(fmt::format("Deck {}", deck + 1), {x - 0.06f, 0.02f, -0.006f});
-        theme::AddShape(platter, "Platter", shapes::Cylinder(0.15f, 0.012f, 0.003f), theme::Matte(theme::kWell), {},
-                        Euler(90, 0, 0));
-        theme::AddShape(platter, "Groove", shapes::Ring(0.06f, 0.14f), theme::Flat(theme::kControl), {0, 0, -0.0065f});
-        theme::AddShape(platter, "Label", shapes::Disc(0.05f), theme::Flat(theme::kAmber), {0, 0, -0.0066f});
-        theme::AddShape(platter, "Spindle", shapes::Cylinder(0.006f, 0.02f), theme::Metal(), {}, Euler(90, 0, 0));
-        for (int fader = 0; fader < 3; ++fader) {
-            const Vec3 at{x + 0.17f + 0.04f * float(fader), 0.02f, -0.006f};
-            theme::AddBlock(top, "Fader", {0.008f, 0.2f, 0.004f}, theme::Flat(theme::kWell), at);
-            theme::AddBlock(top, "Knob", {0.03f, 0.016f, 0.014f}, theme::Glossy(theme::kBrightTeal),
-                            at + Vec3(0, 0.04f * float(fader - 1), -0.007f));
-        }
-    }
-    theme::AddLabel(top, "Title", "Music", {0, -0.19f, -theme::kLift},
-                    {.size = theme::kHeadingSize, .color = theme::kMutedText});
-    // The side that the room sees.
-    Node& fascia = root.AddChild("Fascia", {0, 0.5f, 0.262f}, Euler(0, 180, 0));
-    theme::AddCard(fascia, "Card", {width - 0.12f, 0.5f}, {}, theme::kCharcoal);
-    theme::AddIcon(fascia, "Icon", "music-note", 0.22f, {0, 0.02f, 0}, theme::kAmber);
-    theme::AddContactShadow(root, {width + 0.2f, 0.7f});
-    physics::AddBoxCollider(root, {width, 0.95f, 0.5f}, {0, 0.475f, 0});
-}
-
-void BuildMusicSpeaker(Node& root) {
-    // Everything that shows is under the first child, which a placeholder may hide.
-    Node& body = root.AddChild("Body");
-    theme::AddBlock(body, "Cabinet", {0.34f, 0.95f, 0.3f}, theme::Matte(theme::kCharcoal), {0, 0.5f, 0});
-    theme::AddBlock(body, "Plinth", {0.3f, 0.05f, 0.26f}, theme::Matte(theme::kInk), {0, 0.025f, 0});
-    for (const auto& [height, radius] : {std::pair(0.32f, 0.12f), std::pair(0.7f, 0.07f), std::pair(0.87f, 0.035f)}) {
-        theme::AddShape(body, "Surround", shapes::Torus(radius, 0.012f), theme::Matte(theme::kWell),
-                        {0, height, -0.152f}, Euler(90, 0, 0));
-        theme::AddShape(body, "Cone", shapes::Dome(radius), theme::Matte(theme::kControl), {0, height, -0.14f},
-                        Euler(90, 0, 0));
-        theme::AddShape(body, "Cap", shapes::Sphere(radius * 0.28f), theme::Glossy(theme::kSteel),
-                        {0, height, -0.14f - radius * 0.55f});
-    }
-    theme::AddContactShadow(body, {0.5f, 0.45f});
-    physics::AddBoxCollider(root, {0.34f, 1, 0.3f}, {0, 0.5f, 0});
-}
-
 void BuildCameraPanel(Node& root) {
     Node& face = AddStand(root, {0.44f, 0.3f}, 1.3f);
     theme::AddIcon(face, "Icon", "camera", 0.13f, {0, 0.035f, 0}, theme::kBrightTeal);
@@ -181,9 +132,6 @@ void RegisterFixtures() {
     tooling::ToolKinds& kinds = tooling::ToolKinds::Current();
     kinds.AddFixed(FixedTool::woolknot, "TOOL_Woolknot_Podest", BuildWoolknot);
     kinds.AddFixed(FixedTool::weatherStation, "TOOL_Wetter_Station", BuildWeatherStation);
-    kinds.AddFixed(FixedTool::musicStation, "TOOL_MusicStation", [](Node& root) { AddConsole(root, 1); });
-    kinds.AddFixed(FixedTool::musicStationDouble, "TOOL_MusicStationDouble", [](Node& root) { AddConsole(root, 2); });
-    kinds.AddFixed(FixedTool::musicSpeaker, "TOOL_MusicSpeaker", BuildMusicSpeaker);
     kinds.AddFixed(FixedTool::cameraPanel, "TOOL_CameraPanel", BuildCameraPanel);
     kinds.AddFixed(FixedTool::mediaMenu, "TOOL_MediaMenu", BuildMediaMenu);
     kinds.AddFixed(FixedTool::billboard, "TOOL_Billboard", BuildBillboard);

@@ -25,7 +25,9 @@
 namespace atrium::test {
 
 /// Puts a user into the studio by the shortest way, without the lobby, and waits for the restore.
-inline Client& JoinStudio(Simulation& sim, const std::string& user, Action<> prepare = {}) {
+/// With `withMusic` it fetches the workspace's playlist too, as the lobby does, and the music station plays.
+inline Client& JoinStudio(Simulation& sim, const std::string& user, Action<> prepare = {}, ClientOptions options = {},
+                          bool withMusic = false) {
     const std::string workspace = "studio";
     const auto build = [](scene::Node& root) {
         scenes::AddToolServices(root);
@@ -34,10 +36,12 @@ inline Client& JoinStudio(Simulation& sim, const std::string& user, Action<> pre
         scenes::AddToolControls(rig);
         view::AddNotificationBox(*rig.GetInChildren<toolkit::Rig>(scene::Search::All)->head);
     };
-    Client& client = sim.Launch(user, {.scene = "Bare", .prepare = [&] {
-                                           prepare();
-                                           scene::RegisterScene("Bare", build);
-                                       }});
+    options.scene = "Bare";
+    options.prepare = [&] {
+        prepare();
+        scene::RegisterScene("Bare", build);
+    };
+    Client& client = sim.Launch(user, options);
     client.Use();
     api::ApiV2::Current() = std::make_shared<api::ApiV2>();
     sim.Run(0.3s);
@@ -55,6 +59,11 @@ inline Client& JoinStudio(Simulation& sim, const std::string& user, Action<> pre
     session.ToolConfig.emplace();
     sim.Await(session.Workspace->GetToolConfig(
         [&](const std::optional<model::ToolConfig>& saved) { session.ToolConfig = saved; }));
+    if (withMusic) {
+        sim.Await(session.Workspace->GetMusicStation([&](const std::optional<std::vector<model::PlaylistItem>>& list) {
+            if (list) session.MusicStationPlaylist = *list;
+        }));
+    }
 
     relay::Client& link = relay::Client::Current();
     link.settings = {.server = Setting("relayHost"), .token = api::ApiV2::Token()};
