@@ -12,6 +12,7 @@
 #include "tools/media/video/VRVideoPlaybackManager.h"
 #include "tools/media/webview/WebViewFrameTransport.h"
 #include "tools/media/webview/WebViewManager.h"
+#include "tools/room_tools/laser/LaserPointer.h"
 #include "tools/room_tools/shapes/Shapes.h"
 #include "tools/room_tools/toolbox/ToolBoxSpawn.h"
 #include "tools/room_tools/watch/ToolWristWatch.h"
@@ -103,6 +104,9 @@ void AddStudioTools(Node& root) {
     });
     sheet.Add<interaction::ColliderGrabbableObject>();
     sheet.Add<interaction::ColliderTouchableObject>();
+
+    // Beside the stage, for whoever presents.
+    room_tools::AddLaserStand(tools, {-3.75f, 0, 4.5f}, 150);
 
     // The quiet room keeps its sound in: a deck by its glass plays to those inside, under a switch of its own.
     Node& quiet = place("QuietRoomTools", {4.95f, 0, 3.3f}, -90);

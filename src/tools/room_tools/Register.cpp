@@ -5,6 +5,7 @@
 #include "tools/room_tools/grid/GridTool.h"
 #include "tools/room_tools/ladder/ToolLadder.h"
 #include "tools/room_tools/pointer/ToolDisplayPointer.h"
+#include "tools/room_tools/laser/LaserPointer.h"
 #include "tools/room_tools/music/MusicTemplates.h"
 #include "tools/room_tools/shapes/Shapes.h"
 #include "tools/room_tools/tiles/LocationRoom.h"
@@ -22,6 +23,7 @@ void Register() {
     RegisterDisplayPointer();
     RegisterGrids();
     RegisterMusic();
+    RegisterLaser();
 }
 
 }  // namespace atrium::room_tools

@@ -483,12 +483,12 @@ TEST(Switches, LeaveOutWhatTheWorkspaceDoesNotWant) {
     EXPECT_EQ(host.log.Count("Spawning Networked Tool CHAIR"), 0);
     EXPECT_FALSE(host.FindNode(fmt::format("TOOL_ToolBox - {}", host.At("ToolBoxPlace").Id())));
     EXPECT_TRUE(host.FindNode(fmt::format("TOOL_LoungeChair - {}", host.At("LoungeChairPlace").Id())));
-    // What stays on is there: the networked ladder and bin once for the room, the rest on each client.
+    // What stays on is there: the networked ladder, bin and music station once for the room, the rest on each client.
     EXPECT_EQ(host.log.Count("Spawning Networked Tool TOOL_Ladder"), 1);
     EXPECT_EQ(host.log.Count("Spawning Networked Tool TOOL_Bin"), 1);
+    EXPECT_EQ(host.log.Count("Spawning Networked Tool TOOL_MusicStationDouble"), 1);
     for (const auto& [tool, place] :
-         {std::pair("TOOL_MusicStationDouble", "MusicStationPlace"),
-          std::pair("TOOL_Wetter_Station", "WeatherStationPlace"), std::pair("TOOL_Woolknot_Podest", "WoolKnotPlace"),
+         {std::pair("TOOL_Wetter_Station", "WeatherStationPlace"), std::pair("TOOL_Woolknot_Podest", "WoolKnotPlace"),
           std::pair("TOOL_WorkspacePoster", "WorkspacePosterPlace")}) {
         EXPECT_TRUE(host.FindNode(fmt::format("{} - {}", tool, host.At(place).Id()))) << tool;
     }
