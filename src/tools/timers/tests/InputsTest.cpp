@@ -144,6 +144,12 @@ TEST(CountdownInputPanel, ButtonsActOnceOnlyAfterTheyAreConnected) {
     EXPECT_FALSE(panel.tensSecondsControl.incrementButton->interactable);
     EXPECT_FALSE(panel.onesSecondsControl.decrementButton->interactable);
 
+    Color own = panel.PresetButtons()[0]->background->color;
+    panel.HighlightSelectedPreset(2);
+    EXPECT_EQ(panel.PresetButtons()[2]->background->color, (Color{1, 0.92156863f, 0.015686275f, 1}));
+    panel.HighlightSelectedPreset(0);
+    EXPECT_EQ(panel.PresetButtons()[2]->background->color, own) << "the others keep their own colour";
+
     panel.SetLogic(nullptr);
     EXPECT_EQ(panel.GetFormattedTime(true), "00:00");
     EXPECT_EQ(panel.GetDebugInfo(), "Logic not initialized");

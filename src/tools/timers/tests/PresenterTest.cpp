@@ -161,6 +161,14 @@ TEST(TimerPresenter, AdjustmentsModesAndCounting) {
     EXPECT_EQ(screen.presenter.FormatTime(3725.5f), "01:02:05");
 }
 
+TEST(UnityTimerFactory, CountsNoTimersBeforeThereIsAManager) {
+    Stage stage;
+    UnityTimerFactory factory;
+    EXPECT_EQ(factory.ActiveTimerCount(), 0);
+    factory.UnregisterTimer(nullptr);
+    EXPECT_FALSE(TimerManager::Existing()) << "neither makes one";
+}
+
 TEST(TimerPresenter, PlayersGetIdsOfTheirOwn) {
     Screen screen;
     screen.view.mode(SwitchModeCommand(TimerMode::Multiplayer, "Fake"));
@@ -180,6 +188,15 @@ TEST(TimerPresenter, PlayersGetIdsOfTheirOwn) {
     screen.view.removePlayer(RemovePlayerCommand("Alice", "Fake"));
     EXPECT_EQ(screen.presenter.PlayerIds().size(), 10u);
     EXPECT_TRUE(screen.presenter.ValidateState());
+
+    struct Stray final : TimerCommandBase {
+        Stray() : TimerCommandBase(nullptr) {}
+        std::string ToString() const override { return "Stray"; }
+    };
+    Stray stray;
+    EXPECT_EQ(stray.Source(), "Unknown");
+    screen.presenter.HandleCommand(static_cast<const ITimerCommand&>(stray));
+    EXPECT_TRUE(screen.view.notifications.back().first.starts_with("Error: Unknown command type: "));
 
     screen.presenter.Dispose();
     EXPECT_THROW(screen.presenter.Initialize(&screen.view), ObjectDisposedError);
