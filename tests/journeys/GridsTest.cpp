@@ -3,16 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 #include "foundation/model/saved/SpawnInfo.h"
 #include "foundation/model/wire/Vocabulary.h"
 #include "platform/base/Json.h"
+#include "platform/graphics/Material.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 #include "tests/harness/Simulation.h"
 #include "tools/room_tools/grid/Alignable.h"
 #include "tools/room_tools/grid/AlignmentManager.h"
+#include "tools/room_tools/grid/AlignmentSync.h"
 #include "tools/room_tools/grid/GridTool.h"
 #include "tools/room_tools/grid/GridVisualizers.h"
 #include "tools/room_tools/grid/SpaceGrid.h"
@@ -77,15 +80,6 @@ bool Aligned(const Client& client, int index = 0) {
 
 State StateOf(const Client& client, const Ref<widgets::MenuViewItemAbstract>& item) {
     return client.Ask([&] { return item->CurrentState(); });
-}
-
-/// The user turns on the grid and the snapping, and brings the block onto the tray.
-void LineUp(Simulation& sim, Client& user, int index, Vec3 offset) {
-    const Ref<scene::Node> tray = GridOf(user)->GetNode();
-    user.StandBefore(*NodeOf(user, kToolView), 0.7f);
-    const Ref<scene::Node> block = NodeOf(user, kFirstBlockView + index);
-    ASSERT_TRUE(user.Carry(*block->Find("Block"), user.Ask([&] { return tray->Position(); }) + offset));
-    sim.Run(0.05s);
 }
 
 /// Asks the master for a block at that point, as the catalogue does.
@@ -161,8 +155,26 @@ TEST(Grids, ABlockLetGoInTheGridsReachTakesACellForAllFollowsTheToolAndIsFreedBy
     a.Poke(*a.Ask([&] { return Ref<scene::Node>(blockA->toggleButton->GetNode()); }));
     sim.Run(0.2s);
     ASSERT_EQ(a.Ask([&] { return blockA->alignmentMode; }), AlignmentMode::ONRELEASE);
-    LineUp(sim, a, 0, {0.113f, 0.03f, -0.071f});
-    sim.Run(0.35s);
+    // Held in the grid's reach, 125 points show around the landing cell, which alone is lit.
+    const Ref<scene::Node> tray = GridOf(a)->GetNode();
+    const Vec3 target = a.Ask([&] { return tray->Position(); }) + Vec3(0.113f, 0.03f, -0.071f);
+    a.StandBefore(*NodeOf(a, kToolView), 0.7f);
+    ASSERT_TRUE(a.Grab(*NodeOf(a, kFirstBlockView)->Find("Block")));
+    const Vec3 grip = a.HandPose().position - a.Ask([&] { return blockA->GetNode().Position(); });
+    a.MoveHandTo(target + grip);
+    sim.Run(0.1s);
+    const auto points = a.Ask([&] {
+        const auto& cloud = dynamic_cast<GridPointsVisualizer&>(*GridOf(a)->Visualizer());
+        int shown = 0, lit = 0;
+        for (const auto& [point, material] : cloud.Instances()) {
+            shown += point->IsActiveSelf();
+            lit += point->IsActiveSelf() && material->MainColor() == cloud.highlightColor;
+        }
+        return std::pair(shown, lit);
+    });
+    EXPECT_EQ(points, std::pair(125, 1));
+    a.Release();
+    sim.Run(0.3s);
     const auto [cellA, turnA] = PlaceOnGrid(a);
     EXPECT_TRUE(OnCells(cellA, Vec3(0.05f))) << cellA.x << " " << cellA.y << " " << cellA.z;
     EXPECT_TRUE(OnCells(turnA, {90, 90, 45})) << turnA.x << " " << turnA.y << " " << turnA.z;
@@ -267,6 +279,60 @@ TEST(Grids, SettingsReachEveryoneAndANewcomerAndComeBackWithTheAlignedBlocksInTh
     Client& again = sim.Enter("host", "Studio");
     ASSERT_TRUE(sim.RunUntil([&] { return PictureOf(again) == saved; }, 15s))
         << PictureOf(again).cells.size() << " blocks on the grid";
+}
+
+TEST(Grids, OnlyTheMastersUpdatesCountAndWhatIsBrokenOrNotFiniteIsDropped) {
+    Simulation sim;
+    Client& a = sim.Enter("host", "Studio");
+    Client& b = sim.Enter("user", "Studio");
+    sim.Run(1s);
+    const int actorA = a.Ask([] { return relay::Client::Current().Me().ActorNumber(); });
+    const int actorB = b.Ask([] { return relay::Client::Current().Me().ActorNumber(); });
+    const auto raise = [](Client& from, uint8_t code, Value::Array content, int to) {
+        from.Ask([&] {
+            relay::Client::Current().Raise(code, std::move(content),
+                                           {.receivers = relay::Receivers::Listed, .actors = {to}});
+            return 0;
+        });
+    };
+    // B is not the master: its settings and its alignment reach nobody.
+    raise(b, model::PhotonEvents::SpacegridConfigUpdate, relay::Pack(kToolView, true, true, Vec3(1)), actorA);
+    const AlignmentCoordinate somewhere{{5, 1, -4}, Quat(), Vec3(0.06f)};
+    raise(b, model::PhotonEvents::AlignmentUpdate, relay::Pack(kFirstBlockView, somewhere, 900101), actorA);
+    // The master's own, broken: a number for a coordinate, a missing provider, a vector that is not finite.
+    raise(a, model::PhotonEvents::AlignmentUpdate, relay::Pack(kFirstBlockView, 5, 900101), actorB);
+    raise(a, model::PhotonEvents::AlignmentUpdate, relay::Pack(kFirstBlockView, somewhere), actorB);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    raise(a, model::PhotonEvents::SpacegridConfigUpdate, relay::Pack(kToolView, true, true, Vec3(nan)), actorB);
+    // A remote alignment to a place that is not finite.
+    b.Ask([&] {
+        relay::View::Find(kFirstBlockView)
+            ->Call(relay::Target::Others, "Receive_Align", AlignmentCoordinate{Vec3(nan), Quat(), Vec3(0.06f)}, 900101);
+        return 0;
+    });
+    sim.Run(1.5s);
+    for (Client* client : {&a, &b}) {
+        EXPECT_FALSE(client->Ask([&] { return GridOf(*client)->Config().snapPlane; })) << client->Profile();
+        EXPECT_EQ(client->Ask([&] { return GridOf(*client)->Config().snapDistance; }), Vec3(0.05f));
+        EXPECT_FALSE(Aligned(*client)) << client->Profile();
+        EXPECT_TRUE(client->Ask([&] { return IsFinite(BlockOf(*client)->GetNode().Position()); }));
+    }
+
+    // Turned off and on again, B's block still hears A's alignment.
+    b.Ask([&] {
+        BlockOf(b)->SetEnabled(false);
+        BlockOf(b)->SetEnabled(true);
+        return 0;
+    });
+    a.StandBefore(*NodeOf(a, kToolView), 0.7f);
+    PokeMenu(a, &SpaceGridMenu::toggleActivationButton);
+    a.Ask([&] {
+        BlockOf(a)->ToggleAlignment();
+        return 0;
+    });
+    const Vec3 tray = a.Ask([&] { return GridOf(a)->GetNode().Position(); });
+    ASSERT_TRUE(a.Carry(*NodeOf(a, kFirstBlockView)->Find("Block"), tray + Vec3(0.05f, 0.03f, 0.1f)));
+    EXPECT_TRUE(sim.RunUntil([&] { return Aligned(a) && Aligned(b); }, 2s));
 }
 
 }  // namespace

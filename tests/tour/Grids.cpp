@@ -29,8 +29,8 @@ void Grids(Album& album) {
     scene::Node& tool = NodeOf(host, kToolView);
     scene::Node& tray =
         *host.Ask([&] { return Ref<scene::Node>(tool.GetInChildren<room_tools::SpaceGrid>()->GetNode()); });
-    const Vec3 table = host.Ask([&] { return tool.Position(); }) + Vec3(0, 0, 0.2f);
-    host.StandAt(table + Vec3(-1.3f, 0, 0));
+    const Vec3 table = host.Ask([&] { return tool.Position(); }) + Vec3(0.2f, -0.2f, 0);
+    host.StandBefore(tool, 1.3f);
     host.LookAt(table);
     host.Wait(1);
     host.Screenshot(album.Next("the-grid-corner"));

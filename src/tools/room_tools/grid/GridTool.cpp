@@ -39,8 +39,8 @@ class SavedGridTool final : public scene::Component {};
 class SavedAlignableBlock final : public scene::Component {};
 
 /// A menu above the root that stays upright and turns to whoever looks at it.
-widgets::MenuView& AddUprightMenu(Node& root, float height, int perLine) {
-    Node& pivot = root.AddChild("MenuPivot");
+widgets::MenuView& AddUprightMenu(Node& root, float height, int perLine, Vec3 pivotAt = {}) {
+    Node& pivot = root.AddChild("MenuPivot", pivotAt);
     auto& facing = pivot.Add<view::LookAtCamera>();
     facing.X = facing.Z = false;
     facing.Flip = true;
@@ -89,23 +89,25 @@ void BuildSpaceGridTool(Node& root) {
     graphics::AddMesh(grid, shapes::RoundedBox(tray, 0.008f), theme::Matte(theme::kCharcoal));
     physics::AddBoxCollider(grid, tray);
     Node& lines = grid.AddChild("Lines", {0, 0, tray.z / 2 + 0.001f});
-    for (int i = -3; i <= 3; ++i) {
+    // A line every 0.1 m: every other cell at the grid's first size.
+    for (int i = -2; i <= 2; ++i) {
         theme::AddBlock(lines, "Across", {tray.x - 0.06f, 0.004f, 0.002f}, theme::Flat(theme::kBrightTeal),
-                        {0, 0.08f * float(i), 0})
+                        {0, 0.1f * float(i), 0})
             .castsShadows = false;
     }
-    for (int i = -4; i <= 4; ++i) {
+    for (int i = -3; i <= 3; ++i) {
         theme::AddBlock(lines, "Along", {0.004f, tray.y - 0.06f, 0.002f}, theme::Flat(theme::kBrightTeal),
-                        {0.085f * float(i), 0, 0})
+                        {0.1f * float(i), 0, 0})
             .castsShadows = false;
     }
     grid.Add<SpaceGrid>();
     grid.Add<SpaceGridControl>();
 
-    widgets::MenuView& menu = AddUprightMenu(root, 0.22f, 5);
+    // Before the tray's front edge, clear of what stands on it.
+    widgets::MenuView& menu = AddUprightMenu(root, 0.07f, 5, {0, 0, -kTraySize.z / 2 - 0.06f});
     const auto button = [](Node& item) { return item.GetInChildren<interaction::Button>(); };
     auto& activate = widgets::AddMenuToggle(menu, "Activate", {.icon = "grid", .caption = "Grid"});
-    auto& rotation = widgets::AddMenuToggle(menu, "Rotation", {.icon = "rotate-3d-variant", .caption = "Turn"});
+    auto& rotation = widgets::AddMenuToggle(menu, "Rotation", {.icon = "rotate-right", .caption = "Turn"});
     auto& minus = widgets::AddMenuButton(menu, "Minus", {.icon = "minus", .caption = "Smaller"});
     auto& plus = widgets::AddMenuButton(menu, "Plus", {.icon = "plus", .caption = "Larger"});
     auto& plane = widgets::AddMenuToggle(menu, "Plane", {.icon = "layers", .caption = "Plane"});
@@ -184,6 +186,11 @@ void RegisterGrids() {
 
     tooling::ToolKinds& kinds = tooling::ToolKinds::Current();
     kinds.AddSaved<SavedGridTool>(kSpaceGridToolTemplate, [](Node& root) {
+        BuildSpaceGridTool(root);
+        root.Add<SavedGridTool>();
+    });
+    // Tool boxes hand out grid tools too: a new one at each grab, which the room keeps.
+    kinds.AddHandTool({.name = kSpaceGridToolTemplate, .label = "Grid", .icon = "grid", .order = 60}, [](Node& root) {
         BuildSpaceGridTool(root);
         root.Add<SavedGridTool>();
     });

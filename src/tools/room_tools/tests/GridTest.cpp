@@ -393,6 +393,32 @@ TEST(SpaceGrid, SavesItsSettingsAndObjectsAndRestoresThemInTheirCells) {
     // What cannot be read changes nothing.
     grid.Deserialize(R"({"alignableIDList":"seven")");
     EXPECT_EQ(grid.Config().snapDistance, Vec3(0.1f));
+    // Restored, it still lets go of a grid that goes.
+    grid.GetNode().Parent()->Destroy();
+    fixture.stage.Step(2);
+    EXPECT_FALSE(a->IsAligned);
+}
+
+TEST(SpaceGrid, AnAlignmentBeforeTheObjectHasItsIdIsRecordedOnceItHasOne) {
+    GridFixture fixture;
+    SpaceGrid& grid = *fixture.grid;
+    AlignmentManager::RequestActivation(grid);
+    const Ref<VRTKAlignable> a = fixture.Block(7, {});
+    const Ref<VRTKAlignable> b = fixture.Block(8, {});
+    AlignmentManager::Instance().ToggleAlignmentMode(*a);
+    // As a spawned object is before the master has named it.
+    a->Get<room::ToolInstance>()->toolInstanceId = 0;
+    b->Get<room::ToolInstance>()->toolInstanceId = -1;
+    fixture.Release(*a, {0.1f, 0.02f, 0});
+    fixture.Release(*b, {-0.1f, 0.02f, 0});
+    EXPECT_TRUE(a->IsAligned);
+    EXPECT_TRUE(grid.AlignedObjects().empty()) << "nothing under a shared id 0 or -1";
+    a->Get<room::ToolInstance>()->toolInstanceId = 55;
+    b->Get<room::ToolInstance>()->toolInstanceId = 56;
+    fixture.stage.Step(2);
+    EXPECT_EQ(grid.AlignedObjects().size(), 2u);
+    EXPECT_EQ(grid.AlignedObjects().at(55).Index, GridIndex(2, 1, 0));
+    EXPECT_EQ(ParseJson(grid.Serialize())["alignableIDList"].Size(), 2u);
 }
 
 TEST(SpaceGridControl, StepsAndFlipsLocallyWithoutAViewAndShowsThemOnItsMenu) {
