@@ -32,7 +32,7 @@ struct Room {
         Run(3);
         AlignmentManager::RequestActivation(*grid);
         for (int i = 0; i < kBlocks; ++i) {
-            blocks.push_back(Block(100 + i, {0.1f * float(i % 10) - 0.5f, 0.02f, 0.1f * float(i / 10) - 0.25f}));
+            blocks.push_back(Block(100 + i, {0.1f * float(i % 10) - 0.487f, 0.02f, 0.1f * float(i / 10) - 0.237f}));
         }
         Run(3);
         AlignmentManager::Instance().ToggleAlignmentMode(*blocks[0]);
