@@ -52,11 +52,12 @@ void Grids(Album& album) {
         host.Wait(0.5f);
     }
     scene::Node& held = *NodeOf(host, kFirstBlockView + 2).Find("Block");
-    host.StandAt(trayAt + Vec3(-0.9f, 0, -0.2f));
+    host.StandBefore(held, 0.5f);
     if (host.Grab(held)) {
-        host.MoveHandTo(trayAt + Vec3(0.05f, 0.12f, -0.15f));
-        host.LookAt(trayAt);
-        host.Wait(0.5f);
+        host.StandBefore(tool, 0.8f);
+        host.MoveHandTo(trayAt + Vec3(0.02f, 0.14f, -0.12f));
+        host.LookAt(trayAt + Vec3(0, 0.1f, 0));
+        host.Wait(0.3f);
         host.Screenshot(album.Next("a-held-block-shows-its-cell"));
         host.Release();
     }

@@ -468,5 +468,42 @@ TEST(SpaceGridControl, StepsAndFlipsLocallyWithoutAViewAndShowsThemOnItsMenu) {
     EXPECT_EQ(shown, 2) << "a restore shows the switches again";
 }
 
+TEST(SpaceGrid, ABoxVisualiserShowsTheObjectsSizeAtItsLandingPose) {
+    GridFixture fixture;
+    auto& box = fixture.grid->GetNode().Add<GridBoundingBoxVisualizer>();
+    box.visualizerPrefab = scene::FindTemplate(kUnitBoxTemplate);
+    fixture.stage.Step();
+    const AlignmentCoordinate landing{{0.1f, 0.05f, 0}, Euler(0, 90, 0), {0.1f, 0.2f, 0.3f}};
+    box.Visualize(*fixture.grid, landing, landing);
+    ASSERT_TRUE(box.Box());
+    EXPECT_TRUE(box.Box()->IsActiveSelf());
+    EXPECT_LT(Distance(box.Box()->LocalScale(), {0.2f, 0.4f, 0.6f}), 1e-6f);
+    EXPECT_TRUE(Near(box.Box()->Rotation(), landing.Rotation));
+    box.DisableVisuals();
+    EXPECT_FALSE(box.Box()->IsActiveSelf());
+}
+
+TEST(VRTKAlignable, ABlockWhoseAlignmentIsTurnedOffKeepsItsButtonDeactivated) {
+    Stage stage;
+    RegisterGrids();
+    Node& block = scene::Instantiate(scene::FindTemplate(kAlignableBlockTemplate));
+    block.Get<room::ToolInstance>()->toolInstanceId = 12;
+    stage.Step(3);
+    const Ref<VRTKAlignable> alignable = block.Get<VRTKAlignable>();
+    const Ref<widgets::MenuViewItemAbstract> item =
+        alignable->toggleButton->GetNode().GetInParents<widgets::MenuViewItemAbstract>();
+    using State = widgets::MenuViewItemAbstract::StateEnum;
+    // The button shows the room's mode.
+    alignable->toggleButton->OnClick();
+    EXPECT_EQ(item->CurrentState(), State::Selected);
+    alignable->DisableAlignment();
+    EXPECT_FALSE(alignable->IsEnabled());
+    EXPECT_EQ(item->CurrentState(), State::Deactivated);
+    item->OnInitialized();
+    EXPECT_EQ(item->CurrentState(), State::Deactivated);
+    alignable->toggleButton->OnClick();
+    EXPECT_EQ(AlignmentManager::GetCurrentAlignmentMode(), AlignmentMode::ONRELEASE) << "its button does nothing";
+}
+
 }  // namespace
 }  // namespace atrium::test
