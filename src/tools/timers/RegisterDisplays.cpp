@@ -4,6 +4,7 @@
 #include "tools/timers/events/BasicTimerEvents.h"
 #include "tools/timers/panels/PanelBuilders.h"
 #include "tools/timers/simple/BasicStopwatchInput.h"
+#include "tools/timers/testing/TimerTestScenes.h"
 
 namespace atrium::timers {
 
@@ -18,6 +19,8 @@ void RegisterDisplays() {
     RegisterComponent<BasicStopwatchInput>("BasicStopwatchInput");
     RegisterComponent<StopwatchPanel>("StopwatchPanel");
     RegisterComponent<MultiPlayerPanel>("MultiPlayerPanel");
+    RegisterComponent<MockProviderExample>("MockProviderExample");
+    RegisterComponent<TimerTester>("TimerTester");
     RegisterDigitShader();
     RegisterPanelTemplates();
 }

@@ -39,6 +39,7 @@ void Content(Album&);
 void Zones(Album&);
 void Wormholes(Album&);
 void TimerScreens(Album&);
+void TimerExhibits(Album&);
 
 namespace {
 
@@ -80,6 +81,7 @@ const std::vector<Stop> kStops = {
     {"content", Content},
     {"zones", Zones},
     {"wormholes", Wormholes},
+    {"timer-exhibits", TimerExhibits},
 };
 // clang-format on
 

@@ -12,6 +12,7 @@
 #include "app/scenes/developer/RenderingExhibits.h"
 #include "app/scenes/developer/SharingExhibit.h"
 #include "app/scenes/developer/SpeechExhibit.h"
+#include "app/scenes/developer/TimerDisplayExhibits.h"
 #include "app/scenes/developer/TimerExhibits.h"
 #include "app/scenes/developer/TrackingExhibit.h"
 #include "app/scenes/developer/VideoExhibit.h"
@@ -71,6 +72,8 @@ constexpr Exhibit kExhibits[] = {
     {"Speech", BuildSpeechExhibit},
     {"Timer screen", BuildTimerScreenExhibit},
     {"Simple countdown", BuildSimpleCountdownExhibit},
+    {"Time displays", BuildTimeDisplaysExhibit},
+    {"Basic stopwatch", BuildBasicStopwatchExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;
