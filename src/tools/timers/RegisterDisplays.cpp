@@ -3,6 +3,8 @@
 #include "tools/timers/display/DisplayBuilders.h"
 #include "tools/timers/events/BasicTimerEvents.h"
 #include "tools/timers/panels/PanelBuilders.h"
+#include "tools/timers/screens/UnifiedTimerUI.h"
+#include "tools/timers/screens/UnifiedTimerUIPresented.h"
 #include "tools/timers/simple/BasicStopwatchInput.h"
 #include "tools/timers/testing/TimerTestScenes.h"
 
@@ -19,6 +21,12 @@ void RegisterDisplays() {
     RegisterComponent<BasicStopwatchInput>("BasicStopwatchInput");
     RegisterComponent<StopwatchPanel>("StopwatchPanel");
     RegisterComponent<MultiPlayerPanel>("MultiPlayerPanel");
+    RegisterComponent<UnifiedTimerUI>("UnifiedTimerUI");
+    RegisterComponent<UnifiedTimerUILegacy>("UnifiedTimerUILegacy");
+    RegisterComponent<UnifiedTimerUIRefactored>("UnifiedTimerUIRefactored");
+    RegisterComponent<TimerUITestScene>("TimerUITestScene");
+    RegisterComponent<InterfaceComplianceTest>("InterfaceComplianceTest");
+    RegisterComponent<StandalonePanelTest>("StandalonePanelTest");
     RegisterComponent<MockProviderExample>("MockProviderExample");
     RegisterComponent<TimerTester>("TimerTester");
     RegisterDigitShader();
