@@ -74,6 +74,8 @@ constexpr Exhibit kExhibits[] = {
     {"Simple countdown", BuildSimpleCountdownExhibit},
     {"Time displays", BuildTimeDisplaysExhibit},
     {"Basic stopwatch", BuildBasicStopwatchExhibit},
+    {"Older timer screens", BuildOlderTimerScreensExhibit},
+    {"Timer panels", BuildTimerPanelsExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;

@@ -6,7 +6,11 @@
 #include "platform/canvas/Build.h"
 #include "tools/timers/core/TimerManager.h"
 #include "tools/timers/display/DisplayBuilders.h"
+#include "tools/timers/input/CountdownInputPanel.h"
+#include "tools/timers/panels/PanelBuilders.h"
+#include "tools/timers/screens/ScreenBuilders.h"
 #include "tools/timers/simple/BasicStopwatchInput.h"
+#include "tools/timers/testing/TimerTestScenes.h"
 
 namespace atrium::scenes {
 
@@ -81,6 +85,34 @@ private:
     }
 };
 
+/// What a scene does for the countdown panels of the older screens, which do not connect their buttons themselves.
+class ConnectCountdownPanels : public scene::Component {
+public:
+    std::vector<Ref<CountdownInputPanel>> panels;
+
+private:
+    void OnStart() override {
+        for (const Ref<CountdownInputPanel>& panel : panels)
+            if (panel) panel->ConnectEventsToLogic();
+    }
+};
+
+/// The timer tester's status, shown.
+class TesterReadout : public scene::Component {
+public:
+    Ref<TimerTester> tester;
+    Ref<graphics::TextRenderer> label;
+
+private:
+    void OnUpdate() override {
+        if (tester && label) label->text = "Timer tester: " + tester->currentStatus;
+    }
+};
+
+canvas::Button& AddFlatButton(Node& row, std::string name, std::string label, Color color = graphics::theme::kControl) {
+    return canvas::AddButton(row, std::move(name), std::move(label), canvas::Place::Sized({150, 40}), color);
+}
+
 }  // namespace
 
 void BuildTimeDisplaysExhibit(Node& stand) {
@@ -134,6 +166,52 @@ void BuildBasicStopwatchExhibit(Node& stand) {
         watch->Reset();
         watch->Start();
     });
+}
+
+void BuildOlderTimerScreensExhibit(Node& stand) {
+    UnifiedTimerUI& screen = BuildUnifiedTimerUI(stand, "Screen", {-0.5f, 1.45f, 0.2f});
+    UnifiedTimerUIRefactored& presented = BuildUnifiedTimerUIRefactored(stand, "Presented", {0.5f, 1.45f, 0.2f});
+    stand.Add<ConnectCountdownPanels>().panels = {screen.countdownPanel, presented.countdownPanel};
+
+    Node& board = canvas::AddCanvas(stand, "Tests", {980, 150}, {0, 0.98f, 0.2f}).GetNode();
+    Node& card = canvas::AddCard(board).GetNode();
+    Node& column = canvas::AddColumn(card, "Column", canvas::Place::Fill(10), 6).GetNode();
+    Node& row = canvas::AddRow(column, "Buttons", canvas::Place::Sized({960, 40}), 10).GetNode();
+    auto& tests = stand.Add<TimerUITestScene>();
+    tests.unifiedTimerUI = screen;
+    tests.testCountdownButton = AddFlatButton(row, "Countdown", "Countdown");
+    tests.testStopwatchButton = AddFlatButton(row, "Stopwatch", "Stopwatch");
+    tests.testMultiplayerButton = AddFlatButton(row, "Players", "Players");
+    tests.runAutomatedTestsButton = AddFlatButton(row, "Run", "Run the tests", graphics::theme::kTeal);
+    tests.statusText = canvas::AddText(column, "Status", "", canvas::Place::Sized({960, 40}), canvas::kCaption);
+    tests.performanceText =
+        canvas::AddText(column, "Performance", "", canvas::Place::Sized({960, 30}), canvas::kCaption);
+}
+
+void BuildTimerPanelsExhibit(Node& stand) {
+    Node& board = canvas::AddCanvas(stand, "Panels", {1260, 460}, {0, 1.45f, 0.2f}).GetNode();
+    Node& card = canvas::AddCard(board).GetNode();
+    Node& row = canvas::AddRow(card, "Row", canvas::Place::Fill(12), 12).GetNode();
+    for (const char* name : {"Countdown", "Stopwatch", "Players"}) {
+        Node& cell = canvas::AddRect(row, name, canvas::Place::Sized({400, 436})).GetNode();
+        canvas::AddImage(cell, "Well", canvas::Place::Fill(), graphics::theme::kWell, 10);
+    }
+    auto& panels = stand.Add<StandalonePanelTest>();
+    panels.countdownPanel = AddCountdownInputPanel(*row.Find("Countdown"), "Input", canvas::Place::Fill(10));
+    panels.stopwatchPanel = AddStopwatchPanel(*row.Find("Stopwatch"));
+    panels.multiplayerPanel = AddMultiPlayerPanel(*row.Find("Players"));
+    panels.useMockTimerProvider = true;
+
+    Node& about = stand.AddChild("About", {0, 1.08f, 0.2f});
+    about.Add<InterfaceComplianceTest>();
+    about.Add<MockProviderExample>();
+    auto& tester = about.Add<TimerTester>();
+    tester.enableDebugLogging = false;
+    tester.countdownDuration = 60;
+    auto& readout = about.Add<TesterReadout>();
+    readout.tester = tester;
+    readout.label =
+        graphics::theme::AddLabel(about, "Tester", "", {0, 0, 0}, {.size = 0.024f, .color = graphics::theme::kInk});
 }
 
 }  // namespace atrium::scenes

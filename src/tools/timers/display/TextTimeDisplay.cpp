@@ -62,7 +62,8 @@ void TextTimeDisplay::SetContextText(const std::string& text) {
 }
 
 void TextTimeDisplay::_setContext(std::string text) {
-    if (auto* label = ContextLabel()) label->text = std::move(text);
+    // Through the same door as the owner's texts, so that "Paused" shows on a line that was hidden while empty.
+    SetContextText(text);
 }
 
 void TextTimeDisplay::SetTime(TimeSpan time, bool includeHours) {
