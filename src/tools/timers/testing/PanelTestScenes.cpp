@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "platform/base/EnumNames.h"
+#include "platform/canvas/RectTransform.h"
 #include "tools/timers/input/CountdownInputPanel.h"
 #include "tools/timers/panels/MultiPlayerPanel.h"
 #include "tools/timers/panels/StopwatchPanel.h"
@@ -12,10 +13,12 @@ namespace {
 
 /// Runs a check on a panel of its own, on a temporary node that is removed when the check passes.
 template <class Panel, class Check>
-bool CheckPanel(const char* nodeName, const char* panelName, Check check) {
+bool CheckPanel(
+    const char* nodeName, const char* panelName, Check check,
+    Panel& (*make)(scene::Node&) = [](scene::Node& node) -> Panel& { return node.Add<Panel>(); }) {
     scene::Node& node = scene::Node::Create(nodeName);
     try {
-        check(node.Add<Panel>());
+        check(make(node));
         Log::Info("✅ {} interface compliance: PASS", panelName);
         node.DestroyNow();
         return true;
@@ -64,13 +67,20 @@ void InterfaceComplianceTest::TestMultiPlayerOnly() {
 }
 
 void InterfaceComplianceTest::TestCountdownOnly() {
-    countdownPanelCompliant =
-        CheckPanel<CountdownInputPanel>("TestCountdown", "CountdownInputPanel", [](CountdownInputPanel& panel) {
-            (void)panel.SupportsStandaloneMode();
-            panel.InitializeStandalone();
-            panel.ResetStandalone();
-            panel.UpdateStandalone();
-        });
+    // With its digit controls, built whole before it wakes: a bare one would report them missing.
+    auto make = [](scene::Node& node) -> CountdownInputPanel& {
+        node.SetActive(false);
+        CountdownInputPanel& panel = AddCountdownInputPanel(node, "Panel", canvas::Place::Fill());
+        node.SetActive(true);
+        return panel;
+    };
+    auto check = [](CountdownInputPanel& panel) {
+        (void)panel.SupportsStandaloneMode();
+        panel.InitializeStandalone();
+        panel.ResetStandalone();
+        panel.UpdateStandalone();
+    };
+    countdownPanelCompliant = CheckPanel<CountdownInputPanel>("TestCountdown", "CountdownInputPanel", check, make);
 }
 
 // Stand-alone panels.

@@ -134,6 +134,7 @@ TEST(TimerTestScene, ThePanelsComplyAndStandAlone) {
     EXPECT_TRUE(compliance.multiPlayerPanelCompliant);
     EXPECT_TRUE(compliance.countdownPanelCompliant);
     EXPECT_TRUE(stage.log.Has("Overall compliance: PASS"));
+    EXPECT_THAT(stage.log.Errors(), testing::IsEmpty());
     stage.Step();
     EXPECT_FALSE(scene::FindNode("TestStopwatch", scene::Search::All));
     EXPECT_FALSE(scene::FindNode("TestCountdown", scene::Search::All));
