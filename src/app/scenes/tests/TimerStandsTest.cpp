@@ -114,8 +114,8 @@ TEST(TimerStands, ThePanelsStandAloneAndTheSimpleCountdownsLabelKeepsItsSize) {
     EXPECT_EQ(hall.Text("Timer panels/Panels/Card/Row/Stopwatch/StopwatchPanel/Column/Statistics/Laps"), "Laps: 3");
 
     // A label that the simple countdown sets every frame pulses, and never grows past the pulse.
-    hall.Click("Simple countdown/Board/Card/Start");
-    Ref<scene::Node> label = FindNode("Simple countdown/Board/Card/Display/Time");
+    hall.Click("A simple countdown/Board/Card/Start");
+    Ref<scene::Node> label = FindNode("A simple countdown/Board/Card/Display/Time");
     float largest = 0;
     for (int frame = 0; frame < 200; ++frame) {
         hall.user.Step();
