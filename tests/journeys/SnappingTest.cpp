@@ -11,6 +11,7 @@
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 #include "tests/harness/Simulation.h"
+#include "tools/drawing/notes/ToolSticky.h"
 #include "world/interaction/buttons/Button.h"
 #include "world/objects/physics/PhysicObject.h"
 #include "world/objects/physics/PhysicsTemplate.h"
@@ -91,12 +92,13 @@ TEST(Snapping, ANoteBroughtToABoardLandsOnItForEverybodyAndGoesWithIt) {
     a.LookAt(boardAt);
     b.StandAt({1, 0, 2});
     SpawnTool(a, objects::kSnapBoardTemplate, {boardAt});
-    SpawnTool(a, objects::kSnapNoteTemplate, {{0.1f, 1.2f, 3.0f}});
+    SpawnTool(a, drawing::ToolSticky::kTemplate, {{0.1f, 1.2f, 3.0f}});
     ASSERT_TRUE(sim.RunUntil([&] { return NoteOf(a) && NoteOf(b) && BoardOf(a) && BoardOf(b); }, 5s));
     sim.Run(0.5s);
 
     const Ref<scene::Node> note = a.Ask([&] { return Ref<scene::Node>(NoteOf(a)->GetNode()); });
-    ASSERT_TRUE(a.Grab(*note->Find("Memo")));
+    ASSERT_TRUE(a.Ask([&] { return note->Get<drawing::ToolSticky>() != nullptr; })) << "a real sticky note";
+    ASSERT_TRUE(a.Grab(*note->Find("Sticky")));
     // Under 0.1 m the orange ray shows; the note is still in the hand.
     const float face = boardAt.z - 0.015f;
     a.MoveHandBy({0, 0, face - 0.08f - a.Ask([&] { return NoteOf(a)->rayOrigin->Position().z; })});
