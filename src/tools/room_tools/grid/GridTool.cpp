@@ -103,8 +103,8 @@ void BuildSpaceGridTool(Node& root) {
     grid.Add<SpaceGrid>();
     grid.Add<SpaceGridControl>();
 
-    // Before the tray's front edge, clear of what stands on it.
-    widgets::MenuView& menu = AddUprightMenu(root, 0.07f, 5, {0, 0, -kTraySize.z / 2 - 0.06f});
+    // Beyond the tray's far edge, out of the way of a hand that reaches over the tray.
+    widgets::MenuView& menu = AddUprightMenu(root, 0.1f, 5, {0, 0, kTraySize.z / 2 + 0.05f});
     const auto button = [](Node& item) { return item.GetInChildren<interaction::Button>(); };
     auto& activate = widgets::AddMenuToggle(menu, "Activate", {.icon = "grid", .caption = "Grid"});
     auto& rotation = widgets::AddMenuToggle(menu, "Rotation", {.icon = "rotate-right", .caption = "Turn"});
@@ -180,7 +180,7 @@ void RegisterGrids() {
         settings->gridPointPrefab = scene::FindTemplate(kGridPointTemplate);
         settings->numberOfSnapSteps = 2;
         settings->highlightColor = theme::kAmber;
-        settings->pointSize = 0.018f;
+        settings->pointSize = 0.03f;
         return settings;
     });
 
