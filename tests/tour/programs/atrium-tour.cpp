@@ -19,6 +19,7 @@ void Media(Album&);
 void Meeting(Album&);
 void Bundles(Album&);
 void Avatars(Album&);
+void AvatarEditor(Album&);
 void Gallery(Album&);
 void Playground(Album&);
 void StorageTest(Album&);
@@ -59,6 +60,7 @@ const std::vector<Stop> kStops = {
     {"meeting", Meeting},
     {"bundles", Bundles},
     {"avatars", Avatars},
+    {"avatar-editor", AvatarEditor},
     {"voice", Voice},
     {"gallery", Gallery},
     {"gallery-controls", Controls},

@@ -45,20 +45,23 @@ namespace {
 constexpr Vec3 kMirrorPlace{0, 0, 1.6f};
 constexpr float kFaceHeight = 1.62f;
 
-/// The editor avatar stands where the user stands, seen only in the mirror, and takes the user's pose.
-class MirrorFollower : public scene::Component {
+/// Poses an editor avatar as the user stands: the mirror's avatar where the user is, the copy at its own spot.
+class PoseFollower : public scene::Component {
 public:
     Ref<avatar::AvatarMirror> mirror;
+    /// Stays at its place, facing its way, and only takes the user's posture.
+    bool keepsItsPlace = false;
 
 private:
     void OnStart() override {
         // The mirror's own reflection shows the published look; the editor's avatar takes its place.
         if (mirror && mirror->MirrorAvatar()) mirror->MirrorAvatar()->SetActive(false);
+        _place = GetNode().WorldPose();
     }
     void OnLateUpdate() override {
-        const Ref<Node> playArea = toolkit::Rig::PlayArea();
         const Ref<avatar::AvatarEntity> copy = Get<avatar::AvatarEntity>();
-        if (!playArea || !copy) return;
+        const Ref<Node> playArea = toolkit::Rig::PlayArea();
+        if (!copy || !playArea) return;
         if (!_own) {
             for (const Ref<avatar::AvatarEntity>& entity :
                  playArea->GetAllInChildren<avatar::AvatarEntity>(scene::Search::All)) {
@@ -66,10 +69,17 @@ private:
             }
         }
         if (!_own) return;
-        copy->GetNode().SetWorldPose(_own->avatarDataModel.rig.AsPose());
-        copy->DrivePose(_own->avatarDataModel);
+        _pose = _own->avatarDataModel;
+        if (keepsItsPlace) {
+            _pose.rig = {_place.position, _place.rotation};
+        } else {
+            copy->GetNode().SetWorldPose(_pose.rig.AsPose());
+        }
+        copy->DrivePose(_pose);
     }
     Ref<avatar::AvatarEntity> _own;
+    avatar::AvatarDataModel _pose;
+    Pose _place;
 };
 
 struct EditorMaterials {
@@ -183,7 +193,6 @@ Ref<graphics::Camera> AddCaptureCamera(Node& parent, std::string name, Vec3 targ
 
 void AddAlertPanel(Node& parent, ErrorHandler& alerts) {
     canvas::Canvas& canvas = canvas::AddCanvas(parent, "AlertPanel", {420, 230}, {0, 1.55f, 0.9f});
-    canvas.GetNode().SetLocalRotation(Euler(0, 180, 0));
     Node& background =
         canvas::AddImage(canvas.GetNode(), "Background", canvas::Place::Fill(), Color(0, 0, 0, 0.35f), 18).GetNode();
     Node& panel = canvas::AddCard(canvas.GetNode(), "Alert", canvas::Place::Fill(12)).GetNode();
@@ -284,23 +293,22 @@ void BuildAvatarEditorScene(Node& root) {
     AddRug(editor, {2.2f, 1.8f}, {0, 0, 0.4f}, Color::Rgb(0xE9DCC7));
     AddWall(editor, {4.6f, 2.9f}, {0, 0, 2.5f});
     AddLabel(editor, "Title", "Avatar editor", {0, 2.55f, 2.48f},
-             {.size = 0.16f, .color = kTeal, .weight = graphics::FontWeight::Medium})
-        .GetNode()
-        .SetLocalRotation(Euler(0, 180, 0));
+             {.size = 0.16f, .color = kTeal, .weight = graphics::FontWeight::Medium});
     AddPlant(editor, {-1.8f, 0, 2.0f}, 1.6f);
     AddFloorLamp(editor, {1.8f, 0, 2.0f});
 
-    avatar::AddMirror(editor, kMirrorPlace, 180);
+    avatar::AddMirror(editor, kMirrorPlace, 0);
     const Ref<avatar::AvatarMirror> mirror = editor.GetInChildren<avatar::AvatarMirror>(scene::Search::All);
 
     const EditorMaterials materials = MakeMaterials();
     Node& local = editor.AddChild("LocalAvatarEditor");
     EditorAvatar main =
         AddEditorAvatar(editor, "MirrorAvatar", {}, 0, avatar::AvatarMirror::kMirrorLayer, materials, materials.beard);
-    main.root->Add<MirrorFollower>().mirror = mirror;
+    main.root->Add<PoseFollower>().mirror = mirror;
     // The copy beside the mirror turns to the user, so that a look can be seen from the side too.
     EditorAvatar copy = AddEditorAvatar(local, "AvatarVR", {1.25f, 0, 1.35f}, 215, scene::layer::kDefault, materials,
                                         materials.beardOpaque);
+    copy.root->Add<PoseFollower>().keepsItsPlace = true;
     editor.AddChild("FaceUi");
 
     Node& handlers = editor.AddChild("Handlers");

@@ -6,7 +6,7 @@ namespace atrium::editor {
 
 /// Where the editor stands beside the lobby, and which way its mirror faces.
 inline constexpr Vec3 kEditorPlace{-8.5f, 0, 1.5f};
-inline constexpr float kEditorYaw = 90;
+inline constexpr float kEditorYaw = -90;
 
 /// The scene "AvatarEditor": the mirror with the avatar and its VR copy, all handlers, the two capture cameras,
 /// the alert panel and the signal panel behind F8.

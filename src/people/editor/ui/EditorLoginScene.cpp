@@ -1,3 +1,5 @@
+#include "foundation/session/Startup.h"
+#include "people/editor/app/AppHandler.h"
 #include "people/editor/app/EditorScene.h"
 #include "people/editor/ui/ErrorHandler.h"
 #include "people/editor/ui/LogInCanvas.h"
@@ -5,11 +7,36 @@
 #include "platform/graphics/text/TextLayout.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/physics/Colliders.h"
+#include "platform/scene/Template.h"
+#include "platform/toolkit/rig/Rig.h"
+#include "world/interaction/rig/BuildRig.h"
 
 namespace atrium::editor {
 
 using scene::Node;
 using namespace graphics::theme;
+
+namespace {
+
+/// The stand-alone editor is the whole app: it brings a rig, and takes the user to the mirror once the editor is in.
+class StandAloneVisitor : public scene::Component {
+    void OnStart() override {
+        if (!toolkit::Rig::Current()) {
+            scene::Build("Rig", interaction::BuildRig, {GetNode()});
+            session::Startup::Current().isReady = true;
+        }
+        toolkit::Rig::PlayArea()->SetWorldPose(GetNode().WorldPose());
+    }
+    void OnUpdate() override {
+        if (_arrived || !AppHandler::Instance()) return;
+        _arrived = true;
+        if (const Ref<Node> playArea = toolkit::Rig::PlayArea())
+            playArea->SetWorldPose({kEditorPlace, Euler(0, kEditorYaw, 0)});
+    }
+    bool _arrived = false;
+};
+
+}  // namespace
 
 void BuildEditorLoginScene(Node& root) {
     Node& room = root.AddChild("EditorLogin");
@@ -54,6 +81,7 @@ void BuildEditorLoginScene(Node& root) {
     keys.enterButton = button;
     keys.fields = {user, password, remember, button};
     room.Add<LoginDropDown>().dropdown = branch;
+    room.AddChild("Visitor").Add<StandAloneVisitor>();
 }
 
 }  // namespace atrium::editor

@@ -1,0 +1,83 @@
+// The avatar editor beside the lobby: it comes with the lobby, shows the saved look in its mirror, and goes when the
+// user enters a location.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "people/editor/app/AppHandler.h"
+#include "people/editor/look/JsonHandler.h"
+#include "people/editor/shapes/BlendshapeHandler.h"
+#include "people/editor/styles/StyleObjectHandler.h"
+#include "platform/scene/Scenes.h"
+#include "tests/harness/Simulation.h"
+
+namespace atrium::test {
+namespace {
+
+using editor::BlendshapeHandler;
+using editor::JsonHandler;
+
+std::string EditorLook(Client& client) {
+    return client.Ask([] {
+        const bool loaded = scene::FindScene("AvatarEditor") && scene::FindScene("Wardrobe");
+        return loaded && JsonHandler::Instance() ? JsonHandler::Instance()->currentAvatarObj.name : "";
+    });
+}
+
+float FaceWeight(Client& client, const std::string& name) {
+    return client.Ask([&] {
+        const auto& mesh = BlendshapeHandler::Instance()->avatarSkinnedMeshRenderer;
+        return mesh->BlendShapeWeight(mesh->mesh->FindBlendShape(name));
+    });
+}
+
+TEST(AvatarEditor, TheLobbyBringsTheEditorWithTheSavedLookAndALocationTakesItAway) {
+    Simulation sim;
+    // Every frame's weights of the mirror avatar's head, from the lobby's start, to see them ease.
+    std::map<std::string, std::vector<float>> seen;
+    const auto sample = [&] {
+        if (sim.Clients().empty()) return;
+        sim.Clients().front()->Ask([&] {
+            const Ref<BlendshapeHandler> shapes = BlendshapeHandler::Instance();
+            if (!shapes || !shapes->avatarSkinnedMeshRenderer) return;
+            const auto& mesh = shapes->avatarSkinnedMeshRenderer;
+            for (size_t i = 0; i < mesh->mesh->blendShapes.size(); ++i)
+                seen[mesh->mesh->blendShapes[i].name].push_back(mesh->BlendShapeWeight(int(i)));
+        });
+    };
+    sim.onFrame = sample;
+    Client& host = sim.LogIn("host");
+    ASSERT_TRUE(sim.RunUntil([&] { return EditorLook(host) == "Hana"; }, 30s));
+    sim.Run(600ms);
+    sim.onFrame = nullptr;
+    const model::Shape shape = host.Ask([] {
+        for (const model::Shape& each : JsonHandler::Instance()->currentAvatarObj.head.shapes) {
+            if (each.v > 10) return each;
+        }
+        return model::Shape{};
+    });
+    ASSERT_FALSE(shape.n.empty());
+    EXPECT_FLOAT_EQ(FaceWeight(host, shape.n), shape.v);
+    EXPECT_TRUE(std::ranges::any_of(seen[shape.n], [&](float weight) { return weight > 0 && weight < shape.v; }));
+    EXPECT_TRUE(host.Ask([] {
+        const Ref<editor::StyleObjectHandler> styles = editor::StyleObjectHandler::Instance();
+        return styles->currentHaircut && styles->currentHaircut->IsWithin(*styles->avatarHeadJnt) &&
+               styles->currentHaircutVR;
+    }));
+
+    host.PokeTile("Studio");
+    sim.AwaitRoom(host);
+    EXPECT_TRUE(sim.RunUntil(
+        [&] { return host.Ask([] { return !scene::FindScene("AvatarEditor") && !editor::AppHandler::Instance(); }); },
+        20s));
+}
+
+TEST(AvatarEditor, AUserWithoutALookSeesTheRandomPreset) {
+    Simulation sim;
+    Client& user = sim.LogIn("user");
+    EXPECT_TRUE(sim.RunUntil([&] { return EditorLook(user) == "Mei"; }, 30s)) << EditorLook(user);
+}
+
+}  // namespace
+}  // namespace atrium::test

@@ -1,0 +1,52 @@
+// The avatar editor beside the lobby: its mirror with the user's saved look, the copy beside it, the sign on the way,
+// an alert, and the stand-alone editor's login.
+
+#include "people/editor/app/AppHandler.h"
+#include "people/editor/app/EditorScene.h"
+#include "people/editor/ui/ErrorHandler.h"
+#include "people/editor/ui/LogInCanvas.h"
+#include "platform/canvas/TextInput.h"
+#include "platform/scene/Scenes.h"
+#include "tests/harness/Simulation.h"
+#include "tests/tour/Tour.h"
+
+namespace atrium::tour {
+
+void AvatarEditor(Album& album) {
+    test::Simulation sim;
+    test::Client& host = sim.LogIn("host");
+    sim.RunUntil([&] { return host.Ask([] { return bool(editor::AppHandler::Instance()); }); });
+    host.LookAt(host.At("AvatarEditorSign").Position() + Vec3(0, 1.4f, 0));
+    host.Wait(1);
+    host.Screenshot(album.Next("sign"));
+    const Vec3 spot = editor::kEditorPlace;
+    const Vec3 mirror = host.At("AvatarEditor/Mirror").Position();
+    host.StandAt(spot + (mirror - spot) * 0.2f);
+    host.LookAt(mirror + Vec3(0, 1.45f, 0));
+    host.Wait(4);
+    host.Screenshot(album.Next("mirror"));
+    host.LookAt(host.At("AvatarEditor/LocalAvatarEditor/AvatarVR").Position() + Vec3(0, 1.1f, 0));
+    host.Wait(1);
+    host.Screenshot(album.Next("copy"));
+    host.Ask([] {
+        editor::ErrorHandler::Instance()->InvokeError("Could not upload current config",
+                                                      editor::ErrorHandler::AlertCategory::Error);
+    });
+    host.LookAt(host.At("AvatarEditor/AlertPanel").Position());
+    host.Wait(1);
+    host.Screenshot(album.Next("alert"));
+
+    test::Client& desk = sim.Launch("desk", {.scene = "AvatarEditorLogin"});
+    desk.Wait(1);
+    desk.LookAt(desk.At("EditorLogin/LoginCanvas").Position());
+    desk.Ask([] {
+        const Ref<editor::LogInCanvas> login = editor::LogInCanvas::Instance();
+        login->userNameInputField->SetText("hana@atrium.example");
+        login->passWordInputField->SetText("wrong");
+        login->LoginButtonClick();
+    });
+    desk.Wait(2);
+    desk.Screenshot(album.Next("login-refused"));
+}
+
+}  // namespace atrium::tour
