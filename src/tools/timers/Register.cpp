@@ -4,7 +4,9 @@
 #include "tools/timers/core/TimerEvents.h"
 #include "tools/timers/core/TimerManager.h"
 #include "tools/timers/network/PhotonTimerSync.h"
+#include "tools/timers/tool/TimerToolTemplate.h"
 #include "tools/timers/tool/UnifiedTimerController.h"
+#include "world/tooling/ToolKinds.h"
 
 namespace atrium::timers {
 
@@ -14,6 +16,10 @@ void Register() {
     RegisterComponent<TimerEventSystem>("TimerEventSystem");
     RegisterComponent<UnifiedTimerController>("UnifiedTimerController");
     RegisterComponent<PhotonTimerSync>("PhotonTimerSync");
+    RegisterComponent<RoomTimer>("RoomTimer");
+    RegisterTimerSounds();
+    // Timers that users spawn are saved with the room, with their mode and countdown time.
+    tooling::ToolKinds::Current().AddSaved<RoomTimer>(kTimerToolTemplate, BuildSpawnedTimerTool);
     RegisterDisplays();
     RegisterInputs();
 }

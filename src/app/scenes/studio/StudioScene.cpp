@@ -29,6 +29,7 @@
 #include "tools/content/triggers/ZoneTemplate.h"
 #include "tools/room_tools/grid/GridTool.h"
 #include "tools/room_tools/tiles/WorkspacePoster.h"
+#include "tools/timers/tool/TimerToolTemplate.h"
 #include "world/interaction/teleport/DestinationPoint.h"
 #include "world/objects/PhotonKillZone.h"
 #include "world/objects/components/Respawnable.h"
@@ -57,7 +58,8 @@ enum SceneViewId {
     kFirstLinesView = 740,
     kFirstSnapView = 750,
     kTriggerZoneView = 765,
-    kFirstGridView = 780
+    kFirstGridView = 780,
+    kMeetingTimerView = 795
 };
 
 void AddClock(Node& root) {
@@ -240,6 +242,8 @@ void BuildStudioScene(Node& root) {
     AddStudioDisplays(root, kFirstDisplayView);
     AddStudioLines(root, kFirstLinesView);
     AddStudioDrawing(root, kFirstDrawingView);
+    // On the meeting table, facing the room.
+    timers::BuildTimerTool(root.AddChild("Meeting Timer", {-5.75f, 0.74f, -1.9f}, Euler(0, -90, 0)), kMeetingTimerView);
     // Before the front slot, whose screen it fills with a clip for everybody while somebody stands on it.
     content::AddScreenTriggerZone(root, "Trigger Zone", {0, 0, 3.4f},
                                   {.sceneViewId = kTriggerZoneView,
