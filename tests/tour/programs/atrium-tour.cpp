@@ -36,6 +36,7 @@ void Lines(Album&);
 void Snapping(Album&);
 void Grids(Album&);
 void Notes(Album&);
+void Timers(Album&);
 void Content(Album&);
 void Zones(Album&);
 void Wormholes(Album&);
@@ -80,6 +81,7 @@ const std::vector<Stop> kStops = {
     {"snapping", Snapping},
     {"grids", Grids},
     {"notes", Notes},
+    {"timers", Timers},
     {"content", Content},
     {"zones", Zones},
     {"wormholes", Wormholes},

@@ -1,13 +1,17 @@
 #include "tools/timers/tool/TimerToolTemplate.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/canvas/Build.h"
 #include "platform/graphics/Shapes.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/View.h"
 #include "platform/scene/Resources.h"
+#include "tools/timers/display/DisplayBuilders.h"
+#include "tools/timers/events/BasicTimerEvents.h"
 #include "tools/timers/network/PhotonTimerSync.h"
+#include "tools/timers/panels/PanelBuilders.h"
 #include "tools/timers/tool/UnifiedTimerController.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/objects/SharedGrab.h"
@@ -21,10 +25,11 @@ using scene::Node;
 namespace {
 
 /// The face: a card that leans back a little on its foot.
-constexpr Vec2 kCard{0.46f, 0.4f};
+constexpr Vec2 kCard{0.46f, 0.46f};
 constexpr float kLean = -14, kFootHeight = 0.05f;
-constexpr float kTabsY = 0.165f, kTimeY = 0.09f, kPageY = -0.035f, kButtonsY = -0.165f;
-constexpr Vec2 kPage{0.42f, 0.17f};
+constexpr float kTabsY = 0.195f, kTimeY = 0.115f, kPageY = -0.045f, kButtonsY = -0.195f;
+/// The pages' canvas, in its units of a millimetre.
+constexpr Vec2 kPage{430, 200};
 
 /// Stands in for a page until the mode's own is built into its container.
 class TimerPage : public scene::Component {};
@@ -72,16 +77,45 @@ void AddButtons(Node& face, UnifiedTimerController& controller) {
     }
 }
 
-void AddSounds(Node& root) {
+audio::AudioSource& AddSound(Node& sounds, const char* name) {
+    return sounds.AddChild(name).Add<audio::AudioSource>([&](audio::AudioSource& source) {
+        source.clip = scene::LoadResource<audio::AudioClip>(std::string(kTimerSoundFolder) + "/" + name);
+        source.spatialBlend = 1;
+        source.minDistance = 1.5f;
+        source.maxDistance = 20;
+    });
+}
+
+/// The events that the tool's look and sounds follow. The styles are pushed only by `RefreshUI`, so it follows every
+/// change of state, every reset and the warning; at 9 the warning comes at 9.9 s, after the display has turned to
+/// its own warning at 10 s.
+BasicTimerEvents& AddEvents(Node& root, UnifiedTimerController& controller) {
     Node& sounds = root.AddChild("Sounds", {0, 0.25f, 0});
-    for (const char* name : {"Start", "Warning", "Alarm"}) {
-        sounds.AddChild(name).Add<audio::AudioSource>([&](audio::AudioSource& source) {
-            source.clip = scene::LoadResource<audio::AudioClip>(std::string(kTimerSoundFolder) + "/" + name);
-            source.spatialBlend = 1;
-            source.minDistance = 1.5f;
-            source.maxDistance = 20;
-        });
+    audio::AudioSource& start = AddSound(sounds, "Start");
+    audio::AudioSource& warning = AddSound(sounds, "Warning");
+    audio::AudioSource& alarm = AddSound(sounds, "Alarm");
+    auto& events = root.Add<BasicTimerEvents>([](BasicTimerEvents& made) { made.countdownWarningThreshold = 9; });
+    events.onTimerStateChangedUnity.Add(&controller, &UnifiedTimerController::RefreshUI);
+    events.onTimerResetUnity.Add(&controller, &UnifiedTimerController::RefreshUI);
+    events.onCountdownWarningUnity.Add(&controller, &UnifiedTimerController::RefreshUI);
+    const auto play = [](audio::AudioSource& source) { return Action<>(&source, [&source] { source.Play(); }); };
+    events.onCountdownStartedUnity.Add(play(start));
+    events.onStopwatchStartedUnity.Add(play(start));
+    events.onCountdownWarningUnity.Add(Action<float>(&warning, [&warning] { warning.Play(); }));
+    events.onAlarmTriggeredUnity.Add(play(alarm));
+    return events;
+}
+
+/// The pages of the three modes, one container each, on a canvas below the time.
+void AddPages(Node& face, UnifiedTimerController& controller) {
+    Node& canvas = canvas::AddCanvas(face, "Pages", kPage, {0, kPageY, -theme::kLift}).GetNode();
+    const char* names[] = {"Countdown", "Stopwatch", "Players"};
+    for (const char* name : names) {
+        controller.panelContainers.push_back(canvas::AddRect(canvas, std::string(name) + " Container").GetNode());
     }
+    controller.countdownPanel = controller.panelContainers[0]->Add<TimerPage>();
+    controller.stopwatchPanel = AddStopwatchPanel(*controller.panelContainers[1]);
+    controller.multiplayerPanel = AddMultiPlayerPanel(*controller.panelContainers[2]);
 }
 
 }  // namespace
@@ -91,21 +125,12 @@ void BuildTimerTool(Node& root, int sceneViewId) {
     Node& face = AddFoot(root);
     theme::AddCard(face, "Card", kCard);
 
-    auto& controller = root.Add<UnifiedTimerController>([&](UnifiedTimerController& made) {
-        made.tabButtons = AddTabs(face, made);
-        Node& pages = face.AddChild("Pages", {0, kPageY, -theme::kLift});
-        const char* names[] = {"Countdown", "Stopwatch", "Players"};
-        for (const char* name : names) {
-            Node& container = pages.AddChild(std::string(name) + " Container");
-            made.panelContainers.push_back(container);
-        }
-        made.countdownPanel = made.panelContainers[0]->Add<TimerPage>();
-        made.stopwatchPanel = made.panelContainers[1]->Add<TimerPage>();
-        made.multiplayerPanel = made.panelContainers[2]->Add<TimerPage>();
-        (void)kTimeY, (void)kPage;
-    });
+    auto& controller = root.Add<UnifiedTimerController>();
+    controller.tabButtons = AddTabs(face, controller);
+    controller.timeDisplayComponents = {AddDigitTimeDisplay(face, "Time", {0, kTimeY, -theme::kLift}, 0.075f)};
+    AddPages(face, controller);
     AddButtons(face, controller);
-    AddSounds(root);
+    controller.timerEventsComponent = AddEvents(root, controller);
     root.Add<PhotonTimerSync>([&](PhotonTimerSync& sync) { sync.timerController = controller; });
 }
 

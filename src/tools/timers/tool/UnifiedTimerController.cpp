@@ -50,6 +50,7 @@ void UnifiedTimerController::OnStart() {
         DestroyNow();
         return;
     }
+    _validateWiring();
     _initialize();
     tooling::SaveItemUtil::ApplySaveItemData(*this);
 }

@@ -2,25 +2,13 @@
 // so that a page that lacks one simply stays unconnected.
 
 #include "platform/graphics/TextRenderer.h"
+#include "tools/timers/common/PanelInterfaces.h"
+#include "tools/timers/display/ITimeDisplayView.h"
+#include "tools/timers/events/ITimerEvents.h"
+#include "tools/timers/input/ICountdownInput.h"
+#include "tools/timers/panels/StopwatchPanel.h"
 #include "tools/timers/tool/UnifiedTimerController.h"
 #include "world/interaction/buttons/Appearances.h"
-
-#if __has_include("tools/timers/display/ITimeDisplayView.h")
-#include "tools/timers/display/ITimeDisplayView.h"
-#define ATRIUM_TIMER_DISPLAYS 1
-#endif
-#if __has_include("tools/timers/events/ITimerEvents.h")
-#include "tools/timers/events/ITimerEvents.h"
-#define ATRIUM_TIMER_EVENTS 1
-#endif
-#if __has_include("tools/timers/input/ICountdownInput.h")
-#include "tools/timers/input/ICountdownInput.h"
-#define ATRIUM_TIMER_INPUT 1
-#endif
-#if __has_include("tools/timers/common/PanelInterfaces.h")
-#include "tools/timers/common/PanelInterfaces.h"
-#define ATRIUM_TIMER_PANELS 1
-#endif
 
 namespace atrium::timers {
 
@@ -35,43 +23,23 @@ T* As(const Ref<scene::Component>& component) {
 }  // namespace
 
 ITimeDisplayViewUnity* UnifiedTimerController::_display(size_t index) const {
-#ifdef ATRIUM_TIMER_DISPLAYS
     return index < _timeDisplays.size() ? As<ITimeDisplayViewUnity>(_timeDisplays[index]) : nullptr;
-#else
-    return nullptr;
-#endif
 }
 
 bool UnifiedTimerController::_isDisplay(const scene::Component& component) const {
-#ifdef ATRIUM_TIMER_DISPLAYS
     return dynamic_cast<const ITimeDisplayViewUnity*>(&component) != nullptr;
-#else
-    return true;
-#endif
 }
 
 bool UnifiedTimerController::_isTimerEvents(const scene::Component& component) const {
-#ifdef ATRIUM_TIMER_EVENTS
     return dynamic_cast<const ITimerEvents*>(&component) != nullptr;
-#else
-    return false;
-#endif
 }
 
 ITimerEvents* UnifiedTimerController::GetTimerEvents() const {
-#ifdef ATRIUM_TIMER_EVENTS
     return As<ITimerEvents>(_timerEvents);
-#else
-    return nullptr;
-#endif
 }
 
 ICountdownInput* UnifiedTimerController::_countdown() const {
-#ifdef ATRIUM_TIMER_INPUT
     return As<ICountdownInput>(_countdownInput);
-#else
-    return nullptr;
-#endif
 }
 
 BasicCountdownInput* UnifiedTimerController::_basicCountdown() const {
@@ -79,19 +47,11 @@ BasicCountdownInput* UnifiedTimerController::_basicCountdown() const {
 }
 
 IStopwatchPanel* UnifiedTimerController::_stopwatch() const {
-#ifdef ATRIUM_TIMER_PANELS
     return As<IStopwatchPanel>(_stopwatchInput);
-#else
-    return nullptr;
-#endif
 }
 
 IMultiplayerPanel* UnifiedTimerController::_multiplayer() const {
-#ifdef ATRIUM_TIMER_PANELS
     return As<IMultiplayerPanel>(_multiplayerInput);
-#else
-    return nullptr;
-#endif
 }
 
 bool UnifiedTimerController::IsCountdownInputLocked() const {
@@ -107,12 +67,9 @@ void UnifiedTimerController::_takePageInterfaces() {
 }
 
 void UnifiedTimerController::_connectPanelEvents() {
-#ifdef ATRIUM_TIMER_INPUT
     if (ICountdownInput* input = _countdown()) {
         input->OnTimeChanged().Add(this, &UnifiedTimerController::_onCountdownInputChanged);
     }
-#endif
-#ifdef ATRIUM_TIMER_PANELS
     if (IStopwatchPanel* panel = _stopwatch()) {
         panel->OnLapRequested().Add(this, &UnifiedTimerController::OnLapClicked);
         panel->OnClearLapsRequested().Add(this, [this] {
@@ -124,38 +81,34 @@ void UnifiedTimerController::_connectPanelEvents() {
         panel->OnStopAllRequested().Add(this, [] { Log::Info("Stop all timers requested (multiplayer)"); });
         panel->OnResetAllRequested().Add(this, [] { Log::Info("Reset all timers requested (multiplayer)"); });
     }
-#endif
 }
 
+// The stopwatch page shows the tool's laps once it is given the lap timer; they stay on this client.
 void UnifiedTimerController::_assignLapTimer(bool assign) {
-    (void)assign;
+    auto* page = dynamic_cast<StopwatchPanel*>(stopwatchPanel.Get());
+    if (!page) return;
+    auto* laps = dynamic_cast<LapTimer*>(_activeTimer.get());
+    page->AssignLapTimer(assign && _activeMode == kModeStopwatch ? laps : nullptr);
 }
 
 void UnifiedTimerController::_tellEventsCreated() {
-#ifdef ATRIUM_TIMER_EVENTS
     if (ITimerEvents* events = GetTimerEvents(); events && _activeTimer) {
         events->OnTimerCreated(_activeTimer.get(), _activeMode);
         events->ConfigureForMode(_activeMode, {});
     }
-#endif
 }
 
 void UnifiedTimerController::_tellEventsDestroyed() {
-#ifdef ATRIUM_TIMER_EVENTS
     if (ITimerEvents* events = GetTimerEvents()) events->OnTimerDestroyed();
-#endif
 }
 
 void UnifiedTimerController::_tellEventsUpdate() {
-#ifdef ATRIUM_TIMER_EVENTS
     if (ITimerEvents* events = GetTimerEvents(); events && _activeTimer) {
         events->OnTimerUpdate(_activeTimer.get(), _activeMode);
     }
-#endif
 }
 
 void UnifiedTimerController::_showPageForMode(int mode) {
-#ifdef ATRIUM_TIMER_PANELS
     if (mode == kModePlayers) {
         if (IMultiplayerPanel* panel = _multiplayer()) panel->SetVisible(true);
     } else if (mode == kModeStopwatch) {
@@ -164,59 +117,38 @@ void UnifiedTimerController::_showPageForMode(int mode) {
             panel->ClearLaps();
         }
     }
-#else
-    (void)mode;
-#endif
 }
 
 void UnifiedTimerController::_showLapOnPanel(int lapNumber, float lapSeconds) {
-#ifdef ATRIUM_TIMER_PANELS
     if (IStopwatchPanel* panel = _stopwatch()) panel->DisplayLap(lapNumber, lapSeconds);
-#else
-    (void)lapNumber, (void)lapSeconds;
-#endif
 }
 
 void UnifiedTimerController::_clearLaps() {
-#ifdef ATRIUM_TIMER_PANELS
     if (IStopwatchPanel* panel = _stopwatch()) panel->ClearLaps();
-#endif
 }
 
 void UnifiedTimerController::_updateStopwatchPanel() {
-#ifdef ATRIUM_TIMER_PANELS
     auto* laps = dynamic_cast<LapTimer*>(_activeTimer.get());
     IStopwatchPanel* panel = _stopwatch();
     if (!laps || !panel) return;
     panel->UpdateCurrentLapTime(laps->CurrentLapTime());
     panel->SetLapRecordingEnabled(laps->State() == TimerState::Running);
-#endif
 }
 
 void UnifiedTimerController::_showOnDisplays(float seconds) {
-#ifdef ATRIUM_TIMER_DISPLAYS
     for (size_t i = 0; i < _timeDisplays.size(); ++i) {
         if (ITimeDisplayViewUnity* display = _display(i)) display->SetTime(seconds, false);
     }
-#else
-    (void)seconds;
-#endif
 }
 
 void UnifiedTimerController::_showStateOnDisplays(TimerState state, float remaining, bool warning) {
-#ifdef ATRIUM_TIMER_DISPLAYS
     for (size_t i = 0; i < _timeDisplays.size(); ++i) {
         if (ITimeDisplayViewUnity* display = _display(i)) display->UpdateTimerState(state, remaining, warning);
     }
-#else
-    (void)state, (void)remaining, (void)warning;
-#endif
 }
 
 float UnifiedTimerController::_countdownInputSeconds() const {
-#ifdef ATRIUM_TIMER_INPUT
     if (ICountdownInput* input = _countdown()) return float(input->GetConfiguredTime().TotalSeconds());
-#endif
     return 300;  // five minutes without an input
 }
 

@@ -1,0 +1,137 @@
+#include <gmock/gmock.h>
+
+#include "tests/stage/Stage.h"
+#include "tools/timers/core/TimerManager.h"
+#include "tools/timers/network/NetworkTimerState.h"
+
+namespace atrium::timers {
+namespace {
+
+using namespace test;
+using Phase = NetworkTimerPhase;
+
+NetworkTimerState Countdown(TimerState state, float initial, double start, float paused, uint8_t flags = 0) {
+    return {.state = uint8_t(state),
+            .mode = 0,
+            .flags = flags,
+            .initialTime = initial,
+            .networkStartTime = start,
+            .pausedDuration = paused};
+}
+
+TEST(NetworkTimerState, GivesTheTimeToShowAtARoomTime) {
+    struct Case {
+        NetworkTimerState state;
+        double now;
+        float shown;
+    };
+    const uint8_t finished = NetworkTimerState::FLAG_FINISHED;
+    NetworkTimerState stopwatch = Countdown(TimerState::Running, 0, 100, 0);
+    stopwatch.mode = 1;
+    NetworkTimerState stoppedStopwatch = Countdown(TimerState::Stopped, 0, 50, 42);
+    stoppedStopwatch.mode = 1;
+    const Case cases[] = {
+        {Countdown(TimerState::Running, 60, 100, 0), 130.5, 29.5f},
+        {Countdown(TimerState::Running, 60, 100, 0), 200, 0},
+        {Countdown(TimerState::Paused, 60, 100, 12), 5000, 48},
+        {Countdown(TimerState::Expired, 60, 100, 0), 130, 0},
+        // A stop keeps the time where it halted, for everybody; at the end it shows 0.
+        {Countdown(TimerState::Stopped, 60, 100, 12), 5000, 48},
+        {Countdown(TimerState::Stopped, 60, 100, 0), 5000, 60},
+        {Countdown(TimerState::Stopped, 60, 100, 60, finished), 5000, 0},
+        {stopwatch, 112.25, 12.25f},
+        {stoppedStopwatch, 5000, 42},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(c.state.CalculateCurrentTime(c.now), c.shown, 1e-4) << c.state.ToString();
+}
+
+TEST(NetworkTimerState, SnapshotsATimerAndTellsWhatChanged) {
+    Stage stage;
+    auto countdown = TimerManager::Instance()->CreateCountdownTimer(60.f);
+    countdown->Start();
+    stage.Run(10s);
+    countdown->Stop();
+    NetworkTimerState state = NetworkTimerState::FromTimer(*countdown, 0, 1000);
+    EXPECT_EQ(state.State(), TimerState::Stopped);
+    EXPECT_NEAR(state.pausedDuration, 10, 0.05);
+    EXPECT_NEAR(state.networkStartTime, 990, 0.05);
+    EXPECT_FLOAT_EQ(state.configuredTime, 60);
+    EXPECT_NEAR(state.CalculateCurrentTime(1234), 50, 0.05);
+
+    NetworkTimerState moved = state;
+    moved.networkStartTime += 7;
+    EXPECT_FALSE(moved.HasSignificantChange(state));
+    moved.initialTime = 61;
+    EXPECT_FALSE(moved.HasSignificantChange(state));
+    moved.initialTime = 61.5f;
+    EXPECT_TRUE(moved.HasSignificantChange(state));
+    EXPECT_EQ(Countdown(TimerState::Paused, 60, 0, 0, 3).ToString(),
+              "NetworkTimerState[State:Paused, Mode:0, Initial:60.0s, Flags:00000011]");
+    NetworkTimerState broken = state;
+    broken.initialTime = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(broken.IsFinite());
+}
+
+TEST(NetworkTimerPhaseHelper, PicksThePhaseAndItsRate) {
+    struct Case {
+        TimerState state;
+        float remaining;
+        Phase phase;
+        float rate;
+    };
+    const NetworkSyncConfig config;
+    for (const Case& c :
+         {Case{TimerState::Running, 30.01f, Phase::Active, 0.5f}, Case{TimerState::Running, 30, Phase::Warning, 0.3f},
+          Case{TimerState::Running, 8, Phase::Critical, 0.1f}, Case{TimerState::Running, 5, Phase::Final, 0.1f},
+          Case{TimerState::Running, 0, Phase::Finished, 2}, Case{TimerState::Paused, 20, Phase::Paused, 2},
+          Case{TimerState::Expired, 0, Phase::Finished, 2}, Case{TimerState::Stopped, 20, Phase::Inactive, 2}}) {
+        const Phase phase = NetworkTimerPhaseHelper::GetPhase(c.state, c.remaining);
+        EXPECT_EQ(phase, c.phase) << c.remaining;
+        EXPECT_FLOAT_EQ(NetworkTimerPhaseHelper::GetSendRate(phase, config), c.rate) << c.remaining;
+    }
+    const uint8_t flags = NetworkTimerPhaseHelper::EncodePhaseToFlags(Phase::Critical, 0b0000'0011);
+    EXPECT_EQ(flags, 0b0010'0011);
+    EXPECT_EQ(NetworkTimerPhaseHelper::DecodePhaseFromFlags(flags), Phase::Critical);
+    EXPECT_EQ(NetworkTimerPhaseHelper::GetPhaseDescription(Phase::Final), "Final Seconds");
+    EXPECT_EQ(NetworkTimerPhaseHelper::GetPhaseDescription(Phase(9)), "Unknown");
+}
+
+TEST(TimerStateApplier, MovesALocalTimerToTheMastersState) {
+    Stage stage;
+    Ref<TimerManager> manager = TimerManager::Instance();
+    const NetworkSyncConfig smooth;
+    NetworkSyncConfig exact;
+    exact.enableInterpolation = false;
+
+    // A stopped countdown starts, and takes the master's time when it is off by more than the threshold.
+    auto countdown = manager->CreateCountdownTimer(60.f);
+    TimerStateApplier::ApplyState(countdown.get(), Countdown(TimerState::Running, 60, 100, 0), 110, &smooth);
+    EXPECT_EQ(countdown->State(), TimerState::Running);
+    EXPECT_NEAR(countdown->RemainingTime(), 50, 1e-3);
+    TimerStateApplier::ApplyState(countdown.get(), Countdown(TimerState::Running, 60, 100, 0), 110.3, &smooth);
+    EXPECT_NEAR(countdown->RemainingTime(), 50, 1e-3) << "a small step is left to the smoothing";
+    TimerStateApplier::ApplyState(countdown.get(), Countdown(TimerState::Running, 60, 100, 0), 110.3, &exact);
+    EXPECT_NEAR(countdown->RemainingTime(), 49.7, 1e-3);
+
+    // A paused state starts and pauses a stopped timer.
+    auto other = manager->CreateCountdownTimer(60.f);
+    TimerStateApplier::ApplyState(other.get(), Countdown(TimerState::Paused, 60, 100, 12), 500, nullptr);
+    EXPECT_EQ(other->State(), TimerState::Paused);
+    EXPECT_NEAR(other->RemainingTime(), 48, 1e-3);
+
+    // Small deviations of a stopwatch stay.
+    auto stopwatch = manager->CreateStopwatchTimer();
+    NetworkTimerState running = Countdown(TimerState::Running, 0, 100, 0);
+    running.mode = 1;
+    TimerStateApplier::ApplyState(stopwatch.get(), running, 110, &exact);
+    EXPECT_NEAR(stopwatch->TotalTime(), 10, 1e-3);
+    stopwatch->SetElapsedTime(10.4f);
+    TimerStateApplier::ApplyState(stopwatch.get(), running, 110, &exact);
+    EXPECT_NEAR(stopwatch->TotalTime(), 10.4, 1e-3);
+    stopwatch->SetElapsedTime(10.6f);
+    TimerStateApplier::ApplyState(stopwatch.get(), running, 110, &exact);
+    EXPECT_NEAR(stopwatch->TotalTime(), 10, 1e-3);
+}
+
+}  // namespace
+}  // namespace atrium::timers
