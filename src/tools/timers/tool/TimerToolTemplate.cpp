@@ -25,11 +25,11 @@ using scene::Node;
 namespace {
 
 /// The face: a card that leans back a little on its foot.
-constexpr Vec2 kCard{0.46f, 0.46f};
+constexpr Vec2 kCard{0.46f, 0.54f};
 constexpr float kLean = -14, kFootHeight = 0.05f;
-constexpr float kTabsY = 0.195f, kTimeY = 0.115f, kPageY = -0.045f, kButtonsY = -0.195f;
+constexpr float kTabsY = 0.235f, kTimeY = 0.16f, kPageY = -0.045f, kButtonsY = -0.235f;
 /// The pages' canvas, in its units of a millimetre.
-constexpr Vec2 kPage{430, 200};
+constexpr Vec2 kPage{430, 240};
 
 /// Stands in for a page until the mode's own is built into its container.
 class TimerPage : public scene::Component {};
@@ -66,8 +66,8 @@ void AddButtons(Node& face, UnifiedTimerController& controller) {
     };
     const Entry entries[] = {{"Play", "play-pause", theme::kTeal, &UnifiedTimerController::OnPlayClicked},
                              {"Stop", "stop", theme::kControl, &UnifiedTimerController::OnStopClicked},
-                             {"Reset", "restore", theme::kControl, &UnifiedTimerController::OnResetClicked},
-                             {"Lap", "flag-checkered", theme::kControl, &UnifiedTimerController::OnLapClicked}};
+                             {"Reset", "refresh", theme::kControl, &UnifiedTimerController::OnResetClicked},
+                             {"Lap", "flag", theme::kControl, &UnifiedTimerController::OnLapClicked}};
     for (size_t i = 0; i < std::size(entries); ++i) {
         const Entry& entry = entries[i];
         interaction::Button& button =

@@ -2,6 +2,7 @@
 // so that a page that lacks one simply stays unconnected.
 
 #include "platform/graphics/TextRenderer.h"
+#include "platform/graphics/theme/Theme.h"
 #include "tools/timers/common/PanelInterfaces.h"
 #include "tools/timers/display/ITimeDisplayView.h"
 #include "tools/timers/events/ITimerEvents.h"
@@ -172,6 +173,11 @@ void UnifiedTimerController::_updateTabStates() {
         if (!look) continue;
         look->colors.normalColor = int(i) == _activeMode ? kActiveTab : kInactiveTab;
         look->SetState(interaction::ButtonState::Normal, true);
+        // Both tab colours are light: the label reads in ink on either.
+        for (const Ref<graphics::TextRenderer>& text :
+             tabButtons[i]->GetAllInChildren<graphics::TextRenderer>(scene::Search::All)) {
+            text->color = graphics::theme::kInk;
+        }
     }
 }
 
