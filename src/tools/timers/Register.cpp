@@ -18,8 +18,11 @@ void Register() {
     RegisterComponent<PhotonTimerSync>("PhotonTimerSync");
     RegisterComponent<RoomTimer>("RoomTimer");
     RegisterTimerSounds();
-    // Timers that users spawn are saved with the room, with their mode and countdown time.
-    tooling::ToolKinds::Current().AddSaved<RoomTimer>(kTimerToolTemplate, BuildSpawnedTimerTool);
+    // Timers that users take from a tool box are saved with the room, with their mode and countdown time.
+    tooling::ToolKinds& kinds = tooling::ToolKinds::Current();
+    kinds.AddSaved<RoomTimer>(kTimerToolTemplate, BuildSpawnedTimerTool);
+    kinds.AddHandTool({.name = kTimerToolTemplate, .label = "Timer", .icon = "timer-outline", .order = 40},
+                      BuildSpawnedTimerTool);
     RegisterDisplays();
     RegisterInputs();
 }

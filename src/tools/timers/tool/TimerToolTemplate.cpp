@@ -10,6 +10,7 @@
 #include "platform/scene/Resources.h"
 #include "tools/timers/display/DisplayBuilders.h"
 #include "tools/timers/events/BasicTimerEvents.h"
+#include "tools/timers/input/SimpleCountdownInputs.h"
 #include "tools/timers/network/PhotonTimerSync.h"
 #include "tools/timers/panels/PanelBuilders.h"
 #include "tools/timers/tool/UnifiedTimerController.h"
@@ -30,9 +31,6 @@ constexpr float kLean = -14, kFootHeight = 0.05f;
 constexpr float kTabsY = 0.235f, kTimeY = 0.16f, kPageY = -0.045f, kButtonsY = -0.235f;
 /// The pages' canvas, in its units of a millimetre.
 constexpr Vec2 kPage{430, 240};
-
-/// Stands in for a page until the mode's own is built into its container.
-class TimerPage : public scene::Component {};
 
 Node& AddFoot(Node& root) {
     theme::AddBlock(root, "Foot", {kCard.x * 0.9f, kFootHeight, 0.16f}, theme::Matte(theme::kCharcoal),
@@ -106,14 +104,16 @@ BasicTimerEvents& AddEvents(Node& root, UnifiedTimerController& controller) {
     return events;
 }
 
-/// The pages of the three modes, one container each, on a canvas below the time.
+/// The pages of the three modes below the time, one container each: the countdown's plus, minus and preset buttons
+/// on a canvas of their own, the other two on a shared one.
 void AddPages(Node& face, UnifiedTimerController& controller) {
+    Node& countdown = face.AddChild("Countdown Container", {0, kPageY + 0.03f, -theme::kLift});
+    controller.panelContainers.push_back(countdown);
+    controller.countdownPanel = BuildBasicCountdownPage(countdown, "CountdownPage");
     Node& canvas = canvas::AddCanvas(face, "Pages", kPage, {0, kPageY, -theme::kLift}).GetNode();
-    const char* names[] = {"Countdown", "Stopwatch", "Players"};
-    for (const char* name : names) {
+    for (const char* name : {"Stopwatch", "Players"}) {
         controller.panelContainers.push_back(canvas::AddRect(canvas, std::string(name) + " Container").GetNode());
     }
-    controller.countdownPanel = controller.panelContainers[0]->Add<TimerPage>();
     controller.stopwatchPanel = AddStopwatchPanel(*controller.panelContainers[1]);
     controller.multiplayerPanel = AddMultiPlayerPanel(*controller.panelContainers[2]);
 }

@@ -6,7 +6,9 @@
 #include "tools/timers/common/PanelInterfaces.h"
 #include "tools/timers/display/ITimeDisplayView.h"
 #include "tools/timers/events/ITimerEvents.h"
+#include "tools/timers/input/CountdownInputPanel.h"
 #include "tools/timers/input/ICountdownInput.h"
+#include "tools/timers/input/SimpleCountdownInputs.h"
 #include "tools/timers/panels/StopwatchPanel.h"
 #include "tools/timers/tool/UnifiedTimerController.h"
 #include "world/interaction/buttons/Appearances.h"
@@ -44,7 +46,7 @@ ICountdownInput* UnifiedTimerController::_countdown() const {
 }
 
 BasicCountdownInput* UnifiedTimerController::_basicCountdown() const {
-    return nullptr;
+    return As<BasicCountdownInput>(_basicCountdownInput);
 }
 
 IStopwatchPanel* UnifiedTimerController::_stopwatch() const {
@@ -56,12 +58,13 @@ IMultiplayerPanel* UnifiedTimerController::_multiplayer() const {
 }
 
 bool UnifiedTimerController::IsCountdownInputLocked() const {
-    return false;
+    BasicCountdownInput* input = _basicCountdown();
+    return input && input->IsRecentlyEdited();
 }
 
 void UnifiedTimerController::_takePageInterfaces() {
     _countdownInput = countdownPanel;
-    _basicCountdownInput = countdownPanel;
+    _basicCountdownInput = dynamic_cast<BasicCountdownInput*>(countdownPanel.Get()) ? countdownPanel : nullptr;
     _stopwatchInput = stopwatchPanel;
     _multiplayerInput = multiplayerPanel;
     _timerEvents = timerEventsComponent && _isTimerEvents(*timerEventsComponent) ? timerEventsComponent : nullptr;
@@ -70,6 +73,7 @@ void UnifiedTimerController::_takePageInterfaces() {
 void UnifiedTimerController::_connectPanelEvents() {
     if (ICountdownInput* input = _countdown()) {
         input->OnTimeChanged().Add(this, &UnifiedTimerController::_onCountdownInputChanged);
+        if (auto* panel = dynamic_cast<CountdownInputPanel*>(input)) panel->ConnectEventsToLogic();
     }
     if (IStopwatchPanel* panel = _stopwatch()) {
         panel->OnLapRequested().Add(this, &UnifiedTimerController::OnLapClicked);
@@ -154,7 +158,7 @@ float UnifiedTimerController::_countdownInputSeconds() const {
 }
 
 void UnifiedTimerController::_showOnBasicCountdown(float seconds) {
-    (void)seconds;
+    if (BasicCountdownInput* input = _basicCountdown()) input->SetTimeSilent(seconds);
 }
 
 void UnifiedTimerController::_labelTab(scene::Node& tab, size_t mode) {
