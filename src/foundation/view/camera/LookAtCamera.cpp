@@ -21,7 +21,9 @@ void LookAtCamera::OnUpdate() {
     scene::Node& node = GetNode();
     if (!mainCamera || Near(mainCamera->Position(), node.Position())) return;
     Quat facing = Euler(ToEuler(LookRotation(mainCamera->Position() - node.Position())) * Vec3(X, Y, Z));
-    node.SetRotation(Y && Flip ? facing * Euler(0, 180, 0) : facing);
+    if (Y && Flip) facing = facing * Euler(0, 180, 0);
+    if (minTurn > 0 && Angle(node.Rotation(), facing) < minTurn) return;
+    node.SetRotation(facing);
 }
 
 }  // namespace atrium::view

@@ -12,10 +12,13 @@ public:
     bool Flip = false;
     /// The Euler angles that follow; the others are 0.
     bool X = true, Y = true, Z = true;
+    /// Smaller turns than this, in degrees, wait until they add up: what hangs below it (a button's trigger, say)
+    /// then stays put while the user's head sways.
+    float minTurn = 0;
 
     LookAtCamera() { AskAhead(); }
 
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(Flip, X, Y, Z); }
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(Flip, X, Y, Z, minTurn); }
 
 private:
     void OnEnable() override;

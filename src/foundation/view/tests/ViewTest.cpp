@@ -58,6 +58,16 @@ TEST(CameraManager, ThingsTurnToTheTopmostCamera) {
     second.SetEnabled(false);
     stage.Step(2);
     EXPECT_LT(Distance(sign.Forward(), kForward), 0.001f);
+
+    // With a least turn, a sway of the head leaves it where it is; a walk turns it all the way.
+    sign.Get<LookAtCamera>()->minTurn = 3;
+    Node& head = *root.Find("First");
+    head.SetPosition({0.1f, 5, 3});
+    stage.Step(2);
+    EXPECT_LT(Distance(sign.Forward(), kForward), 0.001f);
+    head.SetPosition({1, 5, 3});
+    stage.Step(2);
+    EXPECT_LT(Distance(sign.Forward(), Normalized(Vec3(1, 0, 3))), 0.001f);
 }
 
 TEST(NotificationBox, ShowsTwinsOnceAndLeavesNothingBehind) {

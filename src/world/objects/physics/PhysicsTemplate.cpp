@@ -58,6 +58,8 @@ void BuildPhysicsObject(scene::Node& root) {
     scene::Node& pivot = root.AddChild("MenuPivot");
     auto& facing = pivot.Add<view::LookAtCamera>();
     facing.X = facing.Z = false;
+    // A still object's button stays where it is while the head sways; it turns once the user has walked on.
+    facing.minTurn = 3;
     // Menus face -z.
     facing.Flip = true;
     widgets::MenuView& menu = widgets::AddMenu(pivot, "Menu", {0, 0.3f, 0}, 0.08f, 1);
