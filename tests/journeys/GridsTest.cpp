@@ -333,6 +333,17 @@ TEST(Grids, OnlyTheMastersUpdatesCountAndWhatIsBrokenOrNotFiniteIsDropped) {
     const Vec3 tray = a.Ask([&] { return GridOf(a)->GetNode().Position(); });
     ASSERT_TRUE(a.Carry(*NodeOf(a, kFirstBlockView)->Find("Block"), tray + Vec3(0.05f, 0.03f, 0.1f)));
     EXPECT_TRUE(sim.RunUntil([&] { return Aligned(a) && Aligned(b); }, 2s));
+
+    // Sent through the server to all, A's own alignment too comes back from it.
+    a.Ask([&] {
+        BlockOf(a)->Get<VRAlignmentSyncPhoton>()->LocalFirst = false;
+        return 0;
+    });
+    ASSERT_TRUE(a.Carry(*NodeOf(a, kFirstBlockView)->Find("Block"), tray + Vec3(-0.15f, 0.03f, -0.1f)));
+    ASSERT_TRUE(sim.RunUntil([&] { return Aligned(a) && Aligned(b); }, 2s));
+    sim.Run(0.4s);
+    EXPECT_TRUE(OnCells(PlaceOnGrid(a).first, Vec3(0.05f)));
+    EXPECT_LT(Distance(PlaceOnGrid(a).first, PlaceOnGrid(b).first), 0.005f);
 }
 
 }  // namespace
