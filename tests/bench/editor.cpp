@@ -11,6 +11,7 @@
 #include "tests/stage/Stage.h"
 
 using namespace atrium;
+using namespace std::chrono_literals;
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "people/editor/app/AppHandler.h"
 #include "people/editor/look/JsonHandler.h"
+#include "people/editor/presets/AvatarPresetSelector.h"
 #include "people/editor/shapes/BlendshapeHandler.h"
 #include "people/editor/styles/StyleObjectHandler.h"
 #include "platform/scene/Scenes.h"
@@ -71,6 +72,25 @@ TEST(AvatarEditor, TheLobbyBringsTheEditorWithTheSavedLookAndALocationTakesItAwa
     EXPECT_TRUE(sim.RunUntil(
         [&] { return host.Ask([] { return !scene::FindScene("AvatarEditor") && !editor::AppHandler::Instance(); }); },
         20s));
+}
+
+TEST(AvatarEditor, APresetTileDressesTheMirrorAvatarAndClosingPutsTheSavedLookBack) {
+    Simulation sim;
+    Client& host = sim.LogIn("host");
+    ASSERT_TRUE(sim.RunUntil([&] { return EditorLook(host) == "Hana"; }, 30s));
+    host.StandBefore(host.At("AvatarEditor/PresetPicker"), 0.6f);
+    host.Poke("AvatarEditor/PresetPicker/Show");
+    const auto tiles = [&] { return host.Ask([] { return scene::FindAll<editor::PresetItem>(); }); };
+    ASSERT_TRUE(sim.RunUntil([&] { return tiles().size() == 9; }, 10s));
+    for (const Ref<editor::PresetItem>& tile : tiles()) EXPECT_EQ(host.Ask([&] { return tile->preset.gender; }), "f");
+    sim.Run(1s);
+    const Ref<editor::PresetItem> first = tiles().front();
+    const std::string name = host.Ask([&] { return first->preset.name; });
+    host.Poke(first->GetNode());
+    EXPECT_TRUE(sim.RunUntil([&] { return EditorLook(host) == name; }, 10s));
+    host.Poke("AvatarEditor/PresetPicker/Close");
+    EXPECT_TRUE(sim.RunUntil([&] { return EditorLook(host) == "Hana"; }, 10s));
+    EXPECT_TRUE(tiles().empty());
 }
 
 TEST(AvatarEditor, AUserWithoutALookSeesTheRandomPreset) {

@@ -28,6 +28,13 @@ void AvatarEditor(Album& album) {
     host.LookAt(host.At("AvatarEditor/LocalAvatarEditor/AvatarVR").Position() + Vec3(0, 1.1f, 0));
     host.Wait(1);
     host.Screenshot(album.Next("copy"));
+    host.StandBefore(host.At("AvatarEditor/PresetPicker"), 0.9f);
+    host.Poke("AvatarEditor/PresetPicker/Show");
+    host.Wait(3);
+    host.LookAt(host.At("AvatarEditor/PresetPicker").Position());
+    host.Screenshot(album.Next("presets"));
+    host.Poke("AvatarEditor/PresetPicker/Close");
+    host.StandAt(spot + (mirror - spot) * 0.2f);
     host.Ask([] {
         editor::ErrorHandler::Instance()->InvokeError("Could not upload current config",
                                                       editor::ErrorHandler::AlertCategory::Error);

@@ -15,6 +15,7 @@
 #include "people/editor/app/SignalDebugDispatcher.h"
 #include "people/editor/capture/ScreenshotHandler.h"
 #include "people/editor/look/JsonHandler.h"
+#include "people/editor/presets/AvatarPresetSelector.h"
 #include "people/editor/shaders/ShaderHandler.h"
 #include "people/editor/shaders/ShaderSwitcher.h"
 #include "people/editor/shapes/BlendshapeHandler.h"
@@ -24,6 +25,7 @@
 #include "platform/base/Json.h"
 #include "platform/canvas/Build.h"
 #include "platform/graphics/LodGroup.h"
+#include "platform/graphics/Shapes.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/graphics/Texture.h"
 #include "platform/graphics/text/TextLayout.h"
@@ -33,6 +35,7 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Tween.h"
 #include "platform/toolkit/rig/Rig.h"
+#include "world/interaction/buttons/Build.h"
 
 namespace atrium::editor {
 
@@ -232,6 +235,59 @@ void AddSignalPanel(Node& parent) {
     }
 }
 
+/// The preset picker beside the mirror: a row of nine tiles, its page and gender buttons, and its own buttons.
+void AddPresetPicker(Node& parent) {
+    Node& root = parent.AddChild("PresetPicker", {-1.35f, 1.42f, 1.9f});
+    // Its tiles are measured in millimetres.
+    Node& row = root.AddChild("Tiles");
+    row.SetLocalScale(Vec3(0.001f));
+    auto& picker = root.Add<AvatarPresetSelector>();
+    picker.container = row;
+    const float width = float(picker.itemSize * picker.itemCount + picker.itemSpacing * (picker.itemCount - 1));
+    row.SetLocalPosition({-width * 0.0005f, 0, 0});
+    const auto tileMaterial = graphics::Material::Create(graphics::shader::kUnlit, kLinen);
+    picker.presetItemPrefab = [tileMaterial](Node& tile) {
+        Node& face = tile.AddChild("Preview");
+        auto& quad = face.Add<graphics::MeshRenderer>();
+        quad.mesh = graphics::shapes::Quad();
+        quad.SetMaterial(tileMaterial);
+        interaction::MakePressable(tile, {80, 80, 100}, {40, -40, 50});
+        tile.Add<PresetItem>().image = quad;
+    };
+    const auto button = [&](std::string name, ButtonLook look, Vec3 at) -> Node& {
+        return interaction::AddButton(root, std::move(name), look, at).GetNode();
+    };
+    picker.buttonShow =
+        button("Show", {.label = "Presets", .icon = "account-box-multiple", .size = {0.16f, 0.04f}}, {0, 0.08f, 0});
+    picker.buttonClose = button("Close", {.icon = "close", .size = Vec2(0.04f), .round = true}, {0.52f, 0.08f, 0});
+    picker.buttonSave =
+        button("Save", {.label = "Wear", .icon = "check", .size = {0.12f, 0.04f}, .color = kTeal}, {0.4f, 0.08f, 0});
+    picker.buttonScrollLeft =
+        button("Left", {.icon = "chevron-left", .size = Vec2(0.04f), .round = true}, {-0.6f, -0.04f, 0});
+    picker.buttonScrollRight =
+        button("Right", {.icon = "chevron-right", .size = Vec2(0.04f), .round = true}, {0.6f, -0.04f, 0});
+    const std::tuple<const char*, const char*, float, Ref<Node> AvatarPresetSelector::*,
+                     Ref<Node> AvatarPresetSelector::*>
+        genders[] = {{"Female", "f", -0.14f, &AvatarPresetSelector::buttonFemale, &AvatarPresetSelector::borderFemale},
+                     {"Diverse", "d", 0.f, &AvatarPresetSelector::buttonDiverse, &AvatarPresetSelector::borderDiverse},
+                     {"Male", "m", 0.14f, &AvatarPresetSelector::buttonMale, &AvatarPresetSelector::borderMale}};
+    const Ref<AvatarPresetSelector> target = picker;
+    for (const auto& [label, gender, x, buttonField, borderField] : genders) {
+        Node& node = button(label, {.label = label, .size = {0.12f, 0.036f}}, {x, -0.13f, 0});
+        node.Get<interaction::Button>()->OnClick.Add(
+            target, [target, gender = std::string(gender)] { target->FilterByGender(gender); });
+        picker.*buttonField = node;
+        Node& mark = root.AddChild(std::string(label) + "Mark", {x, -0.158f, 0});
+        AddBlock(mark, "Bar", {0.1f, 0.006f, 0.004f}, Matte(kAmber));
+        picker.*borderField = mark;
+    }
+    picker.buttonShow->Get<interaction::Button>()->OnClick.Add(target, [target] { target->Show(); });
+    picker.buttonClose->Get<interaction::Button>()->OnClick.Add(target, [target] { target->Close(true); });
+    picker.buttonSave->Get<interaction::Button>()->OnClick.Add(target, [target] { target->Save(); });
+    picker.buttonScrollLeft->Get<interaction::Button>()->OnClick.Add(target, [target] { target->Scroll(-1); });
+    picker.buttonScrollRight->Get<interaction::Button>()->OnClick.Add(target, [target] { target->Scroll(1); });
+}
+
 model::StyleObject DefaultCloth() {
     model::StyleObject cloth;
     cloth.category = model::StyleObjectCategory::Cloth;
@@ -367,6 +423,8 @@ void BuildAvatarEditorScene(Node& root) {
     animation.handLeft = main.root->FindDeep("HandLeft");
     animation.handRight = main.root->FindDeep("HandRight");
     animation.leftHandTopPosition = animation.rightHandTopPosition = {0, 0.35f, 0.1f};
+
+    AddPresetPicker(editor);
 
     auto& alerts = handlers.Add<ErrorHandler>();
     AddAlertPanel(editor, alerts);

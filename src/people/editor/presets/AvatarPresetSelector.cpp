@@ -120,6 +120,9 @@ void AvatarPresetSelector::_rebuildTiles() {
         Ref<PresetItem> item = node.GetOrAdd<PresetItem>();
         item->selector = this;
         item->SetPreset(preset, itemSize);
+        // The container's grid: the tiles of a page side by side, each page over the last.
+        const int column = itemCount > 0 ? int(_activeButtonList.size()) % itemCount : 0;
+        node.SetLocalPosition({float(column * (itemSize + itemSpacing)), 0, 0});
         node.SetActive(false);
         node.SetLocalScale(Vec3(0));
         _activeButtonList.push_back(item);

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "foundation/model/avatar/AvatarPreset.h"
-#include "platform/canvas/Image.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/scene/Component.h"
 
 namespace atrium::graphics {
@@ -17,7 +17,8 @@ class AvatarPresetSelector;
 /// One tile of the preset picker, with the preset's preview.
 class PresetItem : public scene::Component {
 public:
-    Ref<canvas::Image> image;
+    /// Shows the preview as its material's main texture.
+    Ref<graphics::Renderer> image;
     bool isLoading = false;
     model::AvatarPreset preset;
     Ref<AvatarPresetSelector> selector;
@@ -38,6 +39,8 @@ public:
 private:
     void OnCreate() override;
     void _setCollider(bool on);
+
+    bool _hasImage = false;
 };
 
 /// A paged picker of the back end's ready-made looks, 9 a page, filtered by gender. A tile puts its preset on the

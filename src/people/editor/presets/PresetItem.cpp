@@ -18,7 +18,10 @@ void PresetItem::SetPreset(const model::AvatarPreset& look, int itemSize) {
         box->SetSize({side, side, 100});
         box->SetCenter({side * 0.5f, -side * 0.5f, 50});
     }
-    if (image) image->GetNode().SetLocalScale(Vec3(1));
+    if (image) {
+        image->GetNode().SetLocalPosition({side * 0.5f, -side * 0.5f, 0});
+        image->GetNode().SetLocalScale({side, side, 1});
+    }
 }
 
 void PresetItem::_setCollider(bool on) {
@@ -48,11 +51,16 @@ void PresetItem::Hide(bool instant) {
 }
 
 void PresetItem::SetImage(std::shared_ptr<graphics::Texture> texture) {
-    if (image) image->texture = std::move(texture);
+    _hasImage = bool(texture);
+    if (!image) return;
+    if (image->materials.empty() || !image->materials[0]) return;
+    // Each tile its own picture: the template's material is shared until the first one arrives.
+    if (image->materials[0].use_count() > 1) image->materials[0] = image->materials[0]->Clone();
+    image->materials[0]->SetMainTexture(std::move(texture));
 }
 
 bool PresetItem::HasImage() const {
-    return image && image->texture;
+    return _hasImage;
 }
 
 void PresetItem::Choose() {

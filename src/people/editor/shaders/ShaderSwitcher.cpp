@@ -34,21 +34,22 @@ void RegisterAs(std::string_view original, std::string_view name) {
 void RegisterSwitchableShaders() {
     avatar::RegisterAvatarShaders();
     using namespace graphics::shader;
-    for (auto [original, name] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
-             {kLit, ShaderSwitcher::kBuiltinStandard},
-             {kLit, ShaderSwitcher::kUrpLit},
-             {kUnlit, ShaderSwitcher::kBuiltinUnlit},
-             {kUnlit, ShaderSwitcher::kUrpUnlit},
-             {kError, ShaderSwitcher::kInternalError},
-             {kUnlit, ShaderSwitcher::kMirrorBuiltin},
-             {kUnlit, ShaderSwitcher::kMirrorUrp},
-             {avatar::kSkinShader, kMultiMaterialBuiltin},
-             {avatar::kSkinShader, kMultiMaterialUrp},
-             {avatar::kClothShader, kClothBuiltin},
-             {avatar::kClothShader, kClothUrp},
-             {"Avatar/Styling", kStylingBuiltin},
-             {"Avatar/Styling", kStylingUrp}})
+    for (auto [original, name] :
+         std::initializer_list<std::pair<std::string_view, std::string_view>>{{kLit, ShaderSwitcher::kBuiltinStandard},
+                                                                              {kLit, ShaderSwitcher::kUrpLit},
+                                                                              {kUnlit, ShaderSwitcher::kBuiltinUnlit},
+                                                                              {kUnlit, ShaderSwitcher::kUrpUnlit},
+                                                                              {kError, ShaderSwitcher::kInternalError},
+                                                                              {kUnlit, ShaderSwitcher::kMirrorBuiltin},
+                                                                              {kUnlit, ShaderSwitcher::kMirrorUrp},
+                                                                              {avatar::kClothShader, kClothBuiltin},
+                                                                              {avatar::kClothShader, kClothUrp},
+                                                                              {"Avatar/Styling", kStylingBuiltin},
+                                                                              {"Avatar/Styling", kStylingUrp}})
         RegisterAs(original, name);
+    for (std::string_view name : {kMultiMaterialBuiltin, kMultiMaterialUrp}) {
+        if (!graphics::FindShader(name)) RegisterEditorSkinShader(name);
+    }
 }
 
 std::vector<ShaderItemStruct> ShaderSwitcher::DefaultTable() {

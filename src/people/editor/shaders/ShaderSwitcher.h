@@ -51,5 +51,7 @@ private:
 
 /// Registers the shaders of both paths that the table names, over the app's one pipeline.
 void RegisterSwitchableShaders();
+/// The editor's skin: every head value of a look, with its make-up zones and stubble regions.
+void RegisterEditorSkinShader(std::string_view name);
 
 }  // namespace atrium::editor

@@ -148,17 +148,30 @@ void BlendshapeHandler::_applyPass(const Mesh& mesh, const std::vector<LodObjBle
                 shapes.push_back({shape.name, 0});
         }
     }
+    // One tween eases the whole pass: a newer look's pass on the same mesh takes over from where this one is.
+    struct Target {
+        int index;
+        float from, to;
+    };
+    auto targets = std::make_shared<std::vector<Target>>();
     for (const model::Shape& shape : shapes) {
         const int index = IndexOf(mesh, shape.n);
-        if (index < 0 || !std::isfinite(shape.v)) continue;
-        const float to = shape.v;
-        auto from = std::make_shared<float>(0);
-        const Mesh target = mesh, vr = vrMesh;
-        const std::vector<LodObjBlendshape> levels = lods;
-        scene::TweenProgress(
-            mesh, fmt::format("shape{}", index), kEaseSeconds, [=] { *from = target->BlendShapeWeight(index); },
-            [=](float t) { ChangeSliderValue(target, index, *from + (to - *from) * t, levels, vr); });
+        if (index >= 0 && std::isfinite(shape.v)) targets->push_back({index, 0, shape.v});
     }
+    if (targets->empty()) return;
+    const Ref<BlendshapeHandler> self = this;
+    const std::vector<LodObjBlendshape>* levels = &lods;
+    scene::TweenProgress(
+        mesh, "shapes", kEaseSeconds,
+        [targets, mesh] {
+            for (Target& target : *targets) target.from = mesh->BlendShapeWeight(target.index);
+        },
+        [targets, mesh, vrMesh, self, levels](float t) {
+            static const std::vector<LodObjBlendshape> kNone;
+            const std::vector<LodObjBlendshape>& lodList = self ? *levels : kNone;
+            for (const Target& target : *targets)
+                ChangeSliderValue(mesh, target.index, target.from + (target.to - target.from) * t, lodList, vrMesh);
+        });
 }
 
 void BlendshapeHandler::ApplyHeadBlendWeights(std::vector<model::Shape>& shapes, bool setDefaults) {
