@@ -48,18 +48,15 @@ namespace {
 constexpr Vec3 kMirrorPlace{0, 0, 1.6f};
 constexpr float kFaceHeight = 1.62f;
 
-/// Poses an editor avatar as the user stands: the mirror's avatar where the user is, the copy at its own spot.
+/// Poses the mirror's avatar as the user stands, where the user stands.
 class PoseFollower : public scene::Component {
 public:
     Ref<avatar::AvatarMirror> mirror;
-    /// Stays at its place, facing its way, and only takes the user's posture.
-    bool keepsItsPlace = false;
 
 private:
     void OnStart() override {
         // The mirror's own reflection shows the published look; the editor's avatar takes its place.
         if (mirror && mirror->MirrorAvatar()) mirror->MirrorAvatar()->SetActive(false);
-        _place = GetNode().WorldPose();
     }
     void OnLateUpdate() override {
         const Ref<avatar::AvatarEntity> copy = Get<avatar::AvatarEntity>();
@@ -72,17 +69,37 @@ private:
             }
         }
         if (!_own) return;
-        _pose = _own->avatarDataModel;
-        if (keepsItsPlace) {
-            _pose.rig = {_place.position, _place.rotation};
-        } else {
-            copy->GetNode().SetWorldPose(_pose.rig.AsPose());
-        }
-        copy->DrivePose(_pose);
+        copy->GetNode().SetWorldPose(_own->avatarDataModel.rig.AsPose());
+        copy->DrivePose(_own->avatarDataModel);
     }
     Ref<avatar::AvatarEntity> _own;
-    avatar::AvatarDataModel _pose;
-    Pose _place;
+};
+
+/// The copy beside the mirror takes the mirror avatar's posture, joint by joint, and keeps its own place.
+class PostureCopy : public scene::Component {
+public:
+    Ref<Node> source;
+
+private:
+    void OnStart() override {
+        if (!source) return;
+        const std::vector<Ref<Node>> from = source->Tree(scene::Search::All), to = GetNode().Tree(scene::Search::All);
+        for (const Ref<Node>& joint : to) {
+            if (joint.Get() == &GetNode() || !joint->name.ends_with("_JNT")) continue;
+            for (const Ref<Node>& twin : from) {
+                if (twin->name == joint->name) {
+                    _joints.emplace_back(twin, joint);
+                    break;
+                }
+            }
+        }
+    }
+    void OnLateUpdate() override {
+        for (const auto& [twin, joint] : _joints) {
+            if (twin && joint) joint->SetLocalPose(twin->LocalPose());
+        }
+    }
+    std::vector<std::pair<Ref<Node>, Ref<Node>>> _joints;
 };
 
 struct EditorMaterials {
@@ -258,7 +275,7 @@ void AddPresetPicker(Node& parent) {
         return interaction::AddButton(root, std::move(name), look, at).GetNode();
     };
     picker.buttonShow =
-        button("Show", {.label = "Presets", .icon = "account-box-multiple", .size = {0.16f, 0.04f}}, {0, 0.08f, 0});
+        button("Show", {.label = "Presets", .icon = "account-multiple", .size = {0.16f, 0.04f}}, {0, 0.08f, 0});
     picker.buttonClose = button("Close", {.icon = "close", .size = Vec2(0.04f), .round = true}, {0.52f, 0.08f, 0});
     picker.buttonSave =
         button("Save", {.label = "Wear", .icon = "check", .size = {0.12f, 0.04f}, .color = kTeal}, {0.4f, 0.08f, 0});
@@ -350,7 +367,7 @@ void BuildAvatarEditorScene(Node& root) {
     AddWall(editor, {4.6f, 2.9f}, {0, 0, 2.5f});
     AddLabel(editor, "Title", "Avatar editor", {0, 2.55f, 2.48f},
              {.size = 0.16f, .color = kTeal, .weight = graphics::FontWeight::Medium});
-    AddPlant(editor, {-1.8f, 0, 2.0f}, 1.6f);
+    AddPlant(editor, {2.0f, 0, 0.9f}, 1.6f);
     AddFloorLamp(editor, {1.8f, 0, 2.0f});
 
     avatar::AddMirror(editor, kMirrorPlace, 0);
@@ -364,7 +381,7 @@ void BuildAvatarEditorScene(Node& root) {
     // The copy beside the mirror turns to the user, so that a look can be seen from the side too.
     EditorAvatar copy = AddEditorAvatar(local, "AvatarVR", {1.25f, 0, 1.35f}, 215, scene::layer::kDefault, materials,
                                         materials.beardOpaque);
-    copy.root->Add<PoseFollower>().keepsItsPlace = true;
+    copy.root->Add<PostureCopy>().source = main.root;
     editor.AddChild("FaceUi");
 
     Node& handlers = editor.AddChild("Handlers");
