@@ -1,6 +1,8 @@
 #include "tools/room_tools/Register.h"
 
 #include "platform/scene/Resources.h"
+#include "tools/room_tools/archive/ToolArchiveDrawer.h"
+#include "tools/room_tools/frame/ToolFrameResizable.h"
 #include "tools/room_tools/furniture/Furniture.h"
 #include "tools/room_tools/grid/GridTool.h"
 #include "tools/room_tools/ladder/ToolLadder.h"
@@ -24,6 +26,8 @@ void Register() {
     RegisterGrids();
     RegisterMusic();
     RegisterLaser();
+    RegisterArchive();
+    scene::RegisterComponent<ToolFrameResizable>("ToolFrameResizable");
 }
 
 }  // namespace atrium::room_tools

@@ -118,19 +118,6 @@ void BuildVersionBoard(Node& root) {
                     {.size = theme::kTitleSize});
 }
 
-/// One drawer of the archive, as wide as the step between two; the archive's own tool fills it later.
-void BuildArchiveDrawer(Node& root) {
-    constexpr Vec3 kSize{0.128f, 0.2f, 0.36f};
-    root.Add<relay::View>();
-    theme::AddBlock(root, "Case", kSize, theme::Wood(), {0, kSize.y / 2, 0});
-    theme::AddCard(root, "Front", {kSize.x - 0.016f, kSize.y - 0.03f}, {0, kSize.y / 2, -kSize.z / 2 - 0.002f},
-                   theme::kTeal);
-    theme::AddShape(root, "Handle", shapes::Cylinder(0.006f, 0.06f, 0.002f), theme::Metal(),
-                    {0, kSize.y * 0.62f, -kSize.z / 2 - 0.014f}, Euler(0, 0, 90));
-    theme::AddCard(root, "Label", {0.07f, 0.03f}, {0, kSize.y * 0.35f, -kSize.z / 2 - 0.004f}, theme::kPaper);
-    physics::AddBoxCollider(root, kSize, {0, kSize.y / 2, 0});
-}
-
 /// A step to stand on: that share of a disc, opening towards -z.
 void AddStep(Node& root, float share, float radius, float height, Color color) {
     constexpr int kSegments = 48;
@@ -209,7 +196,6 @@ void RegisterFurniture() {
                    [](Node& root) { root.Add<interaction::CameraRigSpawnPoint>(); });
     kinds.AddFixed(FixedTool::teleportDestination, "TeleportDestination", BuildTeleportDestination);
     kinds.AddFixed(FixedTool::buildInfo, "BuildInfo", BuildVersionBoard);
-    scene::RegisterTemplate(tooling::ArchiveSpawner::kDrawerTemplate, BuildArchiveDrawer);
     tooling::SpawnManager::CollectAs<ToolBin>(&model::SessionConfig::GarbageBins);
 
     constexpr std::pair<ToolEnum, float> kPlateaus[] = {

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "tools/room_tools/archive/ToolArchiveDrawer.h"
+#include "tools/room_tools/tests/InTheStudio.h"
+
+namespace atrium::test {
+namespace {
+
+using room_tools::ArchiveListSpawner;
+using room_tools::ToolArchiveDrawer;
+
+/// The drawer of symbols: the first of the row under the windows.
+Ref<ToolArchiveDrawer> SymbolDrawer(const Client& user) {
+    for (const Ref<ToolArchiveDrawer>& drawer : user.FindAll<ToolArchiveDrawer>()) {
+        const auto spawner = drawer->GetNode().GetInChildren<ArchiveListSpawner>(scene::Search::All);
+        if (spawner && spawner->mediaType == 4) return drawer;
+    }
+    return {};
+}
+
+float Out(const Client& user, const ToolArchiveDrawer& drawer) {
+    return user.Ask([&] { return drawer.drawerTransform->LocalPosition().z; });
+}
+
+bool ShowsSpawner(const Client& user, const ToolArchiveDrawer& drawer) {
+    return user.Ask([&] { return drawer.GetNode().Find("Drawer/Spawner")->IsActive(); });
+}
+
+TEST(Archive, ATouchOpensADrawerForAllANewcomerSeesItOpenAndClosingTakesItsListAway) {
+    Simulation sim;
+    Client& host = JoinStudio(sim, "host");
+    Client& guest = JoinStudio(sim, "user");
+    ASSERT_TRUE(sim.RunUntil([&] { return SymbolDrawer(host) && SymbolDrawer(guest); }, 5s));
+    const auto drawer = SymbolDrawer(host), guestDrawer = SymbolDrawer(guest);
+    EXPECT_FALSE(ShowsSpawner(guest, *guestDrawer)) << "a drawer never opened hides its spawner everywhere";
+    EXPECT_EQ(host.Ask([&] { return drawer->labels[1]->text; }), "Symbols");
+
+    scene::Node& front = *host.Ask([&] { return drawer->GetNode().Find("Drawer/Press/Front"); });
+    host.StandBefore(front, 0.45f);
+    host.Poke(front);
+    sim.Run(1s);
+    EXPECT_TRUE(host.Ask([&] { return drawer->IsOpening(); })) << int(drawer->State()) << drawer->IsOpen();
+    // A user who comes while it opens sees it open.
+    Client& third = JoinStudio(sim, "guest");
+    const auto thirdDrawer = SymbolDrawer(third);
+    ASSERT_TRUE(sim.RunUntil([&] { return guest.Ask([&] { return guestDrawer->IsOpen(); }); }, 3s));
+    EXPECT_NEAR(Out(host, *drawer), 0.35f, 1e-4f);
+    EXPECT_NEAR(Out(guest, *guestDrawer), 0.35f, 1e-4f);
+    ASSERT_TRUE(sim.RunUntil([&] { return third.Ask([&] { return thirdDrawer->IsOpen(); }); }, 3s));
+    EXPECT_NEAR(Out(third, *thirdDrawer), 0.35f, 1e-4f);
+    EXPECT_TRUE(ShowsSpawner(third, *thirdDrawer));
+
+    // Its spawner gives a list, and the drawer's closing takes it away.
+    host.Poke(*host.Ask([&] { return drawer->GetNode().Find("Drawer/Spawner/Open/Cap"); }));
+    const auto list = host.Ask([&] { return drawer->GetNode().GetInChildren<ArchiveListSpawner>(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return host.Ask([&] { return list->IsListShown(); }); }, 3s));
+    host.StandBefore(front, 0.45f);
+    host.Poke(front);
+    ASSERT_TRUE(sim.RunUntil([&] { return guest.Ask([&] { return !guestDrawer->IsOpen(); }); }, 3s));
+    sim.Run(0.5s);
+    for (const auto& [user, each] : {std::pair(&host, drawer), std::pair(&guest, guestDrawer)}) {
+        EXPECT_NEAR(Out(*user, *each), 0, 1e-4f);
+        EXPECT_FALSE(ShowsSpawner(*user, *each));
+    }
+    EXPECT_FALSE(host.Ask([&] { return list->IsListShown(); }));
+
+    // Someone who comes now gets the buffered close.
+    Client& late = JoinStudio(sim, "owner");
+    sim.Run(2s);
+    const auto lateDrawer = SymbolDrawer(late);
+    EXPECT_FALSE(late.Ask([&] { return lateDrawer->IsOpen(); }));
+    EXPECT_FALSE(ShowsSpawner(late, *lateDrawer));
+}
+
+}  // namespace
+}  // namespace atrium::test
