@@ -9,6 +9,8 @@
 #include "tools/room_tools/laser/LaserPointer.h"
 #include "tools/room_tools/music/MusicTemplates.h"
 #include "tools/room_tools/pointer/ToolDisplayPointer.h"
+#include "tools/room_tools/props/ModelTools.h"
+#include "tools/room_tools/props/SmallTools.h"
 #include "tools/room_tools/shapes/Shapes.h"
 #include "tools/room_tools/tiles/LocationRoom.h"
 #include "tools/room_tools/toolbox/ToolBoxSpawn.h"
@@ -27,6 +29,8 @@ void Register() {
     RegisterMusic();
     RegisterLaser();
     RegisterArchive();
+    RegisterSmallTools();
+    RegisterModelTools();
     scene::RegisterComponent<ToolFrameResizable>("ToolFrameResizable");
 }
 

@@ -28,6 +28,7 @@
 #include "platform/relay/View.h"
 #include "tools/content/triggers/ZoneTemplate.h"
 #include "tools/room_tools/grid/GridTool.h"
+#include "tools/room_tools/props/ModelTools.h"
 #include "tools/room_tools/tiles/WorkspacePoster.h"
 #include "tools/timers/tool/TimerToolTemplate.h"
 #include "world/interaction/teleport/DestinationPoint.h"
@@ -59,7 +60,8 @@ enum SceneViewId {
     kFirstSnapView = 750,
     kTriggerZoneView = 765,
     kFirstGridView = 780,
-    kMeetingTimerView = 795
+    kMeetingTimerView = 795,
+    kModelSwitcherView = 799
 };
 
 void AddClock(Node& root) {
@@ -237,6 +239,8 @@ void BuildStudioScene(Node& root) {
     AddCairn(root);
     AddVoiceAreas(root);
     AddStudioTools(root);
+    // Between the media menu and the music corner.
+    room_tools::AddModelSwitcher(root, kModelSwitcherView, {3.4f, 0, 1.5f}, 90);
     // At the head of the meeting table.
     AddWebCorner(root, kBrowserPanelView, {-5.6f, 0, 0.7f});
     AddStudioDisplays(root, kFirstDisplayView);
