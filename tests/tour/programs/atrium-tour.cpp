@@ -42,6 +42,7 @@ void Zones(Album&);
 void Wormholes(Album&);
 void TimerScreens(Album&);
 void TimerExhibits(Album&);
+void Music(Album&);
 
 namespace {
 
@@ -80,6 +81,7 @@ const std::vector<Stop> kStops = {
     {"lines", Lines},
     {"snapping", Snapping},
     {"grids", Grids},
+    {"music", Music},
     {"notes", Notes},
     {"timers", Timers},
     {"content", Content},
