@@ -47,12 +47,36 @@ void TimerExhibits(Album& album) {
     face("Time displays", 1.4f);
     shoot("displays-expired");
 
+    press("Basic stopwatch/Reset");
+    user.Wait(2.4f);
     press("Basic stopwatch/Lap");
     user.Wait(1.3f);
     press("Basic stopwatch/Lap");
-    user.Wait(10);
+    user.Wait(8);
     face("Basic stopwatch", 1.2f);
     shoot("basic-stopwatch");
+
+    // The older screens, and the five tests on the one with a timer of its own.
+    const auto click = [&](const std::string& path) {
+        Vec3 at = FindNode(path)->Position();
+        user.StandAt(at - kForward * 0.9f - Vec3{0, 1.2f, 0});
+        user.PointAndClick(at);
+    };
+    click("Older timer screens/Presented/Card/Tabs/Count Up");
+    click("Older timer screens/Presented/Card/Play");
+    click("Older timer screens/Tests/Card/Column/Buttons/Run");
+    user.Wait(2.5f);
+    face("Older timer screens", 1.5f);
+    shoot("older-screens-testing");
+    user.Wait(12);
+    face("Older timer screens", 1.5f);
+    shoot("older-screens-passed");
+
+    // The panels on their own: three example laps, and two players who run.
+    click("Timer panels/Panels/Card/Row/Players/MultiPlayerPanel/Column/Controls/StartAll");
+    user.Wait(3);
+    face("Timer panels", 1.6f);
+    shoot("panels");
 }
 
 }  // namespace atrium::tour

@@ -137,7 +137,7 @@ void BuildTimeDisplaysExhibit(Node& stand) {
         driver->Start();
     });
     AddExhibitButton(panel, "Pause", "pause", {0, -0.3f}).OnTouched.Add(&panel, [driver](Vec3) { driver->Pause(); });
-    AddExhibitButton(panel, "Reset", "restore", {0.25f, -0.3f}).OnTouched.Add(&panel, [driver](Vec3) {
+    AddExhibitButton(panel, "Reset", "refresh", {0.25f, -0.3f}).OnTouched.Add(&panel, [driver](Vec3) {
         driver->Reset();
     });
 }
@@ -145,7 +145,7 @@ void BuildTimeDisplaysExhibit(Node& stand) {
 void BuildBasicStopwatchExhibit(Node& stand) {
     Node& panel = AddExhibitPanel(stand, "Basic stopwatch", {1.1f, 0.6f});
     AddExhibitText(panel, "About", "It runs from the moment it is built, and stops by itself at ten seconds.",
-                   {1.0f, 0.04f}, {-0.5f, 0.2f}, 0.022f);
+                   {1.0f, 0.04f}, {0, 0.17f}, 0.022f);
     auto& stopwatch = panel.Add<BasicStopwatchInput>();
     stopwatch.maxTime = 10;
     stopwatch.autoStopAtMax = true;
@@ -162,7 +162,7 @@ void BuildBasicStopwatchExhibit(Node& stand) {
     AddExhibitButton(panel, "Lap", "flag-outline", {0, -0.2f}).OnTouched.Add(&panel, [watch](Vec3) {
         watch->RecordLap();
     });
-    AddExhibitButton(panel, "Reset", "restore", {0.25f, -0.2f}).OnTouched.Add(&panel, [watch](Vec3) {
+    AddExhibitButton(panel, "Reset", "refresh", {0.25f, -0.2f}).OnTouched.Add(&panel, [watch](Vec3) {
         watch->Reset();
         watch->Start();
     });

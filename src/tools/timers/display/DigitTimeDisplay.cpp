@@ -244,14 +244,24 @@ void UnityDigitTimeDisplay::ApplyStyle(Style style, Color color) {
     _pushColor();
 }
 
+// The colon's dots take the digits' look, so that the whole time turns red together.
+
 void UnityDigitTimeDisplay::_pushMaterial() {
     if (!currentMaterial) return;
     for (SevenSegmentDigit* digit : _digits()) digit->SetMaterial(currentMaterial);
+    if (colonSeparator)
+        for (const Ref<graphics::Renderer>& dot :
+             colonSeparator->GetAllInChildren<graphics::Renderer>(scene::Search::All))
+            dot->SetMaterial(currentMaterial);
 }
 
 void UnityDigitTimeDisplay::_pushColor() {
     if (!useColorOverride) return;
     for (SevenSegmentDigit* digit : _digits()) digit->SetColor(currentColor);
+    if (colonSeparator)
+        for (const Ref<graphics::Renderer>& dot :
+             colonSeparator->GetAllInChildren<graphics::Renderer>(scene::Search::All))
+            dot->SetColor(currentColor);
 }
 
 void UnityDigitTimeDisplay::SetTextColor(Color color) {
@@ -318,7 +328,7 @@ void UnityDigitTimeDisplayMaterialBased::_showDigit(int place, int digit) {
         Log::Error("UnityDigitTimeDisplayMaterialBased: Material instance is null!");
         return;
     }
-    const SegmentPattern& row = DIGIT_PATTERNS[size_t(std::clamp(digit, 0, 9))];
+    const SegmentPattern& row = SEGMENT_PATTERNS[size_t(std::clamp(digit, 0, 9))];
     for (int segment = 0; segment < 7; ++segment)
         materialInstance->SetFloat(SegmentProperty(place, segment), row[size_t(segment)] ? 1.f : 0.f);
 }

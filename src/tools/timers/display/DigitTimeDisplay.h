@@ -128,6 +128,8 @@ public:
     static constexpr const char* BASE_COLOR_PROPERTY = "_BaseColor";
     static constexpr const char* kDigitPrefixes[4] = {"MinuteTens", "MinuteOnes", "SecondTens", "SecondOnes"};
     static constexpr const char* kSegmentWords[7] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven"};
+    /// The same table as the segment digits'.
+    static inline const SegmentTable& SEGMENT_PATTERNS = SevenSegmentDigit::DIGIT_PATTERNS;
     /// "_MinuteTens_digOne" for the top segment of the first digit.
     static std::string SegmentProperty(int digit, int segment);
 

@@ -4,7 +4,7 @@
 
 namespace atrium::timers {
 
-const std::array<SegmentPattern, 10> DIGIT_PATTERNS = {{
+const SegmentTable SevenSegmentDigit::DIGIT_PATTERNS = {{
     {1, 1, 1, 1, 1, 1, 0},  // 0
     {0, 1, 1, 0, 0, 0, 0},  // 1
     {1, 1, 0, 1, 1, 0, 1},  // 2

@@ -9,11 +9,14 @@ namespace atrium::timers {
 
 /// The lit segments of each digit, A (top) to G (middle), clockwise from the top with the middle last.
 using SegmentPattern = std::array<bool, 7>;
-extern const std::array<SegmentPattern, 10> DIGIT_PATTERNS;
+using SegmentTable = std::array<SegmentPattern, 10>;
 
 /// One digit of seven segment objects, switched on and off.
 class SevenSegmentDigit : public scene::Component {
 public:
+    /// Row d holds the lit segments of digit d.
+    static const SegmentTable DIGIT_PATTERNS;
+
     Ref<scene::Node> segmentA, segmentB, segmentC, segmentD, segmentE, segmentF, segmentG;
     /// Whether materials and colours reach the segments.
     bool useMaterialOverride = false;
