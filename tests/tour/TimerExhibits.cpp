@@ -62,9 +62,9 @@ void TimerExhibits(Album& album) {
         user.StandAt(at - kForward * 0.9f - Vec3{0, 1.2f, 0});
         user.PointAndClick(at);
     };
-    click("Older timer screens/Presented/Card/Tabs/Count Up");
-    click("Older timer screens/Presented/Card/Play");
-    click("Older timer screens/Tests/Card/Column/Buttons/Run");
+    click("Older timer screens/Three modes, two ways/Presented/Card/Tabs/Count Up");
+    click("Older timer screens/Three modes, two ways/Presented/Card/Play");
+    click("Older timer screens/Three modes, two ways/Tests/Column/Buttons/Run");
     user.Wait(2.5f);
     face("Older timer screens", 1.5f);
     shoot("older-screens-testing");
@@ -73,7 +73,7 @@ void TimerExhibits(Album& album) {
     shoot("older-screens-passed");
 
     // The panels on their own: three example laps, and two players who run.
-    click("Timer panels/Panels/Card/Row/Players/MultiPlayerPanel/Column/Controls/StartAll");
+    click("Timer panels/Panels on their own/Panels/Row/Players/MultiPlayerPanel/Column/Controls/StartAll");
     user.Wait(3);
     face("Timer panels", 1.6f);
     shoot("panels");

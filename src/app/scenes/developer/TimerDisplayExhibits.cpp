@@ -169,31 +169,33 @@ void BuildBasicStopwatchExhibit(Node& stand) {
 }
 
 void BuildOlderTimerScreensExhibit(Node& stand) {
-    UnifiedTimerUI& screen = BuildUnifiedTimerUI(stand, "Screen", {-0.5f, 1.45f, 0.2f});
-    UnifiedTimerUIRefactored& presented = BuildUnifiedTimerUIRefactored(stand, "Presented", {0.5f, 1.45f, 0.2f});
+    Node& panel = AddExhibitPanel(stand, "Three modes, two ways", {1.6f, 1.0f});
+    panel.SetLocalPosition(panel.LocalPosition() + Vec3{0, 0.1f, 0});
+    constexpr float kFront = -0.012f;
+    UnifiedTimerUI& screen = BuildUnifiedTimerUI(panel, "Screen", {-0.38f, 0.04f, kFront});
+    UnifiedTimerUIRefactored& presented = BuildUnifiedTimerUIRefactored(panel, "Presented", {0.38f, 0.04f, kFront});
     stand.Add<ConnectCountdownPanels>().panels = {screen.countdownPanel, presented.countdownPanel};
 
-    Node& board = canvas::AddCanvas(stand, "Tests", {980, 150}, {0, 0.98f, 0.2f}).GetNode();
-    Node& card = canvas::AddCard(board).GetNode();
-    Node& column = canvas::AddColumn(card, "Column", canvas::Place::Fill(10), 6).GetNode();
-    Node& row = canvas::AddRow(column, "Buttons", canvas::Place::Sized({960, 40}), 10).GetNode();
+    Node& board = canvas::AddCanvas(panel, "Tests", {1380, 110}, {0, -0.41f, kFront}).GetNode();
+    Node& column = canvas::AddColumn(board, "Column", canvas::Place::Fill(4), 2).GetNode();
+    Node& row = canvas::AddRow(column, "Buttons", canvas::Place::Sized({1370, 40}), 10).GetNode();
     auto& tests = stand.Add<TimerUITestScene>();
     tests.unifiedTimerUI = screen;
     tests.testCountdownButton = AddFlatButton(row, "Countdown", "Countdown");
     tests.testStopwatchButton = AddFlatButton(row, "Stopwatch", "Stopwatch");
     tests.testMultiplayerButton = AddFlatButton(row, "Players", "Players");
     tests.runAutomatedTestsButton = AddFlatButton(row, "Run", "Run the tests", graphics::theme::kTeal);
-    tests.statusText = canvas::AddText(column, "Status", "", canvas::Place::Sized({960, 40}), canvas::kCaption);
+    tests.statusText = canvas::AddText(column, "Status", "", canvas::Place::Sized({1370, 36}), canvas::kCaption);
     tests.performanceText =
-        canvas::AddText(column, "Performance", "", canvas::Place::Sized({960, 30}), canvas::kCaption);
+        canvas::AddText(column, "Performance", "", canvas::Place::Sized({1370, 24}), canvas::kCaption);
 }
 
 void BuildTimerPanelsExhibit(Node& stand) {
-    Node& board = canvas::AddCanvas(stand, "Panels", {1260, 460}, {0, 1.45f, 0.2f}).GetNode();
-    Node& card = canvas::AddCard(board).GetNode();
-    Node& row = canvas::AddRow(card, "Row", canvas::Place::Fill(12), 12).GetNode();
+    Node& panel = AddExhibitPanel(stand, "Panels on their own", {1.4f, 0.66f});
+    Node& board = canvas::AddCanvas(panel, "Panels", {1300, 460}, {0, -0.035f, -0.012f}).GetNode();
+    Node& row = canvas::AddRow(board, "Row", canvas::Place::Fill(0), 12).GetNode();
     for (const char* name : {"Countdown", "Stopwatch", "Players"}) {
-        Node& cell = canvas::AddRect(row, name, canvas::Place::Sized({400, 436})).GetNode();
+        Node& cell = canvas::AddRect(row, name, canvas::Place::Sized({420, 460})).GetNode();
         canvas::AddImage(cell, "Well", canvas::Place::Fill(), graphics::theme::kWell, 10);
     }
     auto& panels = stand.Add<StandalonePanelTest>();
@@ -202,7 +204,7 @@ void BuildTimerPanelsExhibit(Node& stand) {
     panels.multiplayerPanel = AddMultiPlayerPanel(*row.Find("Players"));
     panels.useMockTimerProvider = true;
 
-    Node& about = stand.AddChild("About", {0, 1.08f, 0.2f});
+    Node& about = panel.AddChild("About", {0, -0.3f, -0.012f});
     about.Add<InterfaceComplianceTest>();
     about.Add<MockProviderExample>();
     auto& tester = about.Add<TimerTester>();
@@ -211,7 +213,7 @@ void BuildTimerPanelsExhibit(Node& stand) {
     auto& readout = about.Add<TesterReadout>();
     readout.tester = tester;
     readout.label =
-        graphics::theme::AddLabel(about, "Tester", "", {0, 0, 0}, {.size = 0.024f, .color = graphics::theme::kInk});
+        graphics::theme::AddLabel(about, "Tester", "", {}, {.size = 0.02f, .color = graphics::theme::kMutedText});
 }
 
 }  // namespace atrium::scenes

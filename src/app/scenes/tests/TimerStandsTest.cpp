@@ -91,7 +91,7 @@ TEST(TimerStands, TheBasicStopwatchRunsFromTheStartAndStopsAtItsMaximum) {
 
 TEST(TimerStands, TheOlderScreenRefusesNoTimeAndPassesItsFiveTests) {
     Hall hall;
-    const std::string input = "Older timer screens/Screen/Card/Modes/Countdown/Input/Card/";
+    const std::string input = "Older timer screens/Three modes, two ways/Screen/Card/Modes/Countdown/Input/Card/";
     for (int press = 0; press < 5; ++press) hall.Click(input + "Minutes/Down");
     EXPECT_EQ(hall.Text(input + "Total"), "00:00:00");
     EXPECT_TRUE(FindNode(input + "Error")->IsActive());
@@ -99,10 +99,10 @@ TEST(TimerStands, TheOlderScreenRefusesNoTimeAndPassesItsFiveTests) {
     EXPECT_EQ(FindNode(input + "Total")->Get<graphics::TextRenderer>()->color.g, 0);
 
     auto tests = scene::FindFirst<timers::TimerUITestScene>();
-    hall.Click("Older timer screens/Tests/Card/Column/Buttons/Run");
+    hall.Click("Older timer screens/Three modes, two ways/Tests/Column/Buttons/Run");
     ASSERT_TRUE(hall.stage.RunUntil([&] { return tests->testsTotal == 5 && !tests->IsRunning(); }, 20s));
     EXPECT_TRUE(hall.stage.log.Has("=== Test Results: 5/5 Passed ==="));
-    EXPECT_EQ(hall.Text("Older timer screens/Tests/Card/Column/Status"), "ALL TESTS PASSED! ✓");
+    EXPECT_EQ(hall.Text("Older timer screens/Three modes, two ways/Tests/Column/Status"), "ALL TESTS PASSED! ✓");
     EXPECT_EQ(tests->GetTestStatus(), "Tests: 5/5 passed");
 }
 
@@ -111,7 +111,8 @@ TEST(TimerStands, ThePanelsStandAloneAndTheSimpleCountdownsLabelKeepsItsSize) {
     EXPECT_TRUE(hall.stage.log.Has("Overall compliance: PASS"));
     EXPECT_TRUE(hall.stage.log.Has("=== Standalone Panel Test Completed ==="));
     EXPECT_TRUE(hall.stage.log.Has("=== Mock Provider Example Complete ==="));
-    EXPECT_EQ(hall.Text("Timer panels/Panels/Card/Row/Stopwatch/StopwatchPanel/Column/Statistics/Laps"), "Laps: 3");
+    EXPECT_EQ(hall.Text("Timer panels/Panels on their own/Panels/Row/Stopwatch/StopwatchPanel/Column/Statistics/Laps"),
+              "Laps: 3");
 
     // A label that the simple countdown sets every frame pulses, and never grows past the pulse.
     hall.Click("A simple countdown/Board/Card/Start");

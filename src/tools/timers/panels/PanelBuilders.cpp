@@ -62,11 +62,11 @@ void BuildPlayerEntry(Node& root) {
     row.stretch = false;
     row.alignment = {0, 0.5f};
     row.padding = {10, 0, 8, 0};
-    AddCell(root, "Name", "Player", 120, {.size = 15, .weight = FontWeight::Medium});
-    AddCell(root, "Time", "00:00", 100);
-    AddSmallButton(root, "StartStop", "▶", 40, Color{0, 1, 0, 1});
-    AddSmallButton(root, "Reset", "Reset", 56, theme::kControl);
-    AddSmallButton(root, "Remove", "✕", 36, theme::kDanger);
+    AddCell(root, "Name", "Player", 112, {.size = 15, .weight = FontWeight::Medium});
+    AddCell(root, "Time", "00:00", 86);
+    AddSmallButton(root, "StartStop", "▶", 38, Color{0, 1, 0, 1});
+    AddSmallButton(root, "Reset", graphics::Icon("refresh"), 38, theme::kControl);
+    AddSmallButton(root, "Remove", graphics::Icon("close"), 38, theme::kDanger);
 }
 
 void RegisterPanelTemplates() {
@@ -83,8 +83,8 @@ StopwatchPanel& AddStopwatchPanel(Node& parent, std::string name) {
         AddText(column, "CurrentLap", "Current: --:--", kRowPlace, {.size = 20, .weight = FontWeight::Medium});
     Fixed(panel.currentLapTimeText->GetNode(), {-1, 28});
 
-    Node& statistics = AddGrid(column, "Statistics", {120, 22}, Place::Fill(), 4).GetNode();
-    Fixed(statistics, {-1, 48});
+    Node& statistics = AddGrid(column, "Statistics", {176, 20}, Place::Fill(), 4).GetNode();
+    Fixed(statistics, {-1, 44});
     panel.totalLapsText = AddText(statistics, "Laps", "Laps: 0", Place::Fill(), kStatistic);
     panel.averageLapText = AddText(statistics, "Average", "Avg: --:--", Place::Fill(), kStatistic);
     panel.bestLapText = AddText(statistics, "Best", "Best: --:--", Place::Fill(), kStatistic);
@@ -119,7 +119,7 @@ MultiPlayerPanel& AddMultiPlayerPanel(Node& parent, std::string name) {
     panel.resetAllButton = AddSmallButton(controls, "ResetAll", "Reset all", 86, theme::kControl);
     panel.removeAllPlayersButton = AddSmallButton(controls, "RemoveAll", "Remove all", 96, theme::kControl);
 
-    Node& statistics = AddGrid(column, "Statistics", {190, 20}, Place::Fill(), 4).GetNode();
+    Node& statistics = AddGrid(column, "Statistics", {176, 20}, Place::Fill(), 4).GetNode();
     Fixed(statistics, {-1, 44});
     panel.totalPlayersText = AddText(statistics, "Total", "Total: 0", Place::Fill(), kStatistic);
     panel.activePlayersText = AddText(statistics, "Active", "Active: 0", Place::Fill(), kStatistic);
