@@ -36,8 +36,11 @@ Node& AddFoot(Node& root) {
     theme::AddBlock(root, "Foot", {kCard.x * 0.9f, kFootHeight, 0.16f}, theme::Matte(theme::kCharcoal),
                     {0, kFootHeight / 2, 0});
     theme::AddContactShadow(root, {kCard.x, 0.22f});
-    physics::AddBoxCollider(root, {kCard.x, kCard.y + kFootHeight, 0.16f}, {0, (kCard.y + kFootHeight) / 2, 0});
-    return root.AddChild("Face", {0, kFootHeight + kCard.y / 2 + 0.01f, 0}, Euler(kLean, 0, 0));
+    physics::AddBoxCollider(root, {kCard.x * 0.9f, kFootHeight, 0.16f}, {0, kFootHeight / 2, 0});
+    Node& face = root.AddChild("Face", {0, kFootHeight + kCard.y / 2 + 0.01f, 0}, Euler(kLean, 0, 0));
+    // Behind the card's face, so that a ray reaches the pages in front of it.
+    physics::AddBoxCollider(face, {kCard.x, kCard.y, 0.02f}, {0, 0, 0.012f});
+    return face;
 }
 
 std::vector<Ref<Node>> AddTabs(Node& face, UnifiedTimerController& controller) {
