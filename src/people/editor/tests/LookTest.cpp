@@ -86,10 +86,18 @@ TEST_F(EditorScene, HatsHideOrShowTheHairAndTheBeardFollowsTheLook) {
     EXPECT_FALSE(styles.currentHaircut->IsActiveSelf());
     EXPECT_FALSE(styles.currentHaircutVR->IsActiveSelf());
     EXPECT_EQ(styles.lastHaircut, styles.currentHaircut->name);
-    // An addable one over it brings the hair back, as the saved look has it.
+    // An addable one over it brings the hair back, as the saved look has it; so does taking the hat off.
     styles.ApplyStyle(*band, nullptr);
     EXPECT_TRUE(styles.currentHaircut->IsActiveSelf());
     EXPECT_TRUE(styles.currentHaircutVR->IsActiveSelf());
+    styles.ApplyStyle(*cap, nullptr);
+    styles.ResetStyle(Category::HeadWear);
+    EXPECT_FALSE(styles.currentHeadWear);
+    EXPECT_TRUE(styles.currentHaircut->IsActiveSelf());
+    // A haircut put on under a hat that is not addable hides the hat.
+    styles.ApplyStyle(*cap, nullptr);
+    styles.PackageButtonClicked(lists.haircutList->packageList.back());
+    EXPECT_FALSE(styles.currentHeadWear->IsActiveSelf());
 
     styles.BeardButtonClicked("_BeardGoat", true);
     EXPECT_TRUE(styles.GetBeardButtonClicked("_BeardGoat"));
