@@ -37,7 +37,7 @@ void Music(Album& album) {
         const auto spawner = each->GetNode().GetInChildren<room_tools::ArchiveListSpawner>(scene::Search::All);
         if (spawner && spawner->mediaType == 4) drawer = each;
     }
-    scene::Node& front = *user.Ask([&] { return drawer->GetNode().Find("Drawer/Press/Front"); });
+    scene::Node& front = *user.Ask([&] { return drawer->GetNode().Find("Rails/Drawer/Press/Front"); });
     user.StandBefore(front, 0.45f);
     user.Poke(front);
     user.Wait(2.5f);

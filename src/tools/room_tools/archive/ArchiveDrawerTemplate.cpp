@@ -46,7 +46,8 @@ void BuildArchiveDrawer(Node& root) {
     physics::AddBoxCollider(root, {kSize.x, wall, kSize.z}, {0, kSize.y - wall / 2, 0});
 
     // The drawer slides along its own z, which points out of the front.
-    Node& drawer = root.AddChild("Drawer", {0, 0, 0}, Euler(0, 180, 0));
+    Node& rails = root.AddChild("Rails", {}, Euler(0, 180, 0));
+    Node& drawer = rails.AddChild("Drawer");
     tool.drawerTransform = drawer;
     const Vec3 inner{kSize.x - 2 * wall - 0.004f, kSize.y - 2 * wall - 0.01f, kSize.z - wall - 0.01f};
     theme::AddBlock(drawer, "Tray", {inner.x, 0.006f, inner.z}, theme::Wood(theme::kDarkWood),

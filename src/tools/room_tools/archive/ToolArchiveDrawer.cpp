@@ -45,10 +45,10 @@ void ToolArchiveDrawer::OnCreate() {
 }
 
 void ToolArchiveDrawer::OnStart() {
-    const bool hasSpawner = std::ranges::any_of(_spawners(), [](const Ref<IArchiveSpawner>& spawner) {
-        const auto* component = dynamic_cast<const scene::Component*>(spawner.Get());
-        return component && component->GetNode().IsActive();
-    });
+    // Drawers that were given a kind of media have their spawners.
+    const auto spawners = GetNode().GetAllInChildren<ArchiveListSpawner>(scene::Search::All);
+    const bool hasSpawner =
+        std::ranges::any_of(spawners, [](const Ref<ArchiveListSpawner>& spawner) { return spawner->mediaType != 0; });
     for (const Ref<graphics::TextRenderer>& label : labels)
         if (label) label->SetEnabled(hasSpawner);
     if (!Client::Current().IsMaster()) Run(_queryState());

@@ -140,9 +140,9 @@ Task<> MusicStationController::_createList() {
         if (!button) continue;
         button->OnPressCallback.Add(this, [this, i] { SelectSong(i); });
         button->SetState(_playbackAttempted ? State::Disabled : State::Normal);
-        if (const Ref<scene::Node> title = made.Find("Title"))
+        if (const Ref<scene::Node> title = made.FindDeep("Title"))
             if (const auto text = title->Get<graphics::TextRenderer>()) text->text = entry.item.Name;
-        if (const Ref<scene::Node> artist = made.Find("Artist"))
+        if (const Ref<scene::Node> artist = made.FindDeep("Artist"))
             if (const auto text = artist->Get<graphics::TextRenderer>()) text->text = entry.item.Artist;
         entry.m_Button = button;
     }

@@ -23,7 +23,7 @@ float Out(const Client& user, const ToolArchiveDrawer& drawer) {
 }
 
 bool ShowsSpawner(const Client& user, const ToolArchiveDrawer& drawer) {
-    return user.Ask([&] { return drawer.GetNode().Find("Drawer/Spawner")->IsActive(); });
+    return user.Ask([&] { return drawer.GetNode().Find("Rails/Drawer/Spawner")->IsActive(); });
 }
 
 TEST(Archive, ATouchOpensADrawerForAllANewcomerSeesItOpenAndClosingTakesItsListAway) {
@@ -35,7 +35,7 @@ TEST(Archive, ATouchOpensADrawerForAllANewcomerSeesItOpenAndClosingTakesItsListA
     EXPECT_FALSE(ShowsSpawner(guest, *guestDrawer)) << "a drawer never opened hides its spawner everywhere";
     EXPECT_EQ(host.Ask([&] { return drawer->labels[1]->text; }), "Symbols");
 
-    scene::Node& front = *host.Ask([&] { return drawer->GetNode().Find("Drawer/Press/Front"); });
+    scene::Node& front = *host.Ask([&] { return drawer->GetNode().Find("Rails/Drawer/Press/Front"); });
     host.StandBefore(front, 0.45f);
     host.Poke(front);
     sim.Run(1s);
@@ -45,13 +45,16 @@ TEST(Archive, ATouchOpensADrawerForAllANewcomerSeesItOpenAndClosingTakesItsListA
     const auto thirdDrawer = SymbolDrawer(third);
     ASSERT_TRUE(sim.RunUntil([&] { return guest.Ask([&] { return guestDrawer->IsOpen(); }); }, 3s));
     EXPECT_NEAR(Out(host, *drawer), 0.35f, 1e-4f);
+    const Vec3 outwards = host.Ask([&] { return -drawer->GetNode().Forward(); });
+    EXPECT_NEAR(glm::dot(front.Position() - drawer->GetNode().Position(), outwards), 0.18f + 0.35f, 0.01f)
+        << "out of the front, towards the room";
     EXPECT_NEAR(Out(guest, *guestDrawer), 0.35f, 1e-4f);
     ASSERT_TRUE(sim.RunUntil([&] { return third.Ask([&] { return thirdDrawer->IsOpen(); }); }, 3s));
     EXPECT_NEAR(Out(third, *thirdDrawer), 0.35f, 1e-4f);
     EXPECT_TRUE(ShowsSpawner(third, *thirdDrawer));
 
     // Its spawner gives a list, and the drawer's closing takes it away.
-    host.Poke(*host.Ask([&] { return drawer->GetNode().Find("Drawer/Spawner/Open/Cap"); }));
+    host.Poke(*host.Ask([&] { return drawer->GetNode().Find("Rails/Drawer/Spawner/Open/Cap"); }));
     const auto list = host.Ask([&] { return drawer->GetNode().GetInChildren<ArchiveListSpawner>(); });
     ASSERT_TRUE(sim.RunUntil([&] { return host.Ask([&] { return list->IsListShown(); }); }, 3s));
     host.StandBefore(front, 0.45f);

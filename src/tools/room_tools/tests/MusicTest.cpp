@@ -48,6 +48,8 @@ TEST_F(Music, TheMasterStartsTheFirstEntryANewcomerJoinsInAndAStreamLocksTheButt
     ASSERT_TRUE(RunUntilPlaying(host, 0));
     auto station = StationOf(host);
     EXPECT_TRUE(station->AudioSources()->IsPlaying());
+    EXPECT_TRUE(host.Shows("Harbour")) << "each entry's button shows its title";
+    EXPECT_TRUE(host.Shows("The Quay Trio"));
     audio::LoopbackSpeakers& ears = host.Listen();
     sim.Run(0.5s);
     EXPECT_GT(ears.Level(0), 0.001f) << "heard from the spawn point";
