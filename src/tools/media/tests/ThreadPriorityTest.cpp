@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/browser/Processes.h"
@@ -19,9 +20,26 @@ TEST(ThreadPriority, TheBrowserGivesWayAndTheAppKeepsItsOwn) {
     Provide<browser::IBrowser>(browser::MakeSystemBrowser());
     const std::optional<int> ownBefore = browser::PriorityOf(getpid());
     browser::WebSurface& surface = browser::AddWebSurface(scene::Node::Create("Screen"), "Page", {0.5f, 0.3f});
-    surface.GetNode().Add<WebViewLowerThreadPriority>();
     stage.Step();
     surface.Page()->LoadHtml("<body>a page</body>");
+    // A browser starts its threads over its first moments, on a busy machine later still: the priorities are
+    // lowered on one whose start is over, or a thread that comes after them would keep its own.
+    const auto browserThreads = [] {
+        const std::vector<int> processes = browser::Current().Processes();
+        return processes.size() > 1 ? browser::ThreadsOf({processes.front()}) : std::vector<browser::BrowserThread>();
+    };
+    ASSERT_TRUE(stage.RunUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const std::vector<browser::BrowserThread> threads = browserThreads();
+            return std::ranges::any_of(threads, [](const auto& thread) { return thread.name == "Chrome_IOThread"; });
+        },
+        120s));
+    for (size_t count = 0; count != browserThreads().size();) {
+        count = browserThreads().size();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    surface.GetNode().Add<WebViewLowerThreadPriority>();
     ASSERT_TRUE(stage.RunUntil(
         [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
