@@ -1,6 +1,7 @@
 // The tool box with its tools, its tray open, a tool taken out of it, and the ladder at its heights.
 
 #include "tests/tour/Tour.h"
+#include "tools/room_tools/ladder/ToolLadder.h"
 #include "tools/room_tools/tests/InTheStudio.h"
 
 namespace atrium::tour {
@@ -34,7 +35,7 @@ void ToolBox(Album& album) {
     user.Screenshot(album.Next("pointer-in-hand"));
     user.Release();
 
-    scene::Node& ladder = user.At(fmt::format("TOOL_Ladder - {}", user.At("LadderPlace").Id()));
+    scene::Node& ladder = user.Find<room_tools::ToolLadder>()->GetNode();
     user.StandBefore(ladder, 1.4f);
     user.LookAt(ladder.Position() + Vec3(0, 0.8f, 0));
     user.Poke(*ladder.FindDeep("Raise"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/relay/View.h"
+#include "world/interaction/grab/SnapOnSpawn.h"
 
 namespace atrium::tooling {
 
@@ -20,6 +21,8 @@ void ToolKinds::AddHandTool(HandTool entry, scene::Builder build) {
     const std::optional<HandToolKind> kind = entry.kind;
     scene::RegisterTemplate(entry.name, [build = std::move(build), kind](scene::Node& root) {
         build(root);
+        // A box's tool goes to the hand that asked for it.
+        if (!root.Get<interaction::SnapOnSpawn>()) root.Add<interaction::SnapOnSpawn>();
         const auto& mark = Current().markHandTool;
         if (kind && mark) mark(root, *kind);
     });

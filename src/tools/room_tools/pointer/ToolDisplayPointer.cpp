@@ -86,7 +86,7 @@ void RegisterDisplayPointer() {
     scene::RegisterComponent<ToolDisplayPointer>("ToolDisplayPointer");
     tooling::ToolKinds::Current().AddHandTool({.name = kDisplayPointerTemplate,
                                                .label = "Pointer",
-                                               .icon = "cursor-default-click",
+                                               .icon = "cursor-pointer",
                                                .kind = tooling::HandToolKind::DisplayPointer,
                                                .order = 30},
                                               BuildDisplayPointer);

@@ -31,7 +31,7 @@ constexpr const char* kPartyPopper = "TOOL_PartyPopper";
 constexpr const char* kStickyBlockTemplate = "TOOL_StickyBlock";
 constexpr Vec3 kChest{0.7f, 0.42f, 0.4f};
 /// Where the open tray stands, from the toggle on the lid's front.
-constexpr Vec3 kTrayOpen{0, 0.3f, kChest.z / 2 + 0.01f};
+constexpr Vec3 kTrayOpen{0, 0.3f, kChest.z + 0.14f};
 constexpr float kTrayClosed = 0.001f, kUnfoldSeconds = 0.45f;
 
 /// A cone of card with bands, and confetti bursting from its mouth. It points along +y.
@@ -68,7 +68,6 @@ void BuildStickyBlock(Node& root) {
 
 void BuildPartyPopper(Node& root) {
     objects::AddSharedGrab(root);
-    root.Add<interaction::SnapOnSpawn>();
     Node& look = root.AddChild("Look", {0, -0.05f, 0});
     AddPopperLook(look);
     physics::AddBoxCollider(root, {0.08f, 0.2f, 0.08f}, {0, 0.04f, 0});
@@ -109,12 +108,13 @@ void AddCompartment(Node& top, const tooling::HandTool& entry, Vec3 position, Ve
     AddSpawnPoint(compartment, entry, {}, {cell.x - 0.02f, 0.18f, cell.y - 0.02f});
     theme::AddBlock(compartment, "Floor", {cell.x - 0.012f, 0.006f, cell.y - 0.012f}, theme::Matte(theme::kWell),
                     {0, -0.004f, 0});
-    Node& card = compartment.AddChild("Card", {0, 0.05f, cell.y / 2 - 0.03f}, Euler(-20, 0, 0));
-    theme::AddCard(card, "Back", {cell.x - 0.03f, 0.1f});
-    theme::AddIcon(card, "Icon", entry.icon.empty() ? "toolbox-outline" : entry.icon, 0.045f,
-                   {0, 0.015f, -theme::kLift}, theme::kBrightTeal);
-    theme::AddLabel(card, "Label", entry.label, {0, -0.03f, -theme::kLift},
-                    {.size = 0.018f, .weight = FontWeight::Medium, .box = {cell.x - 0.04f, 0.025f}});
+    // The card stands above the rim at the back, leaning away from the one who reaches in.
+    Node& card = compartment.AddChild("Card", {0, 0.075f, cell.y / 2 - 0.025f}, Euler(-15, 0, 0));
+    theme::AddCard(card, "Back", {cell.x - 0.02f, 0.13f});
+    theme::AddIcon(card, "Icon", entry.icon.empty() ? "wrench" : entry.icon, 0.06f, {0, 0.02f, -theme::kLift},
+                   theme::kBrightTeal);
+    theme::AddLabel(card, "Label", entry.label, {0, -0.04f, -theme::kLift},
+                    {.size = 0.024f, .weight = FontWeight::Medium, .box = {cell.x - 0.03f, 0.03f}});
 }
 
 /// The tools whose templates this app has, in their order; party assets apart, for the tray.
@@ -174,7 +174,7 @@ void AddToolMenu(Node& root, const std::vector<tooling::HandTool>& tools, float 
     menu.isRemoteMenu = true;
     for (const tooling::HandTool& entry : tools) {
         widgets::MenuButton& item = widgets::AddMenuButton(
-            menu, entry.name, {.icon = entry.icon.empty() ? "toolbox-outline" : entry.icon, .caption = entry.label});
+            menu, entry.name, {.icon = entry.icon.empty() ? "wrench" : entry.icon, .caption = entry.label});
         item.GetNode().Add<MenuToolSpawn>([&](MenuToolSpawn& spawn) {
             spawn.tool = entry.kind.value_or(ToolBoxSpawnBase::ToolEnum::PartyAsset);
             spawn.singleton = entry.kind && *entry.kind != ToolBoxSpawnBase::ToolEnum::PartyAsset;
@@ -239,13 +239,13 @@ void RegisterToolBoxes() {
     };
     kinds.AddHandTool({.name = kPartyPopper,
                        .label = "Party popper",
-                       .icon = "party-popper",
+                       .icon = "gift",
                        .kind = ToolBoxSpawnBase::ToolEnum::PartyAsset,
                        .order = 90},
                       BuildPartyPopper);
     kinds.AddHandTool({.name = kStickyBlockTemplate,
                        .label = "Notes",
-                       .icon = "note-multiple-outline",
+                       .icon = "note-text",
                        .kind = ToolBoxSpawnBase::ToolEnum::Sticky,
                        .order = 20},
                       BuildStickyBlock);

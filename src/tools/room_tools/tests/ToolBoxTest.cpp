@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "platform/relay/View.h"
+#include "platform/toolkit/grab/Grabber.h"
+#include "platform/toolkit/grab/Interactable.h"
+#include "platform/toolkit/rig/Rig.h"
+#include "tools/drawing/pen/PenTemplates.h"
+#include "tools/room_tools/tests/InTheStudio.h"
+#include "tools/room_tools/toolbox/ToolBoxSpawn.h"
+#include "world/room/Connection.h"
+
+namespace atrium::test {
+namespace {
+
+using room_tools::Tool;
+using room_tools::ToolBoxSpawn;
+using ToolEnum = room_tools::ToolBoxSpawnBase::ToolEnum;
+using scene::Node;
+
+Node& BoxOf(Client& user) {
+    return user.At(fmt::format("TOOL_ToolBox - {}", user.At("ToolBoxPlace").Id()));
+}
+
+/// What the right hand holds, or nothing.
+Ref<Node> InHand(Client& user) {
+    return user.Ask([] {
+        const auto grabber = toolkit::Rig::OnHand<toolkit::Grabber>(Side::Right);
+        return grabber && grabber->Grabbed() ? grabber->Grabbed()->GetNode() : Ref<Node>();
+    });
+}
+
+int ViewIdOf(Client& user, const Ref<Node>& node) {
+    return user.Ask([&] { return node ? node->Get<relay::View>()->Id() : 0; });
+}
+
+/// Reaches into a spawn point and squeezes the grip; the hand stays closed.
+void TakeFrom(Client& user, Node& point) {
+    user.StandBefore(point, 0.45f);
+    user.MoveFingertipTo(point.Position() + kUp * 0.05f);
+    user.Wait(0.2f);
+    user.Press(Button::Grip);
+    user.Wait(0.6f);
+}
+
+void PutDown(Client& user) {
+    user.MoveHandBy({0, 0.2f, -0.3f});
+    user.Release();
+    user.RestHand();
+    user.Wait(0.5f);
+}
+
+TEST(ToolBox, APenComesToTheHandAndTheSameOneComesBackEvenWhenASpawnerIsGone) {
+    Simulation sim;
+    Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
+    Node& point = *BoxOf(user).FindDeep("Pen")->Find("SpawnPoint");
+    TakeFrom(user, point);
+    const Ref<Node> pen = InHand(user);
+    ASSERT_TRUE(pen);
+    EXPECT_TRUE(pen->name.starts_with(drawing::kHandPenTemplate)) << pen->name;
+    const int id = ViewIdOf(user, pen);
+    sim.Run(0.5s);
+    const std::vector<Ref<Tool>> seen = host.FindAll<Tool>();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(ViewIdOf(host, seen[0]->GetNode()), id) << "A sees the pen that B holds";
+    PutDown(user);
+    EXPECT_FALSE(InHand(user));
+
+    // Another spawner goes; the pen's entry and the user's own pen stay.
+    user.Ask([] {
+        for (const Ref<ToolBoxSpawn>& spawn : scene::FindAll<ToolBoxSpawn>()) {
+            if (spawn->tool == ToolEnum::Sticky) return spawn->GetNode().DestroyNow(), true;
+        }
+        return false;
+    });
+    const int spawned = host.log.Count("Spawning");
+    user.StandBefore(point, 0.45f);
+    user.MoveFingertipTo(point.Position() + kUp * 0.05f);
+    user.Wait(0.2f);
+    user.Press(Button::Grip);
+    user.Step(2);
+    EXPECT_FALSE(InHand(user)) << "It comes a tenth of a second later";
+    user.Wait(0.15f);
+    EXPECT_EQ(InHand(user), pen);
+    sim.Run(0.5s);
+    EXPECT_EQ(host.FindAll<Tool>().size(), 1u);
+    EXPECT_EQ(host.log.Count("Spawning"), spawned) << "Nothing is asked of the master";
+    EXPECT_TRUE(user.Ask([] { return room_tools::ToolBoxSpawnBase::Tools().SpawnedPen; }));
+
+    user.Ask([] { return room::Connection::Current().OnLeave(), true; });
+    EXPECT_TRUE(user.Ask([] {
+        const auto& shared = room_tools::ToolBoxSpawnBase::Tools();
+        return shared.SpawnedToolsDict.empty() && !shared.SpawnedPen;
+    })) << "Leaving the room forgets every tool";
+}
+
+TEST(ToolBox, EverySpawnPointOfTheStudioGivesItsToolToTheHandThatGrabsIt) {
+    Simulation sim;
+    Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
+    Node& box = BoxOf(user);
+    Node& flyout = *box.FindDeep("Flyout");
+    user.StandBefore(flyout, 0.45f);
+    user.Poke(flyout);
+    user.RestHand();
+    user.Wait(0.8f);
+
+    std::vector<std::string> taken;
+    for (const Ref<ToolBoxSpawn>& spawn : user.FindAll<ToolBoxSpawn>()) {
+        if (!spawn->GetNode().GetInParents<room_tools::ToolBox>()) continue;
+        SCOPED_TRACE(spawn->toolPrefab);
+        TakeFrom(user, spawn->GetNode());
+        const Ref<Node> tool = InHand(user);
+        ASSERT_TRUE(tool);
+        EXPECT_TRUE(tool->name.starts_with(spawn->toolPrefab)) << tool->name;
+        const int id = ViewIdOf(user, tool);
+        EXPECT_NE(id, 0);
+        sim.Run(0.5s);
+        EXPECT_TRUE(host.Ask([&] { return bool(relay::View::Find(id)); })) << "A sees it";
+        taken.push_back(spawn->toolPrefab);
+        PutDown(user);
+    }
+    for (const char* tool :
+         {drawing::kHandPenTemplate, "TOOL_StickyBlock", "TOOL_DisplayPointer", "TOOL_PartyPopper"}) {
+        EXPECT_NE(std::ranges::find(taken, tool), taken.end()) << tool;
+    }
+}
+
+}  // namespace
+}  // namespace atrium::test
