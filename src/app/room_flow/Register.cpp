@@ -4,6 +4,7 @@
 #include "app/room_flow/PhotonLobby.h"
 #include "app/room_flow/PhotonRoom.h"
 #include "app/room_flow/PhotonSession.h"
+#include "app/room_flow/debug/DebugPanel.h"
 #include "app/room_flow/diagnostics/DebugInfoPanel.h"
 #include "app/room_flow/portal/ToolPortal.h"
 #include "platform/scene/Resources.h"
@@ -15,6 +16,7 @@ namespace atrium::room_flow {
 
 void Register() {
     scene::RegisterComponent<ToolPortal>("ToolPortal");
+    RegisterDebugPanel();
     room::SystemCommands::Handle(model::SystemCommandEnum::JoinNewWorkspace, &ToolPortal::ParsePortalEvent);
     lobby::LocationConfig::SpawnWormholes() = [](scene::Scene&) { content::SpawnWormholes(); };
     content::ToolWormholePort::JoinViaPortal() = TravelThroughWormhole;

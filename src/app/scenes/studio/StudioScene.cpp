@@ -1,5 +1,6 @@
 #include "app/scenes/studio/StudioScene.h"
 
+#include "app/room_flow/debug/DebugPanel.h"
 #include "app/room_flow/portal/ToolPortal.h"
 #include "app/scenes/Tools.h"
 #include "app/scenes/studio/StudioDisplays.h"
@@ -59,6 +60,7 @@ enum SceneViewId {
     kFirstLinesView = 740,
     kFirstSnapView = 750,
     kTriggerZoneView = 765,
+    kDebugPanelView = 775,
     kFirstGridView = 780,
     kMeetingTimerView = 795,
     kModelSwitcherView = 799
@@ -241,6 +243,8 @@ void BuildStudioScene(Node& root) {
     AddStudioTools(root);
     // Between the media menu and the music corner.
     room_tools::AddModelSwitcher(root, kModelSwitcherView, {3.4f, 0, 1.5f}, 90);
+    // For developers, in a workspace with the debug interface; elsewhere it goes as the room is joined.
+    room_flow::AddDebugPanel(root, kDebugPanelView, {6.9f, 0, -2.2f}, 90);
     // At the head of the meeting table.
     AddWebCorner(root, kBrowserPanelView, {-5.6f, 0, 0.7f});
     AddStudioDisplays(root, kFirstDisplayView);
