@@ -6,6 +6,7 @@
 #include "app/scenes/LoginScene.h"
 #include "app/scenes/StartupScene.h"
 #include "app/scenes/developer/DeveloperScene.h"
+#include "app/scenes/showroom/ShowroomScene.h"
 #include "app/scenes/studio/StudioScene.h"
 #include "app/shell/Register.h"
 #include "foundation/api/Register.h"
@@ -77,6 +78,7 @@ void Register() {
     RegisterStartupScenes();
     scene::RegisterScene("Login", BuildLoginScene);
     scene::RegisterScene("Studio", BuildStudioScene);
+    RegisterShowroom();
     scene::RegisterScene("APIV2Test", BuildApiTestScene);
     scene::RegisterScene("Developer", BuildDeveloperScene);
     scene::RegisterScene("AudioTest", voice::BuildAudioTestScene);

@@ -45,7 +45,7 @@ namespace {
 /// Loaded with the lobby, and on request beside it. Each is one root of its name, for its feature to furnish.
 const std::vector<std::string> kLobbyScenes = {"Lobby_Logic", "Lobby_Onboarding"};
 const std::vector<std::string> kOptionalScenes = {"AvatarEditor", "Wardrobe", "Store"};
-const std::vector<std::string> kLocations = {"Studio", "Developer"};
+const std::vector<std::string> kLocations = {"Studio", "Showroom", "Developer"};
 
 void AddSceneLoader(Node& app) {
     auto config = std::make_shared<core::SceneLoadManagerConfigSo>();

@@ -4,13 +4,16 @@
 #include "tools/room_tools/archive/ToolArchiveDrawer.h"
 #include "tools/room_tools/frame/ToolFrameResizable.h"
 #include "tools/room_tools/furniture/Furniture.h"
+#include "tools/room_tools/furniture/ToolFurniture.h"
 #include "tools/room_tools/grid/GridTool.h"
+#include "tools/room_tools/helpers/SceneHelpers.h"
 #include "tools/room_tools/ladder/ToolLadder.h"
 #include "tools/room_tools/laser/LaserPointer.h"
 #include "tools/room_tools/music/MusicTemplates.h"
 #include "tools/room_tools/pointer/ToolDisplayPointer.h"
 #include "tools/room_tools/props/ModelTools.h"
 #include "tools/room_tools/props/SmallTools.h"
+#include "tools/room_tools/scenery/SceneProps.h"
 #include "tools/room_tools/shapes/Shapes.h"
 #include "tools/room_tools/tiles/LocationRoom.h"
 #include "tools/room_tools/toolbox/ToolBoxSpawn.h"
@@ -32,6 +35,9 @@ void Register() {
     RegisterSmallTools();
     RegisterModelTools();
     scene::RegisterComponent<ToolFrameResizable>("ToolFrameResizable");
+    RegisterSceneProps();
+    RegisterSceneHelpers();
+    RegisterFurnitureMarkers();
 }
 
 }  // namespace atrium::room_tools

@@ -9,20 +9,34 @@ namespace atrium::interaction {
 /// "_ProximityCount". The first tracker is the one in use; without one, points are dropped.
 class ProximityTracker : public scene::Component {
 public:
-    int maxPoints = 10;
+    static constexpr const char* PositionsId = "_ProximityPositions";
+    static constexpr const char* NormalsId = "_ProximityNormals";
+    static constexpr const char* CountId = "_ProximityCount";
+
+    int _maxPoints = 10;
 
     static void UpdateProximityPoint(int index, Vec3 position, Vec3 normalDirection, float radius);
-    static void RemoveProximityPoint(int index) { UpdateProximityPoint(index, {}, {}, 0); }
+    /// Empties the slot; the count goes down to the highest slot still in use.
+    static void RemoveProximityPoint(int index);
 
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(maxPoints); }
+    void InitializeArrays();
+    void RecalculateCount();
+    /// Only when a slot changes.
+    void UpdateShaderProperties() const;
+    int CurrentCount() const { return _currentCount; }
+
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(_maxPoints); }
 
 private:
+    static Ref<ProximityTracker>& _instance() { return Slot<Ref<ProximityTracker>>(); }
     void OnCreate() override;
-    void _updateShaderProperties() const;
+    void OnDestroy() override;
 
     std::vector<Vec4> _positions, _normals;
+    int _currentCount = 0;
 };
 
+/// One point of the tracker's, which it writes again only when it moves, turns or changes its radius.
 class ProximityPoint : public scene::Component {
 public:
     int pointIndex = 0;
@@ -31,14 +45,16 @@ public:
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(pointIndex, radius); }
 
 private:
+    void OnStart() override;
     void OnUpdate() override;
     void OnDestroy() override { ProximityTracker::RemoveProximityPoint(pointIndex); }
+    void _write();
 
     Vec3 _lastPosition, _lastForward;
     float _lastRadius = 0;
 };
 
-/// Feeds a node's position and a range to one material.
+/// Feeds a node's position and a range to one material. It logs every frame: a tool for developers' scenes.
 class UpdateMaterialPosition : public scene::Component {
 public:
     std::shared_ptr<graphics::Material> material;
