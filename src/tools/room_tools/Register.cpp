@@ -7,6 +7,7 @@
 #include "tools/room_tools/furniture/ToolFurniture.h"
 #include "tools/room_tools/grid/GridTool.h"
 #include "tools/room_tools/helpers/SceneHelpers.h"
+#include "tools/room_tools/helpers/Water.h"
 #include "tools/room_tools/ladder/ToolLadder.h"
 #include "tools/room_tools/laser/LaserPointer.h"
 #include "tools/room_tools/music/MusicTemplates.h"
@@ -38,6 +39,7 @@ void Register() {
     RegisterSceneProps();
     RegisterSceneHelpers();
     RegisterFurnitureMarkers();
+    RegisterWater();
 }
 
 }  // namespace atrium::room_tools

@@ -12,6 +12,7 @@ void Register() {
     RegisterCarousel();
     RegisterMenus();
     scene::RegisterComponent<LoadingIndicator>("LoadingIndicator");
+    scene::RegisterComponent<ImageSequence>("ImageSequence");
     scene::RegisterComponent<FlyoutMenu>("FlyoutMenu");
 }
 

@@ -17,12 +17,14 @@
 #include "platform/scene/Resources.h"
 #include "tools/room_tools/furniture/ToolFurniture.h"
 #include "tools/room_tools/helpers/SceneHelpers.h"
+#include "tools/room_tools/helpers/Water.h"
 #include "tools/room_tools/scenery/SceneProps.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/proximity/Proximity.h"
 #include "world/objects/PhotonKillZone.h"
 #include "world/objects/SharedGrab.h"
 #include "world/tooling/factory/Spawners.h"
+#include "world/widgets/status/Indicators.h"
 
 namespace atrium::scenes {
 
@@ -37,8 +39,32 @@ enum SceneViewId { kProductsView = 801, kTreeView = 802, kOrbView = 803 };
 constexpr Vec2 kHall{14, 12};
 constexpr const char* kTreeShader = "Showroom/TreeLights";
 constexpr const char* kGlowFloorShader = "Showroom/ProximityFloor";
+constexpr const char* kOceanShader = "Showroom/Ocean";
+constexpr const char* kWaterShader = "Showroom/Water";
 
 void RegisterShowroomShaders() {
+    // Waves of four lengths, whose sizes the ocean hands in.
+    RegisterShader(
+        {.name = kOceanShader,
+         .properties = {{"_GridSizes", Vec4(5488, 392, 28, 2)}},
+         .vertex = "void Displace(inout Vertex v) {\n"
+                   "    vec3 w = v.position * 1000.0;  // the grid is as wide as the far plane\n"
+                   "    float h = 0.0;\n"
+                   "    for (int i = 0; i < 4; ++i) {\n"
+                   "        float size = _GridSizes[i];\n"
+                   "        h += sin((w.x + w.z * 0.7) / size * 6.2831 + uTime) * size * 0.0004;\n"
+                   "    }\n"
+                   "    v.position.y += h;\n"
+                   "}",
+         .surface = "void Shade(inout Surface s) { s.albedo = mix(s.albedo, vec3(0.1, 0.35, 0.45), 0.6); }"});
+    // Two normal maps that drift against each other.
+    RegisterShader({.name = kWaterShader,
+                    .properties = {{"_BumpMap", Texture::White()}, {"_BumpMap2", Texture::White()}},
+                    .surface = "void Shade(inout Surface s) {\n"
+                               "    float a = texture(_BumpMap, vUv * _BumpMap_ST.xy + _BumpMap_ST.zw).r;\n"
+                               "    float b = texture(_BumpMap2, vUv * _BumpMap2_ST.xy + _BumpMap2_ST.zw).r;\n"
+                               "    s.albedo *= 0.85 + 0.3 * (a * b);\n"
+                               "}"});
     // The lights run along the chain's first UVs, or its second or third, as the keyword says.
     RegisterShader(
         {.name = kTreeShader,
@@ -267,6 +293,40 @@ void AddGlowFloor(Node& root) {
     pedestal.Add<ToolFurniturePodest>();
 }
 
+std::shared_ptr<Texture> Ripples(int seed) {
+    Image ripples = Image::Filled(32, 32, kWhite);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const float v = 0.5f + 0.5f * std::sin(float(x * (2 + seed) + y * (3 - seed)) * 0.4f);
+            ripples.Set(x, y, Color(v, v, v, 1));
+        }
+    }
+    return std::make_shared<Texture>(std::move(ripples));
+}
+
+/// The sea beyond the windows, a pool before them, and a sign whose letters flicker.
+void AddWater(Node& root) {
+    auto& ocean = root.AddChild("Ocean", {0, -0.6f, 0}).Add<Ocean>();
+    ocean.m_oceanMat = Material::Create(kOceanShader, Color::Rgb(0x3E8FA0));
+    ocean.m_seaLevel = -0.6f;
+    ocean.m_resolution = 96;
+    Node& pool = root.AddChild("Pool", {-2.5f, 0, -5});
+    theme::AddBlock(pool, "Rim", {2.6f, 0.12f, 1.4f}, theme::Matte(theme::kStone), {0, 0.06f, 0});
+    auto water = Material::Create(kWaterShader, Color::Rgb(0x5FB7C6));
+    water->SetTexture("_BumpMap", Ripples(0));
+    water->SetTexture("_BumpMap2", Ripples(1));
+    auto& surface = theme::AddShape(pool, "Water", shapes::Box({2.4f, 0.02f, 1.2f}), water, {0, 0.12f, 0});
+    surface.GetNode().Add<SimpleWaterMovement>().windDir = {0.03f, 0.015f};
+    Node& sign = root.AddChild("Open Sign", {-6.9f, 2.2f, -1}, Euler(0, -90, 0));
+    auto& neon = theme::AddShape(sign, "Neon", shapes::Quad({0.8f, 0.1f}), Material::Create(shader::kUnlit));
+    theme::AddLabel(sign, "Text", "OPEN", {0, 0, -theme::kLift}, {.size = 0.08f, .color = theme::kInk});
+    neon.GetNode().Add<widgets::ImageSequence>([](widgets::ImageSequence& flicker) {
+        flicker.loadingTextures = {LightStrip(theme::kAmber, theme::kDanger),
+                                   LightStrip(theme::kDanger, theme::kAmber)};
+        flicker.delay = 0.4f;
+    });
+}
+
 /// One of each kind of furniture that a location marks.
 void AddFurniture(Node& root) {
     Node& room = root.AddChild("Furniture");
@@ -311,6 +371,7 @@ void BuildShowroomScene(Node& root) {
     AddSigns(showroom);
     AddGlowFloor(showroom);
     AddFurniture(showroom);
+    AddWater(showroom);
     showroom.AddChild("LadderPlace", {-6, 0, -4.5f}, Euler(0, 90, 0)).Add<tooling::LadderSpawner>();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/relay/View.h"
+#include "platform/relay/Views.h"
 #include "platform/toolkit/grab/Grabber.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "platform/toolkit/rig/Rig.h"
@@ -42,8 +43,10 @@ void TakeFrom(Client& user, Node& point) {
     user.Wait(0.6f);
 }
 
+/// Lets it fall well away from the box, where no later reach into the box meets it.
 void PutDown(Client& user) {
-    user.MoveHandBy({0, 0.2f, -0.3f});
+    user.MoveHandBy({0, 0.3f, -0.2f});
+    user.MoveHandBy({0.9f, 0, -0.3f});
     user.Release();
     user.RestHand();
     user.Wait(0.5f);
@@ -116,7 +119,10 @@ TEST(ToolBox, EverySpawnPointOfTheStudioGivesItsToolToTheHandThatGrabsIt) {
         sim.Run(0.5s);
         EXPECT_TRUE(host.Ask([&] { return bool(relay::View::Find(id)); })) << "A sees it";
         taken.push_back(spawn->toolPrefab);
+        // Put away, so that it lies in the way of no later reach.
         PutDown(user);
+        host.Ask([&] { return relay::Views::Current().Destroy(*relay::View::Find(id)); });
+        sim.Run(0.5s);
     }
     for (const char* tool :
          {drawing::kHandPenTemplate, "TOOL_StickyBlock", "TOOL_DisplayPointer", "TOOL_PartyPopper"}) {

@@ -7,6 +7,7 @@
 #include "foundation/session/LocationLoading.h"
 #include "platform/base/Time.h"
 #include "platform/canvas/Build.h"
+#include "platform/canvas/Image.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Shapes.h"
 #include "platform/xr/Input.h"
@@ -50,11 +51,20 @@ void LoadingIndicator::OnUpdate() {
     if (loadingTextures.empty() || Time::Now() <= _lastChange + delay) return;
     _lastChange = Time::Now();
     _index = (_index + 1) % loadingTextures.size();
+    _show(loadingTextures[_index]);
+}
+
+void LoadingIndicator::_show(const std::shared_ptr<Texture>& frame) {
     if (material) {
-        material->SetMainTexture(loadingTextures[_index]);
-    } else if (const auto renderer = Get<Renderer>()) {
-        renderer->OwnMaterial().SetMainTexture(loadingTextures[_index]);
+        material->SetMainTexture(frame);
+    } else if (const auto renderer = Get<Renderer>(); renderer && !renderer->materials.empty()) {
+        renderer->OwnMaterial().SetMainTexture(frame);
     }
+}
+
+void ImageSequence::_show(const std::shared_ptr<Texture>& frame) {
+    LoadingIndicator::_show(frame);
+    if (const auto image = Get<canvas::Image>()) image->texture = frame;
 }
 
 void DownloadIndicator::OnCreate() {

@@ -18,13 +18,23 @@ public:
 
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(loadingTextures, delay, material); }
 
+    size_t Frame() const { return _index; }
+
 protected:
     void OnEnable() override;
     void OnUpdate() override;
+    /// Shows a picture of the book.
+    virtual void _show(const std::shared_ptr<graphics::Texture>& frame);
 
 private:
     size_t _index = 0;
     double _lastChange = 0;
+};
+
+/// The same flip-book, also on a picture of a 2D panel beside it.
+class ImageSequence : public LoadingIndicator {
+protected:
+    void _show(const std::shared_ptr<graphics::Texture>& frame) override;
 };
 
 /// The bar that grows while the workspace's location is downloaded.
