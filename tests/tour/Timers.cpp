@@ -4,6 +4,7 @@
 #include "tests/harness/Simulation.h"
 #include "tests/tour/Tour.h"
 #include "tools/timers/network/PhotonTimerSync.h"
+#include "tools/timers/panels/MultiPlayerPanel.h"
 #include "tools/timers/tool/UnifiedTimerController.h"
 
 namespace atrium::tour {
@@ -55,6 +56,24 @@ void Timers(Album& album) {
     }
     host.Wait(1.f);
     host.Screenshot(album.Next("stopwatch-with-laps"));
+
+    // The players page, which is this user's own.
+    send(TimerCommand::SetMode, 2);
+    host.Ask([&] {
+        auto& players = *tool.GetInChildren<timers::MultiPlayerPanel>(scene::Search::All);
+        for (const char* name : {"Alice", "Alice", "Bob"}) players.AddPlayer(name);
+        players.StartAllTimers();
+        return 0;
+    });
+    host.Wait(4.2f);
+    host.Ask([&] {
+        tool.GetInChildren<timers::MultiPlayerPanel>(scene::Search::All)
+            ->GetPlayerEntries()[1]
+            .StartStopButton->OnClick();
+        return 0;
+    });
+    host.Wait(1.f);
+    host.Screenshot(album.Next("players"));
 }
 
 }  // namespace atrium::tour

@@ -119,12 +119,17 @@ MultiPlayerPanel& AddMultiPlayerPanel(Node& parent, std::string name) {
     panel.resetAllButton = AddSmallButton(controls, "ResetAll", "Reset all", 86, theme::kControl);
     panel.removeAllPlayersButton = AddSmallButton(controls, "RemoveAll", "Remove all", 96, theme::kControl);
 
-    Node& statistics = AddGrid(column, "Statistics", {176, 20}, Place::Fill(), 4).GetNode();
-    Fixed(statistics, {-1, 44});
-    panel.totalPlayersText = AddText(statistics, "Total", "Total: 0", Place::Fill(), kStatistic);
-    panel.activePlayersText = AddText(statistics, "Active", "Active: 0", Place::Fill(), kStatistic);
+    // The counts side by side, and each of the fastest and the slowest on a line of its own.
+    Node& statistics = AddColumn(column, "Statistics", Place::Fill(), 2).GetNode();
+    Fixed(statistics, {-1, 58});
+    Node& counts = AddGrid(statistics, "Counts", {176, 18}, Place::Fill(), 4).GetNode();
+    Fixed(counts, {-1, 18});
+    panel.totalPlayersText = AddText(counts, "Total", "Total: 0", Place::Fill(), kStatistic);
+    panel.activePlayersText = AddText(counts, "Active", "Active: 0", Place::Fill(), kStatistic);
     panel.fastestPlayerText = AddText(statistics, "Fastest", "Fastest: --", Place::Fill(), kStatistic);
+    Fixed(panel.fastestPlayerText->GetNode(), {-1, 18});
     panel.slowestPlayerText = AddText(statistics, "Slowest", "Slowest: --", Place::Fill(), kStatistic);
+    Fixed(panel.slowestPlayerText->GetNode(), {-1, 18});
 
     ScrollView& list = AddScrollView(column, "Players", Place::Fill(), 4);
     Fixed(list.GetNode(), {-1, -1}, 1);
