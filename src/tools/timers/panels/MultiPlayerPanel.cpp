@@ -37,7 +37,7 @@ void MultiPlayerPanel::OnStart() {
 void MultiPlayerPanel::_setUp() {
     // Once: a second set-up would connect every button twice and add a second first player.
     if (_isInitialized) return;
-    if (!_timerProvider && !_isStandaloneMode) _timerProvider = std::make_shared<UnityPanelTimerProvider>();
+    _defaultProvider();
     if (!_buttonsConnected) {
         if (addPlayerButton) addPlayerButton->OnClick.Add(this, &MultiPlayerPanel::AddNewPlayer);
         if (removeAllPlayersButton) removeAllPlayersButton->OnClick.Add(this, &MultiPlayerPanel::RemoveAllPlayers);
@@ -50,6 +50,12 @@ void MultiPlayerPanel::_setUp() {
     _updateStatistics();
     _isInitialized = true;
     Log::Info("MultiPlayerPanel initialized successfully");
+}
+
+void MultiPlayerPanel::_defaultProvider() {
+    if (_timerProvider || _providerChosen || _isStandaloneMode) return;
+    _timerProvider = std::make_shared<UnityPanelTimerProvider>();
+    _providerChosen = true;
 }
 
 void MultiPlayerPanel::OnUpdate() {
@@ -65,6 +71,7 @@ void MultiPlayerPanel::OnDestroy() {
 void MultiPlayerPanel::InitializeStandalone() {
     _isStandaloneMode = true;
     _timerProvider = std::make_shared<MockPanelTimerProvider>();
+    _providerChosen = true;
     _setUp();
 }
 
@@ -117,6 +124,8 @@ void MultiPlayerPanel::AddPlayer(std::string name) {
     if (name.empty()) name = fmt::format("Player {}", _playerEntries.size() + 1);
     PlayerTimerEntry entry;
     entry.PlayerName = _uniqueName(name);
+    // A player added before the panel's first frame gets a stopwatch all the same.
+    _defaultProvider();
     if (_timerProvider) {
         entry.ownedTimer = _timerProvider->CreateStopwatchTimer("MultiPlayer_" + entry.PlayerName);
         entry.Timer = entry.ownedTimer.get();
@@ -315,6 +324,7 @@ void MultiPlayerPanel::SetShowStatistics(bool show) {
 
 void MultiPlayerPanel::SetTimerProvider(std::shared_ptr<IPanelTimerProvider> provider) {
     _timerProvider = std::move(provider);
+    _providerChosen = true;
     std::string name;
     if (dynamic_cast<UnityPanelTimerProvider*>(_timerProvider.get()))
         name = "UnityPanelTimerProvider";

@@ -84,6 +84,8 @@ private:
     void OnDestroy() override;
 
     void _setUp();
+    /// The timer manager's, unless a provider (or none) was chosen or the panel stands alone.
+    void _defaultProvider();
     bool _isFull() const;
     std::string _uniqueName(const std::string& name) const;
     void _append(PlayerTimerEntry entry, const std::string& logSuffix);
@@ -99,6 +101,7 @@ private:
     bool _isInitialized = false;
     bool _buttonsConnected = false;
     std::shared_ptr<IPanelTimerProvider> _timerProvider;
+    bool _providerChosen = false;
     bool _isStandaloneMode = false;
     Event<StopwatchTimer*> _onTimerAssigned;
     Event<> _onTimerRemoved;

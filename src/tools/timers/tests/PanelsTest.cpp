@@ -83,6 +83,21 @@ TEST_F(Panels, PlayersAreNamedOnceAndCountedWhileTheyRun) {
     EXPECT_NEAR(players->GetPlayerEntries()[0].ElapsedTime(), kept + 0.5f, 0.05f);
 }
 
+TEST_F(Panels, PlayersAddedBeforeTheFirstFrameHaveTheirStopwatchAndNoneMeansNone) {
+    players = AddMultiPlayerPanel(*card);
+    players->AddPlayer("Early");
+    stage.Step();
+    ASSERT_EQ(players->GetPlayerEntries().size(), 2u);
+    EXPECT_TRUE(players->GetPlayerEntries()[0].Timer);
+    players->SetTimerProvider(nullptr);
+    players->AddPlayer("Late");
+    EXPECT_FALSE(players->GetPlayerEntries().back().Timer);
+    players->StartAllTimers();
+    stage.Step();
+    EXPECT_EQ(players->totalPlayersText->text, "Total: 3");
+    EXPECT_EQ(players->activePlayersText->text, "Active: 2");
+}
+
 TEST_F(Panels, TheAddButtonLocksAtTheMaximum) {
     players = AddMultiPlayerPanel(*card);
     stage.Step();
