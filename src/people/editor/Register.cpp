@@ -1,6 +1,5 @@
 #include "people/editor/Register.h"
 
-#include "people/avatar_api/styles/BuiltInStyles.h"
 #include "people/editor/api/AvatarApiHandler.h"
 #include "people/editor/app/AnimationHandler.h"
 #include "people/editor/app/AppHandler.h"
@@ -72,10 +71,6 @@ void Register() {
     RegisterComponent<SaveContainerElement>("SaveContainerElement");
     RegisterComponent<CustomColorPicker>("CustomColorPicker");
 
-    for (model::StyleObjectCategory category : avatar_api::kAllCategories) {
-        scene::RegisterResource<model::StyleObjectList>(StyleObjectListHandler::ResourceName(category),
-                                                        [category] { return avatar_api::MakeStyleList(category); });
-    }
     scene::RegisterResource<graphics::Texture>("Editor/DefaultIdentity", DefaultIdentityPicture);
     scene::RegisterScene("AvatarEditor", BuildAvatarEditorScene);
     scene::RegisterScene("AvatarEditorLogin", BuildEditorLoginScene);

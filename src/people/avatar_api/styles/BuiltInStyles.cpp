@@ -147,7 +147,7 @@ std::string CatalogueId(std::string_view name) {
 }
 
 std::string StyleListPath(Category category) {
-    return "Styles/" + EnumName(category);
+    return "StyleObjectList_" + EnumName(category);
 }
 
 std::shared_ptr<model::StyleObjectList> MakeStyleList(Category category) {
@@ -167,7 +167,7 @@ std::shared_ptr<model::StyleObjectList> MakeStyleList(Category category) {
         case Category::MakeUp: AddMakeUp(*list); break;
     }
     // The list's own default is a look of nothing, which no lookup by a real id finds.
-    list->defaultVariant = Variant(category, "", CatalogueId(StyleListPath(category) + "/none"));
+    list->defaultVariant = Variant(category, "", CatalogueId("Styles/" + EnumName(category) + "/none"));
     list->defaultVariant->isAddable = false;
     return list;
 }

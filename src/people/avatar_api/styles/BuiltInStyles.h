@@ -5,7 +5,7 @@
 // The style lists and shop data that ship with the app, made from the catalogue of built-in wearables.
 namespace atrium::avatar_api {
 
-/// The resource path of a category's list: "Styles/Haircut".
+/// The resource name of a category's list: "StyleObjectList_Haircut".
 std::string StyleListPath(model::StyleObjectCategory category);
 /// A fresh list, as the resource holds it.
 std::shared_ptr<model::StyleObjectList> MakeStyleList(model::StyleObjectCategory category);

@@ -186,7 +186,14 @@ TEST_F(AvatarBackEnd, APresetBecomesTheInventoryAndLeavesOtherListsAlone) {
     LogIn("host");
     sim.Await(VirtualGoods::Init());
     sim.Await(AvatarApiFacade::UserListAddItemToNewList("wishlist", "someday"));
-    model::AvatarPreset preset = sim.Await(AvatarApiFacade::GetPresetsAll()).value().presets.at(2);
+    // A preset that wears shades and a haircut, wherever the demo's presets put it.
+    const std::vector<model::AvatarPreset> presets = sim.Await(AvatarApiFacade::GetPresetsAll()).value().presets;
+    const auto worn = std::ranges::find_if(presets, [](const model::AvatarPreset& each) {
+        return each.head.accessoriesList && !each.head.accessoriesList->shade.n.empty() &&
+               !each.head.hairElements.n.empty();
+    });
+    ASSERT_NE(worn, presets.end());
+    model::AvatarPreset preset = *worn;
     preset.head.accessoriesList.value().hat = {{.n = model::CatalogueHats()[3].id}};
     int updates = 0;
     Inventory::OnUpdate().Add([&] { ++updates; });

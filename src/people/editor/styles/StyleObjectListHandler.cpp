@@ -14,7 +14,7 @@ Ref<StyleObjectListHandler>& StyleObjectListHandler::Instance() {
 }
 
 std::string StyleObjectListHandler::ResourceName(StyleCategory category) {
-    return "StyleObjectList_" + std::string(EnumName(category));
+    return avatar_api::StyleListPath(category);
 }
 
 StyleObjectListHandler::List& StyleObjectListHandler::_list(StyleCategory category) {
