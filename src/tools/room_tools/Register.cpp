@@ -2,6 +2,7 @@
 
 #include "platform/scene/Resources.h"
 #include "tools/room_tools/archive/ToolArchiveDrawer.h"
+#include "tools/room_tools/developer/DeveloperScripts.h"
 #include "tools/room_tools/frame/ToolFrameResizable.h"
 #include "tools/room_tools/furniture/Furniture.h"
 #include "tools/room_tools/furniture/ToolFurniture.h"
@@ -40,6 +41,7 @@ void Register() {
     RegisterSceneHelpers();
     RegisterFurnitureMarkers();
     RegisterWater();
+    RegisterDeveloperScripts();
 }
 
 }  // namespace atrium::room_tools

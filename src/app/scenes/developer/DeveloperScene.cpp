@@ -10,6 +10,7 @@
 #include "app/scenes/developer/MediaExhibits.h"
 #include "app/scenes/developer/MediaListExhibit.h"
 #include "app/scenes/developer/RenderingExhibits.h"
+#include "app/scenes/developer/ScriptsExhibit.h"
 #include "app/scenes/developer/SharingExhibit.h"
 #include "app/scenes/developer/SpeechExhibit.h"
 #include "app/scenes/developer/TimerDisplayExhibits.h"
@@ -76,6 +77,7 @@ constexpr Exhibit kExhibits[] = {
     {"Basic stopwatch", BuildBasicStopwatchExhibit},
     {"Older timer screens", BuildOlderTimerScreensExhibit},
     {"Timer panels", BuildTimerPanelsExhibit},
+    {"Test scripts", BuildScriptsExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;

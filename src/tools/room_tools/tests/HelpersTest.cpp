@@ -2,8 +2,11 @@
 
 #include "platform/graphics/PropertyBlock.h"
 #include "platform/relay/View.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Scenes.h"
 #include "tests/stage/LogWatch.h"
 #include "tests/stage/Stage.h"
+#include "tools/room_tools/developer/DeveloperScripts.h"
 #include "tools/room_tools/helpers/SceneHelpers.h"
 #include "tools/room_tools/helpers/Water.h"
 #include "tools/room_tools/scenery/SceneProps.h"
@@ -121,6 +124,33 @@ TEST(Props, AProductOutsideTheListShowsNoneAndATreeBeyondItsLooksShowsTheLast) {
     EXPECT_EQ(props.textureIndex, 1);
     EXPECT_GE(props.switchRate, 0.2f);
     EXPECT_LE(props.switchRate, 0.45f);
+}
+
+}  // namespace
+}  // namespace atrium::test
+
+namespace atrium::test {
+namespace {
+
+TEST(DeveloperScripts, TheSpawnerWaitsForADriverThenFillsItsGridFourFramesApart) {
+    Stage stage;
+    scene::RegisterTemplate("Test/Figure", [](scene::Node&) {});
+    scene::Node& place = scene::Node::Create("Spawner");
+    auto& spawner =
+        place.Add<room_tools::Spawner>([](room_tools::Spawner& each) { each.avatarPrefab = "Test/Figure"; });
+    stage.Run(3s);
+    EXPECT_EQ(spawner.Spawned(), 0) << "No driver yet";
+    scene::Node::Create("Driver").Add<room_tools::AvatarDriverStandIn>();
+    EXPECT_TRUE(stage.RunUntil([&] { return spawner.Spawned() > 0; }, 3s));
+    stage.Step(4 * 24);
+    EXPECT_EQ(spawner.Spawned(), 25);
+
+    auto& points = scene::Node::Create("Points").Add<room_tools::ByteArrayTest>();
+    stage.Run(1.5s);
+    EXPECT_GE(points.Writes(), 20);
+    EXPECT_EQ(points.stream.size(), 80 * sizeof(drawing::HitDataPoint));
+    const Bytes packed = room_tools::ByteArrayTest::ToArray(points.list, points.stream, true);
+    EXPECT_LT(packed.size(), points.stream.size());
 }
 
 }  // namespace
