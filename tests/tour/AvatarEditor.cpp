@@ -25,7 +25,10 @@ void AvatarEditor(Album& album) {
     host.LookAt(mirror + Vec3(0, 1.45f, 0));
     host.Wait(4);
     host.Screenshot(album.Next("mirror"));
-    host.LookAt(host.At("AvatarEditor/LocalAvatarEditor/AvatarVR").Position() + Vec3(0, 1.1f, 0));
+    host.StandAt(spot - (mirror - spot) * 0.3f);
+    host.LookAt(host.Ask([&] {
+        return host.At("AvatarEditor/LocalAvatarEditor/AvatarVR").FindDeep("head_JNT")->Position();
+    }) - Vec3(0, 0.35f, 0));
     host.Wait(1);
     host.Screenshot(album.Next("copy"));
     host.StandBefore(host.At("AvatarEditor/PresetPicker"), 0.9f);

@@ -75,31 +75,47 @@ private:
     Ref<avatar::AvatarEntity> _own;
 };
 
-/// The copy beside the mirror takes the mirror avatar's posture, joint by joint, and keeps its own place.
+/// The copy beside the mirror takes the mirror avatar's posture, joint by joint, and keeps its own place: the
+/// joints that carry the user across the play area only lend it their turn and height.
 class PostureCopy : public scene::Component {
 public:
     Ref<Node> source;
 
 private:
+    enum class Carry { Turn, Height, All };
+    struct Joint {
+        Ref<Node> from, to;
+        Carry carry;
+    };
+
     void OnStart() override {
         if (!source) return;
         const std::vector<Ref<Node>> from = source->Tree(scene::Search::All), to = GetNode().Tree(scene::Search::All);
         for (const Ref<Node>& joint : to) {
             if (joint.Get() == &GetNode() || !joint->name.ends_with("_JNT")) continue;
+            const Ref<Node> parent = joint->Parent();
+            const bool top = parent.Get() == &GetNode();
+            const bool second = !top && parent && parent->Parent().Get() == &GetNode();
             for (const Ref<Node>& twin : from) {
                 if (twin->name == joint->name) {
-                    _joints.emplace_back(twin, joint);
+                    _joints.push_back({twin, joint, top ? Carry::Turn : second ? Carry::Height : Carry::All});
                     break;
                 }
             }
         }
     }
     void OnLateUpdate() override {
-        for (const auto& [twin, joint] : _joints) {
-            if (twin && joint) joint->SetLocalPose(twin->LocalPose());
+        for (const Joint& joint : _joints) {
+            if (!joint.from || !joint.to) continue;
+            const Pose pose = joint.from->LocalPose();
+            switch (joint.carry) {
+                case Carry::Turn: joint.to->SetLocalRotation(pose.rotation); break;
+                case Carry::Height: joint.to->SetLocalPose({{0, pose.position.y, 0}, pose.rotation}); break;
+                case Carry::All: joint.to->SetLocalPose(pose); break;
+            }
         }
     }
-    std::vector<std::pair<Ref<Node>, Ref<Node>>> _joints;
+    std::vector<Joint> _joints;
 };
 
 struct EditorMaterials {
@@ -120,6 +136,7 @@ EditorMaterials MakeMaterials() {
     made.cloth->SetTexture("_MapNormals", scene::LoadResource<graphics::Texture>("Cloth/Normals/ZA_T_Shirt_01_Normal"));
     made.beard = avatar::BeardMaterial()->Clone();
     made.beard->name = "Editor beard";
+    // The opaque twin takes the same values; the beards wear the blended one, which their region mask cuts.
     made.beardOpaque = avatar::BeardMaterial()->Clone();
     made.beardOpaque->SetKeyword("_ALPHATEST_ON", false);
     made.beardOpaque->name = "Editor beard, opaque";
@@ -379,8 +396,8 @@ void BuildAvatarEditorScene(Node& root) {
         AddEditorAvatar(editor, "MirrorAvatar", {}, 0, avatar::AvatarMirror::kMirrorLayer, materials, materials.beard);
     main.root->Add<PoseFollower>().mirror = mirror;
     // The copy beside the mirror turns to the user, so that a look can be seen from the side too.
-    EditorAvatar copy = AddEditorAvatar(local, "AvatarVR", {1.25f, 0, 1.35f}, 215, scene::layer::kDefault, materials,
-                                        materials.beardOpaque);
+    EditorAvatar copy =
+        AddEditorAvatar(local, "AvatarVR", {1.25f, 0, 1.35f}, 215, scene::layer::kDefault, materials, materials.beard);
     copy.root->Add<PostureCopy>().source = main.root;
     editor.AddChild("FaceUi");
 
