@@ -7,6 +7,7 @@
 #include "app/room_flow/debug/DebugPanel.h"
 #include "app/room_flow/diagnostics/DebugInfoPanel.h"
 #include "app/room_flow/portal/ToolPortal.h"
+#include "app/room_flow/stats/PlayerStats.h"
 #include "platform/scene/Resources.h"
 #include "tools/content/wormholes/ToolWormhole.h"
 #include "world/room/SystemCommands.h"
@@ -17,6 +18,7 @@ namespace atrium::room_flow {
 void Register() {
     scene::RegisterComponent<ToolPortal>("ToolPortal");
     RegisterDebugPanel();
+    RegisterPlayerStats();
     room::SystemCommands::Handle(model::SystemCommandEnum::JoinNewWorkspace, &ToolPortal::ParsePortalEvent);
     lobby::LocationConfig::SpawnWormholes() = [](scene::Scene&) { content::SpawnWormholes(); };
     content::ToolWormholePort::JoinViaPortal() = TravelThroughWormhole;
@@ -28,6 +30,9 @@ void BuildRoomFlow(scene::Node& parent) {
     node.Add<PhotonLobby>().m_WaitingText = AddStatusLine(node, "WaitingLine");
     node.Add<PhotonRoom>();
     node.Add<room::PhotonHostMigration>();
+    // Present, and started by nobody: see `PhotonPlayerStats::_init`.
+    node.Add<PhotonPlayerStats>();
+    node.Add<PhotonPlayerStatsListing>();
     AddDebugInfoPanel(node);
 }
 
