@@ -15,6 +15,7 @@
 #include "tools/room_tools/pointer/ToolDisplayPointer.h"
 #include "tools/room_tools/props/ModelTools.h"
 #include "tools/room_tools/props/SmallTools.h"
+#include "tools/room_tools/props/WoolKnot.h"
 #include "tools/room_tools/scenery/SceneProps.h"
 #include "tools/room_tools/shapes/Shapes.h"
 #include "tools/room_tools/tiles/LocationRoom.h"
@@ -36,6 +37,7 @@ void Register() {
     RegisterArchive();
     RegisterSmallTools();
     RegisterModelTools();
+    RegisterWoolKnot();
     scene::RegisterComponent<ToolFrameResizable>("ToolFrameResizable");
     RegisterSceneProps();
     RegisterSceneHelpers();

@@ -5,6 +5,7 @@
 #include "tools/media/list/CoverflowSpawner.h"
 #include "tools/media/list/MediaListPrefab.h"
 #include "tools/room_tools/furniture/Furniture.h"
+#include "tools/room_tools/props/WoolKnot.h"
 #include "tools/room_tools/tiles/WorkspacePoster.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/objects/SharedGrab.h"
@@ -24,12 +25,8 @@ void BuildWoolknot(Node& root) {
     constexpr float kHeight = 0.95f, kBall = 0.14f;
     theme::AddPedestal(root, {}, kHeight, 0.26f);
     const Vec3 centre{0, kHeight + kBall, 0};
-    Node& ball = theme::AddShape(root, "Wool", shapes::Sphere(kBall), theme::Fabric(theme::kClay), centre).GetNode();
-    // Windings around the ball, each turned its own way.
-    for (const Vec3& turn : {Vec3(90, 0, 0), Vec3(30, 40, 0), Vec3(-35, 70, 10), Vec3(60, -50, 0), Vec3(0, 0, 75)}) {
-        theme::AddShape(ball, "Winding", shapes::Torus(kBall - 0.004f, 0.007f),
-                        theme::Fabric(theme::Hovered(theme::kClay)), {}, Euler(turn.x, turn.y, turn.z));
-    }
+    // The ball itself is the room's, made by the master where this stands.
+    root.AddChild("WoolKnotPlace", centre).Add<ToolWoolKnotManager>();
     theme::AddShape(root, "Thread",
                     shapes::Tube({centre + Vec3(kBall * 0.7f, -kBall * 0.6f, -kBall * 0.3f),
                                   {0.2f, kHeight + 0.004f, -0.12f},

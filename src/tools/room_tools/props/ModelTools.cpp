@@ -154,11 +154,13 @@ void Tool3DModelLoader::OnToggleModel(size_t index) {
         for (size_t i = 0; i < Toggles.size(); ++i)
             if (i != index) Toggles[i].SetActive(false);
     }
+    if (session::SessionManager::IsDebug()) Log::Info("Send OnToggleModel");
     if (!_view || !_view->IsNetworked()) return _toggleModels(-1, _states());
     _view->Call(relay::Target::AllViaServer, "_toggleModels", -1, _states());
 }
 
 void Tool3DModelLoader::_toggleModels(int id, const std::vector<bool>& states) {
+    if (session::SessionManager::IsDebug()) Log::Info("Receive OnToggleModel {}", id);
     // A peer with another list of entries: its states say nothing of these.
     if (states.size() != Toggles.size()) {
         Log::Warning("[Tool3DModelLoader] {} states for {} entries are ignored", states.size(), Toggles.size());

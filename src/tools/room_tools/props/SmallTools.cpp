@@ -1,6 +1,8 @@
 #include "tools/room_tools/props/SmallTools.h"
 
 #include "foundation/session/RestoreState.h"
+#include "foundation/session/SessionManager.h"
+#include "foundation/session/Workspace.h"
 #include "people/voice/zones/VoiceZones.h"
 #include "platform/base/App.h"
 #include "platform/physics/Collider.h"
@@ -9,6 +11,10 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/controls/Controls.h"
+#include "tools/media/panel/WebView.h"
+#include "tools/room_tools/props/ModelTools.h"
+#include "tools/room_tools/tiles/LocationRoom.h"
+#include "world/interaction/buttons/ButtonBase.h"
 #include "world/room/Connection.h"
 
 namespace atrium::room_tools {
@@ -180,6 +186,77 @@ void ToolTaskDesk::_setPlatformState(bool state) {
     if (platform) platform->SetActive(state);
 }
 
+// The task desk's menu.
+
+void TaskDeskMenu::OnEnable() {
+    if (!desk) desk = GetNode().GetInParents<ToolTaskDesk>(scene::Search::All);
+    if (!desk) return;
+    if (buttonFlow) buttonFlow->OnPressCallback.Add(this, [this] { desk->ToggleFlow(); });
+    if (buttonPlatform) buttonPlatform->OnPressCallback.Add(this, [this] { desk->TogglePlatform(); });
+    desk->OnToggleFlowCallback.Add(this, &TaskDeskMenu::OnFlow);
+    desk->OnTogglePlatformCallback.Add(this, &TaskDeskMenu::OnPlatform);
+    const auto& config = session::SessionManager::Current().SessionConfig;
+    if (config && !config->Archive) {
+        for (const auto& button : {buttonsPrimitives, buttonsIcons})
+            if (button) button->SetState(interaction::ButtonState::Disabled);
+        return;
+    }
+    if (buttonsPrimitives) buttonsPrimitives->OnPressCallback.Add(this, [this] { OnModel(0); });
+    if (buttonsIcons) buttonsIcons->OnPressCallback.Add(this, [this] { OnModel(1); });
+}
+
+void TaskDeskMenu::OnDisable() {
+    for (const auto& button : {buttonFlow, buttonPlatform, buttonsPrimitives, buttonsIcons})
+        if (button) button->OnPressCallback.RemoveAll(this);
+    if (!desk) return;
+    desk->OnToggleFlowCallback.RemoveAll(this);
+    desk->OnTogglePlatformCallback.RemoveAll(this);
+}
+
+void TaskDeskMenu::OnFlow(bool state) {
+    if (buttonFlow) buttonFlow->SetState(state ? interaction::ButtonState::Selected : interaction::ButtonState::Normal);
+}
+
+void TaskDeskMenu::OnPlatform(bool state) {
+    if (buttonPlatform)
+        buttonPlatform->SetState(state ? interaction::ButtonState::Selected : interaction::ButtonState::Normal);
+}
+
+void TaskDeskMenu::OnModel(int mediaType) {
+    const auto generic =
+        coverflowSpawner ? coverflowSpawner->Get<IGenericCoverFlowSpawner>() : Ref<IGenericCoverFlowSpawner>();
+    if (!generic) return;
+    if (mediaType == int(MediaTypeEnum::Primitives)) generic->SetMediaType(4);
+    if (mediaType == int(MediaTypeEnum::Icons)) generic->SetMediaType(5);
+    generic->Spawn();
+}
+
+// The presentation.
+
+void ToolPresentation::OnCreate() {
+    const auto& account = session::SessionManager::Current().AccountObject;
+    if (!account) return;
+    const Ref<media::WebView> view = Get<media::WebView>();
+    if (view && !account->presentation.empty()) view->SetDefaultUrl(account->presentation);
+}
+
+// The location's rooms.
+
+void LocationRoomManager::OnCreate() {
+    Instance() = this;
+    if (const auto& location = session::Workspace::Loaded().LocationInfo) roomData = location->Rooms;
+}
+
+void LocationRoomManager::OnDestroy() {
+    if (Instance() == this) Instance() = {};
+}
+
+void LocationRoomManager::RegisterRoom(LocationRoom& room) {
+    if (roomData.empty() || room.id.empty()) return;
+    const auto found = std::ranges::find(roomData, room.id, &model::RoomObject::id);
+    if (found != roomData.end()) room.Init(*found);
+}
+
 // Persona and exit.
 
 void ToolPersona::OnCreate() {
@@ -202,6 +279,9 @@ void RegisterSmallTools() {
     scene::RegisterComponent<ToolPersona>("ToolPersona");
     scene::RegisterComponent<ToolExit>("ToolExit");
     scene::RegisterComponent<ToolWorldMap>("ToolWorldMap");
+    scene::RegisterComponent<TaskDeskMenu>("TaskDeskMenu");
+    scene::RegisterComponent<ToolPresentation>("ToolPresentation");
+    scene::RegisterComponent<LocationRoomManager>("LocationRoomManager");
 }
 
 }  // namespace atrium::room_tools

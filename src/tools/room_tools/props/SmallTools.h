@@ -1,9 +1,13 @@
 #pragma once
 
+#include "foundation/model/workspace/LocactionObject.h"
 #include "platform/base/Action.h"
 #include "platform/scene/Component.h"
 #include "world/room/tools/IToolConfig.h"
 
+namespace atrium::interaction {
+class ButtonBase;
+}
 namespace atrium::toolkit {
 class LinearControl;
 class RotaryControl;
@@ -17,6 +21,8 @@ class View;
 
 // Small components that make a location's furniture and fixtures work.
 namespace atrium::room_tools {
+
+class LocationRoom;
 
 /// A table whose top is raised and lowered by a slider; the height is kept with the room.
 class ToolTable : public scene::Component, public room::IToolConfig {
@@ -99,6 +105,52 @@ private:
     void _setPlatformState(bool state);
 
     Ref<relay::View> _view;
+};
+
+/// The task desk's own menu: the flow graph and platform switches, and the lists of primitives and icons.
+class TaskDeskMenu : public scene::Component {
+public:
+    enum class MediaTypeEnum { Primitives, Icons, Media };
+
+    Ref<interaction::ButtonBase> buttonFlow, buttonPlatform, buttonsPrimitives, buttonsIcons;
+    // Actions that have no behaviour yet.
+    std::vector<Ref<interaction::ButtonBase>> buttonsComment, buttonsKeyboard, buttonsPen, buttonsNetwork,
+        buttonsBrowser, buttonsModel;
+    /// The node whose generic cover-flow spawner opens the lists.
+    Ref<scene::Node> coverflowSpawner;
+    Ref<ToolTaskDesk> desk;
+
+    void OnFlow(bool state);
+    void OnPlatform(bool state);
+    void OnModel(int mediaType);
+    void OnComment() {}
+    void OnKeyboard() {}
+    void OnPen() {}
+    void OnNetwork() {}
+    void OnBrowser() {}
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+/// Points the web view of its node at the account's presentation.
+class ToolPresentation : public scene::Component {
+    void OnCreate() override;
+};
+
+/// Gives the location's named rooms their names and descriptions from the back end.
+class LocationRoomManager : public scene::Component {
+public:
+    static Ref<LocationRoomManager>& Instance() { return Slot<Ref<LocationRoomManager>>(); }
+    std::vector<model::RoomObject> roomData;
+
+    /// By the room's id; nothing without room data.
+    void RegisterRoom(LocationRoom& room);
+
+private:
+    void OnCreate() override;
+    void OnDestroy() override;
 };
 
 /// Names a persona by its number among the scene's personas.

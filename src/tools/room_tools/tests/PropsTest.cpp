@@ -7,7 +7,9 @@
 #include "tests/stage/Stage.h"
 #include "tools/room_tools/props/ModelTools.h"
 #include "tools/room_tools/props/SmallTools.h"
+#include "tools/room_tools/props/WoolKnot.h"
 #include "tools/room_tools/tests/InTheStudio.h"
+#include "world/objects/components/Respawnable.h"
 
 namespace atrium::test {
 namespace {
@@ -76,6 +78,94 @@ TEST(Table, TakesASavedHeightOfAnyNumberAndGivesItBack) {
     }
     EXPECT_EQ(variant.Find("Top"), nullptr) << "the top rides on the slider";
     EXPECT_TRUE(slider.Find("Top"));
+}
+
+TEST(SmallTools, ADoorOpensOneWayAfterItsFirstHalfSecondAndDesksCanvasesAndPersonasWorkAlone) {
+    Stage stage;
+    scene::Node& door = scene::Node::Create("Door");
+    auto& leaf = door.AddChild("Leaf").Add<toolkit::RotaryControl>();
+    scene::Node& left = door.AddChild("StopperLeft");
+    scene::Node& right = door.AddChild("StopperRight");
+    auto& tool = door.Add<room_tools::ToolDoor>([&](room_tools::ToolDoor& made) {
+        made.openDirection = room_tools::ToolDoor::Direction::Right;
+        made.stopperLeft = left;
+        made.stopperRight = right;
+    });
+    int opened = 0, closed = 0;
+    Object listener;
+    tool.OnDoorOpened.Add(&listener, [&] { ++opened; });
+    tool.OnDoorClosed.Add(&listener, [&] { ++closed; });
+    stage.Step(2);
+    EXPECT_EQ(leaf.minimum, 0);
+    EXPECT_EQ(leaf.maximum, 125);
+    EXPECT_FALSE(left.IsActiveSelf());
+    EXPECT_TRUE(right.IsActiveSelf());
+    leaf.SetValue(30);
+    EXPECT_FALSE(tool.IsDoorOpen()) << "too early to count";
+    leaf.SetValue(0);
+    stage.Run(0.6s);
+    leaf.SetValue(200);
+    EXPECT_EQ(leaf.GetValue(), 125);
+    EXPECT_TRUE(tool.IsDoorOpen());
+    leaf.SetValue(0);
+    stage.Step(2);
+    EXPECT_FALSE(tool.IsDoorOpen());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(closed, 1);
+
+    scene::Node& desk = scene::Node::Create("Desk");
+    auto& taskDesk = desk.Add<room_tools::ToolTaskDesk>(
+        [&](room_tools::ToolTaskDesk& made) { made.flowGraph = desk.AddChild("Flow"); });
+    std::vector<bool> told;
+    taskDesk.OnToggleFlowCallback.Add(&listener, [&](bool state) { told.push_back(state); });
+    taskDesk.ToggleFlow();
+    taskDesk.ToggleFlow();
+    EXPECT_EQ(told, (std::vector{false, true}));
+    EXPECT_TRUE(taskDesk.flowGraph->IsActiveSelf());
+    taskDesk.TogglePlatform();
+    EXPECT_TRUE(stage.log.Has("_setPlatformState false")) << "without a platform it only tells";
+
+    auto& canvas = scene::Node::Create("Canvas").Add<room_tools::ToolPaintCanvas>();
+    bool active = false;
+    canvas.OnActivate.Add(&listener, [&] { active = true; });
+    canvas.OnDeactivate.Add(&listener, [&] { active = false; });
+    canvas.TogglePaintCanvas(true);
+    EXPECT_TRUE(active);
+
+    std::vector<std::string> names;
+    for (int i = 0; i < 3; ++i) {
+        scene::Node& persona = scene::Node::Create("Persona(Clone)");
+        persona.Add<room_tools::ToolPersona>();
+        names.push_back(persona.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Persona | 0", "Persona | 1", "Persona | 2"}));
+}
+
+TEST(WoolKnot, TheMasterMakesOneBallThatComesBackOnceEachTimeItFalls) {
+    Simulation sim;
+    Client& host = JoinStudio(sim, "host");
+    Client& guest = JoinStudio(sim, "user");
+    ASSERT_TRUE(sim.RunUntil([&] { return guest.FindAll<room_tools::ToolWoolKnot>().size() == 1; }, 5s));
+    sim.Run(1s);
+    EXPECT_EQ(host.FindAll<room_tools::ToolWoolKnot>().size(), 1u) << "one ball for the room";
+    const auto ball = host.Find<room_tools::ToolWoolKnot>();
+    const auto respawn = host.Ask([&] { return ball->Get<objects::Respawnable>(); });
+    const Vec3 home = host.Ask([&] { return ball->GetNode().Position(); });
+    int kills = 0;
+    Object listener;
+    host.Ask([&] {
+        ball->OnKill.Add(&listener, [&] { ++kills; });
+        return true;
+    });
+    // Dropped below the line: it is put back, once.
+    host.Ask([&] {
+        ball->GetNode().SetPosition(home + Vec3(0.6f, -home.y + 0.1f, 0));
+        return true;
+    });
+    sim.Run(1s);
+    EXPECT_EQ(kills, 1);
+    EXPECT_NEAR(host.Ask([&] { return glm::distance(ball->GetNode().Position(), home); }), 0, 0.3f);
+    EXPECT_EQ(host.Ask([&] { return respawn->RespawnPoint().position; }), home);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "tools/room_tools/tiles/LocationRoom.h"
 
 #include "foundation/session/Workspace.h"
+#include "tools/room_tools/props/SmallTools.h"
 
 namespace atrium::room_tools {
 
 void LocationRoom::OnStart() {
+    // A location's own manager has the back end's records.
+    if (const Ref<LocationRoomManager>& manager = LocationRoomManager::Instance()) return manager->RegisterRoom(*this);
     const auto& location = session::Workspace::Loaded().LocationInfo;
     if (!location || id.empty()) return;
     const auto room = std::ranges::find(location->Rooms, id, &model::RoomObject::id);
