@@ -1,6 +1,7 @@
 #include "tools/content/Register.h"
 
 #include "platform/scene/Resources.h"
+#include "tools/content/hotspots/HotSpotSpawner.h"
 #include "tools/content/items/SpawnedItems.h"
 #include "tools/content/list/CoverFlowTemplates.h"
 #include "tools/content/triggers/Commands.h"
@@ -29,6 +30,11 @@ void Register() {
     scene::RegisterComponent<ToolWormholePreviewCapture>("ToolWormholePreviewCapture");
     scene::RegisterTemplate(ToolWormhole::kTemplate, BuildWormholePort);
     RegisterCoverFlowList();
+    scene::RegisterComponent<ToolHotSpot>("ToolHotSpot");
+    scene::RegisterComponent<ToolHotSpotCharacterManager>("ToolHotSpotCharacterManager");
+    scene::RegisterComponent<HotSpotUIManager>("HotSpotUIManager");
+    scene::RegisterComponent<HotSpotSpawner>("HotSpotSpawner");
+    scene::RegisterTemplate(ToolHotSpot::kTemplate, BuildHotSpot);
 }
 
 }  // namespace atrium::content

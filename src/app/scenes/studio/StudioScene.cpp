@@ -27,6 +27,7 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Physics.h"
 #include "platform/relay/View.h"
+#include "tools/content/hotspots/HotSpotSpawner.h"
 #include "tools/content/triggers/ZoneTemplate.h"
 #include "tools/room_tools/grid/GridTool.h"
 #include "tools/room_tools/props/ModelTools.h"
@@ -63,6 +64,7 @@ enum SceneViewId {
     kDebugPanelView = 775,
     kFirstGridView = 780,
     kMeetingTimerView = 795,
+    kHotSpotZoneView = 796,
     kModelSwitcherView = 799
 };
 
@@ -258,6 +260,11 @@ void BuildStudioScene(Node& root) {
                                    .slot = "Front",
                                    .video = "Workspaces/studio/videos/Zones/Synchronised.mp4",
                                    .label = "Trigger zone"});
+    // By the window wall: a guide who greets whoever steps onto its mat, in the workspace's language.
+    content::AddHotSpotCorner(root, "Hotspot", {-3.0f, 0, 3.6f}, Euler(0, 180, 0),
+                              {.zoneViewId = kHotSpotZoneView,
+                               .toolInstanceId = 9601,
+                               .text = "Welcome to the studio. Take the crystal from its stand and have a look."});
 }
 
 }  // namespace atrium::scenes

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/base/Cancellation.h"
+#include "platform/scene/Component.h"
+#include "tools/content/hotspots/HotSpotConfig.h"
+#include "tools/content/hotspots/HotSpotParts.h"
+#include "tools/content/triggers/Commands.h"
+
+namespace atrium::core {
+class DelayEvent;
+}
+namespace atrium::graphics {
+class TextRenderer;
+}
+namespace atrium::voice {
+class AzureTranslation;
+class TextToSpeech;
+}  // namespace atrium::voice
+
+namespace atrium::content {
+
+enum class AnimationNames {
+    object_loading = 0,
+    object_action = 1,
+    object_idle = 2,
+    object_invisible_state = 3,
+    object_appear = 4,
+    object_disappear = 5
+};
+
+struct OptionalObjectAnimationStruct {
+    /// The clip's name and length: the node's animations are generated, not authored.
+    std::string AnimationClip;
+    float clipLength = 0;
+    AnimationNames AnimationName = AnimationNames::object_loading;
+};
+
+/// A point in a location that, when made to appear, shows a character that speaks a text (translated into the
+/// workspace's language), a card with the text, an object and a playback panel; and withdraws them on disappearing.
+class ToolHotSpot : public scene::Component {
+public:
+    static constexpr const char* kTemplate = "TOOL_HotSpot";
+    static constexpr size_t kCardCharacters = 500;
+    using SynchronizationType = content::SynchronizationType;
+    using PlaybackState = content::PlaybackState;
+
+    // The parts, below the hotspot; `appearance` holds what shows while it is there.
+    Ref<scene::Node> appearance, character, textCard, optionalObjectAndAudio, optionalObject, currentOptionalObject,
+        replaceOptionalObject, UIElements, voice, optionalSound;
+    Ref<graphics::TextRenderer> textInformation;
+    Ref<voice::TextToSpeech> textToSpeech;
+    Ref<core::DelayEvent> delayEventSpeakTimeOff;
+    Ref<interaction::Toggle> buttonOnZoneEnter, toggleOnStart;
+    std::vector<std::string> Errors;
+
+    // The settings, which a spawner's configuration replaces when it overrides the template.
+    bool _overridePrefabConfig = false;
+    SynchronizationType multiplayerConfiguration = SynchronizationType::AllUsers;
+    bool activateCharacter = false, activateOptionalObject = false, activateVoiceOutput = false,
+         activateTextCard = false, activateFeatureAITranslation = false, activateOptionalSound = false,
+         activatePlayerBar = false, activateVolumeBar = false, activateReplayBar = false, animateAlways = false,
+         additionalAnimtionForOptionalObject = false, objectIsGrabbable = false, objectIsScalable = false,
+         activateFeatureAIVoice = true, allowTextRecording = false, overrideWithWorkspaceLanguageSettings = false;
+    bool overrideCharacterTransform = false, overrideObjectTransform = false, overrideTextCardTransform = false,
+         overrideUiCardTransform = false;
+    TransformObject characterTransform, objectTransform, textCardTransform, uiCardTransform;
+    HotSpotGender voiceGender = HotSpotGender::m;
+    HotSpotLanguage inputLanguage = HotSpotLanguage::En, outputLanguage = HotSpotLanguage::En;
+    std::string inputText;
+    std::shared_ptr<audio::AudioClip> audioClipForVoice, audioClipForOptionalSound;
+    std::vector<OptionalObjectAnimationStruct> optionalObjectAnimations, optionalObjectAdditionalAnimations;
+    /// The length of the character's "character_action" clip, for the spoken phase.
+    float characterActionLength = 0;
+    float _averageReadingSpeed = 150;
+
+    /// For listeners bound in the scene, such as a trigger zone's events.
+    void StartAppear();
+    void StartDisappear();
+    void StartIdle(std::function<void()> isDone, const CommandPayload& payload);
+    void StartLoading(std::function<void()> isDone, const CommandPayload& payload);
+    void StartAction(std::function<void()> isDone, const CommandPayload& payload);
+    void _PhaseEnds();
+    void _changePhase(PhaseFlags phase) { _CurrentPhase = phase; }
+
+    /// From the spawner, once this hotspot has registered with it.
+    void SwapOptionalObject(Ref<scene::Node> newObject, std::vector<OptionalObjectAnimationStruct> animations,
+                            std::vector<OptionalObjectAnimationStruct> additionalAnimations);
+    void SwapAudioClip(std::shared_ptr<audio::AudioClip> voiceClip, std::shared_ptr<audio::AudioClip> soundClip);
+    /// Copies a configuration's settings when it overrides the template.
+    void ApplySettings(const HotSpotConfig& config);
+    /// Shows, hides and places the parts as the settings say.
+    void ApplyConfiguration();
+    /// Authoring: the checks, run again, with nothing left to apply.
+    void ApplyChanges();
+
+    PhaseFlags CurrentPhase() const { return _CurrentPhase; }
+    PlaybackState GetPlaybackState() const { return _playbackState; }
+    void SetPlaybackState(PlaybackState state);
+    /// What is spoken and shown: the last translation, or the text itself.
+    const std::string& SpokenText() const { return _speechText.empty() ? inputText : _speechText; }
+    const std::string& PreviousToLanguage() const { return _previousToLanguage; }
+    /// How long the last spoken phase lasts, in seconds.
+    float SpokenPhaseSeconds() const;
+
+    static std::string GetLanguageString(HotSpotLanguage language);
+    static HotSpotLanguage _getLanguage(std::string code);
+
+    void ListFields(Fields& fields) override;
+
+private:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+    void _applySpawnConfiguration(const Value::Array& data);
+    void _appear();
+    void _disappear();
+    bool _ownsView() const;
+    void _pressToggle(Ref<interaction::Toggle> toggle, bool on);
+
+    // Speech.
+    Task<> _createAudio();
+    void _getDelayValue(float audioLength);
+    void _startAction();
+    std::string _targetLocale() const;
+
+    PhaseFlags _CurrentPhase = PhaseFlags::None;
+    PlaybackState _playbackState = PlaybackState::Stop;
+    Ref<HotSpotUIManager> _uiManager;
+    Ref<ToolHotSpotCharacterManager> _characterManager;
+    TransformObject _initialObject, _initialCharacter, _initialTextCard, _initialUi;
+    std::function<void()> onPhaseEnds;
+    bool _changesApplied = false;
+
+    std::string _previousToLanguage, _speechText, _pendingToLanguage;
+    CancelSource _destroyed;
+};
+
+/// The translator that all hotspots share.
+voice::AzureTranslation& HotSpotTranslator();
+
+}  // namespace atrium::content

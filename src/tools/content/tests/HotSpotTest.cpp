@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "people/voice/synthesis/TextToSpeech.h"
+#include "platform/base/Text.h"
+#include "platform/graphics/TextRenderer.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Resources.h"
+#include "tests/stage/Stage.h"
+#include "tools/content/hotspots/HotSpotSpawner.h"
+
+namespace atrium::content {
+namespace {
+
+using namespace test;
+
+TEST(HotSpotConfig, EncodesWithoutAHeaderAndRefusesWhatEndsEarlyOrCountsTooMuch) {
+    const Bytes plain = HotSpotConfig().ToByteArray();
+    ASSERT_EQ(plain.size(), 235u);
+    EXPECT_EQ(ToHex(ByteView(plain).first(17)), "ffffffffffffffffffffffff0102000000");
+    EXPECT_EQ(HotSpotConfig::FromByteArray(plain), HotSpotConfig());
+    EXPECT_THROW(HotSpotConfig::FromByteArray(ByteView(plain).first(234)), std::runtime_error);
+
+    HotSpotConfig full;
+    full.inputText = "Grüße aus München, ¿qué tal?";
+    full.outputVoice.reset();
+    full.characterClipOverrides = std::vector<AnimClip>{{PhaseEnum::Action, "character_action"}};
+    full.objectTransform = {{1, 2, 3}, {0, 90, 0}, {1, 1, 1}};
+    full.multiplayerConfiguration = SynchronizationType::IndividualUsers;
+    full.outputLanguage = HotSpotLanguage::Es;
+    const Bytes bytes = full.ToByteArray();
+    EXPECT_EQ(HotSpotConfig::FromByteArray(bytes), full);
+    // Left-over bytes are ignored.
+    Bytes longer = bytes;
+    longer.push_back(7);
+    EXPECT_EQ(HotSpotConfig::FromByteArray(longer), full);
+
+    // A peer's count of a billion clips in a few bytes fails before anything is allocated for it, and so does a
+    // length below -1.
+    Bytes huge = plain;
+    const size_t countAt = 12 + 1 + 4 + 12 + 4;
+    for (int i = 0; i < 4; ++i) huge[countAt + size_t(i)] = i == 3 ? 0x3F : 0xFF;
+    EXPECT_THROW(HotSpotConfig::FromByteArray(huge), std::runtime_error);
+    Bytes negative = plain;
+    negative[0] = 0xFE;
+    EXPECT_THROW(HotSpotConfig::FromByteArray(negative), std::runtime_error);
+}
+
+TEST(HotSpot, LanguagesMouthShapesAndMarkerAngles) {
+    EXPECT_EQ(ToolHotSpot::GetLanguageString(ToolHotSpot::_getLanguage("ES")), "es-ES");
+    EXPECT_EQ(ToolHotSpot::GetLanguageString(ToolHotSpot::_getLanguage("ja")), "ja-JP");
+    EXPECT_EQ(ToolHotSpot::GetLanguageString(ToolHotSpot::_getLanguage("")), "en-US");
+    EXPECT_EQ(ToolHotSpot::GetLanguageString(HotSpotLanguage(42)), "en-US");
+    EXPECT_EQ(MouthOpening(0), 0.3f);
+    EXPECT_EQ(MouthOpening(21), 0.45f);
+    EXPECT_EQ(MouthOpening(14), std::nullopt);
+    EXPECT_EQ(MouthOpening(22), std::nullopt);
+
+    Stage stage;
+    scene::Node& root = scene::Node::Create("Spawner");
+    root.SetWorldPose({{1, 0, 2}, Euler(0, 30, 0)});
+    HotSpotSpawner& spawner = root.Add<HotSpotSpawner>();
+    for (auto [turn, expected] : {std::pair{90.0f, 90.0f}, std::pair{-90.0f, 270.0f}}) {
+        scene::Node& marker = scene::Node::Create("Marker");
+        marker.SetWorldPose({{1, 0, 2}, Euler(0, 30 + turn, 0)});
+        const TransformObject placement = spawner.PlacementOf(marker);
+        EXPECT_NEAR(placement.rotation.x, 0, 1e-3);
+        EXPECT_NEAR(placement.rotation.y, expected, 1e-3);
+        EXPECT_NEAR(placement.rotation.z, 0, 1e-3);
+        EXPECT_NEAR(glm::length(placement.position), 0, 1e-5);
+    }
+}
+
+struct HotSpotTemplate : testing::Test {
+    HotSpotTemplate() {
+        scene::Node& root = scene::Node::Create("TOOL_HotSpot");
+        BuildHotSpot(root);
+        hotSpot = root.Get<ToolHotSpot>();
+    }
+    Stage stage;
+    Ref<ToolHotSpot> hotSpot;
+};
+
+TEST_F(HotSpotTemplate, TheCardCutsTheTextAndTheVolumeBarNeedsASound) {
+    hotSpot->activateTextCard = true;
+    hotSpot->activateVolumeBar = true;
+    hotSpot->activatePlayerBar = true;
+    hotSpot->inputText = std::string(699, 'a') + "ü";
+    hotSpot->ApplyConfiguration();
+    EXPECT_EQ(hotSpot->inputText.size(), 500u);
+    EXPECT_EQ(hotSpot->textInformation->text, hotSpot->inputText);
+    EXPECT_FALSE(hotSpot->UIElements->Find("VolumeBar")->IsActiveSelf());
+    EXPECT_TRUE(hotSpot->UIElements->Find("PlayerBar")->IsActiveSelf());
+    hotSpot->activateOptionalSound = true;
+    hotSpot->ApplyConfiguration();
+    EXPECT_TRUE(hotSpot->UIElements->Find("VolumeBar")->IsActiveSelf());
+
+    hotSpot->inputText.clear();
+    hotSpot->ApplyConfiguration();
+    EXPECT_EQ(hotSpot->Errors,
+              std::vector<std::string>{"You haven't entered anything in the Text For Synthesis field."});
+}
+
+TEST_F(HotSpotTemplate, ACardWithoutAVoiceLastsItsReadingTimeAndAppearsAloneWhenIndividual) {
+    stage.Step();
+    hotSpot->multiplayerConfiguration = SynchronizationType::IndividualUsers;
+    hotSpot->activateTextCard = true;
+    hotSpot->activateFeatureAITranslation = false;
+    hotSpot->inputText = Join(std::vector<std::string>(30, "word"), " ");
+    hotSpot->ApplyConfiguration();
+    hotSpot->StartAppear();
+    EXPECT_EQ(hotSpot->CurrentPhase(), PhaseFlags::Loading | PhaseFlags::Appear);
+    EXPECT_TRUE(hotSpot->appearance->IsActiveSelf());
+    stage.Step();
+    EXPECT_FLOAT_EQ(hotSpot->SpokenPhaseSeconds(), 13.0f);
+    ASSERT_TRUE(stage.RunUntil([&] { return hotSpot->CurrentPhase() == PhaseFlags::Action; }, 3s));
+    EXPECT_EQ(hotSpot->GetPlaybackState(), PlaybackState::Play);
+    ASSERT_TRUE(stage.RunUntil([&] { return hotSpot->CurrentPhase() == PhaseFlags::Idle; }, 14s));
+    EXPECT_EQ(hotSpot->GetPlaybackState(), PlaybackState::Stop);
+
+    // Shared, and offline: nothing happens.
+    hotSpot->StartDisappear();
+    EXPECT_EQ(hotSpot->CurrentPhase(), PhaseFlags::Disappear);
+    hotSpot->multiplayerConfiguration = SynchronizationType::AllUsers;
+    hotSpot->StartAppear();
+    EXPECT_EQ(hotSpot->CurrentPhase(), PhaseFlags::Disappear);
+}
+
+}  // namespace
+}  // namespace atrium::content
