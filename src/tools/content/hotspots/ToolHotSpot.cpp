@@ -107,7 +107,8 @@ void ToolHotSpot::_applySpawnConfiguration(const Value::Array& data) {
         Log::Error("The hotspot's configuration cannot be read: {}", e.what());
     }
     if (data.size() > 1 && data[1].IsNumber()) {
-        const Ref<scene::Node> tool = room::ToolRegistry::FindToolInstance(int(data[1].AsInt64()));
+        const Ref<scene::Node> tool = room::ToolRegistry::FindToolInstance(
+            data[1].Is(Value::Kind::Int32) ? data[1].AsInt32() : int(data[1].AsInt64()));
         const Ref<HotSpotSpawner> spawner = tool ? tool->Get<HotSpotSpawner>() : nullptr;
         if (spawner)
             spawner->RegisterHotspot(*this);
