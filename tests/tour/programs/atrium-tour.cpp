@@ -39,6 +39,7 @@ void Notes(Album&);
 void Timers(Album&);
 void Content(Album&);
 void Zones(Album&);
+void HotSpots(Album&);
 void Wormholes(Album&);
 void TimerScreens(Album&);
 void TimerExhibits(Album&);
@@ -86,6 +87,7 @@ const std::vector<Stop> kStops = {
     {"timers", Timers},
     {"content", Content},
     {"zones", Zones},
+    {"hotspots", HotSpots},
     {"wormholes", Wormholes},
     {"timer-exhibits", TimerExhibits},
 };
