@@ -260,8 +260,8 @@ void BuildStudioScene(Node& root) {
                                    .slot = "Front",
                                    .video = "Workspaces/studio/videos/Zones/Synchronised.mp4",
                                    .label = "Trigger zone"});
-    // By the window wall: a guide who greets whoever steps onto its mat, in the workspace's language.
-    content::AddHotSpotCorner(root, "Hotspot", {-3.0f, 0, 3.6f}, Euler(0, 180, 0),
+    // By the quiet room: a guide who greets whoever steps onto its mat, in the workspace's language.
+    content::AddHotSpotCorner(root, "Hotspot", {3.6f, 0, 3.1f}, Euler(0, 180, 0),
                               {.zoneViewId = kHotSpotZoneView,
                                .toolInstanceId = 9601,
                                .text = "Welcome to the studio. Take the crystal from its stand and have a look."});
