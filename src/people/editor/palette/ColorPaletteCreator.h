@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Color.h"
+#include "platform/graphics/Image.h"
+
+namespace atrium::editor {
+
+/// Samples a grid of colours from a palette picture, for the product exporter's colour products: one lipstick or
+/// nail lacquer per sampled colour.
+class ColorPaletteCreator {
+public:
+    std::optional<graphics::Image> colorPlatteTexture;
+    /// The grid's size as typed into the exporter's two fields.
+    std::string rows, columns;
+    /// In sampling order: the bottom row first, each row from left to right.
+    std::vector<Color> colorList;
+
+    int _textureHeight = 0, _textureWidth = 0, _rowHeight = 0, _columnWidth = 0;
+    /// The loaded palette's file name, with its extension.
+    std::string _fileName;
+
+    /// None when the file does not exist or is no picture; the palette becomes the loaded one otherwise.
+    std::optional<graphics::Image> LoadPng(const std::string& filePath);
+    /// Fills `colorList` from the loaded palette. False, with nothing sampled, when a grid field holds no whole
+    /// number or no palette is loaded; a count of 0 or less samples no colour but succeeds.
+    bool SampleColors();
+};
+
+/// The colour of a product's variant: "#" and eight upper-case hexadecimal digits, RRGGBBAA.
+std::string VariantColorText(Color color);
+/// A whole number, surrounding spaces allowed; none for anything else.
+std::optional<int> ParseGridCount(std::string_view text);
+
+}  // namespace atrium::editor
