@@ -276,11 +276,16 @@ TEST(Login, WhoeverIsNotLoggedInWearsTheRandomPresetAndTheAvatarsKnowThePresets)
     sim.Run(2s);
     const auto presets = visitor.Ask([] { return avatar::AvatarConfigLoader::presets(); });
     ASSERT_TRUE(presets && presets->size() > 2);
-    EXPECT_TRUE(std::ranges::any_of(*presets, [&](const auto& preset) {
-        return Contains(WornLook(visitor).AsText(), fmt::format(R"("name":"{}")", preset.name));
-    })) << WornLook(visitor).AsText();
-    // The demo's random preset is its third.
-    EXPECT_EQ(visitor.Requests("/avatar/presets/" + (*presets)[2].uid).size(), 1u);
+    // The back end names its random preset, which alone is fetched whole, and worn.
+    std::vector<std::string> fetched;
+    for (const auto& preset : *presets) {
+        const size_t asked = visitor.Requests("/avatar/presets/" + preset.uid).size();
+        EXPECT_LE(asked, 1u) << preset.name;
+        if (asked == 1) fetched.push_back(preset.name);
+    }
+    ASSERT_EQ(fetched.size(), 1u);
+    EXPECT_TRUE(Contains(WornLook(visitor).AsText(), fmt::format(R"("name":"{}")", fetched.front())))
+        << WornLook(visitor).AsText();
 }
 
 TEST(Login, AnOldLookMovesToTheAvatarBackEndOnlyWhenThatHasNone) {

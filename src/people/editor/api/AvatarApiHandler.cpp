@@ -95,13 +95,24 @@ Task<> AvatarApiHandler::_loginWithStoredToken() {
             co_return;
         }
         if (!AvatarApiFacade::IsInitialized()) AvatarApiFacade::Init();
-        if (co_await AvatarApiFacade::ValidateToken()) {
+        std::optional<bool> valid;
+        try {
+            valid = co_await AvatarApiFacade::ValidateToken();
+        } catch (const Cancelled&) {
+            throw;
+        } catch (const std::exception& failure) {
+            // An unreachable back end says nothing of the token, which stays for the next try.
+            Log::Warning("The avatar back end cannot be reached: {}", failure.what());
+        }
+        if (valid == true) {
             co_await _loadAndApplyCurrent();
             co_await GetIdentityAll();
             co_return;
         }
-        Preferences::Current().Remove(AvatarTokenKey());
-        Log::Error("invalid stored token");
+        if (valid == false) {
+            Preferences::Current().Remove(AvatarTokenKey());
+            Log::Error("invalid stored token");
+        }
         if (retryCount > kMaxRetries - 1) co_return;
         co_await Seconds(kRetrySeconds);
         ++retryCount;
