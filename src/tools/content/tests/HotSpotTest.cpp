@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "people/voice/synthesis/TextToSpeech.h"
+#include "platform/base/Slot.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/scene/Node.h"
@@ -123,6 +124,57 @@ TEST_F(HotSpotTemplate, ACardWithoutAVoiceLastsItsReadingTimeAndAppearsAloneWhen
     hotSpot->multiplayerConfiguration = SynchronizationType::AllUsers;
     hotSpot->StartAppear();
     EXPECT_EQ(hotSpot->CurrentPhase(), PhaseFlags::Disappear);
+}
+
+/// A synthesiser that answers each document with a cancellation, or with a second of sound, and counts them.
+class CountingSynthesizers final : public speech::ISynthesizers {
+public:
+    bool fails = true;
+    int documents = 0;
+
+    std::unique_ptr<speech::ISynthesis> Speak(std::string) override {
+        ++documents;
+        struct Done final : speech::ISynthesis {
+            speech::SynthesisResult result;
+            bool IsDone() const override { return true; }
+            const speech::SynthesisResult& Result() const override { return result; }
+        };
+        auto done = std::make_unique<Done>();
+        if (!fails) {
+            done->result.completed = true;
+            done->result.samples.assign(speech::kSynthesisRate, 0);
+            done->result.duration = speech::kTicksPerSecond;
+            done->result.visemes = {{.id = 0, .offset = 0}, {.id = 2, .offset = 1000}, {.id = 1, .offset = 2000}};
+        }
+        return done;
+    }
+};
+
+TEST_F(HotSpotTemplate, ASynthesisWithoutSoundIsTriedAgainAndASoundOneIsReplayedWithoutANewOne) {
+    auto voices = std::make_shared<CountingSynthesizers>();
+    Provide<speech::ISynthesizers>(voices);
+    stage.Step();
+    hotSpot->multiplayerConfiguration = SynchronizationType::IndividualUsers;
+    hotSpot->activateVoiceOutput = hotSpot->activateCharacter = true;
+    hotSpot->inputText = "Hello there";
+    hotSpot->ApplyConfiguration();
+    hotSpot->StartAppear();
+    ASSERT_TRUE(stage.RunUntil([&] { return voices->documents == 1; }, 5s));
+    stage.Run(3s);
+    EXPECT_EQ(hotSpot->PreviousToLanguage(), "") << "no audio came, so the language is not remembered";
+    EXPECT_NE(hotSpot->CurrentPhase(), PhaseFlags::Action);
+
+    voices->fails = false;
+    hotSpot->StartAppear();
+    ASSERT_TRUE(stage.RunUntil([&] { return hotSpot->CurrentPhase() == PhaseFlags::Action; }, 8s));
+    EXPECT_EQ(voices->documents, 2);
+    EXPECT_EQ(hotSpot->PreviousToLanguage(), "en-US");
+    ASSERT_TRUE(stage.RunUntil([&] { return hotSpot->CurrentPhase() == PhaseFlags::Idle; }, 8s));
+    // The last mouth shape closes the mouth rather than opening it.
+    EXPECT_EQ(hotSpot->character->Get<ToolHotSpotCharacterManager>()->Opening(), 0.0f);
+    hotSpot->StartAppear();
+    ASSERT_TRUE(stage.RunUntil([&] { return hotSpot->CurrentPhase() == PhaseFlags::Action; }, 4s));
+    EXPECT_EQ(voices->documents, 2) << "replayed, not synthesised again";
 }
 
 }  // namespace
