@@ -1,6 +1,8 @@
 #include "tools/media/Register.h"
 
+#include "platform/browser/WebSurface.h"
 #include "platform/scene/Resources.h"
+#include "platform/scene/Scenes.h"
 #include "tools/media/list/MediaListPrefab.h"
 #include "tools/media/panel/RegisterBrowserPanel.h"
 #include "tools/media/pictures/RegisterPictures.h"
@@ -12,10 +14,25 @@
 #include "tools/media/video/VideoPlaybackNative.h"
 #include "tools/media/webdisplay/WebFaces.h"
 #include "tools/media/webview/RegisterWebViewParts.h"
+#include "world/tooling/controls/WristWatchMenu.h"
 
 namespace atrium::media {
 
+namespace {
+
+/// Before a room is left with a save: every web view goes blank and stops drawing.
+void BlankWebViews() {
+    for (const Ref<browser::WebSurface>& surface : scene::FindAll<browser::WebSurface>()) {
+        if (browser::IWebPage* page = surface->Page()) page->Load("about:blank");
+        surface->SetEnabled(false);
+        surface->GetNode().SetActive(false);
+    }
+}
+
+}  // namespace
+
 void Register() {
+    tooling::WristWatchMenu::Events().OnCleanup.Add(BlankWebViews);
     scene::RegisterComponent<VideoPlaybackNative>("VideoPlaybackNative");
     scene::RegisterComponent<VideoPlaybackAVPro>("VideoPlaybackAVPro");
     scene::RegisterComponent<VideoPlaybackManager>("VideoPlaybackManager");

@@ -7,6 +7,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
+#include "platform/browser/WebSurface.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Screen.h"
@@ -118,7 +119,11 @@ TEST(Shapes, GoFromTheListToEverybodyIntoTheSaveAndBack) {
     Ear ear(user);
     // In place of a web view: what is told to go blank, and when.
     double acceptedAt = 0, blankedAt = 0, leftAt = 0;
-    tooling::WristWatchMenu::Events().OnCleanup.Add([&] { blankedAt = sim.clock->Seconds(); });
+    bool webViewsGone = false;
+    tooling::WristWatchMenu::Events().OnCleanup.Add([&] {
+        blankedAt = sim.clock->Seconds();
+        webViewsGone = scene::FindAll<browser::WebSurface>().empty();
+    });
     core::Signals::Add(model::PLAY_SYSTEM_SOUND, {&ear, [&](const std::string&, const std::any& sound) {
                                                       if (std::any_cast<model::SystemSoundsEnum>(sound) ==
                                                           model::SystemSoundsEnum::SavingSessionWait)
@@ -136,6 +141,7 @@ TEST(Shapes, GoFromTheListToEverybodyIntoTheSaveAndBack) {
     EXPECT_TRUE(sim.RunUntil([&] { return !inRoom(); }, 7s));
     leftAt = sim.clock->Seconds();
     EXPECT_NEAR(blankedAt - acceptedAt, 1, 0.03) << "Web views go blank a second after the exit";
+    EXPECT_TRUE(webViewsGone);
     EXPECT_NEAR(leftAt - acceptedAt, 1.5, 0.05) << "A short save still waits 1.5 s";
     expectCube(JoinStudio(sim, "host"));
 }
