@@ -2,11 +2,16 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "foundation/api/IConnectivity.h"
 #include "foundation/core/scenes/SceneLoadManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/Speakers.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
+#include "platform/base/Time.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/Client.h"
@@ -64,9 +69,16 @@ TEST(Startup, TheLobbyComesAndGoesInTurnOnceEachSoundPlaysOnceAndTheClockKeepsTo
         return net::Response{200, R"({"status":"success","country":"Austria","offset":7200,"query":"10.0.0.9"})"};
     });
     SceneLog log;
+    // A clip that several sources start in one frame, as the music station's speakers do, plays once.
+    std::set<std::pair<int64_t, std::string>> started;
+    const auto watch = [&] {
+        log.Watch();
+        audio::Output::Current().OnClipStarted.Add(
+            [&](audio::AudioSource&, const audio::AudioClip& clip) { started.emplace(Time::Frame(), clip.name); });
+    };
     ClientOptions options{.settings = {{"ntpHost", "time.test"}, {"geolocationUrl", "http://geo.test"}},
                           .clock = std::make_shared<HourAhead>(sim.clock),
-                          .prepare = [&] { log.Watch(); }};
+                          .prepare = watch};
     Client& user = sim.Enter("user", "Studio", options);
 
     ptrdiff_t lobbyLoaded = log.IndexOf("load:Login"), lobbyGone = log.IndexOf("unload:Login");
@@ -80,7 +92,7 @@ TEST(Startup, TheLobbyComesAndGoesInTurnOnceEachSoundPlaysOnceAndTheClockKeepsTo
     EXPECT_FLOAT_EQ(log.progress.back(), 1);
 
     std::map<std::string, int> plays;
-    for (const std::string& sound : user.sounds) ++plays[sound];
+    for (const auto& [frame, sound] : started) ++plays[sound];
     for (const auto& [sound, count] : plays) EXPECT_EQ(count, 1) << sound;
 
     sim.Run(1s);
