@@ -7,6 +7,7 @@
 #include "people/editor/app/EditorScene.h"
 #include "people/editor/app/SignalDebugDispatcher.h"
 #include "people/editor/capture/ScreenshotHandler.h"
+#include "people/editor/handle/ThreeAxisSliderMoveTowardsHandler.h"
 #include "people/editor/look/JsonHandler.h"
 #include "people/editor/presets/AvatarPresetSelector.h"
 #include "people/editor/presets/CustomColorPicker.h"
@@ -58,6 +59,7 @@ void Register() {
     RegisterComponent<ShaderHandler>("ShaderHandler");
     RegisterComponent<ShaderSwitcher>("ShaderSwitcher");
     RegisterComponent<BlendshapeHandler>("BlendshapeHandler");
+    RegisterComponent<ThreeAxisSliderMoveTowardsHandler>("ThreeAxisSliderMoveTowardsHandler");
     RegisterComponent<ScreenshotHandler>("ScreenshotHandler");
     RegisterComponent<ErrorHandler>("ErrorHandler");
     RegisterComponent<LogInCanvas>("LogInCanvas");
