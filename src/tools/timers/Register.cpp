@@ -3,6 +3,7 @@
 #include "platform/scene/Resources.h"
 #include "tools/timers/core/TimerEvents.h"
 #include "tools/timers/core/TimerManager.h"
+#include "tools/timers/network/PhotonTimerManager.h"
 #include "tools/timers/network/PhotonTimerSync.h"
 #include "tools/timers/tool/TimerToolTemplate.h"
 #include "tools/timers/tool/UnifiedTimerController.h"
@@ -16,6 +17,7 @@ void Register() {
     RegisterComponent<TimerEventSystem>("TimerEventSystem");
     RegisterComponent<UnifiedTimerController>("UnifiedTimerController");
     RegisterComponent<PhotonTimerSync>("PhotonTimerSync");
+    RegisterComponent<PhotonTimerManager>("PhotonTimerManager");
     RegisterComponent<RoomTimer>("RoomTimer");
     RegisterTimerSounds();
     // Timers that users take from a tool box are saved with the room, with their mode and countdown time.

@@ -62,6 +62,8 @@ void PhotonTimerSync::Initialize(scene::Component* timerComponent) {
 void PhotonTimerSync::StartSync() {
     _isWaitingForSync = !HasAuthority();
     SetEnabled(true);
+    // A sync that was stopped broadcasts again.
+    if (!_loopRunning && HasStarted() && timerController && _cachedPhotonView) Run(_networkLoop());
     _debug(fmt::format("Started sync (Authority: {})", HasAuthority()));
 }
 

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "platform/relay/View.h"
 #include "tests/stage/Stage.h"
 #include "tools/timers/core/TimerManager.h"
 #include "tools/timers/network/NetworkTimerState.h"
+#include "tools/timers/network/PhotonTimerManager.h"
+#include "tools/timers/network/PhotonTimerSync.h"
 
 namespace atrium::timers {
 namespace {
@@ -131,6 +134,66 @@ TEST(TimerStateApplier, MovesALocalTimerToTheMastersState) {
     stopwatch->SetElapsedTime(10.6f);
     TimerStateApplier::ApplyState(stopwatch.get(), running, 110, &exact);
     EXPECT_NEAR(stopwatch->TotalTime(), 10, 1e-3);
+}
+
+}  // namespace
+}  // namespace atrium::timers
+
+namespace atrium::timers {
+namespace {
+
+/// A sync that only counts what it is told.
+class CountingSync : public scene::Component, public INetworkTimerSync {
+public:
+    bool HasAuthority() const override { return false; }
+    bool IsNetworkActive() const override { return true; }
+    NetworkTimerState CurrentNetworkState() const override { return {}; }
+    float CurrentSendRate() const override { return 0.5f; }
+    bool IsWaitingForSync() const override { return waiting; }
+    void Initialize(scene::Component*) override {}
+    void StartSync() override { ++started; }
+    void StopSync() override { ++stopped; }
+    void ForceNetworkUpdate() override {}
+    void ApplyNetworkState(const NetworkTimerState&, double) override {}
+    NetworkTimerState GetLocalState() const override { return {}; }
+    void SetSendRate(float) override {}
+    void HandleAuthorityChange(bool) override {}
+    void SendCommand(TimerCommand, int) override {}
+    void Configure(const NetworkSyncConfig&) override {}
+    std::string GetNetworkDebugInfo() const override { return "counting"; }
+
+    bool waiting = true;
+    int started = 0, stopped = 0;
+};
+
+TEST(PhotonTimerManager, KeepsOneSyncForEachName) {
+    Stage stage;
+    Ref<PhotonTimerManager> manager = PhotonTimerManager::Instance();
+    EXPECT_EQ(PhotonTimerManager::Instance(), manager);
+    scene::Node& node = scene::Node::Create("Syncs");
+    auto& first = node.Add<CountingSync>();
+    auto& second = node.Add<CountingSync>();
+
+    manager->RegisterTimer("", &first);
+    EXPECT_TRUE(stage.log.Has("PhotonTimerManager: Timer name cannot be empty"));
+    manager->RegisterTimer("Egg", &first);
+    manager->RegisterTimer("Egg", &second);
+    EXPECT_TRUE(stage.log.Has("PhotonTimerManager: Timer 'Egg' already registered, replacing"));
+    EXPECT_EQ(manager->GetTimer("Egg"), &second);
+    EXPECT_FALSE(manager->IsTimerSynchronized("Egg"));
+    second.waiting = false;
+    EXPECT_TRUE(manager->IsTimerSynchronized("Egg"));
+    EXPECT_THAT(manager->GetStatus(), testing::HasSubstr("Registered Timers: 1\n  - Egg: counting\n"));
+
+    manager->UnregisterTimer("Egg");
+    EXPECT_EQ(second.stopped, 1);
+    EXPECT_EQ(first.stopped, 0);
+    EXPECT_FALSE(manager->GetTimer("Egg"));
+
+    scene::Node& tool = scene::Node::Create("Tool");
+    Ref<PhotonTimerSync> sync = PhotonTimerManager::CreateNetworkedTimer(tool, "Tool");
+    EXPECT_TRUE(tool.Get<relay::View>());
+    EXPECT_EQ(manager->GetTimer("Tool"), sync.Get());
 }
 
 }  // namespace
