@@ -163,8 +163,10 @@ void TimerManager::UpdateAllTimers() {
 }
 
 void TimerManager::_trackPass(float milliseconds) {
-    _updateTimeHistory.push_back(milliseconds);
-    if (int(_updateTimeHistory.size()) > HISTORY_SIZE) _updateTimeHistory.pop_front();
+    // The oldest is dropped once there are a hundred.
+    _updateTimeHistory[_historyNext] = milliseconds;
+    _historyNext = (_historyNext + 1) % _updateTimeHistory.size();
+    _historyCount = std::min(_historyCount + 1, _updateTimeHistory.size());
     if (milliseconds > TIMER_UPDATE_BUDGET_MS) _optimise();
 }
 
@@ -178,9 +180,10 @@ void TimerManager::_optimise() {
 }
 
 float TimerManager::GetAverageUpdateTime() const {
-    if (_updateTimeHistory.empty()) return 0;
-    return std::accumulate(_updateTimeHistory.begin(), _updateTimeHistory.end(), 0.f) /
-           float(_updateTimeHistory.size());
+    if (_historyCount == 0) return 0;
+    return std::accumulate(_updateTimeHistory.begin(), _updateTimeHistory.begin() + std::ptrdiff_t(_historyCount),
+                           0.f) /
+           float(_historyCount);
 }
 
 std::string TimerManager::GetPerformanceInfo() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,7 +75,9 @@ private:
     std::vector<Ref<Timer>> _passCopy;
     float _lastUpdateTime = 0;
     Stopwatch _performanceStopwatch;
-    std::deque<float> _updateTimeHistory;
+    /// The newest pass durations in milliseconds, as a ring that never allocates.
+    std::array<float, HISTORY_SIZE> _updateTimeHistory{};
+    size_t _historyCount = 0, _historyNext = 0;
     bool _initialized = false;
 };
 

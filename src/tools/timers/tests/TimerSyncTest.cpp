@@ -105,6 +105,10 @@ TEST_F(SharedTimer, ANewcomerShowsTheTimeAtOnceAndANewMasterCountsOn) {
 
     Client& joiner = JoinStudio(sim, "guest");
     Tool c{joiner};
+    // For ten seconds after a join, the master sends its state every 0.2 s.
+    EXPECT_TRUE(a.client.Ask([] { return scene::FindFirst<PhotonTimerSync>()->IsBoosting(); }));
+    sim.Run(0.3s);
+    EXPECT_FLOAT_EQ(a.client.Ask([] { return scene::FindFirst<PhotonTimerSync>()->CurrentSendRate(); }), 0.2f);
     // From its first state on, a newcomer shows the room's time: it never sweeps up from zero.
     float lowest = 1e9f;
     ASSERT_TRUE(sim.RunUntil(

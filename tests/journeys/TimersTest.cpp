@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "platform/relay/Client.h"
+#include "tests/harness/Simulation.h"
+#include "tools/room_tools/tests/InTheStudio.h"
+#include "tools/timers/display/DigitTimeDisplay.h"
+#include "tools/timers/input/SimpleCountdownInputs.h"
+#include "tools/timers/network/PhotonTimerSync.h"
+#include "tools/timers/tool/TimerToolTemplate.h"
+#include "tools/timers/tool/UnifiedTimerController.h"
+
+namespace atrium::test {
+namespace {
+
+using timers::TimerState;
+using timers::UnifiedTimerController;
+
+/// One timer tool as one user sees it and works it, by hand.
+struct TimerTool {
+    Client& user;
+    std::string path = "Meeting Timer";
+    /// For a timer that has no fixed path.
+    Ref<scene::Node> node;
+
+    scene::Node& Root() const { return node ? *node : user.At(path); }
+    template <class F>
+    auto Do(F f) const {
+        return user.Ask([&] { return f(*Root().Get<UnifiedTimerController>()); });
+    }
+    float Shows() const {
+        return Do([](UnifiedTimerController& tool) { return tool.GetCurrentTime(); });
+    }
+    TimerState State() const {
+        return Do([](UnifiedTimerController& tool) { return tool.ActiveTimer()->State(); });
+    }
+    int Mode() const {
+        return Do([](UnifiedTimerController& tool) { return tool.ActiveMode(); });
+    }
+    const timers::DigitTimeDisplay& Display() const {
+        return *user.Ask([&] { return Root().GetInChildren<timers::DigitTimeDisplay>(); });
+    }
+    std::string Input() const {
+        return user.Ask([&] { return Root().GetInChildren<timers::BasicCountdownInput>()->GetFormattedTime(false); });
+    }
+    int Alarms() const { return int(std::count(user.sounds.begin(), user.sounds.end(), "TimerAlarm")); }
+
+    void StandBefore() const { user.StandBefore(*Root().Find("Face"), 0.55f); }
+    /// One of the round buttons below the time, or a tab.
+    void Press(const std::string& button) const {
+        user.Poke(*Root().Find("Face/" + button));
+        user.RestHand();
+        user.Wait(0.2f);
+    }
+    /// A button of the countdown page, which is pointed at.
+    void Click(const std::string& button) const {
+        user.PointAndClick(user.Ask([&] { return Root().FindDeep(button)->Position(); }));
+        user.Wait(0.2f);
+    }
+};
+
+TEST(Timers, ACountdownRunsAndEndsTogetherForEverybody) {
+    Simulation sim;
+    Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
+    TimerTool a{host}, b{user};
+    EXPECT_NEAR(b.Shows(), 300, 1e-3);
+    ASSERT_FALSE(user.Ask([] { return relay::Client::Current().IsMaster(); }));
+
+    // B, who is not the master, makes it forty seconds with the page's buttons and starts it.
+    b.StandBefore();
+    b.Click("Preset30s");
+    b.Click("PlusSeconds");
+    ASSERT_TRUE(sim.RunUntil([&] { return std::abs(a.Shows() - 40) < 1e-3f && std::abs(b.Shows() - 40) < 1e-3f; }, 2s));
+    b.Press("Buttons/Play");
+    ASSERT_TRUE(sim.RunUntil([&] { return a.State() == TimerState::Running && b.State() == TimerState::Running; }));
+
+    float worst = 0;
+    bool colonOnEven = true, redInTheEnd = true;
+    while (a.State() == TimerState::Running) {
+        sim.Step();
+        worst = std::max(worst, std::abs(a.Shows() - b.Shows()));
+        const float shown = b.Shows();
+        const timers::DigitTimeDisplay& display = b.Display();
+        // Away from the changes of a second, where the two may lie a frame apart.
+        if (std::abs(shown - std::round(shown)) > 0.1f && shown > 0.5f) {
+            if (display.colonVisible != (int(std::floor(shown)) % 2 == 0)) colonOnEven = false;
+            if (shown < 9.5f && display.CurrentColor() != display.warningColor) redInTheEnd = false;
+        }
+    }
+    EXPECT_LT(worst, 0.5f);
+    EXPECT_TRUE(colonOnEven);
+    EXPECT_TRUE(redInTheEnd);
+    ASSERT_TRUE(sim.RunUntil([&] { return b.State() == TimerState::Expired; }, 1s));
+    sim.Run(2s);
+    for (const TimerTool* tool : {&a, &b}) {
+        EXPECT_TRUE(tool->user.Shows("Time's Up!"));
+        EXPECT_EQ(tool->Alarms(), 1);
+    }
+
+    // Play after the end resets both to the time that was set.
+    b.Press("Buttons/Play");
+    ASSERT_TRUE(sim.RunUntil([&] { return std::abs(a.Shows() - 40) < 1e-3f && std::abs(b.Shows() - 40) < 1e-3f; }, 2s));
+    EXPECT_EQ(b.State(), TimerState::Stopped);
+}
+
+TEST(Timers, APauseIsEditedForAllAndARunningTimeIsNot) {
+    Simulation sim;
+    Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
+    TimerTool a{host}, b{user};
+    // A second timer in the room, which nobody touches.
+    host.Ask([] {
+        return relay::Views::Current().SpawnForRoom(timers::kTimerToolTemplate,
+                                                    {{-5.75f, 0.74f, -0.9f}, Euler(0, -90, 0)});
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return user.FindAll<timers::RoomTimer>().size() == 1; }, 5s));
+
+    a.StandBefore();
+    a.Press("Buttons/Play");
+    sim.Run(30.5s);
+    a.Press("Buttons/Play");
+    ASSERT_TRUE(sim.RunUntil([&] { return b.State() == TimerState::Paused; }, 1s));
+    sim.Run(1s);
+    const int paused = int(a.Shows());
+    EXPECT_NEAR(a.Shows(), 269.5f, 0.5f);
+    for (const TimerTool* tool : {&a, &b}) {
+        EXPECT_EQ(int(tool->Shows()), paused) << tool->user.Profile();
+        EXPECT_EQ(tool->Input(), a.Input());
+        EXPECT_EQ(tool->Display().CurrentText(), a.Display().CurrentText());
+        EXPECT_EQ(tool->Display().CurrentColor(), tool->Display().pausedColor);
+        EXPECT_TRUE(tool->user.Shows("Paused"));
+    }
+    const std::string pausedInput = a.Input();
+
+    b.StandBefore();
+    b.Click("PlusMinute");
+    sim.Run(2s);
+    for (const TimerTool* tool : {&a, &b}) {
+        EXPECT_EQ(int(tool->Shows()), paused + 60) << tool->user.Profile();
+        EXPECT_EQ(tool->Input(), a.Input());
+        EXPECT_NE(tool->Input(), pausedInput);
+        EXPECT_EQ(tool->State(), TimerState::Paused);
+    }
+
+    // While it runs, an edit changes nothing but the input.
+    b.Press("Buttons/Play");
+    sim.Run(1s);
+    b.Click("PlusMinute");
+    sim.Run(1s);
+    EXPECT_LT(a.Shows(), float(paused + 60));
+    EXPECT_LT(b.Shows(), float(paused + 60));
+
+    // Two hours are more than the digits hold.
+    b.Press("Buttons/Stop");
+    sim.Run(0.5s);
+    user.Ask([&] { b.Root().GetInChildren<timers::BasicCountdownInput>()->SetTime(2, 0, 0); });
+    sim.Run(2s);
+    EXPECT_EQ(a.Display().CurrentText(), "99:59");
+    EXPECT_EQ(b.Display().CurrentText(), "99:59");
+
+    const auto other = user.Ask([] { return scene::FindFirst<timers::RoomTimer>()->Get<UnifiedTimerController>(); });
+    EXPECT_EQ(user.Ask([&] { return other->GetCurrentTime(); }), 300);
+    EXPECT_EQ(user.Ask([&] { return other->ActiveTimer()->State(); }), TimerState::Stopped);
+}
+
+TEST(Timers, ANewcomerAndANewMasterKeepTheRoomsTime) {
+    Simulation sim;
+    Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
+    TimerTool a{host}, b{user};
+    a.StandBefore();
+    a.Press("Buttons/Play");
+    sim.Run(20s);
+
+    Client& guest = sim.Enter("guest", "Studio");
+    TimerTool c{guest};
+    EXPECT_LT(std::abs(c.Shows() - a.Shows()), 0.5f) << "a newcomer shows the room's time at once";
+    EXPECT_EQ(c.State(), TimerState::Running);
+    EXPECT_EQ(c.Alarms(), 0);
+
+    // The master leaves: the others count on without a jump, and their buttons work.
+    host.Ask([] { return relay::Client::Current().LeaveRoom(false); });
+    float jump = 0, last = b.Shows();
+    for (int i = 0; i < 150; ++i) {
+        sim.Step();
+        jump = std::max(jump, std::abs(b.Shows() - last));
+        last = b.Shows();
+    }
+    EXPECT_LT(jump, 0.2f);
+    c.StandBefore();
+    c.Press("Buttons/Stop");
+    ASSERT_TRUE(sim.RunUntil([&] { return b.State() == TimerState::Stopped && c.State() == TimerState::Stopped; }, 2s));
+    sim.Run(1s);
+    EXPECT_EQ(b.Display().CurrentText(), c.Display().CurrentText());
+    EXPECT_NEAR(b.Shows(), c.Shows(), 0.05);
+    EXPECT_EQ(c.Alarms(), 0);
+}
+
+}  // namespace
+}  // namespace atrium::test
