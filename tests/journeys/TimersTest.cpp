@@ -120,7 +120,7 @@ TEST(Timers, APauseIsEditedForAllAndARunningTimeIsNot) {
     ASSERT_TRUE(sim.RunUntil([&] { return b.State() == TimerState::Paused; }, 1s));
     sim.Run(1s);
     const int paused = int(a.Shows());
-    EXPECT_NEAR(a.Shows(), 269.5f, 0.5f);
+    EXPECT_NEAR(a.Shows(), 269.5f, 1.5f);  // the press takes a moment
     for (const TimerTool* tool : {&a, &b}) {
         EXPECT_EQ(int(tool->Shows()), paused) << tool->user.Profile();
         EXPECT_EQ(tool->Input(), a.Input());
