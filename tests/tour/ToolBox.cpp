@@ -1,5 +1,6 @@
 // The tool box with its tools, its tray open, a tool taken out of it, and the ladder at its heights.
 
+#include "tests/harness/Simulation.h"
 #include "tests/tour/Tour.h"
 #include "tools/room_tools/ladder/ToolLadder.h"
 #include "tools/room_tools/tests/InTheStudio.h"
@@ -44,6 +45,22 @@ void ToolBox(Album& album) {
     user.RestHand();
     user.Wait(0.5f);
     user.Screenshot(album.Next("ladder-raised"));
+
+    // The showroom's props.
+    test::Simulation hall;
+    hall.EditEntry("teams", "venues", {{"members", Value::Array{"planner", "host"}}});
+    test::Client& visitor = hall.Enter("host", "Showroom");
+    visitor.Wait(2);
+    visitor.StandAt({0, 0, 0});
+    visitor.LookAt({-3, 1.2f, 3.5f});
+    visitor.Wait(0.5f);
+    visitor.Screenshot(album.Next("showroom-products"));
+    visitor.LookAt({3.5f, 1.2f, 3.5f});
+    visitor.Wait(0.5f);
+    visitor.Screenshot(album.Next("showroom-tree"));
+    visitor.LookAt({0, 0.6f, -3.2f});
+    visitor.Wait(0.5f);
+    visitor.Screenshot(album.Next("showroom-glow-floor"));
 }
 
 }  // namespace atrium::tour

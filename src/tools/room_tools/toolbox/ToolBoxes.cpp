@@ -73,6 +73,11 @@ void BuildPartyPopper(Node& root) {
     physics::AddBoxCollider(root, {0.08f, 0.2f, 0.08f}, {0, 0.04f, 0});
 }
 
+/// A tool's icon, where the font has it.
+std::string IconOf(const tooling::HandTool& entry) {
+    return HasIcon(entry.icon) ? entry.icon : "wrench";
+}
+
 /// Where a hand takes a tool: a trigger that lights while touched, and hands out the tool when gripped.
 ToolBoxSpawn& AddSpawnPoint(Node& parent, const tooling::HandTool& entry, Vec3 position, Vec3 reach) {
     Node& point = parent.AddChild("SpawnPoint", position);
@@ -98,7 +103,7 @@ void AddTraySpawnPoint(Node& tray, const tooling::HandTool& entry, Vec3 position
     if (entry.name == kPartyPopper) {
         AddPopperLook(point.AddChild("Preview", {0, 0.01f, 0}, Euler(0, 0, -12)));
     } else {
-        theme::AddIcon(point, "Icon", entry.icon, 0.07f, {0, 0.06f, 0}, theme::kAmber);
+        theme::AddIcon(point, "Icon", IconOf(entry), 0.07f, {0, 0.06f, 0}, theme::kAmber);
     }
 }
 
@@ -111,8 +116,7 @@ void AddCompartment(Node& top, const tooling::HandTool& entry, Vec3 position, Ve
     // The card stands above the rim at the back, leaning away from the one who reaches in.
     Node& card = compartment.AddChild("Card", {0, 0.075f, cell.y / 2 - 0.025f}, Euler(-15, 0, 0));
     theme::AddCard(card, "Back", {cell.x - 0.02f, 0.13f});
-    theme::AddIcon(card, "Icon", entry.icon.empty() ? "wrench" : entry.icon, 0.06f, {0, 0.02f, -theme::kLift},
-                   theme::kBrightTeal);
+    theme::AddIcon(card, "Icon", IconOf(entry), 0.06f, {0, 0.02f, -theme::kLift}, theme::kBrightTeal);
     theme::AddLabel(card, "Label", entry.label, {0, -0.04f, -theme::kLift},
                     {.size = 0.024f, .weight = FontWeight::Medium, .box = {cell.x - 0.03f, 0.03f}});
 }
@@ -173,8 +177,8 @@ void AddToolMenu(Node& root, const std::vector<tooling::HandTool>& tools, float 
     widgets::MenuView& menu = widgets::AddMenu(root, "ToolMenu", {0, height + 0.35f, 0}, 0.07f, 4);
     menu.isRemoteMenu = true;
     for (const tooling::HandTool& entry : tools) {
-        widgets::MenuButton& item = widgets::AddMenuButton(
-            menu, entry.name, {.icon = entry.icon.empty() ? "wrench" : entry.icon, .caption = entry.label});
+        widgets::MenuButton& item =
+            widgets::AddMenuButton(menu, entry.name, {.icon = IconOf(entry), .caption = entry.label});
         item.GetNode().Add<MenuToolSpawn>([&](MenuToolSpawn& spawn) {
             spawn.tool = entry.kind.value_or(ToolBoxSpawnBase::ToolEnum::PartyAsset);
             spawn.singleton = entry.kind && *entry.kind != ToolBoxSpawnBase::ToolEnum::PartyAsset;
