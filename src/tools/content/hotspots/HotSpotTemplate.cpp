@@ -82,7 +82,8 @@ void BuildHotSpot(Node& root) {
     objects::AddSharedGrab(container);
     physics::AddBoxCollider(container, Vec3(0.16f));
     Node& optional = container.AddChild("Optional");
-    theme::AddBlock(optional, "Crystal", Vec3(0.12f), theme::Glossy(theme::kAmber), {}, Euler(35, 45, 0));
+    Node& crystal =
+        theme::AddBlock(optional, "Crystal", Vec3(0.12f), theme::Glossy(theme::kAmber), {}, Euler(35, 45, 0)).GetNode();
     Node& sound = container.AddChild("Sound");
     sound.Add<audio::AudioSource>().clip = Chime();
 
@@ -120,7 +121,7 @@ void BuildHotSpot(Node& root) {
         hotSpot.textInformation = &text;
         hotSpot.optionalObjectAndAudio = &container;
         hotSpot.optionalObject = &optional;
-        hotSpot.currentOptionalObject = &optional;
+        hotSpot.currentOptionalObject = &crystal;
         hotSpot.UIElements = &panel;
         hotSpot.voice = &voice;
         hotSpot.optionalSound = &sound;

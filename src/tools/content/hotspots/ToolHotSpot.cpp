@@ -1,5 +1,7 @@
 #include "tools/content/hotspots/ToolHotSpot.h"
 
+#include <fmt/format.h>
+
 #include "foundation/core/scene_tools/DelayEvent.h"
 #include "people/voice/synthesis/AzureTranslation.h"
 #include "people/voice/synthesis/TextToSpeech.h"
@@ -7,11 +9,14 @@
 #include "platform/base/Log.h"
 #include "platform/base/Slot.h"
 #include "platform/graphics/TextRenderer.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Colliders.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "tools/content/hotspots/HotSpotSpawner.h"
 #include "world/interaction/buttons/Toggle.h"
+#include "world/room/tools/ToolInstance.h"
 #include "world/room/tools/ToolRegistry.h"
 
 namespace atrium::content {
@@ -209,7 +214,14 @@ void ToolHotSpot::ApplyChanges() {
 
 void ToolHotSpot::SwapOptionalObject(Ref<scene::Node> newObject, std::vector<OptionalObjectAnimationStruct> animations,
                                      std::vector<OptionalObjectAnimationStruct> additionalAnimations) {
-    if (!newObject || !optionalObjectAndAudio) return;
+    if (!newObject || !optionalObjectAndAudio) {
+        Log::Error("Missing objects to prepare");
+        return;
+    }
+    // Measured at the origin, unturned, at its own scale.
+    newObject->SetWorldPose({});
+    newObject->SetLocalScale(Vec3(1));
+    const Bounds bounds = HotSpotSpawner::CalculateBounds(*newObject);
     scene::Node& parent = optionalObject ? *optionalObject : *optionalObjectAndAudio;
     newObject->SetParent(&parent, scene::Keep::Local);
     newObject->SetLocalPosition({});
@@ -218,6 +230,41 @@ void ToolHotSpot::SwapOptionalObject(Ref<scene::Node> newObject, std::vector<Opt
     currentOptionalObject = newObject;
     if (!animations.empty()) optionalObjectAnimations = std::move(animations);
     if (!additionalAnimations.empty()) optionalObjectAdditionalAnimations = std::move(additionalAnimations);
+    _setUpObject(*newObject, bounds);
+}
+
+void ToolHotSpot::_setUpObject(scene::Node& object, const Bounds& bounds) {
+    // What an imported object brings along would fight the container: its own identity, grab and physics.
+    const auto drop = [&]<class T>() {
+        for (const Ref<T>& component : object.GetAll<T>()) component->DestroyNow();
+    };
+    drop.operator()<relay::View>();
+    drop.operator()<toolkit::Interactable>();
+    drop.operator()<physics::Body>();
+    drop.operator()<room::ToolInstance>();
+    for (const OptionalObjectAnimationStruct& entry : optionalObjectAnimations)
+        if (entry.AnimationClip.empty())
+            Errors.push_back(fmt::format(
+                "Make sure you have filled out animation clip field and that {} is the right animation state",
+                AnimationStateName(entry.AnimationName)));
+    if (!optionalObjectAndAudio || !optionalObjectAndAudio->Get<toolkit::Interactable>()) return;
+    // The container turns about the object's visual centre, and grabs it by its box.
+    if (glm::dot(object.LocalPosition() - bounds.center, object.LocalPosition() - bounds.center) >= 1e-10f)
+        object.SetLocalPosition(object.LocalPosition() - bounds.center);
+    if (object.GetAllInChildren<physics::Collider>(scene::Search::All).empty())
+        physics::AddBoxCollider(object, bounds.size, bounds.center);
+}
+
+const char* AnimationStateName(AnimationNames name) {
+    switch (name) {
+        case AnimationNames::object_loading: return "object_loading";
+        case AnimationNames::object_action: return "object_action";
+        case AnimationNames::object_idle: return "object_idle";
+        case AnimationNames::object_invisible_state: return "object_invisible_state";
+        case AnimationNames::object_appear: return "object_appear";
+        case AnimationNames::object_disappear: return "object_disappear";
+    }
+    return "object_loading";
 }
 
 void ToolHotSpot::SwapAudioClip(std::shared_ptr<audio::AudioClip> voiceClip,

@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/base/Cancellation.h"
+#include "platform/base/Geometry.h"
 #include "platform/scene/Component.h"
 #include "tools/content/hotspots/HotSpotConfig.h"
 #include "tools/content/hotspots/HotSpotParts.h"
@@ -33,6 +34,9 @@ enum class AnimationNames {
     object_appear = 4,
     object_disappear = 5
 };
+
+/// The state's name in an object's animations: "object_action".
+const char* AnimationStateName(AnimationNames name);
 
 struct OptionalObjectAnimationStruct {
     /// The clip's name and length: the node's animations are generated, not authored.
@@ -122,6 +126,7 @@ private:
     void _appear();
     void _disappear();
     bool _ownsView() const;
+    void _setUpObject(scene::Node& object, const Bounds& bounds);
     void _pressToggle(Ref<interaction::Toggle> toggle, bool on);
 
     // Speech.

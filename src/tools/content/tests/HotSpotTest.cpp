@@ -4,8 +4,12 @@
 #include "platform/base/Slot.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/TextRenderer.h"
+#include "platform/graphics/theme/Theme.h"
+#include "platform/physics/Colliders.h"
+#include "platform/relay/View.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Resources.h"
+#include "platform/toolkit/grab/Interactable.h"
 #include "tests/stage/Stage.h"
 #include "tools/content/hotspots/HotSpotSpawner.h"
 
@@ -124,6 +128,26 @@ TEST_F(HotSpotTemplate, ACardWithoutAVoiceLastsItsReadingTimeAndAppearsAloneWhen
     hotSpot->multiplayerConfiguration = SynchronizationType::AllUsers;
     hotSpot->StartAppear();
     EXPECT_EQ(hotSpot->CurrentPhase(), PhaseFlags::Disappear);
+}
+
+TEST_F(HotSpotTemplate, AnImportedObjectLosesItsOwnGrabAndIdentityAndIsCentredInItsContainer) {
+    stage.Step();
+    scene::Node& vase = scene::Node::Create("Vase");
+    graphics::theme::AddBlock(vase, "Body", Vec3(0.1f), graphics::theme::Matte(graphics::theme::kClay), {0.3f, 0, 0});
+    vase.Add<relay::View>();
+    vase.Add<toolkit::Interactable>();
+    hotSpot->optionalObjectAnimations = {{.AnimationClip = "", .AnimationName = AnimationNames::object_action}};
+    hotSpot->SwapOptionalObject(&vase, {}, {});
+    stage.Step();
+    EXPECT_FALSE(vase.Get<relay::View>());
+    EXPECT_FALSE(vase.Get<toolkit::Interactable>());
+    EXPECT_EQ(hotSpot->currentOptionalObject, &vase);
+    EXPECT_NEAR(vase.LocalPosition().x, -0.3f, 1e-4);
+    ASSERT_TRUE(vase.Get<physics::BoxCollider>());
+    EXPECT_EQ(hotSpot->Errors, std::vector<std::string>{"Make sure you have filled out animation clip field and that "
+                                                        "object_action is the right animation state"});
+    hotSpot->SwapOptionalObject(nullptr, {}, {});
+    EXPECT_TRUE(stage.log.Has("Missing objects to prepare"));
 }
 
 /// A synthesiser that answers each document with a cancellation, or with a second of sound, and counts them.
