@@ -9,6 +9,7 @@
 #include "people/editor/capture/ScreenshotHandler.h"
 #include "people/editor/handle/ThreeAxisSliderMoveTowardsHandler.h"
 #include "people/editor/look/JsonHandler.h"
+#include "people/editor/makeup/PaletteSampler.h"
 #include "people/editor/presets/AvatarPresetSelector.h"
 #include "people/editor/presets/CustomColorPicker.h"
 #include "people/editor/presets/SaveContainerElement.h"
@@ -60,6 +61,9 @@ void Register() {
     RegisterComponent<ShaderSwitcher>("ShaderSwitcher");
     RegisterComponent<BlendshapeHandler>("BlendshapeHandler");
     RegisterComponent<ThreeAxisSliderMoveTowardsHandler>("ThreeAxisSliderMoveTowardsHandler");
+    RegisterComponent<EyeColorSampler>("EyeColorSampler");
+    RegisterComponent<SkinColorSampler>("SkinColorSampler");
+    RegisterComponent<KeyColorSampler>("KeyColorSampler");
     RegisterComponent<ScreenshotHandler>("ScreenshotHandler");
     RegisterComponent<ErrorHandler>("ErrorHandler");
     RegisterComponent<LogInCanvas>("LogInCanvas");

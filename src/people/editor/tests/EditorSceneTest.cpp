@@ -1,4 +1,5 @@
 #include "people/editor/handle/ThreeAxisSliderMoveTowardsHandler.h"
+#include "people/editor/makeup/PaletteSampler.h"
 #include "people/editor/tests/EditorFixture.h"
 #include "platform/base/Json.h"
 
@@ -64,6 +65,40 @@ TEST_F(EditorScene, TheShapeCubeMovesTheFaceFollowsItsHandleSnapsBackAndClosesWh
     EXPECT_TRUE(kept);
     sim.Run(1500ms);
     EXPECT_FALSE(kept);
+}
+
+}  // namespace
+}  // namespace atrium::editor::test
+
+namespace atrium::editor::test {
+namespace {
+
+TEST_F(EditorScene, SwatchesColourTheSkinAndTheKeyByWhereTheyAreTouched) {
+    Open();
+    scene::Node& swatch = BlendshapeHandler::Instance()->GetNode().AddChild("SkinSwatch", {0, 1, 0});
+    auto& skin = swatch.Add<SkinColorSampler>();
+    auto& key = swatch.Add<KeyColorSampler>();
+    graphics::Image picture = graphics::Image::Filled(4, 4, kBlack);
+    picture.Set(0, 0, kRed);
+    picture.Set(3, 3, kBlue);
+    skin.paletteGeo = key.paletteGeo = swatch;
+    const Color before = ShaderHandler::Instance()->avatarMaterial->GetColor("_ColorSkin");
+    skin._samplePosition(swatch.PointToWorld({-0.5f, -0.5f, 0}));
+    EXPECT_EQ(ShaderHandler::Instance()->avatarMaterial->GetColor("_ColorSkin"), before);
+    skin.texture = key.texture = picture;
+    skin._samplePosition(swatch.PointToWorld({-0.5f, -0.5f, 0}));
+    EXPECT_EQ(ShaderHandler::Instance()->avatarMaterial->GetColor("_ColorSkin"), kRed);
+    key._samplePosition(swatch.PointToWorld({0.5f, 0.5f, 0}));
+    EXPECT_EQ(ShaderHandler::Instance()->keyColorMaterial->GetColor("_KeyColor"), kBlue);
+}
+
+TEST(Nails, ThePadClearsOnlyTheNailsOfTheOtherHand) {
+    EXPECT_TRUE(IsLeftNail("L_Index_Tip"));
+    EXPECT_FALSE(IsLeftNail("R_Index_Tip"));
+    EXPECT_TRUE(PadClearsNail(true, false));
+    EXPECT_FALSE(PadClearsNail(false, false));
+    EXPECT_TRUE(PadClearsNail(false, true));
+    EXPECT_FALSE(PadClearsNail(true, true));
 }
 
 }  // namespace
