@@ -21,7 +21,8 @@ namespace {
 
 using namespace model;
 
-constexpr Color kTeal = Color::Rgb(0x0F5C5C), kAmber = Color::Rgb(0xF2A93B);
+constexpr Color kTeal = Color::Rgb(0x0F5C5C), kAmber = Color::Rgb(0xF2A93B), kClay = Color::Rgb(0xC47F5E),
+                kLeaf = Color::Rgb(0x4F8A5B);
 
 CubeGroup Cubes(const char* title, Color color, std::initializer_list<const char*> labels) {
     CubeGroup group{.uid = title, .TitleDE = title, .MainCubeColor = color, .MainTextColor = kWhite};
@@ -82,7 +83,6 @@ void MakeToolContent(const Shelf& shelf) {
                             .Scale = Vec3(1),
                             .CubeGroups = {Cubes("Looking back", kTeal, {"Went well", "Was hard", "Learned"}),
                                            Cubes("Looking ahead", kAmber, {"Start", "Stop", "Keep"})}};
-    shelf.PutJson(folder + "blox.json", ToValue(std::vector{retrospective}));
     PlaylistItem radio{.Id = 4,
                        .Name = "Atrium Radio",
                        .Artist = "Live from the studio",
@@ -90,6 +90,23 @@ void MakeToolContent(const Shelf& shelf) {
     shelf.PutJson(folder + "playlist.json",
                   ToValue(std::vector{Track(1, "Morning", "Atrium Ensemble"), Track(2, "Evening", "Atrium Ensemble"),
                                       Track(3, "Harbour", "The Quay Trio"), radio}));
+    CubeShelf kickOff{
+        .uid = "kick-off",
+        .Title = "Project kick-off",
+        .MainTextColor = kWhite,
+        .MainCubeColor = kTeal,
+        .Scale = Vec3(1),
+        .CubeGroups = {Cubes("Goals", kTeal, {"Scope", "Budget", "Quality", "Time"}),
+                       Cubes("People", kClay, {"Sponsor", "Lead", "Design", "Build", "Test", "Support", "Users"})}};
+    CubeShelf weekly{
+        .uid = "weekly",
+        .Title = "Weekly",
+        .MainTextColor = kWhite,
+        .MainCubeColor = kAmber,
+        .Scale = Vec3(1),
+        .CubeGroups = {Cubes("Days", kAmber, {"Mon", "Tue", "Wed", "Thu", "Fri"}),
+                       Cubes("Mood", kLeaf, {"Calm", "Busy"}), Cubes("Next", kTeal, {"Plan", "Do", "Check"})}};
+    shelf.PutJson(folder + "blox.json", ToValue(std::vector{retrospective, kickOff, weekly}));
     shelf.PutJson(
         folder + "display-presets.json",
         ToValue(std::vector<DisplayConfigObject>{

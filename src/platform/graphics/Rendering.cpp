@@ -103,6 +103,17 @@ void Render(Camera& camera, RenderTexture& target) {
     Finish(*sheet, target);
 }
 
+void Render(Camera& camera, RenderTexture& target, int samples) {
+    Context();
+    auto sheet = gl::Sheet::Borrow(target.Width(), target.Height(), target.Layout().format, samples);
+    if (!PaintsEverything(camera)) {
+        Blank(sheet);
+        gl::DrawTexture({std::shared_ptr<void>(), &target}, target.Width(), target.Height());
+    }
+    DrawCamera(camera, *sheet, false);
+    Finish(*sheet, target);
+}
+
 void Render(Camera& camera, const View& view, const ExternalTarget& target) {
     Context();
     RenderTargetCameras();
@@ -207,6 +218,39 @@ Task<Image> ReadBackLater(std::shared_ptr<Texture> texture) {
     auto buffer = std::make_shared<gl::Name>(gl::Name::Kind::Buffer);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, *buffer);
     glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(size), nullptr, GL_STREAM_READ);
+    ReadPixels(*texture, 0, 0, nullptr);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    co_return ToImage(layout, co_await gl::ReadBufferLater(buffer, size));
+}
+
+void ReadBackBuffer::Prepare(int width, int height) {
+    if (Fits(width, height)) return;
+    Context();
+    auto buffer = std::make_shared<gl::Name>(gl::Name::Kind::Buffer);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, *buffer);
+    glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(size_t(width) * height * 4), nullptr, GL_STREAM_READ);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    _buffer = std::move(buffer);
+    _width = width;
+    _height = height;
+    ++_made;
+}
+
+Task<Image> ReadBackBuffer::Read(std::shared_ptr<Texture> texture) {
+    if (*_busy || HoldsFloats(*texture)) co_return co_await ReadBackLater(std::move(texture));
+    Prepare(texture->Width(), texture->Height());
+    // Shared with the read, which may outlive this.
+    std::shared_ptr<bool> busy = _busy;
+    *busy = true;
+    struct Done {
+        std::shared_ptr<bool> busy;
+        ~Done() { *busy = false; }
+    } done{busy};
+    // Held by the read too, so that a buffer replaced meanwhile lives until it is read.
+    auto buffer = std::static_pointer_cast<gl::Name>(_buffer);
+    TextureLayout layout = texture->Layout();
+    size_t size = ReadSize(*texture);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, *buffer);
     ReadPixels(*texture, 0, 0, nullptr);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     co_return ToImage(layout, co_await gl::ReadBufferLater(buffer, size));

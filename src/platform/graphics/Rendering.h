@@ -20,6 +20,8 @@ Image Screenshot(Camera& camera, int width = 0, int height = 0);
 void SaveScreenshot(Camera& camera, const Path& png, int width = 0, int height = 0);
 
 void Render(Camera& camera, RenderTexture& target);
+/// With this many samples a pixel in place of the quality's; 1 is none.
+void Render(Camera& camera, RenderTexture& target, int samples);
 /// Draws the enabled cameras that have a target, at most once a frame. Windows and screenshots call it.
 void RenderTargetCameras();
 
@@ -46,6 +48,23 @@ Image ReadBack(const Texture& texture);
 std::vector<Vec4> ReadBackFloats(const Texture& texture, int layer = 0, int mip = 0);
 /// Takes the picture as it is now, and hands it over in a later frame without waiting.
 Task<Image> ReadBackLater(std::shared_ptr<Texture> texture);
+
+/// `ReadBackLater` through one buffer that is kept for the next picture of the same size, so that a run of them
+/// makes no new GPU memory. A read that starts while one is under way takes a buffer of its own.
+class ReadBackBuffer {
+public:
+    Task<Image> Read(std::shared_ptr<Texture> texture);
+    /// Makes the buffer for pictures of this size now, ahead of the first read.
+    void Prepare(int width, int height);
+    bool Fits(int width, int height) const { return _buffer && _width == width && _height == height; }
+    /// How many buffers it has made.
+    int Made() const { return _made; }
+
+private:
+    std::shared_ptr<void> _buffer;
+    int _width = 0, _height = 0, _made = 0;
+    std::shared_ptr<bool> _busy = std::make_shared<bool>(false);
+};
 
 struct ContextInfo {
     // EGL's handles, and its `eglGetProcAddress`.

@@ -2,6 +2,9 @@
 
 #include "platform/scene/Resources.h"
 #include "tools/room_tools/archive/ToolArchiveDrawer.h"
+#include "tools/room_tools/camera/CameraTemplates.h"
+#include "tools/room_tools/canvas/ToolCanvas.h"
+#include "tools/room_tools/cubes/ToolBloxSpawner.h"
 #include "tools/room_tools/developer/DeveloperScripts.h"
 #include "tools/room_tools/frame/ToolFrameResizable.h"
 #include "tools/room_tools/furniture/Furniture.h"
@@ -44,6 +47,9 @@ void Register() {
     RegisterFurnitureMarkers();
     RegisterWater();
     RegisterDeveloperScripts();
+    RegisterCamera();
+    RegisterCanvas();
+    RegisterCubeShelf();
 }
 
 }  // namespace atrium::room_tools

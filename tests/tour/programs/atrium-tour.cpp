@@ -15,6 +15,7 @@ void Lobby(Album&);
 void Studio(Album&);
 void Tools(Album&);
 void ToolBox(Album&);
+void RoomTools(Album&);
 void Media(Album&);
 void Meeting(Album&);
 void Bundles(Album&);
@@ -59,6 +60,7 @@ const std::vector<Stop> kStops = {
     {"studio", Studio},
     {"tools", Tools},
     {"toolbox", ToolBox},
+    {"room-tools", RoomTools},
     {"media", Media},
     {"meeting", Meeting},
     {"bundles", Bundles},

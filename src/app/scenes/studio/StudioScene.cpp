@@ -29,6 +29,8 @@
 #include "platform/relay/View.h"
 #include "tools/content/hotspots/HotSpotSpawner.h"
 #include "tools/content/triggers/ZoneTemplate.h"
+#include "tools/room_tools/camera/CameraTemplates.h"
+#include "tools/room_tools/canvas/ToolCanvas.h"
 #include "tools/room_tools/grid/GridTool.h"
 #include "tools/room_tools/props/ModelTools.h"
 #include "tools/room_tools/tiles/WorkspacePoster.h"
@@ -48,6 +50,8 @@ using scene::Node;
 
 namespace {
 
+constexpr int kCanvasToolId = 910001;
+
 /// The ids of the studio's own networked objects.
 enum SceneViewId {
     kBallView = 701,
@@ -65,7 +69,9 @@ enum SceneViewId {
     kFirstGridView = 780,
     kMeetingTimerView = 795,
     kHotSpotZoneView = 796,
-    kModelSwitcherView = 799
+    kModelSwitcherView = 799,
+    kCameraView = 881,
+    kCanvasView = 882
 };
 
 void AddClock(Node& root) {
@@ -254,6 +260,10 @@ void BuildStudioScene(Node& root) {
     AddStudioDrawing(root, kFirstDrawingView);
     // On the meeting table, facing the room.
     timers::BuildTimerTool(root.AddChild("Meeting Timer", {-5.75f, 0.74f, -1.9f}, Euler(0, -90, 0)), kMeetingTimerView);
+    // Beside the camera panel, lens to the hall.
+    room_tools::AddCameraStand(root, kCameraView, {-3.1f, 0, -1.25f}, 60);
+    // Behind the entrance, its boards to the hall.
+    room_tools::AddCanvasTool(root, kCanvasView, kCanvasToolId, {-0.6f, 0, -3.7f}, 180);
     // Before the front slot, whose screen it fills with a clip for everybody while somebody stands on it.
     content::AddScreenTriggerZone(root, "Trigger Zone", {0, 0, 3.4f},
                                   {.sceneViewId = kTriggerZoneView,

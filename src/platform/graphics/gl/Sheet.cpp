@@ -18,9 +18,12 @@ struct SheetPool {
 }  // namespace
 
 std::shared_ptr<Sheet> Sheet::Borrow(int width, int height, PixelFormat format) {
+    return Borrow(width, height, format, RenderQuality::Current().msaa);
+}
+
+std::shared_ptr<Sheet> Sheet::Borrow(int width, int height, PixelFormat format, int msaa) {
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
-    int msaa = RenderQuality::Current().msaa;
     int samples = msaa > 1 && format < PixelFormat::RgbaHalf ? std::min(msaa, most) : 0;
 
     auto& sheets = OfContext<SheetPool>().sheets;

@@ -9,6 +9,8 @@ class Sheet {
 public:
     /// From the context's pool, with the current quality's samples. It may hold an old picture.
     static std::shared_ptr<Sheet> Borrow(int width, int height, PixelFormat format);
+    /// With as many samples as asked for, as far as the context has them; 1 is none.
+    static std::shared_ptr<Sheet> Borrow(int width, int height, PixelFormat format, int samples);
 
     Vec2 Size() const { return {_width, _height}; }
     /// Drawing is confined to a part, from 0 to 1.

@@ -4,6 +4,7 @@
 #include "platform/physics/Colliders.h"
 #include "tools/media/list/CoverflowSpawner.h"
 #include "tools/media/list/MediaListPrefab.h"
+#include "tools/room_tools/camera/CameraTemplates.h"
 #include "tools/room_tools/furniture/Furniture.h"
 #include "tools/room_tools/props/WoolKnot.h"
 #include "tools/room_tools/tiles/WorkspacePoster.h"
@@ -70,6 +71,7 @@ void BuildCameraPanel(Node& root) {
     Node& face = AddStand(root, {0.44f, 0.3f}, 1.3f);
     theme::AddIcon(face, "Icon", "camera", 0.13f, {0, 0.035f, 0}, theme::kBrightTeal);
     theme::AddLabel(face, "Title", "Camera", {0, -0.095f, -theme::kLift}, {.size = theme::kTitleSize});
+    AddCameraPanelParts(root);
 }
 
 /// Opens the media list above itself with the workspace's pictures, videos or photos; the same button closes it.

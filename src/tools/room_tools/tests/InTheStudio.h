@@ -76,7 +76,10 @@ inline Client& JoinStudio(Simulation& sim, const std::string& user, Action<> pre
     room::Connection::Current().IsFirstSessionStart = isFirst;
     if (isFirst) link.CurrentRoom()->SetProperty("SID", Time::Now());
 
+    // As the room flow does: what the room says waits until the location is there to hear it.
+    link.SetDispatching(false);
     sim.Await(scene::LoadScene("Studio", scene::LoadMode::Additive)->done);
+    link.SetDispatching(true);
     session::LocationLoading::Current().LocationLoadFinished = true;
     if (isFirst && !scene::FindFirst<tooling::SessionController>()) {
         relay::Views::Current().SpawnForRoom(tooling::SessionController::kTemplate, {});
