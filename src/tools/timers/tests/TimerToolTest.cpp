@@ -1,0 +1,45 @@
+#include <gmock/gmock.h>
+
+#include "platform/scene/Node.h"
+#include "tests/stage/Stage.h"
+#include "tools/timers/Register.h"
+#include "tools/timers/tool/TimerToolTemplate.h"
+#include "tools/timers/tool/UnifiedTimerController.h"
+
+namespace atrium::timers {
+namespace {
+
+using namespace test;
+
+TEST(TimerTool, ComesBackFromItsSavedModeAndTime) {
+    Stage stage;
+    Register();
+    scene::Node& root = scene::Node::Create("Timer");
+    BuildTimerTool(root);
+    stage.Step(2);
+    auto tool = root.Get<UnifiedTimerController>();
+    ASSERT_TRUE(tool->IsInitialized());
+
+    // Twelve minutes and the stopwatch, as a saved room gives them back after JSON.
+    tool->SetSaveState({Value(int64_t(1)), Value(720.0)});
+    EXPECT_EQ(tool->ActiveMode(), 1);
+    EXPECT_EQ(tool->ActiveTimer()->State(), TimerState::Stopped);
+    EXPECT_EQ(tool->GetCurrentTime(), 0);
+    Value::Array saved = tool->GetSaveState();
+    EXPECT_EQ(saved[0].ToInt32(), 1);
+    EXPECT_FLOAT_EQ(saved[1].ToFloat(), 720);
+    tool->OnTabClicked(0);
+    EXPECT_EQ(tool->ActiveMode(), 0);
+    EXPECT_FLOAT_EQ(tool->GetCurrentTime(), 720);
+
+    // What is not two finite numbers changes nothing.
+    tool->SetSaveState({Value(int64_t(1)), Value(std::numeric_limits<double>::infinity())});
+    tool->SetSaveState({Value(int64_t(1))});
+    EXPECT_EQ(tool->ActiveMode(), 0);
+    tool->SetSaveState({Value(int64_t(0)), Value(90.0)});
+    EXPECT_FLOAT_EQ(tool->GetCurrentTime(), 90);
+    EXPECT_EQ(tool->ActiveTimer()->State(), TimerState::Stopped);
+}
+
+}  // namespace
+}  // namespace atrium::timers
