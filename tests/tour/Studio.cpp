@@ -22,7 +22,7 @@ void Studio(Album& album) {
         graphics::SaveScreenshot(camera, album.Next(title));
         fmt::print("  {} draw calls\n", graphics::RenderStatistics::Current().drawCalls);
     };
-    shoot("arrival", {0, 1.65f, -4}, {0, 1.6f, 6});
+    shoot("arrival", {0, 1.65f, -3.2f}, {0, 1.6f, 6});
     shoot("windows", {4, 1.65f, -3.5f}, {-6, 1.4f, 2});
     shoot("tutorial", {3.7f, 1.6f, -4}, {4.8f, 1.35f, -4.8f});
     shoot("quiet-room", {-2, 1.65f, -2.5f}, {7, 1.4f, 1.5f});
