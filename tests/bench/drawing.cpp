@@ -95,22 +95,27 @@ void Frame() {
 void Stroke() {
     test::Simulation sim;
     test::Client& host = sim.Enter("host", "Studio");
-    host.Ask([] {
-        const Ref<drawing::VRDrawManager> store = scene::FindFirst<drawing::VRDrawManager>();
-        const Vec3 from{0, 1.2f, 3};
-        int id = store->AddNewLine(from, 0.01f, 0.01f, kWhite, 0, 0, true);
-        int point = 1;
-        const auto step = [&] {
+    const Vec3 from{0, 1.2f, 3};
+    const Ref<drawing::VRDrawManager> store = host.Find<drawing::VRDrawManager>();
+    const int id = host.Ask([&] { return store->AddNewLine(from, 0.01f, 0.01f, kWhite, 0, 0, true); });
+    // A point a physics step, with the app's frames between them, as a pen draws: they send what was queued.
+    int point = 1;
+    const auto step = [&] {
+        host.Ask([&] {
             const float t = float(point++) * 0.002f;
             store->UpdateLine(id, from + Vec3(std::sin(t), std::cos(t) * 0.3f, 0), false, false, true);
-        };
-        for (int i = 0; i < 2100; ++i) step();
-        const int64_t allocations = bench::CountAllocations([&] {
-            for (int i = 0; i < 1000; ++i) step();
         });
-        bench::Report("drawing.stroke_allocations", double(allocations) / 1000, "per step");
-        return 0;
-    });
+    };
+    for (int i = 0; i < 2100; ++i) {
+        step();
+        sim.Step();
+    }
+    int64_t allocations = 0;
+    for (int i = 0; i < 1000; ++i) {
+        allocations += bench::CountAllocations(step);
+        sim.Step();
+    }
+    bench::Report("drawing.stroke_allocations", double(allocations) / 1000, "per step");
 }
 
 }  // namespace

@@ -216,6 +216,42 @@ TEST_F(RelayInMemory, CallsAreCheckedAndWaitForTheirObject) {
     EXPECT_THAT(bob.Find(box)->heard, ElementsAre("wake up from 1"));
 }
 
+TEST_F(RelayInMemory, ACallThatOnlyGoesOutIsWrittenAsItsValueWouldBe) {
+    auto same = [](const auto&... arguments) {
+        wire::Writer packed, inPlace;
+        packed.Write(Value(Pack(arguments...)));
+        inPlace.WriteArguments(arguments...);
+        return packed.bytes == inPlace.bytes;
+    };
+    EXPECT_TRUE(same());
+    EXPECT_TRUE(same(std::vector<int>{1, -2, 300}, std::vector<Vec3>{{1, 2, 3}}, std::vector<bool>{true, false}, 20));
+    EXPECT_TRUE(same(std::vector<int>{}, std::vector<std::string>{}, std::string("hi"), std::vector<std::string>{"a"}));
+    EXPECT_TRUE(same(true, uint8_t(7), int64_t(-1) << 40, 0.5f, 2.5, Quat{1, 0, 0, 0}, Bytes{1, 2}, Vec3{4, 5, 6}));
+
+    Person &ada = Enter("ada"), &bob = Enter("bob");
+    std::vector<std::string> heard;
+    for (auto [person, name] : {std::pair{&ada, "ada"}, {&bob, "bob"}}) {
+        Ref<Probe> probe = person->Find(kSceneView);
+        probe->view->Bind("Points", probe.Get(),
+                          [&heard, name](std::vector<int> ids, std::vector<Vec3> points, std::vector<bool> last) {
+                              heard.push_back(fmt::format("{} {}{} {} {}{}", name, ids.front(), ids.back(),
+                                                          points.back().z, int(last.front()), int(last.back())));
+                          });
+    }
+    Ref<View> view = ada.Find(kSceneView)->view;
+    const std::vector<int> ids{5, 6};
+    const std::vector<Vec3> points{{0, 0, 1}, {0, 0, 2}};
+    view->Call(Target::Others, "Points", ids, points, std::vector<bool>{false, true});
+    EXPECT_THAT(heard, IsEmpty());
+    Settle();
+    EXPECT_THAT(heard, ElementsAre("bob 56 2 01"));
+    heard.clear();
+    view = ada.Find(kSceneView)->view;  // ada's app again
+    view->Call(Target::All, "Points", ids, points, std::vector<bool>{true, true});
+    Settle();
+    EXPECT_THAT(heard, ElementsAre("ada 56 2 11", "bob 56 2 11"));
+}
+
 TEST_F(RelayInMemory, AViewOutsideARoomIsLocal) {
     Ref<Probe> probe = Add("ada").Find(kSceneView);
     Run(0.1s);

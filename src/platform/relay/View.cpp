@@ -175,6 +175,18 @@ void View::_call(Address to, std::string_view name, Value arguments, bool sealed
     mustWait ? _hold(std::move(call)) : _run(call);
 }
 
+bool View::_sendElsewhere(Address to, std::string_view name, wire::ArgumentsInPlace arguments) {
+    Client& client = Client::Current();
+    Plan plan = PlanCall(to, *this, client);
+    if (!IsNetworked()) plan = Localize(plan);
+    if (plan.runsHere) return false;
+    if (plan.route && client.CurrentRoom()->IsSending(group)) {
+        plan.route->group = group;
+        client._send(wire::CallInPlace{{.time = client.ServerTimestamp()}, *plan.route, _id, name, arguments});
+    }
+    return true;
+}
+
 /// Once ready, always ready: an object that was put away again still has its handlers.
 bool View::_isReadyForCalls() const {
     return HasStarted() || (!IsEnabled() && GetNode().IsActive());

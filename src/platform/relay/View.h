@@ -2,6 +2,7 @@
 
 #include "platform/relay/CallHandler.h"
 #include "platform/relay/Stream.h"
+#include "platform/relay/wire/Encoding.h"
 #include "platform/scene/Component.h"
 
 namespace atrium::relay {
@@ -86,6 +87,16 @@ public:
 
     template <class... Args>
     void Call(Address to, std::string_view name, const Args&... arguments) {
+        // A call that only goes out, of arguments with a fixed form, is written straight into the message, so that
+        // one made often (a stroke's points, say) allocates nothing.
+        if constexpr ((wire::ArgumentInPlace<Args> && ...)) {
+            const std::tuple<const Args&...> all{arguments...};
+            auto write = [](wire::Writer& writer, const void* tuple) {
+                std::apply([&](const Args&... each) { writer.WriteArguments(each...); },
+                           *static_cast<const std::tuple<const Args&...>*>(tuple));
+            };
+            if (_sendElsewhere(to, name, {&all, write})) return;
+        }
         _call(to, name, Pack(arguments...), false);
     }
     /// The same, enciphered between each client and the server.
@@ -123,6 +134,8 @@ private:
     void _takeSceneId();
     bool _allocate(int creator);
     void _call(Address to, std::string_view name, Value arguments, bool sealed);
+    /// Sends a call that does not run here; false, having done nothing, for one that does.
+    bool _sendElsewhere(Address to, std::string_view name, wire::ArgumentsInPlace arguments);
     bool _isReadyForCalls() const;
     std::vector<Binding> _findBindings(std::string_view name) const;
     void _run(const HeldCall& call);

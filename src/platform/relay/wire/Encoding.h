@@ -40,6 +40,44 @@ private:
 template <class T>
 concept Record = requires(T record) { record.Members(); };
 
+namespace detail {
+template <class T>
+concept ItemInPlace = std::same_as<T, bool> || std::same_as<T, uint8_t> || std::same_as<T, int32_t> ||
+                      std::same_as<T, int64_t> || std::same_as<T, float> || std::same_as<T, double> ||
+                      std::same_as<T, std::string> || std::same_as<T, Vec3> || std::same_as<T, Quat>;
+template <class T>
+struct IsListInPlace : std::false_type {};
+template <ItemInPlace T>
+struct IsListInPlace<std::vector<T>> : std::true_type {};
+
+template <ItemInPlace T>
+constexpr Value::Kind KindOf() {
+    using enum Value::Kind;
+    if constexpr (std::same_as<T, bool>) return Bool;
+    if constexpr (std::same_as<T, uint8_t>) return Byte;
+    if constexpr (std::same_as<T, int32_t>) return Int32;
+    if constexpr (std::same_as<T, int64_t>) return Int64;
+    if constexpr (std::same_as<T, float>) return Float;
+    if constexpr (std::same_as<T, double>) return Double;
+    if constexpr (std::same_as<T, std::string>) return Text;
+    if constexpr (std::same_as<T, Vec3>) return Vector3;
+    if constexpr (std::same_as<T, Quat>) return Quaternion;
+}
+}  // namespace detail
+
+/// The types of remote-call arguments that are written where they lie, in the very bytes of the `Value` that
+/// `ToWire` would make of them: numbers, texts, vectors and rotations, bytes, and lists of all but bytes.
+template <class T>
+concept ArgumentInPlace = detail::ItemInPlace<T> || std::same_as<T, Bytes> || detail::IsListInPlace<T>::value;
+
+class Writer;
+
+/// Arguments that a `Writer` is to write as one mixed array, from wherever the caller keeps them.
+struct ArgumentsInPlace {
+    const void* arguments = nullptr;
+    void (*write)(Writer& writer, const void* arguments) = nullptr;
+};
+
 class Writer {
 public:
     void Write(bool flag) { bytes.push_back(flag); }
@@ -49,6 +87,7 @@ public:
     void Write(float number);
     void Write(double number);
     void Write(const std::string& text) { WriteBlock(AsBytes(text)); }
+    void Write(std::string_view text) { WriteBlock(AsBytes(text)); }
     void Write(const Bytes& block) { WriteBlock(block); }
     void Write(Vec3 vector);
     void Write(Quat rotation);
@@ -56,6 +95,18 @@ public:
     void Write(const Value::Map& map);
     void Write(const RoomOptions& options);
     void Write(const RoomListing& listing);
+    void Write(const ArgumentsInPlace& arguments) { arguments.write(*this, arguments.arguments); }
+
+    /// Writes what `Write(Value(Value::Array{ToWire(arguments)...}))` would, without making a value.
+    template <ArgumentInPlace... T>
+    void WriteArguments(const T&... arguments) {
+        Write(Value::Kind::Array);
+        _budget.Nest([&] {
+            Write(Value::Kind::Null);
+            _writeCount(sizeof...(T));
+            (_writeArgument(arguments), ...);
+        });
+    }
 
     template <class E>
         requires std::is_enum_v<E>
@@ -88,6 +139,25 @@ private:
     }
     void _writeCount(size_t count);
     void _writeBody(const Value& value);
+    template <class T>
+    void _writeArgument(const T& argument) {
+        if constexpr (std::same_as<T, Bytes>) {
+            Write(Value::Kind::Bytes);
+            Write(argument);
+        } else if constexpr (detail::ItemInPlace<T>) {
+            Write(detail::KindOf<T>());
+            Write(argument);
+        } else {
+            // A list is a typed array of its items' kind, but for an empty one, which is mixed.
+            using Item = typename T::value_type;
+            Write(Value::Kind::Array);
+            _budget.Nest([&] {
+                Write(argument.empty() ? Value::Kind::Null : detail::KindOf<Item>());
+                _writeCount(argument.size());
+                for (const auto& item : argument) Write(static_cast<const Item&>(item));
+            });
+        }
+    }
 
     Budget _budget;
 };

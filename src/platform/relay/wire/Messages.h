@@ -218,6 +218,15 @@ struct Call {
     Value arguments;
     ATRIUM_MESSAGE(Call, stamp, route, view, name, arguments)
 };
+/// A `Call` as its sender writes it, in the same bytes, from arguments where they lie.
+struct CallInPlace {
+    Stamp stamp;
+    Route route;
+    int view = 0;
+    std::string_view name;
+    ArgumentsInPlace arguments;
+    ATRIUM_MESSAGE(Call, stamp, route, view, name, arguments)
+};
 struct ForgetCalls {
     int view = 0;
     std::string name;
