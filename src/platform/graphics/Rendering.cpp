@@ -191,6 +191,17 @@ void CopyTexture(const Texture& source, int sourceLayer, int sourceMip, Texture&
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
+void CopyCorner(const Texture& source, Texture& target, int width, int height) {
+    Context();
+    if (width > std::min(source.Width(), target.Width()) || height > std::min(source.Height(), target.Height()))
+        throw GraphicsError("A corner larger than the texture cannot be copied");
+    gl::Attach(GL_READ_FRAMEBUFFER, source);
+    gl::Attach(GL_DRAW_FRAMEBUFFER, target);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    GenerateMipmaps(target);
+}
+
 void GenerateMipmaps(Texture& texture) {
     if (!texture.Layout().mipmaps) return;
     Context();

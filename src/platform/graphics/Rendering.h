@@ -40,6 +40,9 @@ void Fill(RenderTexture& target, Color color);
 /// Copies one level of one layer or cube face to another of the same size.
 void CopyTexture(const Texture& source, int sourceLayer, int sourceMip, Texture& target, int targetLayer,
                  int targetMip);
+/// Copies the lower left `width` × `height` pixels of one texture's first level onto the same place of another's,
+/// pixel for pixel; both must be at least that size.
+void CopyCorner(const Texture& source, Texture& target, int width, int height);
 void GenerateMipmaps(Texture& texture);
 
 /// Waits for the GPU.

@@ -71,6 +71,12 @@ void CopyPicture(const video::Movie& movie, graphics::RenderTexture& target) {
     const std::shared_ptr<graphics::Texture>& picture = movie.Picture();
     const video::VideoFormat& format = movie.Format();
     if (!picture || format.width <= 0 || format.height <= 0) return;
+    // A target of the picture's own size takes its pixels as they are, which is a plain copy rather than a drawing.
+    if (target.Width() == format.width && target.Height() == format.height && picture->Width() >= format.width &&
+        picture->Height() >= format.height) {
+        graphics::CopyCorner(*picture, target, format.width, format.height);
+        return;
+    }
     graphics::Material& material = ClampCopy::Get();
     const float frameWidth = float(std::max(format.frameWidth, 1)),
                 frameHeight = float(std::max(format.frameHeight, 1));
