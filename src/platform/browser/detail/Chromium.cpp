@@ -137,7 +137,8 @@ private:
     /// before them.
     Task<> _sendInput(std::string method, Value parameters);
     void _startScreencast();
-    Task<> _showFrame(std::string data);
+    /// `data` is the frame's text as the message holds it: a copy only shares it.
+    Task<> _showFrame(Value data);
     void _load(std::string address) override;
     Task<> _goInHistory(int step) override;
     Task<bool> _canGo(int step) override;
@@ -162,7 +163,7 @@ private:
     bool _isTransparent = false;
     bool _isTouching = false;
     bool _isDecoding = false;
-    std::optional<std::string> _waitingFrame;
+    std::optional<Value> _waitingFrame;
     /// The pixels that the picture gave back for the last frame's, freed with the next frame's work.
     Bytes _spent;
 };
@@ -598,11 +599,12 @@ void ChromiumPage::Receive(const std::string& method, const Value& parameters) {
     if (method == "Page.screencastFrame") {
         _call("Page.screencastFrameAck", Value::Map{{"sessionId", parameters["sessionId"]}});
         if (!_isRendering || !parameters["data"].Is(Value::Kind::Text)) return;
-        // One picture is decoded at a time; of those that come meanwhile only the latest is kept.
+        // One picture is decoded at a time; of those that come meanwhile only the latest is kept. The text is shared,
+        // not copied, and the worker that decodes it lets it go: the main thread never touches a frame's bytes.
         if (_isDecoding) {
-            _waitingFrame = parameters["data"].AsText();
+            _waitingFrame = parameters["data"];
         } else {
-            _showFrame(parameters["data"].AsText());
+            _showFrame(parameters["data"]);
         }
     } else if (method == "Page.frameNavigated") {
         const Value& frame = parameters["frame"];
@@ -627,13 +629,13 @@ void ChromiumPage::Receive(const std::string& method, const Value& parameters) {
     }
 }
 
-Task<> ChromiumPage::_showFrame(std::string data) {
+Task<> ChromiumPage::_showFrame(Value data) {
     _isDecoding = true;
     while (true) {
         // Shared, as a task's result is copied to whoever waits for it.
         // What the worker holds ends there: the frame's text, and the pixels of the frame before the last.
         std::shared_ptr<graphics::Image> image = co_await OnWorker([data = std::move(data), spent = std::move(_spent)] {
-            std::optional<Bytes> bytes = FromBase64(data);
+            std::optional<Bytes> bytes = FromBase64(data.AsText());
             std::shared_ptr<graphics::Image> decoded;
             if (!bytes) return decoded;
             try {
