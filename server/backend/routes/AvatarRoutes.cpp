@@ -37,12 +37,16 @@ Value::Map Look(const Call& call, const std::string& uid) {
     return map;
 }
 
-/// Copies the seed of the demo user once, before anything of theirs is read or written.
+/// Copies the seed of the demo user once, before anything of theirs is read or written. The mark goes last: a request
+/// that comes alongside the first must not find it before the seed is in place, or it reads a user without a look. Two
+/// that come together both copy the same seed.
 void Seed(Call& call) {
     if (!call.database.Get(kSeeded, call.user->id).IsNull()) return;
-    call.database.Put(kSeeded, call.user->id, {}, Value::Map{{"at", Now(call)}});
     const Value seed = call.storage.ReadJson("/Avatars/Users/" + call.user->id + "/seed.json");
-    if (seed.IsNull()) return;
+    if (seed.IsNull()) {
+        call.database.Put(kSeeded, call.user->id, {}, Value::Map{{"at", Now(call)}});
+        return;
+    }
     if (!seed["current"].IsNull()) call.database.Put(kCurrent, call.user->id, {}, seed["current"]);
     for (const Value& identity : seed["identities"].IsNull() ? Value::Array() : seed["identities"].AsArray()) {
         const std::string uid = identity["look"]["uid"].AsText();
@@ -52,6 +56,7 @@ void Seed(Call& call) {
     }
     for (const Value& list : seed["lists"].IsNull() ? Value::Array() : seed["lists"].AsArray())
         call.database.Put(kList, call.user->id, list["uid"].AsText(), list);
+    call.database.Put(kSeeded, call.user->id, {}, Value::Map{{"at", Now(call)}});
 }
 
 Value Found(Value document) {
