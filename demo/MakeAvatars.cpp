@@ -8,7 +8,9 @@
 #include "foundation/model/avatar/AvatarPreset.h"
 #include "people/avatar/art/Presets.h"
 #include "people/avatar_api/styles/BuiltInStyles.h"
+#include "people/editor/faceui/FaceUiConfig.h"
 #include "platform/base/Fields.h"
+#include "platform/base/Text.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/theme/Theme.h"
 
@@ -169,6 +171,7 @@ void PutPresets(const Shelf& shelf, const std::vector<model::AvatarLook>& looks)
 /// Every variant of the style lists, sold as a product whose good names its item by id only.
 void PutProducts(const Shelf& shelf) {
     Value::Array products;
+    int index = 0;
     for (Category category : avatar_api::kAllCategories) {
         const auto list = avatar_api::MakeStyleList(category);
         for (const auto& style : list->objectList) {
@@ -193,6 +196,10 @@ void PutProducts(const Shelf& shelf) {
             product.name = style->name;
             product.description = fmt::format("{} from the Atrium wardrobe", style->name);
             product.vendorUid = good.vendorUid;
+            product.vendor = model::Vendor{{good.vendorUid, "Atrium Atelier"}};
+            // Every second good is new this season; the rest are classics, and each carries its kind.
+            product.tags = {ToLower(EnumName(category)), index++ % 2 ? "classic" : "new"};
+            good.tags = product.tags;
             product.sellerUid = CatalogueId("seller/atrium");
             product.virtualGoodUid = good.uid;
             product.virtualGood = std::make_shared<model::VirtualGood>(std::move(good));
@@ -203,12 +210,10 @@ void PutProducts(const Shelf& shelf) {
 }
 
 void PutUiSettings(const Shelf& shelf) {
-    model::BlendShapeConfig config;
-    config.config = Value::Map{{"version", 1}};
-    config.eyeBrowBlendShapes = {"eb_raise", "eb_frown"};
-    for (const char* shape : {"fs_round", "fs_square", "fs_triangle", "nl_strength_I", "el_raise"})
-        config.blendshapes.push_back(Value::Map{{"n", shape}, {"min", -20}, {"max", 50}});
-    shelf.PutJson("/Avatars/ui-settings.json", ToValue(config));
+    // The editor's own layout, with the body's group in the amber of the room.
+    editor::FaceUiConfig config = editor::ShippedBlendShapeConfig();
+    config.config.groups.push_back({"Body", "#C8862E", ""});
+    shelf.PutJson("/Avatars/ui-settings.json", ToValue(config.ToModel()));
 }
 
 Value::Map Saved(const Shelf& shelf, AvatarPreset look, const std::string& uid, const std::string& file) {
@@ -228,11 +233,12 @@ void PutSeeds(const Shelf& shelf, const std::vector<model::AvatarLook>& looks) {
     shelf.PutJson("/Avatars/Users/host/motives.json",
                   Value::Array{ToValue(model::AvatarUserClothImage{hana.body.cloth->motive, motivePath, ""})});
 
+    const std::string first = CatalogueId("host/identity/1"), other = CatalogueId("host/identity/2");
+    // Her look is her first identity's.
     Value::Map current = ToValue(hana).AsMap();
-    current["uid"] = "current";
+    current["uid"] = first;
     AvatarPreset second = Current(looks[4]);
     second.name = "Hana, blond";
-    const std::string first = CatalogueId("host/identity/1"), other = CatalogueId("host/identity/2");
     Value::Map style = Saved(shelf, hana, CatalogueId("host/style/1"), "styles/1");
     style["identity"] = first;
 

@@ -5,11 +5,13 @@
 
 #include <map>
 
+#include "people/avatar/spawn/AvatarMirror.h"
 #include "people/editor/app/AppHandler.h"
 #include "people/editor/look/JsonHandler.h"
 #include "people/editor/presets/AvatarPresetSelector.h"
 #include "people/editor/shapes/BlendshapeHandler.h"
 #include "people/editor/styles/StyleObjectHandler.h"
+#include "platform/graphics/Texture.h"
 #include "platform/scene/Scenes.h"
 #include "tests/harness/Simulation.h"
 
@@ -72,6 +74,31 @@ TEST(AvatarEditor, TheLobbyBringsTheEditorWithTheSavedLookAndALocationTakesItAwa
     EXPECT_TRUE(sim.RunUntil(
         [&] { return host.Ask([] { return !scene::FindScene("AvatarEditor") && !editor::AppHandler::Instance(); }); },
         20s));
+}
+
+TEST(AvatarEditor, WalkingFromThreeToSevenMetresHalvesTheMirrorsTexture) {
+    Simulation sim;
+    Client& host = sim.LogIn("host");
+    ASSERT_TRUE(sim.RunUntil([&] { return EditorLook(host) == "Hana"; }, 30s));
+    scene::Node& mirror = host.At("AvatarEditor/Mirror");
+    const auto size = [&] { return host.Ask([&] { return mirror.Get<avatar::AvatarMirror>()->textureSize; }); };
+    const auto target = [&] {
+        return host.Ask([&] {
+            const auto& texture = mirror.Get<avatar::AvatarMirror>()->MirrorCamera()->target;
+            return texture ? texture->Width() : 0;
+        });
+    };
+    host.StandAt(host.Ask([&] { return mirror.PointToWorld({0, 0, -3}); }));
+    host.LookAt(host.Ask([&] { return mirror.PointToWorld({0, 1, 0}); }));
+    sim.Run(1500ms);
+    const Vec2 near = size();
+    EXPECT_EQ(near, Vec2(2048, 2048));
+    EXPECT_EQ(target(), 2048);
+    host.StandAt(host.Ask([&] { return mirror.PointToWorld({0, 0, -7}); }));
+    host.LookAt(host.Ask([&] { return mirror.PointToWorld({0, 1, 0}); }));
+    EXPECT_TRUE(sim.RunUntil([&] { return size() == near / 2.f; }, 500ms)) << size().x;
+    sim.Step();
+    EXPECT_EQ(target(), 1024);
 }
 
 TEST(AvatarEditor, APresetTileDressesTheMirrorAvatarAndClosingPutsTheSavedLookBack) {

@@ -1,12 +1,14 @@
 // The avatar editor beside the lobby: its mirror with the user's saved look, the copy beside it, the sign on the way,
 // an alert, and the stand-alone editor's login.
 
+#include "people/avatar_api/api/AvatarApiFacade.h"
 #include "people/editor/app/AppHandler.h"
 #include "people/editor/app/EditorScene.h"
 #include "people/editor/ui/ErrorHandler.h"
 #include "people/editor/ui/LogInCanvas.h"
 #include "platform/canvas/TextInput.h"
 #include "platform/scene/Scenes.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "tests/harness/Simulation.h"
 #include "tests/tour/Tour.h"
 
@@ -45,6 +47,25 @@ void AvatarEditor(Album& album) {
     host.LookAt(host.At("AvatarEditor/AlertPanel").Position());
     host.Wait(1);
     host.Screenshot(album.Next("alert"));
+
+    // The make-up table.
+    host.StandBefore(host.At("AvatarEditor/MakeupTable/Title"), 0.7f);
+    host.LookAt(host.At("AvatarEditor/MakeupTable/KeySwatch").Position());
+    host.Wait(1);
+    host.Screenshot(album.Next("makeup-table"));
+
+    test::Client& viewer = sim.Launch("viewer", {.scene = "AvatarEditor 2D Viewer"});
+    sim.Await(viewer.Ask([] {
+        if (!avatar_api::AvatarApiFacade::IsInitialized()) avatar_api::AvatarApiFacade::Init();
+        return avatar_api::AvatarApiFacade::Login("hana@atrium.example", "demo-hana");
+    }));
+    viewer.Wait(6);
+    viewer.Ask([] {
+        if (const Ref<editor::AppHandler> app = editor::AppHandler::Instance()) app->MenuButtonPressed("Face");
+        return 0;
+    });
+    viewer.Wait(1);
+    viewer.Screenshot(album.Next("desktop-viewer"));
 
     test::Client& desk = sim.Launch("desk", {.scene = "AvatarEditorLogin"});
     desk.Wait(1);

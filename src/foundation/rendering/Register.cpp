@@ -9,6 +9,7 @@
 #include "foundation/rendering/lod/GenericLodController.h"
 #include "foundation/rendering/materials/MaterialHelper.h"
 #include "foundation/rendering/materials/MaterialProperties.h"
+#include "foundation/rendering/materials/UvScroller.h"
 #include "foundation/rendering/occlusion/OcclusionCullingCameraAttach.h"
 #include "foundation/rendering/occlusion/OcclusionSystem.h"
 #include "foundation/rendering/quality/Optimizers.h"
@@ -33,7 +34,7 @@ void Register() {
     RegisterComponents<LocationPerformanceController, OptimizePerformance, OptimizeByCombine, OptimizeByHierarchy,
                        SetOptimizerCamera, PostEffectsController, LodManager, TogglePostEffects, SpecularProbeLight,
                        SpecularProbeRenderer>();
-    RegisterComponents<MaterialPropertiesSetter, EnableGpuInstancing, RoundedPlaneMesh, RectTransformFrame,
+    RegisterComponents<MaterialPropertiesSetter, EnableGpuInstancing, UvScroller, RoundedPlaneMesh, RectTransformFrame,
                        TextMeshProFrame, LayoutElementMatchSize>();
     RegisterComponents<SceneLightMeterVR, InstancingDebugger, InstancingColorTest, QuickInstancingTest,
                        ShaderPropertyInspector>();

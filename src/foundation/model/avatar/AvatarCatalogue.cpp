@@ -86,7 +86,8 @@ const std::vector<std::string>& ClothMotives() {
 }
 
 const std::vector<std::string>& MakeUpTextures() {
-    static const std::vector<std::string> names{"MakeUp_Soft", "MakeUp_Smoky", "MakeUp_Rosy", "MakeUp_Bronze"};
+    static const std::vector<std::string> names{"MakeUp_Soft", "MakeUp_Smoky", "MakeUp_Rosy", "MakeUp_Bronze",
+                                                "MakeUp_Glow"};
     return names;
 }
 

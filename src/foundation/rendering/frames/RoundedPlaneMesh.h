@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/rendering/frames/IResizeFrame.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/scene/Component.h"
 
@@ -7,7 +8,7 @@ namespace atrium::rendering {
 
 /// Gives its node's `MeshRenderer` a rectangle with round corners that keep their shape at any size. It lies in the xy
 /// plane and is seen from +z, so its left is +x. A box collider on the node follows its size.
-class RoundedPlaneMesh : public scene::Component {
+class RoundedPlaneMesh : public scene::Component, public IResizeFrame {
 public:
     /// Nodes that are kept on the edges; any may be empty.
     struct Anchors {
@@ -22,10 +23,10 @@ public:
     Anchors anchors;
 
     /// It may make the corners smaller, never larger.
-    virtual void SetSize(float newWidth, float newHeight);
-    virtual float GetAspectRatio() const { return width / height; }
+    void SetSize(float newWidth, float newHeight) override;
+    float GetAspectRatio() const override { return width / height; }
     /// Keeps the height.
-    virtual void SetAspectRatio(float aspectRatio);
+    void SetAspectRatio(float aspectRatio) override;
 
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(width, height, cornerRadius, resolution, anchors); }
 

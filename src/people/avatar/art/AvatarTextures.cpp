@@ -172,8 +172,11 @@ void RegisterAvatarTextures() {
     RegisterPainted(hats + "ZA_Cloth_Hats_Normal", 128, PixelFormat::Linear, KnitNormal);
     RegisterPainted(hats + "ZA_Cloth_Mask", 64, PixelFormat::Linear, [](Vec2) { return Mask(false); });
     // Make-up sets: how strongly each zone takes colour, across the face from left to right.
-    const std::pair<const char*, float> makeUps[] = {
-        {"MakeUp_Soft", 0.3f}, {"MakeUp_Smoky", 0.8f}, {"MakeUp_Rosy", 0.5f}, {"MakeUp_Bronze", 0.6f}};
+    const std::pair<const char*, float> makeUps[] = {{"MakeUp_Soft", 0.3f},
+                                                     {"MakeUp_Smoky", 0.8f},
+                                                     {"MakeUp_Rosy", 0.5f},
+                                                     {"MakeUp_Bronze", 0.6f},
+                                                     {"MakeUp_Glow", 0.4f}};
     for (auto [name, strength] : makeUps) {
         RegisterPainted(fmt::format("MakeUp/Textures/{}", name), 64, PixelFormat::Linear, [strength](Vec2 at) {
             const float v = strength * std::exp(-8 * (at.x - 0.5f) * (at.x - 0.5f));

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <mutex>
 
 #include "people/avatar/art/HeadShapes.h"
 #include "platform/base/Slot.h"
@@ -12,12 +13,25 @@
 
 namespace atrium::avatar {
 
+const std::array<const char*, kBrowShapes> kBrowShapeNames = {"hb_001", "hb_002", "hb_003", "hb_004", "hb_005",
+                                                              "hb_006", "hb_007", "hb_008", "hb_009", "hb_010",
+                                                              "hb_011", "hb_012", "hb_013", "hb_014", "hb_015"};
+
 using graphics::Mesh;
 namespace shapes = graphics::shapes;
 
 const std::array<int, 12> kBeardExpressionSlots = {7, 22, 23, 9, 8, 12, 10, 13, 3, 1, 28, 21};
 
 namespace {
+
+/// A brow style: a lift, an arch over the brow's length and a slant from its inner end.
+Vec3 BrowStyleOffset(int index, const VertexTag& vertex) {
+    if (vertex.part != Part::Brow) return {};
+    constexpr float kLift[] = {-0.0018f, 0, 0.0022f};
+    constexpr float kArch[] = {0, 0.0032f, -0.002f, 0.0052f, 0.0016f};
+    const float lift = kLift[index % 3], arch = kArch[index / 3], slant = float((index * 7) % 5 - 2) * 0.0012f;
+    return {0, lift + arch * std::sin(kPi * vertex.t) + slant * (vertex.t - 0.5f), 0};
+}
 
 constexpr Color kDark = Color::Rgb(0x241C1C), kMouth = Color::Rgb(0x5A2A2E);
 constexpr float kDetail[kFaceLevels] = {1, 0.8f, 0.62f, 0.48f, 0.34f, 0.25f};
@@ -114,6 +128,11 @@ struct HeadBuilder {
             graphics::BlendShape& shape = result->blendShapes.emplace_back();
             shape.name = kHeadShapeNames[size_t(index)];
             for (const VertexTag& tag : tags) shape.positions.push_back(HeadShapeOffset(index, tag));
+        }
+        for (int index = 0; index < kBrowShapes; ++index) {
+            graphics::BlendShape& shape = result->blendShapes.emplace_back();
+            shape.name = kBrowShapeNames[size_t(index)];
+            for (const VertexTag& tag : tags) shape.positions.push_back(BrowStyleOffset(index, tag));
         }
         WriteDeltaTexels(*result);
         // Bound to the head joint, whose space lies below the skull's middle.
@@ -412,23 +431,40 @@ struct HeadMeshCache {
     std::array<std::shared_ptr<Mesh>, kBeardLevels> beards;
 };
 
+/// The head's geometry is the same for every app of a process and slow to make (each level carries every shape):
+/// it is made once, and each app takes a copy of its own, which has its own GPU buffers.
+template <size_t N>
+std::shared_ptr<Mesh> CopyOfBuilt(std::array<std::shared_ptr<const Mesh>, N>& built, int level,
+                                  std::shared_ptr<Mesh> (*build)(int), const char* name) {
+    static std::mutex mutex;
+    std::shared_ptr<const Mesh> original;
+    {
+        std::lock_guard lock(mutex);
+        auto& slot = built.at(size_t(level));
+        if (!slot) {
+            std::shared_ptr<Mesh> mesh = build(level);
+            mesh->name = fmt::format("{}{}", name, level);
+            slot = std::move(mesh);
+        }
+        original = slot;
+    }
+    return std::make_shared<Mesh>(*original);
+}
+
+std::array<std::shared_ptr<const Mesh>, kFaceLevels> builtFaces;
+std::array<std::shared_ptr<const Mesh>, kBeardLevels> builtBeards;
+
 }  // namespace
 
 std::shared_ptr<Mesh> FaceMesh(int level) {
     auto& face = Slot<HeadMeshCache>().faces.at(size_t(level));
-    if (!face) {
-        face = BuildFace(level);
-        face->name = fmt::format("Avatar_LOD{}", level);
-    }
+    if (!face) face = CopyOfBuilt(builtFaces, level, &BuildFace, "Avatar_LOD");
     return face;
 }
 
 std::shared_ptr<Mesh> BeardMesh(int level) {
     auto& beard = Slot<HeadMeshCache>().beards.at(size_t(level));
-    if (!beard) {
-        beard = BuildBeard(level);
-        beard->name = fmt::format("Beard_LOD{}", level);
-    }
+    if (!beard) beard = CopyOfBuilt(builtBeards, level, &BuildBeard, "Beard_LOD");
     return beard;
 }
 

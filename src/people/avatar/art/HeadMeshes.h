@@ -17,6 +17,11 @@ inline constexpr int kHeadShapes = 78;
 /// shapes by the first name that contains theirs.
 extern const std::array<const char*, kHeadShapes> kHeadShapeNames;
 
+/// The brow styles that follow the head shapes, "hb_001" to "hb_015": each lifts, arches or slants the brows its
+/// own way. At 0 all, the brows are plain.
+inline constexpr int kBrowShapes = 15;
+extern const std::array<const char*, kBrowShapes> kBrowShapeNames;
+
 /// The shapes that the beard takes from the face, by face-weight slot; its mesh carries them in this order.
 extern const std::array<int, 12> kBeardExpressionSlots;
 

@@ -89,6 +89,7 @@ Ref<AvatarEntity> AvatarMirror::_own() {
 void AvatarMirror::OnLateUpdate() {
     const Ref<graphics::Camera> main = graphics::Camera::Main();
     if (!main || !_camera) return;
+    _viewer = main;
     main->cullingMask &= ~scene::MaskOf(kMirrorLayer);
     const Ref<AvatarEntity> own = _own();
     const Ref<AvatarEntity> copy = _avatar ? _avatar->Get<AvatarEntity>() : nullptr;
@@ -105,7 +106,8 @@ void AvatarMirror::OnLateUpdate() {
     if (!inFront) return;
 
     const Vec2 pixels = main->PixelSize();
-    const int width = std::max(16, int(pixels.x / 2)), height = std::max(16, int(pixels.y / 2));
+    const Vec2 wanted = scaleWithScreen ? pixels * screenScaleFactor : textureSize;
+    const int width = std::max(16, int(wanted.x)), height = std::max(16, int(wanted.y));
     if (!_camera->target || _camera->target->Width() != width || _camera->target->Height() != height)
         _camera->target = std::make_shared<graphics::RenderTexture>(width, height);
     _camera->GetNode().SetWorldPose(Reflected(eye, centre, normal));

@@ -14,6 +14,12 @@ class AvatarMirror : public scene::Component {
 public:
     /// The glass's width and height, in metres.
     Vec2 size{0.8f, 1.7f};
+    /// The reflection's texture follows the window's size times `screenScaleFactor`, or else is `textureSize`.
+    bool scaleWithScreen = true;
+    float screenScaleFactor = 0.5f;
+    Vec2 textureSize{1024, 1024};
+    /// Samples per pixel of the reflection.
+    int antiAliasing = 1;
 
     /// The layer of the copy, which only the mirror's camera draws.
     static constexpr int kMirrorLayer = 13;
@@ -22,6 +28,9 @@ public:
 
     Ref<scene::Node> MirrorAvatar() const { return _avatar; }
     Ref<graphics::Camera> MirrorCamera() const { return _camera; }
+    Ref<graphics::MeshRenderer> Glass() const { return _glass; }
+    /// The view that the reflection is drawn for, while it is drawn.
+    Ref<graphics::Camera> RenderingFor() const { return _camera && _camera->IsEnabled() ? _viewer : nullptr; }
 
 private:
     void OnCreate() override;
@@ -32,6 +41,7 @@ private:
     Ref<graphics::Camera> _camera;
     Ref<AvatarEntity> _ownAvatar;
     Ref<graphics::MeshRenderer> _glass;
+    Ref<graphics::Camera> _viewer;
     std::shared_ptr<graphics::Material> _glassMaterial;
 };
 

@@ -54,7 +54,7 @@ TEST(AvatarArt, EveryLevelAndGeneratorCarriesTheSameShapesInTheOrderThatLooksFin
         ASSERT_TRUE(generator) << level;
         EXPECT_EQ(generator->positions, face->positions);
         EXPECT_EQ(face->SubMeshCount(), 2);
-        ASSERT_EQ(face->blendShapes.size(), size_t(kExpressions + kHeadShapes));
+        ASSERT_EQ(face->blendShapes.size(), size_t(kExpressions + kHeadShapes + kBrowShapes));
         for (int slot = 0; slot < kExpressions; ++slot)
             EXPECT_EQ(face->blendShapes[size_t(slot)].name, "eo1_" + std::string(kFaceSlotNames[size_t(slot)]));
         // A look's shape finds the first whose name contains its own: that must be its own.

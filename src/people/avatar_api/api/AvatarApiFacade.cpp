@@ -117,6 +117,10 @@ void AvatarApiFacade::ResetToken() {
     _request()->SetTokenKey({});
 }
 
+bool AvatarApiFacade::HasToken() {
+    return IsInitialized() && !_request()->TokenKey().empty();
+}
+
 void AvatarApiFacade::SetUserId(const std::string& userId) {
     if (userId.empty()) return;
     _request()->UserId = userId;

@@ -28,6 +28,8 @@ public:
     /// An empty token is ignored.
     static void SetToken(const std::string& token);
     static void ResetToken();
+    /// Whether requests go with a login token.
+    static bool HasToken();
     /// An empty id is ignored. Forgets the stand-alone login that is kept in the settings store.
     static void SetUserId(const std::string& userId);
 

@@ -26,7 +26,7 @@ constexpr Colored kShirts[] = {{"Natural White", "#FCFDF6FF"}, {"Grey", "#888A8D
                                {"Coral", "#D9534AFF"},         {"Charcoal", "#39383FFF"}};
 constexpr Colored kLipsticks[] = {{"Nude", "#C98A7AFF"},  {"Rose", "#C4556EFF"},  {"Cherry", "#A3202EFF"},
                                   {"Berry", "#7A2548FF"}, {"Coral", "#E06A5AFF"}, {"Plum", "#5E2A4AFF"},
-                                  {"Brick", "#9C3B2BFF"}, {"Clear", "#E8B7A8FF"}};
+                                  {"Brick", "#9C3B2BFF"}, {"Clear", "#E8B7A8FF"}, {"Mocha", "#7B4B3AFF"}};
 constexpr Colored kHairColors[] = {{"Black", "#1E1A1AFF"}, {"Dark Brown", "#3B2A20FF"}, {"Chestnut", "#6E4328FF"},
                                    {"Blond", "#D8B26AFF"}, {"Red", "#9C4A26FF"},        {"Grey", "#B8B4B0FF"}};
 constexpr Colored kNailpaints[] = {{"Clear", "#F4E6E0FF"},

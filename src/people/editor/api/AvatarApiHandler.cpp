@@ -105,8 +105,7 @@ Task<> AvatarApiHandler::_loginWithStoredToken() {
             Log::Warning("The avatar back end cannot be reached: {}", failure.what());
         }
         if (valid == true) {
-            co_await _loadAndApplyCurrent();
-            co_await GetIdentityAll();
+            co_await _loadAfterLogin();
             co_return;
         }
         if (valid == false) {
@@ -128,7 +127,12 @@ void AvatarApiHandler::_onConfigUpdated(const model::AvatarLook& look) {
 }
 
 void AvatarApiHandler::_onAuthSuccess(const model::AccountObject&, const model::UserObject&) {
-    _loading = _loadAndApplyCurrent();
+    _loading = _loadAfterLogin();
+}
+
+Task<> AvatarApiHandler::_loadAfterLogin() {
+    co_await _loadAndApplyCurrent();
+    co_await GetIdentityAll();
 }
 
 Task<> AvatarApiHandler::GetCurrent() {

@@ -78,6 +78,8 @@ private:
     void _onAuthSuccess(const model::AccountObject& account, const model::UserObject& user);
     void _onConfigUpdated(const model::AvatarLook& look);
     Task<> _loadAndApplyCurrent();
+    /// The current look, then the identities, as the stored login's check loads them.
+    Task<> _loadAfterLogin();
     Task<> _loadMotives();
     static void _alert(const std::string& text);
 

@@ -92,6 +92,7 @@ void AppHandler::OnDestroy() {
 
 void AppHandler::_applyParts(const model::AvatarPreset& given, Parts parts) {
     model::AvatarPreset look = given;
+    lookApplied = true;
     if (parts.shapes) {
         if (const Ref<BlendshapeHandler> shapes = BlendshapeHandler::Instance()) shapes->ApplyBlendShapeWeights(look);
     }

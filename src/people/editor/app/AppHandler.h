@@ -19,6 +19,8 @@ public:
     bool isVrMode = false;
     /// The desktop viewer ("AvatarEditor 2D Viewer") was loaded when the editor came up.
     bool isEditor = false;
+    /// A look has reached the mirror avatar: until then it shows nobody's look, and nothing of it may be saved.
+    bool lookApplied = false;
 
     /// After every look load, 0.4 s of real time later.
     static Event<>& onLoadAvatarPrefabDone();

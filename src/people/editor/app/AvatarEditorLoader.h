@@ -7,7 +7,7 @@ namespace atrium::editor {
 /// Brings the editor's scenes in beside the lobby, when the app is not in a room.
 class AvatarEditorLoader : public scene::Component {
 public:
-    std::vector<std::string> scenes{"AvatarEditor", "Wardrobe"};
+    std::vector<std::string> scenes{"AvatarEditor", "Wardrobe", "Store"};
 
     void ListFields(Fields& fields) override;
 

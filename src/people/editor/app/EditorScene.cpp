@@ -1,5 +1,7 @@
 #include "people/editor/app/EditorScene.h"
 
+#include <map>
+
 #include "foundation/model/avatar/AvatarCatalogue.h"
 #include "people/avatar/Avatar.h"
 #include "people/avatar/art/AvatarMaterials.h"
@@ -14,14 +16,19 @@
 #include "people/editor/app/AppHandler.h"
 #include "people/editor/app/SignalDebugDispatcher.h"
 #include "people/editor/capture/ScreenshotHandler.h"
+#include "people/editor/faceui/FaceUiScene.h"
 #include "people/editor/look/JsonHandler.h"
+#include "people/editor/mirror/MirrorHandler.h"
+#include "people/editor/mirrorpanel/MirrorPanelScene.h"
 #include "people/editor/presets/AvatarPresetSelector.h"
 #include "people/editor/shaders/ShaderHandler.h"
 #include "people/editor/shaders/ShaderSwitcher.h"
 #include "people/editor/shapes/BlendshapeHandler.h"
 #include "people/editor/styles/StyleObjectHandler.h"
 #include "people/editor/styles/StyleObjectListHandler.h"
+#include "people/editor/tools/MakeupTable.h"
 #include "people/editor/ui/ErrorHandler.h"
+#include "people/editor/zones/TryOnZones.h"
 #include "platform/base/Json.h"
 #include "platform/canvas/Build.h"
 #include "platform/graphics/LodGroup.h"
@@ -69,7 +76,9 @@ private:
             }
         }
         if (!_own) return;
-        copy->GetNode().SetWorldPose(_own->avatarDataModel.rig.AsPose());
+        // Brought out of the mirror as a puppet, it keeps its spot and only takes the user's posture.
+        if (GetNode().Layer() == avatar::AvatarMirror::kMirrorLayer)
+            copy->GetNode().SetWorldPose(_own->avatarDataModel.rig.AsPose());
         copy->DrivePose(_own->avatarDataModel);
     }
     Ref<avatar::AvatarEntity> _own;
@@ -345,33 +354,39 @@ std::string DeclarationJson() {
                                         shortOf("Nails", "Nails", false)}}}});
     declaration.bodyParts.push_back(
         {"Hair",
-         {{"Hair",
-           {shortOf("Haircut", "hcut"), shortOf("Hair colour", "hcol", false), shortOf("Back of the head", "hb")}},
+         {{"Hair", {shortOf("Haircut", "hcut"), shortOf("Hair colour", "hcol", false), shortOf("Eye Brows", "hb")}},
           {"Beard", {shortOf("Beard", "Beard"), shortOf("Beard colour", "BeardCol", false)}}}});
-    // The head's and face's shapes, grouped by their prefixes.
-    const std::pair<const char*, std::vector<std::string_view>> groups[] = {{"Head", {"fs_", "fb_", "fj_", "fc_"}},
-                                                                            {"Face", {"n", "e", "l"}}};
-    for (const auto& [part, prefixes] : groups) {
-        BodyPart body{part, {}};
-        for (std::string_view prefix : prefixes) {
-            Category category{std::string(prefix), {}};
-            for (const char* shape : avatar::kHeadShapeNames) {
-                if (std::string_view(shape).starts_with(prefix) &&
-                    (prefix.size() > 1 || std::string_view(shape).substr(0, 1) == prefix))
-                    category.shorts.push_back(shortOf(shape, shape));
-            }
-            if (!category.shorts.empty()) body.category.push_back(std::move(category));
+    // The head's and face's shapes, a container for each prefix: "fs" holds "fs_fat" and the other "fs_" shapes.
+    static const std::map<std::string, std::string> kGroupNames = {
+        {"fs", "Face shape"}, {"fb", "Brow ridge"},  {"fj", "Jaw and cheeks"}, {"fc", "Chin"},
+        {"ns", "Nose shape"}, {"nb", "Nose bridge"}, {"nt", "Nose tip"},       {"no", "Nostrils"},
+        {"nl", "Nose lines"}, {"nr", "Nose root"},   {"es", "Eye shape"},      {"el", "Eyelids"},
+        {"ep", "Eye depth"},  {"ls", "Lip shape"},   {"lt", "Lip volume"}};
+    BodyPart head{"Head", {{"Head", {}}}}, face{"Face", {{"Nose", {}}, {"Eyes", {}}, {"Mouth", {}}}};
+    std::vector<std::string> seen;
+    for (const char* shape : avatar::kHeadShapeNames) {
+        const std::string_view name(shape);
+        const size_t cut = name.find('_');
+        if (cut == std::string_view::npos) continue;
+        const std::string prefix(name.substr(0, cut));
+        if (std::ranges::find(seen, prefix) != seen.end()) continue;
+        seen.push_back(prefix);
+        const auto label = kGroupNames.find(prefix);
+        const Short group = shortOf(label == kGroupNames.end() ? prefix : label->second, prefix);
+        switch (prefix.front()) {
+            case 'f': head.category[0].shorts.push_back(group); break;
+            case 'n': face.category[0].shorts.push_back(group); break;
+            case 'e': face.category[1].shorts.push_back(group); break;
+            case 'l': face.category[2].shorts.push_back(group); break;
+            default: break;
         }
-        if (std::string_view(part) == "Face")
-            body.category.push_back(
-                {"Colours", {shortOf("Eye colour", "ecol", false), shortOf("Lip colour", "lcol", false)}});
-        declaration.bodyParts.push_back(std::move(body));
     }
+    face.category.push_back({"Colours", {shortOf("Eye colour", "ecol", false), shortOf("Lip colour", "lcol", false)}});
+    declaration.bodyParts.push_back(std::move(head));
+    declaration.bodyParts.push_back(std::move(face));
     declaration.bodyParts.push_back(
         {"Body",
-         {{"Shape",
-           {shortOf("Build", "fat"), shortOf("Figure", "fem"), shortOf("Shoulders", "male"),
-            shortOf("Neckline", "vcut")}},
+         {{"Shape", {shortOf("Body", "Shape")}},
           {"Clothes", {shortOf("Cloth", "Cloth", false), shortOf("Key colour", "keycol", false)}}}});
     return ToJson(declaration);
 }
@@ -389,6 +404,8 @@ void BuildAvatarEditorScene(Node& root) {
 
     avatar::AddMirror(editor, kMirrorPlace, 0);
     const Ref<avatar::AvatarMirror> mirror = editor.GetInChildren<avatar::AvatarMirror>(scene::Search::All);
+    mirror->GetNode().Add<MirrorHandler>();
+    mirror->GetNode().Add<AttachMirror>();
 
     const EditorMaterials materials = MakeMaterials();
     Node& local = editor.AddChild("LocalAvatarEditor");
@@ -399,7 +416,9 @@ void BuildAvatarEditorScene(Node& root) {
     EditorAvatar copy =
         AddEditorAvatar(local, "AvatarVR", {1.25f, 0, 1.35f}, 215, scene::layer::kDefault, materials, materials.beard);
     copy.root->Add<PostureCopy>().source = main.root;
-    editor.AddChild("FaceUi");
+    // The face interface sits on the mirror avatar's face, where the user's own face is: the mirror shows it.
+    Node& faceUi = AddFaceInterface(*main.head);
+    faceUi.SetLayerOfTree(avatar::AvatarMirror::kMirrorLayer);
 
     Node& handlers = editor.AddChild("Handlers");
     auto& shaders = handlers.Add<ShaderHandler>();
@@ -459,6 +478,15 @@ void BuildAvatarEditorScene(Node& root) {
     animation.leftHandTopPosition = animation.rightHandTopPosition = {0, 0.35f, 0.1f};
 
     AddPresetPicker(editor);
+    AddMirrorPanel(editor, {-0.98f, 1.2f, 1.4f}, -32, main.root);
+    if (main.head) AddMakeupTable(editor, {-1.05f, 0, 0.55f}, -90, *main.head);
+    if (const Ref<Node> chest = main.root->FindDeep("chest_JNT"); main.head && chest) {
+        AddTryOnZones(*main.head, *chest);
+        auto& zones = handlers.Add<LocalAvatarManager>();
+        zones.hatDropZone = main.head->Find("HatDropZone");
+        zones.shadesDropZone = main.head->Find("ShadesTouchZone");
+        zones.hairBottleDropZone = main.head->Find("HairBottleTrigger");
+    }
 
     auto& alerts = handlers.Add<ErrorHandler>();
     AddAlertPanel(editor, alerts);
@@ -466,8 +494,10 @@ void BuildAvatarEditorScene(Node& root) {
 
     auto& app = handlers.Add<AppHandler>();
     app.avatarLodGroup = main.root->Get<graphics::LodGroup>();
+    for (const Ref<graphics::LodGroup>& group : editor.GetAllInChildren<graphics::LodGroup>(scene::Search::All))
+        group->GetNode().Add<LodSelector>();
     app.localAvatarEditor = local;
-    app.faceUiAvatarEditor = editor.Find("FaceUi");
+    app.faceUiAvatarEditor = faceUi;
     editor.Add<ShaderSwitcher>();
 }
 

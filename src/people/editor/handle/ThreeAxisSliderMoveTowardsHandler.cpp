@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "people/editor/faceui/FaceUiGroups.h"
+
 namespace atrium::editor {
 
 void ThreeAxisSliderMoveTowardsHandler::Init(std::array<std::vector<SliderShapeValue>, 6> lists, BodyPartEnum bodyPart,
@@ -9,6 +11,8 @@ void ThreeAxisSliderMoveTowardsHandler::Init(std::array<std::vector<SliderShapeV
     Ref<BlendshapeHandler> shapes = BlendshapeHandler::Instance();
     if (!shapes) return;
     _bodyPart = bodyPart;
+    if (cubeGeo) cubeGeo->SetLocalScale(Vec3(shapes->config.cubeScale));
+    _autoCloseTimeout = shapes->config.cubeAutoCloseTime;
     _slider.SetSensitivity(newSensitivity);
     sensitivity = _slider.Sensitivity();
     _lastGrabTime = Time::Now();
@@ -47,7 +51,11 @@ void ThreeAxisSliderMoveTowardsHandler::OnUpdate() {
         _lastGrabTime = Time::Now();
     } else if (Time::Now() > _lastGrabTime + _autoCloseTimeout) {
         _lastGrabTime = std::numeric_limits<double>::max();
-        GetNode().Destroy();
+        // The face interface's group closes it, and puts its dots back.
+        if (const Ref<FaceUiGrp> group = GetNode().GetInParents<FaceUiGrp>(scene::Search::All))
+            group->CloseGroup();
+        else
+            GetNode().Destroy();
     }
 }
 

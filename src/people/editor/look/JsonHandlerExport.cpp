@@ -2,6 +2,7 @@
 #include "foundation/core/signals/Signals.h"
 #include "foundation/model/notices/SystemSoundsEnum.h"
 #include "foundation/model/user/LookRules.h"
+#include "people/avatar/Avatar.h"
 #include "people/editor/api/AvatarApiHandler.h"
 #include "people/editor/app/AppHandler.h"
 #include "people/editor/capture/ScreenshotHandler.h"
@@ -29,6 +30,8 @@ Task<> JsonHandler::SetCurrentToJson() {
     const Ref<AvatarApiHandler> api = AvatarApiHandler::Instance();
     if (!api) co_return;
     if (!co_await api->SetCurrent(look)) co_return;
+    // Everyone in the next room sees what was saved.
+    avatar::Avatar::Publish(look);
     if (const Ref<ScreenshotHandler> screenshots = ScreenshotHandler::Instance())
         co_await screenshots->CaptureScreenshot(ScreenshotType::Current, {}, {}, false);
 }

@@ -3,7 +3,14 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <ranges>
 
+#include "foundation/core/util/StringUtil.h"
+#include "people/avatar_api/tools/CsvTool.h"
+#include "people/editor/look/JsonHandler.h"
+#include "people/editor/products/ProductImportObject.h"
+#include "people/editor/styles/StyleObjectListHandler.h"
+#include "platform/base/App.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 
@@ -63,6 +70,88 @@ std::optional<int> ParseGridCount(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+bool ColorPaletteCreator::GenerateColorPanel() {
+    if (!SampleColors()) return false;
+    GenerateCsv();
+    return true;
+}
+
+int ColorPaletteCreator::GenerateCsv() {
+    using model::StyleObjectCategory;
+    static const ColorExportPanel kNoPanel;
+    const ColorExportPanel& panel = _exporterPanel ? *_exporterPanel : kNoPanel;
+    const StyleObjectCategory category = panel.selectedCategory;
+    const std::string name(EnumName(category));
+    const std::filesystem::path folder = App::Current().DataFolder() / "StoreData" / name;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    _outputDirectory = (folder / (name + "_list.csv")).string();
+    const bool existed = std::filesystem::exists(_outputDirectory);
+    avatar_api::CsvTool::SetPath(_outputDirectory);
+    if (!existed)
+        avatar_api::CsvTool::CreateFile(ProductImportObjectUtil::ExportProductImportObjectAllVariablesAsString());
+
+    std::shared_ptr<model::StyleObjectList> defaults;
+    switch (category) {
+        case StyleObjectCategory::MakeUp: defaults = panel.styleObjectListMakeUp; break;
+        case StyleObjectCategory::Nailpaint: defaults = panel.styleObjectListNailpaint; break;
+        case StyleObjectCategory::Lipstick: defaults = panel.styleObjectListLipstick; break;
+        default: break;
+    }
+    const std::shared_ptr<model::StyleObject> defaultVariant =
+        defaults && defaults->defaultVariant ? defaults->defaultVariant : std::make_shared<model::StyleObject>();
+    const Ref<StyleObjectListHandler> lists = StyleObjectListHandler::Instance();
+    const auto catalogue = lists ? lists->GetListFromCategory(category) : nullptr;
+    if (!catalogue || catalogue->packageList.empty()) return 0;
+    const model::ModelPackage& first = *catalogue->packageList.front();
+    std::vector<std::string> tags;
+    for (std::string_view tag : std::views::split(panel.tags, ',') | std::views::transform([](auto part) {
+                                    return std::string_view(part.begin(), part.end());
+                                }))
+        tags.emplace_back(tag);
+
+    const auto write = [&](std::optional<Color> color) {
+        model::VirtualGood good;
+        good.uid = core::UuidUtil::GetUuid();
+        good.name = panel.productName;
+        good.description = panel.description;
+        good.tags = tags;
+        good.category = name;
+        auto style = std::make_shared<model::StyleObject>();
+        style->uid = core::UuidUtil::GetUuid();
+        style->name = panel.productName;
+        style->tags = tags;
+        style->category = category;
+        style->variantTexture = style->variantPaletteTexture = style->textureName = _fileName;
+        model::ModelPackage package;
+        package.uid = first.uid;
+        package.name = first.name;
+        package.file = first.file;
+        package.isAddable = first.isAddable;
+        package.tags = tags;
+        package.defaultVariantUid = defaultVariant->uid;
+        package.category = color ? defaultVariant->category : StyleObjectCategory::MakeUp;
+        if (color) {
+            if (const Ref<JsonHandler> json = JsonHandler::Instance()) {
+                if (const auto generated = json->GenerateStyleObject(category))
+                    style->shaderElements = generated->shaderElements;
+            }
+            style->variantColor = VariantColorText(*color);
+            if (style->shaderElements && !style->shaderElements->shaderColorElements.empty())
+                style->shaderElements->shaderColorElements.front().c = style->variantColor;
+        }
+        avatar_api::CsvTool::AppendText(ProductImportObjectUtil::ExportProductImportObjectAsString(
+            ProductImportObjectUtil::ExportProductImportObject(good, *style, package, panel.tags)));
+        if (lists) lists->AddStyleObjectToList(style);
+    };
+    if (category == StyleObjectCategory::MakeUp) {
+        write(std::nullopt);
+        return 1;
+    }
+    for (Color color : colorList) write(color);
+    return int(colorList.size());
 }
 
 }  // namespace atrium::editor

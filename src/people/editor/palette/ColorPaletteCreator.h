@@ -5,10 +5,19 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/model/avatar/StyleObject.h"
 #include "platform/base/Color.h"
 #include "platform/graphics/Image.h"
 
 namespace atrium::editor {
+
+/// What the product exporter's panel gives a colour export: the category and the texts of the products.
+struct ColorExportPanel {
+    model::StyleObjectCategory selectedCategory = model::StyleObjectCategory::Lipstick;
+    std::string productName, description, tags;
+    /// The default variants' lists of the three colour categories.
+    std::shared_ptr<model::StyleObjectList> styleObjectListMakeUp, styleObjectListNailpaint, styleObjectListLipstick;
+};
 
 /// Samples a grid of colours from a palette picture, for the product exporter's colour products: one lipstick or
 /// nail lacquer per sampled colour.
@@ -29,6 +38,18 @@ public:
     /// Fills `colorList` from the loaded palette. False, with nothing sampled, when a grid field holds no whole
     /// number or no palette is loaded; a count of 0 or less samples no colour but succeeds.
     bool SampleColors();
+
+    /// The panel that owns the tool.
+    void Init(const ColorExportPanel* panel) { _exporterPanel = panel; }
+    /// Samples the grid and writes the products: false when the grid is no pair of whole numbers.
+    bool GenerateColorPanel();
+    /// Appends the products of the panel's category to "StoreData/{category}/{category}_list.csv" below the data
+    /// folder, made with its header line when new; returns how many rows it wrote. Lipstick and nail paint write a
+    /// product per sampled colour, make-up one for the palette, other categories none.
+    int GenerateCsv();
+
+    const ColorExportPanel* _exporterPanel = nullptr;
+    std::string _outputDirectory;
 };
 
 /// The colour of a product's variant: "#" and eight upper-case hexadecimal digits, RRGGBBAA.

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "people/avatar_api/api/AvatarApiFacade.h"
 #include "people/editor/app/AppHandler.h"
 #include "people/editor/ui/UiHandler.h"
 #include "platform/scene/Tween.h"
@@ -43,6 +44,37 @@ Ref<BlendshapeHandler>& BlendshapeHandler::Instance() {
 
 void BlendshapeHandler::OnCreate() {
     if (!Instance()) Instance() = this;
+}
+
+void BlendshapeHandler::OnStart() {
+    ApplyUiConfig(ShippedBlendShapeConfig());
+    _uiConfigLoad = _loadUiConfig();
+}
+
+Task<> BlendshapeHandler::_loadUiConfig() {
+    // The layout is asked for once the user is logged in to the avatar back end; until then the shipped one holds.
+    co_await Until([] { return avatar_api::AvatarApiFacade::HasToken(); });
+    std::optional<model::BlendShapeConfig> served;
+    try {
+        served = co_await avatar_api::AvatarApiFacade::GetUiConfig();
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const std::exception& failure) {
+        // The shipped layout holds while the back end cannot be reached.
+        Log::Warning("The avatar back end cannot be reached: {}", failure.what());
+    }
+    if (!served) co_return;
+    FaceUiConfig chosen = FaceUiConfig::From(*served);
+    if (chosen.blendshapes.empty()) co_return;
+    if (chosen.eyeBrowBlendShapes.empty()) chosen.eyeBrowBlendShapes = eyeBrowBlendShapes;
+    ApplyUiConfig(std::move(chosen));
+}
+
+void BlendshapeHandler::ApplyUiConfig(FaceUiConfig chosen) {
+    config = std::move(chosen.config);
+    eyeBrowBlendShapes = std::move(chosen.eyeBrowBlendShapes);
+    blendshapeSliderValueElementList = std::move(chosen.blendshapes);
+    blendshapeSliderCubeElementList = BuildCubes(blendshapeSliderValueElementList);
 }
 
 void BlendshapeHandler::OnDestroy() {

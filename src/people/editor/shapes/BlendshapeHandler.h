@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/model/avatar/AvatarPreset.h"
+#include "people/editor/faceui/FaceUiConfig.h"
 #include "people/editor/shapes/LodObjBlendshape.h"
 #include "platform/scene/Component.h"
 
@@ -15,6 +16,7 @@ public:
 
 /// Which mesh of the editor avatar a shape lives on.
 enum class BodyPartEnum { Face, Body, Beard };
+ATRIUM_ENUM_NAMES(BodyPartEnum, Face, Body, Beard)
 
 /// The blend shapes of the editor avatar's head, body and beard, with their lower levels and the VR copy. A name
 /// finds the first shape that contains it; the expression shapes ("eo1") lead each mesh and are kept out of the
@@ -31,11 +33,17 @@ public:
     std::vector<std::string> avatarBlendShapeList, clothBlendShapeList, beardBlendShapeList;
     int animSkinAvatarCounter = 0, animSkinClothCounter = 0, animSkinBeardCounter = 0;
     std::vector<std::string> eyeBrowBlendShapes;
+    /// The face interface's settings and cubes: the shipped ones, until the back end sends some with shapes.
+    FaceUiSettings config;
+    std::vector<BlendshapeSliderValueElement> blendshapeSliderValueElementList;
+    std::vector<BlendshapeSliderCubeElement> blendshapeSliderCubeElementList;
 
     static constexpr float kEaseSeconds = 0.4f;
 
     /// Once, at the editor's start.
     void LoadBlendShapes();
+    /// Takes a face interface's configuration and builds its cubes.
+    void ApplyUiConfig(FaceUiConfig chosen);
     float GetSliderValue(int id, BodyPartEnum bodyPart) const;
     float GetSliderValueFace(int id) const { return GetSliderValue(avatarSkinnedMeshRenderer, id); }
     float GetSliderValueBody(int id) const { return GetSliderValue(clothSkinnedMeshRenderer, id); }
@@ -65,11 +73,14 @@ public:
 
 private:
     void OnCreate() override;
+    void OnStart() override;
     void OnDestroy() override;
+    Task<> _loadUiConfig();
     void _applyPass(const Mesh& mesh, const std::vector<LodObjBlendshape>& lods, const Mesh& vrMesh,
                     std::vector<model::Shape>& shapes, bool setDefaults);
 
     bool _loaded = false;
+    Task<> _uiConfigLoad;
 };
 
 }  // namespace atrium::editor

@@ -7,6 +7,7 @@
 #include "people/avatar_api/styles/StyleObjects.h"
 #include "people/editor/app/AppHandler.h"
 #include "people/editor/look/JsonHandler.h"
+#include "people/editor/mirror/MirrorHandler.h"
 #include "people/editor/shaders/ShaderHandler.h"
 #include "people/editor/shapes/BlendshapeHandler.h"
 #include "people/editor/styles/StyleObjectListHandler.h"
@@ -224,6 +225,17 @@ void StyleObjectHandler::_spawnFromStyle(const StylePtr& style) {
     _spawnFromPackage(package);
 }
 
+namespace {
+
+/// Worn styles take the editor's level of detail.
+void AddLodSelectors(scene::Node& copy) {
+    for (const Ref<graphics::LodGroup>& group : copy.GetAllInChildren<graphics::LodGroup>(scene::Search::All)) {
+        if (!group->GetNode().Get<LodSelector>()) group->GetNode().Add<LodSelector>();
+    }
+}
+
+}  // namespace
+
 void StyleObjectHandler::_spawnFromPackage(const PackagePtr& package) {
     const std::shared_ptr<scene::Template> model = avatar_api::GetModel(*package);
     if (!model) {
@@ -235,11 +247,13 @@ void StyleObjectHandler::_spawnFromPackage(const PackagePtr& package) {
     if (!avatarHeadJnt) return;
     scene::Node& copy = scene::Instantiate(*model);
     copy.name = package->uid;
+    AddLodSelectors(copy);
     _moveObjOnHead(copy, *avatarHeadJnt);
     _slot(package->category, false) = copy;
     if (IsVrMode() && avatarHeadJntVR) {
         scene::Node& twin = scene::Instantiate(*model);
         twin.name = package->uid;
+        AddLodSelectors(twin);
         twin.SetParent(avatarHeadJntVR, scene::Keep::Local);
         twin.SetLocalPose(copy.LocalPose());
         _slot(package->category, true) = twin;

@@ -7,6 +7,7 @@
 #include "people/editor/styles/TextureObject.h"
 #include "platform/graphics/PropertyBlock.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Template.h"
 
 namespace atrium::avatar {
 class AvatarBeard;
@@ -41,6 +42,8 @@ public:
     Ref<avatar::AvatarBeard> beardManager, beardManagerVR;
     AvatarConfig beardLook;
     StylePtr defaultStyleObjectCloth;
+    /// A good made afresh, for a worn item that no good in the room shows, when it is taken off by hand.
+    scene::Template prefabVirtualGoodBase;
     /// The haircut that a headwear which is not addable hides.
     std::string lastHaircut;
     Event<const StylePtr&> onStyleApplied;

@@ -1,7 +1,15 @@
 #include "people/editor/handle/ThreeAxisSliderMoveTowardsHandler.h"
 #include "people/editor/makeup/PaletteSampler.h"
+#include "people/editor/mirror/MirrorHandler.h"
+#include "people/editor/palette/ColorPaletteCreator.h"
+#include "people/editor/products/ProductImportObject.h"
+#include "people/editor/styles/StyleObjectListHandler.h"
 #include "people/editor/tests/EditorFixture.h"
+#include "people/editor/ui/UiHandler.h"
+#include "people/editor/zones/TryOnZones.h"
+#include "platform/base/Files.h"
 #include "platform/base/Json.h"
+#include "platform/canvas/PointerEvents.h"
 
 namespace atrium::editor::test {
 namespace {
@@ -92,6 +100,21 @@ TEST_F(EditorScene, SwatchesColourTheSkinAndTheKeyByWhereTheyAreTouched) {
     EXPECT_EQ(ShaderHandler::Instance()->keyColorMaterial->GetColor("_KeyColor"), kBlue);
 }
 
+TEST_F(EditorScene, ALodSelectorForcesTheFinestForNegativeLevelsAndTheLastBeyondIt) {
+    Open();
+    scene::Node& node = BlendshapeHandler::Instance()->GetNode().AddChild("Avatar");
+    auto& group = node.Add<graphics::LodGroup>();
+    group.levels.resize(3);
+    auto& selector = node.Add<LodSelector>();
+    for (auto [level, forced] : {std::pair{-2, 0}, {1, 1}, {7, 2}}) {
+        selector.ForceLevel(level);
+        EXPECT_EQ(group.forcedLevel, forced) << level;
+    }
+    group.levels.clear();
+    selector.ForceLevel(0);
+    EXPECT_EQ(group.forcedLevel, -1);
+}
+
 TEST(Nails, ThePadClearsOnlyTheNailsOfTheOtherHand) {
     EXPECT_TRUE(IsLeftNail("L_Index_Tip"));
     EXPECT_FALSE(IsLeftNail("R_Index_Tip"));
@@ -99,6 +122,118 @@ TEST(Nails, ThePadClearsOnlyTheNailsOfTheOtherHand) {
     EXPECT_FALSE(PadClearsNail(false, false));
     EXPECT_TRUE(PadClearsNail(false, true));
     EXPECT_FALSE(PadClearsNail(true, true));
+}
+
+}  // namespace
+}  // namespace atrium::editor::test
+
+namespace atrium::editor::test {
+namespace {
+
+TEST(TryOn, AGarmentHangsFullyOnItsRackAndNotAtAllHalfAMetreAway) {
+    for (auto [distance, weight] : {std::pair{0.f, 100.f}, {0.25f, 50.f}, {0.5f, 0.f}, {2.f, 0.f}})
+        EXPECT_FLOAT_EQ(HangingWeight(distance), weight) << distance;
+}
+
+}  // namespace
+}  // namespace atrium::editor::test
+
+namespace atrium::editor::test {
+namespace {
+
+TEST_F(EditorScene, ALipstickExportOfAThreeByFourPaletteAppendsTwelveRows) {
+    Open();
+    // The lipstick's model, as the catalogue lists it with the store's goods.
+    auto model = std::make_shared<model::ModelPackage>();
+    model->uid = "lipstick-model";
+    model->name = model->file = "Lipstick";
+    model->category = model::StyleObjectCategory::Lipstick;
+    StyleObjectListHandler::Instance()->AddModelPackageToList(model);
+    ColorExportPanel panel;
+    panel.productName = "Berry; deep";
+    panel.tags = "lips,matte";
+    ColorPaletteCreator creator;
+    creator.Init(&panel);
+    graphics::Image picture = graphics::Image::Filled(50, 50, kRed);
+    picture.Set(10, 12, kBlue);
+    creator.colorPlatteTexture = picture;
+    creator._fileName = "berries.png";
+    creator.rows = "3";
+    creator.columns = "4";
+    const auto lines = [&] {
+        std::vector<std::string> all;
+        std::istringstream text(ReadTextFile(creator._outputDirectory).value_or(""));
+        for (std::string line; std::getline(text, line);)
+            if (!line.empty()) all.push_back(line);
+        return all;
+    };
+    ASSERT_TRUE(creator.GenerateColorPanel());
+    EXPECT_TRUE(creator._outputDirectory.ends_with("StoreData/Lipstick/Lipstick_list.csv"));
+    std::vector<std::string> rows = lines();
+    ASSERT_EQ(rows.size(), 13u);
+    EXPECT_EQ(rows.front(), ProductImportObjectUtil::ExportProductImportObjectAllVariablesAsString());
+    EXPECT_NE(rows[1].find("#0000FFFF"), std::string::npos);
+    EXPECT_NE(rows[2].find("#FF0000FF"), std::string::npos);
+    // A second export appends to the same file, without a second header.
+    ASSERT_TRUE(creator.GenerateColorPanel());
+    rows = lines();
+    EXPECT_EQ(rows.size(), 25u);
+    creator.rows = "three";
+    EXPECT_FALSE(creator.GenerateColorPanel());
+    EXPECT_EQ(lines().size(), 25u);
+}
+
+}  // namespace
+}  // namespace atrium::editor::test
+
+namespace atrium::editor::test {
+namespace {
+
+TEST_F(EditorScene, TheDesktopViewerShowsAMenuEntrysContainersAndMakeUpClosesTheEyes) {
+    Open("AvatarEditor 2D Viewer");
+    LogIn();
+    ASSERT_TRUE(sim.RunUntil(
+        [] { return UiHandler::Instance() && !UiHandler::Instance()->elementContainerList.empty(); }, 20s));
+    EXPECT_FALSE(AppHandler::Instance()->isVrMode);
+    const Ref<UiHandler> ui = UiHandler::Instance();
+    // Shape sliders by their prefix; eyebrow toggles in one group that may be all off.
+    const Ref<scene::Node> faceShape = ui->FindContainer("fs");
+    ASSERT_TRUE(faceShape);
+    const auto& sliders = faceShape->Get<PanelContainer>()->content->Children();
+    EXPECT_GT(sliders.size(), 5u);
+    EXPECT_TRUE(std::ranges::any_of(sliders, [](const Ref<scene::Node>& row) { return row->name == "fs_round"; }));
+    const Ref<scene::Node> body = ui->FindContainer("Shape");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->Get<PanelContainer>()->content->Children().size(),
+              BlendshapeHandler::Instance()->clothBlendShapeList.size());
+    const Ref<scene::Node> brows = ui->FindContainer("hb");
+    ASSERT_TRUE(brows);
+    EXPECT_EQ(brows->Get<PanelContainer>()->content->Children().size(), 15u);
+
+    const auto click = [&](std::string_view entry) {
+        canvas::Send(app->At("ViewerCanvas/Menu/" + std::string(entry)), canvas::PointerAction::Click);
+    };
+    click("Face");
+    sim.Run(100ms);
+    std::vector<Ref<scene::Node>> shown;
+    for (const Ref<scene::Node>& container : ui->elementContainerList) {
+        if (container->IsActive()) shown.push_back(container);
+    }
+    ASSERT_GT(shown.size(), 1u);
+    const BodyPart& face =
+        *std::ranges::find(JsonHandler::Instance()->declarationObject.bodyParts, "Face", &BodyPart::NameLabel);
+    EXPECT_EQ(shown.front()->name, face.category.front().shorts.front().srt);
+    EXPECT_TRUE(shown.front()->Get<PanelContainer>()->isOpen);
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_FALSE(shown[i]->Get<PanelContainer>()->isOpen) << shown[i]->name;
+
+    click("Makeup");
+    sim.Run(200ms);
+    EXPECT_GT(FaceWeight("eo1_eyesClosed"), 10);
+    EXPECT_LT(FaceWeight("eo1_eyesClosed"), 100);
+    sim.Run(250ms);
+    EXPECT_FLOAT_EQ(FaceWeight("eo1_eyesClosed"), 100);
+    EXPECT_TRUE(ui->FindContainer("Makeup")->IsActive());
+    EXPECT_TRUE(ui->FindContainer("Makeup")->Get<PanelContainer>()->isOpen);
 }
 
 }  // namespace

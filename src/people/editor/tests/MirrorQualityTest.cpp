@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "people/editor/mirror/MirrorHandler.h"
 #include "people/editor/mirror/MirrorQuality.h"
 
 namespace atrium::editor::test {
@@ -26,6 +27,22 @@ TEST(MirrorQuality, TheTextureStepsDownEverySixMetresInPowersOfTwo) {
     EXPECT_EQ(NearestPowerOfTwo(700), 512);
     EXPECT_EQ(NearestPowerOfTwo(0), 0);
     EXPECT_EQ(MirrorTextureForDistance(NAN, 0.9f, 0, 0), (MirrorTextureSize{0, 0}));
+}
+
+}  // namespace
+}  // namespace atrium::editor::test
+
+namespace atrium::editor::test {
+namespace {
+
+TEST(MirrorQuality, HeadsetsThatDrawLittleGetLessOfTheEyeTexture) {
+    using core::DeviceModelEnum;
+    for (DeviceModelEnum model : {DeviceModelEnum::Oculus_Quest, DeviceModelEnum::Pico_3, DeviceModelEnum::Pico_3_Pro,
+                                  DeviceModelEnum::Vive_Focus_3})
+        EXPECT_FLOAT_EQ(MirrorQualityFactor(model), 0.4f) << EnumName(model);
+    for (DeviceModelEnum model :
+         {DeviceModelEnum::Oculus_Quest_2, DeviceModelEnum::Pico_3_Pro_Eye, DeviceModelEnum::Unknown})
+        EXPECT_FLOAT_EQ(MirrorQualityFactor(model), 0.9f) << EnumName(model);
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+#include "people/editor/presets/CustomColorPicker.h"
+#include "people/editor/styles/StyleObjectListHandler.h"
+#include "people/editor/tests/EditorFixture.h"
+#include "people/editor/widgets/WidgetTemplates.h"
+#include "platform/canvas/Build.h"
+#include "platform/canvas/Controls.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/TextInput.h"
+
+namespace atrium::editor::test {
+namespace {
+
+/// The desktop editor, VR mode off, with a panel of the test's own widgets.
+class Widgets : public EditorScene {
+protected:
+    void SetUp() override {
+        Open();
+        AppHandler::Instance()->isVrMode = false;
+        panel = &canvas::AddScreenCanvas(BlendshapeHandler::Instance()->GetNode(), "Panel").GetNode();
+    }
+    scene::Node* panel = nullptr;
+};
+
+TEST_F(Widgets, ASliderWritesHundredthsShowsThemWithoutALeadingZeroAndKeepsRandomDrawsInRange) {
+    BlendshapeHandler& shapes = *BlendshapeHandler::Instance();
+    SliderElement& slider = AddSliderElement(*panel);
+    slider.Init(shapes.GetBlendShapeIndexAvatar("fs_round"), "Round", SliderMaterialMode::avatarBlendshape, 0, 100);
+    sim.Run(100ms);
+    const struct {
+        float set;
+        float weight;
+        const char* shown;
+    } cases[] = {{0.5f, 0.5f, ".50"}, {12.125f, 12.12f, "12.12"}, {0.375f, 0.38f, ".38"}, {55.5f, 55.5f, "55.50"}};
+    for (const auto& c : cases) {
+        slider.slider->SetValue(c.set);
+        EXPECT_FLOAT_EQ(FaceWeight("fs_round"), c.weight) << c.set;
+        EXPECT_EQ(slider.textSliderValue->text, c.shown);
+        EXPECT_EQ(slider.inputField->GetText(), c.shown);
+    }
+    slider.slider->SetValue(40);
+    slider._OnValueChanged(-20);
+    EXPECT_FLOAT_EQ(FaceWeight("fs_round"), 0);
+    EXPECT_EQ(slider.textSliderValue->text, ".00");
+    slider.inputField->SetText("many");
+    EXPECT_FLOAT_EQ(slider.slider->GetValue(), 0);
+
+    // A body slider draws no random value, and a reset puts a face shape back to 0.
+    SliderElement& body = AddSliderElement(*panel, "BodyElement");
+    body.Init(shapes.GetBlendShapeIndexCloth("fat"), "Build", SliderMaterialMode::bodyBlendshape, 0, 100);
+    body.slider->SetValue(30);
+    body.RandomValue();
+    EXPECT_FLOAT_EQ(body.slider->GetValue(), 30);
+    slider.slider->SetValue(70);
+    AppHandler::ResetAllAction()();
+    EXPECT_FLOAT_EQ(FaceWeight("fs_round"), 0);
+    EXPECT_EQ(ContainerUiElement::OpenHeightOf(*panel), 2 * 60 + 20);
+}
+
+TEST_F(Widgets, AHairSwatchColoursHairAndBeardItsPickerFadesAwayAndResetAllClearsIt) {
+    ShaderHandler& shaders = *ShaderHandler::Instance();
+    const std::vector<Ref<ColorPickerUiElement>> pickers = AddColorPickers(*panel);
+    ASSERT_EQ(pickers.size(), 10u);
+    const Ref<ColorPickerUiElement> picker = pickers[5];
+    SwatchArrayUiElement& hair = AddSwatchArray(*panel);
+    hair.Init("Hair", SwatchArrayUiElement::SwatchArrayMode::Hair, picker, true);
+    SwatchArrayUiElement& beard = AddSwatchArray(*panel, "BeardArray");
+    beard.Init("Beard", SwatchArrayUiElement::SwatchArrayMode::Beard, picker, true);
+    sim.Run(100ms);
+    const Color plain = shaders.hairMaterial->GetColor("_ColorHairMain");
+
+    // The beard's array opens the picker for the beards alone; the hair's then takes it over.
+    beard.hair[0].button->OnClick();
+    EXPECT_EQ(picker->Mode(), PickerMode::Beard);
+    hair.hair[0].button->OnClick();
+    EXPECT_TRUE(picker->GetNode().IsActive());
+    EXPECT_EQ(picker->Mode(), PickerMode::Hair);
+    const Color red{0.8f, 0.1f, 0.1f, 1};
+    picker->colorPicker->Event(red);
+    for (const auto* material : {&shaders.hairMaterial, &shaders.beardMaterial, &shaders.beardMaterialOpaque})
+        EXPECT_EQ((*material)->GetColor("_ColorHairMain"), red);
+    EXPECT_EQ(hair.hair[0].image->color, red);
+
+    // Leaving the picker fades it away in 2 s; coming back within them keeps it.
+    picker->OnPointerExit({});
+    sim.Run(1s);
+    picker->OnPointerEnter({});
+    sim.Run(2500ms);
+    EXPECT_TRUE(picker->GetNode().IsActive());
+    EXPECT_FLOAT_EQ(picker->colorPickerImg->color.a, 1);
+    picker->OnPointerExit({});
+    sim.Run(2500ms);
+    EXPECT_FALSE(picker->GetNode().IsActive());
+
+    // A single button of the skin family resets from the default skin.
+    scene::Node& row = canvas::AddRect(*panel, "ColourElement", canvas::Place::Sized({200, 40})).GetNode();
+    ColorUiElement& root = row.Add<ColorUiElement>([&](ColorUiElement& made) {
+        made.colorButton = canvas::AddButton(row, "Button", "");
+        made.colorButtonImg = canvas::AddImage(made.colorButton->GetNode(), "Swatch", canvas::Place::Fill(4));
+    });
+    shaders.avatarMaterial->SetColor("_ColorHairRoot", red);
+    root.Init("_ColorHairRoot", "Roots", "skin", pickers[0], PickerMode::Avatar, false);
+    EXPECT_EQ(shaders.avatarMaterial->GetColor("_ColorHairRoot"),
+              shaders.defaultAvatarMaterial->GetColor("_ColorHairRoot"));
+    root.colorButton->OnClick();
+    EXPECT_TRUE(pickers[0]->GetNode().IsActive());
+    EXPECT_EQ(pickers[0]->currentShaderId, "_ColorHairRoot");
+
+    // The beard's reset takes the hair as it is now; reset-all puts the hair's default back.
+    beard.Reset();
+    EXPECT_EQ(shaders.beardMaterial->GetColor("_ColorHairMain"), red);
+    AppHandler::ResetAllAction()();
+    EXPECT_EQ(shaders.hairMaterial->GetColor("_ColorHairMain"), plain);
+    EXPECT_EQ(hair.hair[0].image->color, plain);
+}
+
+TEST_F(Widgets, AHaircutTileIsFramedAndWornAndResetAllUnframesIt) {
+    StyleObjectListHandler& lists = *StyleObjectListHandler::Instance();
+    VariantSelectionContainer& grid = AddVariantGrid(*panel, "Haircut");
+    std::vector<Ref<VariantSelectionUiElement>> tiles;
+    for (const auto& package : lists.haircutList->packageList) {
+        if (package->file.empty()) continue;
+        VariantSelectionUiElement& tile = AddVariantElement(grid.GetNode(), package->uid);
+        tile.Init(package->name, package, {}, true);
+        tiles.push_back(tile);
+        if (tiles.size() == 2) break;
+    }
+    ASSERT_EQ(tiles.size(), 2u);
+    sim.Run(100ms);
+    tiles[1]->itemButton->OnClick();
+    sim.Run(500ms);
+    EXPECT_TRUE(tiles[1]->selectionBorderImg->IsActiveSelf());
+    EXPECT_FALSE(tiles[0]->selectionBorderImg->IsActiveSelf());
+    EXPECT_TRUE(StyleObjectHandler::Instance()->currentHaircut);
+    grid._InputFieldOnValueChanged(tiles[0]->tag);
+    EXPECT_TRUE(tiles[0]->GetNode().IsActiveSelf());
+    grid._InputFieldOnValueChanged("no such cut");
+    EXPECT_FALSE(tiles[0]->GetNode().IsActiveSelf());
+    grid._InputFieldOnValueChanged("");
+    EXPECT_TRUE(tiles[1]->GetNode().IsActiveSelf());
+    AppHandler::ResetAllAction()();
+    EXPECT_FALSE(tiles[1]->selectionBorderImg->IsActiveSelf());
+}
+
+TEST_F(Widgets, AShopPictureFolderIsOnlyNamedByOnePathComponentEach) {
+    const struct {
+        const char* category;
+        const char* variant;
+        bool named;
+    } cases[] = {{"Cloth", "teal", true}, {"..", "teal", false}, {"Cloth", "../../x", false},
+                 {"", "a", false},        {"Cloth", ".", false}, {"Cloth/..", "a", false}};
+    for (const auto& c : cases) {
+        model::VirtualGood good;
+        good.category = c.category;
+        good.variantUid = c.variant;
+        EXPECT_EQ(ShopVariantSelectionUiElement::VariantFolder(good).has_value(), c.named) << c.category << c.variant;
+    }
+}
+
+}  // namespace
+}  // namespace atrium::editor::test

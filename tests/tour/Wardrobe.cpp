@@ -1,0 +1,44 @@
+// The store and the wardrobe beside the avatar editor: their racks as the user walks in, a label that took its
+// product in, and the stand-alone editor's loader.
+
+#include "people/editor/wardrobe/VirtualGoodInfo.h"
+#include "people/editor/wardrobe/VirtualGoodSpawner.h"
+#include "platform/scene/Scenes.h"
+#include "tests/harness/Simulation.h"
+#include "tests/tour/Tour.h"
+
+using namespace std::chrono_literals;
+
+namespace atrium::tour {
+
+void Wardrobe(Album& album) {
+    test::Simulation sim;
+    test::Client& host = sim.LogIn("host");
+    sim.RunUntil([&] { return host.Ask([] { return bool(scene::FindScene("Store")); }); }, 30s);
+    host.Wait(4);
+    const auto rack = [&](std::string_view path) { return host.At(path).Position(); };
+    host.StandAt(host.At("StoreZone").Position());
+    host.Wait(8);
+    host.StandAt(rack("Store/HeadWearRack") + host.At("Store/HeadWearRack").Forward() * -1.1f);
+    host.LookAt(rack("Store/HeadWearRack") + Vec3(-0.2f, 0.4f, 0));
+    host.Wait(1);
+    host.Screenshot(album.Next("store-hats"));
+    host.StandAt(rack("Store/LipstickRack") + host.At("Store/LipstickRack").Forward() * -1.0f);
+    host.LookAt(rack("Store/HairColorRack") + Vec3(0, 0.3f, 0));
+    host.Wait(1);
+    host.Screenshot(album.Next("store-colours"));
+
+    host.StandAt(host.At("WardrobeZone").Position());
+    host.Wait(6);
+    host.StandAt(rack("Wardrobe/HeadWearRack") + host.At("Wardrobe/HeadWearRack").Forward() * -1.3f);
+    host.LookAt(rack("Wardrobe/HeadWearRack") + Vec3(0, 0.3f, 0));
+    host.Wait(1);
+    host.Screenshot(album.Next("wardrobe"));
+
+    test::Client& loader = sim.Launch("loader", {.scene = "Loader"});
+    loader.Wait(2);
+    loader.LookAt(loader.At("Loader/LoginCanvasVr").Position());
+    loader.Screenshot(album.Next("loader"));
+}
+
+}  // namespace atrium::tour
