@@ -198,6 +198,32 @@ void PutBundles(const Shelf& shelf) {
     shelf.Put(kTools + "/scenes/Outdoors/grove_scene.bundle", grove.Write());
     PutCover(shelf, kTools + "/scenes/Outdoors", kStone);
 
+    // The 3D display's showpieces: a sculpture of one asset, and a small garden that is a scene of its own. Both fit
+    // on the display's stage.
+    Packer sculpture("sculpture");
+    sculpture.AddTemplate("Sculpture.prefab", [](Node& root) {
+        // Beside the garden, which takes the stage's other half.
+        Node& piece = root.AddChild("Piece", {0.32f, 0, 0});
+        AddShape(piece, "Base", shapes::Cylinder(0.22f, 0.08f, 0.01f), Matte(kStone), {0, 0.04f, 0});
+        AddShape(piece, "Column", shapes::Cylinder(0.05f, 0.5f, 0.01f), Metal(kSteel), {0, 0.33f, 0});
+        AddShape(piece, "Ring", shapes::Ring(0.12f, 0.2f), Glossy(kTeal), {0, 0.6f, 0}, Euler(70, 20, 0));
+        AddShape(piece, "Orb", shapes::Sphere(0.07f), Glossy(kAmber), {0, 0.66f, 0});
+    });
+    shelf.Put(kTools + "/scenes/Showpieces/sculpture.bundle", sculpture.Write());
+    Packer garden("garden_scene");
+    garden.AddScene("Garden.scene", [](Node& root) {
+        Node& bed = root.AddChild("Garden");
+        AddShape(bed, "Bed", shapes::Slab({0.55f, 0.06f, 0.6f}, 0.05f, 0.01f), Matte(kLeaf), {-0.25f, 0.03f, 0});
+        AddPlant(bed, {-0.36f, 0.06f, 0.12f}, 0.5f);
+        AddPlant(bed, {-0.15f, 0.06f, -0.15f}, 0.35f);
+        AddShape(bed, "Stone", shapes::Sphere(0.07f), Matte(kStone), {-0.2f, 0.09f, 0.17f});
+    });
+    shelf.Put(kTools + "/scenes/Showpieces/garden_scene.bundle", garden.Write());
+    PutCover(shelf, kTools + "/scenes/Showpieces", kTeal);
+    // A scene whose file is not a bundle, for the display's error.
+    shelf.Put("/Workspaces/studio/threed/scenes/Faulty/broken_scene.bundle", AsBytes("This is no bundle."));
+    PutCover(shelf, "/Workspaces/studio/threed/scenes/Faulty", kClay);
+
     const Bytes pavilion = scenes::PackLocation("pavilion", BuildPavilion, &shared);
     shelf.Put(kPavilion + "/locations/Pavilion/pavilion.bundle", pavilion);
     Packer plants("plants");

@@ -114,12 +114,47 @@ void MakeToolContent(const Shelf& shelf) {
             {.presetId = "desk", .name = "Desk", .uid = "desk", .scaleX = 1.6f, .scaleY = 0.9f, .offsetY = 1.4f},
             {.presetId = "XL", .name = "XL", .uid = "xl", .scaleX = 4.8f, .scaleY = 2.7f, .offsetY = 0.6f}}));
 
-    BillboardItem welcome{.id = "welcome",
-                          .imageUrl = "/GlobalResources/Tools/images/Hills.jpg",
-                          .heading = "Welcome",
-                          .description = "Everything you leave here will be here next time."};
+    // Billboard sets of all three sources. The studio's billboard shows "news": four of its six slides, as one has
+    // ended and one is not due yet. The other sets are for its selection panel.
+    const auto slide = [](const char* id, const char* image, const char* heading, const char* description) {
+        return BillboardItem{.id = id, .imageUrl = image, .heading = heading, .description = description};
+    };
+    BillboardItem welcome = slide("welcome", "/GlobalResources/Tools/images/Coast.jpg", "Welcome",
+                                  "Everything you leave here will be here next time.");
+    welcome.date = "January 2027";
+    BillboardItem scenes = slide("scenes", "/GlobalResources/Tools/images/Plaza.jpg", "Scenes on the stage",
+                                 "Choose a scene from the list beside the 3D display, and everybody sees it.");
+    BillboardItem travel = slide("travel", "/GlobalResources/Tools/images/Stairs.jpg", "Through the gate",
+                                 "Stand in the gate's area with your group and press Travel.");
+    travel.url = "https://atrium.example/guide/wormholes";
+    BillboardItem draw = slide("draw", "/GlobalResources/Tools/images/Window.jpg", "Draw in the air",
+                               "Take a pen from the tool box and hold the trigger.");
+    draw.textColor = "#F2A93B";
+    BillboardItem ended = slide("ended", "/GlobalResources/Tools/images/Coast.jpg", "Summer party", "It is over.");
+    ended.expiryDate = "2025-08-31 22:00:00";
+    BillboardItem coming = slide("coming", "/GlobalResources/Tools/images/Plaza.jpg", "Next year", "Not yet.");
+    coming.startDate = "2036-01-01 08:00:00";
     shelf.PutJson(folder + "billboards.json",
-                  ToValue(std::vector{BillboardSet{.id = "news", .autoplay = 10, .items = {welcome}}}));
+                  ToValue(std::vector{BillboardSet{.id = "news",
+                                                   .autoplay = 10,
+                                                   .targetBillboards = {"lobby"},
+                                                   .items = {welcome, scenes, ended, travel, coming, draw}}}));
+    BillboardItem ridge =
+        slide("ridge", "/Teams/atrium/images/Ridge.jpg", "Team day", "The whole team meets in the studio on Friday.");
+    BillboardItem lighthouse = slide("lighthouse", "/Teams/atrium/images/Lighthouse.jpg", "New faces",
+                                     "Say hello to the two who joined this week.");
+    shelf.PutJson(
+        "/Teams/atrium/config/billboards.json",
+        ToValue(std::vector{BillboardSet{
+            .id = "team-news", .autoplay = 8, .source = BillboardSource::Team, .items = {ridge, lighthouse}}}));
+    BillboardItem tower = slide("tower", "/Workspaces/studio/images/Tower.jpg", "This week in the studio",
+                                "The canvas holds the plan; the cube shelf the retrospective.");
+    BillboardItem pond = slide("pond", "/Workspaces/studio/images/Pond.jpg", "Quiet hours",
+                               "The quiet room is for calls from nine to eleven.");
+    pond.url = "https://atrium.example/studio/quiet-hours";
+    shelf.PutJson("/Workspaces/studio/config/billboards.json",
+                  ToValue(std::vector{BillboardSet{
+                      .id = "studio-notes", .source = BillboardSource::Workspace, .items = {tower, pond}}}));
 
     // Until its first save, the partners' room has a display in its left slot and a plateau in its right one; the
     // numbers are places in the selectors' list.

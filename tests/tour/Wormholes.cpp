@@ -2,6 +2,7 @@
 #include "tests/tour/Tour.h"
 #include "tools/content/wormholes/ToolWormhole.h"
 #include "tools/content/wormholes/ToolWormholeEditor.h"
+#include "tools/content/wormholes/ToolWormholeMenu.h"
 
 namespace atrium::tour {
 
@@ -46,6 +47,23 @@ void Wormholes(Album& album) {
     user.LookAt(port.Position() + Vec3(0, 1.2f, 0));
     user.Wait(0.5f);
     user.Screenshot(album.Next("gate-poster"));
+
+    // An administrator opens the gate's menu; the tile above the button shows the workshop.
+    test::Client& keeper = sim.Enter("superadmin", "Studio");
+    const Ref<content::ToolWormhole> adminGate = AwaitPort(sim, keeper, "studio-workshop");
+    sim.Run(std::chrono::seconds(3));
+    keeper.Use();
+    const Ref<content::ToolWormholeMenuController> menu =
+        adminGate->GetNode().GetInChildren<content::ToolWormholeMenuController>(scene::Search::All);
+    if (!menu || !menu->openButton) return;
+    keeper.StandBefore(*menu->openButton, 0.45f);
+    keeper.Poke(*menu->openButton);
+    keeper.Wait(1);
+    const scene::Node& stand = menu->GetNode();
+    keeper.StandAt(stand.Position() - stand.Forward() * 1.4f);
+    keeper.LookAt(stand.Position() + Vec3(0, 1.35f, 0));
+    keeper.Wait(0.5f);
+    keeper.Screenshot(album.Next("gate-menu"));
 }
 
 }  // namespace atrium::tour

@@ -30,6 +30,13 @@ namespace atrium::scenes {
 using scene::Node;
 using namespace tooling;
 
+namespace {
+
+/// The studio's billboard: each client places it, and this id makes the copies one object of the room.
+constexpr int kBillboardView = 797;
+
+}  // namespace
+
 void AddToolServices(Node& root) {
     root.AddChild("DeviceStatus").Add<room::DeviceStatusManager>();
     root.AddChild("VideoTurns").Add<media::VRVideoPlaybackManager>();
@@ -58,7 +65,10 @@ void AddStudioTools(Node& root) {
     widgets::AddStatusBox(tools, {0, 2, -0.6f}, 2);
 
     for (const Ref<Node>& place : root.Find("ToolSlots")->Children()) {
-        place->AddChild("Slot", {0, 1.25f, 0}).Add<ToolSelectorSpawner>().id = place->name;
+        auto& slot = place->AddChild("Slot", {0, 1.25f, 0}).Add<ToolSelectorSpawner>();
+        slot.id = place->name;
+        // The 3D display stands at its slot from the start, with the catalogue's scenes beside it.
+        if (place->name == "Stage3D") slot.defaultTool = model::ToolEnum::Stage3d;
     }
     const auto place = [&](const char* name, Vec3 position, float yaw = 0) -> Node& {
         return tools.AddChild(name, position, Euler(0, yaw, 0));
@@ -79,7 +89,10 @@ void AddStudioTools(Node& root) {
     place("MusicSpeakerPlace", {2.8f, 0, 4.5f}, -15).Add<MusicSpeakerSpawner>();
     place("CameraPanelPlace", {-3.3f, 0, -1.9f}, -90).Add<CameraPanelSpawner>();
     place("WorkspacePosterPlace", {-2.3f, 2.3f, 5.88f}).Add<WorkspacePosterSpawner>().size = {1.8f, 1.2f};
-    place("BillboardPlace", {-0.7f, 1.55f, 5.9f}).Add<BillboardSpawner>().enableSeatedAdjustment = true;
+    auto& billboard = place("BillboardPlace", {-0.7f, 1.55f, 5.9f}).Add<BillboardSpawner>();
+    billboard.enableSeatedAdjustment = true;
+    billboard.id = "news";
+    billboard.viewId = kBillboardView;
     place("MediaMenuPlace", {3.6f, 0, -0.5f}, 90).Add<MediaMenuSpawner>();
     place("StartSpawnPlace", root.Find("SpawnPoint")->Position()).Add<SpawnLocationSpawner>();
     Node& logo = place("BrandingLogoPlace", {7.95f, 3.0f, -1.8f}, 90);

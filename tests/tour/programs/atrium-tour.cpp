@@ -21,6 +21,8 @@ void Meeting(Album&);
 void Bundles(Album&);
 void Avatars(Album&);
 void AvatarEditor(Album&);
+void MirrorPanel(Album&);
+void Wardrobe(Album&);
 void Gallery(Album&);
 void Playground(Album&);
 void StorageTest(Album&);
@@ -42,6 +44,7 @@ void Content(Album&);
 void Zones(Album&);
 void HotSpots(Album&);
 void Wormholes(Album&);
+void Stage3D(Album&);
 void TimerScreens(Album&);
 void TimerExhibits(Album&);
 void Music(Album&);
@@ -66,6 +69,8 @@ const std::vector<Stop> kStops = {
     {"bundles", Bundles},
     {"avatars", Avatars},
     {"avatar-editor", AvatarEditor},
+    {"mirror-panel", MirrorPanel},
+    {"wardrobe", Wardrobe},
     {"voice", Voice},
     {"gallery", Gallery},
     {"gallery-controls", Controls},
@@ -91,6 +96,7 @@ const std::vector<Stop> kStops = {
     {"zones", Zones},
     {"hotspots", HotSpots},
     {"wormholes", Wormholes},
+    {"stage3d", Stage3D},
     {"timer-exhibits", TimerExhibits},
 };
 // clang-format on

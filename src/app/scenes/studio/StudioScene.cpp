@@ -163,6 +163,7 @@ void AddPlaces(Node& root) {
     slots.AddChild("Front", {0, 0, 5.2f});
     slots.AddChild("Left", {-3, 0, 0.6f}, Euler(0, -60, 0));
     slots.AddChild("Right", {3, 0, 0.6f}, Euler(0, 60, 0));
+    slots.AddChild("Stage3D", {1.8f, 0, -1.2f}, Euler(0, 60, 0));
     Node& spawners = root.AddChild("Spawners", kWorkbenchTop, Euler(0, 90, 0));
     for (int i = 0; i < 4; ++i) spawners.AddChild("Spawner" + std::to_string(i + 1), {0.7f * (float(i) - 1.5f), 0, 0});
     root.AddChild("Quiet Room", kQuietRoomCenter);

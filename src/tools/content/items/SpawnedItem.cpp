@@ -20,6 +20,7 @@
 #include "world/assets/AssetBase.h"
 #include "world/assets/ModelAssetDatabase.h"
 #include "world/interaction/buttons/Button.h"
+#include "world/objects/physics/PhysicObject.h"
 #include "world/room/parenting/VRParentContainer.h"
 #include "world/tooling/ToolManager.h"
 #include "world/tooling/save/SessionStore.h"
@@ -264,6 +265,11 @@ void ThreeDSpawnedItem::_onInstantiated(Ref<Node> model) {
         animator->SetEnabled(true);
     // After every subscriber of the placing has run.
     CallAfter("SetColor", 0, [this] { SetColor(activeColor); });
+    // A physics object on the item simulates the model, and reads its preset from the model's name.
+    if (const Ref<objects::PhysicObject> object = Get<objects::PhysicObject>()) {
+        object->SetObjectAsRoot(*_spawnedAsset);
+        object->CheckNameForPhysicPreset();
+    }
     _isInstantiated = true;
     OnInstantiated();
     _leavePending();

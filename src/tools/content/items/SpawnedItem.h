@@ -7,6 +7,7 @@
 #include "platform/graphics/PropertyBlock.h"
 #include "platform/scene/Template.h"
 #include "tools/room_tools/furniture/ToolBin.h"
+#include "world/objects/physics/PhysicCompanions.h"
 #include "world/room/sync/RoomBehaviour.h"
 #include "world/room/tools/IToolConfig.h"
 #include "world/tooling/save/SaveContributors.h"
@@ -71,8 +72,9 @@ private:
 };
 
 /// A model from the workspace's catalogue, centred on the item's origin, which everybody can colour, scale in steps
-/// and delete. A model that cannot be loaded shows the fallback in its place.
-class ThreeDSpawnedItem : public CoverFlowSpawnedItem {
+/// and delete. A model that cannot be loaded shows the fallback in its place. Physics and snapping on its object see
+/// it as their 3D item.
+class ThreeDSpawnedItem : public CoverFlowSpawnedItem, public objects::IThreeDItem {
 public:
     static constexpr std::array<float, 4> kScales{2.f, 1.f, 0.5f, 0.25f};
 
@@ -86,8 +88,11 @@ public:
 
     Event<> OnInstantiated, OnAssetSpawned, OnScaleChanging, OnScaleChanged;
 
-    Ref<scene::Node> SpawnedAsset() const { return _spawnedAsset; }
-    bool IsInstantiated() const { return _isInstantiated; }
+    Ref<scene::Node> SpawnedAsset() const override { return _spawnedAsset; }
+    bool IsInstantiated() const override { return _isInstantiated; }
+    Event<>& Instantiated() override { return OnInstantiated; }
+    Event<>& ScaleChanging() override { return OnScaleChanging; }
+    Event<>& ScaleChanged() override { return OnScaleChanged; }
     const std::vector<Ref<graphics::Renderer>>& GetObjectRenderers() const { return _objectRenderer; }
     void SetObjectRenderers(std::vector<Ref<graphics::Renderer>> renderers) { _objectRenderer = std::move(renderers); }
     int ScaleIndex() const { return _scaleIndex; }

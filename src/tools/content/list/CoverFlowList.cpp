@@ -28,7 +28,9 @@ constexpr float kBundlePollSeconds = 0.05f;
 std::optional<int> IntAt(const Value::Array& config, size_t index) {
     if (config.size() <= index || !config[index].IsNumber()) return {};
     const double value = config[index].ToDouble();
-    return std::isfinite(value) && std::abs(value) < double(1 << 30) ? std::optional(int(value)) : std::nullopt;
+    // Tool instance ids take the whole 32-bit range.
+    return std::isfinite(value) && value >= double(INT32_MIN) && value <= double(INT32_MAX) ? std::optional(int(value))
+                                                                                            : std::nullopt;
 }
 
 bool BoolAt(const Value::Array& config, size_t index, bool otherwise) {

@@ -9,7 +9,9 @@
 #include "tests/harness/Simulation.h"
 #include "tools/content/wormholes/ToolWormhole.h"
 #include "tools/content/wormholes/ToolWormholeEditor.h"
+#include "tools/content/wormholes/ToolWormholeMenu.h"
 #include "world/interaction/buttons/Button.h"
+#include "world/widgets/menu/MenuViewItem.h"
 
 namespace atrium::content {
 namespace {
@@ -183,6 +185,69 @@ TEST(Wormhole, TheAreaFollowsItsSize) {
         EXPECT_EQ(AreaController::Extent(each.size), std::pair(each.depth, each.edge));
     }
     EXPECT_THROW(AreaController::Extent(model::AreaSizeEnum(7)), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace atrium::content
+
+namespace atrium::content {
+namespace {
+
+TEST(Wormhole, OnlyAdministratorsGetTheMenuWhoseChoicesAreSavedAndShownAndThePortShowsWhereItLeads) {
+    test::Simulation sim;
+    Client& admin = sim.Enter("admin", "Studio");
+    Client& user = sim.Enter("user", "Studio");
+    AwaitPorts(sim, admin, 2);
+    AwaitPorts(sim, user, 2);
+    const Ref<ToolWormhole> mine = Port(admin, "studio-workshop"), theirs = Port(user, "studio-workshop");
+    const auto menuOf = [](Client& client, const Ref<ToolWormhole>& port) {
+        return client.Ask(
+            [&] { return port->GetNode().GetInChildren<ToolWormholeMenuController>(scene::Search::All); });
+    };
+    const Ref<ToolWormholeMenuController> menu = menuOf(admin, mine);
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(sim.RunUntil([&] { return admin.Ask([&] { return menu->openButton->IsActive(); }); }, 5s));
+    EXPECT_FALSE(user.Ask([&] { return menuOf(user, theirs)->openButton->IsActive(); }));
+
+    // The port's tile shows the workspace that it leads to.
+    const auto tileShows = [&](Client& client, const Ref<ToolWormhole>& port) {
+        return client.Ask(
+            [&] { return port->GetNode().GetInChildren<ToolWormholeTile>(scene::Search::All)->ShownWorkspace(); });
+    };
+    ASSERT_TRUE(sim.RunUntil([&] { return tileShows(user, theirs) == "workshop"; }, 10s));
+
+    // Opened and pressed by the administrator: the direction is saved and comes back to the menu, on both sides.
+    admin.Poke(*menu->openButton);
+    sim.Run(1s);
+    const Ref<widgets::MenuViewItem> aToB = menu->travelDirections[1];
+    admin.StandBefore(aToB->GetNode(), 0.35f);
+    admin.Poke(aToB->GetNode());
+    ASSERT_TRUE(
+        sim.RunUntil([&] { return user.Ask([&] { return theirs->WormholeConfig()->direction == "atob"; }); }, 10s));
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            return admin.Ask([&] {
+                return aToB->CurrentState() == widgets::MenuViewItem::StateEnum::Selected &&
+                       menu->travelDirections[0]->CurrentState() == widgets::MenuViewItem::StateEnum::Normal;
+            });
+        },
+        5s));
+    EXPECT_TRUE(user.Ask([&] { return theirs->CanGoBack(); })) << "the studio is side A, from which A to B leads";
+
+    // The group with a host: an area of S would be too small, so it becomes M.
+    admin.Ask([&] { mine->Get<ToolWormholeEditor>()->SetAreaSize("s"); });
+    ASSERT_TRUE(sim.RunUntil(
+        [&] { return admin.Ask([&] { return mine->PortalConfig()->area.areaSize == model::AreaSizeEnum::S; }); }, 10s));
+    admin.Poke(menu->travelAttended->GetNode());
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            return user.Ask([&] {
+                const auto& settings = *theirs->PortalConfig();
+                return settings.travelModes.attendedTravel == model::AttendedTravelEnum::Host &&
+                       settings.area.areaSize == model::AreaSizeEnum::M;
+            });
+        },
+        10s));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "foundation/core/colliders/LayerModifier.h"
 #include "foundation/rendering/frames/RoundedPlaneMesh.h"
 #include "foundation/rendering/materials/MaterialHelper.h"
+#include "foundation/rendering/materials/UvScroller.h"
 #include "foundation/session/MessageFactory.h"
 #include "foundation/session/SessionManager.h"
 #include "foundation/session/Workspace.h"
@@ -20,6 +21,7 @@
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/point/Teleporter.h"
 #include "platform/toolkit/rig/Rig.h"
+#include "tools/content/wormholes/ToolWormholeMenu.h"
 #include "world/interaction/buttons/Button.h"
 
 namespace atrium::content {
@@ -104,7 +106,13 @@ Task<> ToolWormhole::_updateConfigOnPortal(bool force) {
     try {
         auto [record, error] = co_await api::Gateway().WormholeGet(_wormholeId);
         if (!error.empty() || !record) co_return Log::Error("Wormhole config us null");
+        const bool active = record->active;
         _apply(std::move(*record), force);
+        // Also for an unchanged record: the destination's tile may have changed since.
+        if (((active && _canGoBack) || IsAdministrator()) && !_destinationWorkspaceId.empty()) {
+            if (const Ref<ToolWormholeTile> tile = GetNode().GetInChildren<ToolWormholeTile>(scene::Search::All))
+                tile->UpdateTile(_destinationWorkspaceId);
+        }
     } catch (const std::exception& error) {
         Log::Error("The wormhole {} could not be updated: {}", _wormholeId, error.what());
     }
@@ -397,7 +405,8 @@ void ToolWormholePort::_setJoinEffect(bool on) {
     Color color = material.GetColor(kLineColor);
     color.a = on ? kJoiningAlpha : 0;
     material.Set(kLineColor, color);
-    material.SetTextureOffset({});
+    if (const Ref<rendering::UvScroller> scroller = wormHoleBackdrop->Get<rendering::UvScroller>())
+        scroller->SetEnabled(on);
 }
 
 // Who stands in the area.

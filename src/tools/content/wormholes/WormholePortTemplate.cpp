@@ -2,6 +2,7 @@
 // area on the floor in front of it.
 
 #include "foundation/rendering/frames/RoundedPlaneMesh.h"
+#include "foundation/rendering/materials/UvScroller.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/Shapes.h"
@@ -11,7 +12,10 @@
 #include "platform/toolkit/grab/Interactable.h"
 #include "tools/content/wormholes/ToolWormhole.h"
 #include "tools/content/wormholes/ToolWormholeEditor.h"
+#include "tools/content/wormholes/ToolWormholeMenu.h"
+#include "tools/room_tools/tiles/WorkspaceCard.h"
 #include "world/interaction/buttons/Build.h"
+#include "world/widgets/menu/MenuBuilder.h"
 
 namespace atrium::content {
 
@@ -62,7 +66,41 @@ void BuildWormholePort(Node& root) {
     Node& card = theme::AddCard(stand, "Card", {0.26f, 0.16f}, {0, 1.12f, 0}).GetNode();
     auto& travel = interaction::AddButton(
         card, "Travel", {.label = "Travel", .icon = "login", .size = {0.2f, 0.07f}, .color = theme::kTeal}, {0, 0, 0});
-    Node& status = stand.AddChild("StatusAnchor", {0, 1.5f, 0.1f});
+    Node& status = stand.AddChild("StatusAnchor", {0, 1.78f, 0.1f});
+
+    // Above it, the workspace that the port leads to.
+    Node& tileNode = stand.AddChild("Tile", {0, 1.43f, 0});
+    tileNode.SetLocalScale(Vec3(0.58f));
+    auto& tile = tileNode.Add<ToolWormholeTile>();
+    tile.card = room_tools::WorkspaceCard::Build(tileNode);
+
+    // Below it, for administrators, the menu that changes the wormhole.
+    Node& menuRoot = stand.AddChild("PortMenu", {0, 0, 0});
+    auto& menu = widgets::AddMenu(menuRoot, "Menu", {0, 1.62f, -0.04f}, 0.06f, 4);
+    using widgets::MenuViewItemGroup;
+    const auto toggle = [&](const char* name, const char* icon, const char* caption, MenuViewItemGroup group) {
+        return Ref<widgets::MenuViewItem>(
+            widgets::AddMenuToggle(menu, name, {.icon = icon, .caption = caption, .group = group}));
+    };
+    auto& menuController = menuRoot.Add<ToolWormholeMenuController>();
+    menuController.active = toggle("Active", "power", "On", MenuViewItemGroup::GroupA);
+    menuController.areaVisibility = toggle("Outline", "vector-square", "Outline", MenuViewItemGroup::GroupA);
+    menuController.move = toggle("Move", "cursor-move", "Move", MenuViewItemGroup::GroupA);
+    menuController.travelDirections = {toggle("Both", "swap-horizontal", "Both ways", MenuViewItemGroup::GroupB),
+                                       toggle("AToB", "arrow-right", "A to B", MenuViewItemGroup::GroupB),
+                                       toggle("BToA", "arrow-left", "B to A", MenuViewItemGroup::GroupB)};
+    menuController.areaSizeItems = {toggle("S", "minus", "Small", MenuViewItemGroup::GroupC),
+                                    toggle("M", "crop-free", "Medium", MenuViewItemGroup::GroupC),
+                                    toggle("L", "resize", "Large", MenuViewItemGroup::GroupC),
+                                    toggle("All", "arrow-expand-all", "Room", MenuViewItemGroup::GroupC)};
+    menuController.travelModes = {toggle("Alone", "account", "Alone", MenuViewItemGroup::GroupD),
+                                  toggle("Group", "account-multiple", "Group", MenuViewItemGroup::GroupD)};
+    menuController.travelAttended = toggle("Hosted", "account-plus", "With host", MenuViewItemGroup::GroupD);
+    auto& options = interaction::AddButton(menuRoot, "Options", {.icon = "cog", .size = {0.05f, 0.05f}, .round = true},
+                                           {0, 0.99f, -0.01f});
+    options.OnPressCallback.Add(&menu, [&menu] { menu.ToggleMenu(false, {}, {}); });
+    options.GetNode().SetActive(false);
+    menuController.openButton = options.GetNode();
 
     Node& area = visual.AddChild("Area");
     auto& controller = area.Add<AreaController>();
@@ -83,6 +121,8 @@ void BuildWormholePort(Node& root) {
     port.statusAnchor = status;
     port.wormHoleBackdrop = backdrop;
     wormhole.visibilityObjects = {frame, stand, area};
+    // The glow flows while somebody joins.
+    backdrop.GetNode().Add<rendering::UvScroller>().SetEnabled(false);
 
     // The view out of the port, which the other side shows as its poster; taken only when the port has moved.
     Node& eye = visual.AddChild("Eye", {0, 1.6f, 0.1f});

@@ -106,14 +106,6 @@ void BuildMediaMenu(Node& root) {
     }
 }
 
-/// A framed picture centred on the position. What it shows, and its seated height, are for its placeholder to set.
-void BuildBillboard(Node& root) {
-    constexpr Vec2 kPicture{0.6f, 0.85f};
-    theme::AddCard(root, "Frame", kPicture + Vec2(0.05f), {}, theme::kCharcoal);
-    theme::AddPicture(root, "Picture", kPicture, {}, {0, 0, -theme::kLift}, 0.01f).SetColor(theme::kPaper);
-    theme::AddIcon(root, "Empty", "image", 0.12f, {0, 0, -2 * theme::kLift}, theme::kLinen);
-}
-
 /// The studio's mark: a dark plaque with the name, for a wall. Its placeholder may scale it.
 void BuildBrandingLogo(Node& root) {
     constexpr Vec2 kPlaque{0.9f, 0.26f};
@@ -133,7 +125,6 @@ void RegisterFixtures() {
     kinds.AddFixed(FixedTool::weatherStation, "TOOL_Wetter_Station", BuildWeatherStation);
     kinds.AddFixed(FixedTool::cameraPanel, "TOOL_CameraPanel", BuildCameraPanel);
     kinds.AddFixed(FixedTool::mediaMenu, "TOOL_MediaMenu", BuildMediaMenu);
-    kinds.AddFixed(FixedTool::billboard, "TOOL_Billboard", BuildBillboard);
     kinds.AddFixed(FixedTool::workspacePoster, "TOOL_WorkspacePoster", BuildWorkspacePosterTool);
     kinds.AddFixed(FixedTool::brandingLogo, "TOOL_BrandingLogo", BuildBrandingLogo);
 }

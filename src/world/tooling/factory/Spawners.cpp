@@ -93,6 +93,7 @@ void ToolSelectorSpawner::ConfigureTool(Node& tool) {
     const auto selector = tool.Get<ToolSelector>();
     if (!selector) return;
     selector->id = id;
+    if (defaultTool != model::ToolEnum::None) selector->defaultToolIndex = int(defaultTool);
     for (const Ref<Node>& child : tool.Children()) child->SetLocalPosition(child->LocalPosition() + selectorOffset);
     if (const Ref<Node> shadow = tool.Find("btn_AddNewTool/icon_add_tool_fake_shadow")) {
         shadow->SetLocalPosition(shadow->LocalPosition() - selectorOffset);

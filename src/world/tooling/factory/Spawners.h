@@ -58,11 +58,13 @@ public:
     /// Lays `toolList` over the workspace's definition of the slot.
     bool overrideToolConfig = false;
     std::vector<Choice> toolList;
+    /// The tool that the slot gets until a user chooses another; none by default.
+    model::ToolEnum defaultTool = model::ToolEnum::None;
 
     std::string& GroupedId() override { return id; }
     void ConfigureTool(scene::Node& tool) override;
     void ListFields(Fields& fields) override {
-        ATRIUM_FIELDS(probePivot, id, selectorOffset, overrideToolConfig, toolList);
+        ATRIUM_FIELDS(probePivot, id, selectorOffset, overrideToolConfig, toolList, defaultTool);
     }
 
 private:
@@ -123,12 +125,14 @@ public:
 class BillboardSpawner : public ToolSpawner<FixedTool::billboard> {
 public:
     /// All are for the billboard's own `Configure`.
-    Vec2 size{0.6f, 0.85f};
+    Vec2 size{0.594f, 0.841f};
     std::string id;
     bool enableSeatedAdjustment = false, enableShadow = true;
+    /// The room's id of its view, which makes each client's copy one object; 0 for a billboard of its own.
+    int viewId = 0;
 
     void ConfigureTool(scene::Node& tool) override;
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(size, id, enableSeatedAdjustment, enableShadow); }
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(size, id, enableSeatedAdjustment, enableShadow, viewId); }
 };
 
 /// Has the master make a row of the archive's drawers, once.
