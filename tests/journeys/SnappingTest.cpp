@@ -12,6 +12,7 @@
 #include "platform/relay/View.h"
 #include "tests/harness/Simulation.h"
 #include "tools/drawing/notes/ToolSticky.h"
+#include "tools/room_tools/canvas/ToolCanvas.h"
 #include "world/interaction/buttons/Button.h"
 #include "world/objects/physics/PhysicObject.h"
 #include "world/objects/physics/PhysicsTemplate.h"
@@ -199,6 +200,24 @@ TEST(Snapping, AVaseLandsOnItsBottomWithItsShadowAndABoxStackedOnItLocksItsTopFo
     const Vec3 placed = a.Ask([&] { return vaseOfA->GetNode().Position(); });
     EXPECT_LT(Distance(b.Ask([&] { return vaseOfB->GetNode().Position(); }), placed), 0.01f) << "B sees it in place";
 
+    // A second hand makes it larger where it stands: its bottom face stays on the table, for both.
+    ASSERT_TRUE(a.Grab(*vase));
+    ASSERT_TRUE(a.Grab(*vase, Side::Left));
+    const Vec3 outwards = a.Ask([&] { return Normalized(a.HandPose(Side::Left).position - vase->Position()); });
+    a.MoveHandBy(outwards * 0.025f, Side::Left, 0.4f);
+    sim.Run(0.2s);
+    a.Release(Side::Left);
+    a.Release();
+    sim.Run(1.5s);
+    const float grown = a.Ask([&] { return vase->Parent()->LocalScale().x; });
+    EXPECT_GT(grown, 1.05f);
+    EXPECT_TRUE(a.Ask([&] { return vaseOfA->IsSnapped; }));
+    EXPECT_NEAR(a.Ask([&] { return vaseOfA->rayOrigin->Position().y; }), top, 3e-3f) << "it grew from the table up";
+    ASSERT_TRUE(sim.RunUntil(
+        [&] { return std::abs(b.Ask([&] { return vaseOfB->GetNode().LocalScale().x; }) - grown) < 1e-3f; }, 3s));
+    const Vec3 rescaled = a.Ask([&] { return vaseOfA->GetNode().Position(); });
+    EXPECT_LT(Distance(b.Ask([&] { return vaseOfB->GetNode().Position(); }), rescaled), 0.01f);
+
     // One press turns dynamic snapping on for every object of the room.
     const Ref<scene::Node> box = ModelOf(a, "Box");
     const Ref<objects::DynamicSnappableObject> boxOfA = ToolOf<objects::DynamicSnappableObject>(a, "Box");
@@ -221,7 +240,7 @@ TEST(Snapping, AVaseLandsOnItsBottomWithItsShadowAndABoxStackedOnItLocksItsTopFo
     EXPECT_GT(pushed.z, 0.9f) << FormatVector(pushed);
 
     // Set on the vase, it stands on it: the vase's top is locked for everybody, and it stays where it stood.
-    const Vec3 above = placed + Vec3(0, 0.24f + 0.22f, 0);
+    const Vec3 above = rescaled + Vec3(0, 0.24f * grown + 0.22f, 0);
     a.MoveHandBy(above - a.Ask([&] { return boxOfA->GetNode().Position(); }), Side::Right, 0.4f);
     a.MoveHandBy({0, -0.1f, 0}, Side::Right, 0.4f);
     sim.Run(0.5s);
@@ -234,7 +253,8 @@ TEST(Snapping, AVaseLandsOnItsBottomWithItsShadowAndABoxStackedOnItLocksItsTopFo
         EXPECT_EQ(client->Ask([&] { return own->DynamicAxesLock.GetLockedAxes(); }),
                   (std::map<int, model::AxisEnum>{{boxId, model::AxisEnum::Up}}))
             << client->Profile();
-        EXPECT_LT(Distance(client->Ask([&] { return own->GetNode().Position(); }), placed), 2e-3f) << client->Profile();
+        EXPECT_LT(Distance(client->Ask([&] { return own->GetNode().Position(); }), rescaled), 2e-3f)
+            << client->Profile();
     }
     EXPECT_TRUE(b.Ask([&] { return boxOfB->IsSnapped && boxOfB->SnapTarget().Get() == &vaseOfB->GetNode(); }));
 }
@@ -259,21 +279,33 @@ void BringTo(Client& client, Vec3 point, Vec3 along, const Ref<scene::Node>& thi
     client.MoveHandTo(point - along * 0.025f - offset, Side::Right, 0.4f);
 }
 
-TEST(Snapping, NotesAndAModelOnACanvasPageHideWithItAreSeenByANewcomerAndComeBackWithTheSavedRoom) {
+/// A canvas of the studio as a test sees it: its first page, and its buttons that turn the pages.
+struct PagesOfACanvas {
+    std::function<Ref<scene::Node>(const Client&)> firstPage;
+    /// "Next" or "Previous".
+    std::function<Ref<scene::Node>(const Client&, const char*)> button;
+};
+
+/// Two notes, one on the other, and a model snap onto the canvas's first page; they hide and show with it for
+/// everybody, a newcomer sees them in place, and a saved room brings them back there.
+void SnapThreeOntoAPage(const PagesOfACanvas& canvas) {
     Simulation sim;
     Client& a = sim.Enter("host", "Studio");
     Client& b = sim.Enter("user", "Studio");
-    const Ref<objects::PagedCanvas> canvas = a.Find<objects::PagedCanvas>();
-    const Ref<scene::Node> page = a.Ask([&] { return Ref<scene::Node>(canvas->Pages().front()->GetNode()); });
+    sim.Run(1s);
+    const Ref<scene::Node> page = canvas.firstPage(a);
+    ASSERT_TRUE(page);
     const Vec3 face = a.Ask([&] { return page->PointToWorld({0, 0, 0}); });
     const Vec3 into = a.Ask([&] { return page->Forward(); });
+    // Along the page, level.
+    const Vec3 along = a.Ask([&] { return Normalized(ProjectOnPlane(page->Right(), kUp)); });
     a.StandAt(face - into * 0.7f);
     a.LookAt(face);
     // Two notes that turn their backs to the page, and a plinth.
     const Quat facing = a.Ask([&] { return page->Rotation(); });
-    SpawnTool(a, objects::kSnapNoteTemplate, {face - into * 0.4f + Vec3(0, -0.3f, 0.1f), facing});
-    SpawnTool(a, objects::kSnapNoteTemplate, {face - into * 0.4f + Vec3(0, -0.3f, -0.1f), facing});
-    SpawnTool(a, objects::kSnapPlinthTemplate, {face - into * 0.4f + Vec3(0, -0.3f, 0.3f), facing});
+    SpawnTool(a, objects::kSnapNoteTemplate, {face - into * 0.4f + (kUp * -0.3f + along * 0.1f), facing});
+    SpawnTool(a, objects::kSnapNoteTemplate, {face - into * 0.4f + (kUp * -0.3f - along * 0.1f), facing});
+    SpawnTool(a, objects::kSnapPlinthTemplate, {face - into * 0.4f + (kUp * -0.3f + along * 0.3f), facing});
     ASSERT_TRUE(sim.RunUntil(
         [&] { return SpawnedModels(a, "Memo").size() == 2 && SpawnedModels(b, "Plinth_SNAP-Y").size() == 1; }, 5s));
     sim.Run(1s);
@@ -292,7 +324,7 @@ TEST(Snapping, NotesAndAModelOnACanvasPageHideWithItAreSeenByANewcomerAndComeBac
 
     // The first note onto the page, the second onto the first.
     ASSERT_TRUE(a.Grab(*SpawnedModels(a, "Memo")[0]));
-    BringTo(a, face + Vec3(0, 0.1f, 0.15f), into, Ref<scene::Node>(notes[0]->rayOrigin));
+    BringTo(a, face + kUp * 0.1f + along * 0.15f, into, Ref<scene::Node>(notes[0]->rayOrigin));
     sim.Run(0.5s);
     ASSERT_TRUE(a.Ask([&] { return notes[0]->IsSnapped; }));
     a.Release();
@@ -312,7 +344,7 @@ TEST(Snapping, NotesAndAModelOnACanvasPageHideWithItAreSeenByANewcomerAndComeBac
     ASSERT_TRUE(a.Grab(*SpawnedModels(a, "Plinth_SNAP-Y")[0]));
     a.MoveHandBy(into * 0.05f, Side::Right, 0.3f);
     sim.Run(0.3s);
-    BringTo(a, face + Vec3(0, -0.05f, -0.2f), into, Ref<scene::Node>(plinth->rayOrigin));
+    BringTo(a, face - kUp * 0.05f - along * 0.2f, into, Ref<scene::Node>(plinth->rayOrigin));
     sim.Run(0.5s);
     ASSERT_TRUE(a.Ask([&] { return plinth->IsSnapped && plinth->SnapTarget().Get() == page.Get(); }));
     a.Release();
@@ -351,14 +383,12 @@ TEST(Snapping, NotesAndAModelOnACanvasPageHideWithItAreSeenByANewcomerAndComeBac
     };
     const std::vector<Vec3> poses = posesOf(a);
     ASSERT_TRUE(sim.RunUntil([&] { return samePoses(posesOf(b), poses); }, 3s));
-    const auto canvasButton = [&](Client& client, const char* name) {
-        return client.Ask([&] { return Ref<scene::Node>(client.Find<objects::PagedCanvas>()->GetNode().Find(name)); });
-    };
+    const auto canvasButton = [&](Client& client, const char* name) { return canvas.button(client, name); };
     a.Poke(*canvasButton(a, "Next"));
     sim.Run(0.5s);
     EXPECT_EQ(seen(a), 0);
     EXPECT_EQ(seen(b), 0);
-    b.StandAt(face - into * 0.8f + Vec3(0, 0, 0.4f));
+    b.StandAt(face - into * 0.8f + along * 0.4f);
     b.LookAt(face);
     b.Poke(*canvasButton(b, "Previous"));
     sim.Run(0.5s);
@@ -401,6 +431,42 @@ TEST(Snapping, NotesAndAModelOnACanvasPageHideWithItAreSeenByANewcomerAndComeBac
         },
         15s));
     EXPECT_EQ(physicsOf(again), physics);
+}
+
+TEST(Snapping, NotesAndAModelOnACanvasPageHideWithItAreSeenByANewcomerAndComeBackWithTheSavedRoom) {
+    SnapThreeOntoAPage(
+        {.firstPage =
+             [](const Client& client) {
+                 return client.Ask(
+                     [&] { return Ref<scene::Node>(client.Find<objects::PagedCanvas>()->Pages().front()->GetNode()); });
+             },
+         .button =
+             [](const Client& client, const char* name) {
+                 return client.Ask(
+                     [&] { return Ref<scene::Node>(client.Find<objects::PagedCanvas>()->GetNode().Find(name)); });
+             }});
+}
+
+TEST(Snapping, NotesAndAModelOnTheBoardOfTheStudiosCanvasToolHideWithItAndComeBackWithTheSavedRoom) {
+    using room_tools::ToolCanvas;
+    SnapThreeOntoAPage({.firstPage =
+                            [](const Client& client) {
+                                return client.Ask([&] {
+                                    const Ref<ToolCanvas> tool = client.Find<ToolCanvas>();
+                                    return tool && !tool->Items().empty()
+                                               ? Ref<scene::Node>(tool->Items().front()->GetNode())
+                                               : Ref<scene::Node>();
+                                });
+                            },
+                        .button =
+                            [](const Client& client, const char* name) {
+                                return client.Ask([&] {
+                                    const Ref<ToolCanvas> tool = client.Find<ToolCanvas>();
+                                    const auto& button =
+                                        std::string_view(name) == "Next" ? tool->buttonNext : tool->buttonPrev;
+                                    return Ref<scene::Node>(button->GetNode());
+                                });
+                            }});
 }
 
 TEST(Snapping, TheWorkshopComesWithAStackOnTheBoardAndANoteOnTheCanvas) {

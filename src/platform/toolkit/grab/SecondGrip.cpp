@@ -14,6 +14,7 @@ void TwoHandScale::Begin(Node& thing, Node& secondHand) {
     _initialScale = thing.LocalScale();
     _initialReach = _reach();
     _scalePerMetre = _initialScale.x / std::max(Length(_initialReach), kLeastReach);
+    OnScaleStarted();
 }
 
 void TwoHandScale::Follow() {
@@ -21,7 +22,9 @@ void TwoHandScale::Follow() {
 }
 
 void TwoHandScale::End() {
+    const bool scaling = bool(_thing);
     _thing = _secondHand = nullptr;
+    if (scaling) OnScaleEnded();
 }
 
 void TwoHandScale::ScaleUniformly() {

@@ -29,6 +29,8 @@ public:
     bool lockX = false, lockY = false, lockZ = false;
     /// Bounds of the local scale.
     float lowerLimit = 0.1f, upperLimit = 2;
+    /// Before the second hand starts to scale the thing, and once it has let go.
+    Event<> OnScaleStarted, OnScaleEnded;
 
     void Begin(Node& thing, Node& secondHand) override;
     void Follow() override;

@@ -30,6 +30,11 @@ void BuiltInModel::OnStart() {
         object->SetObjectAsRoot(*model);
         object->CheckNameForPhysicPreset();
     }
+    // A user rescales it with a second hand: what stands on it, or what it stands on, hears before and after.
+    if (const Ref<toolkit::TwoHandScale> scale = Get<toolkit::TwoHandScale>()) {
+        scale->OnScaleStarted.Add(this, [this] { _scaleChanging(); });
+        scale->OnScaleEnded.Add(this, [this] { _scaleChanged(); });
+    }
     _isInstantiated = true;
     _instantiated();
 }

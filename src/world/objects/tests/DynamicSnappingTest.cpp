@@ -2,6 +2,7 @@
 #include "platform/graphics/Shapes.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Colliders.h"
+#include "platform/toolkit/grab/SecondGrip.h"
 #include "world/objects/bounds/DynamicBounds.h"
 #include "world/objects/physics/PhysicsTemplate.h"
 #include "world/objects/presets/SuffixNameParser.h"
@@ -127,6 +128,7 @@ TEST_F(DynamicSnapping, AModelTakesItsAxisFromItsAssetOnceLoadedAndKeepsItsConta
     graphics::AddMesh(model, graphics::shapes::Box({0.2f, 0.4f, 0.2f}),
                       graphics::Material::Create(graphics::shader::kLit));
     root.Add<BuiltInModel>().model = model;
+    auto& scale = root.Add<toolkit::TwoHandScale>();
     root.Add<DynamicBounds>();
     Node& origin = root.AddChild("RayOrigin");
     auto& vase = root.Add<ThreeDSnappableObject>([&](ThreeDSnappableObject& s) { s.rayOrigin = origin; });
@@ -137,11 +139,15 @@ TEST_F(DynamicSnapping, AModelTakesItsAxisFromItsAssetOnceLoadedAndKeepsItsConta
     EXPECT_EQ(vase.CurrentSnapAxis(), AxisEnum::Down);
     EXPECT_CLOSE(origin.Position(), Vec3(0, 0.8f, 0), 1e-3f);
 
-    // Standing on a plain surface, a rescale keeps the bottom face where it touched.
+    // Standing on a plain surface, a rescale by a second hand keeps the bottom face where it touched: the model
+    // tells the snapping before and after.
     vase.IsSnapped = true;
-    vase.SaveSurfaceContactPoint();
-    root.SetLocalScale(Vec3(2));
-    vase.UpdateSnapHierarchy();
+    Node& hand = NodeAt({0.2f, 1, 0}, "Second Hand");
+    scale.Begin(root, hand);
+    hand.SetPosition({0.4f, 1, 0});
+    scale.Follow();
+    EXPECT_CLOSE(root.LocalScale(), Vec3(2), 1e-4f);
+    scale.End();
     EXPECT_CLOSE(origin.Position(), Vec3(0, 0.8f, 0), 1e-3f);
     EXPECT_CLOSE(root.Position(), Vec3(0, 1.2f, 0), 1e-3f);
 }
