@@ -18,7 +18,11 @@
 #include "tools/drawing/pen/VRDraw.h"
 #include "tools/drawing/pen/VRDrawMenu.h"
 #include "tools/drawing/pen/VRDrawOptionsPanel.h"
+#include "tools/room_tools/canvas/ToolCanvas.h"
+#include "world/interaction/buttons/Button.h"
+#include "world/tooling/ToolManager.h"
 #include "world/tooling/save/SessionStore.h"
+#include "world/tooling/slots/ToolSelector.h"
 #include "world/widgets/menu/MenuViewItem.h"
 
 namespace atrium::test {
@@ -354,6 +358,78 @@ TEST(Lines, ANewcomerHasTheLinesOnceAndASavedRoomBringsThemBack) {
     a = &sim.Enter("host", "Studio");
     ASSERT_TRUE(sim.RunUntil([&] { return Lines(*a).size() == 3; }, 20s));
     EXPECT_EQ(Lines(*a), drawn);
+}
+
+/// The canvas that the studio's slot holds, once it has its boards.
+Ref<room_tools::ToolCanvas> SlotCanvas(const Client& client) {
+    return client.Ask([] {
+        const Ref<tooling::ToolSelector> slot = tooling::ToolManager::GetToolSelectorById("Left");
+        const Ref<room_tools::ToolCanvas> canvas =
+            slot && slot->ToolInstance ? slot->ToolInstance->Get<room_tools::ToolCanvas>() : nullptr;
+        return canvas && !canvas->Items().empty() ? canvas : nullptr;
+    });
+}
+
+/// The lines that hang on that canvas, with their points.
+std::vector<Seen> LinesOnTheSlotCanvas(const Client& client) {
+    std::vector<Seen> on;
+    const Ref<room_tools::ToolCanvas> canvas = SlotCanvas(client);
+    if (!canvas) return on;
+    client.Ask([&] {
+        for (const Ref<VRLine>& line : scene::FindFirst<VRDrawManager>()->GetAllLines()) {
+            if (line->GetNode().GetInParents<room_tools::ToolCanvas>() == canvas)
+                on.push_back({line->lineId, line->PointCount(), line->groupRootLineId, line->GetNode().Position()});
+        }
+        return 0;
+    });
+    return on;
+}
+
+TEST(Lines, ALineOnTheCanvasOfASlotComesBackWithItInTheNextSession) {
+    Simulation sim;
+    Client* a = &sim.Enter("host", "Studio");
+    sim.Run(1s);
+    // A picks the canvas for the slot by its menu.
+    const Ref<tooling::ToolSelector> slot = a->Ask([] { return tooling::ToolManager::GetToolSelectorById("Left"); });
+    ASSERT_TRUE(slot);
+    const Ref<scene::Node> add = a->Ask([&] { return slot->GetNode().Find("btn_AddNewTool"); });
+    a->StandBefore(*add, 0.5f);
+    a->Poke(*add);
+    a->RestHand();
+    a->Wait(0.8f);
+    a->Poke(*a->Ask([&] {
+        return Ref<scene::Node>(slot->toolList[int(model::ToolEnum::Canvas)].menuButton->GetButton()->GetNode());
+    }));
+    a->RestHand();
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(SlotCanvas(*a)); }, 5s));
+    sim.Run(2s);
+
+    // A draws on its first board with the pen.
+    TakePen(sim, *a);
+    sim.Run(0.8s);
+    const Ref<room_tools::ToolCanvas> canvas = SlotCanvas(*a);
+    scene::Node& board = *a->Ask([&] { return Ref<scene::Node>(canvas->Items().front()->GetNode()); });
+    a->StandBefore(board, 0.45f);
+    const auto [face, normal, across] =
+        a->Ask([&] { return std::tuple{board.PointToWorld({-0.2f, 0.1f, -0.004f}), -board.Forward(), board.Right()}; });
+    TipTo(*a, face + normal * 0.01f, 0.2f, -normal);
+    sim.Run(0.1s);
+    Trigger(*a, 1);
+    for (int step = 1; step <= 30; ++step)
+        TipTo(*a, face + normal * 0.002f + across * (0.008f * float(step)), 0.02f, -normal);
+    Trigger(*a, 0);
+    sim.Run(1s);
+    const std::vector<Seen> drawn = LinesOnTheSlotCanvas(*a);
+    ASSERT_EQ(drawn.size(), 1u) << Lines(*a).size() << " lines in all";
+
+    // Saved, and a new session: the slot has its canvas again, and the line hangs on it as it did.
+    EXPECT_GT(a->Find<tooling::SessionStore>()->SaveSessionData(true), 0);
+    sim.Run(1s);
+    a->Ask([] { return relay::Client::Current().LeaveRoom(false); });
+    sim.Run(1s);
+    a = &sim.Enter("host", "Studio");
+    ASSERT_TRUE(sim.RunUntil([&] { return LinesOnTheSlotCanvas(*a).size() == 1; }, 20s)) << Lines(*a).size();
+    EXPECT_EQ(LinesOnTheSlotCanvas(*a), drawn);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/base/Json.h"
 #include "platform/relay/Client.h"
 #include "tests/harness/Simulation.h"
 #include "tools/room_tools/tests/InTheStudio.h"
@@ -8,6 +9,7 @@
 #include "tools/timers/network/PhotonTimerSync.h"
 #include "tools/timers/tool/TimerToolTemplate.h"
 #include "tools/timers/tool/UnifiedTimerController.h"
+#include "world/tooling/save/SessionStore.h"
 
 namespace atrium::test {
 namespace {
@@ -58,6 +60,17 @@ struct TimerTool {
     }
 };
 
+/// Whether both dots of the segment display's colon are drawn in the digits' warning red.
+bool ColonIsRed(const Client& user, const timers::DigitTimeDisplay& display) {
+    return user.Ask([&] {
+        const auto& digits = dynamic_cast<const timers::UnityDigitTimeDisplay&>(display);
+        const auto dots = digits.colonSeparator->GetAllInChildren<graphics::Renderer>(scene::Search::All);
+        return dots.size() == 2 && std::ranges::all_of(dots, [&](const Ref<graphics::Renderer>& dot) {
+                   return dot->SharedMaterial() == digits.warningMaterial;
+               });
+    });
+}
+
 TEST(Timers, ACountdownRunsAndEndsTogetherForEverybody) {
     Simulation sim;
     Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
@@ -83,7 +96,9 @@ TEST(Timers, ACountdownRunsAndEndsTogetherForEverybody) {
         // Away from the changes of a second, where the two may lie a frame apart.
         if (std::abs(shown - std::round(shown)) > 0.1f && shown > 0.5f) {
             if (display.colonVisible != (int(std::floor(shown)) % 2 == 0)) colonOnEven = false;
-            if (shown < 9.5f && display.CurrentColor() != display.warningColor) redInTheEnd = false;
+            if (shown < 9.5f && (display.CurrentColor() != display.warningColor || !ColonIsRed(user, display))) {
+                redInTheEnd = false;
+            }
         }
     }
     EXPECT_LT(worst, 0.5f);
@@ -191,6 +206,58 @@ TEST(Timers, ANewcomerAndANewMasterKeepTheRoomsTime) {
     EXPECT_EQ(b.Display().CurrentText(), c.Display().CurrentText());
     EXPECT_NEAR(b.Shows(), c.Shows(), 0.05);
     EXPECT_EQ(c.Alarms(), 0);
+}
+
+TEST(Timers, ASpawnedTimerComesBackInItsSavedModeWithItsCountdownTime) {
+    Simulation sim;
+    Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
+    host.Ask([] {
+        return relay::Views::Current().SpawnForRoom(timers::kTimerToolTemplate,
+                                                    {{-5.75f, 0.74f, -0.9f}, Euler(0, -90, 0)});
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return user.FindAll<timers::RoomTimer>().size() == 1; }, 5s));
+    const auto spawned = [](const Client& client) {
+        return client.Ask([] { return Ref<scene::Node>(scene::FindFirst<timers::RoomTimer>()->GetNode()); });
+    };
+    TimerTool a{host, "", spawned(host)}, b{user, "", spawned(user)};
+
+    // A makes it twelve minutes on the countdown page, then picks the stopwatch.
+    a.StandBefore();
+    a.Click("Preset10m");
+    a.Click("PlusMinute");
+    a.Click("PlusMinute");
+    ASSERT_TRUE(sim.RunUntil([&] { return a.Shows() == 720 && b.Shows() == 720; }, 2s)) << a.Shows();
+    a.Press("Tabs/Tab Stopwatch");
+    ASSERT_TRUE(sim.RunUntil([&] { return a.Mode() == 1 && b.Mode() == 1; }, 2s));
+
+    // Saved, and a new session: the stopwatch, stopped at 00:00, and twelve minutes on the countdown tab.
+    EXPECT_GT(host.Find<tooling::SessionStore>()->SaveSessionData(true), 0);
+    sim.Run(0.5s);
+    for (Client* client : {&user, &host}) client->Kill();
+    sim.Run(30s);
+    Client& again = sim.Enter("user", "Studio");
+    Client& other = sim.Enter("host", "Studio");
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            return again.FindAll<timers::RoomTimer>().size() == 1 && other.FindAll<timers::RoomTimer>().size() == 1;
+        },
+        15s))
+        << again.FindAll<timers::RoomTimer>().size() << " "
+        << other.FindAll<timers::RoomTimer>(scene::Search::All).size();
+    TimerTool c{again, "", spawned(again)}, d{other, "", spawned(other)};
+    for (const TimerTool* tool : {&c, &d}) {
+        ASSERT_TRUE(sim.RunUntil([&] { return tool->Mode() == 1; }, 5s)) << tool->user.Profile();
+        EXPECT_EQ(tool->State(), TimerState::Stopped);
+        EXPECT_EQ(tool->Display().CurrentText(), "00:00");
+    }
+    d.StandBefore();
+    d.Press("Tabs/Tab Countdown");
+    ASSERT_TRUE(sim.RunUntil([&] { return c.Mode() == 0 && d.Mode() == 0; }, 2s));
+    for (const TimerTool* tool : {&c, &d}) {
+        EXPECT_EQ(tool->Shows(), 720) << tool->user.Profile();
+        EXPECT_EQ(tool->Display().CurrentText(), "12:00");
+        EXPECT_EQ(tool->Input(), "12:00");
+    }
 }
 
 }  // namespace

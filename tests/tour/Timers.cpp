@@ -40,9 +40,10 @@ void Timers(Album& album) {
     host.Wait(0.5f);
     host.Screenshot(album.Next("paused"));
     send(TimerCommand::Play);
-    host.Wait(29.f);
+    // On an even second, when the colon shows: it is as red as the digits.
+    host.Wait(28.f);
     host.Screenshot(album.Next("the-last-seconds"));
-    host.Wait(9.f);
+    host.Wait(10.f);
     host.Screenshot(album.Next("times-up"));
 
     send(TimerCommand::SetMode, 1);

@@ -14,10 +14,12 @@
 #include "tools/media/list/CoverflowSpawner.h"
 #include "tools/media/list/MediaListPrefab.h"
 #include "tools/room_tools/camera/CameraEditor.h"
+#include "tools/room_tools/grid/GridTool.h"
 #include "tools/room_tools/toolbox/ToolBoxSpawn.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/grab/SnapOnSpawn.h"
 #include "world/objects/SharedGrab.h"
+#include "world/room/tools/ToolInstance.h"
 #include "world/tooling/ToolKinds.h"
 
 namespace atrium::room_tools {
@@ -118,6 +120,8 @@ void BuildCameraEditor(Node& root) {
 void BuildVirtualCamera(Node& root) {
     BuildRoomCamera(root);
     root.Add<interaction::SnapOnSpawn>();
+    root.Add<room::ToolInstance>();
+    MakeAlignable(root, nullptr);
 }
 
 void BuildRoomCamera(Node& root) {

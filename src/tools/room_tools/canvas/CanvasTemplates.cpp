@@ -7,6 +7,7 @@
 #include "platform/relay/View.h"
 #include "platform/scene/Resources.h"
 #include "tools/room_tools/canvas/ToolCanvas.h"
+#include "tools/room_tools/grid/GridTool.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/objects/snapping/CanvasSnapSurface.h"
 #include "world/room/tools/ToolInstance.h"
@@ -81,6 +82,7 @@ void BuildCanvasItem(Node& root) {
 void BuildCanvasTool(Node& root) {
     tooling::AddSlotToolParts(root, {0.55f, 0.35f, -0.06f});
     BuildCanvasParts(root);
+    MakeAlignable(root, nullptr);
 }
 
 void BuildCanvasParts(Node& root) {

@@ -27,7 +27,8 @@ Vec3 Alignable::GetBoundExtents() const {
 
 void Alignable::UpdateAlignmentCoordinate(const AlignmentCoordinate& coordinate) {
     scene::Node& node = GetNode();
-    const Vec3 offset = GetBoundCenter() - node.Position();
+    // The offset turns with the object, so that a box whose centre is off the pivot still lands on the cell.
+    const Vec3 offset = coordinate.Rotation * Inverse(node.Rotation()) * (GetBoundCenter() - node.Position());
     const float seconds = interpolationDuration > 0 ? interpolationDuration : 0.25f;
     scene::TweenPosition(node, coordinate.Position - offset, seconds);
     scene::TweenRotation(node, coordinate.Rotation, seconds);

@@ -14,6 +14,7 @@
 #include "tools/room_tools/grid/GridVisualizers.h"
 #include "tools/room_tools/grid/SpaceGrid.h"
 #include "tools/room_tools/grid/SpaceGridControl.h"
+#include "tools/timers/tool/TimerToolTemplate.h"
 #include "world/interaction/buttons/Button.h"
 #include "world/objects/SharedGrab.h"
 #include "world/objects/bounds/DynamicBounds.h"
@@ -73,6 +74,7 @@ void SaveProviders(model::ToolConfig& config) {
 }  // namespace
 
 void MakeAlignable(Node& root, Node* toggleButton) {
+    if (root.Get<VRTKAlignable>()) return;
     root.Add<VRTKAlignable>([&](VRTKAlignable& alignable) {
         alignable.dynamicBounds = root.Get<objects::DynamicBounds>();
         if (toggleButton) alignable.toggleButton = toggleButton->GetInChildren<interaction::Button>();
@@ -198,6 +200,13 @@ void RegisterGrids() {
         BuildAlignableBlock(root);
         root.Add<SavedAlignableBlock>();
     });
+    // The timers that users bring line up on a grid too; their own module knows nothing of grids.
+    if (const scene::Template timer = scene::FindTemplate(timers::kTimerToolTemplate)) {
+        scene::RegisterTemplate(timers::kTimerToolTemplate, [build = timer.build](Node& root) {
+            build(root);
+            MakeAlignable(root, nullptr);
+        });
+    }
     tooling::SaveContributors::Current().OnToolConfig.Add(SaveProviders);
 }
 

@@ -13,8 +13,8 @@ inline constexpr const char* kUnitBoxTemplate = "GridUnitBox";
 void BuildSpaceGridTool(scene::Node& root);
 /// A wooden block that can be carried, with a menu toggle for snapping onto the active grid.
 void BuildAlignableBlock(scene::Node& root);
-/// Makes a tool alignable: its root needs a `room::ToolInstance`, an interactable and a view; `toggleButton` may be
-/// empty. Blocks, cameras, canvases and timers use it.
+/// Makes a tool alignable, once: its root needs a `room::ToolInstance`, an interactable and a view; `toggleButton` may
+/// be empty. Blocks, the cameras of tool boxes, slot canvases and the timers that users bring use it.
 void MakeAlignable(scene::Node& root, scene::Node* toggleButton);
 
 /// A table with a grid tool and blocks to line up on it, each with its own view and tool id.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/rendering/occlusion/OcclusionSystem.h"
+#include "people/avatar/Avatar.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Rendering.h"
@@ -59,16 +60,55 @@ Ref<VirtualCamera> TakeCameraFromTheBox(Client& user) {
     return {};
 }
 
+/// Where the other user's figure stands in a photo of this lens: the centre of its avatar's drawn parts, in pixels of
+/// a 1920 x 1280 picture from the lower left; and whether that lies behind the photographer's head.
+std::pair<Vec2, bool> FigureInPhoto(Client& user, const VirtualCamera& camera) {
+    return user.Ask([&] {
+        Bounds figure;
+        bool first = true;
+        for (const Ref<avatar::Avatar>& avatar : scene::FindAll<avatar::Avatar>()) {
+            if (avatar->AvatarType != avatar::AvatarTypeEnum::Remote) continue;
+            for (const Ref<graphics::Renderer>& part : avatar->GetNode().GetAllInChildren<graphics::Renderer>()) {
+                const Bounds bounds = part->WorldBounds();
+                if (first)
+                    figure = bounds, first = false;
+                else
+                    figure.Include(bounds);
+            }
+        }
+        const Vec3 at = camera.Lens()->WorldToViewport(figure.center);
+        const Pose head = toolkit::Rig::Current()->head->WorldPose();
+        const bool behind = Dot(figure.center - head.position, head.rotation * kForward) < 0;
+        return std::pair{Vec2(at.x * 1920, at.y * 1280), behind && at.z > 0};
+    });
+}
+
+/// How much two photos differ, on average, in a square of 81 pixels around a point.
+float DifferenceAround(const graphics::Image& a, const graphics::Image& b, Vec2 point) {
+    float sum = 0;
+    for (int dy = -4; dy <= 4; ++dy) {
+        for (int dx = -4; dx <= 4; ++dx) {
+            const int x = std::clamp(int(point.x) + dx * 4, 0, a.width - 1);
+            const int y = std::clamp(int(point.y) + dy * 4, 0, a.height - 1);
+            const Color p = a.At(x, y), q = b.At(x, y);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+    }
+    return sum / 81;
+}
+
 TEST(Camera, TakesAPhotoThatEverybodySeesAndHearsAndTheBrowserLists) {
     Simulation sim;
-    Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
+    Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
     const Ref<VirtualCamera> shooter = TakeCameraFromTheBox(user);
     ASSERT_TRUE(shooter);
     user.Use();
     const int view = shooter->Get<relay::View>()->Id();
     EXPECT_EQ(room_tools::ToolBoxSpawnBase::Tools().SpawnedCamera, &shooter->GetNode());
     user.MoveHandBy({0, 0.25f, 0.1f});
-    // The other stands behind the photographer's back, where the lens looks after a turn.
+    // The other stands behind the photographer's back, where the lens looks once the hand has turned it round.
+    const Pose hand = user.HandPose();
+    user.MoveHand({hand.position, Euler(0, 180, 0) * hand.rotation});
     user.Use();
     const Pose lens = shooter->Lens()->GetNode().WorldPose();
     host.StandAt(lens.position + lens.rotation * kForward * 2.5f - Vec3(0, lens.position.y, 0));
@@ -104,6 +144,21 @@ TEST(Camera, TakesAPhotoThatEverybodySeesAndHearsAndTheBrowserLists) {
         EXPECT_NEAR(got.g, expected.g, 0.12f) << at.y;
     }
     EXPECT_TRUE(sim.RunUntil([&] { return !user.Find<SnapshotVisual3D>(); }, 2.5s));
+
+    // The other's figure is in the picture, though it stands behind the photographer: a photo without it differs there.
+    const auto [figure, behind] = FigureInPhoto(user, *shooter);
+    EXPECT_TRUE(behind);
+    ASSERT_TRUE(figure.x > 0 && figure.x < 1920 && figure.y > 0 && figure.y < 1280) << figure.x << ", " << figure.y;
+    const Vec3 stood = host.Ask([] { return toolkit::Rig::Current()->head->Position(); });
+    host.StandAt({stood.x + 8, 0, stood.z});
+    sim.Run(1s);
+    user.Click(Button::Trigger);
+    ASSERT_TRUE(sim.RunUntil([&] { return Photos(user) == before + 2; }, 5s));
+    user.Use();
+    const graphics::Image empty = graphics::Image::Decode(capture.JpegData());
+    EXPECT_GT(DifferenceAround(photo, empty, figure), 0.15f);
+    EXPECT_LT(DifferenceAround(photo, empty, {figure.x > 960 ? 100.f : 1820.f, 100}), 0.05f)
+        << "elsewhere the two photos are alike";
 
     // The browser button lists the workspace's photos, the new one among them.
     user.Use();

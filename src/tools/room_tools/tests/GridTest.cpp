@@ -9,12 +9,16 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scenes.h"
 #include "tests/stage/Stage.h"
+#include "tools/room_tools/camera/CameraTemplates.h"
+#include "tools/room_tools/canvas/ToolCanvas.h"
 #include "tools/room_tools/grid/Alignable.h"
 #include "tools/room_tools/grid/AlignmentManager.h"
 #include "tools/room_tools/grid/GridTool.h"
 #include "tools/room_tools/grid/GridVisualizers.h"
 #include "tools/room_tools/grid/SpaceGrid.h"
 #include "tools/room_tools/grid/SpaceGridControl.h"
+#include "tools/timers/Register.h"
+#include "tools/timers/tool/TimerToolTemplate.h"
 #include "world/interaction/buttons/Button.h"
 #include "world/objects/bounds/DynamicBounds.h"
 #include "world/room/tools/ToolInstance.h"
@@ -503,6 +507,43 @@ TEST(VRTKAlignable, ABlockWhoseAlignmentIsTurnedOffKeepsItsButtonDeactivated) {
     EXPECT_EQ(item->CurrentState(), State::Deactivated);
     alignable->toggleButton->OnClick();
     EXPECT_EQ(AlignmentManager::GetCurrentAlignmentMode(), AlignmentMode::ONRELEASE) << "its button does nothing";
+}
+
+TEST(VRTKAlignable, TheCameraTheSlotCanvasAndABroughtTimerLineUpOnAGrid) {
+    GridFixture fixture;
+    timers::Register();
+    RegisterCamera();
+    RegisterCanvas();
+    RegisterGrids();
+    AlignmentManager::RequestActivation(*fixture.grid);
+    const Node& frame = fixture.grid->Origin()->GetNode();
+    int id = 70;
+    float x = -0.3f;
+    for (const char* name : {kVirtualCameraTemplate, kCanvasToolTemplate, timers::kTimerToolTemplate}) {
+        SCOPED_TRACE(name);
+        Node& tool = scene::Instantiate(scene::FindTemplate(name));
+        tool.Get<room::ToolInstance>()->toolInstanceId = ++id;
+        fixture.stage.Step(2);
+        const Ref<VRTKAlignable> alignable = tool.Get<VRTKAlignable>();
+        ASSERT_TRUE(alignable);
+        EXPECT_EQ(tool.GetAll<VRTKAlignable>().size(), 1u);
+        if (id == 71) AlignmentManager::Instance().ToggleAlignmentMode(*alignable);
+
+        // Let go with its box's centre a little off a cell and turned a little off a step.
+        const Quat turn = Euler(0, 83, 0);
+        tool.SetWorldPose({{}, turn});
+        const Vec3 offset = alignable->GetBoundCenter() - tool.Position();
+        fixture.Release(*alignable, Vec3(x + 0.012f, 0.04f, -0.021f) - offset, turn);
+        EXPECT_TRUE(alignable->IsAligned);
+        EXPECT_TRUE(fixture.grid->AlignedObjects().contains(id));
+        const Vec3 centre = Utils::InverseTransformPointUnscaled(frame, alignable->GetBoundCenter());
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(centre[axis] / 0.05f, std::round(centre[axis] / 0.05f), 2e-3f) << "axis " << axis;
+        }
+        EXPECT_TRUE(Near(tool.Rotation(), Euler(0, 90, 0)));
+        x += 0.3f;
+    }
+    EXPECT_EQ(fixture.grid->TakenSpaces().size(), 3u);
 }
 
 }  // namespace

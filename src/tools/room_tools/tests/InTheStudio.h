@@ -18,6 +18,7 @@
 #include "platform/relay/Views.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "tests/harness/Simulation.h"
+#include "world/assets/ModelAssetDatabase.h"
 #include "world/interaction/rig/BuildRig.h"
 #include "world/room/Connection.h"
 #include "world/tooling/session/SessionController.h"
@@ -25,9 +26,10 @@
 namespace atrium::test {
 
 /// Puts a user into the studio by the shortest way, without the lobby, and waits for the restore.
-/// With `withMusic` it fetches the workspace's playlist too, as the lobby does, and the music station plays.
+/// With `withMusic` it fetches the workspace's playlist too, as the lobby does, and the music station plays; with
+/// `withCatalogue` the 3D catalogue, so that the room's tools find it from the start.
 inline Client& JoinStudio(Simulation& sim, const std::string& user, Action<> prepare = {}, ClientOptions options = {},
-                          bool withMusic = false) {
+                          bool withMusic = false, bool withCatalogue = false) {
     const std::string workspace = "studio";
     const auto build = [](scene::Node& root) {
         scenes::AddToolServices(root);
@@ -64,6 +66,8 @@ inline Client& JoinStudio(Simulation& sim, const std::string& user, Action<> pre
             if (list) session.MusicStationPlaylist = *list;
         }));
     }
+
+    if (withCatalogue) sim.Await(assets::ModelAssetDatabase::Current().LoadCatalog(workspace));
 
     relay::Client& link = relay::Client::Current();
     link.settings = {.server = Setting("relayHost"), .token = api::ApiV2::Token()};

@@ -703,7 +703,8 @@ TEST(Slots, ShowAndSaveWhatIsPickedUntilItIsRemoved) {
     EXPECT_EQ(savedIndex(), int(model::ToolEnum::LearnPod));
     Client& late = JoinStudio(sim, "owner");
     ASSERT_TRUE(slotOf(late)->ToolInstance);
-    EXPECT_EQ(late.FindAll<tooling::ToolConfigurator>().size(), 1u);
+    // The pod's, and the 3D display's at its stage.
+    EXPECT_EQ(late.FindAll<tooling::ToolConfigurator>().size(), 2u);
     user.Use();
 
     const Ref<Node> pod = slotOf(user)->ToolInstance;
@@ -727,7 +728,7 @@ TEST(Slots, ComeBackWithTheirToolsAndKeepThoseThatTheAppLacks) {
     };
     Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
     EXPECT_TRUE(user.Ask([] { return ToolManager::GetToolSelectorById("Right")->ToolInstance; }));
-    EXPECT_EQ(user.FindAll<tooling::ToolConfigurator>().size(), 1u);
+    EXPECT_EQ(user.FindAll<tooling::ToolConfigurator>().size(), 2u) << "the plateau's and the 3D display's";
     Save(sim, host);
     EXPECT_EQ(WriteJson(sim.LastSave("studio", "toolconfig")["toolLocations"].At(0)["config"]), "[7]");
 }
