@@ -51,7 +51,7 @@ private:
 Client& EnterWithABook(Simulation& sim, const std::string& userId) {
     Client& client = sim.LogIn(userId);
     client.Ask([] {
-        Node& book = Node::Create("Book");
+        Node& book = Node::Create("Pulled models");
         scene::KeepAcrossLoads(book);
         return &book.Add<BookStandIn>();
     });
@@ -83,7 +83,7 @@ TEST(ModelsTogether, EachClientImportsAPulledModelOnceAndSeesItScaledTexturedAnd
             EXPECT_EQ(std::ranges::count_if(client->Requests(file), [&](auto& r) { return r.url.ends_with(file); }), 1)
                 << file;
         }
-        const auto copies = client->Ask([] { return scene::FindNode("Book")->Children(); });
+        const auto copies = client->Ask([] { return scene::FindNode("Pulled models")->Children(); });
         ASSERT_EQ(copies.size(), 4u);
         client->Use();
         std::multiset<std::string> names;
