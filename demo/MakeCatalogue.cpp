@@ -120,11 +120,12 @@ Bytes Plinth() {
     Model model{.looks = {{.name = "Stone", .color = kStone, .smoothness = 0.2f},
                           {.name = "Shadow", .color = kBlack.WithAlpha(0.35f), .alpha = Model::Alpha::Blend}}};
     model.parts.push_back({.name = "Plinth", .pose = {kUp * 0.1f}, .mesh = shapes::Box(Vec3(0.2f)), .looks = {0}});
-    const std::pair<const char*, Vec3> faces[] = {{"right", kRight}, {"left", -kRight},   {"up", kUp},
-                                                  {"down", -kUp},    {"front", kForward}, {"back", -kForward}};
+    const std::pair<const char*, Vec3> faces[] = {{"Right", kRight}, {"Left", -kRight},   {"Up", kUp},
+                                                  {"Down", -kUp},    {"Front", kForward}, {"Back", -kForward}};
     for (const auto& [face, normal] : faces) {
         const Quat turn = FromToRotation(kUp, -normal);
-        model.parts.push_back({.name = fmt::format("shadowplane_{}", face),
+        // "shadowplane" and the face's direction: the bounds leave it out, and it shows under that face.
+        model.parts.push_back({.name = fmt::format("shadowplane{}", face),
                                .pose = {kUp * 0.1f + normal * 0.101f, turn},
                                .mesh = shapes::Quad({0.3f, 0.3f}),
                                .looks = {1}});

@@ -10,12 +10,17 @@
 #include "platform/graphics/Renderer.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
+#include "platform/toolkit/grab/Interactable.h"
+#include "server/backend/Storage.h"
 #include "tests/harness/Simulation.h"
+#include "tools/content/items/SpawnedItem.h"
 #include "tools/drawing/notes/ToolSticky.h"
 #include "tools/room_tools/canvas/ToolCanvas.h"
 #include "world/interaction/buttons/Button.h"
+#include "world/objects/bounds/DynamicBounds.h"
 #include "world/objects/physics/PhysicObject.h"
 #include "world/objects/physics/PhysicsTemplate.h"
+#include "world/objects/shadows/DynamicShadowPlaneController.h"
 #include "world/objects/snapping/DynamicSnappableObject.h"
 #include "world/objects/snapping/SnapSurface.h"
 #include "world/objects/snapping/SnapUtils.h"
@@ -186,7 +191,7 @@ TEST(Snapping, AVaseLandsOnItsBottomWithItsShadowAndABoxStackedOnItLocksItsTopFo
     EXPECT_EQ(a.Ask([&] { return vaseOfA->GetCurrentSnapAxis(); }), model::AxisEnum::Down);
     a.Release();
     const Ref<graphics::Renderer> shadow =
-        a.Ask([&] { return vase->Find("shadowplane_down")->Get<graphics::Renderer>(); });
+        a.Ask([&] { return vase->Find("shadowplaneDown")->Get<graphics::Renderer>(); });
     const auto strength = [&] { return a.Ask([&] { return shadow->GetPropertyBlock().GetColor("_Color").a; }); };
     sim.Run(0.5s);
     EXPECT_TRUE(a.Ask([&] { return shadow->IsEnabled(); }));
@@ -257,6 +262,107 @@ TEST(Snapping, AVaseLandsOnItsBottomWithItsShadowAndABoxStackedOnItLocksItsTopFo
             << client->Profile();
     }
     EXPECT_TRUE(b.Ask([&] { return boxOfB->IsSnapped && boxOfB->SnapTarget().Get() == &vaseOfB->GetNode(); }));
+}
+
+/// The catalogue's id of one of the demo site's sample models.
+std::string SampleModelId(std::string_view file) {
+    return server::UidOf(fmt::format("/GlobalResources/Tools/threed/models/Samples/{}", file));
+}
+
+/// Reaches into a list of the catalogue's models, which asks the master for that one in the hand, upright as the
+/// list shows it.
+void PullModel(Client& client, const std::string& id) {
+    const Pose hand{client.HandPose().position};
+    client.Ask([&] {
+        relay::Client& relay = relay::Client::Current();
+        model::SpawnInfo request{.tool = content::ModelSpawnedItem::kTemplate,
+                                 .senderId = uint8_t(relay.Me().ActorNumber()),
+                                 .autoGrab = true,
+                                 .config = Value::Array{"", 1.0, id}};
+        request.SetPose(hand);
+        relay.Raise(model::PhotonEvents::DynamicToolInstantiate, request.GetShortData(),
+                    {.receivers = relay::Receivers::Master});
+        relay.Flush();
+        return 0;
+    });
+}
+
+Ref<content::ModelSpawnedItem> PulledOf(const Client& client) {
+    return client.Ask([&] {
+        const Ref<content::ModelSpawnedItem> item = client.Find<content::ModelSpawnedItem>();
+        return item && item->IsInstantiated() ? item : Ref<content::ModelSpawnedItem>();
+    });
+}
+
+TEST(Snapping, APlinthPulledFromTheCatalogueLandsOnItsBottomWithItsShadowAndKeepsItsContactWhenRescaled) {
+    using objects::ThreeDSnappableObject;
+    Simulation sim;
+    Client& a = sim.Enter("host", "Studio");
+    Client& b = sim.Enter("user", "Studio");
+    // A free place of the studio's table, before its vase.
+    const Pose vase = a.Ask([&] { return ModelOf(a, objects::kVaseModel)->Parent()->WorldPose(); });
+    const Vec3 spot = vase.position + vase.rotation * Vec3(-0.75f, 0, 0.34f);
+    a.StandAt(spot + Vec3(-0.5f, 0, 0));
+    a.LookAt(spot + Vec3(0, 0.3f, 0));
+    // The hand closes on the list's model, and keeps closed while the model comes.
+    a.Press(Button::Grip);
+    PullModel(a, SampleModelId("Plinth_SNAP-Y.glb"));
+    ASSERT_TRUE(sim.RunUntil([&] { return PulledOf(a) && PulledOf(b); }, 5s));
+    const Ref<ThreeDSnappableObject> mine = a.Ask([&] { return PulledOf(a)->Get<ThreeDSnappableObject>(); });
+    const Ref<ThreeDSnappableObject> seen = b.Ask([&] { return PulledOf(b)->Get<ThreeDSnappableObject>(); });
+    ASSERT_TRUE(mine && seen);
+    ASSERT_TRUE(
+        sim.RunUntil([&] { return a.Ask([&] { return mine->Get<toolkit::Interactable>()->IsGrabbed(); }); }, 2s))
+        << "it came into the hand";
+    EXPECT_EQ(a.Ask([&] { return mine->StaticSnapAxis; }), model::AxisEnum::Down) << "by its name";
+    const Vec3 size = a.Ask([&] { return mine->Bounds->GetBounds(true).size; });
+    EXPECT_NEAR(size.y, 0.2f, 2e-3f) << "the shadow planes and the menus are no part of its box";
+
+    // Held upright and brought down to the table, it lands on its bottom face.
+    const Quat tilt = a.Ask([&] { return mine->GetNode().Rotation(); });
+    a.MoveHand({a.HandPose().position, Inverse(tilt) * a.HandPose().rotation}, Side::Right, 0.3f);
+    const auto bottom = [&] { return a.Ask([&] { return mine->rayOrigin->Position(); }); };
+    a.MoveHandBy(spot + Vec3(0, 0.03f, 0) - bottom(), Side::Right, 0.5f);
+    sim.Run(0.4s);
+    ASSERT_TRUE(a.Ask([&] { return mine->IsSnapped; }));
+    a.Release();
+    // Its model's own shadow plane under the bottom fades in; the others stay hidden.
+    const auto shadows = [&] {
+        return a.Ask([&] {
+            std::map<std::string, bool> shown;
+            for (const auto& renderer : mine->GetNode().GetAllInChildren<graphics::Renderer>(scene::Search::All))
+                if (Contains(renderer->GetNode().name, "shadowplane"))
+                    shown[renderer->GetNode().name] = renderer->IsEnabled();
+            return shown;
+        });
+    };
+    sim.Run(1.5s);
+    EXPECT_EQ(std::ranges::count_if(shadows(), [](const auto& each) { return each.second; }), 1);
+    EXPECT_TRUE(shadows()["shadowplaneDown"]);
+    EXPECT_NEAR(bottom().y, spot.y + mine->surfaceOffset, 3e-3f) << "its bottom face rests on the table";
+    ASSERT_TRUE(sim.RunUntil([&] { return b.Ask([&] { return seen->IsSnapped; }); }, 3s));
+    const Vec3 placed = a.Ask([&] { return mine->GetNode().Position(); });
+    EXPECT_LT(Distance(b.Ask([&] { return seen->GetNode().Position(); }), placed), 0.01f) << "B sees it in place";
+
+    // A second hand makes it larger where it stands: its bottom face stays on the table, for both.
+    const Ref<scene::Node> look = a.Ask([&] { return PulledOf(a)->SpawnedAsset(); });
+    ASSERT_TRUE(a.Grab(*look));
+    ASSERT_TRUE(a.Grab(*look, Side::Left));
+    const Vec3 outwards = a.Ask([&] { return Normalized(a.HandPose(Side::Left).position - placed); });
+    a.MoveHandBy(outwards * 0.025f, Side::Left, 0.4f);
+    sim.Run(0.2s);
+    a.Release(Side::Left);
+    a.Release();
+    sim.Run(1.5s);
+    const float grown = a.Ask([&] { return mine->GetNode().LocalScale().x; });
+    EXPECT_GT(grown, 1.05f);
+    EXPECT_TRUE(a.Ask([&] { return mine->IsSnapped; }));
+    EXPECT_NEAR(bottom().y, spot.y + mine->surfaceOffset, 3e-3f) << "it grew from the table up";
+    ASSERT_TRUE(sim.RunUntil(
+        [&] { return std::abs(b.Ask([&] { return seen->GetNode().LocalScale().x; }) - grown) < 1e-3f; }, 3s));
+    EXPECT_LT(
+        Distance(b.Ask([&] { return seen->GetNode().Position(); }), a.Ask([&] { return mine->GetNode().Position(); })),
+        0.01f);
 }
 
 /// The spawned tools whose models have that name, in the order they came.

@@ -20,6 +20,7 @@
 #include "world/assets/AssetBase.h"
 #include "world/assets/ModelAssetDatabase.h"
 #include "world/interaction/buttons/Button.h"
+#include "world/objects/bounds/DynamicBounds.h"
 #include "world/objects/physics/PhysicObject.h"
 #include "world/room/parenting/VRParentContainer.h"
 #include "world/tooling/ToolManager.h"
@@ -34,7 +35,7 @@ using tooling::ToolManager;
 namespace {
 
 constexpr float kParentPollSeconds = 0.05f, kPendingWaitSeconds = 0.5f, kStillDistance = 0.001f, kStillAngle = 0.1f;
-constexpr float kFallbackScale = 0.1f, kMenuGap = 0.03f;
+constexpr float kFallbackScale = 0.1f, kMenuGap = 0.03f, kPhysicsMenuGap = 0.12f;
 constexpr const char* kWhiteTextures[] = {"_MainTex",         "_BaseMap",    "_BaseColorMap",
                                           "baseColorTexture", "_L1MapColor", "_L2MapColor"};
 constexpr const char* kColorProperties[] = {"baseColorFactor", "_BaseColor", "_Color", "_L1Color", "_L2Color"};
@@ -110,6 +111,11 @@ void ThreeDSpawnedItem::OnCreate() {
         view->Bind("_receiveDelete", this, &ThreeDSpawnedItem::ReceiveDelete);
     }
     _initMenu();
+    // A second hand rescales it as the scale button does: what stands on it, or what it stands on, hears both.
+    if (const Ref<toolkit::TwoHandScale> scale = Get<toolkit::TwoHandScale>()) {
+        scale->OnScaleStarted.Add(this, [this] { OnScaleChanging(); });
+        scale->OnScaleEnded.Add(this, [this] { OnScaleChanged(); });
+    }
     CoverFlowSpawnedItem::OnCreate();
 }
 
@@ -260,7 +266,9 @@ void ThreeDSpawnedItem::_onInstantiated(Ref<Node> model) {
     _spawnedAsset->SetLocalPosition(-offset);
     _checkCollider(bounds, offset);
     _setScaleLimit(bounds);
+    _handOverBounds({bounds.center - offset, bounds.size});
     if (menu) menu->SetLocalPosition({0, -bounds.Extents().y - kMenuGap, -bounds.Extents().z - kMenuGap});
+    if (physicsMenu) physicsMenu->SetLocalPosition({0, bounds.Extents().y + kPhysicsMenuGap, 0});
     if (const Ref<scene::Animator> animator = _spawnedAsset->GetInChildren<scene::Animator>(scene::Search::All))
         animator->SetEnabled(true);
     // After every subscriber of the placing has run.
@@ -291,6 +299,29 @@ void ThreeDSpawnedItem::_checkCollider(const Bounds& bounds, Vec3 offset) {
             if (renderer)
                 if (const Ref<physics::Collider> collider = renderer->Get<physics::Collider>()) collider->DestroyNow();
     }
+}
+
+/// Snapping and the mass read the model's box: measured here, with the model now on the origin and without what
+/// the box leaves out (menus, shadow planes), turned as the item is not, in the item's own units.
+void ThreeDSpawnedItem::_handOverBounds(const Bounds& measured) {
+    const Ref<objects::DynamicBounds> dynamicBounds = Get<objects::DynamicBounds>();
+    if (!dynamicBounds) return;
+    Node& node = GetNode();
+    objects::DynamicBoundsData data;
+    const Quat rotation = node.Rotation();
+    node.SetRotation(Quat{});
+    Bounds box = data.CalculateAxisAlignedBounds(node);
+    box.center = node.PointToLocal(box.center);
+    node.SetRotation(rotation);
+    const Vec3 scale = node.LossyScale();
+    if (data.BoundsAreNull() || scale.x == 0 || scale.y == 0 || scale.z == 0) {
+        box = measured;
+    } else {
+        box.size /= scale;
+    }
+    data.bounds = box;
+    data.SetMaxSize(std::max({box.size.x, box.size.y, box.size.z}));
+    dynamicBounds->SetBoundsData(data);
 }
 
 void ThreeDSpawnedItem::_setScaleLimit(const Bounds& measured) {
@@ -423,7 +454,8 @@ void ThreeDSpawnedItem::OnPlayerLeftRoom(relay::Player& player) {
 }
 
 void ThreeDSpawnedItem::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(prefabName, bundleName, fallbackPrefab, scaleButton, deleteButton, menu, colorButtons, activeColor);
+    ATRIUM_FIELDS(prefabName, bundleName, fallbackPrefab, scaleButton, deleteButton, menu, physicsMenu, colorButtons,
+                  activeColor);
 }
 
 }  // namespace atrium::content

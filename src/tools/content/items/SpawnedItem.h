@@ -82,6 +82,8 @@ public:
     Ref<interaction::Button> scaleButton, deleteButton;
     /// Holds the buttons; it is put before the model's lower front edge once the model is placed.
     Ref<scene::Node> menu;
+    /// The physics object's menu, which goes above the model once it is placed.
+    Ref<scene::Node> physicsMenu;
     std::vector<widgets::ColorSwatchButton> colorButtons;
     /// Into `colorButtons`; -1 for none.
     int activeColor = -1;
@@ -128,6 +130,7 @@ private:
     Task<> _spawnPrefab();
     Ref<scene::Node> _spawnFallback();
     void _checkCollider(const Bounds& bounds, Vec3 offset);
+    void _handOverBounds(const Bounds& bounds);
     void _setScaleLimit(const Bounds& bounds);
     void _leavePending();
     void _rebuildExclusions();

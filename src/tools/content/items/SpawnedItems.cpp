@@ -3,11 +3,10 @@
 #include "platform/graphics/Shapes.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
-#include "platform/toolkit/grab/SecondGrip.h"
+#include "platform/toolkit/grab/Interactable.h"
 #include "tools/content/items/SpawnedItem.h"
 #include "world/interaction/buttons/Build.h"
-#include "world/interaction/grab/SnapOnSpawn.h"
-#include "world/objects/SharedGrab.h"
+#include "world/objects/templates/SnapTools.h"
 #include "world/room/parenting/VRParentContainer.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/tooling/ToolKinds.h"
@@ -32,11 +31,10 @@ scene::Template Fallback() {
 
 template <class Item>
 void BuildItem(Node& root) {
-    objects::AddSharedGrab(root).m_SynchronizeScale = true;
     root.Add<room::ToolInstance>().toolType = room::ToolInstance::ToolTypeEnum::BloxItem;
-    root.Add<toolkit::TwoHandScale>();
-    root.Add<interaction::SnapOnSpawn>();
     root.Add<room::VRParentContainer>();
+    // Its model's name gives it its preset and its snap axis once it is loaded.
+    objects::AddModelPhysicsAndSnapping(root);
 
     // Below the model, facing the user who took it: the colours, then scale and delete.
     Node& menu = root.AddChild("Menu", {0, -0.15f, -0.15f});
@@ -55,6 +53,12 @@ void BuildItem(Node& root) {
     x += kButtonSize + kGap;
     auto& remove = interaction::AddButton(
         menu, "Delete", {.icon = "delete", .size = Vec2(kButtonSize), .color = theme::kDanger}, {x, 0, 0});
+    // As the physics menu, it neither pushes nor weighs, and a finger on it does not take the model.
+    auto& thing = *root.Get<toolkit::Interactable>();
+    for (const Ref<physics::Collider>& collider : menu.GetAllInChildren<physics::Collider>(scene::Search::All)) {
+        collider->SetTrigger();
+        thing.ignoredColliders.push_back(collider);
+    }
 
     root.Add<Item>([&](Item& added) {
         added.fallbackPrefab = Fallback();
@@ -62,6 +66,7 @@ void BuildItem(Node& root) {
         added.scaleButton = scale;
         added.deleteButton = remove;
         added.menu = menu;
+        added.physicsMenu = root.Find("MenuPivot/Menu");
     });
 }
 

@@ -39,6 +39,9 @@ void ThreeDSnappableObject::_onInstantiated() {
     }
     InitSnapRaycast();
     _isInitialized = true;
+    // A model that came into the hand before it was there, as one pulled from the catalogue does, looks for
+    // surfaces from now on.
+    if (GrabbingHand && ShouldStartSnapping()) RestartSnapping();
     if (_pendingSaveState) {
         const Value::Array data = std::move(*_pendingSaveState);
         _pendingSaveState.reset();

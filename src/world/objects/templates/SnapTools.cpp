@@ -48,15 +48,17 @@ void BuildSaved(scene::Node& root) {
     root.Add<SavedSnapTool<Kind>>();
 }
 
-/// Leaves out of a tool's measured box whatever is not its model: its menu, the line of its snap ray.
+/// Leaves out of a tool's measured box whatever is not its model: its menus, the line of its snap ray. Before its
+/// model is there, all.
 class ModelBoundsOnly final : public scene::Component, public IIgnoreBoundCalculation {
 public:
     std::vector<Ref<graphics::Renderer>> ExcludedRenderers() const override {
-        const Ref<BuiltInModel> item = Get<BuiltInModel>();
+        const Ref<IThreeDItem> item = Get<IThreeDItem>();
+        const Ref<scene::Node> model = item ? item->SpawnedAsset() : Ref<scene::Node>();
         std::vector<Ref<graphics::Renderer>> others;
         for (const Ref<graphics::Renderer>& renderer :
              GetNode().GetAllInChildren<graphics::Renderer>(scene::Search::All))
-            if (!item || !item->model || !renderer->GetNode().IsWithin(*item->model)) others.push_back(renderer);
+            if (!model || !renderer->GetNode().IsWithin(*model)) others.push_back(renderer);
         return others;
     }
 };
@@ -99,12 +101,18 @@ void AddShadowPlane(scene::Node& model, const std::string& face, Vec3 center, Ve
     graphics::MeshRenderer& plane = theme::AddContactShadow(model, Vec2(size), {}, kShadowStrength);
     plane.castsShadows = false;
     scene::Node& node = plane.GetNode();
-    node.name = "shadowplane_" + face;
+    node.name = "shadowplane" + face;
     node.SetLocalPosition(center + normal * 0.002f);
     node.SetLocalRotation(FromToRotation(kUp, -normal));
 }
 
 }  // namespace
+
+void AddModelPhysicsAndSnapping(scene::Node& root) {
+    BuildPhysicsObject(root);
+    root.Add<ModelBoundsOnly>();
+    AddThreeDSnapping(root);
+}
 
 void BuildSnapNote(scene::Node& root) {
     scene::Node& model = SnappableTool(root, "Memo");
@@ -155,7 +163,7 @@ void BuildSnapVase(scene::Node& root) {
     }
     theme::AddShape(model, "Look", shapes::Lathe(profile, 40), theme::Glossy(theme::kTeal));
     physics::AddBoxCollider(model, {0.17f, 0.24f, 0.17f}, {0, 0.12f, 0});
-    AddShadowPlane(model, "down", {}, -kUp, 0.2f);
+    AddShadowPlane(model, "Down", {}, -kUp, 0.2f);
     AddThreeDSnapping(root);
 }
 
@@ -164,8 +172,8 @@ void BuildSnapPlinth(scene::Node& root) {
     const Vec3 center = kUp * (kPlinthSize / 2);
     theme::AddShape(model, "Look", shapes::RoundedBox(Vec3(kPlinthSize), 0.01f), theme::Matte(theme::kStone), center);
     physics::AddBoxCollider(model, Vec3(kPlinthSize), center);
-    const std::pair<const char*, Vec3> faces[] = {{"right", kRight}, {"left", -kRight},   {"up", kUp},
-                                                  {"down", -kUp},    {"front", kForward}, {"back", -kForward}};
+    const std::pair<const char*, Vec3> faces[] = {{"Right", kRight}, {"Left", -kRight},   {"Up", kUp},
+                                                  {"Down", -kUp},    {"Front", kForward}, {"Back", -kForward}};
     for (const auto& [face, normal] : faces)
         AddShadowPlane(model, face, center + normal * (kPlinthSize / 2), normal, kPlinthSize);
     AddThreeDSnapping(root);

@@ -21,6 +21,12 @@ inline constexpr const char* kSnapLampTemplate = "SnapLamp";
 /// The name of the vase's model, which gives it its axis.
 inline constexpr const char* kVaseModel = "Vase_SNAP-Y";
 
+/// The physics and the snapping of a 3D model that an `IThreeDItem` on the root loads after the object exists, as a
+/// model of the catalogue is: the physics template with its menu, a box measured on the model alone, the snapping of
+/// a 3D model with its switch in that menu, and its shadow planes. The model's name gives its preset and its axis.
+/// The tool's identity and parenting are the caller's.
+void AddModelPhysicsAndSnapping(scene::Node& root);
+
 /// A thin square whose back snaps onto surfaces; other notes stack on its front.
 void BuildSnapNote(scene::Node& root);
 /// An upright board, facing -z, that carries what is snapped onto it.
