@@ -1,5 +1,6 @@
 #include "tools/content/Register.h"
 
+#include "people/editor/wardrobe/WardrobeScene.h"
 #include "platform/scene/Resources.h"
 #include "tools/content/billboard/BillboardManager.h"
 #include "tools/content/display3d/ThreeDDisplay.h"
@@ -50,6 +51,7 @@ void Register() {
     scene::RegisterComponent<ToolWormholeTile>("ToolWormholeTile");
     scene::RegisterTemplate(ToolWormhole::kTemplate, BuildWormholePort);
     RegisterCoverFlowList();
+    editor::StoreSceneAdditions().push_back(AddStoreGoodsBook);
     scene::RegisterComponent<ToolHotSpot>("ToolHotSpot");
     scene::RegisterComponent<ToolHotSpotCharacterManager>("ToolHotSpotCharacterManager");
     scene::RegisterComponent<HotSpotUIManager>("HotSpotUIManager");

@@ -273,6 +273,11 @@ void BuildStoreScene(Node& root) {
                               {StyleObjectCategory::Nailpaint, {-5.35f, 0.55f, 0.0f}, -90},
                               {StyleObjectCategory::MakeUp, {-5.35f, 0.55f, -0.8f}, -90}};
     for (const RackSpec& rack : racks) AddRack(zone, rack, ProductSource::Store, 7);
+    for (const auto& add : StoreSceneAdditions()) add(zone);
+}
+
+std::vector<std::function<void(Node& zone)>>& StoreSceneAdditions() {
+    return Slot<std::vector<std::function<void(Node & zone)>>>();
 }
 
 void BuildEnvironmentScene(Node& root) {

@@ -13,6 +13,8 @@ void RegisterWardrobeContent();
 void BuildWardrobeScene(scene::Node& root);
 /// The scene "Store": the catalogue on racks, to be tried on and taken into the inventory.
 void BuildStoreScene(scene::Node& root);
+/// What other modules add to the store's zone, such as books of its goods; each gets the zone's node.
+std::vector<std::function<void(scene::Node& zone)>>& StoreSceneAdditions();
 /// The stand-alone editor's surroundings: sky, sun and ground.
 void BuildEnvironmentScene(scene::Node& root);
 /// The stand-alone editor's first scene: its login for a headset, and the exporter's panel.

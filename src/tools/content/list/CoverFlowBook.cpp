@@ -19,17 +19,21 @@ void CoverFlowBook::OnCreate() {
 }
 
 void CoverFlowBook::Open(bool instant, float position) {
+    OnBeginOpen();
     _isOpen = true;
     MarkUsed();
     if (pages) pages->SetActive(true);
     const Ref<scene::Node> list = GetNode().Parent();
     if (!list) return;
     if (const Ref<core::FlowList> flow = list->Get<core::FlowList>()) flow->SetValue(position);
+    OnOpen();
 }
 
 void CoverFlowBook::Close(bool instant) {
+    OnBeginClose();
     _isOpen = false;
     if (pages) pages->SetActive(false);
+    OnClosed();
 }
 
 void CoverFlowBook::MarkUsed() {

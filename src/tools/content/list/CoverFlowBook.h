@@ -12,6 +12,7 @@ public:
 
     /// What shows only while it is open.
     Ref<scene::Node> pages;
+    Event<> OnBeginOpen, OnOpen, OnBeginClose, OnClosed;
 
     bool IsOpen() const { return _isOpen; }
     void Open(bool instant, float position);

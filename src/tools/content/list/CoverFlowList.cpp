@@ -4,16 +4,22 @@
 #include "foundation/model/media/ThreeDGroup.h"
 #include "foundation/model/saved/SpawnInfo.h"
 #include "foundation/model/user/LoggedInIds.h"
+#include "people/avatar_api/goods/VirtualGoods.h"
 #include "platform/base/EnumNames.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
+#include "tools/content/display3d/IMediaDisplay.h"
+#include "tools/content/list/CoverFlowBook.h"
+#include "tools/content/list/CoverFlowElementHighlighter.h"
+#include "tools/content/list/CoverFlowGrabHandle.h"
 #include "tools/content/list/CoverFlowListElement.h"
 #include "tools/content/list/CoverFlowSync.h"
 #include "world/assets/ModelAssetDatabase.h"
 #include "world/assets/bundles/BundleBase.h"
+#include "world/room/tools/ToolRegistry.h"
 #include "world/tooling/ToolManager.h"
 
 namespace atrium::content {
@@ -118,12 +124,74 @@ void CoverFlowList::OnStart() {
         container->SetLocalPosition({0, -0.05f, 0});
     }
     if (loadingText) loadingText->SetActive(false);
+    if (!_config.hasCover)
+        if (const Ref<CoverFlowBook> book = GetNode().GetInChildren<CoverFlowBook>(scene::Search::All)) {
+            // Without its book a list stands open.
+            book->GetNode().SetActive(false);
+            if (book->pages) book->pages->SetActive(true);
+        }
+    _makeHighlighter();
+    if (_config.isGrabbable && grabHandlePrefab && !_grabHandle) {
+        Node& handle = scene::Instantiate(grabHandlePrefab, {.parent = GetNode()});
+        _grabHandle = handle;
+        if (const Ref<CoverFlowGrabHandle> grab = handle.Get<CoverFlowGrabHandle>()) grab->Init(*this);
+    }
     FlowListViewAbstract::OnStart();
 }
 
 void CoverFlowList::OnDestroy() {
+    if (_elementHighlighter) _elementHighlighter->GetNode().Destroy();
+    if (_grabHandle) _grabHandle->Destroy();
     _elementList.clear();
     _spawnableItems.clear();
+}
+
+void CoverFlowList::_makeHighlighter() {
+    if (_elementHighlighter || !primitiveHighlighterPrefab) return;
+    Node& made = scene::Instantiate(primitiveHighlighterPrefab, {.parent = GetNode()});
+    _elementHighlighter = made.Get<CoverFlowElementHighlighter>();
+    if (!_elementHighlighter) return;
+    _elementHighlighter->home = GetNode();
+    _elementHighlighter->Release({});
+    _elementHighlighter->onMediaListNodeEvent.Add(this, &CoverFlowList::_onShareNodeEvent);
+    for (const Ref<CoverFlowListElement>& element : _elementList)
+        if (element) element->highlighter = _elementHighlighter;
+}
+
+Task<> CoverFlowList::_attachDisplay(int id) {
+    co_await Seconds(kDisplayDelay);
+    const Ref<Node> tool = room::ToolRegistry::FindToolInstance(id);
+    const Ref<IMediaDisplay> display =
+        tool ? tool->GetInChildren<IMediaDisplay>(scene::Search::All) : Ref<IMediaDisplay>();
+    if (!display) {
+        Log::Error("Did not find display {}", id);
+        co_return;
+    }
+    AttachMediaDisplay(display);
+}
+
+void CoverFlowList::AttachMediaDisplay(Ref<IMediaDisplay> display) {
+    if (!display) return;
+    _makeHighlighter();
+    if (_mediaDisplay) _mediaDisplay->OnMediaLoaded.RemoveAll(this);
+    _mediaDisplay = display;
+    if (_elementHighlighter) {
+        _elementHighlighter->SetIsMediaDisplayAttached(true);
+        display->OnMediaLoaded.Add(this, [highlighter = _elementHighlighter](const std::string& id) {
+            if (highlighter) highlighter->SetCurrentUid(id);
+        });
+    }
+    for (const Ref<CoverFlowListElement>& element : _elementList)
+        if (element) element->isDisplay = true;
+}
+
+void CoverFlowList::_onShareNodeEvent(media::MediaListEventType type, std::shared_ptr<model::MediaNode> node) {
+    if (type == media::MediaListEventType::ShowOnDisplay) {
+        if (_mediaDisplay && node) _mediaDisplay->ShowMediaNode(*node);
+        return;
+    }
+    if (_mediaDisplay && node) _mediaDisplay->Remove(*node);
+    if (_elementHighlighter) _elementHighlighter->SetCurrentUid({});
 }
 
 void CoverFlowList::SetConfig(const Value::Array& data) {
@@ -141,10 +209,12 @@ void CoverFlowList::SetConfig(const Value::Array& data) {
         Run(_loadGroups());
     } else {
         _title = fmt::format("{}s", EnumName(*_config.type));
+        if (*_config.type == MediaType::AvatarAsset) _titleGoods();
         Run(_setType(*_config.type, _config.source.value_or(-1)));
     }
     if (titleLabel)
         if (const auto label = titleLabel->Get<graphics::TextRenderer>()) label->text = _title;
+    if (_config.displayId != -1) Run(_attachDisplay(_config.displayId));
 }
 
 Value CoverFlowList::GetConfig() const {
@@ -152,11 +222,64 @@ Value CoverFlowList::GetConfig() const {
     CoverFlowConfig saved = _config;
     saved.groups = groupIds;
     saved.hasCover = true;
+    // The avatar store's try-on is no tool of the room: a list of it is saved as one without a display.
+    saved.displayId = -1;
+    if (_mediaDisplay) {
+        try {
+            saved.displayId = _mediaDisplay->GetId();
+        } catch (const std::logic_error&) {
+        }
+    }
     return GetDataObject(saved);
+}
+
+void CoverFlowList::_titleGoods() {
+    const std::vector<std::string> parts = Split(_config.filter, ":");
+    if (parts.size() < 2) return;
+    _title = parts[1];
+    model::StyleObjectCategory category = model::StyleObjectCategory::MakeUp;
+    ForEachEnumerator<model::StyleObjectCategory>([&](model::StyleObjectCategory each, std::string_view name) {
+        if (name == parts[1]) category = each;
+    });
+    if (category != model::StyleObjectCategory::Haircut) return;
+    _title = kHaircutTitle;
+    _coverFront = kHaircutCoverFront;
+    _coverBack = kHaircutCoverBack;
+}
+
+void CoverFlowList::_loadAvatarAssetData() {
+    for (const std::string& id : groupIds) {
+        const avatar_api::ProductPtr product = avatar_api::VirtualGoods::GetProductById(id);
+        if (!product || !product->virtualGood) continue;
+        const model::VirtualGood& good = *product->virtualGood;
+        const std::string kind = ToLower(good.category);
+        std::string folder;
+        if (kind == "eyewear") folder = "Shades";
+        if (kind == "cloth") folder = "Cloth";
+        if (kind == "haircut" || kind == "beard") folder = "Haircuts";
+        if (kind == "headwear") folder = "Hats";
+        const auto package = good.package ? good.package : avatar_api::VirtualGoods::ParseProductPackage(good);
+        const auto variant = avatar_api::VirtualGoods::GetFinalProductVariant(good);
+        const std::string thumb = variant && !variant->thumb.empty() ? variant->thumb
+                                  : package                          ? package->thumb
+                                                                     : std::string();
+        const std::string path = folder + "/" + thumb;
+        auto node = std::make_shared<model::ImageNode>(path, model::FileLocation::Resource);
+        node->FullFilePath = node->ThumbPath = path;
+        node->Uid = id;
+        node->MediaType = MediaType::AvatarAsset;
+        node->FileName = _config.filter;
+        _spawnableItems.push_back({.type = MediaType::AvatarAsset, .sourceNode = node, .title = good.name});
+    }
 }
 
 Task<> CoverFlowList::_setType(MediaType type, int source) {
     co_await Seconds(kTypedDelay);
+    if (type == MediaType::AvatarAsset) {
+        _loadAvatarAssetData();
+        _showItems();
+        co_return;
+    }
     const std::string groupType = GroupType(type);
     if (int(type) < 0 || int(type) > int(MediaType::AvatarAsset)) {
         Log::Error("A list's type is out of range: type {}", int(type));
@@ -260,6 +383,8 @@ void CoverFlowList::_initCoverFlowElements() {
         element.list = this;
         element.blockSize = block;
         element.itemObjectData = _spawnableItems[i];
+        element.highlighter = _elementHighlighter;
+        element.isDisplay = bool(_mediaDisplay);
         _elementList.push_back(element);
         _elements.push_back(node);
         _sizes.push_back(Vec3(block));
@@ -299,7 +424,8 @@ void CoverFlowList::_onOwnerChanged(bool isOwner) {
 
 void CoverFlowList::ListFields(Fields& fields) {
     FlowListViewAbstract::ListFields(fields);
-    ATRIUM_FIELDS(groupIds, blockSizeX, blockSizeY, loadingText, titleLabel);
+    ATRIUM_FIELDS(groupIds, blockSizeX, blockSizeY, loadingText, titleLabel, primitiveHighlighterPrefab,
+                  grabHandlePrefab);
 }
 
 }  // namespace atrium::content

@@ -5,6 +5,9 @@
 #include "foundation/core/flow_list/FlowListViewAbstract.h"
 #include "foundation/model/media/MediaEnums.h"
 #include "platform/base/Cancellation.h"
+#include "platform/scene/Template.h"
+#include "tools/media/list/MediaListEvents.h"
+#include "tools/room_tools/furniture/ToolBin.h"
 #include "world/room/tools/IToolConfig.h"
 
 namespace atrium::model {
@@ -13,8 +16,10 @@ struct MediaNode;
 
 namespace atrium::content {
 
+class CoverFlowElementHighlighter;
 class CoverFlowListElement;
 class CoverFlowSync;
+class IMediaDisplay;
 
 /// What an element stands for, and spawns when it is grabbed.
 struct SpawnableItemObject {
@@ -42,18 +47,25 @@ struct CoverFlowConfig {
 /// A booklet of 3D content from the workspace's catalogue: every group of one type, or the contents of some groups.
 /// Its owner scrolls it and loads the previews; the others see where it is and "Touch to load..." on what they have
 /// not loaded.
-class CoverFlowList : public core::FlowListViewAbstract, public room::IToolConfig {
+class CoverFlowList : public core::FlowListViewAbstract, public room::IToolConfig, public room_tools::IDiscardable {
 public:
     static constexpr const char* kTemplate = "CoverFlowList";
     static constexpr size_t kTypeIndex = 0, kSourceIndex = 1, kFilterIndex = 2, kGroupsIndex = 3, kDisplayIndex = 4,
                             kGrabbableIndex = 5, kCoverIndex = 6, kVerticalIndex = 7, kConfigSize = 9;
-    static constexpr float kTypedDelay = 0.5f, kGroupDelay = 2.5f;
+    static constexpr const char* kHaircutTitle = "Hair cuts";
+    static constexpr const char* kHaircutCoverFront = "Lists/Media/Covers/booklet_haircu-long_front.png";
+    static constexpr const char* kHaircutCoverBack = "Lists/Media/Covers/booklet_haircu-long_back.png";
+    static constexpr float kTypedDelay = 0.5f, kGroupDelay = 2.5f, kDisplayDelay = 0.2f;
 
     std::vector<std::string> groupIds;
     float blockSizeX = 0.12f, blockSizeY = 0.32f;
     Ref<scene::Node> loadingText;
     /// The book's title, shown on its cover.
     Ref<scene::Node> titleLabel;
+    /// The one highlighter of its elements, made when the list starts.
+    scene::Template primitiveHighlighterPrefab;
+    /// The handle by which a grabbable list is carried.
+    scene::Template grabHandlePrefab;
 
     static Value::Array GetDataObject(const CoverFlowConfig& config);
     /// From the configuration entry of a spawn's data.
@@ -68,10 +80,20 @@ public:
 
     const CoverFlowConfig& Config() const { return _config; }
     const std::string& Title() const { return _title; }
+    /// The book's covers, where the list names its own.
+    const std::string& CoverFront() const { return _coverFront; }
+    const std::string& CoverBack() const { return _coverBack; }
     const std::vector<SpawnableItemObject>& Items() const { return _spawnableItems; }
     const std::vector<Ref<CoverFlowListElement>>& ElementList() const { return _elementList; }
     Ref<CoverFlowSync> Sync() const { return _coverFlowSync; }
     bool IsConfigured() const { return _isConfigured; }
+    Ref<CoverFlowElementHighlighter> Highlighter() const { return _elementHighlighter; }
+    Ref<IMediaDisplay> MediaDisplay() const { return _mediaDisplay; }
+    Ref<scene::Node> GrabHandle() const { return _grabHandle; }
+    /// Its elements go to the display rather than into the room; an empty display does nothing.
+    void AttachMediaDisplay(Ref<IMediaDisplay> display);
+    /// Lists are thrown away wherever they are.
+    bool LiesWhereItWasMade() const override { return false; }
 
     void StartControl() override;
 
@@ -92,13 +114,21 @@ private:
     Task<> _addItems(std::shared_ptr<model::MediaNode> node);
     void _showItems();
     void _onOwnerChanged(bool isOwner);
+    void _makeHighlighter();
+    void _titleGoods();
+    void _loadAvatarAssetData();
+    Task<> _attachDisplay(int id);
+    void _onShareNodeEvent(media::MediaListEventType type, std::shared_ptr<model::MediaNode> node);
 
     CoverFlowConfig _config;
-    std::string _title;
+    std::string _title, _coverFront, _coverBack;
     std::vector<SpawnableItemObject> _spawnableItems;
     std::vector<Ref<CoverFlowListElement>> _elementList;
     Ref<CoverFlowSync> _coverFlowSync;
     bool _isConfigured = false;
+    Ref<CoverFlowElementHighlighter> _elementHighlighter;
+    Ref<IMediaDisplay> _mediaDisplay;
+    Ref<scene::Node> _grabHandle;
 };
 
 }  // namespace atrium::content

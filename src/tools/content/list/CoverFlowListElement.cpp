@@ -4,11 +4,16 @@
 #include "foundation/model/notices/SystemSoundsEnum.h"
 #include "foundation/model/saved/SpawnInfo.h"
 #include "foundation/model/wire/Vocabulary.h"
+#include "foundation/view/analytics/Analytics.h"
+#include "platform/base/EnumNames.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/relay/Client.h"
 #include "tools/content/items/CoverflowManager.h"
 #include "tools/content/items/SpawnedItem.h"
+#include "tools/content/list/CoverFlowElementHighlighter.h"
+#include "tools/content/list/CoverFlowListMediaElement.h"
+#include "tools/content/list/CoverFlowSpawners.h"
 #include "tools/content/list/CoverFlowSync.h"
 #include "world/assets/AssetBase.h"
 #include "world/assets/ModelAssetDatabase.h"
@@ -54,16 +59,51 @@ void CoverFlowListElement::Activate() {
     const auto& node = itemObjectData.sourceNode;
     if (!node) return;
     if (IsPicture(node->MediaType)) {
-        // Pictures and groups show their title on the tile; the picture itself is for the tile's loader.
-        isDisplay = !itemObjectData.listing;
-        if (itemObjectData.listing) itemObjectData.prefab = CoverFlowList::kTemplate;
-        SetMessage(itemObjectData.title);
-        _isLoaded = true;
+        itemObjectData.listing ? _showGroup() : _showPicture();
         return;
     }
     _isLoading = true;
     SetMessage("Loading...");
     Run(_loadPreview());
+}
+
+void CoverFlowListElement::_showGroup() {
+    itemObjectData.prefab = CoverFlowList::kTemplate;
+    _isLoaded = true;
+    if (!coverFlowSpawnerPrefab) return SetMessage(itemObjectData.title);
+    Node& booklet = scene::Instantiate(coverFlowSpawnerPrefab, {.parent = GetNode()});
+    booklet.SetLocalPose({});
+    if (const Ref<CoverFlowSpawner> spawner = booklet.Get<CoverFlowSpawner>())
+        spawner->Init(itemObjectData.type, {itemObjectData.sourceNode->Uid});
+    primitivePreview = booklet;
+    DisableChildColliders();
+}
+
+void CoverFlowListElement::_showPicture() {
+    isDisplay = true;
+    _isLoaded = true;
+    const auto& node = itemObjectData.sourceNode;
+    if (!mediaNodePreview) {
+        const scene::Template& tile =
+            node->MediaType == MediaType::AvatarAsset && avatarAssetPrefab ? avatarAssetPrefab : mediaElementPrefab;
+        if (!tile) return SetMessage(itemObjectData.title);
+        Node& made = scene::Instantiate(tile, {.parent = GetNode()});
+        made.SetLocalPose({});
+        made.SetLocalScale(made.LocalScale() * blockSize);
+        mediaNodePreview = made.Get<CoverFlowListMediaElement>();
+        if (!mediaNodePreview) return;
+        mediaNodePreview->SetMediaNode(node);
+        if (node->MediaType == MediaType::Scene)
+            mediaNodePreview->SetInfo(itemObjectData.title, itemObjectData.description);
+        primitivePreview = made;
+        DisableChildColliders();
+    }
+    mediaNodePreview->Load();
+}
+
+void CoverFlowListElement::DisableChildColliders() {
+    for (const auto& collider : GetNode().GetAllInChildren<physics::Collider>(scene::Search::All))
+        if (&collider->GetNode() != &GetNode()) collider->SetEnabled(false);
 }
 
 Task<> CoverFlowListElement::_loadPreview() {
@@ -89,27 +129,22 @@ void CoverFlowListElement::_onPreview(Ref<Node> preview) {
     preview->SetLocalScale(preview->LocalScale() * factor);
     const Vec3 center = GetNode().PointToLocal(assets::MeasureRenderers(*preview).center);
     preview->SetLocalPosition(-center);
-    for (const auto& collider : preview->GetAllInChildren<physics::Collider>(scene::Search::All))
-        collider->SetEnabled(false);
+    DisableChildColliders();
     _isLoaded = true;
     SetMessage({});
 }
 
 bool CoverFlowListElement::_hasHighlight() const {
-    return highlighter && highlighter->IsActiveSelf() && highlighter->Parent() == &GetNode();
+    return highlighter && highlighter->GetNode().IsActiveSelf() && highlighter->Parent() == &GetNode();
 }
 
 void CoverFlowListElement::OnTouchedCallback(Ref<Node> sender) {
-    if (highlighter) {
-        highlighter->SetParent(GetNode(), scene::Keep::Local);
-        highlighter->SetLocalPosition({});
-        highlighter->SetActive(true);
-    }
+    if (highlighter) highlighter->Attach(itemObjectData.sourceNode, GetNode());
     if (list && list->Sync()) list->Sync()->RequestOwnerShip();
 }
 
 void CoverFlowListElement::OnUntoucheddCallback(Ref<Node> sender) {
-    if (_hasHighlight()) highlighter->SetActive(false);
+    if (_hasHighlight()) highlighter->Release(itemObjectData.sourceNode);
 }
 
 void CoverFlowListElement::OnGrabbedCallback(Ref<Node> sender) {
@@ -141,6 +176,12 @@ void CoverFlowListElement::_spawn(Node& hand) {
     client.Raise(model::PhotonEvents::DynamicToolInstantiate, request.GetShortData(),
                  {.receivers = relay::Receivers::Master});
     client.Flush();
+    if (const auto& analytics = view::Analytics::Instance()) {
+        const std::string& path = node->FullFilePath;
+        const size_t dot = path.rfind('.');
+        analytics->ReportCoverFlowSpawn(std::string(EnumName(node->MediaType)),
+                                        dot == std::string::npos ? std::string() : path.substr(dot));
+    }
 }
 
 }  // namespace atrium::content

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Template.h"
 #include "tools/content/list/CoverFlowList.h"
 #include "world/interaction/grab/GrabbableObject.h"
 
@@ -16,6 +17,9 @@ class Collider;
 
 namespace atrium::content {
 
+class CoverFlowElementHighlighter;
+class CoverFlowListMediaElement;
+
 /// One item of a cover-flow list. On the owner it shows the item's model, scaled into the element; a hand that
 /// touches it highlights it, and grabbing the highlighted element asks the master for the item.
 class CoverFlowListElement : public scene::Component, public interaction::ITouchable, public interaction::IGrabbable {
@@ -26,7 +30,11 @@ public:
     SpawnableItemObject itemObjectData;
     float blockSize = 0.12f;
     Ref<graphics::TextRenderer> messageText;
-    Ref<scene::Node> highlighter;
+    /// The list's, given by the list.
+    Ref<CoverFlowElementHighlighter> highlighter;
+    /// The picture tiles of files, scenes and goods, and the booklet of a group.
+    scene::Template mediaElementPrefab, avatarAssetPrefab, coverFlowSpawnerPrefab;
+    Ref<CoverFlowListMediaElement> mediaNodePreview;
     Ref<physics::Collider> grabBox;
     Ref<scene::Node> primitivePreview;
     /// Shown on a display rather than spawned.
@@ -47,6 +55,9 @@ public:
 private:
     bool _hasHighlight() const;
     void _spawn(scene::Node& hand);
+    void _showGroup();
+    void _showPicture();
+    void DisableChildColliders();
     Task<> _loadPreview();
     void _onPreview(Ref<scene::Node> preview);
 

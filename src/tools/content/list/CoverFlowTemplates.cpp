@@ -1,23 +1,33 @@
 #include "tools/content/list/CoverFlowTemplates.h"
 
 #include "foundation/core/flow_list/FlowList.h"
+#include "people/editor/wardrobe/AvatarEditorZone.h"
 #include "platform/graphics/Shapes.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/graphics/theme/Furniture.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/View.h"
+#include "platform/toolkit/grab/Interactable.h"
 #include "platform/toolkit/rig/BasicRig.h"
+#include "tools/content/display3d/ThreeDDisplay.h"
 #include "tools/content/items/CoverflowManager.h"
+#include "tools/content/list/AvatarAssetLoader.h"
 #include "tools/content/list/CoverFlowBook.h"
+#include "tools/content/list/CoverFlowElementHighlighter.h"
+#include "tools/content/list/CoverFlowGrabHandle.h"
 #include "tools/content/list/CoverFlowList.h"
 #include "tools/content/list/CoverFlowListElement.h"
-#include "tools/content/list/CoverFlowSpawnerToggle.h"
+#include "tools/content/list/CoverFlowListMediaElement.h"
+#include "tools/content/list/CoverFlowSpawners.h"
 #include "tools/content/list/CoverFlowSync.h"
+#include "tools/media/list/MediaNodeElementHighlighter.h"
+#include "tools/media/pictures/ImageDisplay.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/grab/SnapOnSpawn.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/tooling/ToolKinds.h"
+#include "world/tooling/factory/Spawners.h"
 #include "world/widgets/carousel/Carousel.h"
 
 namespace atrium::content {
@@ -29,20 +39,150 @@ namespace {
 
 constexpr float kBlock = 0.12f, kHalfWidth = 0.42f;
 
-scene::Template Element(Ref<Node> highlighter) {
-    return {"CoverFlowListElement", [=](Node& root) {
+/// A picture tile, one unit wide: the element scales it to its block.
+void BuildMediaElement(Node& root) {
+    auto& quad = theme::AddPicture(root, "Quad", {1, 1}, {}, {0, 0, -0.02f}, 0.04f);
+    quad.SetColor(theme::kControl);
+    auto& title = theme::AddLabel(root, "Title", "", {0, -0.42f, -0.04f},
+                                  {.size = 0.09f, .color = theme::kText, .box = {0.95f, 0.3f}});
+    title.GetNode().SetActive(false);
+    Node& icons = root.AddChild("Icons", {0, 0, -0.03f});
+    Node& image = theme::AddIcon(icons, "Image", "image-outline", 0.3f, {}, theme::kMutedText).GetNode();
+    Node& video = theme::AddIcon(icons, "Video", "movie-open-outline", 0.3f, {}, theme::kMutedText).GetNode();
+    video.SetActive(false);
+    root.Add<CoverFlowListMediaElement>([&](CoverFlowListMediaElement& tile) {
+        tile._quad = quad;
+        tile._titleField = title;
+        tile._iconCanvas = icons;
+        tile._imageIcon = image;
+        tile._videoIcon = video;
+    });
+}
+
+/// A good's tile: its picture, and below it the store's buttons or the wardrobe's.
+void BuildAvatarAssetElement(Node& root) {
+    BuildMediaElement(root);
+    Node& buttons = root.AddChild("Buttons", {0, -0.62f, -0.04f});
+    auto& tryOn = interaction::AddButton(
+        buttons, "StoreTry", {.label = "Try on", .icon = "hanger", .size = {0.6f, 0.2f}, .color = theme::kTeal});
+    auto& info =
+        interaction::AddButton(buttons, "Store", {.icon = "information-outline", .size = {0.2f, 0.2f}}, {0.45f, 0, 0});
+    auto& wardrobe = interaction::AddButton(
+        buttons, "WardrobeTry", {.label = "Wear", .icon = "hanger", .size = {0.6f, 0.2f}, .color = theme::kTeal});
+    wardrobe.GetNode().SetActive(false);
+    root.Add<CoverFlowListAvatarAssetItem>([&](CoverFlowListAvatarAssetItem& item) {
+        item.storeTryButton = tryOn.GetNode();
+        item.storeButton = info.GetNode();
+        item.wardrobeTryButton = wardrobe.GetNode();
+    });
+}
+
+scene::Template Element() {
+    return {"CoverFlowListElement", [](Node& root) {
                 theme::AddCard(root, "Frame", Vec2(kBlock * 0.95f), {0, 0, 0.03f}, theme::kControl);
                 auto& message = theme::AddLabel(root, "Message", "", {0, -kBlock * 0.36f, -0.001f},
                                                 {.size = theme::kCaptionSize, .color = theme::kText});
                 message.GetNode().SetActive(false);
                 auto& element = root.Add<CoverFlowListElement>();
                 element.messageText = message;
-                element.highlighter = highlighter;
+                element.mediaElementPrefab = {"CoverFlowListMediaElement", BuildMediaElement};
+                element.avatarAssetPrefab = {"CoverFlowListAvatarAssetElement", BuildAvatarAssetElement};
+                element.coverFlowSpawnerPrefab = {kCoverFlowBookletTemplate, BuildCoverFlowBooklet};
                 element.grabBox = physics::AddBoxCollider(root, {0.16f, 0.25f, 0.1f}).SetTrigger();
                 root.Add<interaction::ColliderGrabbableObject>();
                 root.Add<interaction::ColliderTouchableObject>();
             }};
 }
+
+media::MediaNodeElementHighlightButton& AddMenuButton(Node& menu, const char* name, const char* label, const char* icon,
+                                                      Color color, Vec3 position, media::MediaListEventType type) {
+    constexpr Vec2 kSize{0.11f, 0.032f};
+    const theme::ButtonParts parts =
+        theme::AddButton(menu, name, {.label = label, .icon = icon, .size = kSize, .color = color}, position);
+    auto& collider = physics::AddBoxCollider(*parts.root, {kSize, 0.05f}).SetTrigger();
+    return parts.root->Add<media::MediaNodeElementHighlightButton>([&](media::MediaNodeElementHighlightButton& button) {
+        button.triggerTag = toolkit::kFingertipTag;
+        button.textField = parts.label;
+        button.normalTextColor = parts.label->color;
+        button.highlightTextColor = theme::kAmber;
+        button.eventType = type;
+        button.buttonCollider = collider;
+        button.buttonRenderer = parts.cap;
+    });
+}
+
+/// A frame around the element, with its menu below, within the element's touch box.
+void BuildHighlighter(Node& root) {
+    theme::AddShape(root, "Frame", shapes::RoundedBox({kBlock * 1.1f, kBlock * 1.1f, 0.01f}, 0.01f),
+                    theme::Translucent(theme::kBrightTeal.WithAlpha(0.35f)));
+    Node& menu = root.AddChild("Menu", {0, -kBlock * 0.5f, -0.04f});
+    auto& send = AddMenuButton(menu, "Send", "Show", "monitor", theme::kTeal, {0, 0, 0},
+                               media::MediaListEventType::ShowOnDisplay);
+    auto& remove = AddMenuButton(menu, "Remove", "Remove", "close", theme::kDanger, {0, -0.04f, 0},
+                                 media::MediaListEventType::RemoveFromDisplay);
+    remove.GetNode().SetActive(false);
+    menu.SetActive(false);
+    root.Add<CoverFlowElementHighlighter>([&](CoverFlowElementHighlighter& highlighter) {
+        highlighter.menu = menu;
+        highlighter.sendButton = send;
+        highlighter.removeButton = remove;
+    });
+}
+
+/// A bar below the open list, to carry it by.
+void BuildGrabHandle(Node& root) {
+    auto& bar =
+        theme::AddShape(root, "Bar", shapes::RoundedBox({0.24f, 0.03f, 0.03f}, 0.012f), theme::Matte(theme::kCharcoal));
+    theme::AddIcon(root, "Icon", "drag-horizontal", 0.03f, {0, 0, -0.018f}, theme::kText);
+    auto& collider = physics::AddBoxCollider(root, {0.26f, 0.05f, 0.05f});
+    root.Add<toolkit::Interactable>();
+    root.Add<CoverFlowGrabHandle>([&](CoverFlowGrabHandle& handle) {
+        handle.colliderHandle = collider;
+        handle.rendererHandle = bar;
+    });
+}
+
+/// The archive drawer's toggle, lying on its tray: a touch opens a list of the drawer's kind before the drawer.
+void AddArchiveToggle(Node& spawner) {
+    Node& toggle = spawner.AddChild("Toggle", {0, 0.004f, 0}, Euler(-90, 0, 0));
+    theme::AddCard(toggle, "Cover", {0.1f, 0.14f}, {}, theme::kTeal);
+    theme::AddIcon(toggle, "Icon", "book-open-variant", 0.04f, {0, 0.025f, -0.003f}, theme::kText);
+    auto& label = theme::AddLabel(toggle, "Label", "", {0, -0.035f, -0.003f}, {.size = theme::kCaptionSize * 0.8f});
+    Node& highlight = theme::AddCard(toggle, "Highlight", {0.112f, 0.152f}, {0, 0, 0.002f}, theme::kAmber).GetNode();
+    highlight.SetActive(false);
+    physics::AddBoxCollider(toggle, {0.1f, 0.14f, 0.06f}).SetTrigger();
+    toggle.Add<interaction::ColliderTouchableObject>();
+    auto& archive = toggle.Add<ArchiveCoverFlowSpawner>();
+    archive.highlight = highlight;
+    archive.typeBlocks = {label};
+    // Its lists come with their book, and stand before the drawer.
+    archive.isVertical = true;
+    archive.verticalOffset = 0.35f;
+    archive.forwardOffset = -0.3f;
+}
+
+}  // namespace
+
+void BuildCoverFlowBooklet(Node& root) {
+    // Sized to stand in a list's element, and on a wall of its own.
+    constexpr Vec2 kCover{0.09f, 0.115f};
+    theme::AddCard(root, "Back", kCover, {0, 0, 0.004f}, theme::kCharcoal);
+    media::ImageDisplay& cover = media::AddImageDisplayFace(root, {kCover.x * 0.9f, kCover.y * 0.5f});
+    cover.GetNode().SetLocalPosition({0, 0.022f, -0.001f});
+    auto& text = theme::AddLabel(root, "Text", "", {0, -0.026f, -0.002f},
+                                 {.size = 0.009f, .color = theme::kText, .box = {0.08f, 0.03f}});
+    auto& kind = theme::AddLabel(root, "Type", "", {0, -0.048f, -0.002f}, {.size = 0.007f, .color = theme::kMutedText});
+    physics::AddBoxCollider(root, {kCover, 0.03f}).SetTrigger();
+    root.Add<CoverFlowSpawner>([&](CoverFlowSpawner& booklet) {
+        booklet.display = cover;
+        booklet.textBlock = text;
+        booklet.typeBlock = kind;
+    });
+    root.Add<interaction::ColliderGrabbableObject>();
+    root.Add<interaction::ColliderTouchableObject>();
+}
+
+namespace {
 
 void BuildCoverFlowList(Node& root) {
     root.Add<relay::View>().ownership = relay::Ownership::Request;
@@ -57,10 +197,6 @@ void BuildCoverFlowList(Node& root) {
     Node& book = root.AddChild("Book", {0, 0.02f, 0.06f});
     theme::AddCard(book, "Cover", {2 * kHalfWidth + 0.1f, 0.36f}, {}, theme::kCharcoal);
     auto& title = theme::AddLabel(book, "Title", "", {0, 0.15f, -0.002f}, {.size = theme::kCaptionSize});
-    Node& highlighter = root.AddChild("Highlighter");
-    theme::AddShape(highlighter, "Frame", shapes::RoundedBox({kBlock * 1.1f, kBlock * 1.1f, 0.01f}, 0.01f),
-                    theme::Translucent(theme::kBrightTeal.WithAlpha(0.35f)));
-    highlighter.SetActive(false);
     Node& loading = theme::AddLabel(root, "Loading", "Loading...", {0, 0, -0.01f}).GetNode();
     auto& open = interaction::AddButton(
         book, "OpenClose",
@@ -69,7 +205,9 @@ void BuildCoverFlowList(Node& root) {
 
     root.Add<CoverFlowSync>();
     root.Add<CoverFlowList>([&](CoverFlowList& list) {
-        list.templates = {Element(highlighter)};
+        list.templates = {Element()};
+        list.primitiveHighlighterPrefab = {"CoverFlowElementHighlighter", BuildHighlighter};
+        list.grabHandlePrefab = {"CoverFlowGrabHandle", BuildGrabHandle};
         list.titleLabel = title.GetNode();
         list.loadingText = loading;
     });
@@ -86,6 +224,22 @@ void BuildCoverFlowList(Node& root) {
 }  // namespace
 
 void RegisterCoverFlowList() {
+    scene::RegisterComponent<CoverFlowList>("CoverFlowList");
+    scene::RegisterComponent<CoverFlowListElement>("CoverFlowListElement");
+    scene::RegisterComponent<CoverFlowListMediaElement>("CoverFlowListMediaElement");
+    scene::RegisterComponent<CoverFlowElementHighlighter>("CoverFlowElementHighlighter");
+    scene::RegisterComponent<CoverFlowGrabHandle>("CoverFlowGrabHandle");
+    scene::RegisterComponent<CoverFlowSpawnerToggle>("CoverFlowSpawnerToggle");
+    scene::RegisterComponent<ArchiveCoverFlowSpawner>("ArchiveCoverFlowSpawner");
+    scene::RegisterComponent<GenericCoverFlowSpawner>("GenericCoverFlowSpawner");
+    scene::RegisterComponent<CoverFlowSpawner>("CoverFlowSpawner");
+    scene::RegisterComponent<SymbolCoverFlowSpawner>("SymbolCoverFlowSpawner");
+    scene::RegisterComponent<AvatarAssetLoader>("AvatarAssetLoader");
+    scene::RegisterComponent<CoverFlowListAvatarAssetItem>("CoverFlowListAvatarAssetItem");
+    scene::RegisterTemplate(kCoverFlowBookletTemplate, BuildCoverFlowBooklet);
+    // The archive's drawers open these lists.
+    scene::RegisterTemplate(tooling::ArchiveSpawner::kDrawerTemplate,
+                            [](Node& root) { room_tools::BuildArchiveDrawer(root, AddArchiveToggle); });
     tooling::ToolKinds::Current().AddSaved<CoverFlowList>(CoverFlowList::kTemplate, BuildCoverFlowList);
 }
 
@@ -100,7 +254,11 @@ Node& AddCoverFlowShelf(Node& parent, Vec3 position, float yaw) {
     for (const auto& [type, name] : kinds) {
         Node& toggle = shelf.AddChild(name, {x, 1.02f, 0}, Euler(-20, 0, 0));
         theme::AddCard(toggle, "Cover", {0.26f, 0.2f}, {}, theme::kTeal);
-        theme::AddLabel(toggle, "Label", name, {0, 0, -0.003f}, {.size = theme::kCaptionSize});
+        media::ImageDisplay& cover = media::AddImageDisplayFace(toggle, {0.24f, 0.12f});
+        cover.GetNode().SetLocalPosition({0, 0.03f, -0.003f});
+        auto& label = theme::AddLabel(toggle, "Label", name, {0, -0.06f, -0.003f}, {.size = theme::kCaptionSize});
+        auto& description = theme::AddLabel(toggle, "Description", "", {0, 0.03f, -0.004f},
+                                            {.size = theme::kCaptionSize, .color = theme::kText});
         Node& highlight = theme::AddCard(toggle, "Highlight", {0.29f, 0.23f}, {0, 0, 0.002f}, theme::kAmber).GetNode();
         highlight.SetActive(false);
         physics::AddBoxCollider(toggle, {0.26f, 0.2f, 0.06f}).SetTrigger();
@@ -108,11 +266,25 @@ Node& AddCoverFlowShelf(Node& parent, Vec3 position, float yaw) {
         auto& spawner = toggle.Add<CoverFlowSpawnerToggle>();
         spawner.type = type;
         spawner.highlight = highlight;
+        spawner.display = cover;
+        spawner.typeBlocks = {label};
+        spawner.descriptionBlocks = {description};
+        // Its lists come with their book.
+        spawner.isVertical = true;
         spawner.verticalOffset = 0.35f;
         spawner.forwardOffset = -0.25f;
         x += 0.4f;
     }
     return shelf;
+}
+
+void AddStoreGoodsBook(Node& zone) {
+    zone.Add<AvatarStoreDisplay>();
+    Node& place = zone.AddChild("GoodsBook", {-2.55f, 1.3f, 0.9f}, Euler(0, 70, 0));
+    auto& loader = place.Add<AvatarAssetLoader>();
+    loader.source = editor::ProductSource::Store;
+    loader.category = model::StyleObjectCategory::Haircut;
+    loader.editorZone = zone.GetInChildren<editor::AvatarEditorZone>(scene::Search::All);
 }
 
 void AddCoverFlowManagers(Node& parent) {

@@ -12,6 +12,8 @@ namespace atrium::content {
 void RegisterCoverFlowList();
 /// The room's limits for what users take out of lists.
 void AddCoverFlowManagers(scene::Node& parent);
+/// A book of the store's haircuts beside its racks, with the display that dresses the avatar in what is sent to it.
+void AddStoreGoodsBook(scene::Node& zone);
 /// A shelf with a toggle for each typed list: symbols, models and scenes.
 scene::Node& AddCoverFlowShelf(scene::Node& parent, Vec3 position, float yaw);
 

@@ -21,10 +21,17 @@ using model::MediaType;
 using scene::Node;
 
 Client& Enter(Simulation& sim, const std::string& user) {
-    Client& client = JoinStudio(sim, user);
+    // The lobby loads the catalogue before the room, whose shelves show what it holds.
+    Client& client = JoinStudio(sim, user, {}, {}, false, true);
     client.Use();
-    sim.Await(assets::ModelAssetDatabase::Current().LoadCatalog("studio"));
     return client;
+}
+
+/// The list of a shelf's toggle, not the 3D display's scenes.
+Ref<CoverFlowList> Typed(const Client& client, MediaType type) {
+    for (const Ref<CoverFlowList>& list : client.FindAll<CoverFlowList>())
+        if (client.Ask([&] { return list->Config().type == type; })) return list;
+    return {};
 }
 
 TEST(CoverFlowList, ConfigurationsKeepTheirTypeSourceAndFilterThroughTheSave) {
@@ -54,8 +61,8 @@ TEST(CoverFlowList, ATouchedShelfBringsABookOfSymbolGroupsThatOthersSeeToo) {
     Node& toggle = host.At("CoverFlowShelf/Symbols");
     host.StandBefore(toggle, 0.5f);
     host.Touch(toggle);
-    ASSERT_TRUE(sim.RunUntil([&] { return bool(host.Find<CoverFlowList>()); }, 2s));
-    const Ref<CoverFlowList> mine = host.Find<CoverFlowList>();
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(Typed(host, MediaType::Symbol)); }, 2s));
+    const Ref<CoverFlowList> mine = Typed(host, MediaType::Symbol);
     sim.Run(0.3s);
     EXPECT_TRUE(mine->ElementList().empty()) << "It fills after half a second";
     host.RestHand(Side::Right);
@@ -66,7 +73,7 @@ TEST(CoverFlowList, ATouchedShelfBringsABookOfSymbolGroupsThatOthersSeeToo) {
     EXPECT_EQ(mine->ElementList().size(), groups);
     EXPECT_TRUE(mine->Sync()->IsOwner()) << "The one who asked owns it";
 
-    const Ref<CoverFlowList> theirs = user.Find<CoverFlowList>();
+    const Ref<CoverFlowList> theirs = Typed(user, MediaType::Symbol);
     ASSERT_TRUE(theirs);
     const auto isOpen = [](Client& client, const Ref<CoverFlowList>& list) {
         return client.Ask([&] { return list->GetNode().GetInChildren<content::CoverFlowBook>()->IsOpen(); });
@@ -105,7 +112,7 @@ TEST(CoverFlowList, ATouchedShelfBringsABookOfSymbolGroupsThatOthersSeeToo) {
         << "A saved typed list comes back typed";
 
     Client& newcomer = Enter(sim, "owner");
-    const Ref<CoverFlowList> late = newcomer.Find<CoverFlowList>();
+    const Ref<CoverFlowList> late = Typed(newcomer, MediaType::Symbol);
     ASSERT_TRUE(late);
     sim.Run(0.5s);
     EXPECT_TRUE(isOpen(newcomer, late)) << "A newcomer gets the open book";
@@ -135,7 +142,9 @@ TEST(CoverFlowList, AGroupListsTheSymbolsOfItsBundleAndStopsAtTheLimit) {
          .senderId = uint8_t(relay::Client::Current().Me().ActorNumber()),
          .config = CoverFlowList::GetDataObject({.groups = {group, "no-such-group"}, .isGrabbable = true})});
     sim.Run(2s);
-    const Ref<CoverFlowList> list = host.Find<CoverFlowList>();
+    Ref<CoverFlowList> list;
+    for (const Ref<CoverFlowList>& each : host.FindAll<CoverFlowList>())
+        if (host.Ask([&] { return each->Config().groups.size() == 2; })) list = each;
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->ElementList().empty()) << "A group list waits 2.5 s";
     sim.Run(2s);

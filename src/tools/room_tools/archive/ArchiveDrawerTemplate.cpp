@@ -31,7 +31,7 @@ public:
 
 }  // namespace
 
-void BuildArchiveDrawer(Node& root) {
+void BuildArchiveDrawer(Node& root, const std::function<void(Node&)>& addSpawner) {
     root.Add<relay::View>();
     auto& tool = root.Add<ToolArchiveDrawer>();
     // The case, open at its front (-z).
@@ -78,11 +78,15 @@ void BuildArchiveDrawer(Node& root) {
 
     // Its spawner lies on the tray, and shows only while the drawer is open.
     Node& spawner = drawer.AddChild("Spawner", {0, wall + 0.006f, 0.02f});
-    auto& list = spawner.Add<ArchiveListSpawner>();
-    auto& button =
-        interaction::AddButton(spawner, "Open", {.icon = "view-carousel", .size = {0.08f, 0.08f}}, {0, 0.004f, 0});
-    button.GetNode().SetLocalRotation(Euler(-90, 0, 0));
-    button.OnPressCallback.Add(&list, [&list] { list.Press(); });
+    if (addSpawner) {
+        addSpawner(spawner);
+    } else {
+        auto& list = spawner.Add<ArchiveListSpawner>();
+        auto& button =
+            interaction::AddButton(spawner, "Open", {.icon = "view-carousel", .size = {0.08f, 0.08f}}, {0, 0.004f, 0});
+        button.GetNode().SetLocalRotation(Euler(-90, 0, 0));
+        button.OnPressCallback.Add(&list, [&list] { list.Press(); });
+    }
     spawner.SetActive(false);
     tool.drawerAssets.push_back(spawner);
 }
@@ -90,7 +94,7 @@ void BuildArchiveDrawer(Node& root) {
 void RegisterArchive() {
     scene::RegisterComponent<ToolArchiveDrawer>("ToolArchiveDrawer");
     scene::RegisterComponent<ArchiveListSpawner>("ArchiveListSpawner");
-    scene::RegisterTemplate(tooling::ArchiveSpawner::kDrawerTemplate, BuildArchiveDrawer);
+    scene::RegisterTemplate(tooling::ArchiveSpawner::kDrawerTemplate, [](Node& root) { BuildArchiveDrawer(root); });
 }
 
 }  // namespace atrium::room_tools

@@ -46,9 +46,9 @@ void ToolArchiveDrawer::OnCreate() {
 
 void ToolArchiveDrawer::OnStart() {
     // Drawers that were given a kind of media have their spawners.
-    const auto spawners = GetNode().GetAllInChildren<ArchiveListSpawner>(scene::Search::All);
+    const auto spawners = _spawners();
     const bool hasSpawner =
-        std::ranges::any_of(spawners, [](const Ref<ArchiveListSpawner>& spawner) { return spawner->mediaType != 0; });
+        std::ranges::any_of(spawners, [](const Ref<IArchiveSpawner>& spawner) { return spawner->GetMediaType() != 0; });
     for (const Ref<graphics::TextRenderer>& label : labels)
         if (label) label->SetEnabled(hasSpawner);
     if (!Client::Current().IsMaster()) Run(_queryState());
@@ -71,10 +71,7 @@ void ToolArchiveDrawer::_rpc_archiveQueryState(int actor, const relay::MessageIn
 }
 
 std::vector<Ref<IArchiveSpawner>> ToolArchiveDrawer::_spawners() const {
-    std::vector<Ref<IArchiveSpawner>> found;
-    for (const Ref<ArchiveListSpawner>& spawner : GetNode().GetAllInChildren<ArchiveListSpawner>(scene::Search::All))
-        found.push_back(Ref<IArchiveSpawner>(spawner.Get()));
-    return found;
+    return GetNode().GetAllInChildren<IArchiveSpawner>(scene::Search::All);
 }
 
 // Touches.
@@ -188,9 +185,9 @@ void ToolArchiveDrawer::SetConfig(const Value::Array& config) {
     if (type != kSymbol && type != kModel) return;
     const auto& session = session::SessionManager::Current().SessionConfig;
     if (session && !session->Archive) return;
-    for (const Ref<ArchiveListSpawner>& spawner : GetNode().GetAllInChildren<ArchiveListSpawner>(scene::Search::All)) {
+    for (const Ref<IArchiveSpawner>& spawner : _spawners()) {
         spawner->SetMediaType(type);
-        spawner->GetNode().SetActive(true);
+        if (const auto component = spawner.As<scene::Component>()) component->GetNode().SetActive(true);
     }
     if (labels.size() >= 2 && labels[1]) labels[1]->text = type == kSymbol ? "Symbols" : "Models";
 }

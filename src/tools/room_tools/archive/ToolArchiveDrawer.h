@@ -26,6 +26,8 @@ class IArchiveSpawner {
 public:
     virtual ~IArchiveSpawner() = default;
     virtual void SetMediaType(int mediaType) = 0;
+    /// 0 until the drawer gives it one.
+    virtual int GetMediaType() const = 0;
 };
 
 /// A drawer of the archive: a hand that touches its front and leaves opens it for everybody, a touch of the open
@@ -90,6 +92,7 @@ class ArchiveListSpawner : public scene::Component, public IArchiveSpawner {
 public:
     int mediaType = 0;
     void SetMediaType(int type) override { mediaType = type; }
+    int GetMediaType() const override { return mediaType; }
     void Press();
     bool IsListShown() const;
 
@@ -100,8 +103,9 @@ private:
     Ref<media::CoverflowSpawner> _spawner;
 };
 
-/// The drawer's template: a case with a drawer that slides out of its front.
-void BuildArchiveDrawer(scene::Node& root);
+/// The drawer's template: a case with a drawer that slides out of its front. `addSpawner` puts what opens its list on
+/// the spawner's node, which lies on the tray; without it, the stand-in above.
+void BuildArchiveDrawer(scene::Node& root, const std::function<void(scene::Node&)>& addSpawner = {});
 void RegisterArchive();
 
 }  // namespace atrium::room_tools

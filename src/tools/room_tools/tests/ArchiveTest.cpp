@@ -1,19 +1,20 @@
 #include <gtest/gtest.h>
 
+#include "platform/relay/View.h"
 #include "tools/room_tools/archive/ToolArchiveDrawer.h"
 #include "tools/room_tools/tests/InTheStudio.h"
 
 namespace atrium::test {
 namespace {
 
-using room_tools::ArchiveListSpawner;
+using room_tools::IArchiveSpawner;
 using room_tools::ToolArchiveDrawer;
 
 /// The drawer of symbols: the first of the row under the windows.
 Ref<ToolArchiveDrawer> SymbolDrawer(const Client& user) {
     for (const Ref<ToolArchiveDrawer>& drawer : user.FindAll<ToolArchiveDrawer>()) {
-        const auto spawner = drawer->GetNode().GetInChildren<ArchiveListSpawner>(scene::Search::All);
-        if (spawner && spawner->mediaType == 4) return drawer;
+        const auto spawner = drawer->GetNode().GetInChildren<IArchiveSpawner>(scene::Search::All);
+        if (spawner && spawner->GetMediaType() == 4) return drawer;
     }
     return {};
 }
@@ -28,8 +29,8 @@ bool ShowsSpawner(const Client& user, const ToolArchiveDrawer& drawer) {
 
 TEST(Archive, ATouchOpensADrawerForAllANewcomerSeesItOpenAndClosingTakesItsListAway) {
     Simulation sim;
-    Client& host = JoinStudio(sim, "host");
-    Client& guest = JoinStudio(sim, "user");
+    Client& host = JoinStudio(sim, "host", {}, {}, false, true);
+    Client& guest = JoinStudio(sim, "user", {}, {}, false, true);
     ASSERT_TRUE(sim.RunUntil([&] { return SymbolDrawer(host) && SymbolDrawer(guest); }, 5s));
     const auto drawer = SymbolDrawer(host), guestDrawer = SymbolDrawer(guest);
     EXPECT_FALSE(ShowsSpawner(guest, *guestDrawer)) << "a drawer never opened hides its spawner everywhere";
@@ -41,7 +42,7 @@ TEST(Archive, ATouchOpensADrawerForAllANewcomerSeesItOpenAndClosingTakesItsListA
     sim.Run(1s);
     EXPECT_TRUE(host.Ask([&] { return drawer->IsOpening(); })) << int(drawer->State()) << drawer->IsOpen();
     // A user who comes while it opens sees it open.
-    Client& third = JoinStudio(sim, "guest");
+    Client& third = JoinStudio(sim, "guest", {}, {}, false, true);
     const auto thirdDrawer = SymbolDrawer(third);
     ASSERT_TRUE(sim.RunUntil([&] { return guest.Ask([&] { return guestDrawer->IsOpen(); }); }, 3s));
     EXPECT_NEAR(Out(host, *drawer), 0.35f, 1e-4f);
@@ -53,10 +54,20 @@ TEST(Archive, ATouchOpensADrawerForAllANewcomerSeesItOpenAndClosingTakesItsListA
     EXPECT_NEAR(Out(third, *thirdDrawer), 0.35f, 1e-4f);
     EXPECT_TRUE(ShowsSpawner(third, *thirdDrawer));
 
-    // Its spawner gives a list, and the drawer's closing takes it away.
-    host.Poke(*host.Ask([&] { return drawer->GetNode().Find("Rails/Drawer/Spawner/Open/Cap"); }));
-    const auto list = host.Ask([&] { return drawer->GetNode().GetInChildren<ArchiveListSpawner>(); });
-    ASSERT_TRUE(sim.RunUntil([&] { return host.Ask([&] { return list->IsListShown(); }); }, 3s));
+    // Its spawner gives a list, which it keeps on its tray, and the drawer's closing takes it away.
+    scene::Node& toggle = *host.Ask([&] { return drawer->GetNode().Find("Rails/Drawer/Spawner/Toggle"); });
+    const auto adopted = [&] {
+        return host.Ask([&] {
+            for (const Ref<scene::Node>& child : toggle.Children())
+                if (child->Get<relay::View>()) return child;
+            return Ref<scene::Node>();
+        });
+    };
+    host.StandBefore(toggle, 0.4f);
+    host.Touch(toggle);
+    host.RestHand();
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(adopted()); }, 3s));
+    const Ref<scene::Node> list = adopted();
     host.StandBefore(front, 0.45f);
     host.Poke(front);
     ASSERT_TRUE(sim.RunUntil([&] { return guest.Ask([&] { return !guestDrawer->IsOpen(); }); }, 3s));
@@ -65,10 +76,10 @@ TEST(Archive, ATouchOpensADrawerForAllANewcomerSeesItOpenAndClosingTakesItsListA
         EXPECT_NEAR(Out(*user, *each), 0, 1e-4f);
         EXPECT_FALSE(ShowsSpawner(*user, *each));
     }
-    EXPECT_FALSE(host.Ask([&] { return list->IsListShown(); }));
+    ASSERT_TRUE(sim.RunUntil([&] { return !list; }, 3s)) << "the list goes with the closing";
 
     // Someone who comes now gets the buffered close.
-    Client& late = JoinStudio(sim, "owner");
+    Client& late = JoinStudio(sim, "owner", {}, {}, false, true);
     sim.Run(2s);
     const auto lateDrawer = SymbolDrawer(late);
     EXPECT_FALSE(late.Ask([&] { return lateDrawer->IsOpen(); }));
