@@ -10,9 +10,8 @@ namespace atrium::tour {
 
 void Content(Album& album) {
     test::Simulation sim;
-    test::Client& user = test::JoinStudio(sim, "host");
+    test::Client& user = test::JoinStudio(sim, "host", {}, {}, false, true);
     user.Use();
-    sim.Await(assets::ModelAssetDatabase::Current().LoadCatalog("studio"));
     scene::Node& shelf = user.At("CoverFlowShelf");
     user.StandBefore(shelf, 1.6f);
     user.LookAt(shelf.Position() + Vec3(0, 1.1f, 0));
@@ -25,7 +24,9 @@ void Content(Album& album) {
     user.Wait(0.3f);
     user.RestHand(test::Side::Right);
     user.Wait(2);
-    const Ref<content::CoverFlowList> book = user.Find<content::CoverFlowList>();
+    Ref<content::CoverFlowList> book;
+    for (const Ref<content::CoverFlowList>& each : user.FindAll<content::CoverFlowList>())
+        if (each->Config().type == model::MediaType::Symbol) book = each;
     if (book) {
         user.StandBefore(*book->GetNode().Find("Book/OpenClose"), 0.45f);
         user.Poke(*book->GetNode().Find("Book/OpenClose"));
@@ -34,6 +35,21 @@ void Content(Album& album) {
     user.StandBefore(toggle, 1.2f);
     user.LookAt(toggle.Position() + Vec3(0, 0.3f, 0));
     user.Screenshot(album.Next("symbol-book"));
+    if (book && !book->ElementList().empty()) {
+        scene::Node& element = book->ElementList().front()->GetNode();
+        user.StandBefore(element, 0.4f);
+        user.Touch(element);
+        user.StandBefore(element, 0.7f);
+        user.LookAt(element.Position());
+        user.Screenshot(album.Next("highlighted-element"));
+        user.RestHand(test::Side::Right);
+    }
+
+    scene::Node& wall = user.At("SymbolWall");
+    user.StandBefore(wall, 1.4f);
+    user.LookAt(wall.Position() + Vec3(0, 1.1f, 0));
+    user.Wait(1);
+    user.Screenshot(album.Next("symbol-wall"));
 
     std::string vase;
     for (const auto& entry : assets::ModelAssetDatabase::Current().GetByType(model::MediaType::Model))

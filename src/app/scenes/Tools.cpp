@@ -62,6 +62,7 @@ void AddStudioTools(Node& root) {
     room_tools::AddShapeStand(tools, {-1.45f, 0, -0.3f}, -32);
     content::AddCoverFlowManagers(tools);
     content::AddCoverFlowShelf(tools, {-3.1f, 0, 0.9f}, -60);
+    content::AddSymbolWall(tools, {-3.75f, 0, 2.05f}, -75);
     widgets::AddStatusBox(tools, {0, 2, -0.6f}, 2);
 
     for (const Ref<Node>& place : root.Find("ToolSlots")->Children()) {

@@ -278,6 +278,16 @@ Node& AddCoverFlowShelf(Node& parent, Vec3 position, float yaw) {
     return shelf;
 }
 
+Node& AddSymbolWall(Node& parent, Vec3 position, float yaw) {
+    Node& wall = parent.AddChild("SymbolWall", position, Euler(0, yaw, 0));
+    theme::AddBlock(wall, "Board", {0.24f, 1.9f, 0.04f}, theme::Wood(), {0, 0.95f, 0.03f});
+    theme::AddLabel(wall, "Title", "Symbols", {0, 1.82f, 0.005f}, {.size = theme::kCaptionSize, .color = theme::kInk});
+    // The booklets stand just before the board, from the height of a hand upwards.
+    Node& first = wall.AddChild("Booklets", {0, 0.95f, 0});
+    first.Add<SymbolCoverFlowSpawner>().coverFlowSpawnerPrefab = {kCoverFlowBookletTemplate, BuildCoverFlowBooklet};
+    return wall;
+}
+
 void AddStoreGoodsBook(Node& zone) {
     zone.Add<AvatarStoreDisplay>();
     Node& place = zone.AddChild("GoodsBook", {-2.55f, 1.3f, 0.9f}, Euler(0, 70, 0));

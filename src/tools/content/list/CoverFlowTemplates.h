@@ -14,6 +14,8 @@ void RegisterCoverFlowList();
 void AddCoverFlowManagers(scene::Node& parent);
 /// A book of the store's haircuts beside its racks, with the display that dresses the avatar in what is sent to it.
 void AddStoreGoodsBook(scene::Node& zone);
+/// A board on which the master lays out a booklet for each symbol group, one above the other.
+scene::Node& AddSymbolWall(scene::Node& parent, Vec3 position, float yaw);
 /// A shelf with a toggle for each typed list: symbols, models and scenes.
 scene::Node& AddCoverFlowShelf(scene::Node& parent, Vec3 position, float yaw);
 

@@ -77,14 +77,8 @@ TEST(CoverFlowSpawners, AWallOfBookletsGivesAGroupsListInTheHandAndTheMenusSpawn
     ASSERT_FALSE(symbols.empty());
     Node& shelf = host.At("CoverFlowShelf");
     const Vec3 place = shelf.Position() - shelf.Forward() * 0.6f + Vec3(0, 0.6f, 0);
-    Node& wall = *host.Ask([&] {
-        Node& made = Node::Create("SymbolWall");
-        made.SetWorldPose({place, shelf.Rotation()});
-        made.Add<content::SymbolCoverFlowSpawner>().coverFlowSpawnerPrefab =
-            scene::FindTemplate(content::kCoverFlowBookletTemplate);
-        return Ref<Node>(made);
-    });
-    sim.Run(0.2s);
+    // The studio's wall, which the master lays out.
+    Node& wall = host.At("SymbolWall/Booklets");
     const auto booklets = host.FindAll<content::CoverFlowSpawner>();
     ASSERT_EQ(booklets.size(), symbols.size());
     for (size_t i = 0; i < booklets.size(); ++i) {

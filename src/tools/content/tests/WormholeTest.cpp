@@ -49,6 +49,19 @@ void AwaitPorts(test::Simulation& sim, Client& user, size_t count) {
         10s));
 }
 
+/// An administrator and a user in the studio, each once both of its ports are there.
+class WormholeInTheStudio : public testing::Test {
+protected:
+    void SetUp() override {
+        AwaitPorts(sim, admin, 2);
+        AwaitPorts(sim, user, 2);
+    }
+
+    test::Simulation sim;
+    Client& admin = sim.Enter("admin", "Studio");
+    Client& user = sim.Enter("user", "Studio");
+};
+
 TEST(Wormhole, EachSideShowsWhatItsDirectionAllowsWhateverTheCaseOfItsName) {
     test::Simulation sim;
     // The chute's name differs from "btoa" in case alone: it still closes the studio's end for travel.
@@ -151,12 +164,7 @@ TEST(Wormhole, ARefusedChangeGivesTheHeldRecordBackAndAFailedPictureKeepsThePost
         10s));
 }
 
-TEST(Wormhole, ASwitchedOffPortHidesForAllButAdministratorsAndComesBackWithinAMinute) {
-    test::Simulation sim;
-    Client& admin = sim.Enter("admin", "Studio");
-    Client& user = sim.Enter("user", "Studio");
-    AwaitPorts(sim, admin, 2);
-    AwaitPorts(sim, user, 2);
+TEST_F(WormholeInTheStudio, ASwitchedOffPortHidesForAllButAdministratorsAndComesBackWithinAMinute) {
     const Ref<ToolWormhole> mine = Port(admin, "studio-workshop"), theirs = Port(user, "studio-workshop");
     admin.Ask([&] { mine->Get<ToolWormholeEditor>()->ToggleWormholeActive(false); });
     ASSERT_TRUE(sim.RunUntil([&] { return !Shows(user, theirs); }, 10s));
@@ -193,12 +201,7 @@ TEST(Wormhole, TheAreaFollowsItsSize) {
 namespace atrium::content {
 namespace {
 
-TEST(Wormhole, OnlyAdministratorsGetTheMenuWhoseChoicesAreSavedAndShownAndThePortShowsWhereItLeads) {
-    test::Simulation sim;
-    Client& admin = sim.Enter("admin", "Studio");
-    Client& user = sim.Enter("user", "Studio");
-    AwaitPorts(sim, admin, 2);
-    AwaitPorts(sim, user, 2);
+TEST_F(WormholeInTheStudio, OnlyAdministratorsGetTheMenuWhoseChoicesAreSavedAndShownAndThePortShowsWhereItLeads) {
     const Ref<ToolWormhole> mine = Port(admin, "studio-workshop"), theirs = Port(user, "studio-workshop");
     const auto menuOf = [](Client& client, const Ref<ToolWormhole>& port) {
         return client.Ask(
