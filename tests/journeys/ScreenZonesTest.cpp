@@ -1,6 +1,7 @@
-// The zones before the lounge's screen in the studio, walked into and out of while the room's clip plays: one's own
-// zone shows its clip to that user alone and gives the room's clip back where the room is, the synchronised zone
-// takes everybody's screen along with the master, and in the group zone the second comes to where the first is.
+// The trigger zones before the lounge's screen in the studio, walked into and out of while the room's clip plays:
+// one's own zone shows its clip to that user alone and gives the room's clip back where the room is, the synchronised
+// zone takes everybody's screen along with the master, and in the group zone the second learns of the first, comes to
+// where the first is, and on leaving is back where the room is while the first stays.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "tests/harness/Simulation.h"
 #include "tools/display/facade/DisplayFacade.h"
 #include "tools/display/managers/PlaybackManager.h"
+#include "tools/display/triggers/GroupTriggerManager.h"
 
 namespace atrium::test {
 namespace {
@@ -45,6 +47,7 @@ protected:
             return media ? media->FilePath.substr(media->FilePath.rfind('/') + 1) : std::string("nothing");
         });
     }
+    static display::GroupTriggerManager& Group(const Client& client) { return *Lounge(client)->groupTriggerManager; }
     static VideoSyncState Gate(const Client& client) {
         return client.Ask([&] { return Lounge(client)->videoSyncState(); });
     }
@@ -120,8 +123,21 @@ TEST_F(ScreenZones, EachZoneDivertsTheScreensOfThoseItShouldAndGivesThemBackWher
     ASSERT_TRUE(ShowsAndPlays(c, "Group.mp4"));
     sim.Run(1s);
     EXPECT_LT(std::abs(TimeOf(c) - TimeOf(b)), 0.5f) << "C came to where B's group was";
+    const int actorB = b.Ask([] { return relay::Client::Current().Me().ActorNumber(); });
+    EXPECT_TRUE(c.Ask([&] { return Group(c).MemberCount() == 2 && Group(c).IsPlayerInGroup(actorB); }))
+        << "C learnt of B, who was there before it";
+    EXPECT_EQ(b.Ask([&] { return Group(b).MemberCount(); }), 2);
     EXPECT_EQ(Shows(a), "Clock.mp4");
     EXPECT_TRUE(Plays(a));
+
+    // C leaves the group: back where the room is, while B's group clip runs on.
+    Watch(c);
+    ASSERT_TRUE(ShowsAndPlays(c, "Clock.mp4", 15s));
+    ASSERT_TRUE(sim.RunUntil([&] { return Gate(c) == VideoSyncState::Idle; }, 20s));
+    EXPECT_LT(std::abs(TimeOf(c) - TimeOf(a)), 0.5f);
+    EXPECT_EQ(Shows(b), "Group.mp4");
+    EXPECT_EQ(b.Ask([&] { return Group(b).MemberCount(); }), 1) << "B's group forgot C";
+    EXPECT_EQ(c.Ask([&] { return Group(c).MemberCount(); }), 0);
 }
 
 }  // namespace

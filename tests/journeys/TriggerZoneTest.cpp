@@ -45,7 +45,9 @@ protected:
             return screen ? screen->CurrentDisplayTriggerContext() : TriggerContext::Outside;
         });
     }
-    static Ref<content::TriggerZone> Zone(const Client& client) { return client.Find<content::TriggerZone>(); }
+    static Ref<content::TriggerZone> Zone(const Client& client) {
+        return client.At("Trigger Zone/Volume").Get<content::TriggerZone>();
+    }
     static constexpr Vec3 kOnTheMat{0, 0, 3.4f};
     static constexpr const char* kClip = "Workspaces/studio/videos/Zones/Synchronised.mp4";
 

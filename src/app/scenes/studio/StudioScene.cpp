@@ -61,6 +61,7 @@ enum SceneViewId {
     kBalloonView = 705,
     kTrayView = 706,
     kFirstDisplayView = 710,
+    kFirstScreenZoneView = 720,
     kFirstDrawingView = 730,
     kFirstLinesView = 740,
     kFirstSnapView = 750,
@@ -256,7 +257,7 @@ void BuildStudioScene(Node& root) {
     room_flow::AddDebugPanel(root, kDebugPanelView, {6.9f, 0, -2.2f}, 90);
     // At the head of the meeting table.
     AddWebCorner(root, kBrowserPanelView, {-5.6f, 0, 0.7f});
-    AddStudioDisplays(root, kFirstDisplayView);
+    AddStudioDisplays(root, kFirstDisplayView, kFirstScreenZoneView);
     AddStudioLines(root, kFirstLinesView);
     AddStudioDrawing(root, kFirstDrawingView);
     // On the meeting table, facing the room.

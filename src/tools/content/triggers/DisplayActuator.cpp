@@ -10,6 +10,7 @@
 #include "platform/relay/Client.h"
 #include "tools/display/config/DisplayConfig.h"
 #include "tools/display/facade/DisplayFacade.h"
+#include "tools/display/state/DisplayStateMachine.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/tooling/ToolManager.h"
 #include "world/tooling/slots/ToolSelector.h"
@@ -76,6 +77,10 @@ void DisplayActuator::ExecuteCommand(const StateCommand& stateCommand) {
 }
 
 Task<> DisplayActuator::_enable(std::string selectorId) {
+    if (screen) {
+        _connect(screen);
+        co_return;
+    }
     // A slot registers when its room has been built, which may be long after the zone began.
     for (int tries = 0; !(_toolSpawner = tooling::ToolManager::GetToolSelectorById(selectorId));) {
         if (++tries >= MaxToolSpawnerTries) {
@@ -108,14 +113,18 @@ Task<> DisplayActuator::_enable(std::string selectorId) {
         Log::Error("[DisplayActuator] DisplayFacade not found on tool instance");
         co_return;
     }
-    // A zone that comes back to the same screen hears it once.
-    _unsubscribe();
-    _displayFacade = facade;
     if (Ref<room::ToolInstance> instance = facade->GetNode().Root().Get<room::ToolInstance>())
         _toolInstanceID = instance->toolInstanceId;
     if (!displayConfigPreset.empty() && IsMaster())
         if (Ref<display::DisplayConfig> config = tool->GetInChildren<display::DisplayConfig>(scene::Search::All))
             config->ApplyPreset(displayConfigPreset);
+    _connect(facade);
+}
+
+void DisplayActuator::_connect(Ref<display::DisplayFacade> facade) {
+    // A zone that comes back to the same screen hears it once.
+    _unsubscribe();
+    _displayFacade = facade;
     facade->OnStateChanged.Add(this, &DisplayActuator::_onStateChanged);
     facade->OnMediaReady.Add(this, &DisplayActuator::_onMediaReady);
     facade->OnPlaybackStarted.Add(this, &DisplayActuator::_onPlaybackStarted);
@@ -166,7 +175,17 @@ Task<> DisplayActuator::_load(StateCommand entry) {
         waited += Time::Delta();
     }
     if (!_displayFacade) co_return;
-    _displayFacade->EnterTrigger(std::to_string(_toolInstanceID), ContextOf(entry.syncOption), node);
+    _displayFacade->EnterTrigger(_triggerId(), ContextOf(entry.syncOption), node);
+}
+
+std::string DisplayActuator::_triggerId() const {
+    return triggerId.empty() ? std::to_string(_toolInstanceID) : triggerId;
+}
+
+bool DisplayActuator::_holdsScreen() const {
+    if (_displayFacade->CurrentDisplayTriggerContext() == TriggerContext::Outside) return false;
+    const display::IDisplayStateMachine* machine = _displayFacade->StateMachine();
+    return !machine || machine->CurrentTriggerId().value_or(_triggerId()) == _triggerId();
 }
 
 void DisplayActuator::_action(const CommandPayload& payload) {
@@ -192,9 +211,13 @@ void DisplayActuator::_action(const CommandPayload& payload) {
 
 void DisplayActuator::_end() {
     if (!_displayFacade) return _finish(ActuatorCommand::End);
-    if (_displayFacade->CurrentDisplaySyncMode() == display::SyncMode::Asynchronous || IsMaster()) {
+    // One's own zone and a group's are left by each of their users alone; the room's by the master for all.
+    const TriggerContext context = _displayFacade->CurrentDisplayTriggerContext();
+    if (_displayFacade->CurrentDisplaySyncMode() == display::SyncMode::Asynchronous ||
+        context == TriggerContext::InsideGroup || IsMaster()) {
         _isEndPending = true;
-        if (_displayFacade->CurrentDisplayTriggerContext() != TriggerContext::Outside) {
+        // A screen that another zone holds stays with it.
+        if (_holdsScreen()) {
             _displayFacade->ExitTrigger();
             return;
         }

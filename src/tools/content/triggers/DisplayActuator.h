@@ -25,17 +25,26 @@ public:
 
     /// Applied by the master after connecting; empty for none.
     std::string displayConfigPreset = "S";
+    /// A screen that stands in the room for good: `Enable` connects to it at once, with no slot to fill and no tool
+    /// to wait for.
+    Ref<display::DisplayFacade> screen;
+    /// The screen's trigger id, the same on every client; the tool instance's id when empty. Zones that share a
+    /// screen each need their own, so that one leaving never ends another's hold on it.
+    std::string triggerId;
 
     void ExecuteCommand(const StateCommand& stateCommand) override;
     /// The connected screen; empty until `Enable` has succeeded.
     Ref<display::DisplayFacade> Display() const { return _displayFacade; }
 
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(displayConfigPreset); }
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(displayConfigPreset, triggerId); }
 
 private:
     void OnDestroy() override;
 
     Task<> _enable(std::string selectorId);
+    void _connect(Ref<display::DisplayFacade> facade);
+    std::string _triggerId() const;
+    bool _holdsScreen() const;
     Task<> _load(StateCommand entry);
     void _action(const CommandPayload& payload);
     void _end();

@@ -202,8 +202,9 @@ void TriggerZone::UpdateTrigger(int newPlayerCount, int newState, const std::vec
         return;
     }
     const bool online = IsOnline();
+    // A group's zone shares no states: each member's own count drives its screen, and the screens form the group.
     const bool decides = (syncOption == SyncOption::SyncAll && online && relay::Client::Current().IsMaster()) ||
-                         syncOption == SyncOption::SyncIndividual || !online;
+                         syncOption == SyncOption::SyncIndividual || syncOption == SyncOption::SyncGroup || !online;
     if (newState != int(currentState) && decides) OnStateTriggered(newState);
     playerActiveCount = newPlayerCount;
     currentState = TriggerState(newState);

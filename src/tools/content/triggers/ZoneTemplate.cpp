@@ -22,7 +22,7 @@ scene::Node& AddScreenTriggerZone(scene::Node& parent, std::string name, Vec3 po
     scene::Node& zone = parent.AddChild(std::move(name), position);
     zone.Add<relay::View>().sceneId = setup.sceneViewId;
     theme::AddBlock(zone, "Mat", {setup.size.x, 0.008f, setup.size.y},
-                    theme::Matte(Lerp(theme::kLinen, theme::kTeal, 0.4f)), {0, 0.004f, 0});
+                    theme::Matte(Lerp(theme::kLinen, setup.color.value_or(theme::kTeal), 0.45f)), {0, 0.004f, 0});
     scene::Node& floor = zone.AddChild("Floor", {0, 0.01f, setup.size.y / 2 - 0.14f}, Euler(90, 0, 0));
     theme::AddLabel(floor, "Label", setup.label, {}, {.size = 0.07f, .color = theme::kInk, .weight = FontWeight::Bold});
 
@@ -30,13 +30,21 @@ scene::Node& AddScreenTriggerZone(scene::Node& parent, std::string name, Vec3 po
     volume.SetLayer(scene::layer::kIgnoreRaycast);
     physics::AddBoxCollider(volume, {setup.size.x, setup.height, setup.size.y}).SetTrigger();
     TriggerZone& trigger = volume.Add<TriggerZone>([&](TriggerZone& trigger) {
+        trigger.syncOption = setup.mode;
         trigger.triggerTags = {"HMD_Trigger"};
         trigger.playerEnterCount = setup.playerEnterCount;
         trigger.playerQuestComplete = setup.playerQuestComplete;
     });
 
     // The screen is brought in only once somebody comes, so that an empty room keeps its slot free.
-    DisplayActuator& screen = zone.AddChild("Screen").Add<DisplayActuator>();
+    DisplayActuator& screen = zone.AddChild("Screen").Add<DisplayActuator>([&](DisplayActuator& actuator) {
+        // A screen of the room may have several zones before it, and keeps the shape it was given.
+        if (setup.screen) {
+            actuator.screen = setup.screen;
+            actuator.triggerId = std::to_string(setup.sceneViewId);
+            actuator.displayConfigPreset.clear();
+        }
+    });
     screen.GetNode().Add<CommandControlNode>([&](CommandControlNode& node) {
         node.linkedTrigger = &trigger;
         node.linkedActuator = &screen;
@@ -47,7 +55,7 @@ scene::Node& AddScreenTriggerZone(scene::Node& parent, std::string name, Vec3 po
             {.state = TriggerState::QuestComplete,
              .command = ActuatorCommand::Load,
              .payload = {.source = setup.video, .mediaType = model::MediaType::Video},
-             .syncOption = SyncOption::SyncAll},
+             .syncOption = setup.mode},
             {.state = TriggerState::Exited, .command = ActuatorCommand::End},
         };
     });
