@@ -1,7 +1,7 @@
 // A stand's screen in the studio showing the web for the room: A opens the start page from the panel for both and
-// follows a link; A types an address on the lent keyboard and streams the page, B sees its frames; the
-// stream ends with a second press once its rest is over, and B is back on the start page. The slideshow button puts
-// the overview on every screen, a newcomer's too, reloaded every 20 s, with keyboard and streaming off.
+// follows a link; A types an address on the lent keyboard and streams the page, B sees its frames; a press within
+// the stream's rest is refused, one after it ends the stream, and B is back on the start page. The slideshow button
+// puts the overview on every screen, a newcomer's too, reloaded every 20 s, with keyboard and streaming off.
 
 #include <gtest/gtest.h>
 
@@ -116,17 +116,21 @@ TEST_F(ScreensOnTheWeb, APageFollowedTypedIntoAndStreamedReachesTheOtherAndTheSl
     Tap(a, "Enter");
     ASSERT_TRUE(Shows(a, "https://example.org")) << Url(a);
 
-    // A streams: B sees the page's frames in place of its own page. Once the rest of 2 s after the start is over,
-    // the press ends the stream and B has the start page back.
+    // A streams: B sees the page's frames in place of its own page. A press within the rest of 2 s after the start
+    // changes nothing; once it is over, the press ends the stream and B has the start page back.
     Watch(b);
     Press(a, &DisplayUIController::buttonWebStream);
     ASSERT_TRUE(a.Ask([&] { return Web(a).IsStreaming() && Web(a).IsStreamToggleOnCooldown; }));
     ASSERT_TRUE(sim.RunUntil([&] { return b.Ask([&] { return Viewer(b).ShownTexture() != nullptr; }); }, 10s));
     EXPECT_FALSE(b.Ask([&] { return Face(b).Page() != nullptr; }));
+    ASSERT_TRUE(a.Ask([&] { return Web(a).IsStreamToggleOnCooldown; }));
+    Press(a, &DisplayUIController::buttonWebStream);
+    EXPECT_TRUE(a.Ask([&] { return Web(a).IsStreaming(); })) << "a second press within the rest is refused";
     ASSERT_TRUE(sim.RunUntil([&] { return !a.Ask([&] { return Web(a).IsStreamToggleOnCooldown; }); }, 3s));
     Press(a, &DisplayUIController::buttonWebStream);
     EXPECT_FALSE(a.Ask([&] { return Web(a).IsStreaming(); }));
     ASSERT_TRUE(Shows(b, "/startscreen.html")) << Url(b);
+    EXPECT_FALSE(a.Ask([&] { return Web(a).IsStreaming(); })) << "the press ended the stream, and began none";
 
     // The slideshow button: the overview on both screens, with keyboard and streaming off.
     Press(a, &DisplayUIController::buttonWebSlideShow);

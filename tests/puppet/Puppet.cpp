@@ -28,6 +28,12 @@ Ref<physics::Collider> ColliderOf(const Node& node) {
     return enabled == colliders.end() ? nullptr : *enabled;
 }
 
+/// Of a switched-off button too, which a finger presses along its face just the same.
+Ref<physics::Collider> AnyColliderOf(const Node& node) {
+    auto colliders = node.GetAllInChildren<physics::Collider>(scene::Search::All);
+    return colliders.empty() ? nullptr : colliders.front();
+}
+
 Quat Level(Quat rotation) {
     return LookRotation(Cross(rotation * kRight, kUp));
 }
@@ -149,6 +155,8 @@ void Puppet::Poke(const Node& node, Side side) {
         way = WayInto(*collider, way);
         float size = Length(collider->WorldBounds().size);
         if (auto face = collider->Raycast({middle - way * size, way}, size)) middle = face->point;
+    } else if (Ref<physics::Collider> off = AnyColliderOf(node)) {
+        way = WayInto(*off, way);
     }
     Poke(middle, way, side);
 }
