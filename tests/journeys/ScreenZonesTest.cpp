@@ -98,6 +98,14 @@ TEST_F(ScreenZones, EachZoneDivertsTheScreensOfThoseItShouldAndGivesThemBackWher
     EXPECT_EQ(Shows(b), "Clock.mp4");
     EXPECT_EQ(Gate(b), VideoSyncState::Idle);
     EXPECT_GT(TimeOf(b), before + 3.5f) << "B's clip was neither paused nor sent back";
+    // B comes and goes on the synchronised zone meanwhile, which the master drives: A's screen stays in A's own.
+    StepOnto(b, "Synchronised");
+    sim.Run(3s);
+    Watch(b);
+    // The zone's load, which A's screen never took, holds its commands for 15 s; then its end comes.
+    sim.Run(15s);
+    EXPECT_EQ(Shows(a), "Individual.mp4") << "the synchronised zone's end left A's own zone alone";
+    EXPECT_EQ(Shows(b), "Clock.mp4");
     Watch(a);
     ASSERT_TRUE(ShowsAndPlays(a, "Clock.mp4"));
     EXPECT_TRUE(sim.RunUntil([&] { return std::abs(TimeOf(b) - TimeOf(a)) < 0.3f; }, 15s));
