@@ -54,7 +54,7 @@ void Displays(Album& album) {
     user.LookAt(lounge.PointToWorld({0, -0.9f, -1.6f}));
     sim.Run(1s);
     user.Screenshot(album.Next("lounge-zones"));
-    user.StandBefore(lounge, 2.4f);
+    user.StandAt(user.At("Displays/Stand 2/Zones/Individual").Position());
     user.LookAt(lounge.Position());
     sim.RunUntil(
         [&] {
