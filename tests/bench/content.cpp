@@ -35,7 +35,10 @@ void BookFrame() {
     double longest = 0;
     sim.onFrame = [&] { longest = std::max(longest, host.lastFrameSeconds); };
     sim.Run(4s);
-    const Ref<content::CoverFlowList> list = host.Find<content::CoverFlowList>();
+    // Not the 3D display's list of scenes, which the master hangs there too.
+    Ref<content::CoverFlowList> list;
+    for (const Ref<content::CoverFlowList>& each : host.FindAll<content::CoverFlowList>())
+        if (host.Ask([&] { return each->Config().displayId == -1; })) list = each;
     const size_t items = list ? list->Items().size() : 0;
     if (list) host.Ask([&] { return list->Sync()->SendOpenState(true), 0; });
     for (int step = 0; step <= 120 && list; ++step) {

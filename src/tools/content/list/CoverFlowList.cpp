@@ -6,6 +6,7 @@
 #include "foundation/model/user/LoggedInIds.h"
 #include "people/avatar_api/goods/VirtualGoods.h"
 #include "platform/base/EnumNames.h"
+#include "platform/base/Random.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/physics/Colliders.h"
@@ -16,6 +17,7 @@
 #include "tools/content/list/CoverFlowElementHighlighter.h"
 #include "tools/content/list/CoverFlowGrabHandle.h"
 #include "tools/content/list/CoverFlowListElement.h"
+#include "tools/content/list/CoverFlowSpawners.h"
 #include "tools/content/list/CoverFlowSync.h"
 #include "world/assets/ModelAssetDatabase.h"
 #include "world/assets/bundles/BundleBase.h"
@@ -130,6 +132,9 @@ void CoverFlowList::OnStart() {
             book->GetNode().SetActive(false);
             if (book->pages) book->pages->SetActive(true);
         }
+    if (_config.hasCover)
+        if (const Ref<CoverFlowBook> book = GetNode().GetInChildren<CoverFlowBook>(scene::Search::All))
+            book->Init(false, _title, _description, _coverFront, _coverBack, _typeText, _sourceText, _coverStamp);
     _makeHighlighter();
     if (_config.isGrabbable && grabHandlePrefab && !_grabHandle) {
         Node& handle = scene::Instantiate(grabHandlePrefab, {.parent = GetNode()});
@@ -198,17 +203,34 @@ void CoverFlowList::SetConfig(const Value::Array& data) {
     _isConfigured = true;
     _config = GetData(data);
     groupIds = _config.groups;
+    // Stands in for the covers' time when a group has none, so that no old copy of a cover is shown.
+    _coverStamp = Random::Current().Range(10000, 5000000);
+    _description.clear();
+    _coverFront.clear();
+    _coverBack.clear();
     auto& catalogue = assets::ModelAssetDatabase::Current();
     if (!_config.type) {
         const auto first = catalogue.GetGroupById(groupIds.empty() ? std::string() : groupIds.front());
+        if (first) {
+            _coverFront = first->images.coverFrontFullPath;
+            _coverBack = first->images.coverBackFullPath;
+            _typeText = first->type;
+            if (first->lastModified != 0) _coverStamp = first->lastModified;
+        }
         if (_config.displayId != -1) {
-            _title = first ? first->title : "No content";
+            _title = first ? std::string() : "No content";
+            if (!first) _typeText = "Scenes";
+            _sourceText = "All Resources";
         } else {
             _title = first ? first->title : std::string();
+            _description = first ? first->description : std::string();
+            _sourceText = first ? first->source : std::string();
         }
         Run(_loadGroups());
     } else {
         _title = fmt::format("{}s", EnumName(*_config.type));
+        _typeText = _title;
+        _sourceText = CoverFlowSpawnerBase::SourceLabel(_config.source.value_or(-1));
         if (*_config.type == MediaType::AvatarAsset) _titleGoods();
         Run(_setType(*_config.type, _config.source.value_or(-1)));
     }
@@ -236,7 +258,8 @@ Value CoverFlowList::GetConfig() const {
 void CoverFlowList::_titleGoods() {
     const std::vector<std::string> parts = Split(_config.filter, ":");
     if (parts.size() < 2) return;
-    _title = parts[1];
+    _title = _typeText = parts[1];
+    _sourceText = parts[0];
     model::StyleObjectCategory category = model::StyleObjectCategory::MakeUp;
     ForEachEnumerator<model::StyleObjectCategory>([&](model::StyleObjectCategory each, std::string_view name) {
         if (name == parts[1]) category = each;

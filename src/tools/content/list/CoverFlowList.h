@@ -121,7 +121,8 @@ private:
     void _onShareNodeEvent(media::MediaListEventType type, std::shared_ptr<model::MediaNode> node);
 
     CoverFlowConfig _config;
-    std::string _title, _coverFront, _coverBack;
+    std::string _title, _description, _coverFront, _coverBack, _typeText, _sourceText;
+    int _coverStamp = 0;
     std::vector<SpawnableItemObject> _spawnableItems;
     std::vector<Ref<CoverFlowListElement>> _elementList;
     Ref<CoverFlowSync> _coverFlowSync;

@@ -193,10 +193,21 @@ void BuildCoverFlowList(Node& root) {
     flow.right = {kHalfWidth, 0.15f};
     flow.gapX = 0.02f;
 
-    // The book: its cover with the title, behind the elements.
+    // The book: two covers that lie on each other while it is closed, and swing to the sides of the elements.
     Node& book = root.AddChild("Book", {0, 0.02f, 0.06f});
-    theme::AddCard(book, "Cover", {2 * kHalfWidth + 0.1f, 0.36f}, {}, theme::kCharcoal);
-    auto& title = theme::AddLabel(book, "Title", "", {0, 0.15f, -0.002f}, {.size = theme::kCaptionSize});
+    const Vec2 page{0.3f, 0.36f};
+    Node& back = book.AddChild("PageBack");
+    theme::AddCard(back, "Cover", page, {}, theme::kCharcoal);
+    media::ImageDisplay& backPicture = media::AddImageDisplayFace(back, {page.x * 0.9f, page.y * 0.9f});
+    backPicture.GetNode().SetLocalPosition({0, 0, -0.002f});
+    Node& front = book.AddChild("PageFront", {0, 0, -0.006f});
+    theme::AddCard(front, "Cover", page, {}, theme::kCharcoal);
+    media::ImageDisplay& frontPicture = media::AddImageDisplayFace(front, {page.x * 0.9f, page.y * 0.45f});
+    frontPicture.GetNode().SetLocalPosition({0, 0.07f, -0.002f});
+    auto& title = theme::AddLabel(front, "Title", "", {0, -0.055f, -0.003f},
+                                  {.size = theme::kCaptionSize, .box = {page.x * 0.9f, 0.08f}});
+    auto& kind = theme::AddLabel(front, "Type", "", {0, -0.125f, -0.003f},
+                                 {.size = theme::kCaptionSize * 0.9f, .color = theme::kMutedText});
     Node& loading = theme::AddLabel(root, "Loading", "Loading...", {0, 0, -0.01f}).GetNode();
     auto& open = interaction::AddButton(
         book, "OpenClose",
@@ -215,6 +226,12 @@ void BuildCoverFlowList(Node& root) {
     // Closed, the book shows its cover alone.
     auto& covers = book.Add<CoverFlowBook>();
     covers.pages = root.Find("Container");
+    covers.pageFront = front;
+    covers.pageBack = back;
+    covers.displayFront = frontPicture;
+    covers.displayBack = backPicture;
+    covers.textBlock = title;
+    covers.typeBlock = kind;
     const Ref<CoverFlowSync> sync = root.Get<CoverFlowSync>();
     open.OnClick.Add(&book, [sync, covers = Ref<CoverFlowBook>(covers)] {
         if (sync && covers) sync->SendOpenState(!covers->IsOpen());
