@@ -1,6 +1,7 @@
 #include "tests/tour/Tour.h"
 #include "tools/content/items/SpawnedItem.h"
 #include "tools/content/list/CoverFlowList.h"
+#include "tools/content/list/CoverFlowListElement.h"
 #include "tools/room_tools/tests/InTheStudio.h"
 #include "world/assets/AssetBase.h"
 #include "world/assets/ModelAssetDatabase.h"
