@@ -32,6 +32,8 @@ using State = widgets::MenuViewItemAbstract::StateEnum;
 
 // The studio's grid corner: the tool, then its blocks.
 constexpr int kToolView = 780, kFirstBlockView = 781;
+// The meeting table's timer and the camera on its stand.
+constexpr int kMeetingTimerView = 795, kCameraView = 881;
 
 Ref<scene::Node> NodeOf(const Client& client, int view) {
     return client.Ask([&] {
@@ -131,6 +133,51 @@ void PokeMenu(Client& user, Ref<interaction::Button> SpaceGridMenu::* button) {
     const Ref<SpaceGridMenu> menu = MenuOf(user);
     user.Poke(*user.Ask([&] { return Ref<scene::Node>(((*menu).*button)->GetNode()); }));
     user.Step(3);
+}
+
+TEST(Grids, TheCameraOnItsStandAndTheMeetingTimerLineUpOnceTheCamerasToggleIsOn) {
+    Simulation sim;
+    Client& a = sim.Enter("host", "Studio");
+    sim.Run(1s);
+    const Ref<SpaceGridMenu> menu = MenuOf(a);
+    a.StandBefore(*NodeOf(a, kToolView), 0.7f);
+    a.Poke(*a.Ask([&] { return Ref<scene::Node>(menu->toggleActivationButton->GetNode()); }));
+    sim.Run(0.3s);
+    const Ref<SpaceGrid> grid = GridOf(a);
+    const Vec3 tray = a.Ask([&] { return grid->GetNode().Position(); });
+    const auto toolOf = [&](int view) { return a.Ask([&] { return NodeOf(a, view)->Get<VRTKAlignable>(); }); };
+    const auto toggleOf = [&](const Ref<VRTKAlignable>& tool) {
+        return a.Ask([&] { return tool->toggleButton ? Ref<scene::Node>(tool->toggleButton->GetNode()) : nullptr; });
+    };
+
+    // The camera's toggle on its back turns snapping on, for the timer's too.
+    const Ref<VRTKAlignable> camera = toolOf(kCameraView), timer = toolOf(kMeetingTimerView);
+    ASSERT_TRUE(camera && timer);
+    ASSERT_TRUE(toggleOf(camera) && toggleOf(timer));
+    a.StandBefore(*toggleOf(camera), 0.35f);
+    a.Poke(*toggleOf(camera));
+    sim.Run(0.3s);
+    for (const Ref<VRTKAlignable>& tool : {camera, timer}) {
+        const auto item = a.Ask([&] { return toggleOf(tool)->GetInParents<widgets::MenuViewItemAbstract>(); });
+        EXPECT_EQ(StateOf(a, item), State::Selected);
+    }
+    float x = -0.22f;
+    for (const Ref<VRTKAlignable>& tool : {camera, timer}) {
+        const Ref<scene::Node> node = a.Ask([&] { return Ref<scene::Node>(tool->GetNode()); });
+        a.StandBefore(*node, 0.5f);
+        ASSERT_TRUE(a.Grab(*node));
+        a.StandBefore(*NodeOf(a, kToolView), 0.7f);
+        const Vec3 grip = a.HandPose().position - a.Ask([&] { return node->Position(); });
+        a.MoveHandTo(tray + Vec3(x, 0.06f, 0.02f) + grip);
+        a.Release();
+        sim.Run(0.4s);
+        EXPECT_TRUE(a.Ask([&] { return tool->IsAligned && grid->AlignedObjects().contains(tool->GetId()); }))
+            << node->name;
+        const Vec3 cell = a.Ask(
+            [&] { return SpaceGridUtils::InverseTransformPointUnscaled(grid->GetNode(), tool->GetBoundCenter()); });
+        EXPECT_TRUE(OnCells(cell, Vec3(0.05f))) << cell.x << " " << cell.y << " " << cell.z;
+        x += 0.4f;
+    }
 }
 
 TEST(Grids, ABlockLetGoInTheGridsReachTakesACellForAllFollowsTheToolAndIsFreedByAGrab) {

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "people/voice/zones/VoiceZones.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/PropertyBlock.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/relay/Client.h"
 #include "platform/scene/Tween.h"
+#include "platform/toolkit/controls/Controls.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "tests/harness/Simulation.h"
 #include "tools/room_tools/helpers/SceneHelpers.h"
 #include "tools/room_tools/ladder/ToolLadder.h"
+#include "tools/room_tools/props/SmallTools.h"
 #include "tools/room_tools/scenery/SceneProps.h"
+#include "world/tooling/save/SessionStore.h"
 
 namespace atrium::test {
 namespace {
@@ -148,6 +153,105 @@ TEST(Showroom, TheLadderStandsAtTheSameHeightForAllAndANewSessionStartsLow) {
     sim.Run(30s);
     Client& again = sim.Enter("planner", "Showroom");
     EXPECT_EQ(heightOf(again), 0) << "The height is not kept with the room";
+}
+
+float TableHeight(Client& client) {
+    return client.Ask([] { return scene::FindFirst<ToolTable>()->Slider()->GetValue(); });
+}
+
+/// Whether the booth speaks on its own, and whether the doorway's zone speaks in its place.
+std::pair<bool, bool> BoothZones(Client& client) {
+    return client.Ask([&] {
+        return std::pair(client.At("BoothZone").Get<voice::RoomStateHandler>()->isActive,
+                         client.At("DoorwayZone").Get<voice::RoomStateHandler>()->isActive);
+    });
+}
+
+TEST(Showroom, TheTableDoorDeskAndEaselAreTheSameForAllAndTheTablesHeightIsKeptWithTheRoom) {
+    Simulation sim;
+    OpenTheShowroom(sim);
+    Client &a = sim.Enter("host", "Showroom"), &b = sim.Enter("user", "Showroom");
+
+    // A winds the table's top up by its crank.
+    Node& crank = a.At("Lift/Handle");
+    a.StandBefore(crank, 0.4f);
+    ASSERT_TRUE(a.Grab(crank));
+    a.MoveHandBy({0, 0.2f, 0});
+    a.Release();
+    sim.Run(1s);
+    const float height = TableHeight(a);
+    EXPECT_NEAR(height, 0.2f, 0.03f);
+    EXPECT_NEAR(TableHeight(b), height, 1e-3f);
+
+    // A pushes the door open as far as it goes: the booth's voice joins the doorway's, for both.
+    EXPECT_EQ(BoothZones(b), std::pair(true, false));
+    Node& door = a.At("Door");
+    Node& handle = a.At("Door/Leaf/Handle");
+    a.StandBefore(handle, 0.35f);
+    ASSERT_TRUE(a.Grab(handle));
+    const Vec3 hinge = a.At("Door/Leaf").Position();
+    const float reach = Distance(Vec3(handle.Position().x, 0, handle.Position().z), Vec3(hinge.x, 0, hinge.z));
+    for (float angle = 20; angle <= 140; angle += 20) {
+        const float radians = glm::radians(angle);
+        const Vec3 local{-std::cos(radians) * reach, 0, std::sin(radians) * reach};
+        a.MoveHandTo(door.PointToWorld(door.PointToLocal(hinge) + local) + Vec3(0, 1.0f, 0), Side::Right, 0.15f);
+    }
+    a.Release();
+    sim.Run(1s);
+    const auto angleOf = [](Client& client) {
+        return client.Ask([] { return scene::FindFirst<ToolDoor>()->Rotator()->GetValue(); });
+    };
+    EXPECT_NEAR(angleOf(a), 125, 1);
+    EXPECT_NEAR(angleOf(b), 125, 1);
+    for (Client* each : {&a, &b}) {
+        EXPECT_TRUE(each->Ask([] { return scene::FindFirst<ToolDoor>()->IsDoorOpen(); })) << each->Profile();
+        EXPECT_EQ(BoothZones(*each), std::pair(false, true)) << each->Profile();
+    }
+
+    // In the booth, A hides the desk's flow graph for both and brings its platform up.
+    const auto desk = [](Client& client) {
+        return client.Ask([] {
+            const auto made = scene::FindFirst<ToolTaskDesk>();
+            return std::pair(made->flowGraph->IsActiveSelf(), made->platform->IsActiveSelf());
+        });
+    };
+    EXPECT_EQ(desk(b), std::pair(true, false));
+    for (const char* button : {"Task Desk/Menu/Flow", "Task Desk/Menu/Platform"}) {
+        a.StandBefore(a.At(button), 0.4f);
+        a.Poke(button);
+        a.Wait(0.5f);
+    }
+    sim.Run(0.5s);
+    for (Client* each : {&a, &b}) EXPECT_EQ(desk(*each), std::pair(false, true)) << each->Profile();
+
+    // A uncovers the easel's canvas: a newcomer finds it uncovered.
+    Node& paint = a.At("Paint Canvas/Uncover");
+    a.StandBefore(paint, 0.4f);
+    a.Poke(paint);
+    sim.Run(1s);
+    const auto painted = [](Client& client) {
+        return client.At("Paint Canvas/Board").Find("Painting")->IsActiveSelf();
+    };
+    EXPECT_TRUE(painted(b));
+    Client& c = sim.Enter("guest", "Showroom");
+    sim.Run(2s);
+    EXPECT_TRUE(painted(c));
+    EXPECT_FALSE(c.At("Paint Canvas/Board").Find("Cover")->IsActiveSelf());
+    EXPECT_NEAR(TableHeight(c), height, 1e-3f);
+
+    // Saved, A leaves by the sign; in the room's next session the table stands as high, the easel covered.
+    EXPECT_GT(a.Find<tooling::SessionStore>()->SaveSessionData(true), 0);
+    sim.Run(2s);
+    Node& leave = a.At("Exit/Face/Leave");
+    a.StandBefore(leave, 0.4f);
+    a.Poke(leave);
+    EXPECT_TRUE(sim.RunUntil([&] { return !a.Ask([] { return relay::Client::Current().InRoom(); }); }, 5s));
+    for (Client* each : {&c, &b, &a}) each->Kill();
+    sim.Run(30s);
+    Client& again = sim.Enter("planner", "Showroom");
+    sim.Run(1s);
+    EXPECT_NEAR(TableHeight(again), height, 1e-3f);
+    EXPECT_FALSE(painted(again));
 }
 
 }  // namespace

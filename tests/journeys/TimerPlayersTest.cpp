@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/scenes/studio/StudioScene.h"
 #include "platform/canvas/Controls.h"
 #include "platform/canvas/TextInput.h"
 #include "tests/harness/Simulation.h"
@@ -17,7 +18,7 @@ using timers::MultiPlayerPanel;
 using timers::StopwatchPanel;
 using timers::UnifiedTimerController;
 
-constexpr const char* kTool = "Meeting Timer";
+constexpr const char* kTool = scenes::kStudioMeetingTimer;
 
 class TimerPlayers : public testing::Test {
 protected:

@@ -20,7 +20,7 @@ using timers::UnifiedTimerController;
 /// One timer tool as one user sees it and works it, by hand.
 struct TimerTool {
     Client& user;
-    std::string path = "Meeting Timer";
+    std::string path = scenes::kStudioMeetingTimer;
     /// For a timer that has no fixed path.
     Ref<scene::Node> node;
 

@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 void RoomTools(Album& album) {
     test::Simulation sim;
     test::Client& user = test::JoinStudio(sim, "host");
-    scene::Node& camera = user.At("VirtualCamera");
+    scene::Node& camera = user.At(fmt::format("VirtualCamera || {}", scenes::kStudioCameraToolId));
     user.StandBefore(camera, 0.8f);
     user.LookAt(camera.Position());
     user.Wait(0.3f);

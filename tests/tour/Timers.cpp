@@ -1,6 +1,7 @@
 // The timer tool on the meeting table: from the room, counting down, paused, in its last seconds, at its end, and
 // its stopwatch page with laps.
 
+#include "app/scenes/studio/StudioScene.h"
 #include "tests/harness/Simulation.h"
 #include "tests/tour/Tour.h"
 #include "tools/timers/network/PhotonTimerSync.h"
@@ -15,7 +16,7 @@ using timers::TimerCommand;
 void Timers(Album& album) {
     test::Simulation sim;
     test::Client& host = sim.Enter("host", "Studio");
-    scene::Node& tool = host.At("Meeting Timer");
+    scene::Node& tool = host.At(scenes::kStudioMeetingTimer);
     const auto send = [&](TimerCommand command, int payload = 0) {
         host.Ask([&] {
             tool.Get<timers::PhotonTimerSync>()->SendCommand(command, payload);

@@ -183,7 +183,8 @@ Node& AddClosedRoom(Node& parent, const std::string& name, Vec3 center, Vec3 siz
     return node;
 }
 
-Node& AddVoiceZone(Node& parent, const std::string& name, Vec3 center, Vec3 size, int priority, bool mutesOnEnter) {
+Node& AddVoiceZone(Node& parent, const std::string& name, Vec3 center, Vec3 size, int priority, bool mutesOnEnter,
+                   const std::string& caption) {
     Node& node = AddTriggerBox(parent, name, center, size);
     node.Add<voip::VoiceBroadcastTrigger>([&](voip::VoiceBroadcastTrigger& trigger) {
         trigger.priority = priority;
@@ -194,9 +195,9 @@ Node& AddVoiceZone(Node& parent, const std::string& name, Vec3 center, Vec3 size
     if (mutesOnEnter) {
         AddAreaLook(node, size, theme::kDanger, "Quiet zone", "microphone-off");
     } else {
-        AddAreaLook(node, size, priority > 1 ? theme::kAmber : theme::kBrightTeal,
-                    priority > 1 ? "Table talk" : "Meeting corner", "forum", 0.004f * float(priority),
-                    priority > 1 ? 0.3f : 0);
+        const std::string said = priority > 1 ? "Table talk" : "Meeting corner";
+        AddAreaLook(node, size, priority > 1 ? theme::kAmber : theme::kBrightTeal, caption.empty() ? said : caption,
+                    "forum", 0.004f * float(priority), priority > 1 ? 0.3f : 0);
     }
     return node;
 }

@@ -15,9 +15,9 @@ void AddAvatarVoice(scene::Node& avatar, scene::Node& mouth, bool isLocal);
 // A location's voice areas. Each is a trigger box on the floor that stands `size` high, with its look.
 /// A room of its own that takes its users out of the room-wide voice. It has no look: it is the inside of a room.
 scene::Node& AddClosedRoom(scene::Node& parent, const std::string& name, Vec3 center, Vec3 size);
-/// A zone of a priority; higher ones win where zones overlap.
+/// A zone of a priority; higher ones win where zones overlap. Its floor reads `caption`, or what its priority says.
 scene::Node& AddVoiceZone(scene::Node& parent, const std::string& name, Vec3 center, Vec3 size, int priority,
-                          bool mutesOnEnter = false);
+                          bool mutesOnEnter = false, const std::string& caption = {});
 /// A presenter's area: voices carry far, and the user who steps in is unmuted.
 scene::Node& AddPresenterZone(scene::Node& parent, const std::string& name, Vec3 center, Vec3 size);
 /// The zone layouts, one per zone level, under a `VoiceZonesController`.

@@ -3,6 +3,7 @@
 #include "world/tooling/ToolManager.h"
 #include "world/tooling/factory/Spawners.h"
 #include "world/tooling/factory/ToolFactory.h"
+#include "world/tooling/save/KeptWithRoom.h"
 #include "world/tooling/save/SaveItems.h"
 #include "world/tooling/session/SessionController.h"
 #include "world/tooling/session/SpawnManager.h"
@@ -17,6 +18,7 @@ void Register() {
     RegisterComponent<SpawnManager>("SpawnManager");
     RegisterComponent<SessionController>("SessionController");
     RegisterComponent<SaveItemTransform>("SaveItemTransform");
+    RegisterComponent<KeptWithRoom>("KeptWithRoom");
     RegisterComponent<ToolGroup>("ToolGroup");
     RegisterComponent<FindToolBySpawner>("FindToolBySpawner");
     RegisterComponent<AlternativeStateIcons>("AlternativeStateIcons");

@@ -11,6 +11,7 @@
 #include "world/room/tools/IToolConfig.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/tooling/ToolManager.h"
+#include "world/tooling/save/KeptWithRoom.h"
 #include "world/tooling/save/SaveContributors.h"
 #include "world/tooling/slots/ToolGroup.h"
 #include "world/tooling/slots/ToolSelector.h"
@@ -173,6 +174,7 @@ void ToolManager::SaveConfig() {
         if (record) _updateToolConfigData(*record);
     }
     if (const Ref<relay::Room> room = Client::Current().CurrentRoom()) config.browserConfig = ReadBrowserConfig(*room);
+    KeptWithRoom::Save(config);
     SaveContributors::Current().OnToolConfig(config);
     if (core::IsDebug()) Log::Info("Save toolconfig");
     UploadDocument(SavedDocument::ToolConfig, kSavedVectors.Serialize(config));

@@ -5,6 +5,8 @@
 #include "foundation/rendering/occlusion/OcclusionSystem.h"
 #include "foundation/view/camera/LookAtCamera.h"
 #include "foundation/view/lighting/SetActiveScene.h"
+#include "people/voice/VoiceChat.h"
+#include "people/voice/zones/VoiceZones.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/Image.h"
@@ -15,9 +17,11 @@
 #include "platform/physics/Colliders.h"
 #include "platform/relay/View.h"
 #include "platform/scene/Resources.h"
+#include "tools/room_tools/frame/ToolFrameResizable.h"
 #include "tools/room_tools/furniture/ToolFurniture.h"
 #include "tools/room_tools/helpers/SceneHelpers.h"
 #include "tools/room_tools/helpers/Water.h"
+#include "tools/room_tools/props/SmallToolTemplates.h"
 #include "tools/room_tools/scenery/SceneProps.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/proximity/Proximity.h"
@@ -34,7 +38,16 @@ using namespace room_tools;
 
 namespace {
 
-enum SceneViewId { kProductsView = 801, kTreeView = 802, kOrbView = 803 };
+enum SceneViewId {
+    kProductsView = 801,
+    kTreeView = 802,
+    kOrbView = 803,
+    kTableView = 804,
+    kDoorView = 805,
+    kPaintCanvasView = 806,
+    kTaskDeskView = 807
+};
+constexpr int kTableToolId = 920001;
 
 constexpr Vec2 kHall{14, 12};
 constexpr const char* kTreeShader = "Showroom/TreeLights";
@@ -179,11 +192,13 @@ void AddTree(Node& root) {
     physics::AddKinematicBody(tree);
 }
 
-/// A frame of 4:3 on the back wall, with the workspace's poster.
+/// A frame of 4:3 on the back wall, with the workspace's poster: a resizable frame round it, with its shadow.
 void AddFrame(Node& root) {
+    constexpr Vec2 kPicture{1.6f, 1.2f};
     Node& frame = root.AddChild("Picture Frame", {0, 1.7f, kHall.y / 2 - 0.05f});
-    theme::AddCard(frame, "Frame", {1.7f, 1.3f}, {}, theme::kCharcoal);
-    auto& picture = theme::AddPicture(frame, "Picture", {1.6f, 1.2f}, {}, {0, 0, -theme::kLift});
+    theme::AddCard(frame, "Mount", kPicture + Vec2(0.04f), {}, theme::kCharcoal);
+    AddResizableFrame(frame, "Frame", {0, 0, -theme::kLift}).SetSize(kPicture);
+    auto& picture = theme::AddPicture(frame, "Picture", kPicture, {}, {0, 0, -2 * theme::kLift});
     frame.Add<PictureFrame>().screenBackdrop = picture;
 }
 
@@ -350,6 +365,38 @@ void AddFurniture(Node& root) {
     theme::AddShape(shade, "Canopy", shapes::Cone(1.1f, 0.35f, 0.02f), theme::Fabric(theme::kAmber), {0, 2.3f, 0});
 }
 
+/// A booth with a door, whose voice is its own while the door is shut; before it a standing table, an easel and a
+/// task desk, and a sign to leave by.
+void AddWorkroom(Node& root) {
+    constexpr float kLeft = 3.4f, kRight = 5.8f, kBack = -1.4f, kFront = 0.6f, kDoorZ = -0.4f, kHigh = 2.2f;
+    Node& booth = root.AddChild("Booth");
+    const auto wall = [&](const char* name, Vec3 size, Vec3 center) {
+        theme::AddBlock(booth, name, size, theme::Matte(theme::kWall), center);
+        physics::AddBoxCollider(booth, size, center);
+    };
+    wall("North", {kRight - kLeft, kHigh, 0.08f}, {(kLeft + kRight) / 2, kHigh / 2, kFront});
+    wall("South", {kRight - kLeft, kHigh, 0.08f}, {(kLeft + kRight) / 2, kHigh / 2, kBack});
+    wall("East", {0.08f, kHigh, kFront - kBack}, {kRight, kHigh / 2, (kFront + kBack) / 2});
+    // Beside the doorway, which with its posts is 1.06 m wide.
+    const float doorFront = kDoorZ + 0.53f, doorBack = kDoorZ - 0.53f;
+    wall("West", {0.08f, kHigh, kFront - doorFront}, {kLeft, kHigh / 2, (kFront + doorFront) / 2});
+    wall("West", {0.08f, kHigh, doorBack - kBack}, {kLeft, kHigh / 2, (doorBack + kBack) / 2});
+    theme::AddBlock(booth, "Header", {0.08f, kHigh - 2.13f, 1.06f}, theme::Matte(theme::kWall),
+                    {kLeft, (kHigh + 2.13f) / 2, kDoorZ});
+    Node& inside = voice::AddVoiceZone(booth, "BoothZone", {(kLeft + kRight) / 2, 0, (kFront + kBack) / 2},
+                                       {kRight - kLeft - 0.1f, 2.6f, kFront - kBack - 0.1f}, 1, false, "Booth");
+    // Open, the booth and the doorway before it speak together.
+    Node& doorway = voice::AddVoiceZone(booth, "DoorwayZone", {(kLeft - 1 + kRight) / 2, 0, (kFront + kBack) / 2},
+                                        {kRight - kLeft + 0.95f, 2.6f, kFront - kBack - 0.1f}, 1, false, "Open booth");
+    doorway.Get<voice::RoomStateHandler>()->Deactivate();
+    AddDoor(booth, kDoorView, {kLeft, 0, kDoorZ}, 90, inside, doorway);
+    AddTaskDesk(booth, kTaskDeskView, {4.4f, 0, 0.15f}, 0);
+
+    AddStandingTable(root, kTableView, kTableToolId, {1.9f, 0, -0.2f}, 90);
+    AddPaintCanvas(root, kPaintCanvasView, {2.3f, 0, 0.9f}, 120);
+    AddExitSign(root, {6.3f, 0, -2.2f}, 90);
+}
+
 }  // namespace
 
 void BuildShowroomScene(Node& root) {
@@ -372,6 +419,7 @@ void BuildShowroomScene(Node& root) {
     AddGlowFloor(showroom);
     AddFurniture(showroom);
     AddWater(showroom);
+    AddWorkroom(showroom);
     showroom.AddChild("LadderPlace", {-6, 0, -4.5f}, Euler(0, 90, 0)).Add<tooling::LadderSpawner>();
 }
 

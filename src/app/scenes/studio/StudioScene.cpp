@@ -261,9 +261,10 @@ void BuildStudioScene(Node& root) {
     AddStudioLines(root, kFirstLinesView);
     AddStudioDrawing(root, kFirstDrawingView);
     // On the meeting table, facing the room.
-    timers::BuildTimerTool(root.AddChild("Meeting Timer", {-5.75f, 0.74f, -1.9f}, Euler(0, -90, 0)), kMeetingTimerView);
+    timers::BuildPlacedTimerTool(root.AddChild("Meeting Timer", {-5.75f, 0.74f, -1.9f}, Euler(0, -90, 0)),
+                                 kMeetingTimerView, kStudioMeetingTimerToolId);
     // Beside the camera panel, lens to the hall.
-    room_tools::AddCameraStand(root, kCameraView, {-3.1f, 0, -1.25f}, 60);
+    room_tools::AddCameraStand(root, kCameraView, kStudioCameraToolId, {-3.1f, 0, -1.25f}, 60);
     // Behind the entrance, its boards to the hall.
     room_tools::AddCanvasTool(root, kCanvasView, kCanvasToolId, {-0.6f, 0, -3.7f}, 180);
     // Before the front slot, whose screen it fills with a clip for everybody while somebody stands on it.

@@ -26,8 +26,12 @@ void AlignmentConfig::ListFields(Fields& fields) {
     ATRIUM_FIELDS(providerId, providerJson);
 }
 
+void PlacedToolConfig::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(toolInstanceId, config);
+}
+
 void ToolConfig::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(toolLocations, browserConfig, alignmentConfigs, musicStationConfig);
+    ATRIUM_FIELDS(toolLocations, browserConfig, alignmentConfigs, musicStationConfig, placedToolConfigs);
 }
 
 }  // namespace atrium::model

@@ -42,6 +42,13 @@ struct AlignmentConfig {
     void ListFields(Fields& fields);
 };
 
+/// The configuration of a location's own tool, by its tool id.
+struct PlacedToolConfig {
+    int toolInstanceId = 0;
+    Value config;
+    void ListFields(Fields& fields);
+};
+
 /// The saved state of a room's fixed tools.
 struct ToolConfig {
     /// Shared with the selectors, which write into their own.
@@ -50,6 +57,8 @@ struct ToolConfig {
     std::optional<std::vector<AlignmentConfig>> alignmentConfigs;
     /// {song index, playing}, or null.
     Value musicStationConfig;
+    /// Of the location's own tools that keep their configuration with the room.
+    std::optional<std::vector<PlacedToolConfig>> placedToolConfigs;
     void ListFields(Fields& fields);
 };
 

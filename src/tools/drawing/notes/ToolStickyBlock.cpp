@@ -1,5 +1,7 @@
 #include "tools/drawing/notes/ToolStickyBlock.h"
 
+#include "platform/relay/View.h"
+#include "platform/relay/Views.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "world/interaction/buttons/Button.h"
 
@@ -13,6 +15,11 @@ void ToolStickyBlock::OnCreate() {
 }
 
 void ToolStickyBlock::_throwAway() {
+    // A pad that the room shares goes for everybody: gone here alone, it would stay in the others' rooms.
+    if (const Ref<relay::View> view = Get<relay::View>(); view && view->Id() != 0) {
+        if (!relay::Views::Current().Destroy(*view)) Log::Warning("The sticky pad is not this user's to throw away");
+        return;
+    }
     GetNode().Destroy();
 }
 

@@ -11,7 +11,7 @@ class Interactable;
 
 namespace atrium::drawing {
 
-/// The hand-held pad of notes: the other hand pulls a note off it, and its delete button throws it away.
+/// The hand-held pad of notes: the other hand pulls a note off it, and its delete button throws it away for everybody.
 class ToolStickyBlock : public scene::Component {
 public:
     /// The child whose spawner hands out a note.

@@ -120,8 +120,14 @@ void BuildCameraEditor(Node& root) {
 void BuildVirtualCamera(Node& root) {
     BuildRoomCamera(root);
     root.Add<interaction::SnapOnSpawn>();
-    root.Add<room::ToolInstance>();
-    MakeAlignable(root, nullptr);
+    MakeCameraAlignable(root);
+}
+
+void MakeCameraAlignable(Node& root) {
+    root.GetOrAdd<room::ToolInstance>();
+    // On the back, below the icons, where the thumb of the hand that holds it reaches.
+    Node& toggle = AddAlignmentToggle(root, *root.Find("Menu"), {0.052f, -0.016f, -0.002f}, 0.028f);
+    MakeAlignable(root, &toggle);
 }
 
 void BuildRoomCamera(Node& root) {
@@ -180,14 +186,16 @@ void AddCameraPanelParts(Node& root) {
     root.AddChild("BookmarksWrapper").AddChild("Bookmarks").Add<BookmarkManagerMono>();
 }
 
-Node& AddCameraStand(Node& parent, int viewId, Vec3 position, float yaw) {
+Node& AddCameraStand(Node& parent, int viewId, int toolInstanceId, Vec3 position, float yaw) {
     constexpr float kHeight = 1.0f;
     Node& stand = parent.AddChild("CameraStand", position, Euler(0, yaw, 0));
     theme::AddPedestal(stand, {}, kHeight, 0.16f);
     Node& camera =
         parent.AddChild("VirtualCamera", stand.PointToWorld({0, kHeight + kBody.y / 2 + 0.002f, 0}), Euler(0, yaw, 0));
     BuildRoomCamera(camera);
+    MakeCameraAlignable(camera);
     camera.Get<relay::View>()->sceneId = viewId;
+    camera.Get<room::ToolInstance>()->toolInstanceId = toolInstanceId;
     return camera;
 }
 

@@ -18,10 +18,12 @@ inline constexpr const char* kBookmarkMarkerTemplate = "TOOL_CameraBookmark_Mark
 void BuildVirtualCamera(scene::Node& root);
 /// The same camera as the room's own, which anybody may take up: no user's, so tool boxes do not count it.
 void BuildRoomCamera(scene::Node& root);
+/// Gives a camera its identity in the room and its toggle for lining up on a grid.
+void MakeCameraAlignable(scene::Node& root);
 /// What the camera editor and the bookmarks need in a room: a wrapper for each, which they remove.
 void AddCameraPanelParts(scene::Node& root);
-/// A camera lying on a stand, where a scene gives it a view id of its own.
-scene::Node& AddCameraStand(scene::Node& parent, int viewId, Vec3 position, float yaw);
+/// A camera lying on a stand, where a scene gives it a view id and a tool id of its own; it lines up on a grid.
+scene::Node& AddCameraStand(scene::Node& parent, int viewId, int toolInstanceId, Vec3 position, float yaw);
 void RegisterCamera();
 
 }  // namespace atrium::room_tools

@@ -9,9 +9,11 @@
 #include "tools/room_tools/canvas/ToolCanvas.h"
 #include "tools/room_tools/grid/GridTool.h"
 #include "world/interaction/buttons/Build.h"
+#include "world/objects/SharedGrab.h"
 #include "world/objects/snapping/CanvasSnapSurface.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/tooling/ToolKinds.h"
+#include "world/tooling/save/KeptWithRoom.h"
 #include "world/tooling/slots/ToolSelector.h"
 
 namespace atrium::room_tools {
@@ -67,6 +69,13 @@ void BuildBoard(Node& root, const Board& board) {
     }
 }
 
+float LedgeHeight() {
+    return kBoardHeight - kBoard.y / 2 - 0.04f;
+}
+float ButtonRowHeight() {
+    return LedgeHeight() - 0.07f;
+}
+
 /// The item: a frame first, behind the board, and then whatever it holds.
 void BuildCanvasItem(Node& root) {
     theme::AddBlock(root.AddChild("Frame"), "Look", {kBoard.x + 0.05f, kBoard.y + 0.05f, 0.02f}, theme::Wood(),
@@ -93,7 +102,7 @@ void BuildCanvasParts(Node& root) {
                         {side * (kBoard.x / 2 - 0.1f), (kBoardHeight + kBoard.y / 2) / 2, 0.06f});
         theme::AddBlock(root, "Foot", {0.06f, 0.03f, 0.5f}, wood, {side * (kBoard.x / 2 - 0.1f), 0.015f, 0.06f});
     }
-    const float ledge = kBoardHeight - kBoard.y / 2 - 0.04f;
+    const float ledge = LedgeHeight();
     theme::AddBlock(root, "Ledge", {kBoard.x * 0.7f, 0.03f, 0.1f}, wood, {0, ledge, -0.02f});
     physics::AddBoxCollider(root, {kBoard.x * 0.7f, 0.03f, 0.1f}, {0, ledge, -0.02f});
 
@@ -103,7 +112,7 @@ void BuildCanvasParts(Node& root) {
     tool.canvasContainer = container;
     tool.canvasItemPrefab = scene::FindTemplate(kCanvasItemTemplate);
     for (const Board& board : kBoards) tool.canvasPrefabs.push_back(scene::FindTemplate(BoardTemplate(board)));
-    const float buttons = ledge - 0.07f;
+    const float buttons = ButtonRowHeight();
     tool.buttonPrev = interaction::AddButton(root, "Previous", {.icon = "chevron-left", .size = {0.09f, 0.06f}},
                                              {-0.08f, buttons, -0.03f});
     tool.buttonNext = interaction::AddButton(root, "Next", {.icon = "chevron-right", .size = {0.09f, 0.06f}},
@@ -112,13 +121,15 @@ void BuildCanvasParts(Node& root) {
 
 Node& AddCanvasTool(Node& parent, int viewId, int toolId, Vec3 position, float yaw) {
     Node& tool = parent.AddChild("CanvasTool", position, Euler(0, yaw, 0));
-    // The room's own: no slot can take it away.
-    auto& view = tool.Add<relay::View>();
-    view.ownership = relay::Ownership::Fixed;
+    // The room's own, which no slot takes away; anybody may carry it and line it up on a grid.
+    objects::AddSharedGrab(tool);
     tool.Add<room::ToolInstance>();
     BuildCanvasParts(tool);
+    MakeAlignable(tool, &AddAlignmentToggle(tool, tool, {0.22f, ButtonRowHeight(), -0.03f}, 0.06f));
     tool.Get<relay::View>()->sceneId = viewId;
     tool.Get<room::ToolInstance>()->toolInstanceId = toolId;
+    // Its board comes back in the room's next session.
+    tool.Add<tooling::KeptWithRoom>();
     return tool;
 }
 

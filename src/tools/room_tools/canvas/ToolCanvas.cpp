@@ -119,13 +119,8 @@ void ToolCanvas::ParseInstantiationData(const Value::Array& instantiationData) {
 
 void ToolCanvas::SetConfig(const Value::Array& config) {
     if (config.empty()) return;
-    // A saved position is read as a number; one that is not, or is out of the row, is the first board.
-    int position = 0;
-    try {
-        position = config[0].AsInt32();
-    } catch (const ValueError&) {
-        position = 0;
-    }
+    // A saved position is any number, as JSON gives it back; one that is not, or is out of the row, is the first board.
+    const int position = config[0].IsNumber() ? int(std::clamp(config[0].ToDouble(), -1.0, 1e6)) : 0;
     currentSelectedCanvas = position >= 0 && position < int(canvasPrefabs.size()) ? position : 0;
 }
 

@@ -73,6 +73,14 @@ void SaveProviders(model::ToolConfig& config) {
 
 }  // namespace
 
+Node& AddAlignmentToggle(Node& root, Node& parent, Vec3 position, float size) {
+    widgets::MenuView& menu = widgets::AddMenu(parent, "Alignment Menu", position, size, 1);
+    menu.showItemsOnStart = true;
+    auto& toggle = widgets::AddMenuToggle(menu, "Align", {.icon = "grid", .caption = "Align"});
+    KeepMenuOutOfGrabs(root, menu.GetNode());
+    return toggle.GetNode();
+}
+
 void MakeAlignable(Node& root, Node* toggleButton) {
     if (root.Get<VRTKAlignable>()) return;
     root.Add<VRTKAlignable>([&](VRTKAlignable& alignable) {
@@ -200,13 +208,10 @@ void RegisterGrids() {
         BuildAlignableBlock(root);
         root.Add<SavedAlignableBlock>();
     });
-    // The timers that users bring line up on a grid too; their own module knows nothing of grids.
-    if (const scene::Template timer = scene::FindTemplate(timers::kTimerToolTemplate)) {
-        scene::RegisterTemplate(timers::kTimerToolTemplate, [build = timer.build](Node& root) {
-            build(root);
-            MakeAlignable(root, nullptr);
-        });
-    }
+    // The timers that users carry line up on a grid too; their own module knows nothing of grids.
+    timers::TimerToolAdditions::Current().additions.push_back([](Node& root, Node& place) {
+        if (!root.Get<VRTKAlignable>()) MakeAlignable(root, &AddAlignmentToggle(root, place, {}, 0.045f));
+    });
     tooling::SaveContributors::Current().OnToolConfig.Add(SaveProviders);
 }
 

@@ -21,7 +21,7 @@ using room_tools::SnapshotCapture;
 using room_tools::SnapshotVisual3D;
 using room_tools::VirtualCamera;
 
-constexpr const char* kCamera = "VirtualCamera";
+const std::string kCamera = fmt::format("VirtualCamera || {}", scenes::kStudioCameraToolId);
 
 Ref<VirtualCamera> CameraOf(Client& user) {
     return user.Ask([&] { return user.At(kCamera).Get<VirtualCamera>(); });
@@ -184,13 +184,13 @@ TEST(Camera, ButtonsTurnTheLensAndSwitchNameTagsAndOnePhotoAtATime) {
     EXPECT_EQ(name.size(), std::string("screen_1920x1280_2024-05-01_13-04-05.jpg").size()) << name;
     // The panel starts with name tags hidden from photos.
     EXPECT_FALSE(shooter->AreNametagsVisible);
-    host.Poke("VirtualCamera/Menu/Nametags");
+    host.Poke(kCamera + "/Menu/Nametags");
     host.Use();
     EXPECT_TRUE(shooter->AreNametagsVisible);
-    host.Poke("VirtualCamera/Menu/Selfie");
+    host.Poke(kCamera + "/Menu/Selfie");
     host.Use();
     EXPECT_NEAR(ToEuler(shooter->Lens()->GetNode().LocalRotation()).y, 180, 1e-3f);
-    host.Poke("VirtualCamera/Menu/Selfie");
+    host.Poke(kCamera + "/Menu/Selfie");
     host.Use();
     EXPECT_NEAR(glm::length(ToEuler(shooter->Lens()->GetNode().LocalRotation())), 0, 1e-3f);
 

@@ -5,6 +5,7 @@
 #include "tools/room_tools/canvas/ToolCanvas.h"
 #include "tools/room_tools/tests/InTheStudio.h"
 #include "world/interaction/buttons/Button.h"
+#include "world/tooling/save/SessionStore.h"
 
 namespace atrium::test {
 namespace {
@@ -62,6 +63,17 @@ TEST(Canvas, NextSlidesTheRowForEverybodyAndANewcomerGetsTheSameBoard) {
     sim.Run(1.5s);
     EXPECT_NEAR(RowAt(newcomer), 2.12f, 1e-3f);
     EXPECT_TRUE(Shows(newcomer, 1));
+
+    // Saved and left by all: the room's next session opens on the same board.
+    EXPECT_GT(host.Find<tooling::SessionStore>()->SaveSessionData(true), 0);
+    sim.Run(2s);
+    for (Client* each : {&newcomer, &user, &host}) each->Kill();
+    sim.Run(30s);
+    Client& again = JoinStudio(sim, "host");
+    sim.Run(1.5s);
+    EXPECT_EQ(again.Ask([&] { return again.Find<ToolCanvas>()->currentSelectedCanvas; }), 1);
+    EXPECT_TRUE(Shows(again, 1));
+    EXPECT_NEAR(RowAt(again), 2.12f, 1e-3f);
 }
 
 TEST(Canvas, ASavedOrReceivedPositionOutsideTheRowIsNotTaken) {

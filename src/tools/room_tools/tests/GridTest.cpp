@@ -527,6 +527,8 @@ TEST(VRTKAlignable, TheCameraTheSlotCanvasAndABroughtTimerLineUpOnAGrid) {
         const Ref<VRTKAlignable> alignable = tool.Get<VRTKAlignable>();
         ASSERT_TRUE(alignable);
         EXPECT_EQ(tool.GetAll<VRTKAlignable>().size(), 1u);
+        // A slot's canvas stays in its slot; what hands carry has its toggle.
+        EXPECT_EQ(bool(alignable->toggleButton), name != std::string(kCanvasToolTemplate));
         if (id == 71) AlignmentManager::Instance().ToggleAlignmentMode(*alignable);
 
         // Let go with its box's centre a little off a cell and turned a little off a step.

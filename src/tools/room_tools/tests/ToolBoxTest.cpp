@@ -6,8 +6,10 @@
 #include "platform/toolkit/grab/Interactable.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "tools/drawing/pen/PenTemplates.h"
+#include "tools/room_tools/pointer/ToolDisplayPointer.h"
 #include "tools/room_tools/tests/InTheStudio.h"
 #include "tools/room_tools/toolbox/ToolBoxSpawn.h"
+#include "world/interaction/buttons/Build.h"
 #include "world/room/Connection.h"
 
 namespace atrium::test {
@@ -94,6 +96,59 @@ TEST(ToolBox, APenComesToTheHandAndTheSameOneComesBackEvenWhenASpawnerIsGone) {
         const auto& shared = room_tools::ToolBoxSpawnBase::Tools();
         return shared.SpawnedToolsDict.empty() && !shared.SpawnedPen;
     })) << "Leaving the room forgets every tool";
+}
+
+TEST(ToolBox, AStickyPadThrownAwayGoesForEverybody) {
+    Simulation sim;
+    Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
+    TakeFrom(user, *BoxOf(user).FindDeep("Notes")->Find("SpawnPoint"));
+    const Ref<Node> pad = InHand(user);
+    ASSERT_TRUE(pad);
+    const int id = ViewIdOf(user, pad);
+    sim.Run(0.5s);
+    ASSERT_TRUE(host.Ask([&] { return bool(relay::View::Find(id)); }));
+    user.Poke(*pad->Find("Delete"), Side::Left);
+    sim.Run(0.5s);
+    EXPECT_FALSE(user.Ask([&] { return bool(relay::View::Find(id)); }));
+    EXPECT_FALSE(host.Ask([&] { return bool(relay::View::Find(id)); })) << "A no longer sees it";
+}
+
+TEST(ToolBox, ThePointersBeamWorksAButtonOnlyWhileAHandHoldsIt) {
+    Simulation sim;
+    Client& user = JoinStudio(sim, "host");
+    TakeFrom(user, *BoxOf(user).FindDeep("Pointer")->Find("SpawnPoint"));
+    const Ref<Node> pointer = InHand(user);
+    ASSERT_TRUE(pointer && pointer->Get<room_tools::ToolDisplayPointer>());
+    const auto beam = [&] {
+        return user.Ask([&] { return pointer->Get<room_tools::ToolDisplayPointer>()->laser->IsActive(); });
+    };
+    int clicks = 0;
+    Object listener;
+    // A button a metre along the beam, facing it.
+    const auto buttonAhead = [&] {
+        user.Ask([&] {
+            const Node& tip = *pointer->FindDeep("Tip");
+            Node& target = Node::Create("Target");
+            target.SetWorldPose({tip.Position() + tip.Forward(), tip.Rotation()});
+            interaction::AddButton(target, "Button", {.label = "Go", .size = {0.4f, 0.3f}}).OnClick.Add(&listener, [&] {
+                ++clicks;
+            });
+            return true;
+        });
+        user.Step(2);
+    };
+    EXPECT_TRUE(beam());
+    buttonAhead();
+    user.Click(Button::Trigger);
+    user.Wait(0.3f);
+    EXPECT_EQ(clicks, 1);
+
+    PutDown(user);
+    EXPECT_FALSE(beam());
+    buttonAhead();
+    user.Click(Button::Trigger);
+    user.Wait(0.3f);
+    EXPECT_EQ(clicks, 1) << "Lying on the floor, it works nothing";
 }
 
 TEST(ToolBox, EverySpawnPointOfTheStudioGivesItsToolToTheHandThatGrabsIt) {

@@ -124,7 +124,8 @@ void AddPages(Node& face, UnifiedTimerController& controller) {
 }  // namespace
 
 void BuildTimerTool(Node& root, int sceneViewId) {
-    root.Add<relay::View>([&](relay::View& view) { view.sceneId = sceneViewId; });
+    // A carried one has its view already.
+    root.GetOrAdd<relay::View>().sceneId = sceneViewId;
     Node& face = AddFoot(root);
     theme::AddCard(face, "Card", kCard);
 
@@ -135,6 +136,10 @@ void BuildTimerTool(Node& root, int sceneViewId) {
     AddButtons(face, controller);
     controller.timerEventsComponent = AddEvents(root, controller);
     root.Add<PhotonTimerSync>([&](PhotonTimerSync& sync) { sync.timerController = controller; });
+    if (root.Get<room::ToolInstance>()) {
+        Node& place = face.AddChild("Extra Button", {0.2f, kButtonsY, 0});
+        for (const auto& add : TimerToolAdditions::Current().additions) add(root, place);
+    }
 }
 
 void BuildSpawnedTimerTool(Node& root) {
@@ -142,6 +147,12 @@ void BuildSpawnedTimerTool(Node& root) {
     root.Add<room::ToolInstance>();
     root.Add<RoomTimer>();
     BuildTimerTool(root);
+}
+
+void BuildPlacedTimerTool(Node& root, int sceneViewId, int toolInstanceId) {
+    objects::AddSharedGrab(root);
+    root.Add<room::ToolInstance>().toolInstanceId = toolInstanceId;
+    BuildTimerTool(root, sceneViewId);
 }
 
 }  // namespace atrium::timers
