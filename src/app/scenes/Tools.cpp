@@ -61,8 +61,8 @@ void AddStudioTools(Node& root) {
     Node& tools = root.AddChild("StudioTools");
     room_tools::AddShapeStand(tools, {-1.45f, 0, -0.3f}, -32);
     content::AddCoverFlowManagers(tools);
-    content::AddCoverFlowShelf(tools, {-3.1f, 0, 0.9f}, -60);
-    content::AddSymbolWall(tools, {-3.75f, 0, 2.05f}, -75);
+    // The wall of symbol booklets stands at the shelf's side.
+    content::AddSymbolWall(content::AddCoverFlowShelf(tools, {-3.1f, 0, 0.9f}, -60), {0.8f, 0, 0.15f}, 0);
     widgets::AddStatusBox(tools, {0, 2, -0.6f}, 2);
 
     for (const Ref<Node>& place : root.Find("ToolSlots")->Children()) {

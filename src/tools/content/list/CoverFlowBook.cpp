@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kIdleCheckSeconds = 1;
 /// Each cover's place and angle while the book is open; closed, both lie at the middle.
-constexpr float kOpenX = 0.55f;
+constexpr float kOpenX = 0.47f;
 constexpr Vec3 kOpenFront{0, -25, 0}, kOpenBack{0, 25, 0};
 
 std::shared_ptr<model::MediaNode> Cover(const std::string& path, int stamp) {

@@ -195,7 +195,7 @@ void BuildCoverFlowList(Node& root) {
 
     // The book: two covers that lie on each other while it is closed, and swing to the sides of the elements.
     Node& book = root.AddChild("Book", {0, 0.02f, 0.06f});
-    const Vec2 page{0.3f, 0.36f};
+    const Vec2 page{0.24f, 0.3f};
     Node& back = book.AddChild("PageBack");
     theme::AddCard(back, "Cover", page, {}, theme::kCharcoal);
     media::ImageDisplay& backPicture = media::AddImageDisplayFace(back, {page.x * 0.9f, page.y * 0.9f});
@@ -203,10 +203,10 @@ void BuildCoverFlowList(Node& root) {
     Node& front = book.AddChild("PageFront", {0, 0, -0.006f});
     theme::AddCard(front, "Cover", page, {}, theme::kCharcoal);
     media::ImageDisplay& frontPicture = media::AddImageDisplayFace(front, {page.x * 0.9f, page.y * 0.45f});
-    frontPicture.GetNode().SetLocalPosition({0, 0.07f, -0.002f});
-    auto& title = theme::AddLabel(front, "Title", "", {0, -0.055f, -0.003f},
+    frontPicture.GetNode().SetLocalPosition({0, 0.06f, -0.002f});
+    auto& title = theme::AddLabel(front, "Title", "", {0, -0.045f, -0.003f},
                                   {.size = theme::kCaptionSize, .box = {page.x * 0.9f, 0.08f}});
-    auto& kind = theme::AddLabel(front, "Type", "", {0, -0.125f, -0.003f},
+    auto& kind = theme::AddLabel(front, "Type", "", {0, -0.11f, -0.003f},
                                  {.size = theme::kCaptionSize * 0.9f, .color = theme::kMutedText});
     Node& loading = theme::AddLabel(root, "Loading", "Loading...", {0, 0, -0.01f}).GetNode();
     auto& open = interaction::AddButton(
@@ -288,8 +288,9 @@ Node& AddCoverFlowShelf(Node& parent, Vec3 position, float yaw) {
         spawner.descriptionBlocks = {description};
         // Its lists come with their book.
         spawner.isVertical = true;
-        spawner.verticalOffset = 0.35f;
-        spawner.forwardOffset = -0.25f;
+        // Clear of the shelf, at the height of the eyes.
+        spawner.verticalOffset = 0.5f;
+        spawner.forwardOffset = -0.35f;
         x += 0.4f;
     }
     return shelf;
