@@ -27,8 +27,15 @@ bool ShowsThumbnails() {
 void Media(Album& album) {
     test::Simulation sim;
     test::Client& user = test::JoinStudio(sim, "host");
-    sim.RunUntil([&] { return bool(user.Find<media::CoverflowSpawner>()); });
-    scene::Node& stand = user.Find<media::CoverflowSpawner>()->GetNode();
+    // The studio's media stand, of all the lists' spawners (each screen's panel has one too): the one with buttons.
+    const auto findStand = [&] {
+        for (const Ref<media::CoverflowSpawner>& spawner : user.FindAll<media::CoverflowSpawner>()) {
+            if (spawner->GetNode().Find("Pictures")) return Ref<scene::Node>(spawner->GetNode());
+        }
+        return Ref<scene::Node>();
+    };
+    sim.RunUntil([&] { return bool(findStand()); });
+    scene::Node& stand = *findStand();
     user.StandBefore(stand, 0.6f);
     user.Poke(*stand.Find("Pictures"));
     sim.RunUntil(ShowsThumbnails, 10s);
