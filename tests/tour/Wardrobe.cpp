@@ -6,6 +6,8 @@
 #include "platform/scene/Scenes.h"
 #include "tests/harness/Simulation.h"
 #include "tests/tour/Tour.h"
+#include "tools/content/list/CoverFlowList.h"
+#include "tools/content/list/CoverFlowSync.h"
 
 using namespace std::chrono_literals;
 
@@ -27,6 +29,15 @@ void Wardrobe(Album& album) {
     host.LookAt(rack("Store/HairColorRack") + Vec3(0, 0.3f, 0));
     host.Wait(1);
     host.Screenshot(album.Next("store-colours"));
+    // The book of the store's haircuts, opened.
+    if (const Ref<content::CoverFlowList> book = host.Find<content::CoverFlowList>()) {
+        host.Ask([&] { return book->Sync()->SendOpenState(true), 0; });
+        scene::Node& place = host.At("Store/GoodsBook");
+        host.StandAt(place.Position() - place.Forward() * 1.1f);
+        host.LookAt(place.Position());
+        host.Wait(2);
+        host.Screenshot(album.Next("store-goods-book"));
+    }
 
     host.StandAt(host.At("WardrobeZone").Position());
     host.Wait(6);
