@@ -173,6 +173,13 @@ TEST(Showroom, TheTableDoorDeskAndEaselAreTheSameForAllAndTheTablesHeightIsKeptW
     Client &a = sim.Enter("host", "Showroom"), &b = sim.Enter("user", "Showroom");
 
     // A winds the table's top up by its crank.
+    const auto topAt = [](Client& client) {
+        return client.Ask([] {
+            const Ref<scene::Node> top = scene::FindFirst<ToolTable>()->Slider()->GetNode().Find("Top");
+            return top && top->IsActive() ? top->Position().y : -1.f;
+        });
+    };
+    EXPECT_NEAR(topAt(a), 0.92f, 1e-3f);
     Node& crank = a.At("Lift/Handle");
     a.StandBefore(crank, 0.4f);
     ASSERT_TRUE(a.Grab(crank));
@@ -182,6 +189,7 @@ TEST(Showroom, TheTableDoorDeskAndEaselAreTheSameForAllAndTheTablesHeightIsKeptW
     const float height = TableHeight(a);
     EXPECT_NEAR(height, 0.2f, 0.03f);
     EXPECT_NEAR(TableHeight(b), height, 1e-3f);
+    EXPECT_NEAR(topAt(b), 0.92f + height, 1e-3f) << "the top rides on the crank's slider";
 
     // A pushes the door open as far as it goes: the booth's voice joins the doorway's, for both.
     EXPECT_EQ(BoothZones(b), std::pair(true, false));

@@ -1,5 +1,5 @@
 // The studio's grid corner: the tray and its blocks, the points that show where a held block lands, and the blocks
-// lined up on the tray's cells.
+// lined up on the tray's cells; the toggles of the camera and the timer.
 
 #include "platform/relay/View.h"
 #include "tests/harness/Simulation.h"
@@ -34,6 +34,13 @@ void Grids(Album& album) {
     host.LookAt(table);
     host.Wait(1);
     host.Screenshot(album.Next("the-grid-corner"));
+    // The alignment toggles of the camera on its stand and of the meeting timer.
+    for (const int view : {881, 795}) {
+        scene::Node& toggle = *NodeOf(host, view).FindDeep("Alignment Menu");
+        host.StandBefore(toggle, view == 881 ? 0.3f : 0.6f);
+        host.Wait(0.5f);
+        host.Screenshot(album.Next(view == 881 ? "camera-align-toggle" : "timer-align-toggle"));
+    }
 
     // The grid on, snapping on, and a block held over the tray: the points show its cell.
     const auto poke = [&](Ref<interaction::Button> button) {

@@ -1,8 +1,11 @@
-// The tool box with its tools, its tray open, a tool taken out of it, and the ladder at its heights.
+// The tool box with its tools, its tray open, a tool taken out of it, the ladder at its heights, and the showroom's
+// props, booth, table, easel and task desk.
 
+#include "platform/toolkit/controls/Controls.h"
 #include "tests/harness/Simulation.h"
 #include "tests/tour/Tour.h"
 #include "tools/room_tools/ladder/ToolLadder.h"
+#include "tools/room_tools/props/SmallTools.h"
 #include "tools/room_tools/tests/InTheStudio.h"
 
 namespace atrium::tour {
@@ -61,6 +64,28 @@ void ToolBox(Album& album) {
     visitor.LookAt({0, 0.6f, -3.2f});
     visitor.Wait(0.5f);
     visitor.Screenshot(album.Next("showroom-glow-floor"));
+
+    // The booth, its door, the standing table and the easel; then the door opened, the easel uncovered and the
+    // desk's platform up.
+    visitor.StandAt({0.6f, 0, -0.3f});
+    visitor.LookAt({3.6f, 1.0f, -0.1f});
+    visitor.Wait(0.5f);
+    visitor.Screenshot(album.Next("showroom-workroom"));
+    visitor.Ask([] {
+        scene::FindFirst<room_tools::ToolDoor>()->Rotator()->SetValue(100);
+        scene::FindFirst<room_tools::ToolPaintCanvas>()->TogglePaintCanvas(true);
+        scene::FindFirst<room_tools::ToolTaskDesk>()->TogglePlatform();
+        return 0;
+    });
+    visitor.Wait(1);
+    visitor.StandAt({0.6f, 0, -0.3f});
+    visitor.LookAt({3.6f, 1.0f, -0.1f});
+    visitor.Wait(0.5f);
+    visitor.Screenshot(album.Next("showroom-workroom-open"));
+    visitor.StandAt({4.4f, 0, -0.9f});
+    visitor.LookAt({4.4f, 1.1f, 0.4f});
+    visitor.Wait(0.5f);
+    visitor.Screenshot(album.Next("showroom-task-desk"));
 }
 
 }  // namespace atrium::tour

@@ -130,13 +130,14 @@ Node& AddPaintCanvas(Node& parent, int viewId, Vec3 position, float yaw) {
     const auto wood = theme::Wood(theme::kDarkWood);
     for (const float side : {-1.f, 1.f}) {
         theme::AddBlock(root, "Leg", {0.035f, 1.75f, 0.035f}, wood, {side * 0.38f, 0.85f, 0.05f},
-                        Euler(-8, 0, side * -6));
+                        Euler(0, 0, side * -6));
     }
     theme::AddBlock(root, "Back Leg", {0.035f, 1.7f, 0.035f}, wood, {0, 0.82f, 0.32f}, Euler(14, 0, 0));
-    theme::AddBlock(root, "Ledge", {0.9f, 0.03f, 0.08f}, wood, {0, 0.78f, 0.0f});
+    theme::AddBlock(root, "Ledge", {0.9f, 0.03f, 0.1f}, wood, {0, 0.78f, -0.03f});
     physics::AddBoxCollider(root, {0.9f, 1.7f, 0.12f}, {0, 0.85f, 0.04f});
 
-    Node& board = root.AddChild("Board", {0, 1.22f, -0.005f}, Euler(-8, 0, 0));
+    // Before the legs, leaning back on them.
+    Node& board = root.AddChild("Board", {0, 1.22f, -0.04f}, Euler(-8, 0, 0));
     Node& painting = board.AddChild("Painting");
     theme::AddCard(painting, "Canvas", {0.8f, 0.62f}, {}, theme::kPaper);
     // Broad strokes of the palette: a sea, a hill and a sun.
@@ -161,7 +162,7 @@ Node& AddPaintCanvas(Node& parent, int viewId, Vec3 position, float yaw) {
         hidden->SetActive(true);
     });
     interaction::AddButton(root, "Uncover", {.label = "Paint", .icon = "palette", .size = {0.14f, 0.05f}},
-                           {0.3f, 0.83f, -0.03f})
+                           {0.3f, 0.83f, -0.07f})
         .OnClick.Add(&canvas, [&canvas, shown] { canvas.TogglePaintCanvas(!shown->IsActiveSelf()); });
     return root;
 }
@@ -201,21 +202,20 @@ Node& AddTaskDesk(Node& parent, int viewId, Vec3 position, float yaw) {
 
     // The menu leans back on the desk's front edge.
     Node& menuNode = root.AddChild("Menu", {0, kDesk.y + 0.06f, -kDesk.z / 2 + 0.12f}, Euler(55, 0, 0));
-    theme::AddCard(menuNode, "Card", {0.62f, 0.12f}, {0, 0, 0.002f});
+    theme::AddCard(menuNode, "Card", {0.7f, 0.12f}, {0, 0, 0.002f});
     const auto button = [&](const char* name, const char* label, const char* icon, float x) {
         return Ref<interaction::ButtonBase>(&interaction::AddButton(
-            menuNode, name, {.label = label, .icon = icon, .size = {0.135f, 0.06f}}, {x, 0, -theme::kLift}));
+            menuNode, name, {.label = label, .icon = icon, .size = {0.155f, 0.06f}}, {x, 0, -theme::kLift}));
     };
     menuNode.Add<TaskDeskMenu>([&](TaskDeskMenu& menu) {
         menu.desk = taskDesk;
-        menu.buttonFlow = button("Flow", "Flow", "sitemap", -0.225f);
-        menu.buttonPlatform = button("Platform", "Stage", "circle-double", -0.075f);
-        menu.buttonsPrimitives = button("Shapes", "Shapes", "shape", 0.075f);
-        menu.buttonsIcons = button("Icons", "Icons", "emoticon-outline", 0.225f);
+        menu.buttonFlow = button("Flow", "Flow", "sitemap", -0.25f);
+        menu.buttonPlatform = button("Platform", "Stage", "target", -0.083f);
+        menu.buttonsPrimitives = button("Shapes", "Shapes", "shape-plus", 0.083f);
+        menu.buttonsIcons = button("Icons", "Icons", "emoticon", 0.25f);
         // Where the lists of shapes and icons open, once a cover flow is there to open them.
         menu.coverflowSpawner = root.AddChild("Lists", {0, 1.2f, -0.2f});
     });
-    menuNode.Get<TaskDeskMenu>()->OnFlow(true);
     return root;
 }
 
@@ -226,7 +226,7 @@ Node& AddExitSign(Node& parent, Vec3 position, float yaw) {
     theme::AddCard(face, "Card", {0.36f, 0.24f});
     theme::AddLabel(face, "Title", "Leave the room", {0, 0.06f, -theme::kLift}, {.size = theme::kHeadingSize});
     auto& exit = root.Add<ToolExit>();
-    interaction::AddButton(face, "Leave", {.label = "Leave", .icon = "exit-run", .size = {0.16f, 0.055f}},
+    interaction::AddButton(face, "Leave", {.label = "Leave", .icon = "exit-to-app", .size = {0.16f, 0.055f}},
                            {0, -0.04f, -theme::kLift})
         .OnClick.Add(&exit, &ToolExit::Exit);
     return root;
