@@ -68,6 +68,17 @@ TEST(UnifiedTimerView, TabsAndPlayRaiseCommandsForThePresenter) {
     EXPECT_EQ(TimerManager::Instance()->ActiveTimerCount(), 0) << "the view's timers go with it";
 }
 
+TEST(UnifiedTimerView, ACountdownSetElsewhereRunsOutWithoutThePanelStartingItOver) {
+    Screen screen;
+    TimerPresenter& presenter = *screen.view->GetPresenter();
+    // The presenter shows the length on the panel, which tells of it as if it were typed.
+    presenter.HandleCommand(SetCountdownTimeCommand(1.f, "Test"));
+    presenter.HandleCommand(StartTimerCommand("Test"));
+    screen.stage.Run(2s);
+    EXPECT_EQ(presenter.ActiveTimer()->State(), TimerState::Expired);
+    EXPECT_EQ(screen.view->countdownPanel->GetConfiguredTime(), TimeSpan::FromSeconds(1));
+}
+
 TEST(UnifiedTimerView, EffectsCanBeSwitchedOff) {
     Screen screen;
     screen.view->GetPresenter()->SetAutoUpdate(false);

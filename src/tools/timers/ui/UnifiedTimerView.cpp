@@ -150,6 +150,11 @@ void UnifiedTimerView::OnTabClicked(int mode) {
 }
 
 void UnifiedTimerView::_onCountdownTimeChanged(TimeSpan time) {
+    // The presenter shows the countdown's length on the panel, and the panel tells of it: taken as a new length, it
+    // would reset a running countdown.
+    if (auto* countdown = _presenter ? dynamic_cast<CountdownTimer*>(_presenter->ActiveTimer()) : nullptr;
+        countdown && countdown->InitialTime() == time)
+        return;
     _onSetCountdownTime(SetCountdownTimeCommand(time, _viewId));
 }
 
