@@ -7,32 +7,17 @@
 #include "platform/scene/Component.h"
 #include "tools/timers/core/ITimerDisplay.h"
 #include "tools/timers/core/TimerTypes.h"
+#include "tools/timers/screens/ScreenParts.h"
 
 namespace atrium::timers {
 
-class CountdownInputPanel;
-class MultiPlayerPanel;
-class StopwatchPanel;
-class TabButton;
-
 /// A stand-alone three-mode timer screen (countdown, count up, player) that makes and drives its own timer through
 /// the timer manager. The in-app timer test scene drives it.
-class UnifiedTimerUI : public scene::Component, public ITimerDisplay {
+/// Its multiplayer panel is shown in the Player container like any other page; the screen itself does not drive it.
+class UnifiedTimerUI : public scene::Component, public ITimerDisplay, public TimerScreenParts {
 public:
     enum class TimerMode { Countdown = 0, CountUp = 1, Player = 2 };
 
-    /// Tab i selects mode i; exactly three are expected.
-    std::vector<Ref<TabButton>> modeTabs = std::vector<Ref<TabButton>>(3);
-    /// Container i holds the panel of mode i.
-    std::vector<Ref<scene::Node>> modeContainers = std::vector<Ref<scene::Node>>(3);
-    Ref<canvas::Text> timeDisplay;
-    Ref<canvas::Button> playButton, resetButton, lapButton;
-    /// Where the countdown's length comes from.
-    Ref<CountdownInputPanel> countdownPanel;
-    /// Shows the count-up timer's laps.
-    Ref<StopwatchPanel> stopwatchPanel;
-    /// Shown in the Player container like any other page; the screen itself does not drive it.
-    Ref<MultiPlayerPanel> multiplayerPanel;
     /// Starts each new timer at once.
     bool autoStartOnPlay = false;
 

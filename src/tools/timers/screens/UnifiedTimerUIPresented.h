@@ -7,13 +7,10 @@
 #include "platform/scene/Component.h"
 #include "tools/timers/core/ITimerDisplay.h"
 #include "tools/timers/presenter/TimerPresenter.h"
+#include "tools/timers/screens/ScreenParts.h"
 
 namespace atrium::timers {
 
-class CountdownInputPanel;
-class MultiPlayerPanel;
-class StopwatchPanel;
-class TabButton;
 class UnifiedTimerView;
 
 /// The older screen's operations over a `UnifiedTimerView` that it adds to its own node, and whose presenter it
@@ -123,17 +120,10 @@ private:
 };
 
 /// The older screen's operations over a presenter of its own, drawn through `UnifiedTimerUIView`.
-class UnifiedTimerUIRefactored : public scene::Component, public ITimerDisplay {
+class UnifiedTimerUIRefactored : public scene::Component, public ITimerDisplay, public TimerScreenParts {
 public:
     enum class TimerMode { Countdown = 0, CountUp = 1, Player = 2 };
 
-    std::vector<Ref<TabButton>> modeTabs = std::vector<Ref<TabButton>>(3);
-    std::vector<Ref<scene::Node>> modeContainers = std::vector<Ref<scene::Node>>(3);
-    Ref<canvas::Text> timeDisplay;
-    Ref<canvas::Button> playButton, resetButton, lapButton;
-    Ref<CountdownInputPanel> countdownPanel;
-    Ref<StopwatchPanel> stopwatchPanel;
-    Ref<MultiPlayerPanel> multiplayerPanel;
     /// Read by nothing.
     bool autoStartOnPlay = false;
 

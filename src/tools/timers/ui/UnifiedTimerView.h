@@ -6,29 +6,14 @@
 #include "platform/canvas/Controls.h"
 #include "platform/scene/Component.h"
 #include "tools/timers/presenter/TimerPresenter.h"
+#include "tools/timers/screens/ScreenParts.h"
 
 namespace atrium::timers {
 
-class CountdownInputPanel;
-class StopwatchPanel;
-class MultiPlayerPanel;
-class TabButton;
-
 /// A stand-alone timer screen: three mode tabs, the time, play, reset and lap buttons, a panel for each mode and a
 /// notification box. It turns clicks into commands and draws what its own presenter pushes.
-class UnifiedTimerView final : public scene::Component, public ITimerView {
+class UnifiedTimerView final : public scene::Component, public ITimerView, public TimerScreenParts {
 public:
-    /// Tab i selects mode i.
-    std::vector<Ref<TabButton>> modeTabs = std::vector<Ref<TabButton>>(3);
-    /// Container i holds the panel of mode i.
-    std::vector<Ref<scene::Node>> modeContainers = std::vector<Ref<scene::Node>>(3);
-    Ref<canvas::Text> timeDisplay;
-    Ref<canvas::Button> playButton;
-    Ref<canvas::Button> resetButton;
-    Ref<canvas::Button> lapButton;
-    Ref<CountdownInputPanel> countdownPanel;
-    Ref<StopwatchPanel> stopwatchPanel;
-    Ref<MultiPlayerPanel> multiplayerPanel;
     Ref<scene::Node> notificationPanel;
     Ref<canvas::Text> notificationText;
     Ref<canvas::Image> notificationBackground;
