@@ -1,11 +1,11 @@
 #include "tests/harness/Client.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "app/scenes/Launch.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/base/Text.h"
+#include "platform/base/ThreadTime.h"
 #include "platform/browser/StandIn.h"
 #include "platform/graphics/Rendering.h"
 #include "platform/graphics/TextRenderer.h"
@@ -95,14 +95,9 @@ void Client::Kill() {
 
 void Client::_step() {
     if (!_instance || frozen) return;
-    const auto threadSeconds = [] {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-    };
-    const double start = threadSeconds();
+    const double start = ThreadProcessorSeconds();
     _instance->Step();
-    lastFrameSeconds = threadSeconds() - start;
+    lastFrameSeconds = ThreadProcessorSeconds() - start;
 }
 
 }  // namespace atrium::test

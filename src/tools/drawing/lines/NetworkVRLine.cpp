@@ -1,6 +1,7 @@
 #include "tools/drawing/lines/NetworkVRLine.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "foundation/model/wire/Vocabulary.h"
@@ -97,11 +98,17 @@ NetworkVRLine DeserializeVrLine(ByteView bytes) {
     line.worldPosition.y = TakeFloat(at);
     line.worldPosition.z = TakeFloat(at);
     line.points.resize(points);
+    bool finite = IsFinite(line.worldPosition);
+    for (float value : {line.lineStartWidth, line.lineEndWidth, line.colorR, line.colorG, line.colorB, line.colorA})
+        finite = finite && std::isfinite(value);
     for (Vec3& point : line.points) {
         point.x = TakeFloat(at);
         point.y = TakeFloat(at);
         point.z = TakeFloat(at);
+        finite = finite && IsFinite(point);
     }
+    // A point that is no number would spoil the bounds of the line, and its collider.
+    if (!finite) throw ValueError("a line record holds a number that is not finite");
     return line;
 }
 

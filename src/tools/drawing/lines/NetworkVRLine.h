@@ -28,7 +28,7 @@ struct NetworkVRLine {
 
 /// The record's bytes.
 Bytes SerializeVrLine(const NetworkVRLine& line);
-/// Throws `ValueError` unless the bytes are one whole record with at least one point.
+/// Throws `ValueError` unless the bytes are one whole record with at least one point, all of its numbers finite.
 NetworkVRLine DeserializeVrLine(ByteView bytes);
 /// Registers the record as a custom type of the current app's relay; false when that fails.
 bool RegisterNetworkVRLine();

@@ -1,6 +1,7 @@
 #include "tools/drawing/lines/VRDrawManager.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "foundation/core/signals/Signals.h"
 #include "foundation/model/notices/SystemSoundsEnum.h"
@@ -40,7 +41,7 @@ std::optional<int> FormLineId(int playerId, int counter) {
 
 void VRDrawManager::ListFields(Fields& fields) {
     ATRIUM_FIELDS(pointPaketSize, maxLineCount, maxNetworkPointCount, VrLinePrefab, deletionsPerFrame, restoresPerFrame,
-                  transfersPerFrame, rebuiltPointsPerFrame);
+                  transfersPerFrame, rebuildSecondsPerFrame);
 }
 
 Ref<VRDrawManager> VRDrawManager::Find() {
@@ -174,6 +175,11 @@ void VRDrawManager::_parseAddNewLine(int playerId, int lineId, Vec3 position, fl
 
 void VRDrawManager::_store(int playerId, int lineId, Vec3 position, float startWidth, float endWidth, Color color) {
     const bool mine = playerId == LocalPlayerId();
+    if (!IsFinite(position) || !std::isfinite(startWidth) || !std::isfinite(endWidth) ||
+        !std::isfinite(color.r + color.g + color.b + color.a)) {
+        if (mine) _isCreatingNewLine = false;
+        return Log::Warning("Dropped line {}, whose start, width or colour is not finite", lineId);
+    }
     if (LineStorageDict.contains(lineId)) {
         Log::Warning("Something went wrong, line with ID {} already exists", lineId);
         // Our own creation, come back after another line took its id: the store is free for the next one.
@@ -249,6 +255,7 @@ void VRDrawManager::_parseUpdateLine(int lineId, Vec3 position, bool lastPoint, 
         if (App::Current().Options().isDebugBuild) Log::Warning("We have no line with ID {}", lineId);
         return;
     }
+    if (!IsFinite(position)) return Log::Warning("Dropped a point of line {} that is not finite", lineId);
     line->AddPoint(position, isLocalPoint);
     if (!lastPoint) return;
     if (line->playerId == LocalPlayerId()) OnLineFinished(*line);

@@ -48,9 +48,9 @@ public:
     int restoresPerFrame = 11;
     /// Lines prepared for a newcomer, per frame.
     int transfersPerFrame = 10;
-    /// Points of transferred lines rebuilt per frame, so that a newcomer's frames stay short while hundreds of lines
-    /// arrive.
-    int rebuiltPointsPerFrame = 8000;
+    /// The main thread's processor time for rebuilding transferred lines in a frame, so that a newcomer's frames stay
+    /// short while hundreds of lines arrive. A frame rebuilds one line at least.
+    float rebuildSecondsPerFrame = 0.004f;
 
     /// A line of this client's player was stored.
     Event<VRLine&> OnLineCreated;
@@ -130,6 +130,8 @@ private:
     void _flushQueue();
     void _forget(int lineId);
     void _rebuildOne(const NetworkVRLine& line);
+    /// Whether this frame's time for rebuilding, which began then, has gone.
+    bool _isRebuildTimeUp(double started) const;
 
     Task<> _deleteAllLines(std::vector<int> ids);
     Task<> _transferTo(int actor);

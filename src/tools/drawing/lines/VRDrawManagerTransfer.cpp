@@ -1,5 +1,6 @@
 // How a newcomer gets the room's lines from the master, and how it rebuilds them.
 
+#include "platform/base/ThreadTime.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/relay/Client.h"
 #include "tools/drawing/lines/IVRDrawSync.h"
@@ -28,14 +29,13 @@ void VRDrawManager::ReceiveNetworkLines(std::vector<NetworkVRLine> lines) {
 
 Task<> VRDrawManager::_receiveLines(std::vector<NetworkVRLine> lines) {
     ++_rebuildsRunning;
-    size_t pointsThisFrame = 0;
+    double started = ThreadProcessorSeconds();
     for (const NetworkVRLine& line : lines) {
         if (_isBeingDestroyed) break;
         _rebuildOne(line);
-        pointsThisFrame += line.points.size();
-        if (pointsThisFrame >= size_t(rebuiltPointsPerFrame)) {
-            pointsThisFrame = 0;
+        if (_isRebuildTimeUp(started)) {
             co_await NextFrame();
+            started = ThreadProcessorSeconds();
         }
     }
     --_rebuildsRunning;
@@ -47,22 +47,24 @@ void VRDrawManager::ReceiveNetworkLines(Value::Array records) {
 
 Task<> VRDrawManager::_receiveRecords(Value::Array records) {
     ++_rebuildsRunning;
-    size_t pointsThisFrame = 0;
+    double started = ThreadProcessorSeconds();
     for (const Value& record : records) {
         if (_isBeingDestroyed) break;
         try {
-            const NetworkVRLine line = relay::UnpackCustom<NetworkVRLine>(record);
-            _rebuildOne(line);
-            pointsThisFrame += line.points.size();
+            _rebuildOne(relay::UnpackCustom<NetworkVRLine>(record));
         } catch (const ValueError& error) {
             Log::Warning("Dropped a line record: {}", error.what());
         }
-        if (pointsThisFrame >= size_t(rebuiltPointsPerFrame)) {
-            pointsThisFrame = 0;
+        if (_isRebuildTimeUp(started)) {
             co_await NextFrame();
+            started = ThreadProcessorSeconds();
         }
     }
     --_rebuildsRunning;
+}
+
+bool VRDrawManager::_isRebuildTimeUp(double started) const {
+    return ThreadProcessorSeconds() - started >= double(rebuildSecondsPerFrame);
 }
 
 void VRDrawManager::ReceiveFullLine(const NetworkVRLine& line) {
@@ -77,8 +79,12 @@ void VRDrawManager::_rebuildOne(const NetworkVRLine& line) {
     const int id = AddNewLine(line.worldPosition, line.lineStartWidth, line.lineEndWidth,
                               {line.colorR, line.colorG, line.colorB, line.colorA}, line.playerId, line.lineId, false);
     if (id == kRefused) return;
-    const size_t last = line.points.size() - 1;
-    for (size_t i = 0; i <= last; ++i) _parseUpdateLine(id, line.points[i], i == last, true);
+    for (Vec3 point : line.points) _parseUpdateLine(id, point, false, true);
+    // Finished here, within the rebuild's time, rather than all together at the end of the frame.
+    const Ref<VRLine> rebuilt = FindLine(id);
+    if (!rebuilt) return;
+    if (rebuilt->playerId == LocalPlayerId()) OnLineFinished(*rebuilt);
+    if (rebuilt) rebuilt->FinishNow();
 }
 
 void VRDrawManager::ReceiveLinesAsArray(const Value& data) {

@@ -68,7 +68,11 @@ std::vector<Vec3> VRLine::GetPointsInWorldSpace() const {
 
 Task<> VRLine::FinishLine() {
     co_await EndOfFrame();
-    if (!line) co_return;
+    FinishNow();
+}
+
+void VRLine::FinishNow() {
+    if (!line || _isLineFinished) return;
     // Only the touchable shape is simplified: the drawn line keeps every point.
     std::vector<Vec3> drawn = line->points;
     line->Simplify(simplifyThreshold);

@@ -37,6 +37,8 @@ public:
     void AddPoint(Vec3 position, bool isLocalPoint);
     /// Makes the touchable shape at the end of the frame.
     Task<> FinishLine();
+    /// The same at once, for a line that came whole.
+    void FinishNow();
     void DisableCollider();
     void EnableCollider();
     std::vector<Vec3> GetPointsInWorldSpace() const;
