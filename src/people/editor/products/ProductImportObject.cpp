@@ -51,9 +51,10 @@ bool SplitsRow(std::string_view text) {
     return text.find_first_of(";\r\n") != std::string_view::npos;
 }
 
-/// A plain value: quoted only when it would end its column or its line.
+/// A plain value: quoted only when it would end its column or its line, or begins with a quote, which a reader would
+/// take for the opening of a quoted one.
 std::string Value(const std::string& text) {
-    return SplitsRow(text) ? Quoted(text) : text;
+    return SplitsRow(text) || text.starts_with('"') ? Quoted(text) : text;
 }
 
 /// A tag column carries its own pair of quotes: what lies between is quoted once more only when it holds a quote or

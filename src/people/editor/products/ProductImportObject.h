@@ -57,8 +57,8 @@ struct ProductImportObjectUtil {
                                                          const std::string& tags);
     /// The 26 column names, each followed by ";".
     static std::string ExportProductImportObjectAllVariablesAsString();
-    /// The 26 values joined by ";". A value that holds ";" or a line break, or tags that hold a double quote, is
-    /// quoted with its inner quotes doubled, so that it stays one column of one line.
+    /// The 26 values joined by ";". A value that holds ";" or a line break or begins with a double quote, or tags that
+    /// hold a double quote, is quoted with its inner quotes doubled, so that it stays one column of one line.
     static std::string ExportProductImportObjectAsString(const ProductImportObject& record);
 };
 

@@ -69,6 +69,8 @@ TEST(ProductCsv, AValueThatWouldSplitTheRowIsQuotedAndEveryOtherStaysAsItIs) {
         {"Two\nlines", "a", "\"Two\nlines\"", "\"a\""},
         {"Say \"hi\"", "say \"hi\"", "Say \"hi\"", "\"say \"\"hi\"\"\""},
         {"\"x\";y", "b", "\"\"\"x\"\";y\"", "\"b\""},
+        // A reader takes a leading quote for a quoted value's.
+        {"\"Bob\" dark", "a", "\"\"\"Bob\"\" dark\"", "\"a\""},
     };
     for (const Case& each : cases) {
         Sample sample;

@@ -64,6 +64,8 @@ public:
     }
     Vec3 Vector() {
         const float x = Float(), y = Float(), z = Float();
+        // A placement that is not a number would carry on into the nodes that it places.
+        if (!IsFinite(Vec3{x, y, z})) throw std::runtime_error("A placement is not finite");
         return {x, y, z};
     }
     TransformObject Transform() {

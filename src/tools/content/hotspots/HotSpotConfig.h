@@ -79,8 +79,8 @@ struct HotSpotConfig {
 
     /// The fields one after another, little-endian, without a header.
     Bytes ToByteArray() const;
-    /// Throws `std::runtime_error` when the bytes end early or a length or count cannot be right; bytes after the
-    /// last field are ignored.
+    /// Throws `std::runtime_error` when the bytes end early, a length or count cannot be right or a placement is not
+    /// finite; bytes after the last field are ignored.
     static HotSpotConfig FromByteArray(ByteView bytes);
 };
 

@@ -1,0 +1,108 @@
+#include "tests/fuzz/support/Peers.h"
+
+#include "platform/base/Text.h"
+#include "platform/relay/Client.h"
+#include "platform/relay/wire/Encoding.h"
+
+namespace atrium::fuzz {
+
+namespace {
+
+bool IsInRoom(const test::Client& client) {
+    return client.IsRunning() && client.Ask([] { return relay::Client::Current().InRoom(); });
+}
+
+}  // namespace
+
+Peers& ThePeers() {
+    static Peers* peers = nullptr;
+    if (!peers || !IsInRoom(peers->host) || !IsInRoom(peers->user)) {
+        delete peers;
+        peers = new Peers();
+        peers->sim.Run(std::chrono::seconds(2));
+    }
+    return *peers;
+}
+
+std::optional<Value> ValueOf(ByteView block) {
+    try {
+        relay::wire::Reader reader(block);
+        return reader.Rest<Value>();
+    } catch (const ValueError&) {
+        return std::nullopt;
+    }
+}
+
+Bytes Encoded(const Value& value) {
+    relay::wire::Writer writer;
+    writer.Write(value);
+    return writer.bytes;
+}
+
+void WriteBlock(Bytes& input, ByteView bytes) {
+    if (bytes.size() < 0x80) {
+        input.push_back(uint8_t(bytes.size()));
+    } else {
+        input.insert(input.end(), {uint8_t(0x80 | bytes.size() >> 8), uint8_t(bytes.size())});
+    }
+    input.insert(input.end(), bytes.begin(), bytes.end());
+}
+
+void CallOthers(relay::View& view, const std::string& name, std::span<const Value> arguments) {
+    const relay::Address to = relay::Target::Others;
+    switch (arguments.size()) {
+        case 0: return view.Call(to, name);
+        case 1: return view.Call(to, name, arguments[0]);
+        case 2: return view.Call(to, name, arguments[0], arguments[1]);
+        case 3: return view.Call(to, name, arguments[0], arguments[1], arguments[2]);
+        default: return view.Call(to, name, arguments[0], arguments[1], arguments[2], arguments[3]);
+    }
+}
+
+void RunSteps(Input& input, const Messages& messages) {
+    Peers& peers = ThePeers();
+    for (int steps = 0; !input.IsEmpty() && steps < 32; ++steps) {
+        const uint8_t head = input.Byte();
+        test::Client& sender = head & 1 ? peers.user : peers.host;
+        sender.Use();
+        switch ((head >> 1) % 3) {
+            case 0: {
+                const uint8_t pick = input.Byte();
+                const std::optional<Value> data = ValueOf(input.Block());
+                if (messages.events.empty() || !data) break;
+                relay::Client::Current().Raise(messages.events[pick % messages.events.size()], *data);
+                break;
+            }
+            case 1: {
+                const uint8_t view = input.Byte(), name = input.Byte();
+                std::vector<Value> arguments;
+                for (int count = input.Byte() % 5; count > 0; --count) {
+                    if (std::optional<Value> value = ValueOf(input.Block())) arguments.push_back(std::move(*value));
+                }
+                if (messages.calls.empty() || !messages.views) break;
+                const std::vector<Ref<relay::View>> views = messages.views();
+                if (views.empty() || !views[view % views.size()]) break;
+                CallOthers(*views[view % views.size()], std::string(messages.calls[name % messages.calls.size()]),
+                           arguments);
+                break;
+            }
+            default: peers.sim.Step(1 + input.Byte() % 8);
+        }
+    }
+    peers.sim.Step(5);
+    if (!peers.host.IsRunning() || !peers.user.IsRunning()) std::abort();
+}
+
+Bytes EventStep(bool fromMaster, uint8_t codeIndex, const Value& data) {
+    Bytes step{uint8_t(fromMaster ? 0 : 1), codeIndex};
+    WriteBlock(step, Encoded(data));
+    return step;
+}
+
+Bytes CallStep(bool fromMaster, uint8_t view, uint8_t nameIndex, std::span<const Value> arguments) {
+    Bytes step{uint8_t(2 | (fromMaster ? 0 : 1)), view, nameIndex, uint8_t(arguments.size())};
+    for (const Value& argument : arguments) WriteBlock(step, Encoded(argument));
+    return step;
+}
+
+}  // namespace atrium::fuzz

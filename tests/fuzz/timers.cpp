@@ -1,0 +1,73 @@
+// Timer tools as peers drive them: any run of commands (from anyone, to the master) and states (from the master, or
+// from another who pretends) leaves the studio's timers running, each showing a finite time.
+//
+// The input is steps as `fuzz::RunSteps` reads them, with the timer events 189 (command) and 190 (state).
+
+#include <cmath>
+
+#include "foundation/model/wire/Vocabulary.h"
+#include "platform/relay/WireValue.h"
+#include "tests/fuzz/support/Peers.h"
+#include "tools/timers/network/NetworkTimerState.h"
+#include "tools/timers/tool/UnifiedTimerController.h"
+
+namespace atrium {
+namespace {
+
+namespace events = model::PhotonEvents;
+
+constexpr uint8_t kEvents[] = {events::TimerCommand, events::TimerState};
+/// The meeting table's timer in the studio.
+constexpr int32_t kTimerView = 795;
+
+Value Command(timers::TimerCommand command, int32_t payload) {
+    return relay::Pack(kTimerView, uint8_t(command), payload);
+}
+
+void CheckTimers(const test::Client& client) {
+    client.Ask([] {
+        for (const Ref<timers::UnifiedTimerController>& timer : scene::FindAll<timers::UnifiedTimerController>()) {
+            if (!std::isfinite(timer->GetCurrentTime())) std::abort();
+        }
+        return 0;
+    });
+}
+
+}  // namespace
+}  // namespace atrium
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    using namespace atrium;
+    using timers::TimerCommand;
+    fuzz::WriteSeeds([](auto write) {
+        Bytes commands;
+        for (const Value& command :
+             {Command(TimerCommand::SetTime, 600), Command(TimerCommand::Play, 0), Command(TimerCommand::Pause, 0),
+              Command(TimerCommand::SetMode, 1), Command(TimerCommand::Reset, 0)}) {
+            fuzz::Append(commands, fuzz::EventStep(false, 0, command));
+        }
+        write("commands", commands);
+        Bytes states;
+        // Running since a while, then paused at 12 s of a 60 s countdown.
+        fuzz::Append(states,
+                     fuzz::EventStep(
+                         true, 1, relay::Pack(kTimerView, uint8_t(1), uint8_t(0), uint8_t(16), 60.f, 10.0, 0.f, 60.f)));
+        fuzz::Append(states,
+                     fuzz::EventStep(
+                         true, 1, relay::Pack(kTimerView, uint8_t(2), uint8_t(0), uint8_t(56), 60.f, 0.0, 12.f, 60.f)));
+        write("states", states);
+    });
+    fuzz::ThePeers();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace atrium;
+    fuzz::Input input(data, size);
+    fuzz::RunSteps(input, {.events = kEvents});
+    fuzz::Peers& peers = fuzz::ThePeers();
+    peers.sim.Step(10);
+    CheckTimers(peers.host);
+    CheckTimers(peers.user);
+    return 0;
+}
