@@ -1,10 +1,9 @@
 // The budgets of lines in space: a newcomer in a room of 300 full lines, the frame of a room with 600, and what a
 // stroke allocates once its first segment is done.
 
-#include <algorithm>
-
 #include "platform/base/App.h"
 #include "tests/bench/support/Bench.h"
+#include "tests/bench/support/Lines.h"
 #include "tests/harness/Simulation.h"
 #include "tools/drawing/lines/VRDrawManager.h"
 #include "tools/drawing/lines/VRLine.h"
@@ -13,27 +12,6 @@ using namespace atrium;
 using namespace std::chrono_literals;
 
 namespace {
-
-constexpr int kPoints = 2000;
-
-/// Lines of full segments, drawn here alone: what a room that was saved brings back.
-void FillRoom(test::Client& client, int lines) {
-    client.Ask([&] {
-        const Ref<drawing::VRDrawManager> store = scene::FindFirst<drawing::VRDrawManager>();
-        store->maxLineCount = std::max(store->maxLineCount, lines);
-        for (int i = 0; i < lines; ++i) {
-            const Vec3 from{-6 + 0.04f * float(i % 300), 0.3f + 0.8f * float(i / 300), 4};
-            const int id =
-                store->AddNewLine(from, 0.01f, 0.01f, Color::FromHsv(float(i % 12) / 12, 0.7f, 0.9f), 0, 0, false);
-            for (int p = 1; p < kPoints; ++p) {
-                const float t = float(p) / kPoints;
-                store->UpdateLine(id, from + Vec3(0.02f * std::sin(t * 40), 1.5f * t, 0.01f * t), p == kPoints - 1,
-                                  false, false);
-            }
-        }
-        return 0;
-    });
-}
 
 int FinishedLines(test::Client& client) {
     return client.Ask([] {
@@ -50,7 +28,7 @@ void Join() {
     test::Client& host = sim.Enter("host", "Studio");
     // 10 ms each way: a round trip of 20 ms.
     host.device->delay = 0.01;
-    FillRoom(host, 300);
+    bench::FillWithLines(host, 300);
     sim.Run(2s);
 
     double entering = 0, shown = 0, longest = 0, longestOfTheRoom = 0;
@@ -59,10 +37,12 @@ void Join() {
         if (shown || !joiner || !joiner->Find<drawing::VRDrawManager>()) return;
         // The frame that builds the scene is the room's, not the lines'.
         if (!entering) return void(entering = sim.clock->Seconds());
-        // Until the first lines show, the frames are those of a room that is starting.
+        // Until the lines arrive, the frames are those of a room that is starting.
         const int finished = FinishedLines(*joiner);
-        (finished ? longest : longestOfTheRoom) =
-            std::max(finished ? longest : longestOfTheRoom, joiner->lastFrameSeconds);
+        const bool arrived =
+            finished || joiner->Ask([] { return scene::FindFirst<drawing::VRDrawManager>()->IsReadingLines(); });
+        (arrived ? longest : longestOfTheRoom) =
+            std::max(arrived ? longest : longestOfTheRoom, joiner->lastFrameSeconds);
         if (finished == 300) shown = sim.clock->Seconds();
     };
     test::Client& user = sim.Enter("user", "Studio");
@@ -70,7 +50,7 @@ void Join() {
     const bool arrived = sim.RunUntil([&] { return shown > 0; }, 60s);
     sim.onFrame = {};
     if (!arrived) fmt::print("  only {} of 300 lines arrived\n", FinishedLines(user));
-    fmt::print("  the longest frame before the first line showed: {:.1f} ms\n", 1e3 * longestOfTheRoom);
+    fmt::print("  the longest frame before the lines arrived: {:.1f} ms\n", 1e3 * longestOfTheRoom);
     bench::Report("drawing.join_ms_300", 1e3 * ((arrived ? shown : sim.clock->Seconds()) - entering), "ms");
     bench::Report("drawing.join_ms_300.longest_frame", 1e3 * longest, "ms");
 }
@@ -79,7 +59,7 @@ void Frame() {
     test::Simulation empty(1), full(2);
     test::Client& alone = empty.Enter("host", "Studio");
     test::Client& busy = full.Enter("host", "Studio");
-    FillRoom(busy, 600);
+    bench::FillWithLines(busy, 600);
     empty.Run(3s);
     full.Run(3s);
     const std::vector<double> frames = bench::SteadyFrames(2, [&](size_t which) {

@@ -1,5 +1,7 @@
 // One whole client in the studio with a hundred shapes: what its frame costs and allocates without GL, alone and among
 // light bots, what is left on the heap by visit after visit, and how many draws one eye takes with 25 users before it.
+// Then a working day's room: the host with two others, a video playing, a page streamed, lines, notes, bodies at rest
+// and two timers running, against the same room bare.
 // A bot is an app with a relay client and its avatar's view alone: it joins the host's room, announces its avatar as
 // a user's app does, and streams poses that the host's own avatar recorded.
 
@@ -11,6 +13,8 @@
 #include "foundation/api/IConnectivity.h"
 #include "foundation/api/Legal.h"
 #include "foundation/core/encryption/AES.h"
+#include "foundation/model/media/MediaNode.h"
+#include "foundation/model/saved/SpawnInfo.h"
 #include "foundation/model/wire/Vocabulary.h"
 #include "people/avatar/Avatar.h"
 #include "people/avatar/art/Presets.h"
@@ -21,12 +25,26 @@
 #include "platform/base/Settings.h"
 #include "platform/graphics/Rendering.h"
 #include "platform/graphics/Screen.h"
+#include "platform/physics/Body.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
+#include "platform/relay/Views.h"
 #include "tests/bench/support/Bench.h"
+#include "tests/bench/support/Lines.h"
 #include "tests/harness/Simulation.h"
+#include "tools/display/facade/DisplayFacade.h"
+#include "tools/display/managers/PlaybackManager.h"
+#include "tools/display/panel/DisplayUIController.h"
+#include "tools/display/panel/DisplayWebController.h"
+#include "tools/drawing/notes/ToolSticky.h"
+#include "tools/media/webdisplay/WebDisplay.h"
 #include "tools/room_tools/shapes/ShapeItem.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
+#include "tools/timers/network/PhotonTimerSync.h"
+#include "tools/timers/tool/TimerToolTemplate.h"
+#include "world/objects/physics/PhysicObject.h"
+#include "world/objects/physics/PhysicsTemplate.h"
+#include "world/tooling/ToolManager.h"
 #include "world/tooling/save/SessionStore.h"
 
 using namespace atrium;
@@ -306,9 +324,104 @@ std::pair<size_t, size_t> RemoteAvatars(Client& host) {
     return {all, placed};
 }
 
+/// Asks the master for a tool at a place, as a user's hand or the tool box does.
+void SpawnVia(Client& client, const char* tool, Vec3 at, Value config = {}) {
+    client.Ask([&] {
+        relay::Client& relay = relay::Client::Current();
+        tooling::ToolManager::SpawnViaMaster({.tool = tool,
+                                              .position = {at.x, at.y, at.z},
+                                              .senderId = uint8_t(relay.Me().ActorNumber()),
+                                              .config = std::move(config)});
+        return 0;
+    });
+}
+
+/// The studio at work: the host and two others, the wall screen playing a video, the first stand's page streamed,
+/// 300 lines, 50 notes, 20 bodies at rest and two timers running. Its frame against the bare studio's, and what it
+/// keeps on the heap.
+void WorkingDay() {
+    using namespace std::chrono_literals;
+    Simulation sim;
+    Client& host = sim.Enter("host", "Studio");
+    App& app = host.Use();
+    sim.Run(5s);
+    for (int i = 0; i < 200; ++i) Frame(sim, app)();
+    const double bare = HostFrame(sim, app, {});
+    const std::vector<avatar::AvatarDataModel> tape = RecordPoses(sim, host);
+    std::vector<Client*> bots = AddBots(sim, host, tape, 2, 1);
+
+    const auto screen = [&](const char* path) { return host.At(path).Get<display::DisplayFacade>(); };
+    host.Ask([&] {
+        screen("Displays/Wall Display")
+            ->LoadMedia(std::make_shared<model::VideoNode>("Workspaces/studio/videos/Clock.mp4"), true);
+        screen("Displays/Stand 1/Display")
+            ->GetNode()
+            .GetInChildren<display::DisplayUIController>()
+            ->webController->LoadDefaultWebDisplay();
+        return 0;
+    });
+    bench::FillWithLines(host, 300);
+    for (int i = 0; i < 50; ++i)
+        SpawnVia(host, drawing::ToolSticky::kTemplate,
+                 {-4.5f + 0.3f * float(i % 10), 2.2f + 0.3f * float(i / 10), 4.6f});
+    for (int i = 0; i < 20; ++i)
+        SpawnVia(host, objects::kPhysicsBallTemplate, {-3 + 0.5f * float(i % 10), 0.2f, -2.5f - 0.5f * float(i / 10)});
+    host.Ask([] {
+        return relay::Views::Current().SpawnForRoom(timers::kTimerToolTemplate,
+                                                    {{-5.75f, 0.74f, -0.9f}, Euler(0, -90, 0)});
+    });
+    sim.Run(5s);
+    host.Ask([&] {
+        screen("Displays/Wall Display")->Play();
+        screen("Displays/Stand 1/Display")
+            ->GetNode()
+            .GetInChildren<display::DisplayUIController>()
+            ->webController->ToggleStream();
+        for (const Ref<timers::PhotonTimerSync>& timer : scene::FindAll<timers::PhotonTimerSync>()) {
+            timer->SendCommand(timers::TimerCommand::SetTime, 600);
+            timer->SendCommand(timers::TimerCommand::Play, 0);
+        }
+        return 0;
+    });
+    // The bodies come to rest, and the others see it all.
+    sim.Run(10s);
+
+    const auto [notes, bodies, timers, playing, streaming] = host.Ask([&] {
+        int resting = 0, running = 0;
+        for (const Ref<objects::PhysicObject>& body : scene::FindAll<objects::PhysicObject>()) {
+            const Ref<physics::Body> rigid = body->Rigidbody();
+            resting += !rigid || rigid->IsSleeping() || rigid->IsKinematic();
+        }
+        for (const Ref<timers::PhotonTimerSync>& timer : scene::FindAll<timers::PhotonTimerSync>())
+            running += timer->GetLocalState().State() == timers::TimerState::Running;
+        const Ref<display::DisplayFacade> web = screen("Displays/Stand 1/Display");
+        return std::tuple{scene::FindAll<drawing::ToolSticky>().size(), resting, running,
+                          screen("Displays/Wall Display")->GetPlaybackManager()->IsPlaying(),
+                          web->GetNode().GetInChildren<display::DisplayUIController>()->webController->IsStreaming()};
+    });
+    fmt::print(
+        "  the working room: {} lines, {} notes, {} bodies at rest, {} timers running, the video {}, the page {}\n",
+        host.Ask([] { return scene::FindFirst<drawing::VRDrawManager>()->LineCount(); }), notes, bodies, timers,
+        playing ? "playing" : "not playing", streaming ? "streamed" : "not streamed");
+    const double work = HostFrame(sim, app, bots);
+    fmt::print("  {:.2f} ms a frame at work, {:.2f} ms bare\n", 1e3 * work, 1e3 * bare);
+    bench::Report("room.frame_ms_work", 1e3 * work, "ms");
+    bench::Report("room.work_ratio", work / bare, "ratio");
+    host.log.entries = {};
+    host.device->requests = {};
+    host.device->datagrams = {};
+    bench::Report("room.memory_mb_work", double(bench::LiveHeapBytes()) / (1 << 20), "MB");
+    // A save of the room, which the master makes now and then, is taken on the main thread in one frame.
+    const double saving = bench::MedianSeconds(
+        3, [&] { host.Ask([] { return tooling::SessionStore::Instance()->SaveSessionData(true), 0; }); });
+    fmt::print("  a save of the working room takes {:.1f} ms of the main thread\n", 1e3 * saving);
+}
+
 }  // namespace
 
-int main() {
+int main(int count, char** arguments) {
+    // "work" alone measures only the working day's room.
+    if (count > 1 && std::string_view(arguments[1]) == "work") return WorkingDay(), 0;
     Simulation sim;
     // The studio holds twenty, unless its operator allows more.
     sim.EditConfig("studio", {{"numMaxUsers", 100}});
@@ -416,4 +529,5 @@ int main() {
     bench::Report("room.draw_ms_25", 1e3 * drawing, "ms");
     bench::Report("room.paint_ms_25", 1e3 * painting[painting.size() / 2], "ms");
     bench::Report("room.shadow_paint_ms_25", 1e3 * shadowPainting[shadowPainting.size() / 2], "ms");
+    WorkingDay();
 }

@@ -47,6 +47,8 @@ void VRDrawManager::ReceiveNetworkLines(Value::Array records) {
 
 Task<> VRDrawManager::_receiveRecords(Value::Array records) {
     ++_rebuildsRunning;
+    // The frame that read the records has had its share.
+    co_await NextFrame();
     double started = ThreadProcessorSeconds();
     for (const Value& record : records) {
         if (_isBeingDestroyed) break;
