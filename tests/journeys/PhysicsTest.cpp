@@ -10,25 +10,29 @@
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 #include "platform/toolkit/grab/Interactable.h"
+#include "server/backend/Storage.h"
 #include "tests/harness/Simulation.h"
+#include "tools/content/items/SpawnedItem.h"
 #include "world/interaction/buttons/Button.h"
 #include "world/interaction/rig/XRRig.h"
 #include "world/objects/physics/PhysicObject.h"
-#include "world/objects/physics/PhysicsTemplate.h"
 
 namespace atrium::test {
 namespace {
 
 using objects::PhysicObject;
 
-/// Stands in for a list of the catalogue's models: the hand that reaches into it asks the master for a ball,
-/// which comes into that hand.
+/// Reaches into a list of the catalogue's models, which asks the master for its Ball_PHYS01 in that hand.
 void PullBallFromTheList(Client& client) {
-    const Pose hand = client.HandPose();
+    const Pose hand{client.HandPose().position};
     client.Ask([&] {
         relay::Client& relay = relay::Client::Current();
         model::SpawnInfo request{
-            .tool = objects::kPhysicsBallTemplate, .senderId = uint8_t(relay.Me().ActorNumber()), .autoGrab = true};
+            .tool = content::ModelSpawnedItem::kTemplate,
+            .senderId = uint8_t(relay.Me().ActorNumber()),
+            .autoGrab = true,
+            .config =
+                Value::Array{"", 1.0, server::UidOf("/GlobalResources/Tools/threed/models/Samples/Ball_PHYS01.glb")}};
         request.SetPose(hand);
         relay.Raise(model::PhotonEvents::DynamicToolInstantiate, request.GetShortData(),
                     {.receivers = relay::Receivers::Master});
@@ -37,14 +41,11 @@ void PullBallFromTheList(Client& client) {
     });
 }
 
-/// The pulled ball, which was spawned: the studio's own balls stand in its scene.
+/// The pulled ball, once its model is there.
 Ref<PhysicObject> PhysicsOf(const Client& client) {
     return client.Ask([&] {
-        for (const Ref<objects::BuiltInModel>& model : client.FindAll<objects::BuiltInModel>()) {
-            const Ref<relay::View> view = model->Get<relay::View>();
-            if (view && !view->SpawnData().empty()) return model->Get<PhysicObject>();
-        }
-        return Ref<PhysicObject>();
+        const Ref<content::ModelSpawnedItem> item = client.Find<content::ModelSpawnedItem>();
+        return item && item->IsInstantiated() ? item->Get<PhysicObject>() : Ref<PhysicObject>();
     });
 }
 
@@ -67,7 +68,7 @@ bool Owns(const Client& client) {
 /// A ball that bounces on, or sits by another's hand, may take a few tries.
 bool GrabSoon(Client& client, const scene::Node& physicsObject, xr::Side side = xr::Side::Right) {
     // The hand reaches for the ball itself, not for its menu.
-    const scene::Node& ball = *physicsObject.Find("Ball_PHYS01");
+    const scene::Node& ball = *physicsObject.Get<content::ModelSpawnedItem>()->SpawnedAsset();
     for (int attempt = 0; attempt < 5; ++attempt) {
         client.LetGo(Button::Grip, side);
         if (side == xr::Side::Right) client.StandBefore(ball, 0.45f);
@@ -168,12 +169,12 @@ TEST(Physics, ABallIsThrownCaughtAndTakenAndWeighsByItsSize) {
     const float mass = a.Ask([&] { return ofA->Get<physics::Body>()->mass; });
     EXPECT_NEAR(a.Ask([&] { return ofA->LocalScale().x; }), 1, 1e-4f);
     EXPECT_GT(mass, 0.5f);
-    ASSERT_TRUE(GrabSoon(a, *ofA, xr::Side::Left));
-    a.MoveHandBy({-0.6f, 0, 0}, xr::Side::Left);
-    a.MoveHandBy({0.6f, 0, 0});
-    sim.Run(0.5s);
-    a.Release(xr::Side::Left);
-    sim.Run(0.5s);
+    // Its scale button goes through 1, then 2.
+    for (int press = 0; press < 2; ++press) {
+        a.Poke(*ofA->Find("Menu/Scale"), xr::Side::Left);
+        a.RestHand(xr::Side::Left);
+        sim.Run(0.5s);
+    }
     EXPECT_NEAR(a.Ask([&] { return ofA->LocalScale().x; }), 2, 1e-4f);
     EXPECT_NEAR(a.Ask([&] { return ofA->Get<physics::Body>()->mass; }) / mass, 8, 1e-3f);
 
