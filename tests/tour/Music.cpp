@@ -34,8 +34,8 @@ void Music(Album& album) {
 
     Ref<room_tools::ToolArchiveDrawer> drawer;
     for (const auto& each : user.FindAll<room_tools::ToolArchiveDrawer>()) {
-        const auto spawner = each->GetNode().GetInChildren<room_tools::ArchiveListSpawner>(scene::Search::All);
-        if (spawner && spawner->mediaType == 4) drawer = each;
+        const auto spawner = each->GetNode().GetInChildren<room_tools::IArchiveSpawner>(scene::Search::All);
+        if (spawner && spawner->GetMediaType() == 4) drawer = each;
     }
     scene::Node& front = *user.Ask([&] { return drawer->GetNode().Find("Rails/Drawer/Press/Front"); });
     user.StandBefore(front, 0.45f);
