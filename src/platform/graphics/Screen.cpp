@@ -12,6 +12,10 @@ RenderQuality& RenderQuality::Current() {
     return Slot<RenderQuality>();
 }
 
+CameraTextures& CameraTextures::Current() {
+    return Slot<CameraTextures>();
+}
+
 RendererFeatures& RendererFeatures::Current() {
     return Slot<RendererFeatures>();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/base/Color.h"
 #include "platform/base/EnumNames.h"
@@ -46,6 +49,32 @@ struct RendererFeatures {
     bool IsActive(RendererFeature feature) const { return isActive[size_t(feature)]; }
     void SetActive(RendererFeature feature, bool active) { isActive[size_t(feature)] = active; }
     static RendererFeatures& Current();
+};
+
+class Texture;
+
+/// The pictures of a camera's view that the renderer can copy for the shaders that read them.
+enum class CameraTexture { Color, Depth };
+/// Where in a view the copy is made: after the solid things and the sky, or after the see-through things too.
+enum class FramePoint { AfterOpaques, AfterTransparents };
+
+/// A copy that the view being drawn makes, bound for every material under `name`. Depth is the depth buffer's own
+/// value, from 0 (near) to 1 (far), in the red channel.
+struct CameraTextureRequest {
+    std::string name;
+    CameraTexture texture = CameraTexture::Color;
+    FramePoint point = FramePoint::AfterTransparents;
+};
+
+/// What the current app's features ask of the next view: they queue it when its camera begins, and the view empties
+/// the queue when it ends. While nothing is queued, nothing is copied, and the names of earlier copies are unbound.
+struct CameraTextures {
+    std::vector<CameraTextureRequest> queued;
+    /// The last copies made, of each kind, while a feature asks for them.
+    std::array<std::shared_ptr<Texture>, 2> last;
+
+    std::shared_ptr<Texture> Last(CameraTexture texture) const { return last[size_t(texture)]; }
+    static CameraTextures& Current();
 };
 
 /// Of the last view that was drawn, its shadows included.

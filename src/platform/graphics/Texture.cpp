@@ -23,7 +23,7 @@ bool HoldsFloats(PixelFormat format) {
 }
 
 size_t ChannelCount(PixelFormat format) {
-    return format == PixelFormat::Red || format == PixelFormat::RedFloat ? 1 : 4;
+    return format == PixelFormat::Red || format >= PixelFormat::RedFloat ? 1 : 4;
 }
 
 size_t PixelIndex(const TextureLayout& layout, int x, int y, int layer) {

@@ -10,7 +10,8 @@
 namespace atrium::graphics {
 
 /// `Srgb` is for colours; the others hold linear data. In memory, a half takes a whole float.
-enum class PixelFormat { Srgb, Linear, Red, RgbaHalf, RgbaFloat, RedFloat };
+/// `Depth` holds what a depth buffer does, as floats from 0 to 1 in the red channel; it is sampled without filtering.
+enum class PixelFormat { Srgb, Linear, Red, RgbaHalf, RgbaFloat, RedFloat, Depth };
 enum class TextureShape { Flat, Cube, Array };
 enum class Filter { Point, Bilinear, Trilinear };
 enum class Wrap { Repeat, Clamp, Mirror };

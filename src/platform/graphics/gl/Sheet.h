@@ -13,10 +13,13 @@ public:
     static std::shared_ptr<Sheet> Borrow(int width, int height, PixelFormat format, int samples);
 
     Vec2 Size() const { return {_width, _height}; }
+    PixelFormat Format() const { return _format; }
     /// Drawing is confined to a part, from 0 to 1.
     void Bind(Rect part = {0, 0, 1, 1}) const;
     /// Into the framebuffer that is bound for drawing, which has its size and format.
     void Resolve() const;
+    /// Its depth, into the framebuffer that is bound for drawing, which has its size and a 24-bit depth attachment.
+    void ResolveDepth() const;
 
 private:
     Sheet(int width, int height, PixelFormat format, int samples);

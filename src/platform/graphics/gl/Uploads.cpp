@@ -1,6 +1,7 @@
 #include "platform/graphics/gl/Uploads.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "platform/graphics/Screen.h"
 
@@ -93,6 +94,8 @@ void UploadPixels(const Texture& texture) {
     const TextureLayout& layout = texture.Layout();
     GLenum channels = layout.format == PixelFormat::Red || layout.format == PixelFormat::RedFloat ? GL_RED : GL_RGBA;
     GLenum type = layout.format >= PixelFormat::RgbaHalf ? GL_FLOAT : GL_UNSIGNED_BYTE;
+    // The same size as the floats that a texture of depth holds on the processor.
+    if (layout.format == PixelFormat::Depth) std::tie(channels, type) = std::pair(GL_DEPTH_COMPONENT, GL_UNSIGNED_INT);
     size_t layerSize = size_t(layout.width) * layout.height * texture.BytesPerPixel();
     Bytes zeros(texture.Pixels().empty() ? layerSize : 0);
     for (int layer = 0; layer < layout.layers; ++layer) {
@@ -143,7 +146,8 @@ void SetSampling(const Texture& texture) {
     constexpr GLint kWraps[] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_MIRRORED_REPEAT};
     constexpr GLint kMipFilters[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR};
     const Abilities& abilities = OfContext<Abilities>();
-    bool canFilter = texture.Layout().format < PixelFormat::RgbaFloat || abilities.filtersFloats;
+    bool canFilter = texture.Layout().format < PixelFormat::RgbaFloat ||
+                     (abilities.filtersFloats && texture.Layout().format != PixelFormat::Depth);
     Filter filter = canFilter ? texture.filter : Filter::Point;
     GLint plain = filter == Filter::Point ? GL_NEAREST : GL_LINEAR;
     GLenum target = TargetOf(texture);
@@ -207,7 +211,8 @@ bool UpdateMesh(const Mesh& mesh, size_t firstVertex, size_t vertexCount, size_t
 }
 
 GLenum InternalFormat(PixelFormat format) {
-    constexpr GLenum kFormats[] = {GL_SRGB8_ALPHA8, GL_RGBA8, GL_R8, GL_RGBA16F, GL_RGBA32F, GL_R32F};
+    constexpr GLenum kFormats[] = {GL_SRGB8_ALPHA8,     GL_RGBA8, GL_R8, GL_RGBA16F, GL_RGBA32F, GL_R32F,
+                                   GL_DEPTH_COMPONENT24};
     return kFormats[int(format)];
 }
 

@@ -19,6 +19,13 @@ struct Scratch {
     DrawList list;
     Material fade{shader::kUnlitTransparent}, copy{shader::kUnlit};
     PropertyBlock copyValues;
+    /// The copies that features asked for, by the name under which they are bound.
+    std::vector<std::pair<CameraTextureRequest, std::shared_ptr<RenderTexture>>> cameraCopies;
+};
+
+/// Where a view's pictures are copied to: one for colour, one for depth.
+struct CopyTargets {
+    Name color{Name::Kind::Framebuffer}, depth{Name::Kind::Framebuffer};
 };
 
 class ShadowMap {
@@ -151,7 +158,65 @@ uint32_t DrawShadows(FrameValues& frame, const Light& sun, const View& view, sce
     return kShadowed;
 }
 
-void DrawScene(const Camera& camera, const Mat4& worldToClip, scene::LayerMask layers) {
+/// Unbinds the copies that nothing asks for any longer, before a view.
+void DropUnaskedCopies() {
+    auto& copies = Slot<Scratch>().cameraCopies;
+    CameraTextures& textures = CameraTextures::Current();
+    std::erase_if(copies, [&](const auto& copy) {
+        bool isAsked = std::ranges::any_of(textures.queued, [&](const CameraTextureRequest& request) {
+            return request.name == copy.first.name && request.texture == copy.first.texture;
+        });
+        if (!isAsked) {
+            ShaderGlobals().Remove(copy.first.name);
+            auto& last = textures.last[size_t(copy.first.texture)];
+            if (last == copy.second) last = nullptr;
+        }
+        return !isAsked;
+    });
+}
+
+std::shared_ptr<RenderTexture>& CopyFor(const CameraTextureRequest& request, const Sheet& sheet) {
+    auto& copies = Slot<Scratch>().cameraCopies;
+    auto found = std::ranges::find_if(copies, [&](const auto& copy) {
+        return copy.first.name == request.name && copy.first.texture == request.texture;
+    });
+    auto& copy = found != copies.end() ? found->second : copies.emplace_back(request, nullptr).second;
+    const bool isDepth = request.texture == CameraTexture::Depth;
+    TextureLayout layout{.width = int(sheet.Size().x),
+                         .height = int(sheet.Size().y),
+                         .format = isDepth ? PixelFormat::Depth : sheet.Format()};
+    if (!copy || copy->Layout() != layout) {
+        copy = std::make_shared<RenderTexture>(layout);
+        copy->name = request.name;
+        copy->wrap = Wrap::Clamp;
+        if (isDepth) copy->filter = Filter::Point;
+    }
+    return copy;
+}
+
+/// Makes the copies that the view's features ask for at this point, and binds them under their names.
+void CopyCameraTextures(FramePoint point, const Sheet& sheet, Rect viewport) {
+    CameraTextures& textures = CameraTextures::Current();
+    bool copied = false;
+    for (const CameraTextureRequest& request : textures.queued) {
+        if (request.point != point) continue;
+        const std::shared_ptr<RenderTexture>& copy = CopyFor(request, sheet);
+        const bool isDepth = request.texture == CameraTexture::Depth;
+        GLuint name = BindTexture(*copy);
+        const CopyTargets& targets = OfContext<CopyTargets>();
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, isDepth ? targets.depth : targets.color);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, isDepth ? GL_DEPTH_ATTACHMENT : GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               name, 0);
+        isDepth ? sheet.ResolveDepth() : sheet.Resolve();
+        ShaderGlobals().SetTexture(request.name, copy);
+        textures.last[size_t(request.texture)] = copy;
+        copied = true;
+    }
+    if (copied) sheet.Bind(viewport);
+}
+
+void DrawScene(const Camera& camera, const Mat4& worldToClip, scene::LayerMask layers, const Sheet& sheet,
+               Rect viewport) {
     if (camera.clear <= Clear::Color) ClearColor(camera.background);
     if (camera.clear != Clear::Nothing) ClearDepth();
     DrawList& list = Slot<Scratch>().list;
@@ -166,7 +231,9 @@ void DrawScene(const Camera& camera, const Mat4& worldToClip, scene::LayerMask l
     if (const auto& sky = Lighting::Current().skybox;
         sky && camera.clear == Clear::Sky && IsOn(RendererFeature::Skybox))
         painter.Cover(*sky, DepthTest::LessEqual);
+    CopyCameraTextures(FramePoint::AfterOpaques, sheet, viewport);
     painter.Draw(items.subspan(solid));
+    CopyCameraTextures(FramePoint::AfterTransparents, sheet, viewport);
 }
 
 void DrawOnTop(DrawList::Pass pass, const Mat4& worldToClip, scene::LayerMask layers) {
@@ -183,6 +250,7 @@ void DrawView(Camera& camera, const View& view, const Sheet& sheet, Rect viewpor
     CameraEvents::Current().OnBegin(camera);
     RenderStatistics::Current() = {};
     Scratch& scratch = Slot<Scratch>();
+    if (!scratch.cameraCopies.empty()) DropUnaskedCopies();
     scratch.list.BeginView(view);
     scene::LayerMask layers = camera.cullingMask & ~kOverlayMask;
     FrameValues frame = FrameOf(view);
@@ -195,13 +263,14 @@ void DrawView(Camera& camera, const View& view, const Sheet& sheet, Rect viewpor
 
     sheet.Bind(viewport);
     OfContext<Painter>().Begin(frame, features);
-    DrawScene(camera, frame.worldToClip, layers);
+    DrawScene(camera, frame.worldToClip, layers, sheet, viewport);
     if (Color fade = Screen::Current().fade; withFade && fade.a > 0) {
         scratch.fade.SetMainColor(fade);
         OfContext<Painter>().Cover(scratch.fade, DepthTest::Always);
     }
     DrawOnTop(DrawList::Pass::Scene, frame.worldToClip, camera.cullingMask & kOverlayMask);
     CameraEvents::Current().OnEnd(camera);
+    CameraTextures::Current().queued.clear();
 }
 
 void DrawScreenLayer(const Sheet& sheet) {

@@ -222,6 +222,45 @@ TEST_F(Drawing, RegisteredShadersReadGlobalsAndFloatTexturesAndFaultyOnesShow) {
     }
 }
 
+TEST_F(Drawing, ViewsCopyTheirColourOrDepthForShadersWhileAFeatureAsksForIt) {
+    // A see-through cover, drawn after the solid things, shows the copy of what lies behind it, pixel by pixel.
+    RegisterShader({.name = "ShowsInput",
+                    .isLit = false,
+                    .isTransparent = true,
+                    .surface = "uniform sampler2D _InputTexture;\n"
+                               "void Shade(inout Surface s) {\n"
+                               "    vec2 size = vec2(textureSize(_InputTexture, 0));\n"
+                               "    s.albedo = texture(_InputTexture, gl_FragCoord.xy / size).rgb;\n"
+                               "    s.alpha = 1.0;\n"
+                               "}"});
+    camera.nearClip = 0.5f;
+    camera.farClip = 3;
+    Square(theme::kTeal, {0.5f, 0, 0.5f}, 1.5f);
+    Square(kWhite, {0, 0, -0.2f}, 4).SetMaterial(Material::Create("ShowsInput"));
+    auto ask = [&](CameraTexture texture) {
+        CameraTextures::Current().queued = {{"_InputTexture", texture, FramePoint::AfterOpaques}};
+    };
+
+    ask(CameraTexture::Color);
+    EXPECT_THAT(At(kRightSide), Shows(theme::kTeal));
+    ask(CameraTexture::Color);
+    EXPECT_THAT(At(kLeftSide), Shows(kBlack));
+    EXPECT_TRUE(CameraTextures::Current().queued.empty());
+    EXPECT_NE(CameraTextures::Current().Last(CameraTexture::Color), nullptr);
+
+    // Depth comes in the red channel. The square stands 1.5 m away, between the planes at 0.5 and 3 m:
+    // depth (3 / 2.5) x (1 - 0.5 / 1.5) = 0.8.
+    ask(CameraTexture::Depth);
+    EXPECT_NEAR(At(kRightSide).ToLinear().r, 0.8f, 0.02f);
+    ask(CameraTexture::Depth);
+    EXPECT_THAT(At(kLeftSide), Shows(kRed));
+
+    // Without a feature that asks, nothing is copied and the name is no longer bound: the cover reads white.
+    EXPECT_THAT(At(kRightSide), Shows(kWhite));
+    EXPECT_FALSE(ShaderGlobals().Has("_InputTexture"));
+    EXPECT_EQ(CameraTextures::Current().Last(CameraTexture::Depth), nullptr);
+}
+
 TEST_F(Drawing, LightComesFromProbesLightmapsReflectionsAndAShadowedSun) {
     Lighting& lighting = Lighting::Current();
     lighting.ambientIntensity = lighting.reflectionIntensity = 0;
