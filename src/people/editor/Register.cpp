@@ -43,6 +43,7 @@
 #include "people/editor/wardrobe/VirtualGoodPreview.h"
 #include "people/editor/wardrobe/VirtualGoodSpawner.h"
 #include "people/editor/wardrobe/WardrobeScene.h"
+#include "people/editor/widgets/SwitchWidgets.h"
 #include "people/editor/widgets/WidgetTemplates.h"
 #include "people/editor/zones/TryOnZones.h"
 #include "platform/graphics/Image.h"
@@ -121,7 +122,6 @@ void Register() {
     RegisterComponent<ConfigCanvas>("ConfigCanvas");
     RegisterComponent<ButtonElement>("ButtonElement");
     RegisterComponent<UiHandler>("UiHandler");
-    RegisterComponent<PanelContainer>("PanelContainer");
     RegisterComponent<DesktopViewer>("DesktopViewer");
     RegisterComponent<AvatarPresetSelector>("AvatarPresetSelector");
     RegisterComponent<PresetItem>("PresetItem");
@@ -138,6 +138,14 @@ void Register() {
     RegisterComponent<TitleElement>("TitleElement");
     RegisterComponent<TextInputElement>("TextInputElement");
     RegisterComponent<ContainerUiElement>("ContainerUiElement");
+    RegisterComponent<SwitchElement>("SwitchElement");
+    RegisterComponent<SwitchBeardElement>("SwitchBeardElement");
+    RegisterComponent<RadioButtonElement>("RadioButtonElement");
+    RegisterComponent<DropdownElement>("DropdownElement");
+    RegisterComponent<ShaderHairElement>("ShaderHairElement");
+    RegisterComponent<ShaderHairToggles>("ShaderHairToggles");
+    RegisterComponent<ToggleMod>("ToggleMod");
+    RegisterComponent<ScrollRectScript>("ScrollRectScript");
     RegisterComponent<ColorPickerUiElement>("ColorPickerUiElement");
     RegisterComponent<SwatchArrayUiElement>("SwatchArrayUiElement");
     RegisterComponent<ColorUiElement>("ColorUiElement");

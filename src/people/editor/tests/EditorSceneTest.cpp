@@ -6,6 +6,7 @@
 #include "people/editor/styles/StyleObjectListHandler.h"
 #include "people/editor/tests/EditorFixture.h"
 #include "people/editor/ui/UiHandler.h"
+#include "people/editor/widgets/WidgetTemplates.h"
 #include "people/editor/zones/TryOnZones.h"
 #include "platform/base/Files.h"
 #include "platform/base/Json.h"
@@ -199,16 +200,17 @@ TEST_F(EditorScene, TheDesktopViewerShowsAMenuEntrysContainersAndMakeUpClosesThe
     // Shape sliders by their prefix; eyebrow toggles in one group that may be all off.
     const Ref<scene::Node> faceShape = ui->FindContainer("fs");
     ASSERT_TRUE(faceShape);
-    const auto& sliders = faceShape->Get<PanelContainer>()->content->Children();
+    const std::vector<Ref<SliderElement>> sliders = faceShape->GetAllInChildren<SliderElement>(scene::Search::All);
     EXPECT_GT(sliders.size(), 5u);
-    EXPECT_TRUE(std::ranges::any_of(sliders, [](const Ref<scene::Node>& row) { return row->name == "fs_round"; }));
+    EXPECT_TRUE(
+        std::ranges::any_of(sliders, [](const Ref<SliderElement>& row) { return row->nameText->text == "fs_round"; }));
     const Ref<scene::Node> body = ui->FindContainer("Shape");
     ASSERT_TRUE(body);
-    EXPECT_EQ(body->Get<PanelContainer>()->content->Children().size(),
+    EXPECT_EQ(body->GetAllInChildren<SliderElement>(scene::Search::All).size(),
               BlendshapeHandler::Instance()->clothBlendShapeList.size());
     const Ref<scene::Node> brows = ui->FindContainer("hb");
     ASSERT_TRUE(brows);
-    EXPECT_EQ(brows->Get<PanelContainer>()->content->Children().size(), 15u);
+    EXPECT_EQ(brows->GetAllInChildren<RadioButtonElement>(scene::Search::All).size(), 15u);
 
     const auto click = [&](std::string_view entry) {
         canvas::Send(app->At("ViewerCanvas/Menu/" + std::string(entry)), canvas::PointerAction::Click);
@@ -223,8 +225,9 @@ TEST_F(EditorScene, TheDesktopViewerShowsAMenuEntrysContainersAndMakeUpClosesThe
     const BodyPart& face =
         *std::ranges::find(JsonHandler::Instance()->declarationObject.bodyParts, "Face", &BodyPart::NameLabel);
     EXPECT_EQ(shown.front()->name, face.category.front().shorts.front().srt);
-    EXPECT_TRUE(shown.front()->Get<PanelContainer>()->isOpen);
-    for (size_t i = 1; i < shown.size(); ++i) EXPECT_FALSE(shown[i]->Get<PanelContainer>()->isOpen) << shown[i]->name;
+    EXPECT_TRUE(shown.front()->Get<ContainerUiElement>()->isOpen);
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_FALSE(shown[i]->Get<ContainerUiElement>()->isOpen) << shown[i]->name;
 
     click("Makeup");
     sim.Run(200ms);
@@ -233,7 +236,7 @@ TEST_F(EditorScene, TheDesktopViewerShowsAMenuEntrysContainersAndMakeUpClosesThe
     sim.Run(250ms);
     EXPECT_FLOAT_EQ(FaceWeight("eo1_eyesClosed"), 100);
     EXPECT_TRUE(ui->FindContainer("Makeup")->IsActive());
-    EXPECT_TRUE(ui->FindContainer("Makeup")->Get<PanelContainer>()->isOpen);
+    EXPECT_TRUE(ui->FindContainer("Makeup")->Get<ContainerUiElement>()->isOpen);
 }
 
 }  // namespace

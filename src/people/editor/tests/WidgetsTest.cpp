@@ -5,7 +5,9 @@
 #include "platform/canvas/Build.h"
 #include "platform/canvas/Controls.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
 #include "platform/canvas/TextInput.h"
+#include "platform/graphics/Material.h"
 
 namespace atrium::editor::test {
 namespace {
@@ -92,11 +94,7 @@ TEST_F(Widgets, AHairSwatchColoursHairAndBeardItsPickerFadesAwayAndResetAllClear
     EXPECT_FALSE(picker->GetNode().IsActive());
 
     // A single button of the skin family resets from the default skin.
-    scene::Node& row = canvas::AddRect(*panel, "ColourElement", canvas::Place::Sized({200, 40})).GetNode();
-    ColorUiElement& root = row.Add<ColorUiElement>([&](ColorUiElement& made) {
-        made.colorButton = canvas::AddButton(row, "Button", "");
-        made.colorButtonImg = canvas::AddImage(made.colorButton->GetNode(), "Swatch", canvas::Place::Fill(4));
-    });
+    ColorUiElement& root = AddColorElement(*panel);
     shaders.avatarMaterial->SetColor("_ColorHairRoot", red);
     root.Init("_ColorHairRoot", "Roots", "skin", pickers[0], PickerMode::Avatar, false);
     EXPECT_EQ(shaders.avatarMaterial->GetColor("_ColorHairRoot"),
@@ -139,6 +137,88 @@ TEST_F(Widgets, AHaircutTileIsFramedAndWornAndResetAllUnframesIt) {
     EXPECT_TRUE(tiles[1]->GetNode().IsActiveSelf());
     AppHandler::ResetAllAction()();
     EXPECT_FALSE(tiles[1]->selectionBorderImg->IsActiveSelf());
+}
+
+TEST_F(Widgets, SwitchesFollowTheSkinAndTheBeardsMasterSwitchRestsTheRegions) {
+    ShaderHandler& shaders = *ShaderHandler::Instance();
+    graphics::Material& skin = *shaders.avatarMaterial;
+    ContainerUiElement& container = AddContainerElement(*panel, "Beard");
+    SwitchElement& master = AddSwitchElement(container.GetNode());
+    master.Init("Facial Toggle", "_FacialHair", SwitchElementMode::Beard);
+    SwitchElement& top = AddSwitchElement(container.GetNode());
+    top.Init("Top Hair", "_TopHair", SwitchElementMode::Face);
+    SwitchBeardElement& goat = AddSwitchBeardElement(container.GetNode());
+    goat.Init("Beard Goat", "_BeardGoat", 6);
+    SwitchBeardElement& empty = AddSwitchBeardElement(container.GetNode());
+    empty.Init("", "", 11);
+    sim.Run(100ms);
+
+    // A switch is on while its property is 0, and leaves values between alone; a region is on near 1.
+    const struct {
+        float value;
+        bool on;
+    } cases[] = {{1, false}, {0.5f, false}, {0, true}};
+    for (const auto& c : cases) {
+        skin.SetFloat("_TopHair", c.value);
+        AppHandler::onLoadAvatarPrefabDone()();
+        EXPECT_EQ(top.toggle->IsOn(), c.on) << c.value;
+    }
+    skin.SetFloat("_BeardGoat", 0.9995f);
+    AppHandler::onLoadAvatarPrefabDone()();
+    EXPECT_TRUE(goat.switchToggle->IsOn());
+    EXPECT_TRUE(goat.radioObj->IsActiveSelf());
+    goat.radioToggle->SetOn(true);
+    EXPECT_TRUE(StyleObjectHandler::Instance()->GetBeardButtonClicked("_BeardGoat"));
+    // Off, the region's 3D beard goes too.
+    goat.switchToggle->SetOn(false);
+    EXPECT_FLOAT_EQ(skin.GetFloat("_BeardGoat"), 0);
+    EXPECT_FALSE(goat.radioObj->IsActiveSelf());
+    EXPECT_FALSE(StyleObjectHandler::Instance()->GetBeardButtonClicked("_BeardGoat"));
+    // The beard look's flags follow the rows, the empty one too.
+    const auto& flags = StyleObjectHandler::Instance()->beardLook.identity.head.beardElements.beardBoolElements;
+    EXPECT_TRUE(std::ranges::any_of(flags, [](const auto& flag) { return flag.n.empty(); }));
+
+    // With the master switch on, the others rest and say so by their colour.
+    master.toggle->SetOn(false);
+    master.toggle->SetOn(true);
+    EXPECT_FLOAT_EQ(skin.GetFloat("_FacialHair"), 0);
+    EXPECT_FALSE(top.toggle->interactable);
+    EXPECT_FALSE(goat.switchToggle->interactable);
+    EXPECT_EQ(goat.switchCheckmarkImg->color, goat.deactiveColor);
+    master.toggle->SetOn(false);
+    EXPECT_TRUE(top.toggle->interactable && goat.radioToggle->interactable);
+
+    // Three widgets and a grid of four products: 3 × 60 + (30 + 4 × 55) + 20 high when open.
+    scene::Node& group = AddContainerElement(*panel, "Shop").GetNode();
+    for (int i = 0; i < 3; ++i) AddSwitchElement(group);
+    VariantSelectionContainer& grid = AddVariantGrid(group, "LipstickPreset");
+    for (int i = 0; i < 4; ++i) AddShopElement(grid.GetNode(), fmt::format("Product{}", i));
+    ContainerUiElement& shop = *group.Get<ContainerUiElement>();
+    shop.Init();
+    EXPECT_FLOAT_EQ(shop.openHeight, 450);
+    shop.AnimCloseInstant();
+    EXPECT_FLOAT_EQ(group.Get<canvas::RectTransform>()->Size().y, shop.closedHeight);
+}
+
+TEST_F(Widgets, TheClothDropdownPutsItsFirstMapOnAndFollowsTheLook) {
+    StyleObjectHandler& styles = *StyleObjectHandler::Instance();
+    ASSERT_GE(styles.MaskList.size(), 2u);
+    DropdownElement& masks = AddDropdownElement(*panel);
+    masks.Init("_MapMaske", "MaskMap", TextureModeCategory::mask, styles.MaskList);
+    EXPECT_EQ(masks.dropdown->Options().size(), styles.MaskList.size());
+    ASSERT_TRUE(styles.currentMask);
+    EXPECT_EQ(styles.currentMask->uid, styles.MaskList.front().uid);
+    sim.Run(500ms);
+    EXPECT_TRUE(ShaderHandler::Instance()->clothMaterial->GetTexture("_MapMaske"));
+    // A look with another map shows it without applying anything again.
+    styles.currentMask = styles.MaskList[1];
+    AppHandler::onLoadAvatarPrefabDone()();
+    EXPECT_EQ(masks.dropdown->GetValue(), 1);
+    // An empty list offers and applies nothing.
+    DropdownElement& none = AddDropdownElement(*panel);
+    none.Init("_MapNormals", "NormalMap", TextureModeCategory::normal, {});
+    EXPECT_TRUE(none.dropdown->Options().empty());
+    EXPECT_FALSE(none.Selected());
 }
 
 TEST_F(Widgets, AShopPictureFolderIsOnlyNamedByOnePathComponentEach) {

@@ -1,9 +1,14 @@
 #include "people/editor/ui/EditorViewerScene.h"
 
+#include "people/avatar_api/convert/AvatarConverter.h"
+#include "people/editor/api/AvatarApiHandler.h"
 #include "people/editor/app/AppHandler.h"
 #include "people/editor/app/AvatarEditorLoader.h"
 #include "people/editor/app/EditorScene.h"
+#include "people/editor/look/JsonHandler.h"
+#include "people/editor/mirrorpanel/AvatarPresetButton.h"
 #include "people/editor/ui/UiHandler.h"
+#include "people/editor/widgets/WidgetTemplates.h"
 #include "platform/canvas/Build.h"
 #include "platform/canvas/Controls.h"
 #include "platform/canvas/ScrollView.h"
@@ -11,14 +16,55 @@
 
 namespace atrium::editor {
 
-const std::vector<std::string> DesktopViewer::kMenu = {"Skin",   "Hair",    "Head",     "Face",    "Body",
-                                                       "Makeup", "Haircut", "Headwear", "Eyewear", "Cloth"};
+const std::vector<std::string> DesktopViewer::kMenu = {"Skin",
+                                                       "Hair",
+                                                       "Head",
+                                                       "Face",
+                                                       "Body",
+                                                       "Makeup",
+                                                       "Haircut",
+                                                       "Headwear",
+                                                       "Eyewear",
+                                                       "Cloth",
+                                                       UiHandler::kClothFabrics};
+
+namespace {
+
+/// A row's button: the look's name, which loads it as a preset, an identity or a style snap.
+void AddLookButton(scene::Node& button, AvatarPresetButtonMode mode, const std::string& name,
+                   std::shared_ptr<graphics::Texture> image, const model::AvatarPreset& look) {
+    canvas::AddRect(button, "Row", canvas::Place::Sized({96, 112}));
+    if (image) canvas::AddPicture(button, "Preview", canvas::Place::TopLeft(0, 0, {96, 80}), image, 6);
+    canvas::Button& load = canvas::AddButton(button, "Load", look.name.empty() ? name : look.name,
+                                             canvas::Place::TopLeft(0, image ? 82 : 0, {96, 30}));
+    load.OnClick.Add(Ref<canvas::Button>(load), [mode, look] {
+        const Ref<AvatarApiHandler> api = AvatarApiHandler::Instance();
+        const Ref<AppHandler> app = AppHandler::Instance();
+        if (!api || !app) return;
+        switch (mode) {
+            case AvatarPresetButtonMode::Preset: {
+                model::AvatarPreset converted = look;
+                app->LoadAvatarPrefab(avatar_api::AvatarConverter::ConvertAvatar(converted));
+                break;
+            }
+            case AvatarPresetButtonMode::Identity: api->Run(api->GetIdentityLatest(look.uid)); break;
+            case AvatarPresetButtonMode::Style:
+                if (const Ref<JsonHandler> json = JsonHandler::Instance())
+                    api->Run(api->GetStyle(json->currentAvatarIdentityObj.uid, look.uid));
+                break;
+        }
+    });
+}
+
+}  // namespace
 
 void DesktopViewer::OnUpdate() {
     const Ref<AppHandler> app = AppHandler::Instance();
     if (!app || !app->HasStarted()) return;
     app->isVrMode = false;
     app->isEditor = true;
+    // The copy beside the mirror is the headset's: with VR mode off nothing dresses it.
+    if (app->localAvatarEditor) app->localAvatarEditor->SetActive(false);
     SetEnabled(false);
 }
 
@@ -37,16 +83,48 @@ void BuildEditorViewerScene(scene::Node& root) {
     camera.cullingMask = scene::kAllLayers & ~scene::MaskOf(scene::layer::kUi);
     canvas::Canvas& canvas = canvas::AddScreenCanvas(root, "ViewerCanvas", 10);
     canvas::AddCard(canvas.GetNode(), "Panel", canvas::Place::TopLeft(16, 16, {400, 680}));
-    canvas::StackLayout& menu = canvas::AddRow(canvas.GetNode(), "Menu", canvas::Place::TopLeft(430, 16, {820, 36}), 6);
+    scene::Node& menu =
+        canvas::AddGrid(canvas.GetNode(), "Menu", {96, 34}, canvas::Place::TopLeft(430, 16, {830, 120}), 6).GetNode();
     canvas::ScrollView& scroll =
         canvas::AddScrollView(canvas.GetNode(), "ConfigPanel", canvas::Place::TopLeft(26, 26, {380, 660}), 4);
-    auto& ui = root.AddChild("UiHandler").Add<UiHandler>([&](UiHandler& handler) {
+    // The user's identities and style snaps down the right, the presets along the bottom.
+    canvas::ScrollView& identities = canvas::AddScrollView(canvas.GetNode(), "Identities",
+                                                           canvas::Place::Pinned({1, 1}, {-132, -110}, {110, 560}), 6);
+    canvas::ScrollView& styles =
+        canvas::AddScrollView(canvas.GetNode(), "Styles", canvas::Place::Pinned({1, 1}, {-16, -110}, {110, 560}), 6);
+    scene::Node& presets =
+        canvas::AddRow(canvas.GetNode(), "Presets", canvas::Place::Pinned({0.5f, 0}, {0, 16}, {820, 112}), 6).GetNode();
+    const std::vector<Ref<ColorPickerUiElement>> pickers = AddColorPickers(canvas.GetNode());
+    for (const Ref<ColorPickerUiElement>& picker : pickers)
+        picker->GetNode().Get<canvas::RectTransform>()->SetPlace(canvas::Place::TopLeft(430, 150, {240, 260}));
+    root.AddChild("UiHandler").Add<UiHandler>([&](UiHandler& handler) {
         handler.configPanelContent = scroll.content->GetNode();
+        handler.avatarIdentityContainer = identities.content->GetNode();
+        handler.avatarStyleContainer = styles.content->GetNode();
+        handler.avatarPresetContainer = presets;
+        handler.scrollRectIdentity = identities;
+        handler.scrollRectStyle = styles;
+        handler.avatarPresetButton = AddLookButton;
+        // Skin, eyes, lips, lipstick, make-up, hair, key colour, cloth, nails, subsurface.
+        handler.cpSkin = pickers[0];
+        handler.cpEye = pickers[1];
+        handler.cpLip = pickers[2];
+        handler.cpLipstick = pickers[3];
+        handler.cpMakeUp = pickers[4];
+        handler.cpHair = pickers[5];
+        handler.cpKeyColor = pickers[6];
+        handler.cpCloth = pickers[7];
+        handler.cpNail = pickers[8];
+        handler.cpSSS = pickers[9];
     });
-    (void)ui;
-    for (const std::string& entry : DesktopViewer::kMenu) {
-        canvas::Button& button = canvas::AddButton(menu.GetNode(), entry, entry, canvas::Place::TopLeft(0, 0, {76, 36}),
-                                                   graphics::theme::kTeal);
+    std::vector<std::string> entries = DesktopViewer::kMenu;
+    entries.insert(entries.end(), UiHandler::kShopMenu.begin(), UiHandler::kShopMenu.end());
+    for (const std::string& entry : entries) {
+        std::string label = entry;
+        if (label.ends_with("Preset")) label = "Shop " + label.substr(0, label.size() - 6);
+        if (label == UiHandler::kClothFabrics) label = "Fabrics";
+        canvas::Button& button =
+            canvas::AddButton(menu, entry, label, canvas::Place::Sized({96, 34}), graphics::theme::kTeal);
         button.OnClick.Add(Ref<canvas::Button>(button), [entry] {
             if (const Ref<AppHandler> app = AppHandler::Instance()) app->MenuButtonPressed(entry);
         });

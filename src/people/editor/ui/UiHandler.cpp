@@ -5,6 +5,7 @@
 #include "people/editor/app/AppHandler.h"
 #include "people/editor/capture/ScreenshotHandler.h"
 #include "people/editor/look/JsonHandler.h"
+#include "people/editor/mirrorpanel/AvatarPresetButton.h"
 #include "people/editor/shaders/ShaderHandler.h"
 #include "people/editor/shapes/BlendshapeHandler.h"
 #include "people/editor/styles/StyleObjectHandler.h"
@@ -13,6 +14,7 @@
 #include "platform/canvas/Build.h"
 #include "platform/canvas/Controls.h"
 #include "platform/canvas/Layout.h"
+#include "platform/canvas/ScrollView.h"
 #include "platform/scene/Scenes.h"
 
 namespace atrium::editor {
@@ -46,32 +48,11 @@ Rows HairRows(bool beard) {
             {"_BrightnessTip", "Helligkeit Tip", 0, 1}};
 }
 
-std::vector<std::shared_ptr<graphics::Material>> MaterialsOf(SliderMaterialMode mode) {
-    const Ref<ShaderHandler> shaders = ShaderHandler::Instance();
-    if (!shaders) return {};
-    switch (mode) {
-        case SliderMaterialMode::skinShader: return {shaders->avatarMaterial};
-        case SliderMaterialMode::hairShader:
-            return {shaders->hairMaterial, shaders->beardMaterial, shaders->beardMaterialOpaque};
-        case SliderMaterialMode::beardShader: return {shaders->beardMaterial, shaders->beardMaterialOpaque};
-        case SliderMaterialMode::bodyShader: return {shaders->clothMaterial};
-        default: return {};
-    }
-}
-
-void SetFloat(SliderMaterialMode mode, const std::string& property, float value) {
-    for (const auto& material : MaterialsOf(mode)) {
-        if (material && std::isfinite(value)) material->SetFloat(property, value);
-    }
-}
-
-float GetFloat(SliderMaterialMode mode, const std::string& property) {
-    const auto materials = MaterialsOf(mode);
-    return materials.empty() || !materials.front() ? 0 : materials.front()->GetFloat(property);
-}
-
 }  // namespace
 
+const std::vector<std::string> UiHandler::kShopMenu = {"LipstickPreset", "HaircolorPreset", "HaircutPreset",
+                                                       "ClothPreset",    "NailpaintPreset", "HeadWearPreset",
+                                                       "EyeWearPreset"};
 const std::vector<BeardData> UiHandler::_beardElementData = {{"", "", 11},
                                                              {"", "", 11},
                                                              {"", "", 11},
@@ -111,35 +92,6 @@ const std::vector<SliderDataElement> UiHandler::_clothShaderSliderData = {
     {"_IntensityReflection", "Intensity Reflection", 0, 1},
     {"_IntensityNormal", "Intensity Normal", 0, 1}};
 
-// Containers.
-
-void PanelContainer::Init() {
-    int rows = 1;
-    if (content) rows += int(content->Children().size());
-    openHeight = float(rows) * kRowHeight;
-    if (const Ref<canvas::RectTransform> rect = Get<canvas::RectTransform>())
-        rect->SetSize({rect->Size().x, kRowHeight});
-}
-
-void PanelContainer::Open(bool animated) {
-    if (animated) {
-        for (const Ref<PanelContainer>& sibling : GetNode().Parent()->GetAllInChildren<PanelContainer>()) {
-            if (sibling.Get() != this) sibling->Close();
-        }
-    }
-    isOpen = true;
-    if (content) content->SetActive(true);
-    if (const Ref<canvas::RectTransform> rect = Get<canvas::RectTransform>())
-        rect->SetSize({rect->Size().x, openHeight});
-}
-
-void PanelContainer::Close() {
-    isOpen = false;
-    if (content) content->SetActive(false);
-    if (const Ref<canvas::RectTransform> rect = Get<canvas::RectTransform>())
-        rect->SetSize({rect->Size().x, kRowHeight});
-}
-
 Ref<UiHandler>& UiHandler::Instance() {
     return Slot<Ref<UiHandler>>();
 }
@@ -160,8 +112,7 @@ Task<> UiHandler::_start() {
     const bool desktop = scene::FindScene("AvatarEditor 2D Viewer") && !AppHandler::Instance()->isVrMode;
     const Ref<AvatarApiHandler> api = AvatarApiHandler::Instance();
     if (desktop && api) {
-        api->OnCurrentLoaded.Add(this, &UiHandler::_onCurrentLoaded);
-        _subscribed = true;
+        _subscribe(true);
     } else {
         SetEnabled(false);
     }
@@ -177,8 +128,26 @@ Task<> UiHandler::_start() {
 
 void UiHandler::OnDestroy() {
     if (Instance() == this) Instance() = {};
-    if (_subscribed && AvatarApiHandler::Instance())
-        AvatarApiHandler::Instance()->OnCurrentLoaded.Remove(this, &UiHandler::_onCurrentLoaded);
+    if (_subscribed) _subscribe(false);
+}
+
+void UiHandler::_subscribe(bool on) {
+    const Ref<AvatarApiHandler> api = AvatarApiHandler::Instance();
+    if (!api) return;
+    _subscribed = on;
+    if (on) {
+        api->OnCurrentLoaded.Add(this, &UiHandler::_onCurrentLoaded);
+        api->OnGetIdentityAll.Add(this, &UiHandler::GenerateIdentityPrefabPanel);
+        api->OnUploadImgIdentity.Add(this, &UiHandler::GenerateIdentityPrefabPanel);
+        api->OnGetStyleAll.Add(this, &UiHandler::GenerateStylePrefabPanel);
+        api->OnUploadImgStyle.Add(this, &UiHandler::GenerateStylePrefabPanel);
+    } else {
+        api->OnCurrentLoaded.Remove(this, &UiHandler::_onCurrentLoaded);
+        api->OnGetIdentityAll.Remove(this, &UiHandler::GenerateIdentityPrefabPanel);
+        api->OnUploadImgIdentity.Remove(this, &UiHandler::GenerateIdentityPrefabPanel);
+        api->OnGetStyleAll.Remove(this, &UiHandler::GenerateStylePrefabPanel);
+        api->OnUploadImgStyle.Remove(this, &UiHandler::GenerateStylePrefabPanel);
+    }
 }
 
 Ref<scene::Node> UiHandler::FindContainer(std::string_view name) const {
@@ -196,38 +165,56 @@ Ref<scene::Node> UiHandler::FindContainer(std::string_view name) const {
 }
 
 scene::Node& UiHandler::InstantiateElementContainer(scene::Node& parent, const std::string& name) {
-    canvas::StackLayout& column = canvas::AddColumn(parent, name, canvas::Place::TopLeft(0, 0, {360, 34}), 2);
-    auto& container = column.GetNode().Add<PanelContainer>();
-    container.content =
-        canvas::AddColumn(column.GetNode(), "Content", canvas::Place::TopLeft(0, 34, {360, 34}), 2).GetNode();
-    return column.GetNode();
+    return AddContainerElement(parent, name).GetNode();
 }
 
 void UiHandler::InstantiateTitleElement(scene::Node& parent, const std::string& text, bool random, bool reset) {
-    scene::Node& row = canvas::AddRow(parent, "Title", canvas::Place::TopLeft(0, 0, {360, 30})).GetNode();
-    row.SetSiblingIndex(0);
-    canvas::Button& title = canvas::AddButton(row, "Open", text, canvas::Place::TopLeft(0, 0, {186, 30}));
-    const Ref<PanelContainer> container = parent.Get<PanelContainer>();
-    title.OnClick.Add(container, [container] { container->isOpen ? container->Close() : container->Open(true); });
-    if (random) canvas::AddButton(row, "Random", "Random", canvas::Place::TopLeft(0, 0, {86, 30}));
-    if (reset) canvas::AddButton(row, "Reset", "Reset", canvas::Place::TopLeft(0, 0, {72, 30}));
+    TitleElement& title = AddTitleElement(parent);
+    title.Init(text, random, reset);
+    // The title opens its group.
+    canvas::Button& open =
+        canvas::AddButton(title.GetNode(), "Open", "", canvas::Place::TopLeft(0, 0, {200, 30}), Color(0, 0, 0, 0));
+    if (const Ref<ContainerUiElement> container = parent.Get<ContainerUiElement>(); container && !container->_button)
+        container->SetButton(open);
 }
 
 void UiHandler::InstantiateSliderElement(scene::Node& parent, int id, const std::string& label, SliderMaterialMode mode,
                                          int from, int to) {
-    AddSliderElement(parent, label).Init(id, label, mode, float(from), float(to));
+    AddSliderElement(parent, "SliderElement " + label).Init(id, label, mode, float(from), float(to));
 }
 
 void UiHandler::InstantiateSliderElement(scene::Node& parent, const SliderDataElement& data, SliderMaterialMode mode) {
-    AddSliderElement(parent, data.nameValue)
+    AddSliderElement(parent, "SliderElement " + data.nameValue)
         .Init(data.shaderValue, data.nameValue, mode, float(data.sliderFrom), float(data.sliderTo));
 }
 
 void UiHandler::InstantiateSwitchElement(scene::Node& parent, const std::string& label, const std::string& property,
-                                         SliderMaterialMode mode) {
-    canvas::Toggle& toggle = canvas::AddToggle(parent, label, label, canvas::Place::TopLeft(0, 0, {360, 30}));
-    toggle.SetOn(GetFloat(mode, property) > 0.5f, canvas::Notify::No);
-    toggle.OnValueChanged.Add(this, [mode, property](bool on) { SetFloat(mode, property, on ? 1.f : 0.f); });
+                                         SwitchElementMode mode) {
+    AddSwitchElement(parent).Init(label, property, mode);
+}
+
+void UiHandler::InstantiateColorElement(scene::Node& parent, const std::string& property, const std::string& label,
+                                        const std::string& category, const Ref<ColorPickerUiElement>& picker,
+                                        PickerMode mode, bool reset) {
+    AddColorElement(parent).Init(property, label, category, picker, mode, reset);
+}
+
+void UiHandler::InstantiateSwatchArray(scene::Node& parent, const std::string& label, int mode,
+                                       const Ref<ColorPickerUiElement>& picker, bool reset) {
+    AddSwatchArray(parent).Init(label, SwatchArrayUiElement::SwatchArrayMode(mode), picker, reset);
+}
+
+void UiHandler::InstantiateDropdownElement(scene::Node& parent, const std::string& property, const std::string& label,
+                                           TextureModeCategory category, const std::vector<TextureObject>& textures) {
+    AddDropdownElement(parent).Init(property, label, category, textures);
+}
+
+void UiHandler::InstantiateShopProduct(const std::vector<model::ShopProduct>& products, scene::Node& parent) {
+    for (const model::ShopProduct& product : products) {
+        // A copy of its own, so that the tile can change it.
+        AddShopElement(parent, product.uid)
+            .InitProductPreset(std::make_shared<model::ShopProduct>(FromValue<model::ShopProduct>(ToValue(product))));
+    }
 }
 
 // The build.
@@ -242,7 +229,7 @@ void UiHandler::GeneratePanelContainers() {
     _createFixedWidgets();
     for (const Ref<scene::Node>& container : elementContainerList) {
         if (!container) continue;
-        container->Get<PanelContainer>()->Init();
+        container->Get<ContainerUiElement>()->Init();
         container->SetActive(false);
     }
 }
@@ -257,10 +244,9 @@ void UiHandler::_createBlendshapeUiElements() {
                 scene::Node& container = InstantiateElementContainer(*configPanelContent, control.srt);
                 InstantiateTitleElement(container, control.name, control.random, control.reset);
                 elementContainerList.push_back(container);
-                scene::Node& content = *container.Get<PanelContainer>()->content;
                 if (control.name == "Body") {
                     for (size_t i = 0; i < shapes->clothBlendShapeList.size(); ++i)
-                        InstantiateSliderElement(content, int(i) + shapes->animSkinClothCounter,
+                        InstantiateSliderElement(container, int(i) + shapes->animSkinClothCounter,
                                                  shapes->clothBlendShapeList[i], SliderMaterialMode::bodyBlendshape, 0,
                                                  100);
                 } else if (control.name == "Haircut") {
@@ -274,20 +260,15 @@ void UiHandler::_createBlendshapeUiElements() {
                     for (size_t i = 0; i < shapes->avatarBlendShapeList.size(); ++i) {
                         const std::string& name = shapes->avatarBlendShapeList[i];
                         if (name.find("hb_") == std::string::npos) continue;
-                        const int id = int(i) + shapes->animSkinAvatarCounter;
-                        canvas::Toggle& toggle =
-                            canvas::AddToggle(content, name, name, canvas::Place::TopLeft(0, 0, {360, 30}));
-                        toggle.SetOn(shapes->GetSliderValueFace(id) > 50, canvas::Notify::No);
-                        toggle.SetGroup(group);
-                        toggle.OnValueChanged.Add(
-                            shapes, [shapes, id](bool on) { shapes->ChangeSliderValueFace(id, on ? 100.f : 0.f); });
+                        AddRadioButtonElement(container, name)
+                            .Init(int(i) + shapes->animSkinAvatarCounter, name, group);
                     }
                 } else {
                     const std::string prefix = control.srt + "_";
                     for (size_t i = 0; i < shapes->avatarBlendShapeList.size(); ++i) {
                         const std::string& name = shapes->avatarBlendShapeList[i];
                         if (name.find(prefix) == std::string::npos) continue;
-                        InstantiateSliderElement(content, int(i) + shapes->animSkinAvatarCounter, name,
+                        InstantiateSliderElement(container, int(i) + shapes->animSkinAvatarCounter, name,
                                                  SliderMaterialMode::avatarBlendshape, 0, 100);
                     }
                 }
@@ -298,83 +279,132 @@ void UiHandler::_createBlendshapeUiElements() {
 
 void UiHandler::_createSelectionContainers() {
     const Ref<StyleObjectListHandler> lists = StyleObjectListHandler::Instance();
-    const auto grid = [&](scene::Node& parent, const std::string& name,
-                          const std::shared_ptr<model::StyleObjectList>& list) {
-        scene::Node& cells =
-            canvas::AddGrid(parent, name, {110, 30}, canvas::Place::TopLeft(0, 0, {360, 34})).GetNode();
+    const Ref<StyleObjectHandler> styles = StyleObjectHandler::Instance();
+    const auto packages = [&](VariantSelectionContainer& grid, const StyleObjectListHandler::List& list) {
         if (!list) return;
-        for (const std::shared_ptr<model::ModelPackage>& package : list->packageList) {
-            canvas::Button& cell = canvas::AddButton(cells, package->name, package->name);
-            cell.OnClick.Add(this, [package] {
-                if (const Ref<StyleObjectHandler> styles = StyleObjectHandler::Instance())
-                    styles->ApplyStyle(package, package->defaultVariant);
-            });
-        }
+        for (const std::shared_ptr<model::ModelPackage>& package : list->packageList)
+            AddVariantElement(grid.GetNode(), package->uid).Init(package->name, package, cpHair, true);
     };
-    const auto listOf = [&](std::string_view name) -> std::shared_ptr<model::StyleObjectList> {
+    const auto listOf = [&](std::string_view name) -> StyleObjectListHandler::List {
         if (!lists) return nullptr;
         if (name == "Haircut") return lists->haircutList;
         if (name == "Headwear") return lists->headWearList;
         if (name == "Eyewear") return lists->eyeWearList;
         return nullptr;
     };
+    const auto container = [&](const std::string& name) -> VariantSelectionContainer& {
+        scene::Node& made = InstantiateElementContainer(*configPanelContent, name);
+        InstantiateTitleElement(made, name, false, false);
+        elementContainerList.push_back(made);
+        return AddVariantGrid(made, name);
+    };
     for (const std::string& name : styleMenuList) {
-        scene::Node& container = InstantiateElementContainer(*configPanelContent, name);
-        InstantiateTitleElement(container, name, false, false);
-        elementContainerList.push_back(container);
-        grid(*container.Get<PanelContainer>()->content, name, listOf(name));
+        VariantSelectionContainer& grid = container(name);
+        packages(grid, listOf(name));
+        if (name == kClothFabrics && styles) {
+            for (const TextureObject& fabric : styles->TextureList)
+                AddClothElement(grid.GetNode(), fabric.uid).Init(fabric);
+        }
     }
     if (const Ref<scene::Node> haircut = FindContainer("hcut"))
-        grid(*haircut->Get<PanelContainer>()->content, "Haircut", listOf("Haircut"));
+        packages(AddVariantGrid(*haircut, "Haircut"), listOf("Haircut"));
     for (const std::string& name : presetMenuList) {
-        scene::Node& container = InstantiateElementContainer(*configPanelContent, name);
-        InstantiateTitleElement(container, name, false, false);
-        elementContainerList.push_back(container);
-        grid(*container.Get<PanelContainer>()->content, name, nullptr);
+        VariantSelectionContainer& grid = container(name);
+        if (!styles) continue;
+        const std::vector<model::ShopProduct>* products = name == "LipstickPreset"    ? &styles->lipstickShopProducts
+                                                          : name == "HaircolorPreset" ? &styles->hairColorShopProducts
+                                                          : name == "HaircutPreset"   ? &styles->haircutShopProducts
+                                                          : name == "ClothPreset"     ? &styles->clothShopProducts
+                                                          : name == "NailpaintPreset" ? &styles->nailpaintShopProducts
+                                                          : name == "HeadWearPreset"  ? &styles->headWearShopProducts
+                                                          : name == "EyeWearPreset"   ? &styles->eyeWearShopProducts
+                                                                                      : nullptr;
+        if (products) InstantiateShopProduct(*products, grid.GetNode());
     }
 }
 
 void UiHandler::_createFixedWidgets() {
     using enum SliderMaterialMode;
+    using Swatches = SwatchArrayUiElement::SwatchArrayMode;
+    const Ref<StyleObjectHandler> styles = StyleObjectHandler::Instance();
     const auto in = [&](std::string_view name) -> scene::Node* {
         const Ref<scene::Node> container = FindContainer(name);
-        return container ? container->Get<PanelContainer>()->content.Get() : nullptr;
+        return container.Get();
     };
-    const auto rows = [&](scene::Node* parent, const std::vector<SliderDataElement>& table, SliderMaterialMode mode) {
-        for (const SliderDataElement& row : table) InstantiateSliderElement(*parent, row, mode);
+    const auto rows = [&](scene::Node& parent, const std::vector<SliderDataElement>& table, SliderMaterialMode mode) {
+        for (const SliderDataElement& row : table) InstantiateSliderElement(parent, row, mode);
+    };
+    const auto colour = [&](scene::Node& parent, const char* property, const char* label, const char* category,
+                            const Ref<ColorPickerUiElement>& picker, PickerMode mode) {
+        InstantiateColorElement(parent, property, label, category, picker, mode, true);
+    };
+    const auto swatches = [&](scene::Node& parent, const char* label, Swatches mode,
+                              const Ref<ColorPickerUiElement>& picker) {
+        InstantiateSwatchArray(parent, label, int(mode), picker, true);
     };
     if (scene::Node* skin = in("scol")) {
-        InstantiateSwitchElement(*skin, "Frackles Toggle", "_Frackles", skinShader);
+        colour(*skin, "_ColorSkin", "Color Skin", "skin", cpSkin, PickerMode::Avatar);
+        InstantiateSwitchElement(*skin, "Frackles Toggle", "_Frackles", SwitchElementMode::Face);
         InstantiateSliderElement(*skin, {"_IntensityFracklesNose", "Intensity Frackles Nose", 0, 1}, skinShader);
         InstantiateSliderElement(*skin, {"_IntensityFracklesFace", "Intensity Frackles Face", 0, 1}, skinShader);
     }
+    if (scene::Node* eyes = in("ecol")) colour(*eyes, "_ColorEyes", "Color Eyes", "skin", cpEye, PickerMode::Avatar);
+    if (scene::Node* lips = in("lcol")) colour(*lips, "_ColorLips", "Color Lips", "skin", cpLip, PickerMode::Avatar);
+    if (scene::Node* key = in("keycol"))
+        colour(*key, "_KeyColor", "Key Color", "keyColor", cpKeyColor, PickerMode::KeyColor);
     if (scene::Node* makeup = in("Makeup")) {
-        InstantiateSwitchElement(*makeup, "Make Up Toggle", "_MakeUp", skinShader);
-        rows(makeup, _skinMakeUpCheekData, skinShader);
-        rows(makeup, _skinMakeUpEyesData, skinShader);
+        InstantiateSwitchElement(*makeup, "Make Up Toggle", "_MakeUp", SwitchElementMode::Face);
+        swatches(*makeup, "Color MakeUp Cheeks", Swatches::Cheeks, cpMakeUp);
+        rows(*makeup, _skinMakeUpCheekData, skinShader);
+        swatches(*makeup, "Color MakeUp Eyes", Swatches::Eye, cpMakeUp);
+        rows(*makeup, _skinMakeUpEyesData, skinShader);
     }
-    if (scene::Node* lipstick = in("Lipstick"))
+    if (scene::Node* lipstick = in("Lipstick")) {
+        colour(*lipstick, "_ColorLipstick", "Color Lipstick", "skin", cpLipstick, PickerMode::Avatar);
         InstantiateSliderElement(*lipstick, {"_IntensityMakeUpLipstick", "Intensity MakeUp Lipstick", 0, 1},
                                  skinShader);
-    if (scene::Node* nails = in("Nails")) InstantiateSwitchElement(*nails, "Nails Toggle", "_NailLack", skinShader);
-    if (scene::Node* beard = in("Beard")) {
-        InstantiateSwitchElement(*beard, "Facial Toggle", "_FacialHair", beardShader);
-        InstantiateSwitchElement(*beard, "Top Hair", "_TopHair", skinShader);
-        for (const BeardData& row : _beardElementData) {
-            // An empty row has no property and changes nothing.
-            if (!row.elementName.empty()) InstantiateSwitchElement(*beard, row.name, row.elementName, beardShader);
-        }
     }
-    if (scene::Node* beardColour = in("BeardCol")) rows(beardColour, _beardShaderData, beardShader);
+    if (scene::Node* nails = in("Nails")) {
+        InstantiateSwitchElement(*nails, "Nails Toggle", "_NailLack", SwitchElementMode::Face);
+        colour(*nails, "_ColorNails", "Color Nails", "skin", cpNail, PickerMode::Avatar);
+    }
+    if (scene::Node* beard = in("Beard")) {
+        InstantiateSwitchElement(*beard, "Facial Toggle", "_FacialHair", SwitchElementMode::Beard);
+        InstantiateSwitchElement(*beard, "Top Hair", "_TopHair", SwitchElementMode::Face);
+        for (const BeardData& row : _beardElementData)
+            AddSwitchBeardElement(*beard).Init(row.name, row.elementName, row.layer);
+    }
+    if (scene::Node* beardColour = in("BeardCol")) {
+        swatches(*beardColour, "Color Beard", Swatches::Beard, cpHair);
+        rows(*beardColour, _beardShaderData, beardShader);
+    }
     if (scene::Node* hair = in("hcol")) {
-        rows(hair, _hairShaderData, hairShader);
-        rows(hair, _hairSkinShaderData, skinShader);
+        swatches(*hair, "Color Hair", Swatches::Hair, cpHair);
+        colour(*hair, "_ColorHairRoot", "Color Hair Root", "skin", cpHair, PickerMode::Avatar);
+        rows(*hair, _hairShaderData, hairShader);
+        rows(*hair, _hairSkinShaderData, skinShader);
     }
     if (scene::Node* cloth = in("Cloth")) {
-        InstantiateSwitchElement(*cloth, "Secondary Color Toggle", "_SecondaryColorOn", bodyShader);
-        rows(cloth, _clothShaderSliderData, bodyShader);
+        colour(*cloth, "_ColorCloth", "Color Cloth", "cloth", cpCloth, PickerMode::Cloth);
+        InstantiateSwitchElement(*cloth, "Secondary Color Toggle", "_SecondaryColorOn", SwitchElementMode::Cloth);
+        colour(*cloth, "_SecondaryColor", "Secondary Color", "cloth", cpCloth, PickerMode::Cloth);
+        if (styles) {
+            InstantiateDropdownElement(*cloth, "_MapNormals", "NormalMap", TextureModeCategory::normal,
+                                       styles->NormalList);
+            InstantiateDropdownElement(*cloth, "_MapMaske", "MaskMap", TextureModeCategory::mask, styles->MaskList);
+        }
+        rows(*cloth, _clothShaderSliderData, bodyShader);
+        InstantiateTitleElement(*cloth, "Motive", false, false);
+        VariantSelectionContainer& motives = AddVariantGrid(*cloth, "ClothMotive");
+        if (styles) {
+            for (const TextureObject& motive : styles->MotiveList)
+                AddMotiveElement(motives.GetNode(), motive.uid).Init(motive);
+        }
     }
-    if (scene::Node* skin = in("scol")) rows(skin, _skinDevData, skinShader);
+    if (scene::Node* skin = in("scol")) {
+        colour(*skin, "_ColorSSS", "Color SSS", "skin", cpSSS, PickerMode::Avatar);
+        rows(*skin, _skinDevData, skinShader);
+    }
 }
 
 void UiHandler::GenerateConfigPanel(const std::string& category) {
@@ -385,7 +415,7 @@ void UiHandler::GenerateConfigPanel(const std::string& category) {
     if (std::ranges::find(kBodyParts, category) == std::end(kBodyParts)) {
         if (const Ref<scene::Node> container = FindContainer(category)) {
             container->SetActive(true);
-            container->Get<PanelContainer>()->Open(true);
+            container->Get<ContainerUiElement>()->AnimOpen();
         }
         return;
     }
@@ -399,7 +429,8 @@ void UiHandler::GenerateConfigPanel(const std::string& category) {
                 const Ref<scene::Node> container = FindContainer(control.srt);
                 if (!container) continue;
                 container->SetActive(true);
-                first ? container->Get<PanelContainer>()->Open(true) : container->Get<PanelContainer>()->Close();
+                const Ref<ContainerUiElement> group = container->Get<ContainerUiElement>();
+                first ? group->AnimOpen() : group->AnimCloseInstant();
                 first = false;
             }
         }
@@ -407,23 +438,38 @@ void UiHandler::GenerateConfigPanel(const std::string& category) {
     }
 }
 
+void UiHandler::_addPresetButton(const Ref<scene::Node>& row, AvatarPresetButtonMode mode, const std::string& name,
+                                 std::shared_ptr<graphics::Texture> image, const model::AvatarPreset& look) {
+    if (!row) return;
+    scene::Node& button = row->AddChild(name);
+    if (avatarPresetButton) avatarPresetButton(button, mode, name, std::move(image), look);
+}
+
 void UiHandler::GenerateAvatarPrefabPanel(const std::string& valueStr, std::shared_ptr<graphics::Texture> valueImg,
                                           const model::AvatarPreset& look) {
-    if (!avatarPresetContainer) return;
-    scene::Node& button = avatarPresetContainer->AddChild(valueStr);
-    if (avatarPresetButton) avatarPresetButton(button, valueStr, std::move(valueImg), look);
+    _addPresetButton(avatarPresetContainer, AvatarPresetButtonMode::Preset, valueStr, std::move(valueImg), look);
 }
 
 void UiHandler::GenerateIdentityPrefabPanel(const model::AvatarPreset& look) {
-    if (IsUpdateOnly() || !avatarIdentityContainer) return;
-    scene::Node& button = avatarIdentityContainer->AddChild(look.uid);
-    if (avatarPresetButton) avatarPresetButton(button, look.uid, nullptr, look);
+    if (!IsUpdateOnly())
+        _addPresetButton(avatarIdentityContainer, AvatarPresetButtonMode::Identity, look.uid, nullptr, look);
 }
 
 void UiHandler::GenerateStylePrefabPanel(const model::AvatarPreset& look) {
-    if (IsUpdateOnly() || !avatarStyleContainer) return;
-    scene::Node& button = avatarStyleContainer->AddChild(look.uid);
-    if (avatarPresetButton) avatarPresetButton(button, look.uid, nullptr, look);
+    if (!IsUpdateOnly()) _addPresetButton(avatarStyleContainer, AvatarPresetButtonMode::Style, look.uid, nullptr, look);
+}
+
+Task<> UiHandler::ScrollToEnd() {
+    co_await RealSeconds(0.5f);
+    ScrollToOneOne();
+}
+
+void UiHandler::ScrollToOneOne() {
+    if (scrollRectIdentity) scrollRectIdentity->SetNormalizedPosition({1, 1});
+}
+
+void UiHandler::ScrollToZeroZero() {
+    if (scrollRectIdentity) scrollRectIdentity->SetNormalizedPosition({0, 0});
 }
 
 void UiHandler::ResetAvatarPrefabPanel() {
@@ -439,7 +485,9 @@ void UiHandler::ResetStylePrefabPanel() {
 }
 
 void UiHandler::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(configPanelContent, avatarPresetContainer, avatarIdentityContainer, avatarStyleContainer);
+    ATRIUM_FIELDS(configPanelContent, avatarPresetContainer, avatarIdentityContainer, avatarStyleContainer,
+                  scrollRectIdentity, scrollRectStyle, cpEye, cpHair, cpLip, cpLipstick, cpMakeUp, cpSkin, cpSSS,
+                  cpKeyColor, cpCloth, cpNail);
 }
 
 }  // namespace atrium::editor

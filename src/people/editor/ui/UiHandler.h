@@ -1,13 +1,24 @@
 #pragma once
 
 #include "foundation/model/avatar/AvatarPreset.h"
+#include "foundation/model/avatar/StyleObject.h"
 #include "platform/scene/Component.h"
 
+namespace atrium::canvas {
+class ScrollView;
+}
 namespace atrium::graphics {
 class Texture;
 }
 
 namespace atrium::editor {
+
+class ColorPickerUiElement;
+enum class PickerMode;
+enum class SwitchElementMode;
+enum class TextureModeCategory;
+struct TextureObject;
+enum class AvatarPresetButtonMode;
 
 /// A shader slider of the panel: property, label and range.
 struct SliderDataElement {
@@ -24,22 +35,6 @@ struct BeardData {
 /// Which material a panel slider or switch writes.
 enum class SliderMaterialMode { avatarBlendshape, bodyBlendshape, skinShader, hairShader, beardShader, bodyShader };
 
-/// One collapsible group of the panel: a title, and its widgets below it while open.
-class PanelContainer : public scene::Component {
-public:
-    static constexpr float kRowHeight = 34, kOpenSeconds = 0.2f;
-
-    Ref<scene::Node> content;
-    bool isOpen = false;
-    /// Its height when open, from its widgets.
-    float openHeight = 0;
-
-    void Init();
-    /// With `animated`, its siblings close; the content grows into view.
-    void Open(bool animated);
-    void Close();
-};
-
 /// The desktop editor's panel (VR mode off): a container for each declared group of controls, the selection grids,
 /// and the rows of preset, identity and style buttons.
 class UiHandler : public scene::Component {
@@ -50,12 +45,23 @@ public:
     static const std::vector<SliderDataElement> _beardShaderData, _hairShaderData, _hairSkinShaderData,
         _skinMakeUpCheekData, _skinMakeUpEyesData, _skinDevData, _clothShaderSliderData;
 
+    /// The grid of cloth fabrics: its name holds "Cloth", as the height rule of the containers wants, and differs
+    /// from the declared "Cloth" group of colours and maps.
+    static constexpr const char* kClothFabrics = "ClothTextures";
+
     Ref<scene::Node> configPanelContent, avatarPresetContainer, avatarIdentityContainer, avatarStyleContainer;
+    Ref<canvas::ScrollView> scrollRectIdentity, scrollRectStyle;
+    /// One picker per colour family.
+    Ref<ColorPickerUiElement> cpEye, cpHair, cpLip, cpLipstick, cpMakeUp, cpSkin, cpSSS, cpKeyColor, cpCloth, cpNail;
     std::vector<Ref<scene::Node>> elementContainerList;
-    std::vector<std::string> styleMenuList{"Haircut", "Headwear", "Eyewear", "Cloth"}, presetMenuList;
-    /// Builds a preset button under its parent; the preset row's template.
-    std::function<void(scene::Node& button, const std::string& name, std::shared_ptr<graphics::Texture> image,
-                       const model::AvatarPreset& look)>
+    std::vector<std::string> styleMenuList{"Haircut", "Headwear", "Eyewear", kClothFabrics};
+    /// The shop's grids, one per product list.
+    static const std::vector<std::string> kShopMenu;
+
+    std::vector<std::string> presetMenuList = kShopMenu;
+    /// Builds a preset, identity or style button under its parent; the rows' template.
+    std::function<void(scene::Node& button, AvatarPresetButtonMode mode, const std::string& name,
+                       std::shared_ptr<graphics::Texture> image, const model::AvatarPreset& look)>
         avatarPresetButton;
 
     void GeneratePanelContainers();
@@ -69,6 +75,10 @@ public:
     void ResetIdentityPrefabPanel();
     void ResetStylePrefabPanel();
     void ApplySavedDataToSavePanel(const model::AvatarPreset& look) {}
+    /// Half a second later, the identity row at its end.
+    Task<> ScrollToEnd();
+    void ScrollToOneOne();
+    void ScrollToZeroZero();
 
     /// The container of that name, when exactly one has it.
     Ref<scene::Node> FindContainer(std::string_view name) const;
@@ -78,7 +88,17 @@ public:
                                   int from, int to);
     void InstantiateSliderElement(scene::Node& parent, const SliderDataElement& row, SliderMaterialMode mode);
     void InstantiateSwitchElement(scene::Node& parent, const std::string& label, const std::string& property,
-                                  SliderMaterialMode mode);
+                                  SwitchElementMode mode);
+    void InstantiateColorElement(scene::Node& parent, const std::string& property, const std::string& label,
+                                 const std::string& category, const Ref<ColorPickerUiElement>& picker, PickerMode mode,
+                                 bool reset);
+    /// `mode` is a `SwatchArrayUiElement::SwatchArrayMode`.
+    void InstantiateSwatchArray(scene::Node& parent, const std::string& label, int mode,
+                                const Ref<ColorPickerUiElement>& picker, bool reset);
+    void InstantiateDropdownElement(scene::Node& parent, const std::string& property, const std::string& label,
+                                    TextureModeCategory category, const std::vector<TextureObject>& textures);
+    /// One tile per product, each with its own copy of the product.
+    void InstantiateShopProduct(const std::vector<model::ShopProduct>& products, scene::Node& parent);
 
     void ListFields(Fields& fields) override;
 
@@ -91,6 +111,9 @@ private:
     void _createSelectionContainers();
     void _createFixedWidgets();
     void _onCurrentLoaded() { GeneratePanelContainers(); }
+    void _subscribe(bool on);
+    void _addPresetButton(const Ref<scene::Node>& row, AvatarPresetButtonMode mode, const std::string& name,
+                          std::shared_ptr<graphics::Texture> image, const model::AvatarPreset& look);
 
     bool _subscribed = false;
 };

@@ -229,13 +229,24 @@ float ContainerUiElement::OpenHeightOf(const scene::Node& container) {
 }
 
 void ContainerUiElement::OnCreate() {
+    SetButton(_button);
+}
+
+void ContainerUiElement::SetButton(Ref<canvas::Button> button) {
+    if (_button) _button->OnClick.Remove(this, &ContainerUiElement::AnimOpen);
+    _button = std::move(button);
     if (_button) _button->OnClick.Add(this, &ContainerUiElement::AnimOpen);
 }
 
 void ContainerUiElement::Init() {
     openHeight = OpenHeightOf(GetNode());
-    if (const Ref<canvas::RectTransform> rect = Get<canvas::RectTransform>())
-        rect->SetSize({rect->Size().x, openHeight});
+    _setHeight(openHeight);
+}
+
+void ContainerUiElement::_setHeight(float height) {
+    if (const Ref<canvas::RectTransform> rect = Get<canvas::RectTransform>()) rect->SetSize({rect->Size().x, height});
+    // Inside the panel's column, the layout asks for it.
+    if (const Ref<canvas::LayoutElement> element = Get<canvas::LayoutElement>()) element->preferredSize.y = height;
 }
 
 void ContainerUiElement::_animate(float height, float seconds) {
@@ -243,8 +254,13 @@ void ContainerUiElement::_animate(float height, float seconds) {
     if (!rect) return;
     scene::KillTweens(*rect, true);
     const float from = rect->Size().y;
-    scene::TweenProgress(rect, "height", seconds, {}, [rect, from, height](float t) {
-        if (rect) rect->SetSize({rect->Size().x, Lerp(from, height, t)});
+    if (seconds <= 0) {
+        _setHeight(height);
+        return;
+    }
+    const Ref<ContainerUiElement> self = this;
+    scene::TweenProgress(rect, "height", seconds, {}, [self, from, height](float t) {
+        if (self) self->_setHeight(Lerp(from, height, t));
     });
 }
 

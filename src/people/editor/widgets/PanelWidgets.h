@@ -85,6 +85,8 @@ public:
     float openHeight = 20, closedHeight = 40;
     Ref<canvas::Button> _button;
 
+    /// The button that opens it, its title's.
+    void SetButton(Ref<canvas::Button> button);
     void Init();
     void AnimOpen();
     void AnimClose();
@@ -94,6 +96,7 @@ public:
 
 private:
     void OnCreate() override;
+    void _setHeight(float height);
     void _animate(float height, float seconds);
 };
 

@@ -81,26 +81,167 @@ std::vector<Ref<ColorPickerUiElement>> AddColorPickers(Node& parent) {
 }
 
 VariantSelectionContainer& AddVariantGrid(Node& parent, std::string name) {
-    Node& node = canvas::AddRect(parent, std::move(name), Place::Sized({300, 200})).GetNode();
-    canvas::AddGrid(node, "Tiles", {64, 84}, Place::Fill(0, 34, 0, 0));
-    return node.Add<VariantSelectionContainer>([&](VariantSelectionContainer& grid) {
-        grid.textInputElement = canvas::AddTextInput(node, "Search", "Search", Place::TopLeft(0, 0, {300, 28}));
+    Node& node = canvas::AddRect(parent, std::move(name), Place::Sized({340, 40})).GetNode();
+    auto& column = node.Add<canvas::StackLayout>();
+    column.spacing = 3;
+    return node.Add<VariantSelectionContainer>();
+}
+
+namespace {
+
+/// A row of a grid: its frame while chosen, a picture, a name, and a button over them.
+struct Tile {
+    Node& node;
+    canvas::Image& picture;
+    canvas::Text& name;
+};
+
+template <typename T>
+Tile AddTile(Node& grid, std::string name, T& tile) {
+    Node& node = canvas::AddCard(grid, std::move(name), Place::Sized({340, 52}), kControl).GetNode();
+    canvas::Image& frame = canvas::AddImage(node, "Selection", Place::Fill(), kAmber, 8);
+    frame.borderWidth = 3;
+    frame.GetNode().SetActive(false);
+    tile.selectionBorderImg = frame.GetNode();
+    canvas::Image& picture = canvas::AddPicture(node, "Picture", Place::TopLeft(4, 4, {44, 44}), {}, 6);
+    canvas::Text& label = canvas::AddText(node, "Name", "", Place::Fill(58, 0, 48, 0));
+    tile.itemButton = canvas::AddButton(node, "Choose", "", Place::Fill(), Color(0, 0, 0, 0));
+    return {node, picture, label};
+}
+
+}  // namespace
+
+VariantSelectionUiElement& AddVariantElement(Node& grid, std::string name) {
+    VariantSelectionUiElement* made = nullptr;
+    Node& node = canvas::AddRect(grid, std::move(name), Place::Sized({340, 52})).GetNode();
+    made = &node.Add<VariantSelectionUiElement>([&](VariantSelectionUiElement& tile) {
+        const Tile parts = AddTile(node, "Tile", tile);
+        tile.styleImg = parts.picture;
+        tile.nameText = parts.name;
+        tile.styleNameText = canvas::AddText(parts.node, "Uid", "", Place::TopLeft(58, 52, {200, 0}));
+        tile.resetButton = canvas::AddButton(parts.node, "Reset", "x", Place::Pinned({1, 0.5f}, {-8, 0}, {28, 28}));
+        tile.colorButton = canvas::AddButton(parts.node, "Colour", "", Place::Pinned({1, 0.5f}, {-42, 0}, {28, 28}));
+    });
+    return *made;
+}
+
+VariantSelectionClothUiElement& AddClothElement(Node& grid, std::string name) {
+    Node& node = canvas::AddRect(grid, std::move(name), Place::Sized({340, 52})).GetNode();
+    return node.Add<VariantSelectionClothUiElement>([&](VariantSelectionClothUiElement& tile) {
+        const Tile parts = AddTile(node, "Tile", tile);
+        tile.itemImage = parts.picture;
+        tile.nameText = parts.name;
     });
 }
 
-VariantSelectionUiElement& AddVariantElement(Node& grid, std::string name) {
-    Node& tiles = grid.Find("Tiles") ? *grid.Find("Tiles") : grid;
-    Node& node = canvas::AddRect(tiles, std::move(name), Place::Sized({64, 84})).GetNode();
-    return node.Add<VariantSelectionUiElement>([&](VariantSelectionUiElement& tile) {
-        canvas::Image& frame = canvas::AddImage(node, "Selection", Place::TopLeft(0, 0, {64, 64}), kAmber, 6);
-        tile.selectionBorderImg = frame.GetNode();
-        frame.GetNode().SetActive(false);
-        tile.styleImg = canvas::AddPicture(node, "Picture", Place::TopLeft(3, 3, {58, 58}));
-        tile.itemButton = canvas::AddButton(node, "Choose", "", Place::TopLeft(0, 0, {64, 64}), Color(0, 0, 0, 0));
-        tile.nameText = canvas::AddText(node, "Name", "", Place::TopLeft(0, 64, {64, 20}));
-        tile.styleNameText = canvas::AddText(node, "Uid", "", Place::TopLeft(0, 84, {64, 0}));
-        tile.resetButton = canvas::AddButton(node, "Reset", "x", Place::TopLeft(46, 0, {18, 18}));
-        tile.colorButton = canvas::AddButton(node, "Colour", "", Place::TopLeft(0, 46, {18, 18}));
+VariantSelectionMotiveUiElement& AddMotiveElement(Node& grid, std::string name) {
+    Node& node = canvas::AddRect(grid, std::move(name), Place::Sized({340, 52})).GetNode();
+    return node.Add<VariantSelectionMotiveUiElement>([&](VariantSelectionMotiveUiElement& tile) {
+        const Tile parts = AddTile(node, "Tile", tile);
+        tile.itemImage = parts.picture;
+        parts.name.text = "Motive";
+    });
+}
+
+ShopVariantSelectionUiElement& AddShopElement(Node& grid, std::string name) {
+    Node& node = canvas::AddRect(grid, std::move(name), Place::Sized({340, 52})).GetNode();
+    return node.Add<ShopVariantSelectionUiElement>([&](ShopVariantSelectionUiElement& tile) {
+        const Tile parts = AddTile(node, "Tile", tile);
+        tile.itemImage = parts.picture;
+        tile.nameText = parts.name;
+    });
+}
+
+// Value rows.
+
+ContainerUiElement& AddContainerElement(Node& parent, std::string name) {
+    Node& node = canvas::AddCard(parent, std::move(name), Place::Sized({360, 40}), kWell).GetNode();
+    node.Add<canvas::Mask>();
+    node.Add<canvas::LayoutElement>().preferredSize = {360, 40};
+    auto& column = node.Add<canvas::StackLayout>();
+    column.spacing = 0;
+    column.stretch = false;
+    column.padding = {10, 5, 10, 5};
+    return node.Add<ContainerUiElement>();
+}
+
+ColorUiElement& AddColorElement(Node& parent, std::string name) {
+    Node& node = canvas::AddRect(parent, std::move(name), Place::Sized({340, 56})).GetNode();
+    return node.Add<ColorUiElement>([&](ColorUiElement& colour) {
+        colour.nameText = canvas::AddText(node, "Name", "", Place::TopLeft(0, 0, {220, 52}));
+        colour.colorButton = canvas::AddButton(node, "Colour", "", Place::TopLeft(224, 8, {56, 36}));
+        colour.colorButtonImg = canvas::AddImage(colour.colorButton->GetNode(), "Swatch", Place::Fill(4), kWhite, 6);
+        colour.resetButton = canvas::AddButton(node, "Reset", "Reset", Place::TopLeft(284, 8, {56, 36}));
+        const Ref<ColorUiElement> target = colour;
+        colour.resetButton->OnClick.Add(target, [target] { target->Reset(); });
+    });
+}
+
+namespace {
+
+/// A pill with a knob that slides along it, on the right of a labelled toggle.
+canvas::Toggle& AddPill(Node& parent, std::string name, const Place& place, Ref<canvas::RectTransform>& knob,
+                        Ref<canvas::Image>& knobImage, float knobX) {
+    canvas::Toggle& toggle = canvas::AddToggle(parent, std::move(name), "", place);
+    const Ref<canvas::Image> box = toggle.background;
+    box->GetRect().SetPlace(Place::Pinned({1, 0.5f}, {-4, 0}, {46, 26}));
+    box->cornerRadius = 13;
+    toggle.mark->Find("Check")->Destroy();
+    toggle.mark->Get<canvas::Image>()->cornerRadius = 13;
+    toggle.label->GetRect().SetPlace(Place::Fill(0, 0, 60, 0));
+    canvas::Image& dot =
+        canvas::AddImage(box->GetNode(), "Knob", Place::Pinned({0, 0.5f}, {knobX, 0}, {22, 22}), kWhite, 11);
+    knob = dot.GetRect();
+    knobImage = dot;
+    return toggle;
+}
+
+}  // namespace
+
+SwitchElement& AddSwitchElement(Node& parent, std::string name) {
+    Node& node = canvas::AddRect(parent, std::move(name), Place::Sized({340, 56})).GetNode();
+    return node.Add<SwitchElement>([&](SwitchElement& element) {
+        element.activeColor = kWhite;
+        canvas::Toggle& toggle =
+            AddPill(node, "Switch", Place::Fill(), element.checkmark, element.checkmarkImg, element.endValue);
+        toggle.SetOn(true, canvas::Notify::No);
+        element.checkmark->SetAnchoredPosition({element.startValue, 0});
+        element.toggle = toggle;
+        element.titleTextMesh = toggle.label;
+    });
+}
+
+SwitchBeardElement& AddSwitchBeardElement(Node& parent, std::string name) {
+    Node& node = canvas::AddRect(parent, std::move(name), Place::Sized({340, 56})).GetNode();
+    return node.Add<SwitchBeardElement>([&](SwitchBeardElement& element) {
+        element.activeColor = kWhite;
+        element.switchObj = canvas::AddRect(node, "Switch", Place::Fill(0, 0, 70, 0)).GetNode();
+        canvas::Toggle& toggle = AddPill(*element.switchObj, "Toggle", Place::Fill(), element.switchCheckmark,
+                                         element.switchCheckmarkImg, element.switchStartValue);
+        element.switchToggle = toggle;
+        element.switchTitleTextMesh = toggle.label;
+        element.radioObj = canvas::AddRect(node, "Radio", Place::Pinned({1, 0.5f}, {0, 0}, {64, 36})).GetNode();
+        canvas::Toggle& radio = canvas::AddToggle(*element.radioObj, "Toggle", "3D", Place::Fill());
+        element.radioToggle = radio;
+        element.radioTitleTextMesh = radio.label;
+        element.radioCheckmarkImg = radio.background;
+    });
+}
+
+RadioButtonElement& AddRadioButtonElement(Node& parent, std::string name) {
+    Node& node = canvas::AddRect(parent, std::move(name), Place::Sized({340, 26})).GetNode();
+    return node.Add<RadioButtonElement>([&](RadioButtonElement& element) {
+        canvas::Toggle& toggle = canvas::AddToggle(node, "Toggle", "", Place::Fill());
+        element.toggle = toggle;
+        element.titleTextMesh = toggle.label;
+    });
+}
+
+DropdownElement& AddDropdownElement(Node& parent, std::string name) {
+    Node& node = canvas::AddRect(parent, std::move(name), Place::Sized({340, 56})).GetNode();
+    return node.Add<DropdownElement>([&](DropdownElement& element) {
+        element.nameText = canvas::AddText(node, "Name", "", Place::TopLeft(0, 0, {140, 52}));
+        element.dropdown = canvas::AddDropdown(node, "Dropdown", {}, Place::TopLeft(144, 8, {196, 36}));
     });
 }
 
