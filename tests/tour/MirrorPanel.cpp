@@ -17,10 +17,10 @@ void MirrorPanel(Album& album) {
     test::Simulation sim;
     test::Client& host = sim.LogIn("host");
     sim.RunUntil([&] { return host.Ask([] { return bool(scene::FindFirst<editor::MirrorUi>()); }); });
-    const Vec3 spot = host.At("AvatarEditor/MirrorSpot").Position() - Vec3(0, 1.2f, 0);
+    const Vec3 spot = host.At("Wardrobe/MirrorSpot").Position() - Vec3(0, 1.2f, 0);
     host.StandAt(spot);
     host.Wait(3);
-    host.LookAt(host.At("AvatarEditor/MirrorUi").Position());
+    host.LookAt(host.At("Wardrobe/MirrorUi").Position());
     host.Wait(1);
     host.Screenshot(album.Next("mirror-panel"));
 
@@ -30,7 +30,7 @@ void MirrorPanel(Album& album) {
         host.Ask([&] { host.At(path).Get<interaction::Button>()->Release(); });
         host.Wait(0.5f);
     };
-    press("AvatarEditor/MirrorUi/Controls/Face");
+    press("Wardrobe/MirrorUi/Controls/Face");
     const Vec3 face = host.Ask([&] { return host.At("AvatarEditor/MirrorAvatar").FindDeep("FaceUi")->Position(); });
     host.LookAt(face);
     host.Wait(1);
@@ -44,7 +44,7 @@ void MirrorPanel(Album& album) {
     });
     host.Wait(1);
     host.Screenshot(album.Next("puppet-eyebrows"));
-    press("AvatarEditor/MirrorUi/Controls/Face");
+    press("Wardrobe/MirrorUi/Controls/Face");
     host.Wait(1);
 
     host.Ask([] { core::Signals::Dispatch(editor::signal::kMakeupPencilHold, true); });

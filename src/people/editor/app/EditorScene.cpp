@@ -28,6 +28,7 @@
 #include "people/editor/styles/StyleObjectListHandler.h"
 #include "people/editor/tools/MakeupTable.h"
 #include "people/editor/ui/ErrorHandler.h"
+#include "people/editor/wardrobe/WardrobeScene.h"
 #include "people/editor/zones/TryOnZones.h"
 #include "platform/base/Json.h"
 #include "platform/canvas/Build.h"
@@ -478,7 +479,6 @@ void BuildAvatarEditorScene(Node& root) {
     animation.leftHandTopPosition = animation.rightHandTopPosition = {0, 0.35f, 0.1f};
 
     AddPresetPicker(editor);
-    AddMirrorPanel(editor, {-0.98f, 1.2f, 1.4f}, -32, main.root);
     if (main.head) AddMakeupTable(editor, {-1.05f, 0, 0.55f}, -90, *main.head);
     if (const Ref<Node> chest = main.root->FindDeep("chest_JNT"); main.head && chest) {
         AddTryOnZones(*main.head, *chest);

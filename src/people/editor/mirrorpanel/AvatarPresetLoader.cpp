@@ -5,6 +5,7 @@
 #include "people/editor/look/JsonHandler.h"
 #include "people/editor/presets/AvatarPresetSelector.h"
 #include "platform/base/Json.h"
+#include "platform/scene/Scenes.h"
 
 namespace atrium::editor {
 
@@ -238,8 +239,14 @@ void AvatarPresetLoader::ListFields(Fields& fields) {
 
 // The identity part of the panel.
 
-bool AvatarIdentitySelection::isPresetSelectionOpen() const {
-    return presetSelector && presetSelector->isOpen;
+const Ref<AvatarPresetSelector>& AvatarIdentitySelection::_selector() {
+    // The picker stands in the editor's scene, which may come after the panel's.
+    if (!presetSelector) presetSelector = scene::FindFirst<AvatarPresetSelector>(scene::Search::All);
+    return presetSelector;
+}
+
+bool AvatarIdentitySelection::isPresetSelectionOpen() {
+    return _selector() && presetSelector->isOpen;
 }
 
 void AvatarIdentitySelection::OnEnable() {
@@ -255,7 +262,7 @@ void AvatarIdentitySelection::OnDisable() {
         api->OnIdentityUpdated.Remove(this, &AvatarIdentitySelection::_onIdentityUpdated);
     }
     _stopWatching();
-    if (presetSelector) presetSelector->Close(false);
+    if (_selector()) presetSelector->Close(false);
 }
 
 void AvatarIdentitySelection::NewIdentity() {
@@ -281,7 +288,7 @@ void AvatarIdentitySelection::_onIdentityCreated(const std::string& uid) {
     _created = true;
     _createdUid = uid;
     _createdSaved = false;
-    if (presetSelector) presetSelector->Show();
+    if (_selector()) presetSelector->Show();
     OnPresetOpen();
     _hold = _holdPicker();
 }
@@ -308,7 +315,7 @@ void AvatarIdentitySelection::_stopWatching() {
 }
 
 void AvatarIdentitySelection::_closePicker() {
-    if (presetSelector) presetSelector->Close(false);
+    if (_selector()) presetSelector->Close(false);
     OnPresetClose();
 }
 

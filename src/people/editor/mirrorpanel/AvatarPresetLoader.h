@@ -70,7 +70,7 @@ public:
     /// The picker stays open at least this long after a new identity, whatever is reported meanwhile.
     static constexpr double kPickerHoldSeconds = 1;
 
-    bool isPresetSelectionOpen() const;
+    bool isPresetSelectionOpen();
 
     void NewIdentity();
     void UpdateIdentity();
@@ -86,6 +86,7 @@ public:
     const std::string& CreatedIdentity() const { return _createdUid; }
 
 private:
+    const Ref<AvatarPresetSelector>& _selector();
     void OnEnable() override;
     void OnDisable() override;
 

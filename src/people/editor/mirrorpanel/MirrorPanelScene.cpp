@@ -1,5 +1,6 @@
 #include "people/editor/mirrorpanel/MirrorPanelScene.h"
 
+#include "people/editor/app/AppHandler.h"
 #include "people/editor/app/EditorSignals.h"
 #include "people/editor/makeup/PaletteSampler.h"
 #include "people/editor/mirrorpanel/AvatarPresetLoader.h"
@@ -7,6 +8,7 @@
 #include "people/editor/mirrorpanel/MotiveSelector3D.h"
 #include "people/editor/mirrorpanel/ToggleButton3D.h"
 #include "people/editor/presets/AvatarPresetSelector.h"
+#include "platform/graphics/LodGroup.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Shapes.h"
 #include "platform/graphics/TextRenderer.h"
@@ -28,7 +30,12 @@ void EditorMirrorSpot::SetMirrorAvatarPosition(Ref<Node> location) {
 }
 
 void EditorMirrorSpot::OnLateUpdate() {
-    if (!_location || !mirrorAvatar) return;
+    if (!_location) return;
+    if (!mirrorAvatar) {
+        const Ref<AppHandler>& app = AppHandler::Instance();
+        if (app && app->avatarLodGroup) mirrorAvatar = app->avatarLodGroup->GetNode();
+    }
+    if (!mirrorAvatar) return;
     // The avatar's joints carry the user's place in the play area: it is the head that stands on the spot.
     mirrorAvatar->SetRotation(_location->Rotation());
     const Ref<Node> head = mirrorAvatar->FindDeep("head_JNT");
@@ -125,16 +132,16 @@ void BuildPresetButton(Node& node) {
     (void)button;
 }
 
-void AddMirrorPanel(Node& editor, Vec3 position, float yaw, Ref<Node> avatar) {
-    // The wardrobe's corner before the mirror: where the user stands to look into it.
-    Node& spotNode = editor.AddChild("MirrorSpot", {0, 1.2f, 0.55f});
-    physics::AddBoxCollider(spotNode, {1.6f, 2.4f, 1.5f}).SetTrigger();
+void AddMirrorPanel(Node& editor, const MirrorPanelPlace& place) {
+    // Where the user stands to look into the mirror.
+    Node& spotNode = editor.AddChild("MirrorSpot", place.spot);
+    physics::AddBoxCollider(spotNode, place.spotSize).SetTrigger();
     spotNode.Add<physics::Body>().SetKinematic(true);
-    spotNode.Add<EditorMirrorSpot>().mirrorAvatar = avatar;
+    spotNode.Add<EditorMirrorSpot>();
     // The puppet stands between the user and the mirror, turned to the user.
-    Node& puppetSpot = editor.AddChild("PuppetSpot", {0, 0, 1.3f}, Euler(0, 180, 0));
+    Node& puppetSpot = editor.AddChild("PuppetSpot", place.puppet, Euler(0, place.puppetYaw, 0));
 
-    Node& root = editor.AddChild("MirrorUi", position, Euler(0, yaw, 0));
+    Node& root = editor.AddChild("MirrorUi", place.panel, Euler(0, place.panelYaw, 0));
     auto& mirrorUi = root.Add<MirrorUi>();
     mirrorUi.mirrorAvatarLocation = puppetSpot;
     const Ref<MirrorUi> ui = mirrorUi;
@@ -145,7 +152,6 @@ void AddMirrorPanel(Node& editor, Vec3 position, float yaw, Ref<Node> avatar) {
 
     Node& identityNode = root.AddChild("Identities");
     auto& selection = identityNode.Add<AvatarIdentitySelection>();
-    selection.presetSelector = editor.GetInChildren<AvatarPresetSelector>(scene::Search::All);
     selection.identityUi = AddList(identityNode, "IdentityList", "Identities", AvatarPresetButtonMode::Identity, 0.15f);
     selection.styleSnapsUi = AddList(identityNode, "StyleList", "Style snaps", AvatarPresetButtonMode::Style, 0.0f);
     for (const Ref<AvatarPresetLoader>& list : {selection.identityUi, selection.styleSnapsUi})

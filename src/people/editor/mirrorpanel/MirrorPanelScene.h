@@ -6,11 +6,12 @@
 
 namespace atrium::editor {
 
-/// The mirror's corner of the editor as a wardrobe of its own, where no wardrobe scene is loaded: a trigger where the
-/// user stands before the mirror, and the edited avatar's own place.
+/// The place before the wardrobe's mirror: a trigger where the user stands to look into it, and where the edited
+/// avatar stands while the puppet is out.
 class EditorMirrorSpot : public scene::Component, public IWardrobeSpot, public physics::ITriggerListener {
 public:
     Event<> onEnter, onExit;
+    /// The editor's mirror avatar; the editor's own, when none is set.
     Ref<scene::Node> mirrorAvatar;
 
     bool IsActive() const override { return _inside > 0; }
@@ -28,9 +29,19 @@ private:
     Ref<scene::Node> _location;
 };
 
-/// The mirror panel beside the editor's mirror, with its identity lists, toggles, sub-panels and motive row, and the
-/// spot where the puppet stands. `avatar` is the mirror avatar that the puppet is.
-void AddMirrorPanel(scene::Node& editor, Vec3 position, float yaw, Ref<scene::Node> avatar);
+/// Where the parts of the mirror panel stand, in its parent's space.
+struct MirrorPanelPlace {
+    Vec3 panel;
+    float panelYaw = 0;
+    /// The middle of the spot before the mirror, and its size.
+    Vec3 spot, spotSize{1.6f, 2.4f, 1.5f};
+    Vec3 puppet;
+    float puppetYaw = 0;
+};
+
+/// The mirror panel beside the wardrobe's mirror, with its identity lists, toggles, sub-panels and motive row, the
+/// spot before the mirror, and the spot where the puppet stands.
+void AddMirrorPanel(scene::Node& parent, const MirrorPanelPlace& place);
 /// One entry of an identity or style-snap list.
 void BuildPresetButton(scene::Node& node);
 

@@ -2,6 +2,7 @@
 
 #include "people/avatar/art/BodyMeshes.h"
 #include "people/editor/app/EditorScene.h"
+#include "people/editor/mirrorpanel/MirrorPanelScene.h"
 #include "people/editor/wardrobe/AvatarEditorZone.h"
 #include "people/editor/wardrobe/AvatarReposition.h"
 #include "people/editor/wardrobe/VirtualGoodInfo.h"
@@ -258,6 +259,13 @@ void BuildWardrobeScene(Node& root) {
                               {StyleObjectCategory::EyeWear, {4.5f, 0.9f, 2.35f}, 0},
                               {StyleObjectCategory::Cloth, {5.35f, 0.7f, 1.6f}, 90}};
     for (const RackSpec& rack : racks) AddRack(zone, rack, ProductSource::Inventory, 2);
+    // The mirror stands in the middle facing the racks: its panel is at its side, turned to the user before it.
+    const Vec3 mirror = zone.Find("MirrorPose")->LocalPosition();
+    AddMirrorPanel(zone, {.panel = mirror + Vec3(0.98f, 1.2f, 0.2f),
+                          .panelYaw = 148,
+                          .spot = mirror + Vec3(0, 1.2f, 1.05f),
+                          .puppet = mirror + Vec3(0, 0, 0.3f),
+                          .puppetYaw = 0});
     AddPlant(zone, {5.0f, 0, -1.3f}, 1.4f);
     AddHomeArea(root);
 }
