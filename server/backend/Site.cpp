@@ -124,8 +124,8 @@ void Site::System::ListFields(Fields& fields) {
 }
 
 void Site::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(passphrase, appToken, speechKey, speechRegion, users, teams, workspaces, defaults, locations,
-                  qualities, invitations, trials, cities, wormholes, system);
+    ATRIUM_FIELDS(passphrase, appToken, speechKey, speechRegion, editorAccount, users, teams, workspaces, defaults,
+                  locations, qualities, invitations, trials, cities, wormholes, system);
 }
 
 Site Site::Parse(std::string_view json) {

@@ -74,6 +74,8 @@ struct Site {
     std::string passphrase, appToken;
     /// The key that apps show to the speech and translation services, and the region that they name.
     std::string speechKey, speechRegion;
+    /// The user whose account the editor's product tools sign in with; none leaves their login form empty.
+    std::string editorAccount;
     std::vector<User> users;
     std::vector<Team> teams;
     std::vector<Workspace> workspaces;

@@ -46,14 +46,17 @@ protected:
 TEST_F(ProductTools, ReturnOnTheHeadsetLoginSignsInOnceAndBringsTheFourScenesOnce) {
     Open("Loader");
     LogInCanvasVr& login = *LogInCanvasVr::Instance();
-    login.mail = "hana@atrium.example";
+    // The account is the operator's setting.
+    EXPECT_EQ(login.mail, "hana@atrium.example");
+    const std::string password = login.password;
+    ASSERT_FALSE(password.empty());
     login.password = "wrong";
     app->PressKey(xr::Key::Return);
     sim.Run(1s);
     EXPECT_FALSE(login.errorMessageText->text.empty());
     EXPECT_TRUE(login.loginCanvasObj->IsActiveSelf());
 
-    login.password = "demo-hana";
+    login.password = password;
     app->PressKey(xr::Key::Return);
     app->PressKey(xr::Key::Return);
     sim.Run(3s);
@@ -69,9 +72,6 @@ TEST_F(ProductTools, ReturnOnTheHeadsetLoginSignsInOnceAndBringsTheFourScenesOnc
 
 TEST_F(ProductTools, SaveAllPhotographsEachHaircutAndWritesItsRowsAndAPicturesOnlyRunKeepsThem) {
     Open("Loader");
-    LogInCanvasVr& login = *LogInCanvasVr::Instance();
-    login.mail = "hana@atrium.example";
-    login.password = "demo-hana";
     app->PressKey(xr::Key::Return);
     ASSERT_TRUE(sim.RunUntil([] { return StyleObjectListHandler::Instance() && scene::FindScene("Wardrobe"); }, 10s));
     sim.Run(1s);
