@@ -68,6 +68,17 @@ graphics::Image KeyPicture() {
     return picture;
 }
 
+/// What a swatch shows: its clear parts as a pale checker, as clear is drawn, while the fingertip samples them clear.
+graphics::Image Shown(graphics::Image picture) {
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.At(x, y).a > 0) continue;
+            picture.Set(x, y, ((x / 4 + y / 4) % 2) ? Color::Rgb(0xF4F1EA) : Color::Rgb(0xD9D4CB));
+        }
+    }
+    return picture;
+}
+
 /// A swatch card on the table, facing up; the fingertip samples it.
 template <class Sampler>
 Sampler& AddSwatch(Node& table, std::string name, std::string caption, Vec3 at, graphics::Image picture) {
@@ -77,7 +88,7 @@ Sampler& AddSwatch(Node& table, std::string name, std::string caption, Vec3 at, 
     auto& quad = face.Add<graphics::MeshRenderer>();
     quad.mesh = graphics::shapes::Quad();
     quad.SetMaterial(graphics::Material::Create(graphics::shader::kUnlit, kWhite));
-    quad.materials[0]->SetTexture("_BaseMap", std::make_shared<graphics::Texture>(picture, false));
+    quad.materials[0]->SetTexture("_BaseMap", std::make_shared<graphics::Texture>(Shown(picture), false));
     physics::AddBoxCollider(face, {1, 1, 0.25f}, {0, 0, -0.1f}).SetTrigger();
     auto& sampler = face.Add<Sampler>([&](Sampler& s) {
         s.paletteGeo = face;
