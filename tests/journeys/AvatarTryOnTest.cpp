@@ -49,11 +49,14 @@ public:
 class Rack : public scene::Component, public editor::ITryOnManager {
 public:
     std::vector<Ref<scene::Node>> worn;
+    /// Its goods, wherever a hand has put them.
+    std::vector<Ref<RackGood>> goods;
 
     bool IsStore() const override { return false; }
     bool IsActive() const override { return true; }
     Ref<scene::Node> GetSpawnedAsset(const model::StyleObject& style) override {
-        for (const Ref<RackGood>& good : GetNode().GetAllInChildren<RackGood>(scene::Search::All)) {
+        for (const Ref<RackGood>& good : goods) {
+            if (!good) continue;
             const bool same = good->variant->uid == style.uid || (good->package && good->package->uid == style.uid) ||
                               good->variant->name == style.name;
             if (same) return good->GetNode();
@@ -89,6 +92,7 @@ Ref<RackGood> AddGood(scene::Node& rack, std::string name, Vec3 at, std::shared_
     });
     if (hangs) node.Add<editor::ClothBlendshapeDistanceModifier>();
     good.Show(model);
+    rack.Get<Rack>()->goods.push_back(good);
     return good;
 }
 

@@ -12,11 +12,15 @@
 #include "people/avatar_api/goods/VirtualGoods.h"
 #include "people/editor/look/JsonHandler.h"
 #include "people/editor/styles/StyleObjectHandler.h"
+#include "people/editor/styles/StyleObjectListHandler.h"
 #include "people/editor/ui/ErrorHandler.h"
 #include "people/editor/wardrobe/VirtualGoodInfo.h"
 #include "people/editor/wardrobe/VirtualGoodManager.h"
 #include "people/editor/wardrobe/VirtualGoodSpawner.h"
 #include "platform/scene/Scenes.h"
+#include "platform/toolkit/grab/Grabber.h"
+#include "platform/toolkit/grab/Interactable.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "tests/harness/Simulation.h"
 
 namespace atrium::test {
@@ -70,6 +74,22 @@ protected:
     }
     std::vector<Ref<VirtualGoodBase>> Goods(Client& client, const Ref<VirtualGoodSpawner>& rack) {
         return client.Ask([&] { return rack->SpawnedGoods(); });
+    }
+    /// Where a zone of the mirror avatar's head is, for a hand that brings a good to it.
+    Vec3 HeadZone(Client& client, std::string_view zone) {
+        return client.Ask([&] { return scene::FindNode("AvatarEditor")->FindDeep(zone)->Position(); });
+    }
+    /// Takes a good by hand and lets it go at a zone of the mirror avatar's head.
+    void DropOnHead(Client& client, const Ref<VirtualGoodBase>& good, std::string_view zone) {
+        // The hand goes to the model that the good shows.
+        const Ref<scene::Node> model = client.Ask([&] { return good->SpawnedModel(); });
+        ASSERT_TRUE(model);
+        client.StandBefore(*model, 0.5f);
+        ASSERT_TRUE(client.Grab(*model));
+        client.MoveHandBy(HeadZone(client, zone) - client.Ask([&] { return good->GetNode().Position(); }));
+        client.Release();
+        client.RestHand();
+        sim.Run(300ms);
     }
     bool Reports(std::string_view event) const {
         return std::ranges::any_of(*events, [&](const std::string& each) { return each.starts_with(event); });
@@ -130,12 +150,8 @@ TEST_F(Wardrobe, TheStoreLaysOutGoodsOneByOneTakesThemInByTheirLabelsAndPutsTheS
     const std::string firstHat = host.Ask([&] { return goods[0]->shopProduct->uid; });
     EXPECT_TRUE(host.Ask([&] { return avatar_api::Inventory::Contains(firstHat); }));
 
-    // A try-on, as the head's drop zone makes it: the style goes on, the good leaves its rack.
-    host.Ask([&] {
-        const Ref<VirtualGoodBase> hat = goods[1];
-        editor::StyleObjectHandler::Instance()->ApplyStyle(hat->modelPackage(), hat->productVariant());
-        editor::StoreManager::Instance()->ApplyProduct(*hat);
-    });
+    // A hat let go on the mirror avatar's head is tried on: the style goes on, the good leaves its rack.
+    DropOnHead(host, goods[1], "HatDropZone");
     EXPECT_FALSE(host.Ask([&] { return goods[1]->GetNode().IsActiveSelf(); }));
     EXPECT_NE(host.Ask([] { return editor::StyleObjectHandler::Instance()->GetCurrentHeadwear(); }), nullptr);
     EXPECT_TRUE(sim.RunUntil([&] { return Reports("store/store-product-tryout/HeadWear:"); }, 10s));
@@ -187,7 +203,8 @@ TEST_F(Wardrobe, TheRacksHoldTheInventoryAGoodFliesBackTheMirrorTurnsAndLeavingS
     };
     const auto isWorn = [&](const Ref<VirtualGoodBase>& good) {
         return host.Ask([&] {
-            return good->productVariant()->uid == editor::StyleObjectHandler::Instance()->GetCurrentHaircut()->uid;
+            const auto worn = editor::StyleObjectHandler::Instance()->GetCurrentHaircut();
+            return worn && good->productVariant()->uid == worn->uid;
         });
     };
     Ref<VirtualGoodBase> first, other;
@@ -197,14 +214,53 @@ TEST_F(Wardrobe, TheRacksHoldTheInventoryAGoodFliesBackTheMirrorTurnsAndLeavingS
     }
     ASSERT_TRUE(first && other);
 
-    // Wearing the other haircut, as the head's drop zone does, brings the first back to its place.
-    host.Ask([&] {
-        editor::StyleObjectHandler::Instance()->ApplyStyle(other->modelPackage(), other->productVariant());
-        editor::WardrobeManager::Instance()->ApplyProduct(*other);
-    });
+    // Wearing the other haircut, let go on the head, brings the first back to its place.
+    DropOnHead(host, other, "HaircutDropZone");
     EXPECT_TRUE(sim.RunUntil([&] { return shown(first) && !shown(other); }, 2s));
     EXPECT_TRUE(host.Ask([&] { return Near(first->GetNode().Position(), first->StartPosition()); }));
     EXPECT_TRUE(sim.RunUntil([&] { return Reports("wardrobe/wardrobe-product-tryout/Haircut:"); }, 10s));
+
+    // A grip at the back of the head takes that very good into the hand, and no other is made.
+    const size_t made = host.Ask([] { return scene::FindAll<VirtualGoodBase>(scene::Search::All).size(); });
+    host.MoveHandTo(HeadZone(host, "HaircutPullZone"));
+    sim.Run(100ms);
+    host.Press(Button::Grip);
+    sim.Run(200ms);
+    EXPECT_TRUE(host.Ask([&] {
+        const Ref<toolkit::Grabber> grabber = toolkit::Rig::OnHand<toolkit::Grabber>(Side::Right);
+        return grabber->Grabbed() == other->GetNode().Get<toolkit::Interactable>();
+    }));
+    EXPECT_FALSE(host.Ask([] { return bool(editor::StyleObjectHandler::Instance()->GetCurrentHaircut()); }));
+    EXPECT_EQ(host.Ask([] { return scene::FindAll<VirtualGoodBase>(scene::Search::All).size(); }), made);
+    host.MoveHandBy({0.4f, -0.3f, 0});
+    host.LetGo(Button::Grip);
+    host.RestHand();
+    sim.Run(300ms);
+
+    // A haircut that no rack holds comes off the head as a good made afresh: just the one, in the hand.
+    host.Ask([&] {
+        for (const auto& package : editor::StyleObjectListHandler::Instance()->haircutList->packageList) {
+            if (!package->defaultVariant || package->file.empty()) continue;
+            if (package->uid == other->modelPackage()->uid || package->uid == first->modelPackage()->uid) continue;
+            editor::StyleObjectHandler::Instance()->ApplyStyle(package, package->defaultVariant);
+            break;
+        }
+    });
+    sim.Run(300ms);
+    host.MoveHandTo(HeadZone(host, "HaircutPullZone"));
+    sim.Run(100ms);
+    host.Press(Button::Grip);
+    sim.Run(500ms);
+    EXPECT_EQ(host.Ask([] { return scene::FindAll<VirtualGoodBase>(scene::Search::All).size(); }), made + 1);
+    EXPECT_TRUE(host.Ask([&] {
+        const Ref<toolkit::Grabber> grabber = toolkit::Rig::OnHand<toolkit::Grabber>(Side::Right);
+        return grabber->Grabbed() && grabber->Grabbed()->GetNode().name.find("(Clone)") != std::string::npos &&
+               !grabber->Grabbed()->GetNode().GetInParents<VirtualGoodSpawner>(scene::Search::All);
+    }));
+    EXPECT_FALSE(host.Ask([] { return bool(editor::StyleObjectHandler::Instance()->GetCurrentHaircut()); }));
+    host.MoveHandBy({0.4f, -0.3f, 0});
+    host.LetGo(Button::Grip);
+    host.RestHand();
 
     // A good left a metre away waits a minute, then flies back in 3 s.
     host.StandBefore(first->GetNode(), 0.5f);

@@ -460,6 +460,7 @@ void BuildAvatarEditorScene(Node& root) {
     styles.beardManager = main.beard;
     styles.beardManagerVR = copy.beard;
     styles.defaultStyleObjectCloth = std::make_shared<model::StyleObject>(DefaultCloth());
+    styles.prefabVirtualGoodBase = scene::FindTemplate(kGoodTemplate);
 
     auto& json = handlers.Add<JsonHandler>();
     json.abkürzungenTxt = DeclarationJson();

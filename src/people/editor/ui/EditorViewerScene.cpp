@@ -35,8 +35,9 @@ void AddLookButton(scene::Node& button, AvatarPresetButtonMode mode, const std::
                    std::shared_ptr<graphics::Texture> image, const model::AvatarPreset& look) {
     canvas::AddRect(button, "Row", canvas::Place::Sized({96, 112}));
     if (image) canvas::AddPicture(button, "Preview", canvas::Place::TopLeft(0, 0, {96, 80}), image, 6);
-    canvas::Button& load = canvas::AddButton(button, "Load", look.name.empty() ? name : look.name,
-                                             canvas::Place::TopLeft(0, image ? 82 : 0, {96, 30}));
+    const std::string title = !look.name.empty() ? look.name : name.substr(0, 8);
+    canvas::Button& load =
+        canvas::AddButton(button, "Load", title, canvas::Place::TopLeft(0, image ? 82 : 0, {96, 30}));
     load.OnClick.Add(Ref<canvas::Button>(load), [mode, look] {
         const Ref<AvatarApiHandler> api = AvatarApiHandler::Instance();
         const Ref<AppHandler> app = AppHandler::Instance();
@@ -120,9 +121,17 @@ void BuildEditorViewerScene(scene::Node& root) {
     std::vector<std::string> entries = DesktopViewer::kMenu;
     entries.insert(entries.end(), UiHandler::kShopMenu.begin(), UiHandler::kShopMenu.end());
     for (const std::string& entry : entries) {
-        std::string label = entry;
-        if (label.ends_with("Preset")) label = "Shop " + label.substr(0, label.size() - 6);
-        if (label == UiHandler::kClothFabrics) label = "Fabrics";
+        // The shop's grids by what they sell.
+        static const std::map<std::string, std::string> kLabels = {{UiHandler::kClothFabrics, "Fabrics"},
+                                                                   {"LipstickPreset", "Lipsticks"},
+                                                                   {"HaircolorPreset", "Hair dyes"},
+                                                                   {"HaircutPreset", "Cuts"},
+                                                                   {"ClothPreset", "Shirts"},
+                                                                   {"NailpaintPreset", "Nail paint"},
+                                                                   {"HeadWearPreset", "Hats"},
+                                                                   {"EyeWearPreset", "Glasses"}};
+        const auto named = kLabels.find(entry);
+        const std::string label = named == kLabels.end() ? entry : named->second;
         canvas::Button& button =
             canvas::AddButton(menu, entry, label, canvas::Place::Sized({96, 34}), graphics::theme::kTeal);
         button.OnClick.Add(Ref<canvas::Button>(button), [entry] {

@@ -84,11 +84,19 @@ void BuildLoaderScene(Node& root) {
     AddDaylight(room, 50, 30);
     AddFloor(room, {6, 6});
     physics::AddBoxCollider(room, {6, 1, 6}, {0, -0.5f, 0});
-    AddWall(room, {6, 3}, {0, 0, 3});
-    AddLabel(room, "Title", "Avatar editor", {0, 2.4f, 2.98f},
+    AddWindowWall(room, {6, 3}, {0, 0, 3});
+    AddWall(room, {6, 3}, {-3, 0, 0}, 90);
+    AddWall(room, {6, 3}, {3, 0, 0}, -90);
+    AddRug(room, {2.6f, 1.8f}, {0, 0, 0.6f}, Color::Rgb(0xE9DCC7));
+    AddPlant(room, {-2.3f, 0, 2.4f}, 1.5f);
+    AddShelf(room, {-2.6f, 0, 0.8f}, 90);
+    AddFloorLamp(room, {2.4f, 0, 2.4f});
+    AddSofa(room, {0, 0, -1.9f}, 180, kTeal, 3);
+    AddLabel(room, "Title", "Avatar editor", {0, 2.55f, 2.9f},
              {.size = 0.16f, .color = kTeal, .weight = graphics::FontWeight::Medium});
 
-    canvas::Canvas& canvas = canvas::AddCanvas(room, "LoginCanvasVr", {420, 220}, {0, 1.45f, 1.1f});
+    // At arm's length and eye height, as large as a poster.
+    canvas::Canvas& canvas = canvas::AddCanvas(room, "LoginCanvasVr", {420, 220}, {0, 1.5f, 0.9f}, 0.0016f);
     Node& card = canvas::AddCard(canvas.GetNode()).GetNode();
     Node& column = canvas::AddColumn(card, "Rows", canvas::Place::Fill(24), 10).GetNode();
     canvas::AddText(column, "Title", "Avatar editor", canvas::Place::Sized({372, 34}), canvas::kHeading);
@@ -102,7 +110,7 @@ void BuildLoaderScene(Node& root) {
         login.loginButton = button;
     });
 
-    canvas::Canvas& tools = canvas::AddCanvas(room, "ExporterCanvas", {420, 420}, {1.3f, 1.4f, 1.3f});
+    canvas::Canvas& tools = canvas::AddCanvas(room, "ExporterCanvas", {420, 420}, {1.3f, 1.45f, 1.1f}, 0.0016f);
     tools.GetNode().SetLocalRotation(Euler(0, 30, 0));
     Node& exporter = canvas::AddCard(tools.GetNode()).GetNode();
     Node& rows = canvas::AddColumn(exporter, "Rows", canvas::Place::Fill(20), 8).GetNode();

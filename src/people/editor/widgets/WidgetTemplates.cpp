@@ -26,11 +26,11 @@ SliderElement& AddSliderElement(Node& parent, std::string name) {
 }
 
 TitleElement& AddTitleElement(Node& parent, std::string name) {
-    Node& node = canvas::AddRect(parent, std::move(name), Place::Sized({300, 30})).GetNode();
+    Node& node = canvas::AddRect(parent, std::move(name), Place::Sized({330, 30})).GetNode();
     return node.Add<TitleElement>([&](TitleElement& title) {
-        title.titleText = canvas::AddText(node, "Title", "", Place::TopLeft(0, 0, {200, 30}));
-        title.randomButton = canvas::AddButton(node, "Random", "Random", Place::TopLeft(200, 0, {48, 28}));
-        title.resetButton = canvas::AddButton(node, "Reset", "Reset", Place::TopLeft(252, 0, {48, 28}));
+        title.titleText = canvas::AddText(node, "Title", "", Place::TopLeft(0, 0, {170, 30}));
+        title.randomButton = canvas::AddButton(node, "Random", "Random", Place::TopLeft(172, 0, {82, 28}));
+        title.resetButton = canvas::AddButton(node, "Reset", "Reset", Place::TopLeft(258, 0, {72, 28}));
     });
 }
 

@@ -138,8 +138,12 @@ void SnapPullZoneAvatarHead::OnGripClicked(const toolkit::ButtonChange& change) 
 void SnapPullZoneAvatarHead::_generateItem(const std::shared_ptr<model::StyleObject>& style, Side side) {
     if (!style) return;
     const Ref<scene::Node> controller = toolkit::Rig::Hand(side);
-    const Ref<ITryOnManager> manager = ActiveTryOnManager();
-    Ref<scene::Node> good = manager ? manager->GetSpawnedAsset(*style) : nullptr;
+    // The good may hang in any room that is in use: the wardrobe's, the store's or one of a room's racks.
+    Ref<scene::Node> good;
+    for (const Ref<ITryOnManager>& manager : scene::FindAll<ITryOnManager>(scene::Search::All)) {
+        if (manager->IsActive()) good = manager->GetSpawnedAsset(*style);
+        if (good) break;
+    }
     if (!good) {
         Log::Error("Did not find matching asset: {0} | {1}", EnumName(style->category), style->uid);
         const Ref<StyleObjectHandler> styles = StyleObjectHandler::Instance();
