@@ -11,6 +11,7 @@
 #include "people/editor/widgets/WidgetTemplates.h"
 #include "platform/canvas/Build.h"
 #include "platform/canvas/Controls.h"
+#include "platform/canvas/RectTransform.h"
 #include "platform/canvas/ScrollView.h"
 #include "platform/graphics/theme/Theme.h"
 
@@ -33,7 +34,7 @@ namespace {
 /// A row's button: the look's name, which loads it as a preset, an identity or a style snap.
 void AddLookButton(scene::Node& button, AvatarPresetButtonMode mode, const std::string& name,
                    std::shared_ptr<graphics::Texture> image, const model::AvatarPreset& look) {
-    canvas::AddRect(button, "Row", canvas::Place::Sized({96, 112}));
+    button.GetOrAdd<canvas::RectTransform>().SetPlace(canvas::Place::Sized({96, image ? 112.f : 30.f}));
     if (image) canvas::AddPicture(button, "Preview", canvas::Place::TopLeft(0, 0, {96, 80}), image, 6);
     const std::string title = !look.name.empty() ? look.name : name.substr(0, 8);
     canvas::Button& load =
