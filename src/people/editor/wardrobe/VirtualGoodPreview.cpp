@@ -21,7 +21,8 @@ namespace {
 
 constexpr double kSettleSeconds = 0.01, kVariantDelaySeconds = 0.05;
 constexpr float kNearestHeight = 0.125f, kFarthestHeight = 0.0001f;
-constexpr float kLargestOnRack = 0.16f;
+// With its label 0.05 above it, a good leaves room below the next row, 0.2 above.
+constexpr float kLargestOnRack = 0.12f;
 
 /// A hat or a shirt is coloured by "_ColorCloth": a variant that names none is white.
 void CompleteClothColor(model::StyleObject& variant) {

@@ -272,15 +272,16 @@ void BuildWardrobeScene(Node& root) {
 
 void BuildStoreScene(Node& root) {
     Node& zone = AddZone<StoreEditorZone, StoreManager>(root, "Store", -1, "Store", Color::Rgb(0xCFE3E0));
-    const RackSpec racks[] = {{StyleObjectCategory::Haircut, {-2.5f + 0.4f, 0.55f, 2.35f}, 0},
-                              {StyleObjectCategory::HeadWear, {-3.3f + 0.4f, 0.55f, 2.35f}, 0},
-                              {StyleObjectCategory::EyeWear, {-4.1f + 0.4f, 0.55f, 2.35f}, 0},
-                              {StyleObjectCategory::Cloth, {-4.9f + 0.4f, 0.55f, 2.35f}, 0},
-                              {StyleObjectCategory::Lipstick, {-5.35f, 0.55f, 1.6f}, -90},
-                              {StyleObjectCategory::HairColor, {-5.35f, 0.55f, 0.8f}, -90},
-                              {StyleObjectCategory::Nailpaint, {-5.35f, 0.55f, 0.0f}, -90},
-                              {StyleObjectCategory::MakeUp, {-5.35f, 0.55f, -0.8f}, -90}};
-    for (const RackSpec& rack : racks) AddRack(zone, rack, ProductSource::Store, 7);
+    const RackSpec racks[] = {{StyleObjectCategory::Haircut, {-2.5f + 0.4f, 0.4f, 2.35f}, 0},
+                              {StyleObjectCategory::HeadWear, {-3.3f + 0.4f, 0.4f, 2.35f}, 0},
+                              {StyleObjectCategory::EyeWear, {-4.1f + 0.4f, 0.4f, 2.35f}, 0},
+                              {StyleObjectCategory::Cloth, {-4.9f + 0.4f, 0.4f, 2.35f}, 0},
+                              {StyleObjectCategory::Lipstick, {-5.35f, 0.4f, 1.6f}, -90},
+                              {StyleObjectCategory::HairColor, {-5.35f, 0.4f, 0.8f}, -90},
+                              {StyleObjectCategory::Nailpaint, {-5.35f, 0.4f, 0.0f}, -90},
+                              {StyleObjectCategory::MakeUp, {-5.35f, 0.4f, -0.8f}, -90}};
+    // The boards reach from knee height to well above the head: a category's whole catalogue hangs on them.
+    for (const RackSpec& rack : racks) AddRack(zone, rack, ProductSource::Store, 9);
     for (const auto& add : StoreSceneAdditions()) add(zone);
 }
 
