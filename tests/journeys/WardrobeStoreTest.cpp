@@ -263,8 +263,10 @@ TEST_F(Wardrobe, TheRacksHoldTheInventoryAGoodFliesBackTheMirrorTurnsAndLeavingS
     host.RestHand();
 
     // A good left a metre away waits a minute, then flies back in 3 s.
-    host.StandBefore(first->GetNode(), 0.5f);
-    ASSERT_TRUE(host.Grab(first->GetNode()));
+    const Ref<scene::Node> firstModel = host.Ask([&] { return first->SpawnedModel(); });
+    ASSERT_TRUE(firstModel);
+    host.StandBefore(*firstModel, 0.5f);
+    ASSERT_TRUE(host.Grab(*firstModel));
     host.MoveHandBy({0, 0, -1});
     host.Release();
     const Vec3 home = host.Ask([&] { return first->StartPosition(); });

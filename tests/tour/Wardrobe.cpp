@@ -25,8 +25,8 @@ void Wardrobe(Album& album) {
     host.LookAt(rack("Store/HeadWearRack") + Vec3(-0.2f, 0.4f, 0));
     host.Wait(1);
     host.Screenshot(album.Next("store-hats"));
-    host.StandAt(rack("Store/LipstickRack") + host.At("Store/LipstickRack").Forward() * -1.0f);
-    host.LookAt(rack("Store/HairColorRack") + Vec3(0, 0.3f, 0));
+    host.StandAt(rack("Store/HairColorRack") + host.At("Store/HairColorRack").Forward() * -1.4f);
+    host.LookAt(rack("Store/HairColorRack") + host.At("Store/HairColorRack").Right() * -0.2f + Vec3(0, 0.3f, 0));
     host.Wait(1);
     host.Screenshot(album.Next("store-colours"));
     // The book of the store's haircuts, opened.
