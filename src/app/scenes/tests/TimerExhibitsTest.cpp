@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/scenes/Register.h"
+#include "app/scenes/tests/DeveloperHall.h"
 #include "platform/canvas/Text.h"
-#include "platform/scene/Scenes.h"
-#include "tests/puppet/Puppet.h"
-#include "tests/stage/Stage.h"
 #include "tools/timers/input/CountdownInputPanel.h"
 #include "tools/timers/input/SimpleCountdownInputs.h"
 #include "tools/timers/ui/SimpleCountdown.h"
@@ -15,24 +12,6 @@ namespace {
 
 using namespace test;
 using scene::FindNode;
-
-struct Hall {
-    Hall() {
-        Register();
-        stage.Await(scene::LoadScene("Developer")->done);
-        user.Step(3);
-    }
-
-    void Click(const std::string& path) {
-        stage.app.MakeCurrent();
-        Vec3 at = FindNode(path)->Position();
-        user.StandAt(at - kForward * 0.9f - Vec3{0, 1.2f, 0});
-        user.PointAndClick(at);
-    }
-
-    Stage stage;
-    Puppet user{[this] { stage.Step(); }};
-};
 
 constexpr const char* kScreen = "Timer screen/The timer screen/Screen/Card/";
 

@@ -3,11 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/scenes/Register.h"
+#include "app/scenes/tests/DeveloperHall.h"
 #include "platform/canvas/Text.h"
-#include "platform/scene/Scenes.h"
-#include "tests/puppet/Puppet.h"
-#include "tests/stage/Stage.h"
 #include "tools/timers/display/DigitTimeDisplay.h"
 #include "tools/timers/simple/BasicStopwatchInput.h"
 #include "tools/timers/testing/TimerTestScenes.h"
@@ -17,33 +14,6 @@ namespace {
 
 using namespace test;
 using scene::FindNode;
-
-struct Hall {
-    Hall() {
-        Register();
-        stage.Await(scene::LoadScene("Developer")->done);
-        user.Step(3);
-    }
-
-    /// A button of an exhibit's panel, pushed with the fingertip.
-    void Poke(const std::string& path) {
-        stage.app.MakeCurrent();
-        Ref<scene::Node> button = FindNode(path);
-        user.StandBefore(*button, 0.45f);
-        user.Poke(*button);
-    }
-    /// A button of a flat panel, pointed at and clicked.
-    void Click(const std::string& path) {
-        stage.app.MakeCurrent();
-        Vec3 at = FindNode(path)->Position();
-        user.StandAt(at - kForward * 0.9f - Vec3{0, 1.2f, 0});
-        user.PointAndClick(at);
-    }
-    std::string Text(const std::string& path) const { return FindNode(path)->Get<graphics::TextRenderer>()->text; }
-
-    Stage stage;
-    Puppet user{[this] { stage.Step(); }};
-};
 
 TEST(TimerStands, TheDisplaysFollowOneCountdownToItsEnd) {
     Hall hall;
