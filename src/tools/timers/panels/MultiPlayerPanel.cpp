@@ -315,11 +315,8 @@ void MultiPlayerPanel::SetMaxPlayers(int max) {
     _updateButtons();
 }
 
-void MultiPlayerPanel::SetShowStatistics(bool show) {
-    showStatistics = show;
-    for (const Ref<canvas::Text>& label : {totalPlayersText, activePlayersText, fastestPlayerText, slowestPlayerText})
-        if (label) label->GetNode().SetActive(show);
-    if (show) _updateStatistics();
+std::array<Ref<canvas::Text>, 4> MultiPlayerPanel::_statisticsLabels() const {
+    return {totalPlayersText, activePlayersText, fastestPlayerText, slowestPlayerText};
 }
 
 void MultiPlayerPanel::SetTimerProvider(std::shared_ptr<IPanelTimerProvider> provider) {

@@ -4,7 +4,7 @@
 #include "platform/canvas/ScrollView.h"
 #include "platform/canvas/TextInput.h"
 #include "platform/scene/Template.h"
-#include "tools/timers/common/PanelInterfaces.h"
+#include "tools/timers/panels/TimerPanelBase.h"
 
 namespace atrium::timers {
 
@@ -26,7 +26,7 @@ struct PlayerTimerEntry {
 
 /// The players page: named players, each with a stopwatch and start or pause, reset and remove; controls to add,
 /// remove all, start all, stop all and reset all; and who is fastest and slowest. It all stays on this client.
-class MultiPlayerPanel : public scene::Component, public ITimerPanel<StopwatchTimer>, public IStandalonePanel {
+class MultiPlayerPanel : public TimerPanelBase<StopwatchTimer> {
 public:
     Ref<scene::Node> playerListParent;
     /// Two labels (name, time) and then three buttons (start or pause, reset, remove); the first button has a label.
@@ -37,21 +37,14 @@ public:
     Ref<canvas::Text> totalPlayersText, activePlayersText, fastestPlayerText, slowestPlayerText;
     int maxPlayers = 10;
     bool autoStartNewPlayers = false;
-    bool showStatistics = true;
 
     std::string PanelId() const override;
-    bool IsInitialized() const override { return _isInitialized; }
-    bool IsActive() const override { return GetNode().IsActive(); }
     StopwatchTimer* AssociatedTimer() const override;
     void AssignTimer(StopwatchTimer* timer) override;
     void RemoveTimer() override;
     void RefreshPanel() override;
-    void SetActive(bool active) override { GetNode().SetActive(active); }
     std::string GetDebugInfo() const override;
-    Event<StopwatchTimer*>& OnTimerAssigned() override { return _onTimerAssigned; }
-    Event<>& OnTimerRemoved() override { return _onTimerRemoved; }
 
-    bool SupportsStandaloneMode() const override { return true; }
     void InitializeStandalone() override;
     void UpdateStandalone() override;
     void ResetStandalone() override;
@@ -71,9 +64,7 @@ public:
     std::vector<PlayerTimerEntry> GetPlayerEntries() const { return _playerEntries; }
     std::vector<PlayerTimerEntry> GetRunningPlayers() const;
     void SetMaxPlayers(int maxPlayers);
-    void SetShowStatistics(bool show);
     void SetTimerProvider(std::shared_ptr<IPanelTimerProvider> provider);
-    bool IsStandaloneMode() const { return _isStandaloneMode; }
 
     void ListFields(Fields& fields) override;
 
@@ -93,18 +84,15 @@ private:
     void _refresh(const PlayerTimerEntry& entry) const;
     void _refreshAll() const;
     void _updateButtons();
-    void _updateStatistics();
+    std::array<Ref<canvas::Text>, 4> _statisticsLabels() const override;
+    void _updateStatistics() override;
     PlayerTimerEntry* _find(const scene::Node* object);
     void _disposeTimer(PlayerTimerEntry& entry);
 
     std::vector<PlayerTimerEntry> _playerEntries;
-    bool _isInitialized = false;
     bool _buttonsConnected = false;
     std::shared_ptr<IPanelTimerProvider> _timerProvider;
     bool _providerChosen = false;
-    bool _isStandaloneMode = false;
-    Event<StopwatchTimer*> _onTimerAssigned;
-    Event<> _onTimerRemoved;
 };
 
 }  // namespace atrium::timers

@@ -200,20 +200,13 @@ void StopwatchPanel::_showStatistics(int laps, std::optional<std::array<TimeSpan
     SetLabel(worstLapText, "Worst: " + shown(2));
 }
 
-void StopwatchPanel::_hideStatistics() {
-    for (const Ref<canvas::Text>& label : {totalLapsText, averageLapText, bestLapText, worstLapText})
-        if (label) label->GetNode().SetActive(false);
+std::array<Ref<canvas::Text>, 4> StopwatchPanel::_statisticsLabels() const {
+    return {totalLapsText, averageLapText, bestLapText, worstLapText};
 }
 
-void StopwatchPanel::SetShowStatistics(bool show) {
-    showStatistics = show;
-    if (show) {
-        for (const Ref<canvas::Text>& label : {totalLapsText, averageLapText, bestLapText, worstLapText})
-            if (label) label->GetNode().SetActive(true);
-        _updateStatistics();
-    } else {
-        _hideStatistics();
-    }
+void StopwatchPanel::_hideStatistics() {
+    for (const Ref<canvas::Text>& label : _statisticsLabels())
+        if (label) label->GetNode().SetActive(false);
 }
 
 void StopwatchPanel::ClearLaps() {

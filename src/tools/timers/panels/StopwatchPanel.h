@@ -4,7 +4,7 @@
 #include "platform/canvas/ScrollView.h"
 #include "platform/canvas/Text.h"
 #include "platform/scene/Template.h"
-#include "tools/timers/common/PanelInterfaces.h"
+#include "tools/timers/panels/TimerPanelBase.h"
 
 namespace atrium::timers {
 
@@ -19,7 +19,7 @@ struct MockLapData {
 
 /// The stopwatch page: the current lap, the recorded laps in a scrolling list (the fastest green, the slowest red)
 /// and their statistics. Its laps come from the lap timer it is given; standing alone, it keeps laps of its own.
-class StopwatchPanel : public scene::Component, public ITimerPanel<LapTimer>, public IStandalonePanel {
+class StopwatchPanel : public TimerPanelBase<LapTimer> {
 public:
     Ref<scene::Node> lapListParent;
     /// Three labels (number, lap time, total time) and an image of its own for the tint.
@@ -28,21 +28,14 @@ public:
     Ref<canvas::Text> currentLapTimeText, totalLapsText, averageLapText, bestLapText, worstLapText;
     int maxDisplayedLaps = 10;
     bool autoScrollToLatest = true;
-    bool showStatistics = true;
 
     std::string PanelId() const override;
-    bool IsInitialized() const override { return _isInitialized; }
-    bool IsActive() const override { return GetNode().IsActive(); }
     LapTimer* AssociatedTimer() const override { return _associatedLapTimer.Get(); }
     void AssignTimer(LapTimer* timer) override;
     void RemoveTimer() override;
     void RefreshPanel() override;
-    void SetActive(bool active) override { GetNode().SetActive(active); }
     std::string GetDebugInfo() const override;
-    Event<LapTimer*>& OnTimerAssigned() override { return _onTimerAssigned; }
-    Event<>& OnTimerRemoved() override { return _onTimerRemoved; }
 
-    bool SupportsStandaloneMode() const override { return true; }
     /// Stands alone with three demonstration laps.
     void InitializeStandalone() override;
     void UpdateStandalone() override;
@@ -56,12 +49,10 @@ public:
     /// Empties the list; the statistics still count the laps.
     void ClearLaps();
     void SetMaxDisplayedLaps(int maxLaps);
-    void SetShowStatistics(bool show);
     void ScrollToTop();
 
     int DisplayedLapCount() const { return int(_lapEntryObjects.size()); }
     const std::vector<Ref<scene::Node>>& LapEntries() const { return _lapEntryObjects; }
-    bool IsStandaloneMode() const { return _isStandaloneMode; }
 
     void ListFields(Fields& fields) override;
 
@@ -81,19 +72,16 @@ private:
     void _addEntry(const LapTimeData& lap);
     void _addStandaloneLap(float seconds);
     void _showCurrentLap();
-    void _updateStatistics();
+    std::array<Ref<canvas::Text>, 4> _statisticsLabels() const override;
+    void _updateStatistics() override;
     void _showStatistics(int laps, std::optional<std::array<TimeSpan, 3>> averageBestWorst);
     void _hideStatistics();
 
     Ref<LapTimer> _associatedLapTimer;
     std::vector<Ref<scene::Node>> _lapEntryObjects;
-    bool _isInitialized = false;
-    bool _isStandaloneMode = false;
     std::vector<MockLapData> _standaloneLapData;
     float _standaloneCurrentLapTime = 0;
     bool _standaloneIsRunning = false;
-    Event<LapTimer*> _onTimerAssigned;
-    Event<> _onTimerRemoved;
 };
 
 }  // namespace atrium::timers
