@@ -9,9 +9,24 @@
 
 namespace atrium::timers {
 
+/// What each kind of input shares: its events and whether it is set up.
+class CountdownInputComponent : public scene::Component, public ICountdownInput {
+public:
+    bool IsInitialized() const override { return _isInitialized; }
+    Event<TimeSpan>& OnTimeChanged() override { return _onTimeChanged; }
+    Event<bool, std::string>& OnValidationChanged() override { return _onValidationChanged; }
+    Event<>& OnReset() override { return _onReset; }
+
+protected:
+    bool _isInitialized = false;
+    Event<TimeSpan> _onTimeChanged;
+    Event<bool, std::string> _onValidationChanged;
+    Event<> _onReset;
+};
+
 /// Hours, minutes and seconds with arithmetic for buttons to call. The room's timer tool writes remote and running
 /// times into it silently, and leaves it alone for a moment after each edit of the user's.
-class BasicCountdownInput final : public scene::Component, public ICountdownInput {
+class BasicCountdownInput final : public CountdownInputComponent {
 public:
     static constexpr float UserEditLockDuration = 1.5f;
     enum class QuickTimeAmount : int32_t {
@@ -47,11 +62,7 @@ public:
     TimeSpan MinimumTime() const override { return TimeSpan::FromSeconds(minimumTotalSeconds); }
     /// Of the components' bounds, not `maximumTotalSeconds`.
     TimeSpan MaximumTime() const override { return TimeSpan::FromParts(maxHours, maxMinutes, maxSeconds); }
-    bool IsInitialized() const override { return _isInitialized; }
     bool IsEnabled() const override { return IsActiveAndEnabled(); }
-    Event<TimeSpan>& OnTimeChanged() override { return _onTimeChanged; }
-    Event<bool, std::string>& OnValidationChanged() override { return _onValidationChanged; }
-    Event<>& OnReset() override { return _onReset; }
     void ResetToDefault() override;
     std::string GetFormattedTime(bool includeHours) const override;
     std::string GetDebugInfo() const override;
@@ -97,15 +108,11 @@ private:
 
     int _hours = 0, _minutes = 0, _seconds = 0;
     TimeSpan _defaultTime;
-    bool _isInitialized = false;
     double _lastUserEditTime = -999;
-    Event<TimeSpan> _onTimeChanged;
-    Event<bool, std::string> _onValidationChanged;
-    Event<> _onReset;
 };
 
 /// A fixed list of lengths in a dropdown.
-class DropdownCountdownInput final : public scene::Component, public ICountdownInput {
+class DropdownCountdownInput final : public CountdownInputComponent {
 public:
     struct TimeOption {
         std::string displayName;
@@ -136,11 +143,7 @@ public:
     std::string ValidationError() const override;
     TimeSpan MinimumTime() const override;
     TimeSpan MaximumTime() const override;
-    bool IsInitialized() const override { return _isInitialized; }
     bool IsEnabled() const override { return _isEnabled; }
-    Event<TimeSpan>& OnTimeChanged() override { return _onTimeChanged; }
-    Event<bool, std::string>& OnValidationChanged() override { return _onValidationChanged; }
-    Event<>& OnReset() override { return _onReset; }
     void ResetToDefault() override;
     std::string GetFormattedTime(bool includeHours) const override;
     std::string GetDebugInfo() const override;
@@ -166,16 +169,12 @@ private:
     void _updatePreview();
     bool _validIndex() const { return _currentOptionIndex >= 0 && _currentOptionIndex < int(timeOptions.size()); }
 
-    bool _isInitialized = false;
     bool _isEnabled = true;
     int _currentOptionIndex = 0;
-    Event<TimeSpan> _onTimeChanged;
-    Event<bool, std::string> _onValidationChanged;
-    Event<> _onReset;
 };
 
 /// One preset length, locked against changes unless they are allowed.
-class PresetCountdownInput final : public scene::Component, public ICountdownInput {
+class PresetCountdownInput final : public CountdownInputComponent {
 public:
     int presetHours = 0, presetMinutes = 5, presetSeconds = 0;
     bool allowRuntimeChanges = false;
@@ -192,11 +191,7 @@ public:
     std::string ValidationError() const override;
     TimeSpan MinimumTime() const override { return TimeSpan::FromSeconds(minimumSeconds); }
     TimeSpan MaximumTime() const override { return TimeSpan::FromHours(maximumHours); }
-    bool IsInitialized() const override { return _isInitialized; }
     bool IsEnabled() const override { return _isEnabled; }
-    Event<TimeSpan>& OnTimeChanged() override { return _onTimeChanged; }
-    Event<bool, std::string>& OnValidationChanged() override { return _onValidationChanged; }
-    Event<>& OnReset() override { return _onReset; }
     void ResetToDefault() override;
     std::string GetFormattedTime(bool includeHours) const override;
     std::string GetDebugInfo() const override;
@@ -220,11 +215,7 @@ private:
 
     TimeSpan _currentTime;
     TimeSpan _defaultTime;
-    bool _isInitialized = false;
     bool _isEnabled = true;
-    Event<TimeSpan> _onTimeChanged;
-    Event<bool, std::string> _onValidationChanged;
-    Event<> _onReset;
 };
 
 /// A button of the countdown page: one step on its input.
