@@ -237,11 +237,6 @@ void UnityTextTimeDisplay::Refresh() {
     if (timeText) canvas::ForceLayout();
 }
 
-void UnityTextTimeDisplay::ListFields(Fields& fields) {
-    TextTimeDisplay::ListFields(fields);
-    ATRIUM_FIELDS(timeText, contextText);
-}
-
 void TextMeshProTimeDisplay::SetTextSize(float size) {
     if (timeText) timeText->style.size = size;
 }
@@ -249,11 +244,6 @@ void TextMeshProTimeDisplay::SetTextSize(float size) {
 void TextMeshProTimeDisplay::Refresh() {
     if (timeText) timeText->Layout();
     if (contextText) contextText->Layout();
-}
-
-void TextMeshProTimeDisplay::ListFields(Fields& fields) {
-    TextTimeDisplay::ListFields(fields);
-    ATRIUM_FIELDS(timeText, contextText);
 }
 
 }  // namespace atrium::timers

@@ -91,38 +91,43 @@ private:
     std::optional<Vec3> _pulseBase;
 };
 
-/// Writes into the flat panels' text labels.
-class UnityTextTimeDisplay final : public TextTimeDisplay {
+/// A text display over two labels of one kind.
+template <class Label>
+class TextTimeDisplayOver : public TextTimeDisplay {
 public:
-    Ref<canvas::Text> timeText;
-    Ref<canvas::Text> contextText;
+    Ref<Label> timeText;
+    Ref<Label> contextText;
 
+    void ListFields(Fields& fields) override {
+        TextTimeDisplay::ListFields(fields);
+        ATRIUM_FIELDS(timeText, contextText);
+    }
+
+protected:
+    graphics::TextRenderer* TimeLabel() const override { return timeText.Get(); }
+    graphics::TextRenderer* ContextLabel() const override { return contextText.Get(); }
+};
+
+/// Writes into the flat panels' text labels.
+class UnityTextTimeDisplay final : public TextTimeDisplayOver<canvas::Text> {
+public:
     /// Labels take whole sizes: halves go to the even neighbour.
     void SetTextSize(float size) override;
     /// Lays the time label's rectangle out again at once.
     void Refresh() override;
-    void ListFields(Fields& fields) override;
 
 protected:
-    graphics::TextRenderer* TimeLabel() const override { return timeText.Get(); }
-    graphics::TextRenderer* ContextLabel() const override { return contextText.Get(); }
     const char* ClassName() const override { return "UnityTextTimeDisplay"; }
 };
 
 /// Writes into text of the world, which takes any size.
-class TextMeshProTimeDisplay final : public TextTimeDisplay {
+class TextMeshProTimeDisplay final : public TextTimeDisplayOver<graphics::TextRenderer> {
 public:
-    Ref<graphics::TextRenderer> timeText;
-    Ref<graphics::TextRenderer> contextText;
-
     void SetTextSize(float size) override;
     /// Lays both labels out again at once.
     void Refresh() override;
-    void ListFields(Fields& fields) override;
 
 protected:
-    graphics::TextRenderer* TimeLabel() const override { return timeText.Get(); }
-    graphics::TextRenderer* ContextLabel() const override { return contextText.Get(); }
     const char* ClassName() const override { return "TextMeshProTimeDisplay"; }
 };
 
