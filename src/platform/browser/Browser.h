@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +82,10 @@ public:
     virtual void SetTransparent(bool transparent) = 0;
     /// The last frame; the bottom row first, like every texture. Black until the first.
     virtual const std::shared_ptr<graphics::Texture>& Picture() const = 0;
+    /// The last frame's pixels, `Picture()`'s own and not a copy, for a worker to read: they stay as they are for as
+    /// long as they are held, as the frames that come meanwhile go to pictures of their own. Main thread only; the
+    /// holder may let go on any thread. A page that never changes a picture in place need not override it.
+    virtual std::shared_ptr<const std::span<const uint8_t>> ShareFrame();
 
     virtual void Pointer(const PointerEvent& event) = 0;
     /// A touch screen's points, in the page's pixels; an empty list ends the touch.

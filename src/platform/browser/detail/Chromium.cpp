@@ -646,15 +646,8 @@ Task<> ChromiumPage::_showFrame(Value data) {
         });
         if (!_isDecoding) co_return;
         if (image) {
-            if (_picture == graphics::Texture::Black() || _picture->Width() != image->width ||
-                _picture->Height() != image->height) {
-                _picture = std::make_shared<graphics::Texture>(std::move(*image), false);
-                _picture->filter = graphics::Filter::Bilinear;
-                _picture->wrap = graphics::Wrap::Clamp;
-            } else {
-                _picture->SwapPixels(image->pixels);
-                _spent = std::move(image->pixels);
-            }
+            _takeFrame(*image);
+            _spent = std::move(image->pixels);
             OnFrame();
         }
         if (!_waitingFrame) break;

@@ -381,14 +381,7 @@ void StandInPage::_advance() {
                          return source ? _resolve(*source) : std::string();
                      }};
     graphics::Image image = Paint(_layout, state);
-    if (_picture == graphics::Texture::Black() || _picture->Width() != image.width ||
-        _picture->Height() != image.height) {
-        _picture = std::make_shared<graphics::Texture>(std::move(image), false);
-        _picture->filter = graphics::Filter::Bilinear;
-        _picture->wrap = graphics::Wrap::Clamp;
-    } else {
-        _picture->SetImage(std::move(image));
-    }
+    _takeFrame(image);
     OnFrame();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "platform/base/Slot.h"
@@ -213,6 +214,29 @@ TEST_F(StandIn, DrawsOnlyWhileRendering) {
     stage.Step();
     EXPECT_EQ(page->Picture()->Width(), 200);
     EXPECT_EQ(page->Picture()->Height(), 100);
+}
+
+TEST_F(StandIn, ASharedFrameStaysAsItWasWhileTheNextGoToPicturesOfTheirOwn) {
+    LoadFirst();
+    const std::shared_ptr<graphics::Texture> first = page->Picture();
+    std::shared_ptr<const std::span<const uint8_t>> shared = page->ShareFrame();
+    ASSERT_EQ(shared->data(), first->Pixels().data());
+    EXPECT_EQ(page->ShareFrame()->data(), shared->data()) << "a frame is shared once";
+    const Bytes before(shared->begin(), shared->end());
+
+    page->Pointer({.kind = PointerEvent::Kind::Wheel, .x = 10, .y = 10, .deltaY = 900});
+    stage.Step();
+    EXPECT_NE(page->Picture(), first);
+    EXPECT_GT(At(300, 150).g, 0.9f) << "the new frame shows";
+    EXPECT_TRUE(std::ranges::equal(*shared, before)) << "the shared one is untouched";
+
+    // Let go, the picture takes its frames in place again.
+    shared.reset();
+    const std::shared_ptr<graphics::Texture> second = page->Picture();
+    page->Pointer({.kind = PointerEvent::Kind::Wheel, .x = 10, .y = 10, .deltaY = -900});
+    stage.Step();
+    EXPECT_EQ(page->Picture(), second);
+    EXPECT_GT(At(300, 150).r, 0.9f);
 }
 
 }  // namespace
