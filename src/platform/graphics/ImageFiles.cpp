@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/graphics/Image.h"
+#include "platform/graphics/JpegFile.h"
 
 namespace atrium::graphics {
 namespace {
@@ -196,6 +197,12 @@ Bytes Image::EncodePng() const {
 
 Bytes Image::EncodeJpeg(int quality) const {
     CheckWhole(*this);
+    return graphics::EncodeJpeg(pixels, width, height, quality);
+}
+
+Bytes EncodeJpeg(ByteView pixels, int width, int height, int quality) {
+    if (width < 1 || height < 1 || pixels.size() != size_t(width) * size_t(height) * 4)
+        throw ImageError(fmt::format("{} bytes do not make a picture of {}x{}", pixels.size(), width, height));
     auto encoder = Owned(tjInitCompress(), tjDestroy);
     unsigned char* data = nullptr;
     unsigned long size = 0;

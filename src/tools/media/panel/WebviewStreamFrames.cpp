@@ -1,6 +1,7 @@
 #include "platform/base/Jobs.h"
 #include "platform/browser/WebSurface.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/JpegFile.h"
 #include "platform/graphics/Texture.h"
 #include "platform/relay/Client.h"
 #include "tools/media/panel/WebviewStreamManager.h"
@@ -20,21 +21,20 @@ struct Encoded {
 };
 
 /// The rows of a texture come bottom first, as an image's do; three bytes a pixel are taken as RGB, four as RGBA.
-Encoded Encode(const Bytes& pixels, int width, int height, int quality) {
+Encoded Encode(ByteView pixels, int width, int height, int quality) {
     Encoded encoded;
     try {
-        graphics::Image image{width, height, {}};
         const size_t count = size_t(width) * size_t(height);
         if (pixels.size() == count * 3) {
-            image.pixels.resize(count * 4);
+            Bytes opaque(count * 4);
             for (size_t i = 0; i < count; ++i) {
-                std::copy_n(&pixels[i * 3], 3, &image.pixels[i * 4]);
-                image.pixels[i * 4 + 3] = 255;
+                std::copy_n(&pixels[i * 3], 3, &opaque[i * 4]);
+                opaque[i * 4 + 3] = 255;
             }
+            encoded.jpeg = graphics::EncodeJpeg(opaque, width, height, quality);
         } else {
-            image.pixels = pixels;
+            encoded.jpeg = graphics::EncodeJpeg(pixels, width, height, quality);
         }
-        encoded.jpeg = image.EncodeJpeg(quality);
     } catch (const std::exception& error) {
         encoded.error = error.what();
     }
@@ -58,13 +58,12 @@ Task<> WebviewStreamManager::_grabScreenShotAsync() {
     }
     // The size of this frame, which may have changed since the stream began.
     const int width = page->Width(), height = page->Height();
-    const std::shared_ptr<graphics::Texture>& picture = page->Picture();
-    const ByteView shown = picture ? picture->Pixels() : ByteView();
-    co_await _encodeAsync(Bytes(shown.begin(), shown.end()), width, height);
+    // The page's own frame, not a copy: the worker reads it as it was.
+    co_await _encodeAsync(page->ShareFrame(), width, height);
 }
 
-Task<> WebviewStreamManager::_encodeAsync(Bytes pixels, int width, int height) {
-    if (pixels.empty()) {
+Task<> WebviewStreamManager::_encodeAsync(std::shared_ptr<const ByteView> pixels, int width, int height) {
+    if (!pixels || pixels->empty()) {
         Log::Error("[WebviewStreamManager] _encodeAsync called with null/empty data");
         _isWriting = false;
         co_return;
@@ -75,15 +74,15 @@ Task<> WebviewStreamManager::_encodeAsync(Bytes pixels, int width, int height) {
         co_return;
     }
     const size_t count = size_t(width) * size_t(height);
-    if (pixels.size() != count * 3 && pixels.size() != count * 4) {
+    if (pixels->size() != count * 3 && pixels->size() != count * 4) {
         // Encoded, it would read past the pixels or show them sheared.
-        Log::Error("[WebviewStreamManager] _encodeAsync: {0} bytes do not fit a frame of {1}x{2}", pixels.size(), width,
-                   height);
+        Log::Error("[WebviewStreamManager] _encodeAsync: {0} bytes do not fit a frame of {1}x{2}", pixels->size(),
+                   width, height);
         _isWriting = false;
         co_return;
     }
     Encoded encoded = co_await OnWorker(
-        [pixels = std::move(pixels), width, height] { return Encode(pixels, width, height, kJpegQuality); });
+        [pixels = std::move(pixels), width, height] { return Encode(*pixels, width, height, kJpegQuality); });
     if (!encoded.error.empty()) {
         Log::Error("[WebviewStreamManager] The frame could not be encoded: {}", encoded.error);
         _isWriting = false;

@@ -79,7 +79,7 @@ private:
     // WebviewStreamFrames.cpp: grab, encode, upload and download.
     void _uploadScreenShot();
     Task<> _grabScreenShotAsync();
-    Task<> _encodeAsync(Bytes pixels, int width, int height);
+    Task<> _encodeAsync(std::shared_ptr<const ByteView> pixels, int width, int height);
     void _onJpgEncoded(Bytes jpeg);
     void _downloadScreenshot(int uploader, const relay::MessageInfo& info);
 

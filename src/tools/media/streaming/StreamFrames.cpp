@@ -1,6 +1,7 @@
 #include "tools/media/streaming/StreamFrames.h"
 
 #include "platform/base/Jobs.h"
+#include "platform/graphics/JpegFile.h"
 
 namespace atrium::media {
 
@@ -8,24 +9,20 @@ using graphics::Image;
 
 namespace {
 
-Bytes Encode(const Bytes& pixels, int width, int height, int quality) {
+Bytes Encode(ByteView pixels, int width, int height, int quality) {
     const size_t count = size_t(width) * size_t(height);
     if (count == 0 || (pixels.size() != count * 3 && pixels.size() != count * 4))
         throw graphics::ImageError(
             fmt::format("{} bytes do not make a picture of {}x{}", pixels.size(), width, height));
-    Image image{width, height, {}};
-    if (pixels.size() == count * 4) {
-        image.pixels = pixels;
-    } else {
-        image.pixels.resize(count * 4);
-        for (size_t from = 0, to = 0; to < image.pixels.size(); from += 3, to += 4) {
-            image.pixels[to] = pixels[from];
-            image.pixels[to + 1] = pixels[from + 1];
-            image.pixels[to + 2] = pixels[from + 2];
-            image.pixels[to + 3] = 255;
-        }
+    if (pixels.size() == count * 4) return graphics::EncodeJpeg(pixels, width, height, quality);
+    Bytes opaque(count * 4);
+    for (size_t from = 0, to = 0; to < opaque.size(); from += 3, to += 4) {
+        opaque[to] = pixels[from];
+        opaque[to + 1] = pixels[from + 1];
+        opaque[to + 2] = pixels[from + 2];
+        opaque[to + 3] = 255;
     }
-    return image.EncodeJpeg(quality);
+    return graphics::EncodeJpeg(opaque, width, height, quality);
 }
 
 DecodedStreamFrame Decode(const std::string& file) {
@@ -52,7 +49,7 @@ DecodedStreamFrame Decode(const std::string& file) {
 
 }  // namespace
 
-Task<std::shared_ptr<Bytes>> EncodeStreamFrame(std::shared_ptr<const Bytes> pixels, int width, int height,
+Task<std::shared_ptr<Bytes>> EncodeStreamFrame(std::shared_ptr<const ByteView> pixels, int width, int height,
                                                int quality) {
     co_return co_await OnWorker([pixels = std::move(pixels), width, height, quality] {
         return std::make_shared<Bytes>(Encode(*pixels, width, height, quality));

@@ -12,8 +12,10 @@ namespace atrium::media {
 
 // What they give is shared: a task's result is copied to whoever waits for it, and a frame is large.
 
-/// A JPEG file of pixels of three or four bytes each, the bottom row first. Throws `graphics::ImageError`.
-Task<std::shared_ptr<Bytes>> EncodeStreamFrame(std::shared_ptr<const Bytes> pixels, int width, int height, int quality);
+/// A JPEG file of pixels of three or four bytes each, the bottom row first, which stay as they are until it is made
+/// (a page's shared frame). Throws `graphics::ImageError`.
+Task<std::shared_ptr<Bytes>> EncodeStreamFrame(std::shared_ptr<const ByteView> pixels, int width, int height,
+                                               int quality);
 
 /// A frame's picture, or why there is none.
 struct DecodedStreamFrame {

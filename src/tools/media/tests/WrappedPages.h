@@ -37,6 +37,7 @@ public:
     void SetRendering(bool on) override { _page->SetRendering(on); }
     void SetTransparent(bool transparent) override { _page->SetTransparent(transparent); }
     const std::shared_ptr<graphics::Texture>& Picture() const override { return _page->Picture(); }
+    std::shared_ptr<const std::span<const uint8_t>> ShareFrame() override { return _page->ShareFrame(); }
     void Pointer(const browser::PointerEvent& event) override { _page->Pointer(event); }
     void Touch(const std::vector<std::pair<int, int>>& points) override { _page->Touch(points); }
     void Key(const browser::KeyEvent& event) override { _page->Key(event); }

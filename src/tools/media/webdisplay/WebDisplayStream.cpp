@@ -45,7 +45,6 @@ void WebDisplayStream::OnStart() {
 
 void WebDisplayStream::OnDestroy() {
     _streamingCoroutine.Cancel();
-    _encodeBuffer.reset();
 }
 
 void WebDisplayStream::_onMediaChanged(const std::shared_ptr<model::MediaNode>& media) {
@@ -98,16 +97,24 @@ void WebDisplayStream::StopStreaming(bool) {
 
 Task<> WebDisplayStream::_captureLoop() {
     while (_isHost) {
+        const double cycleStart = Time::Real();
+        const auto pause = [cycleStart](double interval) {
+            return RealSeconds(interval - (Time::Real() - cycleStart));
+        };
+        // One upload at a time: the frame is taken once the last is up, so that no frame is held while it waits.
+        for (float waited = 0; _uploadInFlight; waited += Time::UnscaledDelta()) {
+            if (waited > UploadTimeoutSeconds) {
+                _uploadInFlight = false;
+                break;
+            }
+            co_await NextFrame();
+        }
+        if (!_isHost) co_return;
         browser::IWebPage* page = _webView ? _webView->Page() : nullptr;
         if (!_streamWriter || !OnUploaded || !page || !_photonView->IsMine() || !relay::Client::Current().InRoom()) {
             StopStreaming();
             co_return;
         }
-        const double cycleStart = Time::Real();
-        const auto pause = [cycleStart](double interval) {
-            return RealSeconds(interval - (Time::Real() - cycleStart));
-        };
-
         // The size is the picture's own, as it is now: a page that was resized streams at its new size.
         const std::shared_ptr<graphics::Texture> picture = page->Picture();
         const ByteView data = picture ? picture->Pixels() : ByteView();
@@ -127,22 +134,11 @@ Task<> WebDisplayStream::_captureLoop() {
         }
         _previousHash = hash;
         _unchangedCount = 0;
-        for (float waited = 0; _uploadInFlight; waited += Time::UnscaledDelta()) {
-            if (waited > UploadTimeoutSeconds) {
-                _uploadInFlight = false;
-                break;
-            }
-            co_await NextFrame();
-        }
-        if (!_isHost) co_return;
 
-        if (!_encodeBuffer || _encodeBuffer.use_count() > 1 || _encodeBuffer->size() != data.size()) {
-            _encodeBuffer = std::make_shared<Bytes>(data.size());
-        }
-        std::copy(data.begin(), data.end(), _encodeBuffer->begin());
+        // The page's own frame, not a copy: the frames that come while it is encoded go to pictures of their own.
         std::shared_ptr<Bytes> jpeg;
         try {
-            jpeg = co_await EncodeStreamFrame(_encodeBuffer, width, height, jpegQuality);
+            jpeg = co_await EncodeStreamFrame(page->ShareFrame(), width, height, jpegQuality);
         } catch (const graphics::ImageError& error) {
             Log::Error("[WebDisplayStream] The frame could not be encoded: {}", error.what());
         }

@@ -17,9 +17,9 @@ class StreamWriter;
 class WebStream;
 
 /// Streams a screen's web page to the room as a picture: while this client is the host, it looks at the page's
-/// pixels, skips what did not change (by a hash of a sample), has the changed ones made into JPEG files on a worker,
-/// and uploads each under the screen's stream file name; the screen then tells the viewers. A still page is looked
-/// at less and less often.
+/// pixels, skips what did not change (by a hash of a sample), has the changed ones made into JPEG files on a worker
+/// that reads the page's own frame, and uploads each under the screen's stream file name; the screen then tells the
+/// viewers. The main thread touches no pixel but the sample. A still page is looked at less and less often.
 class WebDisplayStream : public scene::Component {
 public:
     WebDisplayStream();
@@ -65,8 +65,6 @@ private:
     Ref<WebStream> _webStream;
     /// Whose page is captured.
     Ref<browser::WebSurface> _webView;
-    /// Handed to the worker that encodes it; a new one only when the length changes.
-    std::shared_ptr<Bytes> _encodeBuffer;
     uint32_t _previousHash = 0;
     int _unchangedCount = 0;
     bool _uploadInFlight = false;

@@ -2,6 +2,7 @@
 
 #include "platform/base/Jobs.h"
 #include "platform/browser/WebSurface.h"
+#include "platform/graphics/JpegFile.h"
 #include "platform/graphics/Texture.h"
 #include "platform/xr/Input.h"
 #include "tools/media/webview/WebViewFrameTransport.h"
@@ -100,13 +101,13 @@ Task<> WebViewEncoder::_capture() {
         _isEncoding = false;
         co_return;
     }
-    graphics::Image image{.width = width, .height = height};
-    image.pixels.assign(picture->Pixels().begin(), picture->Pixels().end());
+    // The page's own frame, not a copy: the worker reads it as it was.
+    std::shared_ptr<const ByteView> pixels = _webView->ShareFrame();
     co_await Frames(1);
     const int quality = Quality;
     const bool gzip = GZipMode;
-    Bytes encoded = co_await OnWorker([image = std::move(image), quality, gzip] {
-        Bytes jpeg = image.EncodeJpeg(quality);
+    Bytes encoded = co_await OnWorker([pixels = std::move(pixels), width, height, quality, gzip] {
+        Bytes jpeg = graphics::EncodeJpeg(*pixels, width, height, quality);
         return gzip ? Gzip(jpeg) : jpeg;
     });
     for (const Bytes& message : WebViewFrameChunk::Cut(encoded, _dataId, gzip, label, chunkSize)) {
