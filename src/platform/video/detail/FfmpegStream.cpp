@@ -32,11 +32,13 @@ namespace atrium::video::detail {
 namespace {
 
 /// How far the decoder runs ahead of the one who plays. It works in spells, from the low mark up to the full one, as a
-/// decoder that wakes for each frame spends much of its time getting going again. The sound comes between the
-/// pictures in the file, so more pictures may have to be decoded to have enough of it, though never more than
-/// `kMostFramesAhead`: each takes the memory of a whole picture.
-constexpr size_t kFramesAhead = 8;
-constexpr size_t kFramesLow = 2;
+/// decoder that wakes for each frame spends much of its time getting going again. A spell begins with the frames of
+/// the low mark still in hand, so that a busy machine may keep the worker waiting for that long (some 130 ms
+/// at 30 frames a second) before a frame is skipped. The sound comes between the pictures in the file, so more
+/// pictures may have to be decoded to have enough of it, though never more than `kMostFramesAhead`: each takes the
+/// memory of a whole picture.
+constexpr size_t kFramesAhead = 10;
+constexpr size_t kFramesLow = 4;
 constexpr size_t kMostFramesAhead = 32;
 /// The pictures that playing takes: the frames ahead, one more as a packet may bring two, the one shown and the one
 /// that its player holds. They are made with the first, so that none is made while the video plays.
