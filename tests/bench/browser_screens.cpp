@@ -2,8 +2,11 @@
 // scrolling; the main thread's share of a streamed frame's JPEG work; and how long a change of the host's page takes
 // to reach the other user's screen in the harness, with a round trip of 20 ms.
 
+#include <dlfcn.h>
 #include <httplib.h>
+#include <turbojpeg.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -34,6 +37,62 @@ using namespace std::chrono_literals;
 
 namespace {
 
+/// The processor time spent in the JPEG library's encoding and decoding calls, on the main thread and on others.
+struct JpegWork {
+    std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<int64_t> mainNanoseconds = 0, otherNanoseconds = 0;
+    std::atomic<int> calls = 0;
+};
+JpegWork jpegWork;  // NOLINT(*-non-const-global-variables): the library's calls come from anywhere
+
+/// Times a call of the library's on the thread that makes it.
+class TimedJpegCall {
+public:
+    TimedJpegCall() : _start(ThreadNanoseconds()) {}
+    ~TimedJpegCall() {
+        const int64_t spent = ThreadNanoseconds() - _start;
+        (std::this_thread::get_id() == jpegWork.mainThread ? jpegWork.mainNanoseconds : jpegWork.otherNanoseconds) +=
+            spent;
+        ++jpegWork.calls;
+    }
+
+private:
+    static int64_t ThreadNanoseconds() {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+    }
+    int64_t _start;
+};
+
+template <typename Function>
+Function* Real(const char* name) {
+    auto* found = reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+    if (!found) throw std::runtime_error(std::string("The JPEG library has no ") + name);
+    return found;
+}
+
+}  // namespace
+
+// The program's own definitions of the library's encoder and decoder come before the library's, for every caller in
+// it: they time the call and make it.
+extern "C" int tjCompress2(tjhandle handle, const unsigned char* source, int width, int pitch, int height,
+                           int pixelFormat, unsigned char** file, unsigned long* fileSize, int subsampling, int quality,
+                           int flags) {
+    static auto* const real = Real<decltype(tjCompress2)>("tjCompress2");
+    TimedJpegCall timed;
+    return real(handle, source, width, pitch, height, pixelFormat, file, fileSize, subsampling, quality, flags);
+}
+
+extern "C" int tjDecompress2(tjhandle handle, const unsigned char* file, unsigned long fileSize, unsigned char* into,
+                             int width, int pitch, int height, int pixelFormat, int flags) {
+    static auto* const real = Real<decltype(tjDecompress2)>("tjDecompress2");
+    TimedJpegCall timed;
+    return real(handle, file, fileSize, into, width, pitch, height, pixelFormat, flags);
+}
+
+namespace {
+
 constexpr double kFrameSeconds = 1.0 / 72;
 
 double ThreadSeconds() {
@@ -59,16 +118,21 @@ struct RealTimeApp {
     /// The main thread's processor time of each frame, in seconds.
     std::vector<double> Run(double seconds) {
         std::vector<double> frames;
-        for (double run = 0; run < seconds; run += kFrameSeconds) {
-            due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(kFrameSeconds));
-            std::this_thread::sleep_until(due);
-            clock->Advance(kFrameSeconds);
-            const double start = ThreadSeconds();
-            app.Step();
-            frames.push_back(ThreadSeconds() - start);
-        }
+        for (double run = 0; run < seconds; run += kFrameSeconds) frames.push_back(Frame());
         return frames;
+    }
+
+    /// One frame when it is due; the main thread's processor time of it.
+    double Frame() {
+        due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(kFrameSeconds));
+        // A frame that came late is not followed by a burst that catches up.
+        due = std::max(due, std::chrono::steady_clock::now() - std::chrono::milliseconds(50));
+        std::this_thread::sleep_until(due);
+        clock->Advance(kFrameSeconds);
+        const double start = ThreadSeconds();
+        app.Step();
+        return ThreadSeconds() - start;
     }
 
     test::TemporaryFolder folder;
@@ -113,52 +177,53 @@ void MainThread() {
     };
     for (int second = 0; second < 60 && !drawn(); ++second) real.Run(1);
     real.Run(3);
-    const std::vector<double> frames = real.Run(8);
-    double sum = 0;
-    for (double frame : frames) sum += frame;
-    bench::Report("browser.main_thread_ms", 1e3 * sum / double(frames.size()), "ms");
+    // The mean of runs of frames; the lowest of the rounds, which other work on the machine left alone.
+    const double frame = bench::SteadyFrames(1, [&](size_t) { return real.Frame(); })[0];
+    bench::Report("browser.main_thread_ms", 1e3 * frame, "ms");
     for (media::WebDisplay* face : faces) face->Hide();
     real.Run(0.5);
     site.stop();
 }
 
-/// A frame's JPEG work as a stream does it: encoded for the upload, decoded from the download; the pixels that the
-/// viewer's texture gives back go to the next decode, as its reader hands them on.
-Task<size_t> EncodeAndDecode(std::shared_ptr<const Bytes> pixels, int width, int height, std::shared_ptr<Bytes> spent) {
+/// A frame's JPEG work as a stream does it: the page's shared frame encoded for the upload, the download decoded; the
+/// pixels that the viewer's texture gives back go to the next decode, as its reader hands them on.
+Task<size_t> EncodeAndDecode(std::shared_ptr<const ByteView> frame, int width, int height,
+                             std::shared_ptr<Bytes> spent) {
     const std::shared_ptr<Bytes> jpeg =
-        co_await media::EncodeStreamFrame(pixels, width, height, media::WebDisplayStream::jpegQuality);
-    const auto frame = co_await media::DecodeStreamFrame(std::string(AsText(*jpeg)), std::move(*spent));
-    *spent = std::move(frame->image.pixels);
+        co_await media::EncodeStreamFrame(std::move(frame), width, height, media::WebDisplayStream::jpegQuality);
+    const auto decoded = co_await media::DecodeStreamFrame(std::string(AsText(*jpeg)), std::move(*spent));
+    *spent = std::move(decoded->image.pixels);
     co_return spent->size();
 }
 
-/// What the main thread spends while a frame of a 1344 by 756 page is encoded and decoded: beyond what it spends in
-/// as many frames while it waits as long for a worker that does nothing, since waiting itself costs the loop a little.
+/// The main thread's processor time in the JPEG library's encoding and decoding calls, for each frame of a 1344 by
+/// 756 page that a stream encodes and decodes while the app runs: that is the whole of a stream's work on pixels.
 void StreamEncode() {
     RealTimeApp real;
     const int width = 1344, height = 756;
-    auto pixels = std::make_shared<Bytes>(size_t(width) * height * 4);
-    for (size_t i = 0; i < pixels->size(); ++i) (*pixels)[i] = uint8_t((i * 7) ^ (i >> 11));
-    const auto mainThreadSeconds = [&](Task<size_t> work) {
-        const double start = ThreadSeconds();
-        while (work.IsRunning()) real.Run(kFrameSeconds / 2);
-        return ThreadSeconds() - start;
+    struct Frame {
+        Bytes pixels;
+        ByteView view;
     };
+    auto page = std::make_shared<Frame>();
+    page->pixels.resize(size_t(width) * height * 4);
+    for (size_t i = 0; i < page->pixels.size(); ++i) page->pixels[i] = uint8_t((i * 7) ^ (i >> 11));
+    page->view = page->pixels;
 
     real.Run(1);
-    std::vector<double> spent;
+    constexpr int kFrames = 20;
+    jpegWork.mainThread = std::this_thread::get_id();
+    const int64_t mainBefore = jpegWork.mainNanoseconds, othersBefore = jpegWork.otherNanoseconds;
+    const int callsBefore = jpegWork.calls;
     auto givenBack = std::make_shared<Bytes>();
-    for (int frame = 0; frame < 10; ++frame) {
-        const auto started = std::chrono::steady_clock::now();
-        const double working = mainThreadSeconds(EncodeAndDecode(pixels, width, height, givenBack));
-        const auto took = std::chrono::steady_clock::now() - started;
-        const double waiting = mainThreadSeconds(OnWorker([took] {
-            std::this_thread::sleep_for(took);
-            return size_t(0);
-        }));
-        spent.push_back(std::max(0.0, working - waiting));
+    for (int frame = 0; frame < kFrames; ++frame) {
+        Task<size_t> work = EncodeAndDecode({page, &page->view}, width, height, givenBack);
+        while (work.IsRunning()) real.Run(kFrameSeconds / 2);
+        if (work.Result() != page->pixels.size()) throw std::runtime_error("A streamed frame came back wrong");
     }
-    bench::Report("browser.stream_encode_main_ms", 1e3 * Median(spent), "ms");
+    if (jpegWork.calls - callsBefore < 2 * kFrames || jpegWork.otherNanoseconds == othersBefore)
+        throw std::runtime_error("The JPEG library's calls were not seen");
+    bench::Report("browser.stream_encode_main_ms", double(jpegWork.mainNanoseconds - mainBefore) / 1e6 / kFrames, "ms");
 }
 
 /// From a change of the host's page to the other's texture, in the harness.

@@ -12,6 +12,7 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 
@@ -90,15 +91,130 @@ private:
     double _owed = 0;
 };
 
-struct Played {
-    double seconds = 0;
-    int64_t frames = 0;
+/// A bare loop over the same file: decodes it, its sound too, and converts each frame as the app's decoder does, with
+/// the libraries' own single thread for each decoder, into the same bottom-up pixels. It goes on where it stopped, so
+/// that each second of the app's play can be timed beside the same second of it.
+class BareLoop {
+public:
+    explicit BareLoop(const Path& path) : _path(path) {}
+    BareLoop(const BareLoop&) = delete;
+    BareLoop& operator=(const BareLoop&) = delete;
+
+    ~BareLoop() {
+        av_frame_free(&_frame);
+        av_packet_free(&_packet);
+        sws_freeContext(_scaler);
+        swr_free(&_resampler);
+        for (AVCodecContext*& decoder : _decoders) avcodec_free_context(&decoder);
+        if (_format) avformat_close_input(&_format);
+    }
+
+    /// Up to the first frame at or after `seconds`, opening the file first; this thread's processor time for it, which
+    /// is all that the loop spends.
+    double DecodeUpTo(double seconds) {
+        const double start = bench::ThreadSeconds();
+        if (!_format) _open();
+        bool done = false;
+        while (!done && !_atEnd) {
+            if (av_read_frame(_format, _packet) < 0) {
+                _atEnd = true;
+                break;
+            }
+            int which = _packet->stream_index == _streams[0] ? 0 : _packet->stream_index == _streams[1] ? 1 : -1;
+            if (which >= 0 && avcodec_send_packet(_decoders[which], _packet) >= 0) {
+                while (avcodec_receive_frame(_decoders[which], _frame) == 0) {
+                    if (which == 0) {
+                        if (double(_frame->best_effort_timestamp) * _timeBase >= seconds) done = true;
+                        _convertPicture();
+                    } else {
+                        _convertSound();
+                    }
+                    av_frame_unref(_frame);
+                }
+            }
+            av_packet_unref(_packet);
+        }
+        return bench::ThreadSeconds() - start;
+    }
+
+    int64_t Frames() const { return _frames; }
+
+private:
+    void _open() {
+        Check(avformat_open_input(&_format, _path.c_str(), nullptr, nullptr), "opening");
+        Check(avformat_find_stream_info(_format, nullptr), "reading the streams");
+        _streams[0] = av_find_best_stream(_format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        _streams[1] = av_find_best_stream(_format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        for (int which = 0; which < 2; ++which) {
+            Check(_streams[which], "finding the streams");
+            AVCodecParameters* parameters = _format->streams[_streams[which]]->codecpar;
+            const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+            _decoders[which] = avcodec_alloc_context3(codec);
+            Check(avcodec_parameters_to_context(_decoders[which], parameters), "setting up");
+            Check(avcodec_open2(_decoders[which], codec, nullptr), "opening a decoder");
+        }
+        AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+        Check(swr_alloc_set_opts2(&_resampler, &stereo, AV_SAMPLE_FMT_FLT, audio::kOutputRate, &_decoders[1]->ch_layout,
+                                  _decoders[1]->sample_fmt, _decoders[1]->sample_rate, 0, nullptr),
+              "resampling");
+        Check(swr_init(_resampler), "resampling");
+        _timeBase = av_q2d(_format->streams[_streams[0]]->time_base);
+        _packet = av_packet_alloc();
+        _frame = av_frame_alloc();
+    }
+
+    void _convertPicture() {
+        int width = _decoders[0]->coded_width, height = _decoders[0]->coded_height;
+        _pixels.resize(size_t(width) * size_t(height) * 4);
+        _scaler =
+            sws_getCachedContext(_scaler, _frame->width, _frame->height, AVPixelFormat(_frame->format), _frame->width,
+                                 _frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        int stride = width * 4;
+        uint8_t* planes[4] = {_pixels.data() + size_t(_frame->height - 1) * size_t(stride)};
+        int strides[4] = {-stride};
+        sws_scale(_scaler, _frame->data, _frame->linesize, 0, _frame->height, planes, strides);
+        ++_frames;
+    }
+
+    void _convertSound() {
+        int capacity = swr_get_out_samples(_resampler, _frame->nb_samples);
+        _sound.resize(size_t(std::max(capacity, 0)) * 2);
+        auto* out = reinterpret_cast<uint8_t*>(_sound.data());
+        swr_convert(_resampler, &out, capacity, const_cast<const uint8_t**>(_frame->extended_data), _frame->nb_samples);
+    }
+
+    static void Check(int result, const char* what) {
+        if (result < 0) throw std::runtime_error(std::string("The bare loop failed at ") + what);
+    }
+
+    Path _path;
+    AVFormatContext* _format = nullptr;
+    int _streams[2] = {-1, -1};
+    AVCodecContext* _decoders[2] = {};
+    SwrContext* _resampler = nullptr;
+    SwsContext* _scaler = nullptr;
+    AVPacket* _packet = nullptr;
+    AVFrame* _frame = nullptr;
+    double _timeBase = 1;
+    bool _atEnd = false;
+    std::vector<uint8_t> _pixels;
+    std::vector<float> _sound;
+    int64_t _frames = 0;
+};
+
+/// One play of the app beside one run of the bare loop, a second of the video at a time.
+struct Turns {
+    /// The processor time of each second: of the whole process while the app plays it, and of the bare loop.
+    std::vector<double> app, bare;
+    int64_t appFrames = 0, bareFrames = 0;
     double allocationsPerFrame = 0;
 };
 
 /// Through a note's player, set up as the app sets one: the picture on a quad, the sound from the note's own source,
-/// on a clock that keeps to the wall's, a frame each 90th of a second.
-Played PlayInTheApp(const std::string& file) {
+/// on a clock that keeps to the wall's, a frame each 90th of a second. After each second of the video the app stands
+/// still while the bare loop decodes the same second; the process's time until the app's next second, less the bare
+/// loop's own, is the app's: what its decoder does meanwhile counts for it.
+Turns PlayInTurns(const std::string& file, const Path& path) {
     test::TemporaryFolder folder;
     auto clock = std::make_shared<VirtualClock>();
     App app({.clock = clock, .dataFolder = folder.Get(), .printLog = false});
@@ -121,14 +237,16 @@ Played PlayInTheApp(const std::string& file) {
     });
     app.Step();
 
-    Played played;
-    const double start = ProcessSeconds();
+    Turns round;
+    BareLoop bare(path);
+    int64_t allocatedBefore = -1, counted = 0, bareAllocations = 0, shown = -1;
+    bool heard = false;
+    double start = ProcessSeconds();
     playback.SetVideoUrl(kAddress);
     playback.AttemptPlay();
     auto due = std::chrono::steady_clock::now();
-    int64_t allocatedBefore = -1, counted = 0, shown = -1;
-    bool heard = false;
-    for (int64_t frame = 0; player.Time() < kSeconds - 0.01 && frame < int64_t(2 * kSeconds / kFrameSeconds); ++frame) {
+    for (int64_t frame = 0, second = 1;
+         player.Time() < kSeconds - 0.01 && frame < int64_t(2 * kSeconds / kFrameSeconds); ++frame) {
         due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(kFrameSeconds));
         std::this_thread::sleep_until(due);
@@ -142,96 +260,32 @@ Played PlayInTheApp(const std::string& file) {
         app.Step();
         if (player.Frame() != shown) {
             shown = player.Frame();
-            ++played.frames;
+            ++round.appFrames;
+        }
+        if (player.Time() >= double(second) || player.Time() >= kSeconds - 0.01) {
+            // The app's decoder fills its frames meanwhile, and then waits: it does not share a core with the loop.
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            double bareSeconds = 0;
+            const int64_t allocations =
+                bench::CountAllocations([&] { bareSeconds = bare.DecodeUpTo(std::min<double>(second, kSeconds)); });
+            if (allocatedBefore >= 0) bareAllocations += allocations;
+            const double now = ProcessSeconds();
+            round.app.push_back(now - start - bareSeconds);
+            round.bare.push_back(bareSeconds);
+            start = now;
+            ++second;
+            // The app's clock stood still meanwhile, as a paused frame loop's does.
+            due = std::chrono::steady_clock::now();
         }
     }
-    played.seconds = ProcessSeconds() - start;
-    played.allocationsPerFrame =
-        counted ? double(bench::AllocationsOnAllThreads() - allocatedBefore) / double(counted) : -1;
+    round.bareFrames = bare.Frames();
+    round.allocationsPerFrame =
+        counted ? double(bench::AllocationsOnAllThreads() - allocatedBefore - bareAllocations) / double(counted) : -1;
     if (!player.IsPrepared()) throw std::runtime_error("The video did not play");
     if (quad.SharedMaterial()->MainTexture() != player.FrameTexture() || !quad.IsEnabled())
         throw std::runtime_error("The note did not show the video");
     if (!heard) throw std::runtime_error("The note's sound did not play");
-    return played;
-}
-
-double Median(std::vector<double> values) {
-    std::ranges::sort(values);
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-void Check(int result, const char* what) {
-    if (result < 0) throw std::runtime_error(std::string("The bare loop failed at ") + what);
-}
-
-/// Decodes the file's first 30 s, its sound too, and converts each frame as the app's decoder does: from the file, with
-/// the libraries' own single thread for each decoder, into the same bottom-up pixels.
-double DecodeBare(const Path& path, int64_t& frames) {
-    const double start = ProcessSeconds();
-    AVFormatContext* format = nullptr;
-    Check(avformat_open_input(&format, path.c_str(), nullptr, nullptr), "opening");
-    Check(avformat_find_stream_info(format, nullptr), "reading the streams");
-    int streams[2] = {av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0),
-                      av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0)};
-    AVCodecContext* decoders[2] = {};
-    for (int which = 0; which < 2; ++which) {
-        Check(streams[which], "finding the streams");
-        AVCodecParameters* parameters = format->streams[streams[which]]->codecpar;
-        const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
-        decoders[which] = avcodec_alloc_context3(codec);
-        Check(avcodec_parameters_to_context(decoders[which], parameters), "setting up");
-        Check(avcodec_open2(decoders[which], codec, nullptr), "opening a decoder");
-    }
-    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    SwrContext* resampler = nullptr;
-    Check(swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_FLT, audio::kOutputRate, &decoders[1]->ch_layout,
-                              decoders[1]->sample_fmt, decoders[1]->sample_rate, 0, nullptr),
-          "resampling");
-    Check(swr_init(resampler), "resampling");
-    SwsContext* scaler = nullptr;
-    std::vector<uint8_t> pixels;
-    std::vector<float> sound;
-    const double timeBase = av_q2d(format->streams[streams[0]]->time_base);
-
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    bool done = false;
-    while (!done && av_read_frame(format, packet) >= 0) {
-        int which = packet->stream_index == streams[0] ? 0 : packet->stream_index == streams[1] ? 1 : -1;
-        if (which >= 0 && avcodec_send_packet(decoders[which], packet) >= 0) {
-            while (avcodec_receive_frame(decoders[which], frame) == 0) {
-                if (which == 0) {
-                    if (double(frame->best_effort_timestamp) * timeBase >= kSeconds) done = true;
-                    int width = decoders[0]->coded_width, height = decoders[0]->coded_height;
-                    pixels.resize(size_t(width) * size_t(height) * 4);
-                    scaler = sws_getCachedContext(scaler, frame->width, frame->height, AVPixelFormat(frame->format),
-                                                  frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
-                                                  nullptr, nullptr);
-                    int stride = width * 4;
-                    uint8_t* planes[4] = {pixels.data() + size_t(frame->height - 1) * size_t(stride)};
-                    int strides[4] = {-stride};
-                    sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
-                    ++frames;
-                } else {
-                    int capacity = swr_get_out_samples(resampler, frame->nb_samples);
-                    sound.resize(size_t(std::max(capacity, 0)) * 2);
-                    auto* out = reinterpret_cast<uint8_t*>(sound.data());
-                    swr_convert(resampler, &out, capacity, const_cast<const uint8_t**>(frame->extended_data),
-                                frame->nb_samples);
-                }
-                av_frame_unref(frame);
-            }
-        }
-        av_packet_unref(packet);
-    }
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    sws_freeContext(scaler);
-    swr_free(&resampler);
-    for (AVCodecContext*& decoder : decoders) avcodec_free_context(&decoder);
-    avformat_close_input(&format);
-    return ProcessSeconds() - start;
+    return round;
 }
 
 }  // namespace
@@ -241,22 +295,31 @@ int main() {
     const std::optional<Bytes> file = ReadFile(path);
     if (!file) throw std::runtime_error("The demo site has no " + path.string());
 
-    // In turn, so that a busy spell of the machine falls on both alike: the bare loop before and after each play, as
-    // it takes a fifteenth of the time. The medians count, and the most that any play allocated.
-    constexpr int kPlays = 3;
-    std::vector<double> bare, played;
+    // A busy spell of the machine only ever adds time, and falls on a second of the app and the same second of the
+    // bare loop alike, as they run one after the other. Of each second, the lowest of the rounds counts for each.
+    constexpr int kRounds = 3;
+    std::vector<double> app, bare;
     double allocations = 0;
-    for (int round = 0; round <= kPlays; ++round) {
-        int64_t frames = 0;
-        bare.push_back(DecodeBare(path, frames));
-        if (round == kPlays) break;
-        Played app = PlayInTheApp(std::string(AsText(*file)));
-        played.push_back(app.seconds);
-        allocations = std::max(allocations, app.allocationsPerFrame);
-        if (app.frames + 2 < frames) {
-            throw std::runtime_error(fmt::format("The app showed {} frames of {}", app.frames, frames));
+    for (int round = 0; round < kRounds; ++round) {
+        Turns played = PlayInTurns(std::string(AsText(*file)), path);
+        if (played.appFrames + 2 < played.bareFrames) {
+            throw std::runtime_error(
+                fmt::format("The app showed {} frames of {}", played.appFrames, played.bareFrames));
         }
+        if (played.app.size() != played.bare.size()) throw std::runtime_error("The rounds took their seconds apart");
+        app.resize(played.app.size(), std::numeric_limits<double>::infinity());
+        bare.resize(played.bare.size(), std::numeric_limits<double>::infinity());
+        for (size_t second = 0; second < played.app.size(); ++second) {
+            app[second] = std::min(app[second], played.app[second]);
+            bare[second] = std::min(bare[second], played.bare[second]);
+        }
+        allocations = std::max(allocations, played.allocationsPerFrame);
     }
-    bench::Report("video.decode_ratio", Median(played) / Median(bare), "x");
+    double appSum = 0, bareSum = 0;
+    for (size_t second = 0; second < app.size(); ++second) {
+        appSum += app[second];
+        bareSum += bare[second];
+    }
+    bench::Report("video.decode_ratio", appSum / bareSum, "x");
     bench::Report("video.idle_allocations", allocations, "per_frame");
 }
