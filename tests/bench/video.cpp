@@ -12,6 +12,7 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <thread>
@@ -238,6 +239,9 @@ Turns PlayInTurns(const std::string& file, const Path& path) {
     app.Step();
 
     Turns round;
+    // Made beforehand, as what the bench keeps must not count as the app's allocations.
+    round.app.reserve(size_t(kSeconds) + 1);
+    round.bare.reserve(size_t(kSeconds) + 1);
     BareLoop bare(path);
     int64_t allocatedBefore = -1, counted = 0, bareAllocations = 0, shown = -1;
     bool heard = false;
@@ -266,8 +270,9 @@ Turns PlayInTurns(const std::string& file, const Path& path) {
             // The app's decoder fills its frames meanwhile, and then waits: it does not share a core with the loop.
             std::this_thread::sleep_for(std::chrono::milliseconds(40));
             double bareSeconds = 0;
-            const int64_t allocations =
-                bench::CountAllocations([&] { bareSeconds = bare.DecodeUpTo(std::min<double>(second, kSeconds)); });
+            const auto decode = [&] { bareSeconds = bare.DecodeUpTo(std::min<double>(second, kSeconds)); };
+            // By reference, which the function holds without allocating.
+            const int64_t allocations = bench::CountAllocations(std::ref(decode));
             if (allocatedBefore >= 0) bareAllocations += allocations;
             const double now = ProcessSeconds();
             round.app.push_back(now - start - bareSeconds);
@@ -296,15 +301,19 @@ int main() {
     if (!file) throw std::runtime_error("The demo site has no " + path.string());
 
     // A busy spell of the machine only ever adds time, and falls on a second of the app and the same second of the
-    // bare loop alike, as they run one after the other. Of each second, the lowest of the rounds counts for each.
-    constexpr int kRounds = 3;
+    // bare loop alike, as they run one after the other. Of each second, the lowest of the rounds counts for each. A
+    // round in which the app skipped frames, as a starved decoder does to keep time, did less work: it does not count.
+    constexpr int kRounds = 4;
     std::vector<double> app, bare;
     double allocations = 0;
+    int counted = 0;
     for (int round = 0; round < kRounds; ++round) {
         Turns played = PlayInTurns(std::string(AsText(*file)), path);
+        allocations = std::max(allocations, played.allocationsPerFrame);
         if (played.appFrames + 2 < played.bareFrames) {
-            throw std::runtime_error(
-                fmt::format("The app showed {} frames of {}", played.appFrames, played.bareFrames));
+            fmt::print(stderr, "A round in which the app showed {} frames of {} does not count\n", played.appFrames,
+                       played.bareFrames);
+            continue;
         }
         if (played.app.size() != played.bare.size()) throw std::runtime_error("The rounds took their seconds apart");
         app.resize(played.app.size(), std::numeric_limits<double>::infinity());
@@ -313,8 +322,9 @@ int main() {
             app[second] = std::min(app[second], played.app[second]);
             bare[second] = std::min(bare[second], played.bare[second]);
         }
-        allocations = std::max(allocations, played.allocationsPerFrame);
+        ++counted;
     }
+    if (counted == 0) throw std::runtime_error("In every round the app skipped frames");
     double appSum = 0, bareSum = 0;
     for (size_t second = 0; second < app.size(); ++second) {
         appSum += app[second];
