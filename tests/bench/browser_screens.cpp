@@ -177,9 +177,11 @@ void MainThread() {
     };
     for (int second = 0; second < 60 && !drawn(); ++second) real.Run(1);
     real.Run(3);
-    // The mean of runs of frames; the lowest of the rounds, which other work on the machine left alone.
-    const double frame = bench::SteadyFrames(1, [&](size_t) { return real.Frame(); })[0];
-    bench::Report("browser.main_thread_ms", 1e3 * frame, "ms");
+    // The mean over some seconds: the lowest of shorter runs would keep a spell in which the browser sent no frame.
+    const std::vector<double> frames = real.Run(8);
+    double sum = 0;
+    for (double frame : frames) sum += frame;
+    bench::Report("browser.main_thread_ms", 1e3 * sum / double(frames.size()), "ms");
     for (media::WebDisplay* face : faces) face->Hide();
     real.Run(0.5);
     site.stop();
