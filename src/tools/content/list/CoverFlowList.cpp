@@ -130,7 +130,8 @@ void CoverFlowList::OnStart() {
         if (const Ref<CoverFlowBook> book = GetNode().GetInChildren<CoverFlowBook>(scene::Search::All)) {
             // Without its book a list stands open.
             book->GetNode().SetActive(false);
-            if (book->pages) book->pages->SetActive(true);
+            for (const Ref<Node>& part : {book->pages, book->slider, book->scaler})
+                if (part) part->SetActive(true);
         }
     if (_config.hasCover)
         if (const Ref<CoverFlowBook> book = GetNode().GetInChildren<CoverFlowBook>(scene::Search::All))

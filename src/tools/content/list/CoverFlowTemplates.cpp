@@ -8,6 +8,7 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/View.h"
+#include "platform/scene/Resources.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "platform/toolkit/rig/BasicRig.h"
 #include "tools/content/display3d/ThreeDDisplay.h"
@@ -21,6 +22,8 @@
 #include "tools/content/list/CoverFlowListMediaElement.h"
 #include "tools/content/list/CoverFlowSpawners.h"
 #include "tools/content/list/CoverFlowSync.h"
+#include "tools/media/list/CoverflowSpawner.h"
+#include "tools/media/list/MediaListPrefab.h"
 #include "tools/media/list/MediaNodeElementHighlighter.h"
 #include "tools/media/pictures/ImageDisplay.h"
 #include "world/interaction/buttons/Build.h"
@@ -193,21 +196,31 @@ void BuildCoverFlowList(Node& root) {
     flow.right = {kHalfWidth, 0.15f};
     flow.gapX = 0.02f;
 
-    // The book: two covers that lie on each other while it is closed, and swing to the sides of the elements.
+    // The book: two covers that lie on each other while it is closed, and swing to the sides of the elements. Each
+    // cover turns about its edge at the spine, which lies left of the middle.
     Node& book = root.AddChild("Book", {0, 0.02f, 0.06f});
     const Vec2 page{0.24f, 0.3f};
-    Node& back = book.AddChild("PageBack");
-    theme::AddCard(back, "Cover", page, {}, theme::kCharcoal);
-    media::ImageDisplay& backPicture = media::AddImageDisplayFace(back, {page.x * 0.9f, page.y * 0.9f});
+    constexpr float kSpine = 0.1040463f;
+    Node& back = book.AddChild("PageBack", {-kSpine, 0, 0});
+    Node& backLeaf = back.AddChild("Leaf", {kSpine, 0, 0});
+    theme::AddCard(backLeaf, "Cover", page, {}, theme::kCharcoal);
+    media::ImageDisplay& backPicture = media::AddImageDisplayFace(backLeaf, {page.x * 0.9f, page.y * 0.9f});
     backPicture.GetNode().SetLocalPosition({0, 0, -0.002f});
-    Node& front = book.AddChild("PageFront", {0, 0, -0.006f});
-    theme::AddCard(front, "Cover", page, {}, theme::kCharcoal);
-    media::ImageDisplay& frontPicture = media::AddImageDisplayFace(front, {page.x * 0.9f, page.y * 0.45f});
+    Node& front = book.AddChild("PageFront", {-kSpine, 0, -0.006f});
+    Node& frontLeaf = front.AddChild("Leaf", {kSpine, 0, 0});
+    theme::AddCard(frontLeaf, "Cover", page, {}, theme::kCharcoal);
+    media::ImageDisplay& frontPicture = media::AddImageDisplayFace(frontLeaf, {page.x * 0.9f, page.y * 0.45f});
     frontPicture.GetNode().SetLocalPosition({0, 0.06f, -0.002f});
-    auto& title = theme::AddLabel(front, "Title", "", {0, -0.045f, -0.003f},
+    auto& title = theme::AddLabel(frontLeaf, "Title", "", {0, -0.045f, -0.003f},
                                   {.size = theme::kCaptionSize, .box = {page.x * 0.9f, 0.08f}});
-    auto& kind = theme::AddLabel(front, "Type", "", {0, -0.11f, -0.003f},
+    auto& kind = theme::AddLabel(frontLeaf, "Type", "", {0, -0.11f, -0.003f},
                                  {.size = theme::kCaptionSize * 0.9f, .color = theme::kMutedText});
+    // Open, the front cover shows its inside, with the button that closes the book.
+    Node& inside = frontLeaf.AddChild("Inside", {0, 0, 0.001f}, Euler(0, 180, 0));
+    theme::AddCard(inside, "Cover", page, {}, theme::kCharcoal);
+    auto& close = interaction::AddButton(
+        inside, "Close", {.label = "Close", .icon = "book", .size = {0.12f, 0.04f}, .color = theme::kControl},
+        {0, -0.1f, -0.002f});
     Node& loading = theme::AddLabel(root, "Loading", "Loading...", {0, 0, -0.01f}).GetNode();
     auto& open = interaction::AddButton(
         book, "OpenClose",
@@ -223,19 +236,21 @@ void BuildCoverFlowList(Node& root) {
         list.loadingText = loading;
     });
     widgets::AddCarouselControls(root, {.height = kBlock, .handTag = toolkit::kFingertipTag});
-    // Closed, the book shows its cover alone.
+    // The carousel's own close button, above its right end.
+    Node& upperClose = scene::Instantiate(scene::FindTemplate(media::kMediaListCloseTemplate), {.parent = root});
     auto& covers = book.Add<CoverFlowBook>();
     covers.pages = root.Find("Container");
+    covers.slider = root.Find("Scrollbar");
+    covers.scaler = root.Find("Scaler");
     covers.pageFront = front;
     covers.pageBack = back;
     covers.displayFront = frontPicture;
     covers.displayBack = backPicture;
     covers.textBlock = title;
     covers.typeBlock = kind;
-    const Ref<CoverFlowSync> sync = root.Get<CoverFlowSync>();
-    open.OnClick.Add(&book, [sync, covers = Ref<CoverFlowBook>(covers)] {
-        if (sync && covers) sync->SendOpenState(!covers->IsOpen());
-    });
+    covers.openButton = open;
+    covers.closeButton = close;
+    covers.uppoerCloseButton = upperClose.Get<media::FlowListUiOVRCloseButton>();
 }
 
 }  // namespace

@@ -83,8 +83,15 @@ TEST(CoverFlowList, ATouchedShelfBringsABookOfSymbolGroupsThatOthersSeeToo) {
     host.StandBefore(openButton, 0.45f);
     host.Poke(openButton);
     sim.Run(0.5s);
+    EXPECT_FALSE(isOpen(host, mine)) << "Its covers turn before the elements spread";
+    sim.Run(0.5s);
     EXPECT_TRUE(isOpen(host, mine));
     EXPECT_TRUE(isOpen(user, theirs));
+    const auto controlsShown = [](Client& client, const Ref<CoverFlowList>& list) {
+        return client.Ask([&] { return list->GetNode().Find("Scrollbar")->IsActiveSelf(); });
+    };
+    EXPECT_TRUE(controlsShown(user, theirs)) << "The scroll controls show while it is open";
+    EXPECT_FALSE(user.Ask([&] { return theirs->GetNode().Find("Book/OpenClose")->IsActiveSelf(); }));
     ASSERT_EQ(theirs->ElementList().size(), groups);
     const auto shown = [](const Ref<CoverFlowList>& list) {
         for (const auto& element : list->ElementList())
@@ -123,6 +130,19 @@ TEST(CoverFlowList, ATouchedShelfBringsABookOfSymbolGroupsThatOthersSeeToo) {
     sim.Run(61s);
     for (auto [client, list] : {std::pair(&host, mine), std::pair(&user, theirs), std::pair(&newcomer, late)})
         EXPECT_FALSE(isOpen(*client, list)) << "A minute without use closes it for all";
+    EXPECT_FALSE(controlsShown(user, theirs));
+
+    // Opened again, the close button inside its front cover closes it for all.
+    host.StandBefore(openButton, 0.45f);
+    host.Poke(openButton);
+    sim.Run(1s);
+    ASSERT_TRUE(isOpen(user, theirs));
+    Node& closeButton = *mine->GetNode().Find("Book/PageFront/Leaf/Inside/Close");
+    host.StandBefore(closeButton, 0.45f);
+    host.Poke(closeButton);
+    sim.Run(1s);
+    EXPECT_FALSE(isOpen(host, mine));
+    EXPECT_FALSE(isOpen(user, theirs));
 }
 
 TEST(CoverFlowList, AGroupListsTheSymbolsOfItsBundleAndStopsAtTheLimit) {

@@ -181,7 +181,7 @@ TEST(CoverFlowList, ASceneSentFromTheListShowsOnTheDisplayForAllAndTheHighlighte
         },
         15s));
     host.Ask([&] { return list->Sync()->SendOpenState(true), 0; });
-    sim.Run(0.5s);
+    sim.Run(1s);
     const Ref<CoverFlowListElement> element = FirstShown(host, list);
     ASSERT_TRUE(element);
     EXPECT_TRUE(host.Ask([&] { return element->isDisplay; })) << "Elements of a display's list are never spawned";
@@ -229,8 +229,8 @@ TEST(CoverFlowList, ItsHandleCarriesItAndTheBinTakesIt) {
     };
     EXPECT_FALSE(shown()) << "Hidden while the book is closed";
     host.Ask([&] { return list->Sync()->SendOpenState(true), 0; });
-    sim.Run(0.3s);
-    EXPECT_TRUE(shown());
+    sim.Run(0.5s);
+    EXPECT_TRUE(shown()) << "Shown as it begins to open";
 
     const Vec3 before = host.Ask([&] { return list->GetNode().Position(); });
     host.StandBefore(*handle, 0.4f);
