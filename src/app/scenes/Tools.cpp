@@ -34,6 +34,8 @@ namespace {
 
 /// The studio's billboard: each client places it, and this id makes the copies one object of the room.
 constexpr int kBillboardView = 797;
+/// Where the studio's 3D menu hangs the lists that it opens.
+constexpr int kModelMenuView = 798;
 
 }  // namespace
 
@@ -61,8 +63,10 @@ void AddStudioTools(Node& root) {
     Node& tools = root.AddChild("StudioTools");
     room_tools::AddShapeStand(tools, {-1.45f, 0, -0.3f}, -32);
     content::AddCoverFlowManagers(tools);
-    // The wall of symbol booklets stands at the shelf's side.
-    content::AddSymbolWall(content::AddCoverFlowShelf(tools, {-3.1f, 0, 0.9f}, -60), {0.8f, 0, 0.15f}, 0);
+    // The wall of symbol booklets stands at the shelf's side, the 3D menu stands at the other.
+    Node& shelf = content::AddCoverFlowShelf(tools, {-3.1f, 0, 0.9f}, -60);
+    content::AddSymbolWall(shelf, {0.8f, 0, 0.15f}, 0);
+    content::AddModelMenu(shelf, kModelMenuView, {-0.95f, 0, 0.1f}, 0);
     widgets::AddStatusBox(tools, {0, 2, -0.6f}, 2);
 
     for (const Ref<Node>& place : root.Find("ToolSlots")->Children()) {

@@ -17,6 +17,7 @@
 #include "platform/physics/Colliders.h"
 #include "platform/relay/View.h"
 #include "platform/scene/Resources.h"
+#include "tools/content/list/CoverFlowTemplates.h"
 #include "tools/room_tools/frame/ToolFrameResizable.h"
 #include "tools/room_tools/furniture/ToolFurniture.h"
 #include "tools/room_tools/helpers/SceneHelpers.h"
@@ -390,7 +391,7 @@ void AddWorkroom(Node& root) {
                                         {kRight - kLeft + 0.95f, 2.6f, kFront - kBack - 0.1f}, 1, false, "Open booth");
     doorway.Get<voice::RoomStateHandler>()->Deactivate();
     AddDoor(booth, kDoorView, {kLeft, 0, kDoorZ}, 90, inside, doorway);
-    AddTaskDesk(booth, kTaskDeskView, {4.4f, 0, 0.15f}, 0);
+    content::AddTaskDeskLists(AddTaskDesk(booth, kTaskDeskView, {4.4f, 0, 0.15f}, 0));
 
     AddStandingTable(root, kTableView, kTableToolId, {1.9f, 0, -0.2f}, 90);
     AddPaintCanvas(root, kPaintCanvasView, {2.3f, 0, 0.9f}, 120);

@@ -16,6 +16,11 @@ void AddCoverFlowManagers(scene::Node& parent);
 void AddStoreGoodsBook(scene::Node& zone);
 /// A board on which the master lays out a booklet for each symbol group, one above the other.
 scene::Node& AddSymbolWall(scene::Node& parent, Vec3 position, float yaw);
+/// A stand whose menu opens lists beside it: the catalogue's symbols and models as books, the workspace's pictures,
+/// videos and photos as media lists. The lists find their place by `viewId`.
+scene::Node& AddModelMenu(scene::Node& parent, int viewId, Vec3 position, float yaw);
+/// Lets the task desk's shape and icon buttons open books above it.
+void AddTaskDeskLists(scene::Node& desk);
 /// A shelf with a toggle for each typed list: symbols, models and scenes.
 scene::Node& AddCoverFlowShelf(scene::Node& parent, Vec3 position, float yaw);
 

@@ -75,8 +75,6 @@ TEST(CoverFlowSpawners, AWallOfBookletsGivesAGroupsListInTheHandAndTheMenusSpawn
     Client& host = Enter(sim, "host");
     const std::vector<std::string> symbols = GroupIds(host, "symbols");
     ASSERT_FALSE(symbols.empty());
-    Node& shelf = host.At("CoverFlowShelf");
-    const Vec3 place = shelf.Position() - shelf.Forward() * 0.6f + Vec3(0, 0.6f, 0);
     // The studio's wall, which the master lays out.
     Node& wall = host.At("SymbolWall/Booklets");
     const auto booklets = host.FindAll<content::CoverFlowSpawner>();
@@ -98,34 +96,34 @@ TEST(CoverFlowSpawners, AWallOfBookletsGivesAGroupsListInTheHandAndTheMenusSpawn
     host.LetGo(Button::Grip);
     host.RestHand();
 
-    // The 3D menu's hook: each spawn replaces the list that the spawner holds, and hangs the new one at its anchor.
-    Node& menu = *host.Ask([&] {
-        Node& made = Node::Create("Menu");
-        made.SetWorldPose({place + Vec3(1, 0, 0), shelf.Rotation()});
-        made.Add<relay::View>().AllocateId();
-        made.Add<content::GenericCoverFlowSpawner>();
-        return Ref<Node>(made);
-    });
-    const auto hook = host.Ask([&] { return menu.Get<room_tools::IGenericCoverFlowSpawner>(); });
-    ASSERT_TRUE(hook);
-    for (int round = 0; round < 2; ++round) {
-        host.Ask([&] { return hook->SetMediaType(int(MediaType::Model)), hook->Spawn(), 0; });
-        ASSERT_TRUE(sim.RunUntil(
-            [&] {
-                return host.Ask([&] { return bool(menu.Get<content::GenericCoverFlowSpawner>()->CurrentCoverFlow); });
-            },
-            3s));
+    // The studio's 3D menu: each of its book buttons replaces the list that its spawner holds, and hangs the new one
+    // above the menu.
+    Node& menu = host.At("ModelMenu");
+    Node& lists = *menu.Find("Lists");
+    const auto current = [&] {
+        return host.Ask([&] {
+            const Ref<Node> list = lists.Get<content::GenericCoverFlowSpawner>()->CurrentCoverFlow;
+            return list ? list->Get<CoverFlowList>() : Ref<CoverFlowList>();
+        });
+    };
+    for (const char* name : {"Symbols", "Models"}) {
+        Node& button = *menu.Find(std::string("Face/") + name);
+        host.StandBefore(button, 0.45f);
+        host.Poke(button);
+        host.RestHand();
+        ASSERT_TRUE(sim.RunUntil([&] { return current() && host.Ask([&] { return current()->IsConfigured(); }); }, 3s))
+            << name;
         sim.Run(0.6s);
     }
-    const Ref<CoverFlowList> held =
-        host.Ask([&] { return menu.Get<content::GenericCoverFlowSpawner>()->CurrentCoverFlow->Get<CoverFlowList>(); });
+    const Ref<CoverFlowList> held = current();
     ASSERT_TRUE(held);
     EXPECT_EQ(held->Config().type, MediaType::Model);
-    EXPECT_EQ(host.Ask([&] { return held->GetNode().Parent(); }), Ref<Node>(menu));
-    size_t models = 0;
+    EXPECT_EQ(host.Ask([&] { return held->GetNode().Parent(); }), Ref<Node>(lists));
+    size_t typed = 0;
     for (const auto& list : host.FindAll<CoverFlowList>())
-        models += host.Ask([&] { return list->Config().type == MediaType::Model; });
-    EXPECT_EQ(models, 1u) << "The first went when the second came";
+        typed += host.Ask([&] { return list->GetNode().Parent() == Ref<Node>(lists); });
+    EXPECT_EQ(typed, 1u) << "The symbols went when the models came";
+    const auto hook = host.Ask([&] { return lists.Get<room_tools::IGenericCoverFlowSpawner>(); });
     host.Ask([&] { return hook->Hide(), 0; });
     ASSERT_TRUE(sim.RunUntil([&] { return !held; }, 3s));
 }
