@@ -9,6 +9,7 @@
 #include "platform/toolkit/controls/Controls.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "tests/harness/Simulation.h"
+#include "tools/content/list/CoverFlowList.h"
 #include "tools/room_tools/helpers/SceneHelpers.h"
 #include "tools/room_tools/ladder/ToolLadder.h"
 #include "tools/room_tools/props/SmallTools.h"
@@ -231,6 +232,16 @@ TEST(Showroom, TheTableDoorDeskAndEaselAreTheSameForAllAndTheTablesHeightIsKeptW
     }
     sim.Run(0.5s);
     for (Client* each : {&a, &b}) EXPECT_EQ(desk(*each), std::pair(false, true)) << each->Profile();
+    // Its shapes button opens a book of the catalogue's symbols above it, for both.
+    a.StandBefore(a.At("Task Desk/Menu/Shapes"), 0.4f);
+    a.Poke("Task Desk/Menu/Shapes");
+    const auto symbols = [](Client& client) {
+        return client.Ask([] {
+            const auto list = scene::FindFirst<content::CoverFlowList>();
+            return list && list->Config().type == model::MediaType::Symbol;
+        });
+    };
+    EXPECT_TRUE(sim.RunUntil([&] { return symbols(a) && symbols(b); }, 3s));
 
     // A uncovers the easel's canvas: a newcomer finds it uncovered.
     Node& paint = a.At("Paint Canvas/Uncover");
