@@ -19,7 +19,6 @@
 #include "people/editor/faceui/FaceUiScene.h"
 #include "people/editor/look/JsonHandler.h"
 #include "people/editor/mirror/MirrorHandler.h"
-#include "people/editor/mirrorpanel/MirrorPanelScene.h"
 #include "people/editor/presets/AvatarPresetSelector.h"
 #include "people/editor/shaders/ShaderHandler.h"
 #include "people/editor/shaders/ShaderSwitcher.h"
