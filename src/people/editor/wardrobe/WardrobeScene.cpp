@@ -192,8 +192,8 @@ VirtualGoodSpawner& AddRack(Node& zone, const RackSpec& spec, ProductSource sour
     AddLabel(rack, "Title", EnumName(spec.category), {-0.2f, height - 0.05f, 0.1f},
              {.size = 0.035f, .color = kInk, .weight = graphics::FontWeight::Medium});
     if (source == ProductSource::Inventory)
-        AddLabel(rack, "Hint", "What you take in the store hangs here", {-0.2f, height - 0.1f, 0.1f},
-                 {.size = 0.02f, .color = kMutedText});
+        AddLabel(rack, "Hint", "What you take in the store hangs here", {-0.2f, height - 0.14f, 0.1f},
+                 {.size = 0.024f, .color = kInk});
     auto& spawner = rack.Add<VirtualGoodSpawner>([&](VirtualGoodSpawner& made) { made.editorZone = zoneTrigger; });
     spawner.source = source;
     spawner.category = spec.category;
