@@ -32,8 +32,8 @@ void Register() {
     RegisterComponents<Occludable, OcclusionSystem, OcclusionCullingCameraAttach, frustum::CullingManager,
                        frustum::CullHandler, frustum::CullMesh, GenericLodController>();
     RegisterComponents<LocationPerformanceController, OptimizePerformance, OptimizeByCombine, OptimizeByHierarchy,
-                       SetOptimizerCamera, PostEffectsController, LodManager, TogglePostEffects, SpecularProbeLight,
-                       SpecularProbeRenderer>();
+                       SetOptimizerCamera, PostEffectsController, DepthTextureFeature, LodManager, TogglePostEffects,
+                       SpecularProbeLight, SpecularProbeRenderer>();
     RegisterComponents<MaterialPropertiesSetter, EnableGpuInstancing, UvScroller, RoundedPlaneMesh, RectTransformFrame,
                        TextMeshProFrame, LayoutElementMatchSize>();
     RegisterComponents<SceneLightMeterVR, InstancingDebugger, InstancingColorTest, QuickInstancingTest,

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "platform/graphics/Screen.h"
 #include "platform/scene/Component.h"
+
+namespace atrium::graphics {
+class Camera;
+class Material;
+}  // namespace atrium::graphics
 
 namespace atrium::rendering {
 
@@ -28,6 +34,63 @@ public:
 
 private:
     void OnCreate() override;
+};
+
+/// Where in a camera's view a pass of the renderer runs.
+enum class RenderPassEvent { AfterRenderingOpaques = 300, AfterRenderingTransparents = 500 };
+
+/// Makes the renderer produce one of its camera's textures for the shaders that read it, under `m_TextureName`.
+/// The renderer has colour and depth; it keeps no normals or motion vectors, so those types produce nothing.
+class DepthTextureFeature : public scene::Component {
+public:
+    enum class TextureType { OpaqueColor = 0, Depth = 1, Normal = 2, MotionVector = 3 };
+    /// The pipeline's inputs that a pass can ask for.
+    enum class Input { None, Color, Depth, Normal, Motion };
+
+    /// What the renderer has produced of the current app's views, each null where it has none.
+    struct FrameResources {
+        std::shared_ptr<graphics::Texture> cameraOpaqueTexture, cameraDepthTexture, cameraNormalsTexture,
+            motionVectorColorTexture;
+
+        static FrameResources Current();
+    };
+
+    /// Records no drawing of its own: it declares the camera texture that the renderer is to produce.
+    class OutputTexturePass {
+    public:
+        explicit OutputTexturePass(RenderPassEvent event) : renderPassEvent(event) {}
+
+        /// An empty name becomes "_BlitTexture". A type outside the four declares nothing.
+        void Setup(std::string_view textureName, TextureType type, std::shared_ptr<graphics::Material> material);
+        /// Into the current view's queue, where the renderer produces what it declared.
+        void Queue() const;
+
+        RenderPassEvent renderPassEvent;
+        Input input = Input::None;
+        std::string m_TextureName;
+        TextureType m_TextureType = TextureType::OpaqueColor;
+        std::shared_ptr<graphics::Material> m_Material;
+    };
+
+    RenderPassEvent m_PassEvent = RenderPassEvent::AfterRenderingTransparents;
+    std::string m_TextureName = "_InputTexture";
+    TextureType m_TextureType = TextureType::OpaqueColor;
+    std::shared_ptr<graphics::Material> m_Material;
+
+    /// The texture of the type in the resources; null for any other value.
+    static std::shared_ptr<graphics::Texture> GetTextureHandleFromType(const FrameResources& resources,
+                                                                       TextureType type);
+    const OutputTexturePass* Pass() const { return _pass ? &*_pass : nullptr; }
+
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(m_PassEvent, m_TextureName, m_TextureType, m_Material); }
+
+private:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void _addRenderPasses(graphics::Camera& camera);
+
+    std::optional<OutputTexturePass> _pass;
 };
 
 // Locations may carry these. They are marks, without behaviour.

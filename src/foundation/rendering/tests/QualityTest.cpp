@@ -12,6 +12,7 @@
 #include "foundation/session/SessionManager.h"
 #include "platform/canvas/Build.h"
 #include "platform/graphics/LineRenderer.h"
+#include "platform/graphics/Rendering.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/Shapes.h"
 #include "platform/scene/Scenes.h"
@@ -116,6 +117,41 @@ TEST(RendererFeatures, AreFoundByAPartOfTheirNamesAndSwitchTheRenderer) {
     EXPECT_FALSE(volume.IsEnabled());
     EXPECT_TRUE(Utils::IsRendererFeatureActive("ScreenSpaceAmbientOcclusion", true));
     EXPECT_EQ(RendererFeatures::Current().isActive, (std::array{true, true, true, false}));
+}
+
+TEST(DepthTextureFeature, HasEveryCameraProduceItsTextureUnderItsNameWhileEnabled) {
+    using Feature = DepthTextureFeature;
+    using Type = Feature::TextureType;
+    Stage stage;
+    Camera& camera = Node::Create("Camera").Add<Camera>();
+    auto& feature = Node::Create("Pipeline").Add<Feature>([](Feature& made) { made.m_TextureType = Type::Depth; });
+    EXPECT_EQ(feature.Pass()->renderPassEvent, RenderPassEvent::AfterRenderingTransparents);
+    Screenshot(camera);
+    std::shared_ptr<Texture> depth = Feature::GetTextureHandleFromType(Feature::FrameResources::Current(), Type::Depth);
+    ASSERT_NE(depth, nullptr);
+    EXPECT_EQ(depth->Layout().format, PixelFormat::Depth);
+    EXPECT_EQ(ShaderGlobals().GetTexture("_InputTexture"), depth);
+
+    // The renderer has no normals or motion vectors: those passes ask for nothing, and their handles are null.
+    for (auto [type, name, input, bound] : {std::tuple{Type::OpaqueColor, "", Feature::Input::Color, "_BlitTexture"},
+                                            {Type::Normal, "_Normals", Feature::Input::Normal, ""},
+                                            {Type::MotionVector, "_Motion", Feature::Input::Motion, ""},
+                                            {Type(7), "_Odd", Feature::Input::None, ""}}) {
+        feature.m_TextureType = type;
+        feature.m_TextureName = name;
+        Screenshot(camera);
+        EXPECT_EQ(feature.Pass()->input, input);
+        EXPECT_EQ(feature.Pass()->m_TextureName, *name ? name : "_BlitTexture");
+        EXPECT_EQ(Feature::GetTextureHandleFromType(Feature::FrameResources::Current(), type) != nullptr, *bound != 0);
+        EXPECT_FALSE(ShaderGlobals().Has("_InputTexture"));
+        if (*bound) EXPECT_TRUE(ShaderGlobals().Has(bound));
+    }
+    feature.m_TextureName = "";
+    feature.m_TextureType = Type::OpaqueColor;
+    feature.SetEnabled(false);
+    Screenshot(camera);
+    EXPECT_FALSE(ShaderGlobals().Has("_BlitTexture"));
+    EXPECT_EQ(Feature::FrameResources::Current().cameraOpaqueTexture, nullptr);
 }
 
 TEST(HideObjects, RestoresOnlyWhatWasOn) {
