@@ -111,6 +111,8 @@ void Developer(Album& album) {
     shoot("surfaces");
     face("States", 2.2f);
     shoot("states");
+    face("Depth", 1.8f);
+    shoot("depth");
     face("States", 1.4f);
     for (const char* button : {"Go", "Open", "Size", "Size"})
         user.Poke(*FindNode(std::string("Set a state, size a frame/") + button));

@@ -78,6 +78,7 @@ constexpr Exhibit kExhibits[] = {
     {"Older timer screens", BuildOlderTimerScreensExhibit},
     {"Timer panels", BuildTimerPanelsExhibit},
     {"Test scripts", BuildScriptsExhibit},
+    {"Depth", BuildDepthExhibit},
 };
 
 constexpr float kRowLength = std::size(kExhibits) * kExhibitWidth;

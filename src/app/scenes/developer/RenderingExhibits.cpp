@@ -15,6 +15,7 @@
 #include "foundation/rendering/occlusion/OcclusionSystem.h"
 #include "foundation/rendering/quality/Optimizers.h"
 #include "foundation/rendering/quality/PerformanceManager.h"
+#include "foundation/rendering/quality/RendererFeatures.h"
 #include "foundation/view/lighting/SetActiveScene.h"
 #include "platform/canvas/Build.h"
 #include "platform/graphics/Shapes.h"
@@ -280,7 +281,47 @@ void AddFramedCard(Node& panel) {
     });
 }
 
+/// Shows, through a pane, how far away what lies behind it is, from the view's depth: near is light, far is dark.
+constexpr char kDepthViewShader[] = "Developer/Depth View";
+
+void AddDepthPane(Node& stand) {
+    RegisterShader({.name = kDepthViewShader,
+                    .isLit = false,
+                    .isTransparent = true,
+                    .properties = {{"_Nearest", 1.7f}, {"_Farthest", 3.2f}},
+                    .surface = R"(uniform sampler2D _InputTexture;
+void Shade(inout Surface s) {
+    // The point behind this one on the screen: its own place there, at the depth that was drawn.
+    vec4 clip = uWorldToClip * vec4(vWorldPosition, 1.0);
+    float depth = texelFetch(_InputTexture, ivec2(gl_FragCoord.xy), 0).r;
+    vec4 behind = uClipToWorld * vec4(clip.xy / clip.w, depth * 2.0 - 1.0, 1.0);
+    float away = distance(behind.xyz / behind.w, uEye);
+    float nearness = clamp((_Farthest - away) / (_Farthest - _Nearest), 0.0, 1.0);
+    s.albedo = vec3(nearness * nearness);
+    s.alpha = 1.0;
+})"});
+    auto pane = Material::Create(kDepthViewShader);
+    theme::AddShape(stand, "Depth Pane", shapes::Quad({0.7f, 0.5f}), pane, {0.2f, 1.35f, -0.3f}).castsShadows = false;
+    stand.Add<DepthTextureFeature>([&](DepthTextureFeature& feature) {
+        feature.m_TextureType = DepthTextureFeature::TextureType::Depth;
+        // Before the see-through things, so that the pane reads the depth of the view it is drawn in.
+        feature.m_PassEvent = RenderPassEvent::AfterRenderingOpaques;
+        feature.m_Material = pane;
+    });
+    const Color kColors[] = {theme::kTeal, theme::kAmber, theme::kPaper};
+    for (int i = 0; i < 3; ++i) {
+        theme::AddBlock(stand, "Block " + std::to_string(i + 1), Vec3(0.28f), theme::Matte(kColors[i]),
+                        {0.2f + 0.36f * float(i - 1), 1.3f + 0.12f * float(i - 1), 0.45f * float(i)});
+    }
+}
+
 }  // namespace
+
+void BuildDepthExhibit(Node& stand) {
+    Node& panel = AddExhibitPanel(stand, "The depth behind the pane", {0.8f, 0.3f}, -0.85f);
+    AddExhibitText(panel, "Text", "Near is light, far is dark.", {0.7f, 0.08f}, {0, 0.0f});
+    AddDepthPane(stand);
+}
 
 void BuildCullingExhibit(Node& stand) {
     Node& panel = AddExhibitPanel(stand, "Step round the screen", {0.8f, 0.36f}, -0.7f);
