@@ -16,7 +16,7 @@
 #include "platform/scene/Scenes.h"
 #include "platform/video/Radio.h"
 #include "tests/bench/support/Bench.h"
-#include "tests/network/HarnessWork.h"
+#include "tests/bench/support/Streaming.h"
 #include "tests/stage/TemporaryFolder.h"
 #include "tools/room_tools/music/MusicStationController.h"
 #include "tools/room_tools/music/MusicTemplates.h"
@@ -27,48 +27,6 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 90;
 constexpr const char* kAddress = "https://demo/radio.ogg";
-
-/// A server of one file, in pieces as they are asked for.
-class OneFile final : public net::IHttp {
-public:
-    explicit OneFile(std::string file) : _file(std::move(file)) {}
-
-    Task<net::Response> Send(net::Request request) override {
-        net::Response response;
-        {
-            test::HarnessWork harness;
-            size_t first = 0, last = 0;
-            if (std::sscanf(request.headers.Get("Range").c_str(), "bytes=%zu-%zu", &first, &last) != 2 ||
-                first >= _file.size()) {
-                response = {.status = 200, .body = _file};
-            } else {
-                last = std::min(last, _file.size() - 1);
-                response = {.status = 206, .body = _file.substr(first, last - first + 1)};
-                response.headers.Set("Content-Range", fmt::format("bytes {}-{}/{}", first, last, _file.size()));
-            }
-        }
-        co_return response;
-    }
-
-private:
-    std::string _file;
-};
-
-/// Speakers that mix into the same buffer, a hundredth of a second at a time, as a sound card's thread would.
-class Sink final : public audio::ISpeakers {
-public:
-    void Connect(Mix mix) override { _mix = std::move(mix); }
-    void Advance(double seconds) override {
-        _owed += seconds * audio::kOutputRate;
-        for (; _owed >= kChunk && _mix; _owed -= kChunk) _mix(_buffer);
-    }
-
-private:
-    static constexpr int kChunk = 480;
-    Mix _mix;
-    std::vector<float> _buffer = std::vector<float>(kChunk * 2);
-    double _owed = 0;
-};
 
 std::string Programme(float seconds) {
     std::vector<float> samples(size_t(seconds * 44100) * 2);
@@ -83,8 +41,8 @@ int main() {
     test::TemporaryFolder folder;
     auto clock = std::make_shared<VirtualClock>();
     App app({.clock = clock, .dataFolder = folder.Get(), .printLog = false});
-    Provide<net::IHttp>(std::make_shared<OneFile>(Programme(40)));
-    Provide<audio::ISpeakers>(std::make_shared<Sink>());
+    Provide<net::IHttp>(std::make_shared<bench::OneFile>(Programme(40), true));
+    Provide<audio::ISpeakers>(std::make_shared<bench::Sink>());
     session::RestoreState::Current().isSpawningFinished = true;
 
     // The speakers first: the station takes those that it finds.

@@ -30,7 +30,7 @@ extern "C" {
 #include "platform/scene/Node.h"
 #include "platform/video/FramePlayer.h"
 #include "tests/bench/support/Bench.h"
-#include "tests/network/HarnessWork.h"
+#include "tests/bench/support/Streaming.h"
 #include "tests/stage/Process.h"
 #include "tests/stage/TemporaryFolder.h"
 #include "tools/media/video/VRVideoPlayback.h"
@@ -49,48 +49,6 @@ double ProcessSeconds() {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
     return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
 }
-
-/// A server of one file, in pieces as they are asked for.
-class OneFile final : public net::IHttp {
-public:
-    explicit OneFile(std::string file) : _file(std::move(file)) {}
-
-    Task<net::Response> Send(net::Request request) override {
-        net::Response response;
-        {
-            test::HarnessWork harness;
-            size_t first = 0, last = 0;
-            if (std::sscanf(request.headers.Get("Range").c_str(), "bytes=%zu-%zu", &first, &last) != 2 ||
-                first >= _file.size()) {
-                response.status = 416;
-            } else {
-                last = std::min(last, _file.size() - 1);
-                response = {.status = 206, .body = _file.substr(first, last - first + 1)};
-                response.headers.Set("Content-Range", fmt::format("bytes {}-{}/{}", first, last, _file.size()));
-            }
-        }
-        co_return response;
-    }
-
-private:
-    std::string _file;
-};
-
-/// Speakers that mix into the same buffer, a hundredth of a second at a time.
-class Sink final : public audio::ISpeakers {
-public:
-    void Connect(Mix mix) override { _mix = std::move(mix); }
-    void Advance(double seconds) override {
-        _owed += seconds * audio::kOutputRate;
-        for (; _owed >= kChunk && _mix; _owed -= kChunk) _mix(_buffer);
-    }
-
-private:
-    static constexpr int kChunk = 480;
-    Mix _mix;
-    std::vector<float> _buffer = std::vector<float>(kChunk * 2);
-    double _owed = 0;
-};
 
 /// A bare loop over the same file: decodes it, its sound too, and converts each frame as the app's decoder does, with
 /// the libraries' own single thread for each decoder, into the same bottom-up pixels. It goes on where it stopped, so
@@ -219,8 +177,8 @@ Turns PlayInTurns(const std::string& file, const Path& path) {
     test::TemporaryFolder folder;
     auto clock = std::make_shared<VirtualClock>();
     App app({.clock = clock, .dataFolder = folder.Get(), .printLog = false});
-    Provide<net::IHttp>(std::make_shared<OneFile>(file));
-    Provide<audio::ISpeakers>(std::make_shared<Sink>());
+    Provide<net::IHttp>(std::make_shared<bench::OneFile>(file, false));
+    Provide<audio::ISpeakers>(std::make_shared<bench::Sink>());
 
     scene::Node::Create("Room").Add<media::VRVideoPlaybackManager>();
     scene::Node& note = scene::Node::Create("Note");
