@@ -1,10 +1,6 @@
-#include "app/scenes/Register.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Rendering.h"
-#include "platform/scene/Scenes.h"
-#include "tests/network/VirtualNetwork.h"
-#include "tests/puppet/Puppet.h"
-#include "tests/stage/Stage.h"
+#include "tests/tour/DeveloperHall.h"
 #include "tests/tour/Tour.h"
 
 namespace atrium::tour {
@@ -12,13 +8,8 @@ namespace atrium::tour {
 /// The developer hall's timer screen before and while it counts down, and the simple countdown.
 void TimerScreens(Album& album) {
     using namespace test;
-    std::optional<VirtualNetwork> network;
-    Stage stage;
-    network.emplace(stage.clock, 1).Attach();
-    Puppet user([&] { stage.Step(); });
-    scenes::Register();
-    stage.Await(scene::LoadScene("Developer")->done);
-    user.Step(3);
+    DeveloperHall hall;
+    Puppet& user = hall.user;
     auto shoot = [&](std::string_view title) {
         user.Wait(0.3f);
         SaveScreenshot(*graphics::Camera::Main(), album.Next(title));
