@@ -52,6 +52,17 @@ void Content(Album& album) {
     user.Wait(1);
     user.Screenshot(album.Next("symbol-wall"));
 
+    // The 3D menu at the shelf's other side, with the book of models that it opened above itself.
+    scene::Node& menu = user.At("ModelMenu");
+    scene::Node& models = *menu.Find("Face/Models");
+    user.StandBefore(models, 0.45f);
+    user.Poke(models);
+    user.RestHand(test::Side::Right);
+    user.Wait(3);
+    user.StandBefore(menu, 1.5f);
+    user.LookAt(menu.Position() + Vec3(0, 1.3f, 0));
+    user.Screenshot(album.Next("model-menu"));
+
     std::string vase;
     for (const auto& entry : assets::ModelAssetDatabase::Current().GetByType(model::MediaType::Model))
         if (entry->Asset && entry->Asset->assetUrl.url.ends_with("Vase.glb")) vase = entry->Uid;

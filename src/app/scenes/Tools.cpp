@@ -66,7 +66,7 @@ void AddStudioTools(Node& root) {
     // The wall of symbol booklets stands at the shelf's side, the 3D menu stands at the other.
     Node& shelf = content::AddCoverFlowShelf(tools, {-3.1f, 0, 0.9f}, -60);
     content::AddSymbolWall(shelf, {0.8f, 0, 0.15f}, 0);
-    content::AddModelMenu(shelf, kModelMenuView, {-0.95f, 0, 0.1f}, 0);
+    content::AddModelMenu(shelf, kModelMenuView, {-1.05f, 0, 0}, 0);
     widgets::AddStatusBox(tools, {0, 2, -0.6f}, 2);
 
     for (const Ref<Node>& place : root.Find("ToolSlots")->Children()) {

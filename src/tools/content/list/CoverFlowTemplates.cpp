@@ -280,11 +280,11 @@ Node& AddModelMenu(Node& parent, int viewId, Vec3 position, float yaw) {
     Node& root = parent.AddChild("ModelMenu", position, Euler(0, yaw, 0));
     theme::AddShape(root, "Post", shapes::Cylinder(0.025f, 1.05f, 0.005f), theme::Metal(), {0, 0.525f, 0.05f});
     Node& face = root.AddChild("Face", {0, 1.12f, 0}, Euler(-25, 0, 0));
-    theme::AddCard(face, "Card", {0.58f, 0.2f}, {0, 0, 0.002f});
+    theme::AddCard(face, "Card", {0.74f, 0.2f}, {0, 0, 0.002f});
     theme::AddLabel(face, "Title", "3D and media", {0, 0.065f, -theme::kLift}, {.size = theme::kCaptionSize});
     const auto button = [&](const char* name, const char* icon, float x) {
         return Ref<interaction::ButtonBase>(&interaction::AddButton(
-            face, name, {.label = name, .icon = icon, .size = {0.105f, 0.06f}}, {x, -0.02f, -theme::kLift}));
+            face, name, {.label = name, .icon = icon, .size = {0.135f, 0.06f}}, {x, -0.02f, -theme::kLift}));
     };
     // Lists open above the menu, and a new one takes the place of the last.
     Node& lists = root.AddChild("Lists", {0, 1.45f, -0.25f});
@@ -292,11 +292,11 @@ Node& AddModelMenu(Node& parent, int viewId, Vec3 position, float yaw) {
     media::AddCoverflowSpawner(lists);
     lists.Add<GenericCoverFlowSpawner>();
     root.Add<room_tools::Tool3DMenu>([&](room_tools::Tool3DMenu& menu) {
-        menu.buttonPrimitives = button("Symbols", "shape-plus", -0.228f);
-        menu.buttonIcons = button("Models", "cube-outline", -0.114f);
+        menu.buttonPrimitives = button("Symbols", "shape-plus", -0.28f);
+        menu.buttonIcons = button("Models", "cube-outline", -0.14f);
         menu.buttonImages = button("Pictures", "image", 0);
-        menu.buttonVideos = button("Videos", "video", 0.114f);
-        menu.buttonPhotos = button("Photos", "camera", 0.228f);
+        menu.buttonVideos = button("Videos", "video", 0.14f);
+        menu.buttonPhotos = button("Photos", "camera", 0.28f);
         menu.coverflowSpawner = lists.Get<media::CoverflowSpawner>();
     });
     return root;
