@@ -284,7 +284,7 @@ Node& AddModelMenu(Node& parent, int viewId, Vec3 position, float yaw) {
     theme::AddLabel(face, "Title", "3D and media", {0, 0.065f, -theme::kLift}, {.size = theme::kCaptionSize});
     const auto button = [&](const char* name, const char* icon, float x) {
         return Ref<interaction::ButtonBase>(&interaction::AddButton(
-            face, name, {.label = name, .icon = icon, .size = {0.135f, 0.06f}}, {x, -0.02f, -theme::kLift}));
+            face, name, {.label = name, .icon = icon, .size = {0.135f, 0.042f}}, {x, -0.02f, -theme::kLift}));
     };
     // Lists open above the menu, and a new one takes the place of the last.
     Node& lists = root.AddChild("Lists", {0, 1.45f, -0.25f});
