@@ -79,6 +79,8 @@ TEST(CoverFlowList, ATouchedShelfBringsABookOfSymbolGroupsThatOthersSeeToo) {
         return client.Ask([&] { return list->GetNode().GetInChildren<content::CoverFlowBook>()->IsOpen(); });
     };
     EXPECT_FALSE(isOpen(host, mine)) << "It comes closed";
+    EXPECT_FALSE(host.Ask([&] { return mine->GetNode().Find("Scaler")->IsActiveSelf(); }));
+    EXPECT_FALSE(host.Ask([&] { return mine->GetNode().Find("Scrollbar")->IsActiveSelf(); }));
     Node& openButton = *mine->GetNode().Find("Book/OpenClose");
     host.StandBefore(openButton, 0.45f);
     host.Poke(openButton);
