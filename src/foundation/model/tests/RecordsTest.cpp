@@ -24,7 +24,8 @@ TEST(Records, SavedRoomsKeepTheirStoredForm) {
         R"({"toolLocations":[{"id":"s1","toolIndex":4,"config":[1,"a",null],"mediaList":null,"media":null,)"
         R"("mediaContainerId":null,"instanceConfig":"","spaceGridConfig":"g"}],)"
         R"("browserConfig":{"browserSlideshowEnabled":false,"browserSlideshowUrl":null},)"
-        R"("alignmentConfigs":[{"providerId":1,"providerJson":"{}"}],"musicStationConfig":[3,true]})");
+        R"("alignmentConfigs":[{"providerId":1,"providerJson":"{}"}],"musicStationConfig":[3,true],)"
+        R"("placedToolConfigs":[{"toolInstanceId":910002,"config":{"mode":1}}]})");
     ExpectRoundTrip<SpawnInfo>(
         R"({"tool":"IconBase","position":[1.0,2.0,3.5],"rotation":[0.0,1.0,0.0,0.0],"senderId":0,"autoGrab":false,)"
         R"("isLeft":false,"config":null,"instanceConfig":"i","sourceView":0,"sourceViewId":-1,"parentInfo":null,)"
