@@ -44,10 +44,11 @@ void StoreGroup(test::Simulation& sim, test::Client& client) {
               graphics::Image::Filled(96, 128, Color::FromHsv(0.1f, 0.4f, 0.7f)).EncodeJpeg());
 }
 
-/// A book of a symbol group of 100 items, from its spawn until it has opened and scrolled end to end twice.
+/// A book of a symbol group of 100 items, from its spawn until it has opened and scrolled end to end twice. Its
+/// bundle is decoded on a worker, as in the app.
 void BookFrame() {
     test::Simulation sim;
-    test::Client& host = sim.LogIn("host");
+    test::Client& host = sim.LogIn("host", {.workerThreads = true});
     StoreGroup(sim, host);
     host.PokeTile("Studio");
     sim.AwaitRoom(host);
@@ -67,11 +68,15 @@ void BookFrame() {
     double phases[3] = {};
     int phase = 0;
     sim.onFrame = [&] { phases[phase] = std::max(phases[phase], host.lastFrameSeconds); };
-    sim.Run(6s);
     // Not the 3D display's list of scenes, which the master hangs there too.
     Ref<content::CoverFlowList> list;
-    for (const Ref<content::CoverFlowList>& each : host.FindAll<content::CoverFlowList>())
-        if (host.Ask([&] { return each->Config().displayId == -1; })) list = each;
+    const auto filled = [&] {
+        for (const Ref<content::CoverFlowList>& each : host.FindAll<content::CoverFlowList>())
+            if (host.Ask([&] { return each->Config().displayId == -1; })) list = each;
+        return list && list->Items().size() >= kItems;
+    };
+    sim.RunUntil(filled, 30s);
+    sim.Run(1s);
     const size_t items = list ? list->Items().size() : 0;
     phase = 1;
     if (list) host.Ask([&] { return list->Sync()->SendOpenState(true), 0; });
@@ -82,11 +87,9 @@ void BookFrame() {
         sim.Step();
     }
     sim.onFrame = {};
-    // Filling decodes the group's bundle, which the app does on a worker and the simulation on the main thread: it is
-    // shown, but the budget is of the opening and the scrolling.
     fmt::print("  a book of {} items; longest frames: filling {:.1f} ms, opening {:.1f} ms, scrolling {:.1f} ms\n",
                items, 1e3 * phases[0], 1e3 * phases[1], 1e3 * phases[2]);
-    bench::Report("content.book_frame_ms", 1e3 * std::max(phases[1], phases[2]), "ms");
+    bench::Report("content.book_frame_ms", 1e3 * std::max({phases[0], phases[1], phases[2]}), "ms");
 }
 
 }  // namespace

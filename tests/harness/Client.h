@@ -28,6 +28,9 @@ struct ClientOptions {
     /// Draws pages in the system's browser, for a journey that looks at what a real one shows. Otherwise
     /// `browser::StandInBrowser` fetches them from the simulation's servers and draws what our own pages hold.
     bool realBrowser = false;
+    /// Runs jobs on worker threads, as the app does, for a bench that counts the main thread's time alone. Otherwise
+    /// they run on the main thread in the order they were scheduled, which keeps a test's steps the same every run.
+    bool workerThreads = false;
     /// Runs in the new app before anything of Atrium's: the place to provide another headset or a microphone.
     std::function<void()> prepare;
     /// Parts of the exceptions that it may log without failing the test; "" allows all.

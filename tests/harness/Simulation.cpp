@@ -80,7 +80,7 @@ AppOptions Simulation::_appOptions(const std::string& profile, const ClientOptio
                    .environment = options.environment,
                    .system = options.system,
                    .isDebugBuild = options.isDebugBuild,
-                   .inlineJobs = true,
+                   .inlineJobs = !options.workerThreads,
                    .printLog = false};
     settings = server::Overlaid(settings, options.settings);
     for (const auto& [name, value] : settings.AsMap())
