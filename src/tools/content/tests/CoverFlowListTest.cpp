@@ -20,13 +20,6 @@ using content::CoverFlowListElement;
 using model::MediaType;
 using scene::Node;
 
-Client& Enter(Simulation& sim, const std::string& user) {
-    // The lobby loads the catalogue before the room, whose shelves show what it holds.
-    Client& client = JoinStudio(sim, user, {}, {}, false, true);
-    client.Use();
-    return client;
-}
-
 /// The list of a shelf's toggle, not the 3D display's scenes.
 Ref<CoverFlowList> Typed(const Client& client, MediaType type) {
     for (const Ref<CoverFlowList>& list : client.FindAll<CoverFlowList>())
@@ -57,7 +50,7 @@ TEST(CoverFlowList, ConfigurationsKeepTheirTypeSourceAndFilterThroughTheSave) {
 
 TEST(CoverFlowList, ATouchedShelfBringsABookOfSymbolGroupsThatOthersSeeToo) {
     Simulation sim;
-    Client &host = Enter(sim, "host"), &user = Enter(sim, "user");
+    Client &host = JoinStudioWithCatalogue(sim, "host"), &user = JoinStudioWithCatalogue(sim, "user");
     Node& toggle = host.At("CoverFlowShelf/Symbols");
     host.StandBefore(toggle, 0.5f);
     host.Touch(toggle);
@@ -120,7 +113,7 @@ TEST(CoverFlowList, ATouchedShelfBringsABookOfSymbolGroupsThatOthersSeeToo) {
     EXPECT_EQ(saved.AsArray()[CoverFlowList::kTypeIndex].ToDouble(), int(MediaType::Symbol))
         << "A saved typed list comes back typed";
 
-    Client& newcomer = Enter(sim, "owner");
+    Client& newcomer = JoinStudioWithCatalogue(sim, "owner");
     const Ref<CoverFlowList> late = Typed(newcomer, MediaType::Symbol);
     ASSERT_TRUE(late);
     sim.Run(0.5s);
@@ -149,7 +142,7 @@ TEST(CoverFlowList, ATouchedShelfBringsABookOfSymbolGroupsThatOthersSeeToo) {
 
 TEST(CoverFlowList, AGroupListsTheSymbolsOfItsBundleAndStopsAtTheLimit) {
     Simulation sim;
-    Client& host = Enter(sim, "host");
+    Client& host = JoinStudioWithCatalogue(sim, "host");
     const std::string group = host.Ask([] {
         const auto groups = assets::ModelAssetDatabase::Current().GetGroupsByType("symbols");
         return groups.empty() ? std::string() : groups.front()->uid;

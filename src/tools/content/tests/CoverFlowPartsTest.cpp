@@ -27,12 +27,6 @@ using content::CoverFlowListElement;
 using model::MediaType;
 using scene::Node;
 
-Client& Enter(Simulation& sim, const std::string& user) {
-    Client& client = JoinStudio(sim, user, {}, {}, false, true);
-    client.Use();
-    return client;
-}
-
 std::vector<std::string> GroupIds(Client& client, const char* type) {
     return client.Ask([&] {
         std::vector<std::string> ids;
@@ -72,7 +66,7 @@ TEST(CoverFlowSpawners, LabelTheSourcesThatShelvesAndGroupsName) {
 
 TEST(CoverFlowSpawners, AWallOfBookletsGivesAGroupsListInTheHandAndTheMenusSpawnerKeepsOneList) {
     Simulation sim;
-    Client& host = Enter(sim, "host");
+    Client& host = JoinStudioWithCatalogue(sim, "host");
     const std::vector<std::string> symbols = GroupIds(host, "symbols");
     ASSERT_FALSE(symbols.empty());
     // The studio's wall, which the master lays out.
@@ -130,7 +124,7 @@ TEST(CoverFlowSpawners, AWallOfBookletsGivesAGroupsListInTheHandAndTheMenusSpawn
 
 TEST(CoverFlowListMediaElement, AsksForAFallbackOrAResourceAndTakesThePicturesShape) {
     Simulation sim;
-    Client& host = Enter(sim, "host");
+    Client& host = JoinStudioWithCatalogue(sim, "host");
     const auto tile = [&](std::shared_ptr<model::MediaNode> node) {
         return host.Ask([&] {
             Node& made = Node::Create("Tile");
@@ -166,7 +160,7 @@ TEST(CoverFlowListMediaElement, AsksForAFallbackOrAResourceAndTakesThePicturesSh
 
 TEST(CoverFlowList, ASceneSentFromTheListShowsOnTheDisplayForAllAndTheHighlightersMenuTakesItBack) {
     Simulation sim;
-    Client &host = Enter(sim, "host"), &user = Enter(sim, "user");
+    Client &host = JoinStudioWithCatalogue(sim, "host"), &user = JoinStudioWithCatalogue(sim, "user");
     ASSERT_TRUE(
         sim.RunUntil([&] { return host.Find<content::ThreeDDisplay>() && user.Find<content::ThreeDDisplay>(); }, 10s));
     const Ref<content::ThreeDDisplay> mine = host.Find<content::ThreeDDisplay>(),
@@ -213,7 +207,7 @@ TEST(CoverFlowList, ASceneSentFromTheListShowsOnTheDisplayForAllAndTheHighlighte
 
 TEST(CoverFlowList, ItsHandleCarriesItAndTheBinTakesIt) {
     Simulation sim;
-    Client &host = Enter(sim, "host"), &user = Enter(sim, "user");
+    Client &host = JoinStudioWithCatalogue(sim, "host"), &user = JoinStudioWithCatalogue(sim, "user");
     Node& toggle = host.At("CoverFlowShelf/Symbols");
     host.StandBefore(toggle, 0.5f);
     host.Touch(toggle);

@@ -15,12 +15,6 @@ namespace {
 
 using content::ThreeDDisplay;
 
-Client& Enter(Simulation& sim, const std::string& user) {
-    Client& client = JoinStudio(sim, user, {}, {}, false, true);
-    client.Use();
-    return client;
-}
-
 std::string GroupUid(Client& client, const std::string& title) {
     return client.Ask([&] {
         for (const auto& group : assets::ModelAssetDatabase::Current().GetGroupsByType("scenes"))
@@ -55,7 +49,7 @@ bool ShowsGroup(Client& client, const Ref<ThreeDDisplay>& display, const std::st
 
 TEST(ThreeDDisplay, AGroupShownForAllReachesANewcomerAndGoesForAllWhenRemoved) {
     Simulation sim;
-    Client &host = Enter(sim, "host"), &user = Enter(sim, "user");
+    Client &host = JoinStudioWithCatalogue(sim, "host"), &user = JoinStudioWithCatalogue(sim, "user");
     const Ref<ThreeDDisplay> mine = AwaitDisplay(sim, host), theirs = AwaitDisplay(sim, user);
     ASSERT_TRUE(mine && theirs);
     EXPECT_TRUE(IndicatorShown(user, theirs));
@@ -86,7 +80,7 @@ TEST(ThreeDDisplay, AGroupShownForAllReachesANewcomerAndGoesForAllWhenRemoved) {
     EXPECT_EQ(host.Ask([&] { return mine->GetConfig(); }), Value(Value::Array{Value(), showpieces}));
 
     // A newcomer asks the master a second after its display starts.
-    Client& late = Enter(sim, "owner");
+    Client& late = JoinStudioWithCatalogue(sim, "owner");
     const Ref<ThreeDDisplay> newcomers = AwaitDisplay(sim, late);
     ASSERT_TRUE(newcomers);
     ASSERT_TRUE(sim.RunUntil([&] { return ShowsGroup(late, newcomers, showpieces); }, 10s));
@@ -102,7 +96,7 @@ TEST(ThreeDDisplay, AGroupShownForAllReachesANewcomerAndGoesForAllWhenRemoved) {
 
 TEST(ThreeDDisplay, ABrokenSceneSaysSoForHalfAMinuteAndIsTriedAgainWhenChosenAgain) {
     Simulation sim;
-    Client& host = Enter(sim, "host");
+    Client& host = JoinStudioWithCatalogue(sim, "host");
     const Ref<ThreeDDisplay> display = AwaitDisplay(sim, host);
     ASSERT_TRUE(display);
     const std::string broken = host.Ask([] {
@@ -139,7 +133,7 @@ TEST(ThreeDDisplay, ABrokenSceneSaysSoForHalfAMinuteAndIsTriedAgainWhenChosenAga
 
 TEST(ThreeDDisplay, ComesBackWithWhatItShowedAndOneListOfScenes) {
     Simulation sim;
-    Client& host = Enter(sim, "host");
+    Client& host = JoinStudioWithCatalogue(sim, "host");
     const Ref<ThreeDDisplay> display = AwaitDisplay(sim, host);
     ASSERT_TRUE(display);
     const std::string showpieces = GroupUid(host, "Showpieces");
@@ -158,7 +152,7 @@ TEST(ThreeDDisplay, ComesBackWithWhatItShowedAndOneListOfScenes) {
     sim.Run(0.3s);
     host.Ask([] { return relay::Client::Current().LeaveRoom(false); });
     sim.Run(0.5s);
-    Client& back = Enter(sim, "host");
+    Client& back = JoinStudioWithCatalogue(sim, "host");
     const Ref<ThreeDDisplay> again = AwaitDisplay(sim, back);
     ASSERT_TRUE(again);
     ASSERT_TRUE(sim.RunUntil([&] { return ShowsGroup(back, again, showpieces); }, 20s));

@@ -92,6 +92,13 @@ inline Client& JoinStudio(Simulation& sim, const std::string& user, Action<> pre
     return client;
 }
 
+/// Puts a user into the studio with the 3D catalogue, as the lobby leaves it, and makes its app the current one.
+inline Client& JoinStudioWithCatalogue(Simulation& sim, const std::string& user) {
+    Client& client = JoinStudio(sim, user, {}, {}, false, true);
+    client.Use();
+    return client;
+}
+
 /// Takes a cube from the studio's list of shapes into the right hand, and holds it.
 inline void TakeACube(Client& user) {
     scene::Node& cube = user.At("Primitives/Container/Cube");
