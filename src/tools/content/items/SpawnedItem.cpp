@@ -34,7 +34,7 @@ using tooling::ToolManager;
 
 namespace {
 
-constexpr float kParentPollSeconds = 0.05f, kPendingWaitSeconds = 0.5f, kStillDistance = 0.001f, kStillAngle = 0.1f;
+constexpr float kPendingWaitSeconds = 0.5f, kStillDistance = 0.001f, kStillAngle = 0.1f;
 constexpr float kFallbackScale = 0.1f, kMenuGap = 0.03f, kPhysicsMenuGap = 0.12f;
 constexpr const char* kWhiteTextures[] = {"_MainTex",         "_BaseMap",    "_BaseColorMap",
                                           "baseColorTexture", "_L1MapColor", "_L2MapColor"};
@@ -146,18 +146,7 @@ void ThreeDSpawnedItem::ParseInstantiationData(const Value::Array& data) {
 
 Task<> ThreeDSpawnedItem::_setParent(model::ParentInfo parent) {
     const Ref<room::VRParentContainer> container = Get<room::VRParentContainer>();
-    if (!container) co_return;
-    while (!container->initialized) co_await Seconds(kParentPollSeconds);
-    container->parentViewId = parent.parentId;
-    container->parentName = parent.parentName;
-    container->myChildType = container->parentType = model::VRParentObjectType::Default;
-    container->ParseParenting({.childId = container->ChildId(),
-                               .parentId = parent.parentId,
-                               .parentPath = parent.parentName,
-                               .isParent = true,
-                               .localPosition = parent.localPosition,
-                               .localRotation = parent.localEulerRotation,
-                               .localScale = parent.localScale});
+    if (container) co_await container->AttachAsSaved(std::move(parent), model::VRParentObjectType::Default);
 }
 
 void ThreeDSpawnedItem::SetConfig(const Value::Array& config) {

@@ -35,7 +35,7 @@ using voice::dictation::TextResult;
 namespace {
 
 constexpr Color kRecordingRed{1, 0, 0, 1}, kErrorOrange{1, 0.7f, 0, 1};
-constexpr float kButtonLockSeconds = 0.5f, kParentPollSeconds = 0.05f, kStopAfterSentenceSeconds = 1;
+constexpr float kButtonLockSeconds = 0.5f, kStopAfterSentenceSeconds = 1;
 constexpr float kTextRenderingDelay = 0.2f, kRestoredRenderingMin = 0.5f, kRestoredRenderingMax = 2;
 constexpr float kBlinkSeconds = 0.3f;
 constexpr int kBlinks = 10;
@@ -553,21 +553,8 @@ void ToolSticky::ParseInstantiationData(const Value::Array& data) {
 }
 
 Task<> ToolSticky::_parent(model::ParentInfo parent) {
-    if (!_parentContainer) co_return;
-    while (!_parentContainer->initialized) co_await Seconds(kParentPollSeconds);
-    _parentContainer->parentName = parent.parentName;
-    _parentContainer->parentViewId = parent.parentId;
-    _parentContainer->myChildType = model::VRParentObjectType::Sticky;
-    _parentContainer->parentType = model::VRParentObjectType::Default;
-    co_await _parentContainer->ParseParenting({.childId = _parentContainer->ChildId(),
-                                               .parentId = parent.parentId,
-                                               .parentPath = parent.parentName,
-                                               .isParent = true,
-                                               .localPosition = parent.localPosition,
-                                               .localRotation = parent.localEulerRotation,
-                                               .localScale = parent.localScale,
-                                               .childType = model::VRParentObjectType::Sticky,
-                                               .parentType = model::VRParentObjectType::Default});
+    if (_parentContainer)
+        co_await _parentContainer->AttachAsSaved(std::move(parent), model::VRParentObjectType::Sticky);
 }
 
 void ToolSticky::SetConfig(const Value::Array& configData) {

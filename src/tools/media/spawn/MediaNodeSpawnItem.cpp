@@ -26,8 +26,6 @@ using tooling::ToolManager;
 
 namespace {
 
-constexpr float kParentPollSeconds = 0.05f;
-
 bool IsMasterOrOffline() {
     return !room::Connection::IsConnectedJoined() || relay::Client::Current().IsMaster();
 }
@@ -184,18 +182,7 @@ void MediaNodeSpawnItem::_receiveDelete() {
 
 Task<> MediaNodeSpawnItem::_parent(model::ParentInfo parent) {
     const Ref<room::VRParentContainer> container = Get<room::VRParentContainer>();
-    if (!container) co_return;
-    while (!container->initialized) co_await Seconds(kParentPollSeconds);
-    container->parentViewId = parent.parentId;
-    container->parentName = parent.parentName;
-    container->myChildType = container->parentType = model::VRParentObjectType::Default;
-    container->ParseParenting({.childId = container->ChildId(),
-                               .parentId = parent.parentId,
-                               .parentPath = parent.parentName,
-                               .isParent = true,
-                               .localPosition = parent.localPosition,
-                               .localRotation = parent.localEulerRotation,
-                               .localScale = parent.localScale});
+    if (container) co_await container->AttachAsSaved(std::move(parent), model::VRParentObjectType::Default);
 }
 
 void MediaNodeSpawnItem::ListFields(Fields& fields) {

@@ -1,5 +1,6 @@
 #include "world/room/parenting/VRParentContainer.h"
 
+#include "foundation/model/saved/SpawnInfo.h"
 #include "foundation/rendering/materials/HideObjectsHelper.h"
 #include "foundation/session/RestoreState.h"
 #include "platform/base/App.h"
@@ -21,7 +22,7 @@ namespace {
 
 /// Each child checks at a period of its own, so that hundreds don't all do so in one frame.
 constexpr float kShortestSizeCheck = 0.05f, kLongestSizeCheck = 0.2f;
-constexpr double kRestorePollSeconds = 0.5;
+constexpr double kRestorePollSeconds = 0.5, kReadyPollSeconds = 0.05;
 
 /// The parent may be among the tools that are still to come.
 bool IsRestoringAlone() {
@@ -160,6 +161,23 @@ void VRParentContainer::_execute(const ParentOrder& order) {
     const bool isLocalFirst = !isOnline || _vrParentSyncInterface->ExecuteLocal();
     if (isLocalFirst) ParseParenting(order);
     if (isOnline) _vrParentSyncInterface->Send_Parent(order, isLocalFirst ? Targets::Others : Targets::All);
+}
+
+Task<> VRParentContainer::AttachAsSaved(model::ParentInfo parent, model::VRParentObjectType childType) {
+    while (!initialized) co_await Seconds(kReadyPollSeconds);
+    parentViewId = parent.parentId;
+    parentName = parent.parentName;
+    myChildType = childType;
+    parentType = model::VRParentObjectType::Default;
+    co_await ParseParenting({.childId = ChildId(),
+                             .parentId = parent.parentId,
+                             .parentPath = parent.parentName,
+                             .isParent = true,
+                             .localPosition = parent.localPosition,
+                             .localRotation = parent.localEulerRotation,
+                             .localScale = parent.localScale,
+                             .childType = childType,
+                             .parentType = model::VRParentObjectType::Default});
 }
 
 Task<> VRParentContainer::ParseParenting(ParentOrder order) {

@@ -3,6 +3,10 @@
 #include "world/room/parenting/Parentable.h"
 #include "world/room/parenting/VRParentSyncPhoton.h"
 
+namespace atrium::model {
+struct ParentInfo;
+}
+
 namespace atrium::room {
 
 class PhotonTransformView;
@@ -36,6 +40,8 @@ public:
     void RemoveParent();
     /// Applies an order on this client, if it is meant for this object.
     Task<> ParseParenting(ParentOrder order);
+    /// Attaches it, as the kind of child it is, where a saved spawn says, once it is ready.
+    Task<> AttachAsSaved(model::ParentInfo parent, model::VRParentObjectType childType);
     /// The order that would attach it as it is now.
     ParentOrder CurrentOrder() const;
     /// On the master, tells a newcomer where it hangs.
