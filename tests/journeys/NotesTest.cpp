@@ -7,7 +7,6 @@
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/TextRenderer.h"
-#include "platform/xr/Input.h"
 #include "tests/harness/Simulation.h"
 #include "tests/stage/SpeechFixtures.h"
 #include "tools/drawing/notes/StickNoteSource.h"
@@ -125,16 +124,7 @@ TEST(Notes, ADispensedNoteIsColouredAndDictatedForAllKeptByTheRoomAndDeletedMidD
     const std::string heard = Faces(user).first;
     host.PointAndClick(host.Ask([&] { return key->Position(); }));
     host.Wait(0.2f);
-    host.Ask([] {
-        xr::Input::Current().FeedKey(xr::Key::Period, true);
-        xr::Input::Current().FeedText(".");
-        return 0;
-    });
-    host.Wait(0.1f);
-    host.Ask([] {
-        xr::Input::Current().FeedKey(xr::Key::Period, false);
-        return 0;
-    });
+    host.Type(".");
     ASSERT_TRUE(sim.RunUntil([&] { return Faces(user).first == heard.substr(0, heard.size() - 1) + ".\n"; }, 3s))
         << Faces(user).first;
     host.PointAndClick(host.Ask([&] { return key->Position(); }));

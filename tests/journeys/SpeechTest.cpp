@@ -14,7 +14,6 @@
 #include "platform/graphics/TextRenderer.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/rig/Rig.h"
-#include "platform/xr/Input.h"
 #include "tests/harness/Simulation.h"
 #include "tests/harness/SpeechStreamServer.h"
 #include "tests/stage/Process.h"
@@ -111,16 +110,7 @@ TEST(Speech, DictationOnTheSamplePanelMutesWritesLinesUndoesTypesAndEndsInSilenc
 
     // Key lets the host type on the line.
     press("Key");
-    host.Ask([] {
-        xr::Input::Current().FeedKey(xr::Key::Period, true);
-        xr::Input::Current().FeedText(".");
-        return 0;
-    });
-    host.Wait(0.1f);
-    host.Ask([] {
-        xr::Input::Current().FeedKey(xr::Key::Period, false);
-        return 0;
-    });
+    host.Type(".");
     EXPECT_EQ(field(), line.substr(0, line.size() - 1) + ".\n");
 
     // Ten seconds after the last words the session ends by itself, and the others hear the host again.

@@ -14,7 +14,6 @@
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 #include "platform/toolkit/grab/Interactable.h"
-#include "platform/xr/Input.h"
 #include "tests/harness/Simulation.h"
 #include "tools/drawing/notes/StickNoteSource.h"
 #include "tools/drawing/notes/StickyManager.h"
@@ -363,16 +362,7 @@ TEST(StickyNoteSpeechInput, TypesOnTheLineFromThePanelsKeyButtonForEverybody) {
     host.PointAndClick(host.Ask([&] { return key->Position(); }));
     host.Wait(0.2f);
     ASSERT_TRUE(typing());
-    host.Ask([] {
-        xr::Input::Current().FeedKey(xr::Key::Period, true);
-        xr::Input::Current().FeedText(".");
-        return 0;
-    });
-    host.Wait(0.1f);
-    host.Ask([] {
-        xr::Input::Current().FeedKey(xr::Key::Period, false);
-        return 0;
-    });
+    host.Type(".");
     EXPECT_TRUE(sim.RunUntil([&] { return Shown(user, seen->textField_A) == "Buy milk.\n"; }, 3s))
         << Shown(user, seen->textField_A);
     // The same button now ends the typing.
