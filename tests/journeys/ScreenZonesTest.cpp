@@ -9,7 +9,7 @@
 
 #include "foundation/model/media/MediaNode.h"
 #include "platform/relay/Client.h"
-#include "tests/harness/Simulation.h"
+#include "tests/journeys/AtAScreen.h"
 #include "tools/display/facade/DisplayFacade.h"
 #include "tools/display/managers/PlaybackManager.h"
 #include "tools/display/triggers/GroupTriggerManager.h"
@@ -22,35 +22,18 @@ using display::VideoSyncState;
 
 constexpr const char* kLounge = "Displays/Stand 2/Display";
 
-class ScreenZones : public testing::Test {
+class ScreenZones : public AtAScreen {
 protected:
-    Client& Come(const std::string& user) {
-        Client& client = sim.Enter(user, "Studio");
-        client.device->delay = 0.01;
-        Watch(client);
-        sim.Run(1s);
-        return client;
-    }
-    static Ref<DisplayFacade> Lounge(const Client& client) {
-        return client.Ask([&] { return client.At(kLounge).Get<DisplayFacade>(); });
-    }
-    static float TimeOf(const Client& client) {
-        return client.Ask([&] { return Lounge(client)->GetPlaybackManager()->CurrentTime(); });
-    }
-    static bool Plays(const Client& client) {
-        return client.Ask([&] { return Lounge(client)->GetPlaybackManager()->IsPlaying(); });
-    }
+    ScreenZones() : AtAScreen(kLounge, 4.2f) {}
+    Ref<DisplayFacade> Lounge(const Client& client) const { return Screen(client); }
     /// The file's name, without its folders.
-    static std::string Shows(const Client& client) {
+    std::string Shows(const Client& client) const {
         return client.Ask([&] {
             const auto media = Lounge(client)->CurrentMedia();
             return media ? media->FilePath.substr(media->FilePath.rfind('/') + 1) : std::string("nothing");
         });
     }
-    static display::GroupTriggerManager& Group(const Client& client) { return *Lounge(client)->groupTriggerManager; }
-    static VideoSyncState Gate(const Client& client) {
-        return client.Ask([&] { return Lounge(client)->videoSyncState(); });
-    }
+    display::GroupTriggerManager& Group(const Client& client) const { return *Lounge(client)->groupTriggerManager; }
     bool ShowsAndPlays(const Client& client, const std::string& file, Duration limit = 10s) {
         return sim.RunUntil(
             [&] { return Shows(client) == file && Plays(client) && Gate(client) != VideoSyncState::Syncing; }, limit);
@@ -61,10 +44,6 @@ protected:
         client.StandAt(mat.Position());
         client.LookAt(client.At(kLounge).Position());
     }
-    /// Back off the mats, where the screen is still in view.
-    static void Watch(Client& client) { client.StandBefore(client.At(kLounge), 4.2f); }
-
-    Simulation sim;
 };
 
 TEST_F(ScreenZones, EachZoneDivertsTheScreensOfThoseItShouldAndGivesThemBackWhereTheRoomIs) {

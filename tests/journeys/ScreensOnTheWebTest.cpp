@@ -9,7 +9,7 @@
 #include "platform/base/Text.h"
 #include "platform/canvas/Image.h"
 #include "platform/graphics/Texture.h"
-#include "tests/harness/Simulation.h"
+#include "tests/journeys/AtAScreen.h"
 #include "tools/display/facade/DisplayFacade.h"
 #include "tools/display/panel/DisplayUIController.h"
 #include "tools/display/panel/DisplayWebController.h"
@@ -29,24 +29,17 @@ using display::DisplayWebController;
 
 constexpr const char* kScreen = "Displays/Stand 1/Display";
 
-class ScreensOnTheWeb : public testing::Test {
+class ScreensOnTheWeb : public AtAScreen {
 protected:
-    ScreensOnTheWeb() {
+    ScreensOnTheWeb() : AtAScreen(kScreen, 1.6f) {
         sim.network.ServeHttp("example.org", [](const net::Request&) {
             return net::Response{200, "<html><body style=\"background:#c0392b\">Example Domain</body></html>"};
         });
     }
-    Client& Come(const std::string& user) {
-        Client& client = sim.Enter(user, "Studio");
-        client.device->delay = 0.01;
-        Watch(client);
-        sim.Run(1s);
-        return client;
-    }
-    static DisplayUIController& Panel(const Client& client) {
+    static DisplayUIController& Controls(const Client& client) {
         return *client.At(kScreen).GetInChildren<DisplayUIController>();
     }
-    static DisplayWebController& Web(const Client& client) { return *Panel(client).webController; }
+    static DisplayWebController& Web(const Client& client) { return *Controls(client).webController; }
     static media::WebDisplay& Face(const Client& client) {
         return *client.At(kScreen).GetInChildren<media::WebDisplay>(scene::Search::All);
     }
@@ -61,14 +54,12 @@ protected:
     }
     /// A button of the screen's panel, pressed with a finger.
     void Press(Client& client, Ref<interaction::ButtonBase> DisplayUIController::* button) {
-        const Ref<scene::Node> node = client.Ask([&] { return Ref<scene::Node>(&(Panel(client).*button)->GetNode()); });
+        const Ref<scene::Node> node =
+            client.Ask([&] { return Ref<scene::Node>(&(Controls(client).*button)->GetNode()); });
         client.StandBefore(*node, 0.4f);
         client.Poke(*node);
         sim.Run(0.3s);
     }
-    /// Far enough back to see all of the screen.
-    static void Watch(Client& client) { client.StandBefore(client.At(kScreen), 1.6f); }
-
     drawing::KeyboardController& Keys() { return *drawing::KeyBoardSpawner::KeyboardInstance(); }
     /// Straight down onto a key of the lent keyboard, as a finger types.
     void Tap(Client& client, const std::string& code) {
@@ -79,8 +70,6 @@ protected:
         client.Poke(top, -up);
         sim.Run(0.15s);
     }
-
-    Simulation sim;
 };
 
 TEST_F(ScreensOnTheWeb, APageFollowedTypedIntoAndStreamedReachesTheOtherAndTheSlideshowEveryone) {

@@ -11,7 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/relay/Client.h"
 #include "platform/video/ClipPlayer.h"
-#include "tests/harness/Simulation.h"
+#include "tests/journeys/AtAScreen.h"
 #include "tools/display/facade/DisplayFacade.h"
 #include "tools/display/managers/PlaybackManager.h"
 #include "tools/display/players/AVProPlayerAdapter.h"
@@ -26,22 +26,10 @@ using display::VideoSyncState;
 
 constexpr const char* kWall = "Displays/Wall Display";
 
-class OutOfSight : public testing::Test {
+class OutOfSight : public AtAScreen {
 protected:
-    Client& Come(const std::string& user) {
-        Client& client = sim.Enter(user, "Studio");
-        client.device->delay = 0.01;
-        Watch(client);
-        sim.Run(1s);
-        return client;
-    }
-    static void Watch(Client& client) { client.StandBefore(client.At(kWall), 2.6f); }
-    static Ref<DisplayFacade> Wall(const Client& client) {
-        return client.Ask([&] { return client.At(kWall).Get<DisplayFacade>(); });
-    }
-    static float TimeOf(const Client& client) {
-        return client.Ask([&] { return Wall(client)->GetPlaybackManager()->CurrentTime(); });
-    }
+    OutOfSight() : AtAScreen(kWall, 2.6f) {}
+    Ref<DisplayFacade> Wall(const Client& client) const { return Screen(client); }
     /// The clip decoder itself runs, whatever the screen intends.
     static bool Decodes(const Client& client) {
         return client.Ask([&] {
@@ -52,11 +40,9 @@ protected:
     static float Loudness(const Client& client) {
         return client.Ask([&] { return client.At(kWall).Find("Sound")->Get<audio::AudioSource>()->volume; });
     }
-    static bool Hidden(const Client& client) {
+    bool Hidden(const Client& client) const {
         return client.Ask([&] { return Wall(client)->IsDisplayOccluded(); });
     }
-
-    Simulation sim;
 };
 
 TEST_F(OutOfSight, BehindAWallTheScreenRestsAndComesBackWhereTheRoomIsAndFarOffItRestsUntilNearer) {

@@ -8,7 +8,7 @@
 
 #include "foundation/model/media/MediaNode.h"
 #include "platform/relay/Client.h"
-#include "tests/harness/Simulation.h"
+#include "tests/journeys/AtAScreen.h"
 #include "tools/display/facade/DisplayFacade.h"
 #include "tools/display/loading/DisplayLoadingIndicator.h"
 #include "tools/display/managers/MediaManager.h"
@@ -26,61 +26,21 @@ namespace {
 using display::DisplayFacade;
 using display::VideoSyncState;
 
-class ScreensTogether : public testing::Test {
+class ScreensTogether : public AtAScreen {
 protected:
-    Client& Come(const std::string& user) {
-        Client& client = sim.Enter(user, "Studio");
-        client.device->delay = 0.01;
-        client.StandBefore(client.At("Displays/Wall Display"), 2.4f);
-        sim.Run(1s);
-        clients.push_back(&client);
-        return client;
-    }
-    static Ref<DisplayFacade> Wall(const Client& client) {
-        return client.Ask([&] { return client.At("Displays/Wall Display").Get<DisplayFacade>(); });
-    }
-    static float TimeOf(const Client& client) {
-        return client.Ask([&] { return Wall(client)->GetPlaybackManager()->CurrentTime(); });
-    }
-    static bool Plays(const Client& client) {
-        return client.Ask([&] { return Wall(client)->GetPlaybackManager()->IsPlaying(); });
-    }
-    static bool Waits(const Client& client) {
-        return client.Ask([&] { return Wall(client)->mediaManager->loadingIndicator->IsVisible(); });
-    }
-    static VideoSyncState Gate(const Client& client) {
-        return client.Ask([&] { return Wall(client)->videoSyncState(); });
-    }
-    /// The largest difference of the others' pictures from the first one's.
-    float Spread() const {
-        float spread = 0;
-        for (Client* client : clients) spread = std::max(spread, std::abs(TimeOf(*client) - TimeOf(*clients[0])));
-        return spread;
-    }
-    static Ref<display::DisplayUIController> Panel(const Client& client) {
-        return client.Ask([&] { return Wall(client)->GetNode().GetInChildren<display::DisplayUIController>(); });
-    }
-    /// A button of the wall screen's panel, pressed with a finger.
-    void Press(Client& client, Ref<interaction::ButtonBase> button) {
-        const Ref<scene::Node> node = client.Ask([&] { return Ref<scene::Node>(&button->GetNode()); });
-        client.StandBefore(*node, 0.4f);
-        client.Poke(*node);
-        sim.Run(0.5s);
-    }
+    ScreensTogether() : AtAScreen("Displays/Wall Display", 2.4f) {}
+    Ref<DisplayFacade> Wall(const Client& client) const { return Screen(client); }
     void PressPlayPause(Client& client) { Press(client, Panel(client)->buttonPlayPause); }
-    static bool Locked(const Client& client) {
+    bool Locked(const Client& client) const {
         return client.Ask([&] { return Panel(client)->AreControlsLocked(); });
     }
-    static bool ShowsPoster(const Client& client) {
+    bool ShowsPoster(const Client& client) const {
         return client.Ask([&] {
             const auto shown = Wall(client)->CurrentMedia();
             return Wall(client)->CurrentState() == display::DisplayState::Ready && shown &&
                    shown->MediaType == model::MediaType::Image && shown->FilePath.ends_with("display_posterframe.jpg");
         });
     }
-
-    Simulation sim;
-    std::vector<Client*> clients;
 };
 
 TEST_F(ScreensTogether, AClipPickedFromThePanelsListPlaysForBothAndItsPauseAndStopReachEveryone) {
