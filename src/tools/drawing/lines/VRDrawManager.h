@@ -97,7 +97,8 @@ public:
     bool IsAlreadyStored(int lineId, int playerId, Vec3 worldPosition) const;
 
     // The saved form.
-    std::string GetLinesAsJson(const std::vector<Ref<VRLine>>& lines) const;
+    model::LineInformationList GetLines(const std::vector<Ref<VRLine>>& lines) const;
+    std::string GetLinesAsJson() const;
     std::string GetSingleLineAsJson(const VRLine& line) const;
     void ReadLines(model::LineInformationList lines, bool sendOverNetwork);
     void ReadJsonString(std::string jsonString, bool sendOverNetwork);
@@ -106,7 +107,7 @@ public:
 
     // The room's save.
     int LineCount() const override { return int(LineStorageDict.size()); }
-    std::string GetLinesAsJson() const override { return GetLinesAsJson(GetAllLines()); }
+    model::LineInformationList GetLines() const override { return GetLines(GetAllLines()); }
     void ReadLines(const model::LineInformationList& lines) override { ReadLines(lines, false); }
     bool IsReadingLines() const override { return _rebuildsRunning > 0; }
 

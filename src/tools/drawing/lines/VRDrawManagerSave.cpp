@@ -42,13 +42,17 @@ model::LineInformation Describe(const VRLine& line) {
 
 }  // namespace
 
-std::string VRDrawManager::GetLinesAsJson(const std::vector<Ref<VRLine>>& lines) const {
+model::LineInformationList VRDrawManager::GetLines(const std::vector<Ref<VRLine>>& lines) const {
     model::LineInformationList list;
     list.dataList.reserve(lines.size());
     for (const Ref<VRLine>& line : lines) {
         if (line) list.dataList.push_back(Describe(*line));
     }
-    return ToJson(list);
+    return list;
+}
+
+std::string VRDrawManager::GetLinesAsJson() const {
+    return ToJson(GetLines());
 }
 
 std::string VRDrawManager::GetSingleLineAsJson(const VRLine& line) const {

@@ -534,7 +534,7 @@ TEST(SavedRoom, ARoomNeverSavedOpensWithoutAWord) {
 TEST(SavedRoom, LinesAreSavedAnewEachTimeButNotWhileTheyAreRebuilt) {
     struct Lines : Object, tooling::ILineStore {
         int LineCount() const override { return count; }
-        std::string GetLinesAsJson() const override { return fmt::format(R"({{"dataList":[{{"lineId":{}}}]}})", id); }
+        model::LineInformationList GetLines() const override { return {{{.lineId = id}}}; }
         /// A saved list starts a rebuild, which the test ends.
         void ReadLines(const model::LineInformationList& saved) override { reading = !saved.dataList.empty(); }
         bool IsReadingLines() const override { return reading; }
@@ -572,6 +572,20 @@ TEST(SavedRoom, LinesAreSavedAnewEachTimeButNotWhileTheyAreRebuilt) {
     Slot<Lines>().reading = false;
     sim.Run(0.3s);
     EXPECT_EQ(saveAs(*host, 3), 3);
+    // Of two saves asked for in one frame, the lines of the later one alone are uploaded, as the room was then.
+    const size_t uploads = host->Requests("/savestate/lines").size();
+    host->Ask([&] {
+        const Ref<tooling::SessionStore> store = host->Find<tooling::SessionStore>();
+        Slot<Lines>().id = 4;
+        store->SaveSessionData(true);
+        Slot<Lines>().id = 5;
+        store->SaveSessionData(true);
+        Slot<Lines>().id = 6;
+        return 0;
+    });
+    sim.Run(0.3s);
+    EXPECT_EQ(host->Requests("/savestate/lines").size(), uploads + 1);
+    EXPECT_EQ(sim.LastSave("studio", "lines")["dataList"].At(0)["lineId"].ToInt32(), 5);
     relay::Client::Current().LeaveRoom(false);
     sim.Run(0.3s);
 
@@ -582,8 +596,8 @@ TEST(SavedRoom, LinesAreSavedAnewEachTimeButNotWhileTheyAreRebuilt) {
     };
     host = join();
     Slot<Lines>().count = 1;
-    EXPECT_EQ(saveAs(*host, 4), 3);
-    EXPECT_EQ(saveAs(*host, 5), 3);
+    EXPECT_EQ(saveAs(*host, 7), 5);
+    EXPECT_EQ(saveAs(*host, 8), 5);
 }
 
 TEST(SavedRoom, KeepsWhatItCannotMakeAlsoUnderALaterMaster) {

@@ -14,7 +14,8 @@ class ILineStore {
 public:
     virtual ~ILineStore() = default;
     virtual int LineCount() const = 0;
-    virtual std::string GetLinesAsJson() const = 0;
+    /// What a save keeps of them, copied as they are now.
+    virtual model::LineInformationList GetLines() const = 0;
     /// Rebuilds them on this client, over as many frames as it takes.
     virtual void ReadLines(const model::LineInformationList& lines) = 0;
     /// Until the rebuild has ended, however many of the lines it could take.
@@ -49,5 +50,8 @@ enum class SavedDocument { ToolConfig, Tools, Lines, Bookmarks };
 bool IsSavingEnabled();
 /// Does nothing unless it does. The upload outlives the room, and a failure is only logged.
 Task<> UploadDocument(SavedDocument document, std::string json);
+/// The same for a document whose text `write` makes on a worker, for the room as it is at the call. Of two such
+/// uploads of one document, the later one alone is sent if it was asked for before the earlier one was written.
+Task<> UploadDocument(SavedDocument document, std::function<std::string()> write);
 
 }  // namespace atrium::tooling

@@ -174,16 +174,18 @@ size_t SessionStore::_saveTools() {
 }
 
 size_t SessionStore::_saveLines() {
-    const Ref<ILineStore> lines = SaveContributors::Current().lines;
-    if (!lines || _lineRestore.IsRunning() || _isUnread(model::room_key::kLinesUnread)) return 0;
-    Stopwatch stopwatch;
-    stopwatch.Start();
-    const std::string lineJson = lines->GetLinesAsJson();
-    if (SessionManager::IsDebug()) {
-        Log::Info("Compiling {} lines took {}ms. Saving now", lines->LineCount(), stopwatch.Milliseconds());
-    }
-    UploadDocument(SavedDocument::Lines, lineJson);
-    return lineJson.size();
+    // A rough length of their text, for the guess of the upload's time.
+    constexpr size_t kCharactersPerLine = 600, kCharactersPerPoint = 45;
+    const Ref<ILineStore> store = SaveContributors::Current().lines;
+    if (!store || _lineRestore.IsRunning() || _isUnread(model::room_key::kLinesUnread)) return 0;
+    model::LineInformationList lines = store->GetLines();
+    size_t characters = 0;
+    for (const model::LineInformation& line : lines.dataList)
+        characters += kCharactersPerLine + kCharactersPerPoint * line.linePositions.size();
+    if (SessionManager::IsDebug()) Log::Info("Saving {} lines now", lines.dataList.size());
+    // Their text is long for a room full of drawings: it is written on a worker.
+    UploadDocument(SavedDocument::Lines, [lines = std::move(lines)] { return ToJson(lines); });
+    return characters;
 }
 
 Task<> SessionStore::_notify(float delay) {
