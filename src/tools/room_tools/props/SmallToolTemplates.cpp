@@ -128,16 +128,17 @@ Node& AddPaintCanvas(Node& parent, int viewId, Vec3 position, float yaw) {
     Node& root = parent.AddChild("Paint Canvas", position, Euler(0, yaw, 0));
     root.Add<relay::View>().sceneId = viewId;
     const auto wood = theme::Wood(theme::kDarkWood);
+    // The front legs lean in towards their tops, where the back leg meets them from behind.
     for (const float side : {-1.f, 1.f}) {
         theme::AddBlock(root, "Leg", {0.035f, 1.75f, 0.035f}, wood, {side * 0.38f, 0.85f, 0.05f},
-                        Euler(0, 0, side * -6));
+                        Euler(0, 0, side * 6));
     }
-    theme::AddBlock(root, "Back Leg", {0.035f, 1.7f, 0.035f}, wood, {0, 0.82f, 0.32f}, Euler(14, 0, 0));
+    theme::AddBlock(root, "Back Leg", {0.035f, 1.7f, 0.035f}, wood, {0, 0.82f, 0.3f}, Euler(-14, 0, 0));
     theme::AddBlock(root, "Ledge", {0.9f, 0.03f, 0.1f}, wood, {0, 0.78f, -0.03f});
     physics::AddBoxCollider(root, {0.9f, 1.7f, 0.12f}, {0, 0.85f, 0.04f});
 
-    // Before the legs, leaning back on them.
-    Node& board = root.AddChild("Board", {0, 1.22f, -0.04f}, Euler(-8, 0, 0));
+    // Before the legs, standing on the ledge and leaning back on them.
+    Node& board = root.AddChild("Board", {0, 1.1f, 0}, Euler(8, 0, 0));
     Node& painting = board.AddChild("Painting");
     theme::AddCard(painting, "Canvas", {0.8f, 0.62f}, {}, theme::kPaper);
     // Broad strokes of the palette: a sea, a hill and a sun.
