@@ -63,10 +63,11 @@ void AddStudioTools(Node& root) {
     Node& tools = root.AddChild("StudioTools");
     room_tools::AddShapeStand(tools, {-1.45f, 0, -0.3f}, -32);
     content::AddCoverFlowManagers(tools);
-    // The wall of symbol booklets stands at the shelf's side, the 3D menu stands at the other.
+    // The wall of symbol booklets stands at the shelf's side, the 3D menu stands at the other, each clear of the
+    // books that the shelf opens.
     Node& shelf = content::AddCoverFlowShelf(tools, {-3.1f, 0, 0.9f}, -60);
-    content::AddSymbolWall(shelf, {0.8f, 0, 0.15f}, 0);
-    content::AddModelMenu(shelf, kModelMenuView, {-1.05f, 0, 0}, 0);
+    content::AddSymbolWall(shelf, {1.3f, 0, 0.15f}, -10);
+    content::AddModelMenu(shelf, kModelMenuView, {-1.3f, 0, 0}, 10);
     widgets::AddStatusBox(tools, {0, 2, -0.6f}, 2);
 
     for (const Ref<Node>& place : root.Find("ToolSlots")->Children()) {
