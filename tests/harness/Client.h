@@ -22,9 +22,12 @@ struct ClientOptions {
     bool isDebugBuild = false;
     /// For a device whose clock is wrong.
     std::shared_ptr<IClock> clock;
+    /// What `realVideos` is unless a test says: the tour sets it, so that its pictures show the screens' posters and
+    /// frames.
+    static inline bool realVideosByDefault = false;
     /// Decodes videos for real, for a journey that looks at what they show. Otherwise `video::StandInDecoders` open
     /// them: the same frames and times from reading their index alone.
-    bool realVideos = false;
+    bool realVideos = realVideosByDefault;
     /// Draws pages in the system's browser, for a journey that looks at what a real one shows. Otherwise
     /// `browser::StandInBrowser` fetches them from the simulation's servers and draws what our own pages hold.
     bool realBrowser = false;

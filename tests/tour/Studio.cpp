@@ -1,30 +1,22 @@
-#include <fmt/core.h>
-
-#include "app/scenes/Register.h"
-#include "platform/graphics/Camera.h"
-#include "platform/graphics/Rendering.h"
-#include "platform/graphics/Screen.h"
-#include "platform/scene/Scenes.h"
-#include "tests/stage/Stage.h"
+#include "tests/harness/Simulation.h"
 #include "tests/tour/Tour.h"
 
 namespace atrium::tour {
 
+/// The studio as a user who has just come in sees it, with the room's screens showing their posters.
 void Studio(Album& album) {
-    test::Stage stage;
-    scenes::Register();
-    stage.Await(scene::LoadScene("Studio")->done);
-    stage.Step();
-    auto& camera = scene::Node::Create("Camera").Add<graphics::Camera>();
+    test::Simulation sim;
+    test::Client& user = sim.Enter("host", "Studio");
+    user.Wait(2);
     auto shoot = [&](std::string_view title, Vec3 from, Vec3 at) {
-        camera.GetNode().SetPosition(from);
-        camera.GetNode().LookAt(at);
-        graphics::SaveScreenshot(camera, album.Next(title));
-        fmt::print("  {} draw calls\n", graphics::RenderStatistics::Current().drawCalls);
+        user.StandAt({from.x, 0, from.z});
+        user.LookAt(at);
+        user.Wait(0.3f);
+        user.Screenshot(album.Next(title));
     };
     shoot("arrival", {0, 1.65f, -3.2f}, {0, 1.6f, 6});
     shoot("windows", {4, 1.65f, -3.5f}, {-6, 1.4f, 2});
-    shoot("tutorial", {3.7f, 1.6f, -4}, {4.8f, 1.35f, -4.8f});
+    shoot("tutorial", {4.9f, 1.6f, -3.1f}, {4.8f, 1.35f, -4.8f});
     shoot("quiet-room", {-2, 1.65f, -2.5f}, {7, 1.4f, 1.5f});
     shoot("window-stage", {-0.5f, 1.65f, -2.2f}, {-2.8f, 0.4f, -5.4f});
     shoot("voice-meeting-zones", {-1.2f, 1.8f, -0.6f}, {-5.6f, 0.4f, -2.6f});
@@ -34,10 +26,7 @@ void Studio(Album& album) {
     shoot("cairn-close", {-8.2f, 1.5f, -0.9f}, {-9.6f, 1.1f, -3.2f});
     shoot("portal-to-the-workshop", {1.6f, 1.65f, -2.2f}, {2.4f, 1.2f, -4.4f});
     // The mirror by the west windows, whose own back and the terrace behind it stay out of the reflection.
-    camera.GetNode().tag = "MainCamera";
-    camera.GetNode().SetPosition({-5.4f, 1.65f, 3.6f});
-    camera.GetNode().LookAt({-7.55f, 1.2f, 2.6f});
-    stage.Step(2);
+    user.Wait(1);
     shoot("mirror", {-5.4f, 1.65f, 3.6f}, {-7.55f, 1.2f, 2.6f});
 }
 

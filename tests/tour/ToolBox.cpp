@@ -1,5 +1,5 @@
 // The tool box with its tools, its tray open, a tool taken out of it, the ladder at its heights, and the showroom's
-// props, booth, table, easel and task desk.
+// props, picture frame, booth, table, easel and task desk.
 
 #include "platform/toolkit/controls/Controls.h"
 #include "tests/harness/Simulation.h"
@@ -64,6 +64,11 @@ void ToolBox(Album& album) {
     visitor.LookAt({0, 0.6f, -3.2f});
     visitor.Wait(0.5f);
     visitor.Screenshot(album.Next("showroom-glow-floor"));
+    // The workspace's poster in its resizable frame, on the back wall.
+    visitor.StandAt({0, 0, 3.4f});
+    visitor.LookAt({0, 1.7f, 6});
+    visitor.Wait(0.5f);
+    visitor.Screenshot(album.Next("showroom-frame"));
 
     // The booth, its door, the standing table and the easel; then the door opened, the easel uncovered and the
     // desk's platform up.

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tests/harness/Client.h"
 #include "tests/tour/Tour.h"
 
 namespace atrium::tour {
@@ -110,6 +111,8 @@ int main(int count, char** arguments) {
         fmt::print(stderr, "usage: atrium-tour FOLDER [PREFIX]\n");
         return 2;
     }
+    // The screens show what they would in the app: their posters, and the frames of what they play.
+    atrium::test::ClientOptions::realVideosByDefault = true;
     for (int number = 1; const Stop& stop : kStops) {
         Album album(arguments[1], number++, stop.name);
         if (count < 3 || stop.name.starts_with(arguments[2])) stop.visit(album);

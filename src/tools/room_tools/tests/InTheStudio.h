@@ -43,6 +43,7 @@ inline Client& JoinStudio(Simulation& sim, const std::string& user, Action<> pre
         prepare();
         scene::RegisterScene("Bare", build);
     };
+    const bool realVideos = options.realVideos;
     Client& client = sim.Launch(user, options);
     client.Use();
     api::ApiV2::Current() = std::make_shared<api::ApiV2>();
@@ -54,6 +55,8 @@ inline Client& JoinStudio(Simulation& sim, const std::string& user, Action<> pre
     session.Workspace = std::make_shared<session::Workspace>(workspace);
     // As the join leaves it: the workspace's id where the typed code was.
     session.AccountObject = model::AccountObject{.room = workspace, .credentials = {user, workspace}};
+    // As the session loader leaves it: with videos decoded for real, the screens show the poster while they wait.
+    if (realVideos) session.AccountObject->videodisplayposter = "/GlobalResources/Images/display_posterframe.jpg";
     model::LoggedInIds::Current().LoggedInWorkspaceId = workspace;
     sim.Await(session.Workspace->GetWorkspace(false));
     session.SetSessionConfig(model::SessionConfig::GetSessionConfig(*session::Workspace::Loaded().Config));
