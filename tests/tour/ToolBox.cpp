@@ -64,11 +64,6 @@ void ToolBox(Album& album) {
     visitor.LookAt({0, 0.6f, -3.2f});
     visitor.Wait(0.5f);
     visitor.Screenshot(album.Next("showroom-glow-floor"));
-    // The workspace's poster in its resizable frame, on the back wall.
-    visitor.StandAt({0, 0, 3.4f});
-    visitor.LookAt({0, 1.7f, 6});
-    visitor.Wait(0.5f);
-    visitor.Screenshot(album.Next("showroom-frame"));
 
     // The booth, its door, the standing table and the easel; then the door opened, the easel uncovered and the
     // desk's platform up.
@@ -91,6 +86,11 @@ void ToolBox(Album& album) {
     visitor.LookAt({4.4f, 1.1f, 0.4f});
     visitor.Wait(0.5f);
     visitor.Screenshot(album.Next("showroom-task-desk"));
+    // The workspace's poster in its resizable frame, on the back wall.
+    visitor.StandAt({0, 0, 3.4f});
+    visitor.LookAt({0, 1.7f, 6});
+    visitor.Wait(0.5f);
+    visitor.Screenshot(album.Next("showroom-frame"));
 }
 
 }  // namespace atrium::tour
