@@ -40,10 +40,10 @@ TEST(Wormhole, AGroupInThePortsAreaTravelsTogetherAndArrivesBeforeTheOtherPort) 
     Simulation sim;
     Client &a = sim.Enter("host", "Studio"), &b = sim.Enter("user", "Studio"), &c = sim.Enter("admin", "Studio");
     ASSERT_TRUE(HasPorts(sim, a));
-    // The gate at (-7.3, 0, 2.6) faces +x; its area of 1.6 m lies 0.8 m before it.
-    a.StandAt({-6.5f, 0, 2.5f});
-    b.StandAt({-6.3f, 0, 2.9f});
-    c.StandAt({-4.5f, 0, 2.6f});
+    // The gate at (-7.3, 0, 1.6) faces +x; its area of 1.6 m lies 0.8 m before it.
+    a.StandAt({-6.5f, 0, 1.5f});
+    b.StandAt({-6.3f, 0, 1.9f});
+    c.StandAt({-4.5f, 0, 1.6f});
     sim.Run(1s);
 
     a.Poke(a.At("Wormhole studio-workshop/Visual/Stand/Card/Travel"));

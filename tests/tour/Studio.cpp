@@ -25,9 +25,10 @@ void Studio(Album& album) {
     shoot("terrace-cairn-pond", {-6.6f, 1.65f, -1.1f}, {-11, 0.3f, -0.8f});
     shoot("cairn-close", {-8.2f, 1.5f, -0.9f}, {-9.6f, 1.1f, -3.2f});
     shoot("portal-to-the-workshop", {1.6f, 1.65f, -2.2f}, {2.4f, 1.2f, -4.4f});
-    // The mirror by the west windows, whose own back and the terrace behind it stay out of the reflection.
+    // The mirror by the west windows, between the workshop's gate and the lounge; its own back and the terrace behind
+    // it stay out of the reflection.
     user.Wait(1);
-    shoot("mirror", {-5.4f, 1.65f, 3.6f}, {-7.55f, 1.2f, 2.6f});
+    shoot("mirror", {-5.4f, 1.65f, 3.7f}, {-7.55f, 1.2f, 2.7f});
 }
 
 }  // namespace atrium::tour

@@ -237,7 +237,7 @@ void BuildStudioScene(Node& root) {
     // One switch for the room turns dynamic snapping on and off.
     root.AddChild("DynamicSnapManager").Add<objects::DynamicSnapManager>();
     shell::AddTutorialBoard(root, {4.8f, 0, -4.8f}, 125);
-    avatar::AddMirror(root, {-kStudioSize.x / 2 + 0.45f, 0, 2.6f}, -90);
+    avatar::AddMirror(root, {-kStudioSize.x / 2 + 0.45f, 0, 2.7f}, -90);
     // Nothing sticks to the mirror.
     root.Find("Mirror")->Add<core::TagComponent>().AddTag(objects::SnappableObject::kUnsnappableTag);
     root.AddChild("Culling").Add<shell::OptimizeByDistance>().SearchStrings = {"Caption"};

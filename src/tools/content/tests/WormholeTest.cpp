@@ -80,7 +80,7 @@ TEST(Wormhole, EachSideShowsWhatItsDirectionAllowsWhateverTheCaseOfItsName) {
     EXPECT_FALSE(Shows(user, chute));
     EXPECT_FALSE(user.Ask([&] { return chute->CanGoBack(); }));
     // The port stands where its settings put it, turned as they say.
-    EXPECT_EQ(user.Ask([&] { return gate->GetNode().Position(); }), Vec3(-7.3f, 0, 2.6f));
+    EXPECT_EQ(user.Ask([&] { return gate->GetNode().Position(); }), Vec3(-7.3f, 0, 1.6f));
 
     // An administrator keeps seeing the closed end, see-through, and may still use it.
     const Ref<ToolWormhole> adminChute = Port(admin, "studio-chute");
