@@ -16,6 +16,7 @@ extern "C" {
 #include <limits>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Speakers.h"
@@ -172,7 +173,8 @@ struct Turns {
 /// Through a note's player, set up as the app sets one: the picture on a quad, the sound from the note's own source,
 /// on a clock that keeps to the wall's, a frame each 90th of a second. After each second of the video the app stands
 /// still while the bare loop decodes the same second; the process's time until the app's next second, less the bare
-/// loop's own, is the app's: what its decoder does meanwhile counts for it.
+/// loop's own, is the app's: what its decoder does meanwhile counts for it. The main thread's time in the harness's
+/// own waits, which keep the frames to the wall's clock, is no part of playing and does not count either.
 Turns PlayInTurns(const std::string& file, const Path& path) {
     test::TemporaryFolder folder;
     auto clock = std::make_shared<VirtualClock>();
@@ -203,6 +205,12 @@ Turns PlayInTurns(const std::string& file, const Path& path) {
     BareLoop bare(path);
     int64_t allocatedBefore = -1, counted = 0, bareAllocations = 0, shown = -1;
     bool heard = false;
+    double waitedSeconds = 0;
+    const auto waitFor = [&](const auto& wait) {
+        const double before = bench::ThreadSeconds();
+        wait();
+        waitedSeconds += bench::ThreadSeconds() - before;
+    };
     double start = ProcessSeconds();
     playback.SetVideoUrl(kAddress);
     playback.AttemptPlay();
@@ -211,7 +219,7 @@ Turns PlayInTurns(const std::string& file, const Path& path) {
          player.Time() < kSeconds - 0.01 && frame < int64_t(2 * kSeconds / kFrameSeconds); ++frame) {
         due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(kFrameSeconds));
-        std::this_thread::sleep_until(due);
+        waitFor([&] { std::this_thread::sleep_until(due); });
         clock->Advance(kFrameSeconds);
         // After the first second, on every thread: the decoder's worker allocates between the frames.
         if (player.Time() >= 1) {
@@ -226,14 +234,14 @@ Turns PlayInTurns(const std::string& file, const Path& path) {
         }
         if (player.Time() >= double(second) || player.Time() >= kSeconds - 0.01) {
             // The app's decoder fills its frames meanwhile, and then waits: it does not share a core with the loop.
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            waitFor([] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); });
             double bareSeconds = 0;
             const auto decode = [&] { bareSeconds = bare.DecodeUpTo(std::min<double>(second, kSeconds)); };
             // By reference, which the function holds without allocating.
             const int64_t allocations = bench::CountAllocations(std::ref(decode));
             if (allocatedBefore >= 0) bareAllocations += allocations;
             const double now = ProcessSeconds();
-            round.app.push_back(now - start - bareSeconds);
+            round.app.push_back(now - start - bareSeconds - std::exchange(waitedSeconds, 0));
             round.bare.push_back(bareSeconds);
             start = now;
             ++second;
