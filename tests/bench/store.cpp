@@ -1,5 +1,5 @@
-// The editor's store: the longest frame while its racks lay out the catalogue one good at a time, and whether the
-// previews make copies of materials.
+// The editor's store: the longest frame while its racks lay out the catalogue one good at a time and its books fill,
+// with the client's jobs on workers as in the app, and whether the previews make copies of materials.
 
 #include <algorithm>
 #include <set>
@@ -38,7 +38,7 @@ std::set<const graphics::Material*> OwnMaterials(const std::vector<Ref<editor::V
 
 int main() {
     test::Simulation sim;
-    test::Client& host = sim.LogIn("host");
+    test::Client& host = sim.LogIn("host", {.workerThreads = true});
     sim.RunUntil(
         [&] {
             return host.Ask([] {

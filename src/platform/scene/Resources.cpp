@@ -12,6 +12,7 @@ namespace {
 struct Registry {
     struct Resource {
         detail::ResourceMaker make;
+        detail::WorkerMaker onWorker;
         std::shared_ptr<void> made;
     };
 
@@ -22,17 +23,40 @@ struct Registry {
 
 }  // namespace
 
-void detail::AddResource(const std::type_info& type, std::string path, ResourceMaker make) {
-    Slot<Registry>().resources[type][ToLower(path)] = {std::move(make)};
+void detail::AddResource(const std::type_info& type, std::string path, ResourceMaker make, WorkerMaker onWorker) {
+    Slot<Registry>().resources[type][ToLower(path)] = {std::move(make), std::move(onWorker)};
 }
 
 std::shared_ptr<void> detail::LoadResource(const std::type_info& type, std::string_view path) {
     auto& resources = Slot<Registry>().resources[type];
     auto found = resources.find(ToLower(path));
     if (found == resources.end()) return nullptr;
-    auto& [make, made] = found->second;
+    auto& [make, onWorker, made] = found->second;
     if (!made) made = make();
     return made;
+}
+
+Task<std::shared_ptr<void>> detail::LoadResourceAsync(std::type_index type, std::string path) {
+    path = ToLower(path);
+    WorkerMaker maker;
+    {
+        auto& resources = Slot<Registry>().resources[type];
+        auto found = resources.find(path);
+        if (found == resources.end()) co_return nullptr;
+        if (found->second.made || !found->second.onWorker.work) {
+            if (!found->second.made) found->second.made = found->second.make();
+            co_return found->second.made;
+        }
+        maker = found->second.onWorker;
+    }
+    const std::shared_ptr<void> part = co_await OnWorker(maker.work);
+    std::shared_ptr<void> made = maker.finish(part);
+    // Whoever finished first keeps theirs, so that all hold the same object.
+    auto& resources = Slot<Registry>().resources[type];
+    auto found = resources.find(path);
+    if (found == resources.end()) co_return made;
+    if (!found->second.made) found->second.made = std::move(made);
+    co_return found->second.made;
 }
 
 std::vector<std::string> detail::ResourcePaths(const std::type_info& type, std::string_view folder) {

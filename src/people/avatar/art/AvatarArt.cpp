@@ -376,11 +376,14 @@ void RegisterAccessory(std::string path, std::string name, std::function<std::sh
 /// The editor's picture of a piece, under the same path as its template.
 void RegisterThumbnail(std::string path, std::function<std::shared_ptr<Mesh>(int)> make, ThumbnailKind kind,
                        Color tint) {
-    scene::RegisterResource<graphics::Texture>(std::move(path), [make, kind, tint] {
-        auto texture = std::make_shared<graphics::Texture>(DrawThumbnail(*make(0), kind, tint));
-        texture->wrap = graphics::Wrap::Clamp;
-        return texture;
-    });
+    // Drawing one takes tens of milliseconds: a list that shows many draws them on workers.
+    scene::RegisterResourceOnWorker<graphics::Texture, graphics::Image>(
+        std::move(path), [make, kind, tint] { return DrawThumbnail(*make(0), kind, tint); },
+        [](graphics::Image image) {
+            auto texture = std::make_shared<graphics::Texture>(std::move(image));
+            texture->wrap = graphics::Wrap::Clamp;
+            return texture;
+        });
 }
 
 void RegisterGenerators() {

@@ -475,6 +475,24 @@ TEST(Tween, SequencesPlayTheirStepsAndLoop) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST(Resource, OneWithAWorkersPartIsMadeOnceForWhoeverAsksAndHowever) {
+    Stage stage;
+    auto works = std::make_shared<int>(0);
+    RegisterResourceOnWorker<std::string, int>(
+        "Pictures/Drawn", [works] { return ++*works; },
+        [](int part) { return std::make_shared<std::string>(std::to_string(part)); });
+
+    Task<std::shared_ptr<std::string>> first = LoadResourceAsync<std::string>("pictures/drawn");
+    EXPECT_FALSE(first.IsDone());
+    const std::shared_ptr<std::string> made = stage.Await(std::move(first));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(*made, "1");
+    EXPECT_EQ(stage.Await(LoadResourceAsync<std::string>("Pictures/Drawn")), made);
+    EXPECT_EQ(LoadResource<std::string>("Pictures/Drawn"), made);
+    EXPECT_EQ(*works, 1);
+    EXPECT_EQ(stage.Await(LoadResourceAsync<std::string>("Pictures/None")), nullptr);
+}
+
 TEST(Animator, FollowsTriggersWeightsAndOverrides) {
     Stage stage;
     Node& node = Node::Create("Node");

@@ -81,10 +81,17 @@ void CoverFlowListMediaElement::_load() {
     Log::Info("A list's tile loads {} ({}) from {}", node.Uid, node.FileName, _requestedPath);
     if (node.FileLocation == model::FileLocation::Resource) {
         _requestedPath = WithoutPictureEnding(_requestedPath);
-        SetTexture(scene::LoadResource<graphics::Texture>(_requestedPath));
+        // Not a routine: the tile's picture still comes when the book closes meanwhile.
+        _resourceLoad = _loadResource(_requestedPath);
         return;
     }
     Run(_fetch(_requestedPath, std::to_string(node.LastModified)));
+}
+
+Task<> CoverFlowListMediaElement::_loadResource(std::string path) {
+    // Built-in pictures may be drawn on first use, on a worker; the tile may show another by then.
+    std::shared_ptr<graphics::Texture> texture = co_await scene::LoadResourceAsync<graphics::Texture>(path);
+    if (path == _requestedPath) SetTexture(std::move(texture));
 }
 
 Task<> CoverFlowListMediaElement::_fetch(std::string path, std::string stamp) {
@@ -140,6 +147,7 @@ CoverFlowListMediaElement& CoverFlowListMediaElement::Clear() {
 void CoverFlowListMediaElement::Dispose() {
     CancelCalls("_load");
     _request.Cancel();
+    _resourceLoad.Cancel();
     // Pictures of the resource folder are shared; the others are this tile's own and go with the shared pointer.
     _texture.reset();
     _mediaNode.reset();

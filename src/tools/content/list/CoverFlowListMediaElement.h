@@ -55,6 +55,7 @@ private:
     void OnDisable() override;
     void OnDestroy() override { Dispose(); }
     void _load();
+    Task<> _loadResource(std::string path);
     Task<> _fetch(std::string path, std::string stamp);
     void _showTexture();
 
@@ -64,6 +65,7 @@ private:
     std::shared_ptr<model::MediaNode> _mediaNode;
     std::string _requestedPath;
     Task<std::shared_ptr<graphics::Texture>> _request;
+    Task<> _resourceLoad;
 };
 
 }  // namespace atrium::content
