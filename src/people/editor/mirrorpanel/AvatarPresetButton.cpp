@@ -72,11 +72,7 @@ void AvatarPresetButton::_listenToButtons(bool listen) {
         {&trashButton, &AvatarPresetButton::_onTrashButtonClick},
         {&avatarButton, &AvatarPresetButton::_onAvatarButtonClick},
         {&resetButton, &AvatarPresetButton::_onResetButtonClick}};
-    for (auto [button, method] : wiring) {
-        if (!*button) continue;
-        (*button)->OnEndClick.Remove(this, method);
-        if (listen) (*button)->OnEndClick.Add(this, method);
-    }
+    for (auto [button, method] : wiring) WireRelease(*button, {this, method}, listen);
 }
 
 void AvatarPresetButton::_findContainer() {

@@ -1,16 +1,8 @@
 #pragma once
 
 #include "foundation/model/avatar/AvatarPreset.h"
+#include "people/editor/mirrorpanel/ButtonWiring.h"
 #include "platform/base/EnumNames.h"
-#include "platform/scene/Component.h"
-
-namespace atrium::graphics {
-class Renderer;
-class Texture;
-}  // namespace atrium::graphics
-namespace atrium::interaction {
-class Button;
-}
 
 namespace atrium::editor {
 

@@ -25,14 +25,11 @@ void ToggleButton3D::OnStart() {
 }
 
 void ToggleButton3D::OnEnable() {
-    if (_button) {
-        _button->OnEndClick.Remove(this, &ToggleButton3D::_pressedButton);
-        _button->OnEndClick.Add(this, &ToggleButton3D::_pressedButton);
-    }
+    WireRelease(_button, {this, &ToggleButton3D::_pressedButton}, true);
 }
 
 void ToggleButton3D::OnDisable() {
-    if (_button) _button->OnEndClick.Remove(this, &ToggleButton3D::_pressedButton);
+    WireRelease(_button, {this, &ToggleButton3D::_pressedButton}, false);
     // A toggle that starts off tells that it is off when its panel goes away.
     CallAfter("announceOff", 0, {this, &ToggleButton3D::_announceOff});
 }

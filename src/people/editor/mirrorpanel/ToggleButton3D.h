@@ -1,15 +1,7 @@
 #pragma once
 
+#include "people/editor/mirrorpanel/ButtonWiring.h"
 #include "platform/base/Color.h"
-#include "platform/scene/Component.h"
-
-namespace atrium::graphics {
-class Renderer;
-class Texture;
-}  // namespace atrium::graphics
-namespace atrium::interaction {
-class Button;
-}
 
 namespace atrium::editor {
 

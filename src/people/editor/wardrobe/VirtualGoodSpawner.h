@@ -16,12 +16,8 @@ ATRIUM_ENUM_NAMES(DirectionEnum, Y, Z)
 
 /// A rack of a zone: it lays out one grabbable good per product, in a grid or at fixed points, one after the other
 /// so that no frame stalls, and registers each with its manager.
-class VirtualGoodSpawner : public scene::Component, public IVirtualGoodSpawner {
+class VirtualGoodSpawner : public scene::Component, public VirtualGoodSpawnerBase {
 public:
-    ProductSource source = ProductSource::Inventory;
-    model::StyleObjectCategory category = model::StyleObjectCategory::EyeWear;
-    std::vector<std::string> tags, negativeFilterTags;
-    FilterTypeEnum tagFilterMode = FilterTypeEnum::And;
     /// The goods of inventory and listed racks, and of store racks.
     scene::Template prefab, prefabStore;
     /// Fixed spawn points; without them, a grid.
@@ -29,30 +25,16 @@ public:
     AlignEnum alignment = AlignEnum::Center;
     /// Keeps the goods hidden between visits instead of destroying them.
     bool keepAlive = false;
-    Ref<AvatarEditorZone> editorZone;
     std::vector<std::shared_ptr<model::ShopProduct>> ShopProducts;
     /// Shown only while the rack shows goods.
     Ref<scene::Node> tool;
     DirectionEnum direction = DirectionEnum::Y;
-    std::vector<model::ProductListItem> customProductList;
     float spacing = 0.2f;
     int columns = 3;
     Event<> onRefresh;
 
-    ProductSource Source() const override { return source; }
-    void SetSource(ProductSource value) override { source = value; }
-    const std::vector<model::ProductListItem>& CustomProductList() const override { return customProductList; }
-    void SetCustomProductList(std::vector<model::ProductListItem> list) override {
-        customProductList = std::move(list);
-    }
-    model::StyleObjectCategory Category() const override { return category; }
-    void SetCategory(model::StyleObjectCategory value) override { category = value; }
-    const std::vector<std::string>& Tags() const override { return tags; }
-    void SetTags(std::vector<std::string> value) override { tags = std::move(value); }
-    const std::vector<std::string>& NegativeFilterTags() const override { return negativeFilterTags; }
-    void SetNegativeFilterTags(std::vector<std::string> value) override { negativeFilterTags = std::move(value); }
-    FilterTypeEnum TagFilterMode() const override { return tagFilterMode; }
-    void SetTagFilterMode(FilterTypeEnum mode) override { tagFilterMode = mode; }
+    VirtualGoodSpawner() : VirtualGoodSpawnerBase(ProductSource::Inventory, model::StyleObjectCategory::EyeWear) {}
+
     bool IsActive() const override;
     void Dispose() override;
     void Init(const std::vector<std::shared_ptr<model::ShopProduct>>* productList, bool preloading) override;
