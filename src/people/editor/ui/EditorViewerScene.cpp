@@ -7,7 +7,9 @@
 #include "people/editor/app/EditorScene.h"
 #include "people/editor/look/JsonHandler.h"
 #include "people/editor/mirrorpanel/AvatarPresetButton.h"
+#include "people/editor/shaders/ShaderHandler.h"
 #include "people/editor/ui/UiHandler.h"
+#include "people/editor/widgets/SwitchWidgets.h"
 #include "people/editor/widgets/WidgetTemplates.h"
 #include "platform/canvas/Build.h"
 #include "platform/canvas/Controls.h"
@@ -67,12 +69,13 @@ void DesktopViewer::OnUpdate() {
     app->isEditor = true;
     // The copy beside the mirror is the headset's: with VR mode off nothing dresses it.
     if (app->localAvatarEditor) app->localAvatarEditor->SetActive(false);
+    if (hairOnSkin && ShaderHandler::Instance()) hairOnSkin->avatarMaterial = ShaderHandler::Instance()->avatarMaterial;
     SetEnabled(false);
 }
 
 void BuildEditorViewerScene(scene::Node& root) {
     LoadEditorScene("AvatarEditor");
-    root.AddChild("Viewer").Add<DesktopViewer>();
+    DesktopViewer& viewer = root.AddChild("Viewer").Add<DesktopViewer>();
     // Behind the editor's avatar, at the mirror, which shows it; the panel covers the left of the screen.
     const Quat turn = Euler(0, kEditorYaw, 0);
     scene::Node& eye = root.AddChild("ViewerCamera", kEditorPlace + turn * Vec3(0.25f, 1.55f, -0.9f));
@@ -96,6 +99,20 @@ void BuildEditorViewerScene(scene::Node& root) {
         canvas::AddScrollView(canvas.GetNode(), "Styles", canvas::Place::Pinned({1, 1}, {-16, -110}, {110, 560}), 6);
     scene::Node& presets =
         canvas::AddRow(canvas.GetNode(), "Presets", canvas::Place::Pinned({0.5f, 0}, {0, 16}, {820, 112}), 6).GetNode();
+    // The config panel's scroll view says which part its sliders edit.
+    scroll.GetNode().Add<ScrollRectScript>([&](ScrollRectScript& part) {
+        part.bodyPartName = "Config";
+        part.sliderContainer = scroll.content->GetNode();
+    });
+    // Below the pickers: the hair that the skin draws on the scalp, on or off, its box lit while it is on.
+    scene::Node& hair =
+        canvas::AddColumn(canvas.GetNode(), "HairOnSkin", canvas::Place::TopLeft(430, 424, {240, 40})).GetNode();
+    auto& hairElement = hair.Add<ShaderHairElement>();
+    canvas::Toggle& topside = canvas::AddToggle(hair, "TopsideHair", "Hair line on the skin");
+    topside.GetNode().Add<ToggleMod>();
+    hairElement.shaderHairTogglesList.push_back(topside.GetNode().Add<ShaderHairToggles>(
+        [&](ShaderHairToggles& toggle) { toggle.shaderName = "_TopsideHair"; }));
+    viewer.hairOnSkin = hairElement;
     const std::vector<Ref<ColorPickerUiElement>> pickers = AddColorPickers(canvas.GetNode());
     for (const Ref<ColorPickerUiElement>& picker : pickers)
         picker->GetNode().Get<canvas::RectTransform>()->SetPlace(canvas::Place::TopLeft(430, 150, {240, 260}));
