@@ -105,8 +105,9 @@ void BuildEditorViewerScene(scene::Node& root) {
         part.sliderContainer = scroll.content->GetNode();
     });
     // Below the pickers: the hair that the skin draws on the scalp, on or off, its box lit while it is on.
-    scene::Node& hair =
-        canvas::AddColumn(canvas.GetNode(), "HairOnSkin", canvas::Place::TopLeft(430, 424, {240, 40})).GetNode();
+    scene::Node& hairCard =
+        canvas::AddCard(canvas.GetNode(), "HairOnSkin", canvas::Place::TopLeft(430, 424, {240, 52})).GetNode();
+    scene::Node& hair = canvas::AddColumn(hairCard, "Rows", canvas::Place::Fill(8)).GetNode();
     auto& hairElement = hair.Add<ShaderHairElement>();
     canvas::Toggle& topside = canvas::AddToggle(hair, "TopsideHair", "Hair line on the skin");
     topside.GetNode().Add<ToggleMod>();
