@@ -21,14 +21,25 @@ void Wardrobe(Album& album) {
     const auto rack = [&](std::string_view path) { return host.At(path).Position(); };
     host.StandAt(host.At("StoreZone").Position());
     host.Wait(8);
-    host.StandAt(rack("Store/HeadWearRack") + host.At("Store/HeadWearRack").Forward() * -1.1f);
-    host.LookAt(rack("Store/HeadWearRack") + Vec3(-0.2f, 0.4f, 0));
+    host.StandAt(rack("Store/HeadWearRack") + host.At("Store/HeadWearRack").Forward() * -1.6f);
+    host.LookAt(rack("Store/HeadWearRack") + Vec3(-0.2f, 0.7f, 0));
     host.Wait(1);
     host.Screenshot(album.Next("store-hats"));
     host.StandAt(rack("Store/HairColorRack") + host.At("Store/HairColorRack").Forward() * -1.4f);
     host.LookAt(rack("Store/HairColorRack") + host.At("Store/HairColorRack").Right() * -0.2f + Vec3(0, 0.3f, 0));
     host.Wait(1);
     host.Screenshot(album.Next("store-colours"));
+    // The side wall, two boards at a time from between it and the mirror: lipsticks and hair colours, then nail
+    // paint and make-up, each board under its title.
+    for (const auto& [first, second] : {std::pair{"Store/LipstickRack", "Store/HairColorRack"},
+                                        std::pair{"Store/NailpaintRack", "Store/MakeUpRack"}}) {
+        const Vec3 facing = host.At(first).Forward(), side = host.At(first).Right() * -0.2f;
+        const Vec3 middle = (rack(first) + rack(second)) * 0.5f + side;
+        host.StandAt(middle - facing * 1.2f);
+        host.LookAt(middle + Vec3(0, 0.35f, 0));
+        host.Wait(1);
+        host.Screenshot(album.Next("store-side-wall"));
+    }
     // The book of the store's haircuts, opened.
     if (const Ref<content::CoverFlowList> book = host.Find<content::CoverFlowList>()) {
         host.Ask([&] { return book->Sync()->SendOpenState(true), 0; });
@@ -45,6 +56,10 @@ void Wardrobe(Album& album) {
     host.LookAt(rack("Wardrobe/HeadWearRack") + Vec3(0, 0.3f, 0));
     host.Wait(1);
     host.Screenshot(album.Next("wardrobe"));
+    host.StandAt(rack("Wardrobe/ClothRack") + host.At("Wardrobe/ClothRack").Forward() * -1.4f);
+    host.LookAt(rack("Wardrobe/ClothRack") + host.At("Wardrobe/ClothRack").Right() * -0.2f + Vec3(0, 0.2f, 0));
+    host.Wait(1);
+    host.Screenshot(album.Next("wardrobe-shirts"));
 
     test::Client& loader = sim.Launch("loader", {.scene = "Loader"});
     loader.Wait(2);

@@ -85,8 +85,8 @@ void BuildLoaderScene(Node& root) {
     AddFloor(room, {6, 6});
     physics::AddBoxCollider(room, {6, 1, 6}, {0, -0.5f, 0});
     AddWindowWall(room, {6, 3}, {0, 0, 3});
-    AddWall(room, {6, 3}, {-3, 0, 0}, 90);
-    AddWall(room, {6, 3}, {3, 0, 0}, -90);
+    AddWall(room, {6, 3}, {-3, 0, 0}, -90);
+    AddWall(room, {6, 3}, {3, 0, 0}, 90);
     AddRug(room, {2.6f, 1.8f}, {0, 0, 0.6f}, Color::Rgb(0xE9DCC7));
     AddPlant(room, {-2.3f, 0, 2.4f}, 1.5f);
     AddShelf(room, {-2.6f, 0, 0.8f}, 90);

@@ -180,19 +180,38 @@ struct RackSpec {
     StyleObjectCategory category;
     Vec3 position;
     float yaw;
+    /// Rows of goods that its board has room for.
+    int rows = 2;
 };
 
+/// What a board says it holds.
+std::string BoardTitle(StyleObjectCategory category) {
+    switch (category) {
+        case StyleObjectCategory::Haircut: return "Haircuts";
+        case StyleObjectCategory::HeadWear: return "Hats";
+        case StyleObjectCategory::EyeWear: return "Glasses";
+        case StyleObjectCategory::Cloth: return "Shirts";
+        case StyleObjectCategory::Lipstick: return "Lipsticks";
+        case StyleObjectCategory::HairColor: return "Hair colours";
+        case StyleObjectCategory::Nailpaint: return "Nail paint";
+        case StyleObjectCategory::MakeUp: return "Make-up";
+    }
+    return EnumName(category);
+}
+
 /// A board with a rack of goods before it.
-VirtualGoodSpawner& AddRack(Node& zone, const RackSpec& spec, ProductSource source, int rows) {
+VirtualGoodSpawner& AddRack(Node& zone, const RackSpec& spec, ProductSource source) {
+    const int rows = spec.rows;
     const Ref<AvatarEditorZone> zoneTrigger = zone.GetInChildren<AvatarEditorZone>(scene::Search::All);
     Node& rack = zone.AddChild(EnumName(spec.category) + "Rack", spec.position, Euler(0, spec.yaw, 0));
-    const float height = 0.2f * float(rows) + 0.2f;
-    AddCard(rack.AddChild("Board", {-0.2f, height / 2 - 0.1f, 0.12f}, Euler(0, 180, 0)), "Card", {0.72f, height}, {},
-            kLinen);
-    AddLabel(rack, "Title", EnumName(spec.category), {-0.2f, height - 0.05f, 0.1f},
+    // Below the lowest row, room for what hangs from it; above the highest, for its labels.
+    const float top = 0.2f * float(rows) + 0.1f, bottom = -0.16f;
+    AddCard(rack.AddChild("Board", {-0.2f, (top + bottom) / 2, 0.12f}, Euler(0, 180, 0)), "Card", {0.72f, top - bottom},
+            {}, kLinen);
+    AddLabel(rack, "Title", BoardTitle(spec.category), {-0.2f, top + 0.05f, 0.1f},
              {.size = 0.035f, .color = kInk, .weight = graphics::FontWeight::Medium});
     if (source == ProductSource::Inventory)
-        AddLabel(rack, "Hint", "What you take in the store hangs here", {-0.2f, height - 0.14f, 0.1f},
+        AddLabel(rack, "Hint", "What you take in the store hangs here", {-0.2f, top - 0.04f, 0.1f},
                  {.size = 0.024f, .color = kInk});
     auto& spawner = rack.Add<VirtualGoodSpawner>([&](VirtualGoodSpawner& made) { made.editorZone = zoneTrigger; });
     spawner.source = source;
@@ -212,7 +231,8 @@ Node& AddZone(Node& root, std::string name, float side, std::string title, Color
     physics::AddBoxCollider(zone, {3.2f, 1, 4.2f}, middle + Vec3(0, -0.5f, 0));
     AddRug(zone, {2.0f, 1.6f}, middle, accent);
     AddWall(zone, {3.2f, 2.9f}, {middle.x, 0, 2.5f});
-    AddWall(zone, {4.2f, 2.9f}, {side * 5.5f, 0, 0.4f}, side * -90);
+    // Its back to the outside, as the back wall has: the boards before it stand clear of the plaster.
+    AddWall(zone, {4.2f, 2.9f}, {side * 5.5f, 0, 0.4f}, side * 90);
     AddLabel(zone, "Title", std::move(title), {middle.x, 2.55f, 2.48f},
              {.size = 0.16f, .color = kTeal, .weight = graphics::FontWeight::Medium});
     auto& manager = zone.Add<Manager>();
@@ -261,7 +281,7 @@ void BuildWardrobeScene(Node& root) {
                               {StyleObjectCategory::HeadWear, {3.7f, 0.9f, 2.35f}, 0},
                               {StyleObjectCategory::EyeWear, {4.5f, 0.9f, 2.35f}, 0},
                               {StyleObjectCategory::Cloth, {5.35f, 0.7f, 1.6f}, 90}};
-    for (const RackSpec& rack : racks) AddRack(zone, rack, ProductSource::Inventory, 2);
+    for (const RackSpec& rack : racks) AddRack(zone, rack, ProductSource::Inventory);
     // The mirror stands in the middle facing the racks: its panel is at its side, turned to the user before it.
     const Vec3 mirror = zone.Find("MirrorPose")->LocalPosition();
     AddMirrorPanel(zone, {.panel = mirror + Vec3(0.98f, 1.2f, 0.2f),
@@ -275,16 +295,17 @@ void BuildWardrobeScene(Node& root) {
 
 void BuildStoreScene(Node& root) {
     Node& zone = AddZone<StoreEditorZone, StoreManager>(root, "Store", -1, "Store", Color::Rgb(0xCFE3E0));
-    const RackSpec racks[] = {{StyleObjectCategory::Haircut, {-2.5f + 0.4f, 0.4f, 2.35f}, 0},
-                              {StyleObjectCategory::HeadWear, {-3.3f + 0.4f, 0.4f, 2.35f}, 0},
-                              {StyleObjectCategory::EyeWear, {-4.1f + 0.4f, 0.4f, 2.35f}, 0},
-                              {StyleObjectCategory::Cloth, {-4.9f + 0.4f, 0.4f, 2.35f}, 0},
-                              {StyleObjectCategory::Lipstick, {-5.35f, 0.4f, 1.6f}, -90},
-                              {StyleObjectCategory::HairColor, {-5.35f, 0.4f, 0.8f}, -90},
-                              {StyleObjectCategory::Nailpaint, {-5.35f, 0.4f, 0.0f}, -90},
-                              {StyleObjectCategory::MakeUp, {-5.35f, 0.4f, -0.8f}, -90}};
-    // The boards reach from knee height to well above the head: a category's whole catalogue hangs on them.
-    for (const RackSpec& rack : racks) AddRack(zone, rack, ProductSource::Store, 9);
+    // Each board is as tall as its catalogue's rows, three goods to a row, from knee height: the haircuts reach well
+    // above the head, the small things of the side wall stay within reach.
+    const RackSpec racks[] = {{StyleObjectCategory::Haircut, {-2.5f + 0.4f, 0.4f, 2.35f}, 0, 9},
+                              {StyleObjectCategory::HeadWear, {-3.3f + 0.4f, 0.4f, 2.35f}, 0, 7},
+                              {StyleObjectCategory::EyeWear, {-4.1f + 0.4f, 0.4f, 2.35f}, 0, 5},
+                              {StyleObjectCategory::Cloth, {-4.9f + 0.4f, 0.4f, 2.35f}, 0, 4},
+                              {StyleObjectCategory::Lipstick, {-5.35f, 0.4f, 1.6f}, -90, 4},
+                              {StyleObjectCategory::HairColor, {-5.35f, 0.4f, 0.8f}, -90, 3},
+                              {StyleObjectCategory::Nailpaint, {-5.35f, 0.4f, 0.0f}, -90, 3},
+                              {StyleObjectCategory::MakeUp, {-5.35f, 0.4f, -0.8f}, -90, 3}};
+    for (const RackSpec& rack : racks) AddRack(zone, rack, ProductSource::Store);
     for (const auto& add : StoreSceneAdditions()) add(zone);
 }
 
