@@ -250,8 +250,11 @@ void PutSeeds(const Shelf& shelf, const std::vector<model::AvatarLook>& looks) {
         {"type", "inventory"},
         {"created", kStamp},
         {"lastModified", kStamp},
-        {"entries", Value::Array{product(CatalogueId("Haircut_Bob/default")),
-                                 product(CatalogueId("Shades_Round/default")), product(CatalogueId("Cloth/Teal"))}}};
+        // What she wears, and one more of each kind, so that the wardrobe's racks show something to change into.
+        {"entries",
+         Value::Array{product(CatalogueId("Haircut_Bob/default")), product(CatalogueId("Shades_Round/default")),
+                      product(CatalogueId("Cloth/Teal")), product(CatalogueId("Haircut_Pixie/default")),
+                      product(CatalogueId("Shades_Square/default")), product(CatalogueId("Cloth/Navy"))}}};
     shelf.PutJson(
         "/Avatars/Users/host/seed.json",
         Value::Map{{"current", current},

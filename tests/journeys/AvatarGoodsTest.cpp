@@ -68,7 +68,7 @@ TEST(AvatarGoods, TheLoginPublishesTheStoredLookFetchedWithItsToken) {
                     request.headers.Get("Authorization").size() > 10)
             << request.url;
     }
-    EXPECT_EQ(host.Ask([] { return Inventory::GetItems()->size(); }), 3u);
+    EXPECT_EQ(host.Ask([] { return Inventory::GetItems()->size(); }), 6u);
 }
 
 TEST(AvatarGoods, AnOlderLookIsUpgradedAndStillWearsItsHat) {
