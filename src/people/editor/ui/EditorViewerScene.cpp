@@ -38,7 +38,11 @@ void AddLookButton(scene::Node& button, AvatarPresetButtonMode mode, const std::
                    std::shared_ptr<graphics::Texture> image, const model::AvatarPreset& look) {
     button.GetOrAdd<canvas::RectTransform>().SetPlace(canvas::Place::Sized({96, image ? 112.f : 30.f}));
     if (image) canvas::AddPicture(button, "Preview", canvas::Place::TopLeft(0, 0, {96, 80}), image, 6);
-    const std::string title = !look.name.empty() ? look.name : name.substr(0, 8);
+    // An identity or a snap saved without a name is called by its kind and its place in the list.
+    const std::string title = !look.name.empty() || mode == AvatarPresetButtonMode::Preset
+                                  ? (look.name.empty() ? name : look.name)
+                                  : fmt::format("{} {}", mode == AvatarPresetButtonMode::Style ? "Snap" : "Identity",
+                                                button.SiblingIndex() + 1);
     canvas::Button& load =
         canvas::AddButton(button, "Load", title, canvas::Place::TopLeft(0, image ? 82 : 0, {96, 30}));
     load.OnClick.Add(Ref<canvas::Button>(load), [mode, look] {
