@@ -149,6 +149,17 @@ void Simulation::Engine::Step(double seconds) {
     _balancedLeaves = resting.m_leaves;
 }
 
+void Simulation::Engine::MarkCrowded(int64_t step) {
+    const btBroadphasePairArray& pairs = getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        for (const btBroadphaseProxy* proxy : {pairs[i].m_pProxy0, pairs[i].m_pProxy1}) {
+            // Only a dynamic body's object points to its `Rigid`.
+            auto* rigid = static_cast<Rigid*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+            if (rigid) rigid->crowdedInStep = step;
+        }
+    }
+}
+
 void Simulation::Engine::solveConstraints(btContactSolverInfo& info) {
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);

@@ -36,6 +36,9 @@ public:
     void RemoveFixture(btRigidBody& object);
     void WakeAround(const btCollisionObject& object);
     void Step(double seconds);
+    /// Marks the bodies whose boxes in the broad phase meet another's. Those boxes span the whole of the step's move
+    /// as it was foreseen before the solver, and a little more.
+    void MarkCrowded(int64_t step);
 
 private:
     void solveConstraints(btContactSolverInfo& info) override;

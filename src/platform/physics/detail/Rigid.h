@@ -62,6 +62,8 @@ public:
     /// While it shows its node between two steps, which leaves its colliders where the simulation has them.
     bool isShowingBetweenSteps = false;
     int dynamicPlace = -1, kinematicPlace = -1;
+    /// The last step in which its box in the broad phase met another's.
+    int64_t crowdedInStep = -1;
 
 private:
     void _rebuild();

@@ -3,7 +3,6 @@
 #include "platform/physics/detail/Engine.h"
 
 namespace atrium::physics::detail {
-
 Simulation::Simulation() = default;
 Simulation::~Simulation() = default;
 
@@ -36,9 +35,16 @@ void Simulation::_moveDynamics(double seconds) {
             if (rigid->IsAwake()) rigid->Accelerate(seconds, gravity);
         }
         _engine->Step(seconds);
+        // A body whose box met nobody else's went nowhere near a wall, unless the solver turned it: a joint can, and so
+        // can gravity, by more than the margin that Bullet gives each box only in a long step or a strong field.
+        _engine->MarkCrowded(++_steps);
+        const bool gravityStaysInBoxes = gravity.length() * seconds * seconds < gContactBreakingThreshold / 2;
         for (Rigid* rigid : dynamics) {
             rigid->LimitSpeed();
-            if (rigid->IsAwake() && rigid->body.detection != Detection::Discrete) rigid->StopShortOfWalls();
+            bool mayMeetWall = rigid->crowdedInStep == _steps || !rigid->welded.empty() || !gravityStaysInBoxes;
+            if (rigid->IsAwake() && rigid->body.detection != Detection::Discrete && mayMeetWall) {
+                rigid->StopShortOfWalls();
+            }
         }
         for (Rigid* rigid : dynamics) rigid->WriteNode();
         // A body below another may have been carried off by that one's write.

@@ -55,6 +55,7 @@ private:
     ContactWatch _contacts;
     std::vector<btRigidBody*> _driven;
     std::vector<Ref<FixedJoint>> _broken;
+    int64_t _steps = 0;
     bool _lostBody = false;
 };
 
