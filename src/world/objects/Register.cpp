@@ -12,6 +12,7 @@
 #include "world/objects/collision/PhysicRacket.h"
 #include "world/objects/collision/PreCollisionCheck.h"
 #include "world/objects/components/CollisionEvents.h"
+#include "world/objects/components/MenuReach.h"
 #include "world/objects/components/Respawnable.h"
 #include "world/objects/components/RigidbodyContainer.h"
 #include "world/objects/components/StickySurface.h"
@@ -39,6 +40,7 @@ namespace atrium::objects {
 void Register() {
     scene::RegisterComponent<PhotonKillZone>("PhotonKillZone");
     scene::RegisterComponent<SmoothSync>("SmoothSync");
+    scene::RegisterComponent<MenuReach>("MenuReach");
     scene::RegisterComponent<PhysicSync>("PhysicSync");
     scene::RegisterComponent<PhysicObject>("PhysicObject");
     scene::RegisterComponent<BuiltInModel>("BuiltInModel");

@@ -13,6 +13,7 @@
 #include "world/interaction/buttons/Button.h"
 #include "world/interaction/grab/SnapOnSpawn.h"
 #include "world/objects/collision/PreCollisionCheck.h"
+#include "world/objects/components/MenuReach.h"
 #include "world/objects/physics/PhysicObject.h"
 #include "world/objects/sync/PhysicSync.h"
 #include "world/widgets/menu/MenuBuilder.h"
@@ -81,6 +82,7 @@ void BuildPhysicsObject(scene::Node& root) {
         collider->SetTrigger();
         thing.ignoredColliders.push_back(collider);
     }
+    root.Add<MenuReach>();
 }
 
 scene::Node& AddBuiltInModel(scene::Node& root, std::string name) {

@@ -62,6 +62,27 @@ TEST_F(PhysicObjects, TheOwnerSimulatesAThrowAndTheOtherFollowsIt) {
     EXPECT_LT(glm::distance(ofB.GetNode().Position(), rest), 0.01f);
 }
 
+// A finger could not follow a thrown ball: its toggle's trigger is out of the world while it flies, and back once it
+// is held.
+TEST_F(PhysicObjects, AThrownBallsToggleIsOutOfReachWhileItFlies) {
+    const int id = SpawnBall(a, {0, 1.5f, 0});
+    Run(0.5s);
+    const auto pressable = [&] {
+        a.Use();
+        return BallOf(a, id).physicsButton->Get<physics::Collider>()->IsEnabled();
+    };
+    EXPECT_TRUE(pressable());
+    Throw(a, id, {2, 3, 0});
+    for (int frame = 0; frame < 20; ++frame) {
+        Run(0.02s);
+        EXPECT_FALSE(pressable()) << "at frame " << frame << ", going " << BallOf(a, id).Rigidbody()->Velocity().x;
+    }
+    a.Use();
+    BallOf(a, id).SetKinematicState(true);
+    Run(0.1s);
+    EXPECT_TRUE(pressable());
+}
+
 TEST_F(PhysicObjects, ACatchTakesTheOwnershipAndTheCatcherCarriesOnTheFlight) {
     const int id = SpawnBall(a, {0, 1.5f, 0});
     Run(0.5s);

@@ -163,7 +163,13 @@ void MenuViewItem::_setIconScale(float scale) {
 }
 
 void MenuViewItem::_toggleCollider(bool state) {
-    if (const auto button = GetButton()) state && !_disabled ? button->Activate() : button->Deactivate();
+    _colliderWanted = state;
+    if (const auto button = GetButton())
+        state && !_disabled && !_outOfReach ? button->Activate() : button->Deactivate();
+}
+
+void MenuViewItem::SetOutOfReach(bool outOfReach) {
+    if (std::exchange(_outOfReach, outOfReach) != outOfReach) _toggleCollider(_colliderWanted);
 }
 
 void MenuViewItem::_toggleRenderer(bool state) {

@@ -90,6 +90,9 @@ public:
     /// A state's colour, without the state.
     void SetColor(StateEnum state);
     void ToggleCollider(bool enable) { _toggleCollider(enable); }
+    /// Out of reach (on a thing that flies faster than a finger follows), its button's collider stays out of the
+    /// world; back in reach, it is as the item's state and visibility say.
+    void SetOutOfReach(bool outOfReach);
     void Disable() override;
     /// Undoes `Disable`: the item works again, in the look of its state.
     void Enable() override;
@@ -135,6 +138,7 @@ private:
     Ref<physics::Collider> _collider;
     Ref<interaction::ButtonBase> _buttonBase;
     scene::Tweening _blinking;
+    bool _colliderWanted = false, _outOfReach = false;
 };
 
 class MenuButton : public MenuViewItem {
