@@ -37,12 +37,13 @@ void Simulation::_moveDynamics(double seconds) {
         _engine->Step(seconds);
         // A body whose box met nobody else's went nowhere near a wall, unless the solver turned it: a joint can, and so
         // can gravity, by more than the margin that Bullet gives each box only in a long step or a strong field.
-        _engine->MarkCrowded(++_steps);
         const bool gravityStaysInBoxes = gravity.length() * seconds * seconds < gContactBreakingThreshold / 2;
+        bool marked = false;
         for (Rigid* rigid : dynamics) {
             rigid->LimitSpeed();
-            bool mayMeetWall = rigid->crowdedInStep == _steps || !rigid->welded.empty() || !gravityStaysInBoxes;
-            if (rigid->IsAwake() && rigid->body.detection != Detection::Discrete && mayMeetWall) {
+            if (!rigid->IsAwake() || rigid->body.detection == Detection::Discrete) continue;
+            if (!std::exchange(marked, true)) _engine->MarkCrowded(++_steps);
+            if (rigid->crowdedInStep == _steps || !rigid->welded.empty() || !gravityStaysInBoxes) {
                 rigid->StopShortOfWalls();
             }
         }
