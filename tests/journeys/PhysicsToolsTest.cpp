@@ -163,8 +163,16 @@ TEST(PhysicsTools, AStickyBlockHoldsToAWallABalloonRisesAndATrayCarriesItsBall) 
     b.StandAt({1, 0, 3});
 
     // Thrown at the end wall, the sticky block stays where it struck, for both, until A takes it.
-    const int sticky = SpawnAt(sim, a, objects::kStickyBlockTemplate, a.HandPose().position + Vec3(0, 0, 0.1f));
+    const Vec3 spawnedAt = a.HandPose().position + Vec3(0, 0, 0.1f);
+    const int sticky = SpawnAt(sim, a, objects::kStickyBlockTemplate, spawnedAt);
     ASSERT_TRUE(sim.RunUntil([&] { return ObjectOf(a, sticky) && ObjectOf(b, sticky); }, 5s));
+    // A sticky block starts to fall as it is made: A holds it still where it came until it is let fly.
+    a.Ask([&] {
+        PhysicObject& object = *ObjectOf(a, sticky);
+        object.SetKinematicState(true);
+        object.GetNode().SetPosition(spawnedAt);
+        return 0;
+    });
     sim.Run(0.5s);
     const Vec3 from = PositionOf(a, sticky);
     LetFly(a, sticky, Aim(from, {from.x, 1.6f, 6}, 0.4f));
