@@ -88,6 +88,10 @@ void AddWebCorner(Node& root, int panelViewId, Vec3 position, float yaw) {
     // On the left, the frames of the panel's stream as the others get them.
     Node& left = panel.GetNode().AddChild("MirrorWing", {-kWingMiddle, 0, 0});
     const Vec3 mirrorPlace = AddWing(left, "Shared stream");
+    // Behind the mirror's screen, which stays off until the first frame comes.
+    theme::AddCard(left, "Waiting", kSideScreen, mirrorPlace + Vec3(0, 0, 0.006f), theme::kWell);
+    theme::AddLabel(left, "WaitingText", "Nothing is shared yet", mirrorPlace + Vec3(0, 0, 0.003f),
+                    {.size = theme::kHeadingSize * 1.2f, .color = theme::kMutedText});
     media::WebStream& mirror = media::AddWebStreamFace(left.AddChild("Mirror", mirrorPlace), kSideScreen);
     theme::AddLabel(left, "Hint", "The stream button beside the keys shows this page to everyone, a picture a second.",
                     mirrorPlace + Vec3(0, -kSideScreen.y / 2 - 0.2f, 0),

@@ -59,6 +59,8 @@ void WebStream::_toggleStreaming(bool on) {
 void WebStream::Show() {
     _isHidden = false;
     BaseWebMirror::Show();
+    // Until its first frame the screen stays off, and what stands behind it says that nothing is shared yet.
+    if (target && !ShownTexture()) target->SetEnabled(false);
     CancelCalls("_checkIsVisible");
     _checkIsVisible();
     CallEvery("_checkIsVisible", kPollSeconds, kPollSeconds, {this, &WebStream::_checkIsVisible});
@@ -124,8 +126,8 @@ void WebStream::_onStreamTextureReceived(const std::shared_ptr<Texture>& texture
 }
 
 Task<> WebStream::_applyFrame(std::shared_ptr<Texture> texture) {
-    if (!target->IsEnabled()) Show();
     _showTexture(texture);
+    if (!target->IsEnabled()) Show();
     co_await Seconds(kFrameHoldSeconds);
     _endReading();
 }
@@ -160,7 +162,7 @@ void WebStream::_checkIsVisible() {
 }
 
 void WebStream::SetRenderingEnabled(bool enabled) {
-    if (target) target->SetEnabled(enabled);
+    if (target) target->SetEnabled(enabled && ShownTexture());
     CancelCalls("_checkIsVisible");
     if (enabled) {
         _checkIsVisible();

@@ -68,7 +68,8 @@ void BuildPhysicsObject(scene::Node& root) {
     facing.minTurn = 3;
     // Menus face -z.
     facing.Flip = true;
-    widgets::MenuView& menu = widgets::AddMenu(pivot, "Menu", {0, 0.3f, 0}, 0.08f, 1);
+    // Small and low, its toggles side by side: a table of things wears a row of them, not a tower.
+    widgets::MenuView& menu = widgets::AddMenu(pivot, "Menu", {0, 0.24f, 0}, 0.06f, 2);
     // The toggle is always in sight: its owner's is bright, the others' greyed out.
     menu.showItemsOnStart = true;
     widgets::MenuButtonToggle& toggle =
