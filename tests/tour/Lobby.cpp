@@ -82,10 +82,11 @@ void Lobby(Album& album) {
                  std::chrono::seconds(30));
     host.Wait(3);
     host.Screenshot(album.Next("display"));
-    host.LookAt(host.At("PublicWorkspaces/Demos").Position());
+    // Each from before it: from the older screen's stand, the panels are seen edge on.
+    host.StandBefore(host.At("PublicWorkspaces/Demos"), 2.4f);
     host.Wait(1);
     host.Screenshot(album.Next("public"));
-    host.LookAt(host.At("PinPad").Position());
+    host.StandBefore(host.At("PinPad"), 1.6f);
     host.Type("9898");
     host.Wait(1.5f);
     host.Screenshot(album.Next("wrong-pin"));

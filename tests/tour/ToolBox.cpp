@@ -54,10 +54,12 @@ void ToolBox(Album& album) {
     hall.EditEntry("teams", "venues", {{"members", Value::Array{"planner", "host"}}});
     test::Client& visitor = hall.Enter("host", "Showroom");
     visitor.Wait(2);
-    visitor.StandAt({0, 0, 0});
+    // Beside the welcome sign, which faces the spawn point, so that it stands aside.
+    visitor.StandAt({-1.5f, 0, 0});
     visitor.LookAt({-3, 1.2f, 3.5f});
     visitor.Wait(0.5f);
     visitor.Screenshot(album.Next("showroom-products"));
+    visitor.StandAt({1.5f, 0, 0});
     visitor.LookAt({3.5f, 1.2f, 3.5f});
     visitor.Wait(0.5f);
     visitor.Screenshot(album.Next("showroom-tree"));
