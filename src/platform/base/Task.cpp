@@ -39,6 +39,7 @@ void TaskState::Resume() {
 void TaskState::Finish(Status outcome) {
     if (status != Status::Pending) return;
     std::shared_ptr<TaskState> keepAlive = std::move(_self);
+    ownHolders = keepAlive ? 1 : 0;
     status = outcome;
     _ownerLink.Leave();
     _appLink.Leave();
@@ -48,6 +49,7 @@ void TaskState::Finish(Status outcome) {
         waiter->link.Leave();
         waiter->Wake();
     }
+    ownHolders = 0;
 }
 
 void TaskState::Cancel() {

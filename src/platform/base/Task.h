@@ -66,11 +66,11 @@ private:
             if constexpr (!std::is_void_v<T>) {
                 if (!_awaited) throw std::logic_error("An empty task has no result");
                 auto& value = *static_cast<detail::TaskResult<T>&>(*_awaited).value;
+                // A result that nobody else can see is moved, so that a big one is not copied.
                 if constexpr (std::is_copy_constructible_v<T>) {
-                    return value;
-                } else {
-                    return std::move(value);
+                    if (!_holdsTheOnlyResult()) return value;
                 }
+                return std::move(value);
             }
         }
     };

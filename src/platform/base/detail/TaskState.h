@@ -49,6 +49,8 @@ public:
     std::exception_ptr error;
     bool errorSeen = false;
     bool isRoutine = false;
+    /// How many holders of the state are the task's own while it wakes its waiters.
+    int ownHolders = 0;
     const Object* owner = nullptr;
     Link<Waiter> waiters;
 
@@ -86,6 +88,9 @@ public:
     }
 
 protected:
+    /// Whether nothing but this wait and the temporary handle that it awaits can still reach the result.
+    bool _holdsTheOnlyResult() const { return _ownsHandle && _awaited.use_count() <= 2 + _awaited->ownHolders; }
+
     std::shared_ptr<TaskState> _awaited;
 
 private:

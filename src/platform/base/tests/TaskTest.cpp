@@ -128,6 +128,41 @@ TEST(Task, StopsByHandleWithItsStepsEvenFromItsOwnEvent) {
     EXPECT_TRUE(task.WasCancelled());
 }
 
+/// Counts the copies made of it.
+struct Counted {
+    explicit Counted(int* copies) : copies(copies) {}
+    Counted(const Counted& other) : copies(other.copies) { ++*copies; }
+    Counted(Counted&&) = default;
+    Counted& operator=(const Counted& other) {
+        copies = other.copies;
+        ++*copies;
+        return *this;
+    }
+    Counted& operator=(Counted&&) = default;
+    int* copies;
+};
+
+Task<Counted> Make(int* copies) {
+    co_await NextFrame();
+    co_return Counted(copies);
+}
+
+Task<> Take(Task<Counted> kept, int* copies, int* taken) {
+    Counted fresh = co_await Make(copies);
+    Counted first = co_await kept, second = co_await kept;
+    *taken = int(fresh.copies == copies) + int(first.copies == copies) + int(second.copies == copies);
+}
+
+TEST(Task, MovesAResultThatNobodyElseCanReadAndCopiesOneThatIsKept) {
+    Stage stage;
+    int copies = 0, taken = 0;
+    Task<> taking = Take(Make(&copies), &copies, &taken);
+    stage.Run(0.1s);
+    ASSERT_TRUE(taking.Succeeded());
+    EXPECT_EQ(taken, 3);
+    EXPECT_EQ(copies, 2) << "only the kept task's result is copied, once for each wait";
+}
+
 TEST(Task, RacesLeaveTheLoserRunning) {
     Stage stage;
     Task<int> slow = After(3, 7);
