@@ -54,6 +54,23 @@ void Furnish(scene::Node& room) {
     }
 }
 
+/// Steps the app at 90 frames a second of the machine's time until `done`, at most `seconds`: its longest frame.
+template <class Done>
+double Run(App& app, VirtualClock& clock, double seconds, Done done) {
+    double longest = 0;
+    auto due = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < int(seconds / kFrameSeconds) && !done(); ++frame) {
+        due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(kFrameSeconds));
+        std::this_thread::sleep_until(due);
+        clock.Advance(kFrameSeconds);
+        const auto start = std::chrono::steady_clock::now();
+        app.Step();
+        longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return longest;
+}
+
 double LongestFrameOfAPhoto() {
     test::TemporaryFolder folder;
     auto clock = std::make_shared<VirtualClock>();
@@ -73,24 +90,15 @@ double LongestFrameOfAPhoto() {
     tool.SetLocalPosition({0, 1.4f, 0});
     room_tools::BuildRoomCamera(tool);
     const Ref<room_tools::VirtualCamera> camera = tool.Get<room_tools::VirtualCamera>();
-    // Long enough for the warm-up's render, read-back and JPEG.
-    for (int frame = 0; frame < int(3 / kFrameSeconds); ++frame) {
-        clock->Advance(kFrameSeconds);
-        app.Step();
-    }
+    // The warm-up's render, read-back and JPEG, then a second to settle.
+    Run(app, *clock, 30, [&] {
+        const auto* capture = dynamic_cast<const room_tools::SnapshotCapture*>(camera->Capture().get());
+        return capture && !capture->JpegData().empty();
+    });
+    Run(app, *clock, 1, [] { return false; });
     camera->uploadScreenshot = true;
     camera->MakePhoto();
-    double longest = 0;
-    auto due = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < int(10 / kFrameSeconds) && backEnd->uploads == 0; ++frame) {
-        due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(kFrameSeconds));
-        std::this_thread::sleep_until(due);
-        clock->Advance(kFrameSeconds);
-        const auto start = std::chrono::steady_clock::now();
-        app.Step();
-        longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    const double longest = Run(app, *clock, 10, [&] { return backEnd->uploads > 0; });
     if (backEnd->uploads == 0) throw std::runtime_error("The photo was not uploaded");
     return longest;
 }

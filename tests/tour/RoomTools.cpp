@@ -1,4 +1,5 @@
-// The studio's camera, a print of its photo, the canvas before and during a slide, and the cube shelf in a slot.
+// The studio's camera, a print of its photo and the photo, the canvas before and during a slide, and the cube shelf in
+// a slot.
 
 #include "platform/toolkit/grab/Interactable.h"
 #include "tests/tour/Tour.h"
@@ -32,6 +33,12 @@ void RoomTools(Album& album) {
     user.Wait(0.2f);
     user.Screenshot(album.Next("print"));
     user.Release();
+    // The photo itself, as the back end keeps it.
+    sim.RunUntil([&] { return !user.Requests("/screenshot/upload").empty(); }, 5s);
+    user.Use();
+    const auto& capture =
+        dynamic_cast<const room_tools::SnapshotCapture&>(*camera.Get<room_tools::VirtualCamera>()->Capture());
+    WriteFile(album.Next("photo"), graphics::Image::Decode(capture.JpegData()).EncodePng());
 
     user.Use();
     const Ref<room_tools::ToolCanvas> canvas = user.Find<room_tools::ToolCanvas>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/Time.h"
 #include "platform/graphics/Roster.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/gl/Uploads.h"
@@ -112,6 +113,38 @@ void Render(Camera& camera, RenderTexture& target, int samples) {
     }
     DrawCamera(camera, *sheet, false);
     Finish(*sheet, target);
+}
+
+Task<> RenderInBands(Ref<Camera> camera, std::shared_ptr<RenderTexture> target, int samples, int bands) {
+    if (!camera) throw GraphicsError("There is no camera to draw");
+    Context();
+    auto sheet = gl::Sheet::Borrow(target->Width(), target->Height(), target->Layout().format, samples);
+    const Vec2 size = sheet->Size() * camera->viewport.Size();
+    const View view = camera->GetView(camera->aspect > 0 ? camera->aspect : size.x / size.y);
+    const double time = Time::Now();
+    const int height = target->Height();
+    bands = std::clamp(bands, 1, std::max(height, 1));
+    auto row = [&](int band) { return height * band / bands; };
+    if (!PaintsEverything(*camera)) {
+        Blank(sheet);
+        gl::DrawTexture({std::shared_ptr<void>(), target.get()}, target->Width(), height);
+    }
+    // Each band is resolved once the GPU has drawn it, while it draws the next: a software renderer resolves on
+    // the calling thread.
+    for (int band = 0; band <= bands; ++band) {
+        if (band > 0) {
+            co_await gl::GpuCatchesUp();
+            Context();
+            gl::Attach(GL_DRAW_FRAMEBUFFER, *target);
+            sheet->Resolve(row(band - 1), row(band));
+        }
+        if (band == bands || size.x < 1 || size.y < 1) continue;
+        if (!camera) throw GraphicsError("The camera went before its picture was drawn");
+        const float from = float(row(band)) / float(height), to = float(row(band + 1)) / float(height);
+        gl::DrawView(*camera, view, *sheet, camera->viewport, false, {.cut = {0, from, 1, to - from}, .time = time});
+    }
+    GenerateMipmaps(*target);
+    co_await gl::GpuCatchesUp();
 }
 
 void Render(Camera& camera, const View& view, const ExternalTarget& target) {

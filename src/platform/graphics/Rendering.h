@@ -22,6 +22,10 @@ void SaveScreenshot(Camera& camera, const Path& png, int width = 0, int height =
 void Render(Camera& camera, RenderTexture& target);
 /// With this many samples a pixel in place of the quality's; 1 is none.
 void Render(Camera& camera, RenderTexture& target, int samples);
+/// As `Render` with samples, but a band of rows a frame, each once the GPU has drawn the one before, so that no frame
+/// waits for the whole picture. Every band shows the camera's view and the time of the call; what moves meanwhile is
+/// drawn where it stands when its band is. Ends in a later frame, with the picture in the target and the GPU done.
+Task<> RenderInBands(Ref<Camera> camera, std::shared_ptr<RenderTexture> target, int samples, int bands);
 /// Draws the enabled cameras that have a target, at most once a frame. Windows and screenshots call it.
 void RenderTargetCameras();
 

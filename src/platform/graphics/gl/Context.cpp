@@ -116,7 +116,7 @@ Bytes ReadBuffer(GLuint buffer, size_t size) {
     return bytes;
 }
 
-Task<Bytes> ReadBufferLater(std::shared_ptr<Name> buffer, size_t size) {
+Task<> GpuCatchesUp() {
     std::shared_ptr<std::remove_pointer_t<GLsync>> fence(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0), glDeleteSync);
     glFlush();
     // An app on a virtual clock must not run ahead of the GPU, or its course would depend on the machine.
@@ -125,6 +125,10 @@ Task<Bytes> ReadBufferLater(std::shared_ptr<Name> buffer, size_t size) {
         co_await NextFrame();
         Context();
     } while (glClientWaitSync(fence.get(), 0, patience) == GL_TIMEOUT_EXPIRED);
+}
+
+Task<Bytes> ReadBufferLater(std::shared_ptr<Name> buffer, size_t size) {
+    co_await GpuCatchesUp();
     co_return ReadBuffer(*buffer, size);
 }
 

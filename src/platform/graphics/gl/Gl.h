@@ -34,6 +34,8 @@ T& OfContext() {
     return object;
 }
 
+/// Ends in a later frame, once the GPU has done all that was asked of it so far.
+Task<> GpuCatchesUp();
 /// Ends when the GPU has done all that was asked of it so far, and gives the buffer's content.
 Task<Bytes> ReadBufferLater(std::shared_ptr<Name> buffer, size_t size);
 Bytes ReadBuffer(GLuint buffer, size_t size);

@@ -56,18 +56,24 @@ Sheet::Sheet(int width, int height, PixelFormat format, int samples)
     }
 }
 
-void Sheet::Bind(Rect part) const {
-    glm::ivec2 from = glm::round(part.Min() * Size()), size = glm::ivec2(glm::round(part.Max() * Size())) - from;
+void Sheet::Bind(Rect part, Rect cut) const {
+    glm::ivec2 from = glm::round(part.Min() * Size()), to = glm::round(part.Max() * Size());
+    glm::ivec2 cutFrom = glm::max(from, glm::ivec2(glm::round(cut.Min() * Size())));
+    glm::ivec2 cutTo = glm::max(cutFrom, glm::min(to, glm::ivec2(glm::round(cut.Max() * Size()))));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _framebuffer);
-    glViewport(from.x, from.y, size.x, size.y);
-    glScissor(from.x, from.y, size.x, size.y);
+    glViewport(from.x, from.y, to.x - from.x, to.y - from.y);
+    glScissor(cutFrom.x, cutFrom.y, cutTo.x - cutFrom.x, cutTo.y - cutFrom.y);
     glEnable(GL_SCISSOR_TEST);
 }
 
 void Sheet::Resolve() const {
+    Resolve(0, _height);
+}
+
+void Sheet::Resolve(int from, int to) const {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
-    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, from, _width, to, 0, from, _width, to, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void Sheet::ResolveDepth() const {

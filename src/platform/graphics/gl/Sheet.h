@@ -14,10 +14,12 @@ public:
 
     Vec2 Size() const { return {_width, _height}; }
     PixelFormat Format() const { return _format; }
-    /// Drawing is confined to a part, from 0 to 1.
-    void Bind(Rect part = {0, 0, 1, 1}) const;
+    /// Drawing is confined to a part, from 0 to 1, and within it to what the cut leaves.
+    void Bind(Rect part = {0, 0, 1, 1}, Rect cut = {0, 0, 1, 1}) const;
     /// Into the framebuffer that is bound for drawing, which has its size and format.
     void Resolve() const;
+    /// Only the rows from `from` up to `to`.
+    void Resolve(int from, int to) const;
     /// Its depth, into the framebuffer that is bound for drawing, which has its size and a 24-bit depth attachment.
     void ResolveDepth() const;
 

@@ -63,12 +63,12 @@ Vec4 Radiance(const Light& light) {
     return light.color.ToLinear().ToVector() * light.intensity;
 }
 
-FrameValues FrameOf(const View& view) {
+FrameValues FrameOf(const View& view, std::optional<double> time = {}) {
     Mat4 worldToClip = view.WorldToClip();
     return {.worldToClip = worldToClip,
             .clipToWorld = glm::inverse(worldToClip),
             .eye = view.pose.position,
-            .time = float(Time::Now())};
+            .time = float(time.value_or(Time::Now()))};
 }
 
 const Light* FindSun() {
@@ -130,7 +130,8 @@ void Gather(DrawList& list, DrawList::Pass pass, const Mat4& worldToClip, scene:
     AddPaintSeconds(ClockSeconds() - start, pass == DrawList::Pass::Shadows);
 }
 
-uint32_t DrawShadows(FrameValues& frame, const Light& sun, const View& view, scene::LayerMask layers) {
+uint32_t DrawShadows(FrameValues& frame, const Light& sun, const View& view, scene::LayerMask layers,
+                     std::optional<double> time) {
     const RenderQuality& quality = RenderQuality::Current();
     if (!IsOn(RendererFeature::SunShadows) || !quality.shadows || !sun.shadows || quality.shadowDistance <= 0) return 0;
     int size = std::clamp(quality.shadowResolution, 64, 8192);
@@ -141,7 +142,7 @@ uint32_t DrawShadows(FrameValues& frame, const Light& sun, const View& view, sce
     Vec3 center = Inverse(rotation) * (view.pose * (kForward * (quality.shadowDistance - radius)));
     View fromSun{{rotation * (glm::round(center / texel) * texel), rotation},
                  View::Orthographic({-radius, -radius, 2 * radius, 2 * radius}, -kCasterReach - radius, 2 * radius)};
-    FrameValues shadowFrame = FrameOf(fromSun);
+    FrameValues shadowFrame = FrameOf(fromSun, time);
     DrawList& list = Slot<Scratch>().list;
     Gather(list, DrawList::Pass::Shadows, shadowFrame.worldToClip, layers);
     if (list.Items().empty()) return 0;
@@ -195,7 +196,7 @@ std::shared_ptr<RenderTexture>& CopyFor(const CameraTextureRequest& request, con
 }
 
 /// Makes the copies that the view's features ask for at this point, and binds them under their names.
-void CopyCameraTextures(FramePoint point, const Sheet& sheet, Rect viewport) {
+void CopyCameraTextures(FramePoint point, const Sheet& sheet, Rect viewport, Rect cut) {
     CameraTextures& textures = CameraTextures::Current();
     bool copied = false;
     for (const CameraTextureRequest& request : textures.queued) {
@@ -212,11 +213,11 @@ void CopyCameraTextures(FramePoint point, const Sheet& sheet, Rect viewport) {
         textures.last[size_t(request.texture)] = copy;
         copied = true;
     }
-    if (copied) sheet.Bind(viewport);
+    if (copied) sheet.Bind(viewport, cut);
 }
 
 void DrawScene(const Camera& camera, const Mat4& worldToClip, scene::LayerMask layers, const Sheet& sheet,
-               Rect viewport) {
+               Rect viewport, Rect cut) {
     if (camera.clear <= Clear::Color) ClearColor(camera.background);
     if (camera.clear != Clear::Nothing) ClearDepth();
     DrawList& list = Slot<Scratch>().list;
@@ -231,9 +232,9 @@ void DrawScene(const Camera& camera, const Mat4& worldToClip, scene::LayerMask l
     if (const auto& sky = Lighting::Current().skybox;
         sky && camera.clear == Clear::Sky && IsOn(RendererFeature::Skybox))
         painter.Cover(*sky, DepthTest::LessEqual);
-    CopyCameraTextures(FramePoint::AfterOpaques, sheet, viewport);
+    CopyCameraTextures(FramePoint::AfterOpaques, sheet, viewport, cut);
     painter.Draw(items.subspan(solid));
-    CopyCameraTextures(FramePoint::AfterTransparents, sheet, viewport);
+    CopyCameraTextures(FramePoint::AfterTransparents, sheet, viewport, cut);
 }
 
 void DrawOnTop(DrawList::Pass pass, const Mat4& worldToClip, scene::LayerMask layers) {
@@ -246,24 +247,24 @@ void DrawOnTop(DrawList::Pass pass, const Mat4& worldToClip, scene::LayerMask la
 
 }  // namespace
 
-void DrawView(Camera& camera, const View& view, const Sheet& sheet, Rect viewport, bool withFade) {
+void DrawView(Camera& camera, const View& view, const Sheet& sheet, Rect viewport, bool withFade, const Band& band) {
     CameraEvents::Current().OnBegin(camera);
     RenderStatistics::Current() = {};
     Scratch& scratch = Slot<Scratch>();
     if (!scratch.cameraCopies.empty()) DropUnaskedCopies();
     scratch.list.BeginView(view);
     scene::LayerMask layers = camera.cullingMask & ~kOverlayMask;
-    FrameValues frame = FrameOf(view);
+    FrameValues frame = FrameOf(view, band.time);
     uint32_t features = AddPointLights(frame) | AddReflection(frame);
     if (const Light* sun = FindSun()) {
         frame.sunDirection = {-sun->GetNode().Forward(), 0};
         frame.sunColor = Radiance(*sun);
-        features |= DrawShadows(frame, *sun, view, layers);
+        features |= DrawShadows(frame, *sun, view, layers, band.time);
     }
 
-    sheet.Bind(viewport);
+    sheet.Bind(viewport, band.cut);
     OfContext<Painter>().Begin(frame, features);
-    DrawScene(camera, frame.worldToClip, layers, sheet, viewport);
+    DrawScene(camera, frame.worldToClip, layers, sheet, viewport, band.cut);
     if (Color fade = Screen::Current().fade; withFade && fade.a > 0) {
         scratch.fade.SetMainColor(fade);
         OfContext<Painter>().Cover(scratch.fade, DepthTest::Always);

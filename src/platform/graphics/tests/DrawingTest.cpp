@@ -292,6 +292,25 @@ TEST_F(Drawing, LightComesFromProbesLightmapsReflectionsAndAShadowedSun) {
     EXPECT_THAT(At(kLeftSide), Shows(kBlack));
 }
 
+TEST_F(Drawing, APictureDrawnInBandsIsTheOneDrawnAtOnceFromTheViewOfItsStart) {
+    RenderQuality::Current() = {.shadowDistance = 3, .shadowResolution = 256};
+    root.AddChild("Sun").Add<Light>().kind = LightKind::Directional;
+    theme::AddShape(root, "Wall", shapes::Quad({2, 2}), theme::Matte(kWhite));
+    theme::AddShape(root, "Ball", shapes::Sphere(0.6f), theme::Matte(theme::kTeal), {0.2f, 0.1f, -0.3f});
+    Square(theme::kAmber, {-0.4f, -0.3f, -0.5f});
+    auto once = RenderTexture::Temporary(90, 60), banded = RenderTexture::Temporary(90, 60);
+    Render(camera, *once, 2);
+
+    Task<> drawing = RenderInBands(camera, banded, 2, 7);
+    // What the camera does after the start is not seen.
+    camera.GetNode().SetPosition({0.3f, 0.2f, -1.5f});
+    int frames = 0;
+    for (; drawing.IsRunning() && frames < 20; ++frames) stage.Step();
+    ASSERT_TRUE(drawing.Succeeded());
+    EXPECT_GE(frames, 7) << "a band a frame";
+    EXPECT_TRUE(ReadBack(*banded).pixels == ReadBack(*once).pixels);
+}
+
 TEST_F(Drawing, PointLightsAndTheSkyCanBeLeftOut) {
     Lighting& lighting = Lighting::Current();
     lighting.ambientIntensity = lighting.reflectionIntensity = 0;

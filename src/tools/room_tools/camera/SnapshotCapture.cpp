@@ -53,6 +53,11 @@ RenderImage SnapshotCapture::Capture(int width, int height, bool, bool antialias
     return snapshot::RenderImage(*_camera, width, height, false, antialiasing);
 }
 
+Task<RenderImage> SnapshotCapture::CaptureInBands(int width, int height, bool antialiasing) {
+    OutputDirectory();
+    return snapshot::RenderImageInBands(_camera, width, height, antialiasing, kBands);
+}
+
 Task<> SnapshotCapture::SaveImage(RenderImage renderTexture, bool, bool saveRemote) {
     return _save(_state, std::move(renderTexture), saveRemote);
 }
@@ -131,6 +136,14 @@ room_tools::RenderImage RenderImage(graphics::Camera& camera, int width, int hei
     graphics::Render(camera, *texture, antialiasing ? 2 : 1);
     camera.target.reset();
     return texture;
+}
+
+Task<room_tools::RenderImage> RenderImageInBands(Ref<graphics::Camera> camera, int width, int height, bool antialiasing,
+                                                 int bands) {
+    auto texture = graphics::RenderTexture::Temporary(width, height);
+    co_await graphics::RenderInBands(camera, texture, antialiasing ? 2 : 1, bands);
+    if (camera) camera->target.reset();
+    co_return texture;
 }
 
 void SaveImageFile(const std::filesystem::path& fileName, ByteView bytes) {

@@ -29,6 +29,8 @@ public:
     virtual ~ISnapshotCapture() = default;
     /// A picture from the pool of temporary textures: the caller owns it, and drops it to give it back.
     virtual RenderImage Capture(int width, int height, bool saveToFile, bool antialiasing) = 0;
+    /// As `Capture`, but drawn a band of rows a frame from the view of the call, so that no frame pays for all of it.
+    virtual Task<RenderImage> CaptureInBands(int width, int height, bool antialiasing) = 0;
     /// Reads the picture back, makes a JPEG of it and uploads that. It never gives the picture back to the pool.
     virtual Task<> SaveImage(RenderImage renderTexture, bool saveLocal, bool saveRemote) = 0;
 };
@@ -38,11 +40,14 @@ class SnapshotCapture : public ISnapshotCapture {
 public:
     enum class Directory { PersistentDataPath, Screenshots, DeviceRoot };
     static constexpr int kJpegQuality = 75;
+    /// How many frames a picture drawn in bands takes to draw.
+    static constexpr int kBands = 8;
 
     /// Switches the camera's occlusion culling off.
     SnapshotCapture(Ref<graphics::Camera> camera, Directory saveDirectory);
 
     RenderImage Capture(int width, int height, bool saveToFile, bool antialiasing) override;
+    Task<RenderImage> CaptureInBands(int width, int height, bool antialiasing) override;
     Task<> SaveImage(RenderImage renderTexture, bool saveLocal, bool saveRemote) override;
 
     /// The last finished JPEG.
@@ -107,6 +112,9 @@ namespace snapshot {
 /// A temporary picture of the camera, drawn at once; the camera keeps its own target.
 RenderImage RenderImage(graphics::Camera& camera, int width, int height, bool saveToFile, bool antialiasing,
                         const std::string& path = {});
+/// The same picture, drawn in `bands` frames.
+Task<room_tools::RenderImage> RenderImageInBands(Ref<graphics::Camera> camera, int width, int height, bool antialiasing,
+                                                 int bands);
 void SaveImageFile(const std::filesystem::path& fileName, ByteView bytes);
 std::string ScreenShotName();
 std::string ScreenShotName(const std::string& username);

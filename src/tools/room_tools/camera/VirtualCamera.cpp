@@ -3,6 +3,7 @@
 #include "foundation/rendering/lod/AvatarManager.h"
 #include "foundation/rendering/occlusion/OcclusionSystem.h"
 #include "foundation/view/analytics/Analytics.h"
+#include "platform/base/Log.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Rendering.h"
 #include "platform/relay/Client.h"
@@ -55,7 +56,7 @@ void VirtualCamera::OnStart() {
 Task<> VirtualCamera::_PrewarmCapture() {
     co_await NextFrame();
     if (!_camera) co_return;
-    RenderImage image = _snapshotCapture->Capture(kPhotoWidth, kPhotoHeight, false, true);
+    RenderImage image = co_await _snapshotCapture->CaptureInBands(kPhotoWidth, kPhotoHeight, true);
     co_await _snapshotCapture->SaveImage(image, false, false);
 }
 
@@ -97,11 +98,22 @@ Task<> VirtualCamera::_CaptureImmediate() {
     }
     ++_pendingPhotos;
     co_await EndOfFrame();
-    Guarded([&] {
-        onShoot();
-        MakeScreenshot(saveScreenshot, uploadScreenshot);
-        if (const auto& analytics = view::Analytics::Instance()) analytics->ReportSnapshotTaken();
-    });
+    RenderImage image;
+    if (_camera && _snapshotCapture) {
+        Guarded([&] { onShoot(); });
+        // Drawn over the next frames with the culling still relaxed; the print and the save wait for the whole.
+        try {
+            image = co_await _snapshotCapture->CaptureInBands(kPhotoWidth, kPhotoHeight, true);
+        } catch (const std::exception& error) {
+            Log::Error("The photo could not be drawn: {}", error.what());
+        }
+    }
+    if (image) {
+        Guarded([&] {
+            _present(image, saveScreenshot, uploadScreenshot);
+            if (const auto& analytics = view::Analytics::Instance()) analytics->ReportSnapshotTaken();
+        });
+    }
     _endPhoto();
 }
 
@@ -121,7 +133,10 @@ void VirtualCamera::OnDestroy() {
 
 void VirtualCamera::MakeScreenshot(bool saveToFile, bool uploadFile) {
     if (!_camera || !_snapshotCapture) return;
-    RenderImage image = _snapshotCapture->Capture(kPhotoWidth, kPhotoHeight, false, true);
+    _present(_snapshotCapture->Capture(kPhotoWidth, kPhotoHeight, false, true), saveToFile, uploadFile);
+}
+
+void VirtualCamera::_present(const RenderImage& image, bool saveToFile, bool uploadFile) {
     // The save goes on by itself, and ends with its upload under way.
     if (saveToFile || uploadFile) _snapshotCapture->SaveImage(image, saveToFile, uploadFile);
 

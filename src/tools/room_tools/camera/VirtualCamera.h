@@ -109,6 +109,8 @@ private:
 
     void _registerToManager();
     void _endPhoto();
+    /// Saves and uploads a photo as asked, shows its print and tells of it.
+    void _present(const RenderImage& image, bool saveToFile, bool uploadFile);
     void _grabbed(const toolkit::Interaction& interaction);
     void _ungrabbed(const toolkit::Interaction& interaction);
     void _used(const toolkit::Interaction&) {}
