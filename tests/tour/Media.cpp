@@ -65,7 +65,8 @@ void Media(Album& album) {
     user.StandBefore(stand, 0.6f);
     user.Poke(*stand.Find("Videos"));
     sim.Run(2s);
-    user.StandBefore(list->GetNode(), 0.75f);
+    user.StandBefore(list->GetNode(), 1.1f);
+    user.LookAt(list->GetNode().Position() - kUp * 0.2f);
     user.Wait(0.3f);
     user.Screenshot(album.Next("videos"));
 }

@@ -236,7 +236,9 @@ void BuildStudioScene(Node& root) {
     });
     // One switch for the room turns dynamic snapping on and off.
     root.AddChild("DynamicSnapManager").Add<objects::DynamicSnapManager>();
-    shell::AddTutorialBoard(root, {4.8f, 0, -4.8f}, 125);
+    // By the north windows between the physics table and the first screen's stand, turned to the spawn point: beside
+    // that screen as one looks at it, not behind it.
+    shell::AddTutorialBoard(root, {3.55f, 0, -5.25f}, 128);
     avatar::AddMirror(root, {-kStudioSize.x / 2 + 0.45f, 0, 2.7f}, -90);
     // Nothing sticks to the mirror.
     root.Find("Mirror")->Add<core::TagComponent>().AddTag(objects::SnappableObject::kUnsnappableTag);
