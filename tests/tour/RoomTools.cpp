@@ -33,6 +33,8 @@ void RoomTools(Album& album) {
     user.Wait(0.2f);
     user.Screenshot(album.Next("print"));
     user.Release();
+    // The empty hand goes down to the side, out of the pictures that follow.
+    user.RestHand();
     // The photo itself, as the back end keeps it.
     sim.RunUntil([&] { return !user.Requests("/screenshot/upload").empty(); }, 5s);
     user.Use();

@@ -22,7 +22,10 @@ namespace {
 constexpr float kCube = 0.1f;
 /// The shelf's top left, where the first cube stands, above the slot's floor.
 constexpr Vec3 kShelfOrigin{-0.55f, 1.75f, 0};
-constexpr Vec2 kBack{1.5f, 1.05f};
+constexpr Vec2 kBack{1.5f, 1.25f};
+/// The back reaches this far above the first cube, so that the groups' labels over the top row stand on it, under
+/// the title.
+constexpr float kBackAbove = 0.32f;
 
 /// A cube that anybody can carry, with its label on the front and the back.
 void BuildBloxItem(Node& root) {
@@ -52,7 +55,7 @@ void BuildGroupLabel(Node& root) {
 void BuildCubeShelf(Node& root) {
     tooling::AddSlotToolParts(root, {0.7f, 0.3f, -0.12f});
     // A dark back wall on two legs; the cubes stand before it.
-    const Vec3 back{kShelfOrigin.x + kBack.x / 2 - 0.1f, kShelfOrigin.y - kBack.y / 2 + 0.12f, 0.08f};
+    const Vec3 back{kShelfOrigin.x + kBack.x / 2 - 0.1f, kShelfOrigin.y - kBack.y / 2 + kBackAbove, 0.08f};
     theme::AddCard(root, "Back", kBack, back, theme::kCard);
     for (const float side : {-1.f, 1.f}) {
         theme::AddBlock(root, "Leg", {0.04f, back.y, 0.04f}, theme::Wood(theme::kDarkWood),
