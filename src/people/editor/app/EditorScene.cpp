@@ -281,13 +281,15 @@ void AddSignalPanel(Node& parent) {
 /// The preset picker beside the mirror: a row of nine tiles, its page and gender buttons, and its own buttons.
 void AddPresetPicker(Node& parent) {
     Node& root = parent.AddChild("PresetPicker", {-1.35f, 1.42f, 1.9f});
-    // Its tiles are measured in millimetres.
-    Node& row = root.AddChild("Tiles");
+    // Its tiles are measured in millimetres, from the top left of a page that is centred under its buttons: the
+    // selector puts its row back at its parent's origin with each new list, so the centring is the parent's.
+    Node& strip = root.AddChild("Strip");
+    Node& row = strip.AddChild("Tiles");
     row.SetLocalScale(Vec3(0.001f));
     auto& picker = root.Add<AvatarPresetSelector>();
     picker.container = row;
     const float width = float(picker.itemSize * picker.itemCount + picker.itemSpacing * (picker.itemCount - 1));
-    row.SetLocalPosition({-width * 0.0005f, 0, 0});
+    strip.SetLocalPosition({-width * 0.0005f, 0, 0});
     const auto tileMaterial = graphics::Material::Create(graphics::shader::kUnlit, kLinen);
     picker.presetItemPrefab = [tileMaterial](Node& tile) {
         Node& face = tile.AddChild("Preview");
