@@ -113,7 +113,9 @@ TEST(AvatarEditor, APresetTileDressesTheMirrorAvatarAndClosingPutsTheSavedLookBa
     sim.Run(1s);
     const Ref<editor::PresetItem> first = tiles().front();
     const std::string name = host.Ask([&] { return first->preset.name; });
-    host.Poke(first->GetNode());
+    // The first tile is at the left end of the row, which is centred under the picker's buttons: the left hand
+    // reaches it without brushing the next.
+    host.Poke(first->GetNode(), Side::Left);
     EXPECT_TRUE(sim.RunUntil([&] { return EditorLook(host) == name; }, 10s));
     host.Poke("AvatarEditor/PresetPicker/Close");
     EXPECT_TRUE(sim.RunUntil([&] { return EditorLook(host) == "Hana"; }, 10s));
