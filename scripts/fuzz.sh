@@ -1,5 +1,5 @@
-# ./dev fuzz SECONDS [TARGET...]: each fuzz target of tests/fuzz for that long, two at a time, from the cases kept in
-# tests/fuzz/cases. What breaks one is left in build/fuzz/found/TARGET: add it to the target's cases once it is mended.
+# ./dev fuzz SECONDS [TARGET...]: each fuzz target of tests/fuzz for that long, ATRIUM_FUZZ_JOBS (2) at a time, from the
+# cases kept in tests/fuzz/cases. What breaks one is left in build/fuzz/found/TARGET: add it to the target's cases once it is mended.
 
 [ $# -ge 1 ] && [ "$1" -gt 0 ] 2>/dev/null || fail "usage: ./dev fuzz SECONDS [TARGET...]"
 seconds=$1
@@ -9,9 +9,10 @@ targets=("$@")
 build fuzz "${targets[@]/#/fuzz_}"
 
 export seconds
-say "Fuzzing ${targets[*]} for $seconds s each, two at a time; the logs go to build/fuzz/logs"
+jobs=${ATRIUM_FUZZ_JOBS:-2}
+say "Fuzzing ${targets[*]} for $seconds s each, $jobs at a time; the logs go to build/fuzz/logs"
 mkdir -p build/fuzz/logs
-printf '%s\n' "${targets[@]}" | xargs -P 2 -I{} sh -c '
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} sh -c '
     mkdir -p build/fuzz/corpus/{} build/fuzz/found/{}
     dictionary=""
     [ ! -f tests/fuzz/{}.dict ] || dictionary=-dict=tests/fuzz/{}.dict

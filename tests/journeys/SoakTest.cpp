@@ -23,7 +23,8 @@ TEST(Soak, TheStudioSettlesAfterUsersAndFaultsAtRandom) {
 class SoakSeed : public testing::TestWithParam<uint64_t> {};
 
 TEST_P(SoakSeed, SettlesWhereItOnceDidNot) {
-    const SoakOutcome outcome = Soak(GetParam());
+    // They took their steps before users worked with the studio's tools.
+    const SoakOutcome outcome = Soak(GetParam(), {.work = false});
     EXPECT_EQ(outcome.faults, std::vector<std::string>()) << StepsOf(outcome);
 }
 

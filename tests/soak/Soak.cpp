@@ -17,6 +17,7 @@
 #include "platform/relay/Client.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "tests/harness/Simulation.h"
+#include "tests/soak/SoakWork.h"
 #include "tools/room_tools/shapes/ShapeItem.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
 #include "world/interaction/grab/GrabbableObject.h"
@@ -437,6 +438,20 @@ private:
         _sim.Run(0.3s);
     }
 
+    /// Draws, writes, works the wall screen or the meeting timer, or snaps something.
+    void _work(Member& member) {
+        Client& user = *member.client;
+        // The right hand does the work: what the left holds stays there.
+        const soak::Say say = [this](const std::string& step) { _note(step); };
+        switch (_random.Range(0, 5)) {
+            case 0: return soak::Draw(user, _random, say);
+            case 1: return soak::Write(user, _random, say);
+            case 2: return soak::WorkTheScreen(user, _random, say);
+            case 3: return soak::WorkTheTimer(user, _random, say);
+            default: return soak::Snap(user, _random, say);
+        }
+    }
+
     /// Runs one thing that may fail, as a user's step may when the world moves under it.
     void _try(Member* member, const std::function<void()>& step) {
         try {
@@ -450,6 +465,7 @@ private:
             }
             if (!member || !member->IsRunning() || member->frozenUntil >= 0) return;
             try {
+                soak::PutDown(*member->client);
                 for (Side side : {Side::Right, Side::Left}) {
                     member->client->LetGo(Button::Grip, side);
                     member->client->RestHand(side);
@@ -469,6 +485,11 @@ private:
             std::vector<Member*> outside;
             for (Member& member : _members) {
                 if (member.frozenUntil < 0 && !member.IsInside()) outside.push_back(&member);
+            }
+            if (_options.work && !active.empty() && _random.Unit() < 0.35f) {
+                Member& member = _pick(active);
+                _try(&member, [&] { _work(member); });
+                continue;
             }
             const float roll = _random.Unit() * 100;
             if (active.empty() || (roll < 15 && !outside.empty())) {
@@ -519,6 +540,7 @@ private:
         for (Member& member : _members) {
             if (!member.IsRunning()) continue;
             _try(&member, [&] {
+                soak::PutDown(*member.client);
                 member.client->Release();
                 member.client->Release(Side::Left);
                 member.holding = {};
@@ -544,8 +566,17 @@ private:
                 _fault(fmt::format("{} cannot come back in once the faults are over: {}", member.id, error.what()));
             }
         }
+        // Everybody turns to the wall screen, whose picture runs only where it is seen.
+        for (Member& member : _members) {
+            if (member.IsInside()) _try(&member, [&] { soak::Watch(*member.client); });
+        }
         if (_sim.RunUntil([&] { return _check().empty(); }, 60s)) {
-            _note("settled");
+            for (Member& member : _members) {
+                if (member.IsInside()) {
+                    _note("settled with " + soak::Summary(soak::WorkOf(*member.client)));
+                    break;
+                }
+            }
             return;
         }
         for (std::string& fault : _check()) _fault(std::move(fault));
@@ -573,6 +604,15 @@ private:
         if (masters.size() != 1)
             wrong.push_back(fmt::format("{} masters: {}", masters.size(), fmt::join(masters, ", ")));
         if (masterSeen.size() != 1) wrong.push_back("they disagree on who is master");
+
+        const soak::Work work = soak::WorkOf(*inside[0]->client);
+        for (Member* member : inside) {
+            const soak::Work theirs = member == inside[0] ? work : soak::WorkOf(*member->client);
+            if (theirs.screen.busy) wrong.push_back(member->id + "'s wall screen is still busy");
+            if (member == inside[0]) continue;
+            for (std::string& difference : soak::Differences(inside[0]->id, work, member->id, theirs))
+                wrong.push_back(std::move(difference));
+        }
 
         const std::map<int, Shape> reference = inside[0]->client->Ask(ShapesOf);
         for (Member* member : inside) {
@@ -614,8 +654,12 @@ private:
             if (member.IsRunning()) member.client->Kill();
         }
         _sim.Run(kRoomEnds);
-        const std::vector<Shape> saved = SavedShapes(_sim.LastSave(kWorkspace, "tools"));
-        _note(fmt::format("the last answered save holds {} shapes", saved.size()));
+        const Value savedTools = _sim.LastSave(kWorkspace, "tools");
+        const std::vector<Shape> saved = SavedShapes(savedTools);
+        const std::vector<int> savedLines = soak::SavedLineIds(_sim.LastSave(kWorkspace, "lines"));
+        const std::vector<std::string> savedNotes = soak::SavedNoteTexts(savedTools);
+        _note(fmt::format("the last answered save holds {} shapes, {} lines and {} notes", saved.size(),
+                          savedLines.size(), savedNotes.size()));
 
         Member& visitor = _members[0];
         try {
@@ -638,6 +682,22 @@ private:
             } else {
                 found.erase(match);
             }
+        }
+        // Lines come back a few a frame.
+        _sim.RunUntil([&] { return int(soak::WorkOf(*visitor.client).lines.size()) >= int(savedLines.size()); }, 20s);
+        const soak::Work work = soak::WorkOf(*visitor.client);
+        std::vector<int> lines;
+        for (const auto& [id, line] : work.lines) lines.push_back(id);
+        if (lines != savedLines) {
+            _fault(fmt::format("a new visit finds the lines {} where the last save holds {}", fmt::join(lines, ", "),
+                               fmt::join(savedLines, ", ")));
+        }
+        std::vector<std::string> notes;
+        for (const auto& [id, note] : work.notes) notes.push_back(note.kept);
+        std::ranges::sort(notes);
+        if (notes != savedNotes) {
+            _fault(fmt::format("a new visit finds the notes \"{}\" where the last save holds \"{}\"",
+                               fmt::join(notes, "\", \""), fmt::join(savedNotes, "\", \"")));
         }
         if (!visitor.client->Ask([] { return relay::Client::Current().IsMaster(); }))
             _fault("the one visitor is not the master");
