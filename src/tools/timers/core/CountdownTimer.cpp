@@ -99,6 +99,15 @@ void CountdownTimer::Reset() {
     Timer::Reset();
 }
 
+void CountdownTimer::EndAsExpired() {
+    if (State() == TimerState::Expired) return;
+    _hasTriggeredAlarm = true;
+    SetRemainingTime(0);
+    Stop();
+    // Set without the change's events, which would ring.
+    SetState(TimerState::Expired);
+}
+
 void CountdownTimer::UpdateTimer() {
     if (IsExpired() && State() == TimerState::Running && !_hasTriggeredAlarm) {
         _hasTriggeredAlarm = true;

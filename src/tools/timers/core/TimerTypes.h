@@ -36,6 +36,9 @@ public:
     void SyncConfiguredTime(float seconds);
     /// Moves the target so that the remaining time equals `remainingSeconds` at once; the state stays.
     void SetRemainingTime(float remainingSeconds);
+    /// Ends at zero as a countdown whose time ran out elsewhere, without its alarm or a change of state to tell:
+    /// what one who comes in after the end sees.
+    void EndAsExpired();
     void AddTime(TimeSpan time);
     void AddTime(float seconds);
 

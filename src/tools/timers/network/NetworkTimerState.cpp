@@ -139,6 +139,11 @@ void TimerStateApplier::_transition(Timer& timer, TimerState target) {
                 timer.Pause();
             }
             break;
+        case TimerState::Expired:
+            // A running countdown reaches its end on its own, and rings there; any other takes the end silently.
+            if (auto* countdown = dynamic_cast<CountdownTimer*>(&timer); countdown && current != TimerState::Running)
+                countdown->EndAsExpired();
+            break;
         default: break;
     }
 }

@@ -122,6 +122,22 @@ TEST(TimerStateApplier, MovesALocalTimerToTheMastersState) {
     EXPECT_EQ(other->State(), TimerState::Paused);
     EXPECT_NEAR(other->RemainingTime(), 48, 1e-3);
 
+    // A countdown that comes to an expired state ends at zero without its alarm; a running one rings on its own.
+    auto late = manager->CreateCountdownTimer(60.f);
+    Object listener;
+    int rings = 0;
+    late->OnAlarm.Add(&listener, [&] { ++rings; });
+    TimerStateApplier::ApplyState(late.get(), Countdown(TimerState::Expired, 60, 100, 0), 500, &smooth);
+    EXPECT_EQ(late->State(), TimerState::Expired);
+    EXPECT_EQ(late->RemainingTime(), 0);
+    auto ticking = manager->CreateCountdownTimer(60.f);
+    ticking->OnAlarm.Add(&listener, [&] { ++rings; });
+    TimerStateApplier::ApplyState(ticking.get(), Countdown(TimerState::Running, 60, 100, 0), 159.9, &exact);
+    TimerStateApplier::ApplyState(ticking.get(), Countdown(TimerState::Expired, 60, 100, 0), 160, &exact);
+    stage.Step();
+    EXPECT_EQ(ticking->State(), TimerState::Expired);
+    EXPECT_EQ(rings, 1);
+
     // Small deviations of a stopwatch stay.
     auto stopwatch = manager->CreateStopwatchTimer();
     NetworkTimerState running = Countdown(TimerState::Running, 0, 100, 0);

@@ -257,7 +257,10 @@ void UnifiedTimerController::ApplyRemoteState(const NetworkTimerState& state, do
                                               const NetworkSyncConfig* syncConfig) {
     if (!_activeTimer) return;
     if (state.mode != _activeMode && IsModeAvailable(state.mode)) _switchToMode(state.mode);
+    const TimerState before = _activeTimer->State();
     TimerStateApplier::ApplyState(_activeTimer.get(), state, networkTime, syncConfig);
+    // An end taken from the master comes without events: the displays learn of it here.
+    if (_activeTimer->State() == TimerState::Expired && before != TimerState::Expired) _updateTimerStateDisplay();
     auto* countdown = dynamic_cast<CountdownTimer*>(_activeTimer.get());
     if (state.configuredTime > 0 && countdown) {
         countdown->SyncConfiguredTime(state.configuredTime);
