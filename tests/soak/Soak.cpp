@@ -608,7 +608,8 @@ private:
         const soak::Work work = soak::WorkOf(*inside[0]->client);
         for (Member* member : inside) {
             const soak::Work theirs = member == inside[0] ? work : soak::WorkOf(*member->client);
-            if (theirs.screen.busy) wrong.push_back(member->id + "'s wall screen is still busy");
+            if (!theirs.screen.busy.empty())
+                wrong.push_back(fmt::format("{}'s wall screen is still {}", member->id, theirs.screen.busy));
             if (member == inside[0]) continue;
             for (std::string& difference : soak::Differences(inside[0]->id, work, member->id, theirs))
                 wrong.push_back(std::move(difference));

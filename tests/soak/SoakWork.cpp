@@ -102,10 +102,16 @@ Work WorkOf(const Client& client) {
         if (const Ref<display::DisplayFacade> wall = WallOf(client)) {
             const auto media = wall->CurrentMedia();
             const display::PlaybackManager* playback = wall->GetPlaybackManager();
-            work.screen = {media ? media->FilePath : "", playback && playback->IsPlaying(),
-                           playback ? playback->CurrentTime() : 0, playback ? playback->Duration() : 0,
-                           wall->IsSyncBlocked() || !playback || playback->IsSeeking() ||
-                               (media && wall->CurrentState() != display::DisplayState::Ready)};
+            work.screen = {media ? media->FilePath : "",        EnumName(wall->CurrentState()),
+                           playback && playback->IsPlaying(),   playback ? playback->CurrentTime() : 0,
+                           playback ? playback->Duration() : 0, ""};
+            const display::DisplayState state = wall->CurrentState();
+            if (state == display::DisplayState::Loading || state == display::DisplayState::Seeking)
+                work.screen.busy = EnumName(state);
+            else if (wall->IsSyncBlocked())
+                work.screen.busy = "putting itself in step";
+            else if (playback && playback->IsSeeking())
+                work.screen.busy = "seeking";
         }
         for (const Ref<timers::UnifiedTimerController>& timer : scene::FindAll<timers::UnifiedTimerController>()) {
             if (timer->ActiveTimer())
@@ -130,10 +136,6 @@ std::string Summary(const Work& work) {
         "timers running, {} of {} things snapped",
         work.lines.size(), points, work.notes.size(), written, work.screen.playing ? "playing" : "paused on",
         work.screen.media, work.screen.time, running, work.timers.size(), snapped, work.snaps.size());
-}
-
-bool IsAnyScreenBusy(const Work& work) {
-    return work.screen.busy;
 }
 
 std::vector<std::string> Differences(const std::string& one, const Work& a, const std::string& other, const Work& b) {
@@ -182,11 +184,17 @@ std::vector<std::string> Differences(const std::string& one, const Work& a, cons
         return !screen.playing && screen.duration > 0 && screen.time >= screen.duration - kLastFrame;
     };
     const bool bothAtTheEnd = atTheEnd(x) && atTheEnd(y);
-    if (x.media != y.media || x.playing != y.playing ||
+    // Ready and playing are told apart by whether it plays.
+    const auto failed = [](const Work::Screen& screen) {
+        return screen.state == EnumName(display::DisplayState::Error);
+    };
+    if (x.media != y.media || x.playing != y.playing || failed(x) != failed(y) ||
         (std::abs(x.time - y.time) > kScreenTolerance && !bothAtTheEnd)) {
-        wrong.push_back(fmt::format("the wall screen shows \"{}\" {} at {:.2f} s for {}, \"{}\" {} at {:.2f} s for {}",
-                                    x.media, x.playing ? "playing" : "paused", x.time, one, y.media,
-                                    y.playing ? "playing" : "paused", y.time, other));
+        wrong.push_back(
+            fmt::format("the wall screen shows \"{}\" ({}) {} at {:.2f} s for {}, \"{}\" ({}) {} at {:.2f} s "
+                        "for {}",
+                        x.media, x.state, x.playing ? "playing" : "paused", x.time, one, y.media, y.state,
+                        y.playing ? "playing" : "paused", y.time, other));
     }
     return wrong;
 }

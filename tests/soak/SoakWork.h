@@ -28,11 +28,11 @@ struct Work {
         Vec3 position;
     };
     struct Screen {
-        std::string media;
+        std::string media, state;
         bool playing = false;
         float time = 0, duration = 0;
-        /// Still loading, seeking or putting itself in step with the room: not yet to be compared.
-        bool busy = false;
+        /// Still loading, seeking or putting itself in step with the room, not yet to be compared: what it does.
+        std::string busy;
     };
     struct Timer {
         int state = 0;
@@ -58,9 +58,6 @@ std::string Summary(const Work& work);
 
 /// How the work of one client differs from that of another, in words.
 std::vector<std::string> Differences(const std::string& one, const Work& a, const std::string& other, const Work& b);
-
-/// Whether a client's screen is busy on its own: a comparison waits for that.
-bool IsAnyScreenBusy(const Work& work);
 
 /// The ids of the lines, and the texts of the notes, in a room's last answered save.
 std::vector<int> SavedLineIds(const Value& saved);
