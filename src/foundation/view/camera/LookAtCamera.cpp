@@ -19,11 +19,16 @@ void LookAtCamera::_follow(Ref<graphics::Camera> camera) {
 
 void LookAtCamera::OnUpdate() {
     scene::Node& node = GetNode();
-    if (!mainCamera || Near(mainCamera->Position(), node.Position())) return;
-    Quat facing = Euler(ToEuler(LookRotation(mainCamera->Position() - node.Position())) * Vec3(X, Y, Z));
+    if (!mainCamera) return;
+    const Seen seen{mainCamera->Position(), node.Position(), node.Rotation(), Flip, X, Y, Z, minTurn};
+    if (seen == _seen) return;
+    _seen = seen;
+    if (Near(seen.camera, seen.position)) return;
+    Quat facing = Euler(ToEuler(LookRotation(seen.camera - seen.position)) * Vec3(X, Y, Z));
     if (Y && Flip) facing = facing * Euler(0, 180, 0);
-    if (minTurn > 0 && Angle(node.Rotation(), facing) < minTurn) return;
+    if (minTurn > 0 && Angle(seen.rotation, facing) < minTurn) return;
     node.SetRotation(facing);
+    _seen.rotation = node.Rotation();
 }
 
 }  // namespace atrium::view

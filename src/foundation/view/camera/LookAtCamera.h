@@ -26,6 +26,17 @@ private:
     void OnUpdate() override;
     void OnAskAhead(int step) const noexcept override { GetNode().AskForWorldAbove(kAskSteps - 1 - step); }
     void _follow(Ref<graphics::Camera> camera);
+
+    /// What the last turn was worked out from: while none of it changes, the same turn follows, and is not worked
+    /// out again (a room holds many of these, and most frames move neither them nor the camera).
+    struct Seen {
+        Vec3 camera{}, position{};
+        Quat rotation{};
+        bool flip = false, x = false, y = false, z = false;
+        float minTurn = -1;
+        bool operator==(const Seen&) const = default;
+    };
+    Seen _seen;
 };
 
 }  // namespace atrium::view

@@ -68,6 +68,10 @@ TEST(CameraManager, ThingsTurnToTheTopmostCamera) {
     head.SetPosition({1, 5, 3});
     stage.Step(2);
     EXPECT_LT(Distance(sign.Forward(), Normalized(Vec3(1, 0, 3))), 0.001f);
+    // Turned away by something else while neither it nor the camera moves, it turns back.
+    sign.SetRotation(Euler(0, 90, 0));
+    stage.Step(2);
+    EXPECT_LT(Distance(sign.Forward(), Normalized(Vec3(1, 0, 3))), 0.001f);
 }
 
 TEST(NotificationBox, ShowsTwinsOnceAndLeavesNothingBehind) {
