@@ -16,7 +16,7 @@ void RoomBehaviour::OnEnable() {
     news.OnPlayerEntered.Add(this, &RoomBehaviour::OnPlayerEnteredRoom);
     news.OnPlayerLeft.Add(this, &RoomBehaviour::OnPlayerLeftRoom);
     news.OnMasterSwitched.Add(this, &RoomBehaviour::OnMasterClientSwitched);
-    news.OnEvent.Add(this, &RoomBehaviour::_onEvent);
+    if (_hearsEvents) news.OnEvent.Add(this, &RoomBehaviour::_onEvent);
     news.OnOwnershipRequested.Add(this, &RoomBehaviour::_onRequested);
     news.OnOwnershipTransferred.Add(this, &RoomBehaviour::_onTransferred);
     news.OnOwnershipFailed.Add(this, &RoomBehaviour::_onFailed);
@@ -37,6 +37,7 @@ void RoomBehaviour::_onEvent(const relay::RoomEvent& event) {
     } catch (const ValueError& error) {
         Log::Warning("Dropped event {} from actor {}: {}", event.code, event.info.senderActor, error.what());
     }
+    if (!_hearsEvents) relay::RelayEvents::Current().OnEvent.Remove(this, &RoomBehaviour::_onEvent);
 }
 
 void RoomBehaviour::_onRequested(relay::View& view, relay::Player& requester) {

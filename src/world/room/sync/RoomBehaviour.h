@@ -21,8 +21,9 @@ protected:
     virtual void OnPlayerEnteredRoom(relay::Player& player) {}
     virtual void OnPlayerLeftRoom(relay::Player& player) {}
     virtual void OnMasterClientSwitched(relay::Player& master) {}
-    /// Every raised event. A `ValueError` drops it with a warning.
-    virtual void OnEvent(const relay::RoomEvent& event) {}
+    /// Every raised event. A `ValueError` drops it with a warning. A component that does not override it stops
+    /// hearing them at the first, so that a room full of things at rest does not pass each event to all of them.
+    virtual void OnEvent(const relay::RoomEvent& event) { _hearsEvents = false; }
 
     // Only for this component's own view.
     virtual void OnOwnershipRequest(relay::Player& requester) {}
@@ -39,6 +40,7 @@ private:
     void _onFailed(relay::View& view, relay::Player& sender);
 
     mutable Ref<relay::View> _view;
+    bool _hearsEvents = true;
 };
 
 }  // namespace atrium::room
