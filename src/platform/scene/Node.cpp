@@ -5,9 +5,17 @@
 
 #include "platform/base/Random.h"
 #include "platform/base/detail/SlabPool.h"
+#include "platform/scene/ComponentChanges.h"
 #include "platform/scene/World.h"
 
 namespace atrium::scene {
+
+uint64_t& ComponentChanges() {
+    struct Count {
+        uint64_t changes = 1;
+    };
+    return Slot<Count>().changes;
+}
 
 Node::Node(std::string name)
     : name(std::move(name)), _id(Random::Current().Range(kFirstNodeId, std::numeric_limits<int32_t>::max())) {}
@@ -187,6 +195,7 @@ Component& Node::_attach(detail::ComponentMaker make) {
     component->_node = &self;
     component->_make = make;
     _components.push_back(component);
+    ++ComponentChanges();
     return *component;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/base/App.h"
 #include "platform/base/detail/TimeState.h"
+#include "platform/scene/ComponentChanges.h"
 
 namespace atrium::scene {
 
@@ -197,6 +198,7 @@ void World::DestroyTrees(std::vector<Ref<Node>> roots) {
 
 void World::_bury(Component& component) {
     std::erase(component._node->_components, &component);
+    ++ComponentChanges();
     if (component._watchesMoves) std::erase(component._node->_moveWatchers, &component);
     _graveyard.emplace_back(&component);
     component.Expire();

@@ -2,6 +2,7 @@
 
 #include "platform/base/detail/SlabPool.h"
 #include "platform/physics/detail/World.h"
+#include "platform/scene/ComponentChanges.h"
 
 namespace atrium::physics::detail {
 namespace {
@@ -108,11 +109,14 @@ void Solid::Refresh() {
 }
 
 void Solid::_findBody() {
+    const Body* before = body.Get();
     body = nullptr;
     for (Ref<scene::Node> node = collider.GetNode(); node && !body; node = node->Parent()) {
         Ref<Body> found = node->Get<Body>();
         if (found && Rigid::Of(*found).IsEnabled()) body = found;
     }
+    // The audience is read from the body's node too.
+    if (body.Get() != before) ++scene::ComponentChanges();
 }
 
 Shape Solid::ShapeAt(const Pose& pose) {

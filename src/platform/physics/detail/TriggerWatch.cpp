@@ -1,6 +1,7 @@
 #include "platform/physics/detail/TriggerWatch.h"
 
 #include "platform/physics/detail/World.h"
+#include "platform/scene/ComponentChanges.h"
 
 namespace atrium::physics {
 
@@ -31,7 +32,10 @@ void TriggerWatch::Step(Index& index) {
 
     for (const auto& [news, pair] : _news) {
         if (_tell(news, pair) || news != News::Stay || !pair.Stands()) continue;
-        if (Overlap* overlap = _find(Pair::KeyOf(pair[0], pair[1]))) overlap->deafStamp = StampOf(pair);
+        if (Overlap* overlap = _find(Pair::KeyOf(pair[0], pair[1]))) {
+            overlap->deafStamp = StampOf(pair);
+            overlap->deafAt = scene::ComponentChanges();
+        }
     }
     _news.clear();
 }
@@ -89,9 +93,16 @@ void TriggerWatch::_collectNews() {
         }
     }
     _overlaps.erase(kept, _overlaps.end());
-    for (const Overlap& overlap : _overlaps) {
+    // A pair that nobody heard stays deaf until a component comes or goes: its audiences are read only then.
+    const uint64_t changes = scene::ComponentChanges();
+    for (Overlap& overlap : _overlaps) {
         if (overlap.firstStep == _step) _news.emplace_back(News::Enter, overlap.pair);
-        if (overlap.deafStamp != StampOf(overlap.pair)) _news.emplace_back(News::Stay, overlap.pair);
+        if (overlap.deafAt == changes) continue;
+        if (overlap.deafStamp != StampOf(overlap.pair)) {
+            _news.emplace_back(News::Stay, overlap.pair);
+        } else {
+            overlap.deafAt = changes;
+        }
     }
 }
 

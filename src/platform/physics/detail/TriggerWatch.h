@@ -21,6 +21,8 @@ private:
         int64_t lastStep = 0;
         /// The audiences of which nobody listened for the last stay.
         size_t deafStamp = 0;
+        /// The scene's count of component changes when `deafStamp` was last found to hold.
+        uint64_t deafAt = 0;
     };
     enum class News { Exit, Enter, Stay };
 
