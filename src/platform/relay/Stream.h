@@ -44,6 +44,9 @@ public:
     /// Writing nothing sends nothing.
     virtual void WriteStream(StreamWriter& stream) = 0;
     virtual void ReadStream(StreamReader& stream, const MessageInfo& info) = 0;
+    /// Whether it would write just what it wrote the last time, and something. A view at rest whose parts are all
+    /// still asks none of them to write.
+    virtual bool IsStill() const { return false; }
 };
 
 /// The "on change" modes are silent at rest; they send once more for a newcomer, and when the controller changes.

@@ -266,6 +266,15 @@ IObserved* View::_observedAt(size_t i) {
 std::optional<Delivery> View::_writeStream(Value& state) {
     // A component that changes the list while writing is not asked again until the next send.
     const size_t count = observed.size();
+    const bool changesOnly = streamMode == StreamMode::ReliableOnChange || streamMode == StreamMode::UnreliableOnChange;
+    if (changesOnly && _isAtRest && _lastSent.size() == count) {
+        bool isStill = true;
+        for (size_t i = 0; i < count && isStill; ++i) {
+            const IObserved* source = _observedAt(i);
+            isStill = source && source->IsStill();
+        }
+        if (isStill) return {};
+    }
     Value::Array& parts = _state.EditArray();
     parts.resize(count);
     bool isEmpty = true;

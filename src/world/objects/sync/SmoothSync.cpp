@@ -80,9 +80,18 @@ void SmoothSync::ClearBuffer() {
 }
 
 void SmoothSync::WriteStream(relay::StreamWriter& stream) {
+    _written.reset();
     if (!_isSerializing) return;
     const State state = _current();
     stream.Write(state.position, state.rotation, state.scale, state.velocity, state.angularVelocity);
+    _written = state;
+}
+
+bool SmoothSync::IsStill() const {
+    if (!_written || !_isSerializing) return false;
+    const State now = _current();
+    return now.position == _written->position && now.rotation == _written->rotation && now.scale == _written->scale &&
+           now.velocity == _written->velocity && now.angularVelocity == _written->angularVelocity;
 }
 
 void SmoothSync::ReadStream(relay::StreamReader& stream, const relay::MessageInfo& info) {

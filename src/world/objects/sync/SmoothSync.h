@@ -69,6 +69,7 @@ public:
 
     void WriteStream(relay::StreamWriter& stream) override;
     void ReadStream(relay::StreamReader& stream, const relay::MessageInfo& info) override;
+    bool IsStill() const override;
     void ListFields(Fields& fields) override;
 
 private:
@@ -101,6 +102,8 @@ private:
     bool _isSerializing = true;
     bool _isBufferCleared = false;
     bool _wasAtRest = true;
+    /// What the last write held, and whether there was one.
+    std::optional<State> _written;
 };
 
 }  // namespace atrium::objects

@@ -83,6 +83,14 @@ TEST_F(SharedObjects, AMoveIsFollowedSmoothlyAndThenCostsNoWrites) {
     const uint32_t moves = b.NodeAt(note).MoveCount();
     Run(1s);
     EXPECT_EQ(b.NodeAt(note).MoveCount(), moves);
+
+    // Its view wrote nothing at rest; a move after that is sent again, a turn alone too.
+    a.NodeAt(note).SetPosition({3, 0, 0});
+    Run(1s);
+    EXPECT_NEAR(b.NodeAt(note).Position().x, 3, 0.001f);
+    a.NodeAt(note).SetRotation(Euler(0, 90, 0));
+    Run(1s);
+    EXPECT_LT(Angle(b.NodeAt(note).Rotation(), Euler(0, 90, 0)), 0.5f);
 }
 
 TEST_F(SharedObjects, ABodyFollowsItsOwners) {

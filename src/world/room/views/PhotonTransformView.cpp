@@ -32,6 +32,7 @@ void PhotonTransformView::ListFields(Fields& fields) {
 }
 
 void PhotonTransformView::OnCreate() {
+    WatchMoves();
     SetTransform(_transform ? *_transform : GetNode());
     if (Ref<relay::View> view = GetView()) {
         view->Observe(*this);
@@ -85,12 +86,26 @@ bool PhotonTransformView::_isTooFarToFollow(const Pose& pose) const {
 }
 
 void PhotonTransformView::WriteStream(relay::StreamWriter& stream) {
+    _written = {};
     if (!_isStreaming()) return;
     const Vec3 lastPosition = _storedPosition;
+    _hasMoved = false;
+    // Reading where the node is asks for news of its next move.
+    GetNode().WorldPose();
     SetTransform(*_transform);
     if (m_SynchronizePosition) stream.Write(_target.position, _target.position - lastPosition);
     if (m_SynchronizeRotation) stream.Write(_target.rotation);
     if (m_SynchronizeScale) stream.Write(_targetScale);
+    _written = {m_SynchronizePosition, m_SynchronizeRotation, m_SynchronizeScale,
+                m_SynchronizePosition || m_SynchronizeRotation || m_SynchronizeScale};
+    if (m_SynchronizePosition && _target.position != lastPosition) _written.still = false;
+}
+
+bool PhotonTransformView::IsStill() const {
+    // Another node's moves are not watched.
+    if (!_written.still || _hasMoved || _transform != &GetNode() || !_isStreaming()) return false;
+    if (_written != Written{m_SynchronizePosition, m_SynchronizeRotation, m_SynchronizeScale, true}) return false;
+    return !m_SynchronizeScale || _transform->LocalScale() == _targetScale;
 }
 
 void PhotonTransformView::ReadStream(relay::StreamReader& stream, const relay::MessageInfo&) {

@@ -28,6 +28,7 @@ public:
 
     void WriteStream(relay::StreamWriter& stream) override;
     void ReadStream(relay::StreamReader& stream, const relay::MessageInfo& info) override;
+    bool IsStill() const override;
     void ListFields(Fields& fields) override;
 
 private:
@@ -38,6 +39,7 @@ private:
     void OnPlayerEnteredRoom(relay::Player& player) override;
     void OnMasterClientSwitched(relay::Player& master) override;
     void OnOwnershipTransfered(Ref<relay::Player> previousOwner) override;
+    void OnMoved() noexcept override { _hasMoved = true; }
 
     bool _isStreaming() const;
     Pose _pose() const;
@@ -53,6 +55,13 @@ private:
     /// No pose has arrived since it was enabled.
     bool _firstTake = true;
     bool _isMine = true;
+    /// Its node moved since the last write, which read where it went.
+    bool _hasMoved = true;
+    /// What the last write held: the switches, and whether it told of no travel.
+    struct Written {
+        bool position = false, rotation = false, scale = false, still = false;
+        bool operator==(const Written&) const = default;
+    } _written;
 };
 
 /// For builders: a view that anybody may take over, unless the node has one, and a transform view for it.
