@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <numeric>
+#include <vector>
 
 #include "platform/audio/Speakers.h"
 #include "platform/video/FrameCode.h"
@@ -18,6 +20,21 @@ constexpr int64_t kMaxIndexBytes = 16 << 20;
 constexpr double kToneHertz = 440;
 constexpr float kToneLevel = 0.2f;
 constexpr uint8_t kGrey[4] = {0x5A, 0x5F, 0x63, 0xFF};
+/// The tone comes round to the same sample after this many.
+constexpr int64_t kTonePeriod = audio::kOutputRate / std::gcd(int64_t(audio::kOutputRate), int64_t(kToneHertz));
+
+/// One period of the tone, worked out once rather than for every sample of every movie.
+const std::vector<float>& Tone() {
+    static const std::vector<float> tone = [] {
+        std::vector<float> samples(kTonePeriod);
+        for (int64_t i = 0; i < kTonePeriod; ++i) {
+            double phase = double(i) / audio::kOutputRate * kToneHertz;
+            samples[size_t(i)] = kToneLevel * float(std::sin(2 * std::numbers::pi * phase));
+        }
+        return samples;
+    }();
+    return tone;
+}
 
 class StandInStream final : public IVideoStream {
 public:
@@ -71,10 +88,9 @@ public:
         if (!_index || !_index->format.hasAudio) return 0;
         int64_t left = std::llround(_index->soundSeconds * audio::kOutputRate) - _soundSample;
         auto count = size_t(std::clamp<int64_t>(left, 0, int64_t(stereo.size() / 2)));
-        for (size_t i = 0; i < count; ++i, ++_soundSample) {
-            double phase = double(_soundSample % audio::kOutputRate) / audio::kOutputRate * kToneHertz;
-            stereo[i * 2] = stereo[i * 2 + 1] = kToneLevel * float(std::sin(2 * std::numbers::pi * phase));
-        }
+        const std::vector<float>& tone = Tone();
+        for (size_t i = 0; i < count; ++i, ++_soundSample)
+            stereo[i * 2] = stereo[i * 2 + 1] = tone[size_t(_soundSample % kTonePeriod)];
         return count * 2;
     }
 
