@@ -403,6 +403,7 @@ void WorkingDay() {
         "  the working room: {} lines, {} notes, {} bodies at rest, {} timers running, the video {}, the page {}\n",
         host.Ask([] { return scene::FindFirst<drawing::VRDrawManager>()->LineCount(); }), notes, bodies, timers,
         playing ? "playing" : "not playing", streaming ? "streamed" : "not streamed");
+    std::fflush(stdout);
     const double work = HostFrame(sim, app, bots);
     fmt::print("  {:.2f} ms a frame at work, {:.2f} ms bare\n", 1e3 * work, 1e3 * bare);
     bench::Report("room.frame_ms_work", 1e3 * work, "ms");
