@@ -418,11 +418,8 @@ void WorkingDay() {
     fmt::print("  a save of the working room takes {:.1f} ms of the main thread\n", 1e3 * saving);
 }
 
-}  // namespace
-
-int main(int count, char** arguments) {
-    // "work" alone measures only the working day's room.
-    if (count > 1 && std::string_view(arguments[1]) == "work") return WorkingDay(), 0;
+/// The studio with a hundred shapes, alone, among bots and drawn.
+void Crowd() {
     Simulation sim;
     // The studio holds twenty, unless its operator allows more.
     sim.EditConfig("studio", {{"numMaxUsers", 100}});
@@ -530,5 +527,12 @@ int main(int count, char** arguments) {
     bench::Report("room.draw_ms_25", 1e3 * drawing, "ms");
     bench::Report("room.paint_ms_25", 1e3 * painting[painting.size() / 2], "ms");
     bench::Report("room.shadow_paint_ms_25", 1e3 * shadowPainting[shadowPainting.size() / 2], "ms");
+}
+
+}  // namespace
+
+int main(int count, char** arguments) {
+    // "work" alone measures only the working day's room. Its heap is weighed without the crowd's simulation.
+    if (count < 2 || std::string_view(arguments[1]) != "work") Crowd();
     WorkingDay();
 }
