@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <span>
+#include <thread>
 
 #include "app/lobby/pin_pad/PinInput.h"
 #include "platform/base/Text.h"
 #include "tests/journeys/desktop/RealApps.h"
+#include "tools/display/facade/DisplayFacade.h"
 #include "tools/room_tools/shapes/ShapeItem.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
+#include "world/tooling/ToolManager.h"
+#include "world/tooling/slots/ToolSelector.h"
 
 namespace atrium::test {
 namespace {
@@ -21,6 +27,57 @@ constexpr Vec2 kAheadFrom{545, 270}, kAheadTo{1180, 600};
 /// The ceiling and the top of the wall, left of the clock.
 constexpr Vec2 kAboveFrom{300, 60}, kAboveTo{780, 230};
 constexpr Vec2 kPlace{650, 230}, kPlaceFrom{545, 120}, kPlaceTo{760, 340}, kAway{1275, 715};
+
+/// Waits until the box around the pixel has stayed as it is for a while and so is done coming, and presses there.
+void PressWhenShown(RealApp& app, BothHands& hands, Vec2 pixel) {
+    app.AwaitStill(pixel - Vec2(24, 14), pixel + Vec2(24, 14));
+    hands.Press(pixel);
+}
+
+/// The screen that a slot holds.
+Ref<display::DisplayFacade> ScreenOf(const Client& twin, const tooling::ToolSelector& slot) {
+    return twin.Ask([&] {
+        return slot.ToolInstance ? slot.ToolInstance->GetInChildren<display::DisplayFacade>(scene::Search::All)
+                                 : Ref<display::DisplayFacade>();
+    });
+}
+
+/// Leaves by the wrist watch: its face, "Exit", and "Accept". Each is pressed once it has come there; the menus close
+/// by themselves when nobody touches them for a few seconds, so no press waits for more than that. The buttons go with
+/// the eyes: the twin, when there is one, does the same and tells where they are, and leaves too. Their pixels, which
+/// it gives, suit anyone else who looks the same way.
+std::vector<Vec2> LeaveByTheWatch(RealApp& app, BothHands* hands, std::vector<Vec2> pixels = {}) {
+    if (hands) {
+        hands->Tap("v");
+        hands->MoveMouse(kAway);
+    } else {
+        app.display.Tap("v");
+    }
+    const char* buttons[] = {"WristWatch/Face", "WristWatch/Menu/Items/Exit", "ExitMenu/Items/Accept"};
+    Picture before;
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        if (hands) pixels.push_back(hands->PixelOf(buttons[i]));
+        const Vec2 pixel = pixels.at(i), from = pixel - Vec2(50, 25), to = pixel + Vec2(50, 25);
+        for (auto end = std::chrono::steady_clock::now() + 2min;;) {
+            const Picture still = app.AwaitStill(from, to);
+            if (before.rgb.empty() || still.ChangeFrom(before, from, to).share > 0.2f ||
+                std::chrono::steady_clock::now() > end)
+                break;
+        }
+        before = app.display.Shot();
+        if (hands) {
+            hands->Click(pixel, kAway);
+        } else {
+            app.display.MoveMouse(pixel);
+            app.display.Click();
+            std::this_thread::sleep_for(std::max(Seconds(0.5), 2 * app.FrameTime()));
+            app.display.MoveMouse(kAway);
+        }
+    }
+    app.Await("Exit via wristwatch");
+    app.Await("Finished Loading Lobby Scene");
+    return pixels;
+}
 
 /// Waits until the watcher, who stands still, sees somebody in the box who was not there before, and gives what
 /// changed.
@@ -41,8 +98,10 @@ protected:
         // For whoever looks into a failure.
         const char* folder = std::getenv("ATRIUM_TEST_PICTURES");
         if (!folder) return;
-        for (const auto& [name, log] :
-             {std::pair("host", host.Output()), {"user", user.Output()}, {"server", server.Output()}})
+        for (const auto& [name, log] : {std::pair("host", host.Output()),
+                                        {"user", user.Output()},
+                                        {"third", third.Output()},
+                                        {"server", server.Output()}})
             WriteFile(Path(folder) / (name + std::string(".log")), AsBytes(log));
     }
 
@@ -70,6 +129,47 @@ protected:
         return twin;
     }
 
+    /// Brings everyone into the studio as `Enter` does, all at once. The pad and the listing are the same for all, so
+    /// one twin tells where to press for everybody; it enters with them, as the first of them.
+    Client& EnterTogether(std::span<const std::pair<RealApp*, std::string>> people) {
+        Client& twin = LaunchTwin(sim, people.front().second);
+        std::map<char, Vec2> keys;
+        for (const auto& [app, userId] : people) {
+            for (char figure : sim.PinOf(userId))
+                keys[figure] = PixelOf(twin.At(std::string("PinPad/Pad/Keys/") + figure));
+        }
+        const Vec2 middle = PixelOf(twin.At("PinPad/Pad/Card")), padFrom = middle - Vec2(150, 200),
+                   padTo = middle + Vec2(150, 200);
+        std::vector<Picture> pads;
+        for (const auto& [app, userId] : people) {
+            app->Await("Fade to Off done");
+            pads.push_back(app->AwaitStill(padFrom, padTo));
+            for (char figure : sim.PinOf(userId)) app->Press(keys[figure]);
+        }
+        twin.Type(sim.PinOf(people.front().second));
+        EXPECT_TRUE(sim.RunUntil([&] { return bool(twin.Find<room_tools::WorkspaceTile>()); }));
+        sim.Run(2s);
+        for (const auto& tile : twin.FindAll<room_tools::WorkspaceTile>()) {
+            if (tile->Workspace().config.title == "Studio")
+                studioTile = PixelOf(*tile->GetNode().Find("Trigger Join/Enter"));
+        }
+        for (size_t i = 0; i < people.size(); ++i) {
+            RealApp& app = *people[i].first;
+            app.display.AwaitShot(
+                [&](const Picture& shot) { return shot.ChangeFrom(pads[i], padFrom, padTo).share > 0.3f; });
+            listing = app.AwaitStill(padFrom, padTo);
+            app.Press(studioTile);
+        }
+        listingFrom = padFrom, listingTo = padTo;
+        ClickOnTwin(sim, twin, studioTile);
+        for (const auto& [app, userId] : people) {
+            app->Await("Workspace load finished");
+            app->Await("Fade to Off done");
+        }
+        sim.AwaitRoom(twin);
+        return twin;
+    }
+
     /// From the listing.
     void EnterStudio(RealApp& app) {
         app.Press(studioTile);
@@ -79,7 +179,8 @@ protected:
 
     RealServer server;
     TemporaryFolder profiles;
-    RealApp host{server, profiles.Get(), "default"}, user{server, profiles.Get(), "second"};
+    RealApp host{server, profiles.Get(), "default"}, user{server, profiles.Get(), "second"},
+        third{server, profiles.Get(), "third"};
     Simulation sim;
     Vec2 studioTile;
     /// As the last user to log in saw it.
@@ -165,23 +266,7 @@ TEST_F(OnTheDesktop, TwoPeopleMeetBuildAndComeBack) {
     host.Kill();
     user.Await("Switched to new MasterClient");
     BothHands guestsHands(user, sim, hostTwin);
-    guestsHands.Tap("v");
-    guestsHands.MoveMouse(kAway);
-    const char* buttons[] = {"WristWatch/Face", "WristWatch/Menu/Items/Exit", "ExitMenu/Items/Accept"};
-    Picture before;
-    for (const char* button : buttons) {
-        const Vec2 pixel = guestsHands.PixelOf(button), from = pixel - Vec2(50, 25), to = pixel + Vec2(50, 25);
-        for (auto end = std::chrono::steady_clock::now() + 2min;;) {
-            const Picture still = user.AwaitStill(from, to);
-            if (before.rgb.empty() || still.ChangeFrom(before, from, to).share > 0.2f ||
-                std::chrono::steady_clock::now() > end)
-                break;
-        }
-        before = user.display.Shot();
-        guestsHands.Click(pixel, kAway);
-    }
-    user.Await("Exit via wristwatch");
-    user.Await("Finished Loading Lobby Scene");
+    LeaveByTheWatch(user, &guestsHands);
 
     // Everything ends, and starts again. The host's app asks for no PIN, and the cube is where it was, as big.
     user.Kill();
@@ -198,6 +283,65 @@ TEST_F(OnTheDesktop, TwoPeopleMeetBuildAndComeBack) {
 
     EXPECT_EQ(host.Errors(), std::vector<std::string>());
     EXPECT_EQ(user.Errors(), std::vector<std::string>());
+    EXPECT_EQ(ErrorsIn(server.Output()), std::vector<std::string>());
+}
+
+TEST_F(OnTheDesktop, ThreePeopleMeetAtTheFrontSlotsNewScreenAndFindItThereAgain) {
+    RealApp* apps[] = {&host, &user, &third};
+    for (RealApp* app : apps) app->Start();
+    const std::pair<RealApp*, std::string> people[] = {{&host, "host"}, {&user, "user"}, {&third, "guest"}};
+    Client& hostTwin = EnterTogether(people);
+    for (RealApp* app : apps) app->display.MoveMouse(kAway);
+
+    // They meet before the front wall. The host gives its slot a screen from the slot's menu, and all three see it.
+    BothHands hands(host, sim, hostTwin);
+    const auto pixelOf = [&](const Ref<scene::Node>& node) { return hostTwin.Ask([&] { return PixelOf(*node); }); };
+    const Ref<tooling::ToolSelector> slot =
+        hostTwin.Ask([] { return tooling::ToolManager::GetToolSelectorById("Front"); });
+    ASSERT_TRUE(slot);
+    const Picture bare = user.AwaitStill(kAheadFrom, kAheadTo);
+    PressWhenShown(host, hands, pixelOf(hostTwin.Ask([&] { return slot->GetNode().Find("btn_AddNewTool"); })));
+    PressWhenShown(
+        host, hands, pixelOf(hostTwin.Ask([&] {
+            return Ref<scene::Node>(slot->toolList[int(model::ToolEnum::Display)].menuButton->GetButton()->GetNode());
+        })));
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(ScreenOf(hostTwin, *slot)); }, 20s));
+    sim.Run(2s);
+    hands.MoveMouse(kAway);
+    const Ref<display::DisplayFacade> screen = ScreenOf(hostTwin, *slot);
+    const auto [screenFrom, screenTo] = hostTwin.Ask([&] { return ScreenBox(screen->GetNode()); });
+    const auto showsScreen = [&](const Picture& shot) {
+        return shot.ChangeFrom(bare, screenFrom, screenTo).share > 0.3f;
+    };
+    for (RealApp* app : apps) {
+        EXPECT_TRUE(showsScreen(app->display.AwaitShot(showsScreen))) << app->Profile() << " sees no screen";
+    }
+
+    // All leave by the watch, the host last, and everything ends. It all starts again: nobody is asked for a PIN, and
+    // the screen stands in the slot for everybody.
+    BothHands thirdsHands(third, sim, hostTwin);
+    const std::vector<Vec2> watch = LeaveByTheWatch(user, nullptr, LeaveByTheWatch(third, &thirdsHands));
+    LeaveByTheWatch(host, nullptr, watch);
+    for (RealApp* app : apps) app->Kill();
+    server.Kill();
+    server.Start();
+    for (RealApp* app : apps) app->Start();
+    for (RealApp* app : apps) {
+        app->display.AwaitShot(
+            [&](const Picture& shot) { return shot.DistanceTo(listing, listingFrom, listingTo) < 6; });
+        EXPECT_FALSE(app->Has("Has no stored token"));
+        app->Press(studioTile);
+    }
+    for (RealApp* app : apps) {
+        app->Await("Workspace load finished");
+        app->Await("Fade to Off done");
+    }
+    for (RealApp* app : apps) {
+        app->display.MoveMouse(kAway);
+        EXPECT_TRUE(showsScreen(app->AwaitStill(screenFrom, screenTo))) << app->Profile() << " sees no screen again";
+    }
+
+    for (RealApp* app : apps) EXPECT_EQ(app->Errors(), std::vector<std::string>()) << app->Profile();
     EXPECT_EQ(ErrorsIn(server.Output()), std::vector<std::string>());
 }
 

@@ -41,6 +41,7 @@ public:
     void Start();
     void Kill();
     bool IsRunning() const { return _process && _process->IsRunning(); }
+    const std::string& Profile() const { return _profile; }
 
     /// Waits for a log line that contains the text and comes after the last one awaited, and gives it whole.
     std::string Await(std::string_view text, Seconds limit = std::chrono::minutes(4));
