@@ -1,0 +1,84 @@
+// People at their desktops: the built server and apps as real processes, on real sockets, driven by real mouse and
+// key events on displays of their own. A simulated twin of each app tells where to click.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <span>
+
+#include "tests/journeys/desktop/RealApps.h"
+
+namespace atrium::display {
+class DisplayFacade;
+}
+namespace atrium::tooling {
+class ToolSelector;
+}
+
+namespace atrium::test {
+
+/// The middle of the screen, without the clock on the wall and the posters beside it.
+constexpr Vec2 kAheadFrom{545, 270}, kAheadTo{1180, 600};
+/// Where the host puts the cube, high enough that no avatar stands before it; and a place for the mouse out of the way.
+/// The ceiling and the top of the wall, left of the clock.
+constexpr Vec2 kAboveFrom{300, 60}, kAboveTo{780, 230};
+constexpr Vec2 kPlace{650, 230}, kPlaceFrom{545, 120}, kPlaceTo{760, 340}, kAway{1275, 715};
+
+/// Waits until the box around the pixel has stayed as it is for a while and so is done coming, and presses there.
+void PressWhenShown(RealApp& app, BothHands& hands, Vec2 pixel);
+/// The screen that a slot holds.
+Ref<display::DisplayFacade> ScreenOf(const Client& twin, const tooling::ToolSelector& slot);
+/// Leaves by the wrist watch: its face, "Exit", and "Accept". Each is pressed once it has come there; the menus close
+/// by themselves when nobody touches them for a few seconds, so no press waits for more than that. The buttons go with
+/// the eyes: the twin, when there is one, does the same and tells where they are, and leaves too. Their pixels, which
+/// it gives, suit anyone else who looks the same way.
+std::vector<Vec2> LeaveByTheWatch(RealApp& app, BothHands* hands, std::vector<Vec2> pixels = {});
+/// Waits until the watcher, who stands still, sees somebody in the box who was not there before, and gives what
+/// changed.
+Picture::Change AwaitSomebody(RealApp& watcher, const Picture& before,
+                              const std::function<bool(const Picture::Change&)>& passes);
+
+class OnTheDesktop : public testing::Test {
+public:
+    void SetUp() override { server.Start(); }
+    /// Writes the logs to ATRIUM_TEST_PICTURES, when it is set, for whoever looks into a failure.
+    void TearDown() override;
+
+    /// Types the PIN on the pad by mouse, presses the workspace's tile, and waits until the room is in view. The twin
+    /// stays in the listing.
+    Client& Enter(RealApp& app, const std::string& userId);
+    /// Brings everyone into the studio as `Enter` does, all at once. The pad and the listing are the same for all, so
+    /// one twin tells where to press for everybody; it enters with them, as the first of them.
+    Client& EnterTogether(std::span<const std::pair<RealApp*, std::string>> people);
+    /// From the listing.
+    void EnterStudio(RealApp& app);
+
+    RealServer server;
+    TemporaryFolder profiles;
+    RealApp host{server, profiles.Get(), "default"}, user{server, profiles.Get(), "second"},
+        third{server, profiles.Get(), "third"};
+    Simulation sim;
+    Vec2 studioTile;
+    /// As the last user to log in saw it.
+    Picture listing;
+    Vec2 listingFrom, listingTo;
+};
+
+/// Three people's working day in the studio, as its steps see it: each step does its part with real input, and leaves
+/// what should still be there after everything has ended and started again to be looked at then.
+struct WorkingDay {
+    OnTheDesktop& desks;
+    /// The host's twin, which stands where the host's app does and so tells where to click on it.
+    Client& hostTwin;
+    BothHands& hands;
+    /// All three apps, the host first.
+    std::span<RealApp* const> apps;
+    /// What each step looks at again once all have come back into the room.
+    std::vector<std::function<void()>> afterRestart;
+};
+
+/// The host gives the front slot a screen from the slot's menu, and all three see it.
+void GiveTheFrontSlotAScreen(WorkingDay& day);
+
+}  // namespace atrium::test
