@@ -6,3 +6,4 @@ atrium_uses(bench_video libavformat libavcodec libavutil libswscale libswresampl
 add_dependencies(bench_video demo_site)
 atrium_uses(bench_browser_screens cpp-httplib)
 atrium_uses(bench_objects bullet-float64)
+target_sources(bench_room PRIVATE bench/support/DriverHeap.cpp)

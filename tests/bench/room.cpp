@@ -23,6 +23,7 @@
 #include "people/avatar/spawn/NetworkManager.h"
 #include "platform/base/Json.h"
 #include "platform/base/Settings.h"
+#include "platform/base/detail/SlabPool.h"
 #include "platform/graphics/Rendering.h"
 #include "platform/graphics/Screen.h"
 #include "platform/physics/Body.h"
@@ -30,6 +31,7 @@
 #include "platform/relay/View.h"
 #include "platform/relay/Views.h"
 #include "tests/bench/support/Bench.h"
+#include "tests/bench/support/DriverHeap.h"
 #include "tests/bench/support/Lines.h"
 #include "tests/harness/Simulation.h"
 #include "tools/display/facade/DisplayFacade.h"
@@ -53,6 +55,21 @@ using namespace atrium::test;
 namespace {
 
 constexpr size_t kShapes = 100;
+
+/// The bytes that the apps hold on the heap, with the servers and the harness. Left out are what the GL driver holds,
+/// which a GPU would hold in its own memory (with a software GL, a camera's first photo alone puts the room's
+/// textures, programs and the photo's buffers there), and the slots that the pools of nodes, components and bodies
+/// keep from rooms that were freed before.
+int64_t RoomHeapBytes() {
+    return bench::LiveHeapBytes() - bench::DriverHeapBytes() - base::detail::idleSlabBytes.load();
+}
+
+void ReportRoomHeap(std::string_view name) {
+    fmt::print("  {}: the GL driver holds {:.0f} MB more, the pools {:.0f} MB more for no object\n", name,
+               double(bench::DriverHeapBytes()) / (1 << 20), double(base::detail::idleSlabBytes.load()) / (1 << 20));
+    bench::Report(name, double(RoomHeapBytes()) / (1 << 20), "MB");
+}
+
 constexpr int kFrames = 101;
 
 void LeaveByTheWatch(Simulation& sim, Client& user) {
@@ -411,7 +428,7 @@ void WorkingDay() {
     host.log.entries = {};
     host.device->requests = {};
     host.device->datagrams = {};
-    bench::Report("room.memory_mb_work", double(bench::LiveHeapBytes()) / (1 << 20), "MB");
+    ReportRoomHeap("room.memory_mb_work");
     // A save of the room, which the master makes now and then, is taken on the main thread in one frame.
     const double saving = bench::MedianSeconds(
         3, [&] { host.Ask([] { return tooling::SessionStore::Instance()->SaveSessionData(true), 0; }); });
@@ -441,7 +458,7 @@ void Crowd() {
         host->log.entries.shrink_to_fit();
         host->device->requests = {};
         host->device->datagrams = {};
-        if (visit == 2 || visit == 20) heap.push_back(bench::LiveHeapBytes());
+        if (visit == 2 || visit == 20) heap.push_back(RoomHeapBytes());
     }
     bench::Report("room.revisit_growth", double(heap[1]) / double(heap[0]), "times");
 
@@ -456,7 +473,7 @@ void Crowd() {
     std::ranges::sort(allocations);
     bench::Report("room.idle_allocations", double(allocations[kFrames / 2]), "calls");
     bench::Report("room.frame_ms_1", 1e3 * HostFrame(sim, app, {}), "ms");
-    bench::Report("room.memory_mb_1", double(bench::LiveHeapBytes()) / (1 << 20), "MB");
+    ReportRoomHeap("room.memory_mb_1");
 
     // Among bots: nine, then ninety-nine. Every bot must be seen where it stands, or the figures are for an emptier
     // room.
@@ -490,7 +507,7 @@ void Crowd() {
     host->log.entries = {};
     host->device->requests = {};
     host->device->datagrams = {};
-    bench::Report("room.memory_mb_100", double(bench::LiveHeapBytes()) / (1 << 20), "MB");
+    ReportRoomHeap("room.memory_mb_100");
 
     // Drawn once, as one eye sees the room with 25 of them before it.
     host->Use();

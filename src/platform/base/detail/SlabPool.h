@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -20,6 +22,10 @@
 
 namespace atrium::inline base::detail {
 
+/// The bytes that all pools hold for no object: slots given back and the parts of runs not yet handed out. The heap
+/// counts them as in use.
+inline std::atomic<int64_t> idleSlabBytes = 0;  // NOLINT(*-non-const-global-variables)
+
 /// Memory for many small things of one size that are made together and read together, such as the nodes of a
 /// template or the lifelines of its objects: they are handed out one after the other from large runs, and so lie in
 /// a few pages and cache lines rather than apart across the heap. Runs are kept for the process's life; each thread
@@ -37,6 +43,7 @@ public:
             if (_unused == _end) _grow();
             slot = _unused++;
         }
+        idleSlabBytes.fetch_sub(int64_t(sizeof(Slot)), std::memory_order_relaxed);
         return slot;
     }
 
@@ -44,6 +51,7 @@ public:
         Slot* slot = static_cast<Slot*>(at);
         slot->next = _free;
         _free = slot;
+        idleSlabBytes.fetch_add(int64_t(sizeof(Slot)), std::memory_order_relaxed);
         ATRIUM_SLAB_POISON(slot, sizeof(Slot));
     }
 
@@ -60,6 +68,7 @@ private:
         const std::scoped_lock lock(guard);
         _unused = runs.emplace_back(std::make_unique_for_overwrite<Slot[]>(RunSlots)).get();
         _end = _unused + RunSlots;
+        idleSlabBytes.fetch_add(int64_t(RunSlots * sizeof(Slot)), std::memory_order_relaxed);
     }
 
     static inline thread_local Slot* _free = nullptr;

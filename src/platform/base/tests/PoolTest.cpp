@@ -35,6 +35,22 @@ TEST(SlabPool, HandsOutAlignedSlotsOneAfterTheOtherAndTakesBackWhatIsGiven) {
     EXPECT_NE(Pool::Take(), crossed);
 }
 
+TEST(SlabPool, CountsWhatItHoldsForNoObject) {
+    // A pool of its own, whose first request makes a run of four 64-byte slots.
+    using Fresh = base::detail::SlabPool<48, 64, 4>;
+    const int64_t before = base::detail::idleSlabBytes.load();
+    const auto idle = [&] { return base::detail::idleSlabBytes.load() - before; };
+    void* first = Fresh::Take();
+    EXPECT_EQ(idle(), 3 * 64);
+    void* second = Fresh::Take();
+    Fresh::Give(first);
+    EXPECT_EQ(idle(), 3 * 64);
+    Fresh::Give(second);
+    EXPECT_EQ(idle(), 4 * 64);
+    EXPECT_EQ(Fresh::Take(), second);
+    EXPECT_EQ(idle(), 3 * 64);
+}
+
 TEST(SlabPool, ReferencesStillTellWhenTheirObjectIsGoneOnceItsBlockServesAnother) {
     auto first = std::make_unique<Object>();
     Ref<Object> held(first.get());
