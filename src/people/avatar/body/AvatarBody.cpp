@@ -85,6 +85,10 @@ void AvatarBody::_bakeMesh() {
         }
         auto mesh = std::make_shared<graphics::Mesh>();
         skinned.BakeMesh(*mesh);
+        // A baked body is drawn as it stands: the room that its bones and shapes took goes too.
+        mesh->boneWeights.shrink_to_fit();
+        mesh->bindPoses.shrink_to_fit();
+        mesh->blendShapes.shrink_to_fit();
         mesh->name = skinned.mesh ? skinned.mesh->name : node.name;
         baked->mesh = std::move(mesh);
         // All of them: the neck is a second sub-mesh, in skin.
