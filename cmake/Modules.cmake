@@ -44,17 +44,38 @@ function(atrium_library name folder kind)
     endforeach()
 endfunction()
 
-# The program <name>_tests from the files that match a pattern; CTest labels its cases with the name.
+# The program <name>_tests from the files that match a pattern; CTest labels its cases with the name, and stops each
+# after 15 minutes. Options pick cases by a gtest filter: those after FIRST start before the others, as they take
+# minutes; those after LONG (real processes on displays of their own, which go at the pace of their frames) start
+# first too, and are stopped only after the minutes given after MINUTES.
+#   atrium_tests(NAME PATTERN [FIRST FILTER] [LONG FILTER MINUTES N] LIBRARY...)
 function(atrium_tests name pattern)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "FIRST;LONG;MINUTES" "")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${pattern})
     if(NOT sources)
         return()
     endif()
     add_executable(${name}_tests ${sources})
     atrium_compile_as(${name}_tests TEST)
-    target_link_libraries(${name}_tests PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-        PROPERTIES LABELS ${name} TIMEOUT 900)
+    target_link_libraries(${name}_tests PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gmock GTest::gtest_main)
+    set(discover ${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+    set(others "")
+    if(arg_FIRST)
+        gtest_discover_tests(${discover} TEST_FILTER "${arg_FIRST}" PROPERTIES LABELS ${name} TIMEOUT 900 COST 1000)
+        string(APPEND others ":${arg_FIRST}")
+    endif()
+    if(arg_LONG)
+        math(EXPR seconds "${arg_MINUTES} * 60")
+        gtest_discover_tests(${discover} TEST_FILTER "${arg_LONG}"
+            PROPERTIES LABELS ${name} TIMEOUT ${seconds} COST 2000)
+        string(APPEND others ":${arg_LONG}")
+    endif()
+    if(others)
+        string(SUBSTRING "${others}" 1 -1 others)
+        gtest_discover_tests(${discover} TEST_FILTER "-${others}" PROPERTIES LABELS ${name} TIMEOUT 900)
+    else()
+        gtest_discover_tests(${discover} PROPERTIES LABELS ${name} TIMEOUT 900)
+    endif()
     add_dependencies(all_tests ${name}_tests)
 endfunction()
 

@@ -134,13 +134,26 @@ Picture VirtualDisplay::Shot() const {
     XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (!image) throw std::runtime_error("Cannot read the display " + _name);
     Picture picture{attributes.width, attributes.height, {}};
-    picture.rgb.reserve(size_t(picture.width) * picture.height * 3);
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            unsigned long pixel = XGetPixel(image, x, y);
-            picture.rgb.push_back(uint8_t((pixel & image->red_mask) >> 16));
-            picture.rgb.push_back(uint8_t((pixel & image->green_mask) >> 8));
-            picture.rgb.push_back(uint8_t(pixel & image->blue_mask));
+    picture.rgb.resize(size_t(picture.width) * picture.height * 3);
+    uint8_t* to = picture.rgb.data();
+    // Xvfb keeps a depth of 24 as four bytes a pixel, blue first: those are read as they lie, which is many times
+    // quicker than a call for each pixel. Any other layout goes pixel by pixel.
+    if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xff0000 &&
+        image->green_mask == 0xff00 && image->blue_mask == 0xff) {
+        for (int y = 0; y < picture.height; ++y) {
+            const auto* from = reinterpret_cast<const uint8_t*>(image->data) + ptrdiff_t(y) * image->bytes_per_line;
+            for (int x = 0; x < picture.width; ++x, from += 4, to += 3) {
+                to[0] = from[2], to[1] = from[1], to[2] = from[0];
+            }
+        }
+    } else {
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x, to += 3) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                to[0] = uint8_t((pixel & image->red_mask) >> 16);
+                to[1] = uint8_t((pixel & image->green_mask) >> 8);
+                to[2] = uint8_t(pixel & image->blue_mask);
+            }
         }
     }
     XDestroyImage(image);
