@@ -11,13 +11,16 @@ std::string StepsOf(const SoakOutcome& outcome) {
     return steps;
 }
 
-// A few seeds, shorter than `./dev soak` runs them; a failure prints its steps, and `./dev soak 1 SEED` replays it.
-TEST(Soak, TheStudioSettlesAfterUsersAndFaultsAtRandom) {
-    for (uint64_t seed : {2, 3}) {
-        const SoakOutcome outcome = Soak(seed, {.busySeconds = 40});
-        EXPECT_EQ(outcome.faults, std::vector<std::string>()) << "seed " << seed << ":\n" << StepsOf(outcome);
-    }
+/// A few seeds, shorter than `./dev soak` runs them, each a case of its own so that they run side by side; a failure
+/// prints its steps, and `./dev soak 1 SEED` replays it.
+class SoakBriefly : public testing::TestWithParam<uint64_t> {};
+
+TEST_P(SoakBriefly, TheStudioSettlesAfterUsersAndFaultsAtRandom) {
+    const SoakOutcome outcome = Soak(GetParam(), {.busySeconds = 40});
+    EXPECT_EQ(outcome.faults, std::vector<std::string>()) << "seed " << GetParam() << ":\n" << StepsOf(outcome);
 }
+
+INSTANTIATE_TEST_SUITE_P(Soak, SoakBriefly, testing::Values(2, 3));
 
 /// Seeds that once failed, each as long as `./dev soak` runs it.
 class SoakSeed : public testing::TestWithParam<uint64_t> {};
