@@ -1,6 +1,7 @@
 // What the graphics driver keeps on the heap, told apart from the rest: the program's own allocation functions stand
 // before the C library's, and note each block that the driver's code asks for until it is freed. A software GL keeps
 // textures, render buffers, vertex buffers and compiled programs there, which a GPU holds in memory of its own.
+// A heap profiler that is preloaded sees none of this program's allocations: weigh a build without this file.
 
 #include "tests/bench/support/DriverHeap.h"
 
