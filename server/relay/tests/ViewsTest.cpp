@@ -261,6 +261,32 @@ TEST_F(RelayInMemory, AViewOutsideARoomIsLocal) {
     EXPECT_EQ(probe->heard.size(), 3u);
 }
 
+TEST_F(RelayInMemory, WhoControlsAViewFollowsItsOwnerTheMasterAndWhoLeaves) {
+    std::array people{&Enter("ada"), &Enter("bob"), &Enter("cy")};
+    // Everyone asks before and after every change, so that what a view remembers of the last answer is put to the
+    // test.
+    auto expect = [&](int controller, std::vector<Person*> askers) {
+        for (Person* each : askers) {
+            const Ref<View> view = each->Find(kSceneView)->view;
+            const int me = (*each)->Me().ActorNumber();
+            EXPECT_EQ(view->ControllerActor(), controller) << "asked by " << me;
+            EXPECT_EQ(view->IsMine(), me == controller) << "asked by " << me;
+        }
+    };
+    const std::vector<Person*> everyone(people.begin(), people.end());
+    expect(1, everyone);
+    people[0]->Find(kSceneView)->view->TransferOwnership(2);
+    Settle();
+    expect(2, everyone);
+    (*people[1])->CurrentRoom()->SetMaster(*(*people[1])->CurrentRoom()->FindPlayer(3));
+    Settle();
+    expect(2, everyone);
+    // The room takes the view back from its owner, and the new master controls it.
+    (*people[1])->LeaveRoom();
+    Settle();
+    expect(3, {people[0], people[2]});
+}
+
 TEST_F(RelayInMemory, AMasterWhoIsOneNoLongerEndsUpWithTheSameObjects) {
     Person &ada = Enter("ada"), &bob = Enter("bob");
     ada.GetViews().SpawnForRoom("Box", {}, {"old"});

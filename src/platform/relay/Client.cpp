@@ -2,6 +2,8 @@
 
 #include "platform/relay/Client.h"
 
+#include <atomic>
+
 #include "platform/base/App.h"
 #include "platform/base/Time.h"
 #include "platform/relay/Login.h"
@@ -45,6 +47,17 @@ Task<> Linger(std::shared_ptr<Link> link) {
 
 Client& Client::Current() {
     return Slot<Client>();
+}
+
+namespace {
+std::atomic<uint64_t> controlChanges{1};
+}  // namespace
+
+uint64_t Client::_controlEpoch() {
+    return controlChanges.load(std::memory_order_relaxed);
+}
+void Client::_controlChanged() {
+    controlChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 Client::Client() {

@@ -114,6 +114,11 @@ public:
 
 private:
     friend class LocalPlayer;
+    /// Counts the changes to who controls views: owners, players, the master, the room. A view keeps its controller
+    /// until the count moves on, since every view asks at every send and in every update of its transform.
+    static uint64_t _controlEpoch();
+    static void _controlChanged();
+
     friend class Room;
     friend class View;
     friend class Views;

@@ -142,6 +142,7 @@ void Client::_onChallenge(wire::Reader& reader) {
 void Client::_onJoined(const wire::Joined& joined) {
     _me._actor = joined.actor;
     _room.reset(new Room(*this, joined));
+    _controlChanged();
     _state = ClientState::Joined;
     Views::Current()._enterRoom(joined);
     if (joined.created) RelayEvents::Current().OnCreatedRoom();
@@ -162,6 +163,7 @@ void Client::_endRoom() {
     Views::Current()._leaveRoom(_me.ActorNumber());
     _room.reset();
     _me._actor = kNoActor;
+    _controlChanged();
     _me._isHost = false;
 }
 

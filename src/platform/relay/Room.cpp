@@ -89,6 +89,7 @@ bool Room::_handle(wire::Op op, wire::Reader& reader) {
         case wire::Op::PlayerEntered: {
             wire::PlayerState state = reader.Rest<wire::PlayerEntered>().player;
             _add(state);
+            Client::_controlChanged();
             Views::Current()._resendStreams();
             events.OnPlayerEntered(*FindPlayer(state.actor));
             return true;
@@ -104,6 +105,7 @@ bool Room::_handle(wire::Op op, wire::Reader& reader) {
         }
         case wire::Op::Master:
             _master = reader.Rest<wire::Master>().actor;
+            Client::_controlChanged();
             if (Ref<Player> master = Master()) events.OnMasterSwitched(*master);
             return true;
         default: return false;
@@ -119,10 +121,12 @@ void Room::_onPlayerLeft(const wire::PlayerLeft& left) {
     auto found = _others.find(left.actor);
     if (found == _others.end()) return;
     found->second->_isInactive = left.staysListed;
+    Client::_controlChanged();
     if (left.staysListed) return RelayEvents::Current().OnPlayerLeft(*found->second);
 
     // Subscribers find the list without the player, and the player's views still unchanged.
     _leaver = std::move(_others.extract(found).mapped());
+    Client::_controlChanged();
     RelayEvents::Current().OnPlayerLeft(*_leaver);
     Views::Current()._removePlayer(left.actor, _options.cleanUpAfterPlayers);
     _leaver.reset();

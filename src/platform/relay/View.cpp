@@ -127,8 +127,16 @@ int View::ControllerActor() const {
     Client& client = Client::Current();
     const Room* room = client._room.get();
     if (!room || _id == 0) return client.Me().ActorNumber();
-    if (const Player* owner = room->_find(OwnerActor()); owner && !owner->IsInactive()) return owner->ActorNumber();
-    return room->_find(room->_master) ? room->_master : kRoomActor;
+    const uint64_t epoch = Client::_controlEpoch();
+    if (_control.epoch == epoch && _control.client == &client && _control.id == _id) return _control.actor;
+    int actor = kRoomActor;
+    if (const Player* owner = room->_find(OwnerActor()); owner && !owner->IsInactive()) {
+        actor = owner->ActorNumber();
+    } else if (room->_find(room->_master)) {
+        actor = room->_master;
+    }
+    _control = {epoch, &client, _id, actor};
+    return actor;
 }
 
 void View::RequestOwnership() {
@@ -146,6 +154,7 @@ void View::TransferOwnership(int actor) {
     Views::Title& title = Views::Current()._title(_id);
     title.wanted = actor;
     ++title.unanswered;
+    Client::_controlChanged();
 }
 
 // Calls.

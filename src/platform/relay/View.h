@@ -7,6 +7,8 @@
 
 namespace atrium::relay {
 
+class Client;
+
 /// Who gets a remote call. Where the sender is among them, its own copy runs inside the call, except in the
 /// `ViaServer` forms, which give everyone the same order. Newcomers get buffered calls while their sender is listed.
 enum class Target { All, Others, Master, Owner, AllViaServer, AllBuffered, OthersBuffered, AllBufferedViaServer };
@@ -159,6 +161,14 @@ private:
     /// What each component wrote for the last send; empty once it must send afresh.
     std::vector<Value::Array> _lastSent;
     bool _isAtRest = false;
+    /// The controller as last worked out, for as long as nothing that decides it changes.
+    struct Control {
+        uint64_t epoch = 0;
+        const Client* client = nullptr;
+        int id = 0;
+        int actor = 0;
+    };
+    mutable Control _control;
     /// What `observed` held when each was last cast.
     std::vector<std::pair<Ref<scene::Component>, IObserved*>> _casts;
 };

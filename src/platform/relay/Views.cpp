@@ -85,6 +85,7 @@ void Views::_adoptScene(scene::Scene& scene) {
 
 void Views::_enterRoom(const wire::Joined& joined) {
     for (const wire::ViewOwner& each : joined.owners) _title(each.view).confirmed = each.owner;
+    Client::_controlChanged();
     _resendStreams();
 }
 
@@ -97,6 +98,7 @@ void Views::_leaveRoom(int localActor) {
     }
     _titles.clear();
     _lastSerials.clear();
+    Client::_controlChanged();
 }
 
 void Views::_removePlayer(int actor, bool withObjects) {
@@ -104,6 +106,7 @@ void Views::_removePlayer(int actor, bool withObjects) {
     for (auto& [id, title] : _titles) {
         if (title.confirmed == actor) title.confirmed = kRoomActor;
     }
+    Client::_controlChanged();
 }
 
 bool Views::_handle(wire::Op op, wire::Reader& reader) {
@@ -145,6 +148,7 @@ void Views::_onOwnerChanged(const wire::OwnerChanged& change) {
     Title& title = _title(change.view);
     title.confirmed = change.owner;
     if (change.askedBy == _client.Me().ActorNumber() && title.unanswered > 0) --title.unanswered;
+    Client::_controlChanged();
 
     Ref<View> view = Find(change.view);
     if (!view) return;

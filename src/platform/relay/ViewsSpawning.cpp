@@ -44,6 +44,7 @@ Ref<scene::Node> Views::_spawn(int creator, wire::Spawn spawn) {
             view->_wasSpawnedHere = true;
             spawn.views.push_back(view->_id);
             _titles.erase(view->_id);
+            Client::_controlChanged();
         }
         return _client._send(spawn);
     });
@@ -142,6 +143,7 @@ void Views::_destroyHere(const std::vector<int>& ids) {
         _drop(id);
         _titles.erase(id);
     }
+    Client::_controlChanged();
     for (const Ref<View>& view : doomed) {
         if (!view) continue;
         scene::Node& node = view->GetNode();

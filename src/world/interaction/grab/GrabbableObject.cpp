@@ -47,6 +47,8 @@ void ColliderGrabbableObject::OnUntoucheddCallback(Ref<scene::Node> sender) {
 }
 
 void ColliderGrabbableObject::OnUpdate() {
+    // Untouched, with no grip held since a grab, there is nothing to do: the hands' buttons are not looked up.
+    if (!_handGo && !_grabExecuted[xr::Side::Left] && !_grabExecuted[xr::Side::Right]) return;
     for (xr::Side side : xr::kSides) {
         auto buttons = Rig::OnHand<toolkit::ControllerButtons>(side);
         if (!buttons || !buttons->IsPressed(toolkit::ButtonAlias::GripPress)) {

@@ -59,7 +59,8 @@ void PhotonTransformView::SetTransform(scene::Node& node) {
 }
 
 void PhotonTransformView::UpdateState() {
-    const bool wasMine = std::exchange(_isMine, !GetView() || GetView()->IsMine());
+    const Ref<relay::View> view = GetView();
+    const bool wasMine = std::exchange(_isMine, !view || view->IsMine());
     // Until the new owner is heard from, the object stays where this client left it.
     if (wasMine && !_isMine && _transform) SetTransform(*_transform);
 }
