@@ -35,6 +35,18 @@ void Tools(Album& album) {
     user.Wait(1);
     user.Screenshot(album.Next("slot"));
 
+    // A screen in the left slot, seen from the lounge that it is turned to and from the middle of the hall, where it
+    // hides neither the shelf and the symbol wall nor the workshop's gate.
+    tooling::ToolManager::GetToolSelectorById("Left")->SpawnTool(0, true, int(model::ToolEnum::Display));
+    user.StandAt({-4.9f, 0, 3.6f});
+    user.LookAt({-4.5f, 1.4f, 1.15f});
+    user.Wait(1);
+    user.Screenshot(album.Next("left-slot"));
+    user.StandAt({0.3f, 0, 0.4f});
+    user.LookAt({-4.5f, 1.1f, 1.2f});
+    user.Wait(0.3f);
+    user.Screenshot(album.Next("left-slot-from-the-hall"));
+
     user.StandAt({1.8f, 0, 1.6f});
     user.LookAt({1.8f, 0.8f, 4.3f});
     user.Wait(0.5f);
@@ -46,7 +58,7 @@ void Tools(Album& album) {
     user.StandAt({0, 0, 0.6f});
     user.LookAt({-3.3f, 0.9f, 0.2f});
     user.Wait(0.5f);
-    user.Screenshot(album.Next("ladder-and-box"));
+    user.Screenshot(album.Next("shelf-and-box"));
     user.LookAt({3.3f, 1.1f, -0.4f});
     user.Wait(0.5f);
     user.Screenshot(album.Next("weather-and-wool"));
