@@ -34,7 +34,7 @@ void AddKeyboardSpawner(Node& screen) {
 
 void AddStudioDrawing(Node& root, int firstViewId) {
     // Against the slat wall, between the stage and the quiet room, facing the hall.
-    Node& board = root.AddChild("Whiteboard", {2.9f, 0, kStudioSize.z / 2 - 0.45f});
+    Node& board = root.AddChild("Whiteboard", {2.55f, 0, kStudioSize.z / 2 - 0.45f});
     drawing::BuildWhiteboard(board);
     // The pen lies on the board's tray, along it.
     Node& pen = board.AddChild("Pen2D", {0.45f, drawing::kWhiteboardTrayTop + 0.012f, -0.03f}, Euler(0, -90, 0));

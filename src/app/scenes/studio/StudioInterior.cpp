@@ -105,7 +105,8 @@ void AddHall(Node& hall) {
         .castsShadows = false;
     AddShape(hall, "Carpet Line", shapes::Ring(2.46f, 2.5f), Fabric(kPaper), {0, 0.012f, 0.4f}, Euler(90, 0, 0))
         .castsShadows = false;
-    for (float side : {-1.f, 1.f}) AddPlant(hall, {side * 3.7f, 0, kNorth - 0.65f}, 1.9f);
+    // The east one stands between the whiteboard and the quiet room's glass, clear of both.
+    for (float x : {-3.7f, 3.95f}) AddPlant(hall, {x, 0, kNorth - 0.65f}, 1.9f);
     AddPlant(hall, {0.7f - kEast, 0, 0.3f}, 1.7f);
     AddPlant(hall, {0.7f - kEast, 0, 0.7f - kNorth}, 2);
     AddPlant(hall, {kEast - 0.7f, 0, 0.7f - kNorth}, 1.8f);
