@@ -39,12 +39,12 @@ void Displays(Album& album) {
     sim.Run(0.5s);
     user.Screenshot(album.Next("wall-screen-panel"));
 
-    for (const char* stand : {"Displays/Stand 1", "Displays/Stand 2"}) {
+    for (const auto& [stand, title] : {std::pair{"Displays/Stand 1", "stand-1"}, {"Displays/Stand 2", "stand-2"}}) {
         scene::Node& screen = user.At(std::string(stand) + "/Display");
         user.StandBefore(screen, 2.2f);
         user.LookAt(screen.Position());
         sim.Run(1.5s);
-        user.Screenshot(album.Next(std::string(stand).substr(9)));
+        user.Screenshot(album.Next(title));
     }
 
     // The lounge's screen and the three zones before it; on the individual one, it plays the zone's clip for this

@@ -86,7 +86,7 @@ void AddStudioTools(Node& root) {
     place("FreeThrowLine", {-4.75f, 0, -3.7f}, 180).Add<TeleportDestinationSpawner>();
     place("BuildInfoPlace", {7.95f, 1.1f, -3.65f}, 90).Add<BuildVersionSpawner>();
     place("BasketballPlace", {-4.75f, 0, -5.5f}, 180).Add<GameBasketballSpawner>();
-    place("LadderPlace", {-2.6f, 0, -3.6f}, -90).Add<LadderSpawner>();
+    place("LadderPlace", {-2.9f, 0, -3.4f}, -90).Add<LadderSpawner>();
     place("ToolBoxPlace", {-2.1f, 0, -1.8f}, -70).Add<ToolBoxSpawner>();
     place("WoolKnotPlace", {2.0f, 0, -0.2f}, 60).Add<WoolKnotSpawner>();
     place("WeatherStationPlace", {3.4f, 0, -1.9f}, 75).Add<WeatherStationSpawner>();
