@@ -128,9 +128,9 @@ Task<std::shared_ptr<graphics::Texture>> ApiV2::GetStorageImage(std::string stor
 
 Task<std::shared_ptr<graphics::Texture>> ApiV2::GetThumbnail(const model::MediaNode& node) {
     std::string path = node.FullThumbPath;
-    for (const std::string* next : {&node.ThumbPath, &node.FullFilePath}) {
-        if (path.empty()) path = *next;
-    }
+    if (path.empty()) path = node.ThumbPath;
+    // A video's own file is no picture: only its poster is.
+    if (path.empty() && node.MediaType != model::MediaType::Video) path = node.FullFilePath;
     // A node with no picture at all asks for the storage's placeholder.
     if (path.empty()) path = "404.jpg";
     return GetStorageImage(path, kThumbnailWidth, ImageCompressionEnum::astc, std::to_string(node.LastModified));

@@ -82,7 +82,11 @@ MediaNodeElement& MediaNodeElement::Load() {
 }
 
 void MediaNodeElement::_loadThumbnail() {
-    if (_mediaNode) _receiveThumbnail();
+    if (!_mediaNode) return;
+    // A video without a poster keeps its name and its icon.
+    const bool hasPoster = !_mediaNode->FullThumbPath.empty() || !_mediaNode->ThumbPath.empty();
+    if (_mediaNode->MediaType == MediaType::Video && !hasPoster) return;
+    _receiveThumbnail();
 }
 
 Task<> MediaNodeElement::_receiveThumbnail() {
@@ -157,8 +161,20 @@ void MediaNodeElement::OnTriggerEnter(physics::Collider& other) {
 
 void MediaNodeElement::OnTriggerExit(physics::Collider& other) {
     if (!IsTouchedBy(other, triggerTag)) return;
-    _releaseHighlighter();
+    if (!_showsMenu()) _releaseHighlighter();
     OnMediaNodeTouched();
+}
+
+bool MediaNodeElement::HasHighlight() const {
+    return _hasHighlight && (!highlighter || highlighter->Parent() == &GetNode());
+}
+
+bool MediaNodeElement::_showsMenu() const {
+    // A press that touches the tile and leaves at once, as a mouse's does, would take the menu along before it could
+    // be used: an open menu stays with its tile until another tile is touched or the tile can no longer be used.
+    if (!_mediaNode || !highlighter || !HasHighlight() || !highlighter->IsMediaDisplayAttached()) return false;
+    const MediaType type = _mediaNode->MediaType;
+    return type == MediaType::Image || type == MediaType::Video || type == MediaType::Scene;
 }
 
 void MediaNodeElement::_releaseHighlighter() {

@@ -44,7 +44,8 @@ public:
     void SetMediaNode(std::shared_ptr<model::MediaNode> node);
     bool IsInteractable() const { return _interactable; }
     void SetIsInteractable(bool interactable);
-    bool HasHighlight() const { return _hasHighlight; }
+    /// The highlighter sits on it. It stays when the touch ends while it shows the tile's menu.
+    bool HasHighlight() const;
     /// The thumbnail that it holds.
     const std::shared_ptr<graphics::Texture>& Texture() const { return _texture; }
 
@@ -73,6 +74,7 @@ private:
     Task<> _receiveThumbnail();
     void _showTexture();
     void _releaseHighlighter();
+    bool _showsMenu() const;
     void _spawnMediaNode(scene::Node& hand);
 
     std::shared_ptr<model::MediaNode> _mediaNode;

@@ -58,10 +58,10 @@ inline std::vector<net::Request> Thumbnails(Client& user, const std::string& pat
 }
 
 inline std::string ThumbnailPath(const model::MediaNode& node) {
-    for (const std::string* path : {&node.FullThumbPath, &node.ThumbPath, &node.FullFilePath}) {
+    for (const std::string* path : {&node.FullThumbPath, &node.ThumbPath}) {
         if (!path->empty()) return *path;
     }
-    return "404.jpg";
+    return node.MediaType == model::MediaType::Video || node.FullFilePath.empty() ? "404.jpg" : node.FullFilePath;
 }
 
 inline std::vector<Ref<media::MediaNodeElement>> ShownTiles(Client& user) {

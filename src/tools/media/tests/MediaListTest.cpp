@@ -119,6 +119,26 @@ TEST(MediaList, TakesOneAnswerAtATimeAndOnlyWhileItIsShown) {
     EXPECT_EQ(Count(guest, "/images/get"), 0u);
 }
 
+TEST(MediaList, AVideoWithoutAPosterKeepsItsNameAndAsksForNoPicture) {
+    Simulation sim;
+    Client& host = JoinStudio(sim, "host");
+    const Ref<CoverflowSpawner> spawner = AddStand(host, {0, 1, -1.5f});
+    spawner->ShowMediaList(Type::AllStorageVideos);
+    ASSERT_TRUE(sim.RunUntil([&] { return !ShownTiles(host).empty(); }));
+    Ref<MediaNodeElement> silent, posted;
+    for (const Ref<MediaNodeElement>& tile : ShownTiles(host)) {
+        (tile->MediaNode()->ThumbPath.empty() && tile->MediaNode()->FullThumbPath.empty() ? silent : posted) = tile;
+    }
+    ASSERT_TRUE(silent && posted);
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(posted->Texture()); }, 10s));
+    host.Wait(0.5f);
+    EXPECT_FALSE(silent->Texture());
+    EXPECT_TRUE(silent->titleField->GetNode().IsActive());
+    EXPECT_TRUE(silent->videoIcon->IsActive());
+    EXPECT_EQ(Thumbnails(host, silent->MediaNode()->FullFilePath).size(), 0u) << "a video is no picture";
+    EXPECT_EQ(host.log.Errors(), std::vector<std::string>());
+}
+
 TEST(MediaList, ATileTakesTheShapeOfItsThumbnail) {
     Simulation sim;
     Client& host = JoinStudio(sim, "host");
@@ -212,13 +232,19 @@ TEST(MediaList, ATouchedTileOffersTheScreenAndItsButtonPutsTheNodeThere) {
     EXPECT_TRUE(screen->shown[0].setAsGlobal);
     EXPECT_TRUE(tile->HasHighlight()) << "the button lies within the tile";
 
-    // Leaving takes the highlighter away.
+    // Leaving keeps the menu open, as a mouse's press leaves at once; the next tile touched takes it.
     host.MoveHandBy(-host.At("Head").Forward() * 0.2f);
     host.Wait(0.2f);
-    EXPECT_FALSE(highlighter->GetNode().IsActiveSelf());
+    EXPECT_TRUE(highlighter->imageNodeMenu->IsActive());
+    EXPECT_TRUE(tile->HasHighlight());
+    const Ref<MediaNodeElement> next = ShownTiles(host).at(2);
+    host.MoveFingertipTo(next->GetNode().Position());
+    host.Wait(0.2f);
+    EXPECT_EQ(highlighter->Parent(), &next->GetNode());
     EXPECT_FALSE(tile->HasHighlight());
+    EXPECT_TRUE(next->HasHighlight());
 
-    // Without a screen, no menu shows, and nothing is shown anywhere.
+    // Without a screen, no menu shows, nothing is shown anywhere, and leaving takes the highlighter away.
     spawner->AttachTempMediaDisplay({});
     host.MoveFingertipTo(tile->GetNode().Position());
     host.Wait(0.2f);
@@ -227,6 +253,10 @@ TEST(MediaList, ATouchedTileOffersTheScreenAndItsButtonPutsTheNodeThere) {
     host.MoveFingertipTo(button.Position());
     host.Wait(0.6f);
     EXPECT_EQ(screen->shown.size(), 1u);
+    host.MoveHandBy(-host.At("Head").Forward() * 0.2f);
+    host.Wait(0.2f);
+    EXPECT_FALSE(highlighter->GetNode().IsActiveSelf());
+    EXPECT_FALSE(tile->HasHighlight());
 }
 
 TEST(MediaList, ItsTestPadOpensItAndAPictureQuadTakesWhatItsButtonShows) {
