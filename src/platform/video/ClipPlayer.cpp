@@ -145,7 +145,8 @@ MediaCache* ClipPlayer::Cache() const {
 void ClipPlayer::OnUpdate() {
     if (_movie) {
         _movie->loop = loop;
-        _movie->Update(Time::Delta());
+        // By the wall clock, as its sound and the room go: the app's own time slows down when its frames are long.
+        _movie->Update(Time::UnscaledDelta());
         _routeSound();
     }
     // What a handler causes is told after what caused it, in the same update.

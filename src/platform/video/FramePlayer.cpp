@@ -19,7 +19,7 @@ void FramePlayer::Prepare() {
 
 void FramePlayer::Play() {
     Prepare();
-    if (!IsPrepared()) _playAskedAt = Time::Now();
+    if (!IsPrepared()) _playAskedAt = Time::UnscaledNow();
     _movie->Play();
 }
 
@@ -64,7 +64,8 @@ void FramePlayer::OnUpdate() {
     _movie->waitsForDecoder = !skipOnDrop;
     _movie->SetRate(playbackSpeed);
     if (audioOutput) audioOutput->pitch = 1;
-    _movie->Update(Time::Delta());
+    // By the wall clock, as its sound and the room go: the app's own time slows down when its frames are long.
+    _movie->Update(Time::UnscaledDelta());
     // A source that was switched on after the start catches up.
     if (_movie && _movie->IsPlaying() && audioOutput && audioOutput->IsActiveAndEnabled() && !audioOutput->IsPlaying())
         _startSound();
@@ -83,7 +84,7 @@ void FramePlayer::_onMovie(MovieEvent event) {
             }
             OnPrepareCompleted(*this);
             // Asked to play before there was a frame, and not to wait for it: the clock has run since.
-            if (_playAskedAt && !waitForFirstFrame) _movie->Seek(Time::Now() - *_playAskedAt);
+            if (_playAskedAt && !waitForFirstFrame) _movie->Seek(Time::UnscaledNow() - *_playAskedAt);
             _playAskedAt.reset();
             break;
         case MovieEvent::Started:

@@ -1,5 +1,6 @@
 #include "foundation/model/media/MediaNode.h"
 #include "people/voice/handler/DissonanceHandler.h"
+#include "platform/base/Text.h"
 #include "tools/display/facade/DisplayFacade.h"
 #include "tools/display/managers/PlaybackManager.h"
 #include "tools/display/panel/DisplayCoverflowController.h"
@@ -83,6 +84,31 @@ TEST(StudioDisplays, AFollowerWhoLooksAwayPausesItsDecoderAndComesBackWhereTheRo
         sim.RunUntil([&] { return Plays(user, theirs) && !user.Ask([&] { return theirs->IsSyncBlocked(); }); }, 20s));
     sim.Run(1s);
     EXPECT_NEAR(Position(user, theirs), Position(host, mine), 0.3f);
+}
+
+TEST(StudioDisplays, AtAFrameASecondTheClipRunsOnInStepWithTheRoom) {
+    test::Simulation sim;
+    Client &host = test::JoinStudio(sim, "host"), &user = test::JoinStudio(sim, "user");
+    sim.Run(1s);
+    const Ref<DisplayFacade> mine = WallDisplay(host), theirs = WallDisplay(user);
+    host.StandBefore(mine->GetNode(), 2.5f);
+    user.StandBefore(theirs->GetNode(), 2.2f);
+    // Frames as long as a software renderer's with three people in the room: the app's own time runs at a third of
+    // the wall clock's, and the room's at the wall clock's.
+    sim.frameSeconds = 1;
+    host.Ask([&] {
+        mine->LoadMedia(std::make_shared<model::VideoNode>("Workspaces/studio/videos/Clock.mp4"), true);
+        return 0;
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return Plays(host, mine) && Plays(user, theirs); }, 30s));
+    const float first = Position(user, theirs);
+    sim.Run(30s);
+    EXPECT_GT(Position(user, theirs), first + 20) << "it hardly moves";
+    EXPECT_TRUE(Plays(host, mine) && Plays(user, theirs));
+    EXPECT_NEAR(Position(user, theirs), Position(host, mine), 1.5f);
+    for (Client* each : {&host, &user}) {
+        for (const std::string& error : each->log.Errors()) EXPECT_FALSE(Contains(error, "Video")) << error;
+    }
 }
 
 TEST(StudioDisplays, AStreamOfTheStartPageRestsBetweenToggles) {
