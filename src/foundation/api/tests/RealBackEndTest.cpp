@@ -187,10 +187,14 @@ TEST_F(RealBackEnd, ListsShowSmallCompressedThumbnails) {
     const auto photos = Read(Gateway().GetWorkspacePhotos("studio", Filter::All)).MediaNodes;
     MediaNode bare = *video;
     bare.ThumbPath = bare.FullThumbPath = bare.FullFilePath = "";
+    // A video's own file is no picture.
+    MediaNode posterless = *video;
+    posterless.ThumbPath = posterless.FullThumbPath = "";
     const std::pair<const MediaNode*, std::string> cases[] = {
         {video.get(), PercentEncode(video->FullThumbPath, "/")},
         {photos.at(0).get(), ""},
         {&bare, "path=/404.jpg"},
+        {&posterless, "path=/404.jpg"},
     };
     for (const auto& [node, asked] : cases) {
         const auto texture = sim.Await(ApiV2::GetThumbnail(*node));
