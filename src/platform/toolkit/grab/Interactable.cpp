@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/physics/Body.h"
+#include "platform/scene/World.h"
 #include "platform/toolkit/grab/Grabber.h"
 #include "platform/toolkit/grab/Holds.h"
 #include "platform/toolkit/grab/SecondGrip.h"
@@ -81,7 +82,9 @@ void Interactable::OnUpdate() {
 }
 
 void Interactable::OnFixedUpdate() {
-    if (IsGrabbed() && hold && hold->IsHolding()) hold->FollowInPhysics();
+    // What lies still waits for a grab, which asks for the steps again.
+    if (!IsGrabbed()) return scene::World::Current().SetHookWanted(*this, scene::World::kFixedUpdate, false);
+    if (hold && hold->IsHolding()) hold->FollowInPhysics();
 }
 
 Interaction Interactable::_by(Ref<Node> hand) const {
@@ -116,6 +119,7 @@ bool Interactable::_grab(Grabber& grabber) {
         if (!GetHold().Begin(hand, GetNode(), grabber.attachBody)) return false;
     }
     _grabbers.emplace_back(grabber);
+    scene::World::Current().SetHookWanted(*this, scene::World::kFixedUpdate, true);
     OnGrabbed(_by(hand));
     return true;
 }
