@@ -16,7 +16,8 @@ constexpr size_t kMostVerticesToMerge = 2048, kMostMergedVertices = 1 << 16;
 /// The most vertices that one item may have and be packed with others into a kept mesh, the most that a kept mesh
 /// may reach, and the most items in one: a part's number rides in the high byte of its first bone.
 constexpr size_t kMostVerticesToPack = 1 << 15, kMostPackedVertices = 1 << 18, kMostParts = 255;
-/// How many passes a kept mesh outlives its last use, unless more than so many are kept.
+/// How many passes a kept mesh outlives its last use, unless more than so many are kept: after that it is let go,
+/// as what it was made of may be gone with the room that held it.
 constexpr uint64_t kKeptPasses = 120;
 constexpr size_t kMostKept = 24;
 /// And so many of the meshes that are merged in the world.
@@ -174,15 +175,21 @@ void CopyOrFill(List& list, size_t at, const List& source, size_t count, Value f
         std::fill_n(list.begin() + at, count, filler);
 }
 
-/// One to build anew: the one that has waited longest, when it has waited long or too many are kept; else a new one.
+/// One to build anew: the one that has waited longest, when too many are kept; else a new one.
 template <class Kept>
-Kept& SpareOf(std::deque<Kept>& kept, uint64_t passes, size_t most) {
+Kept& SpareOf(std::list<Kept>& kept, uint64_t passes, size_t most) {
     Kept* oldest = nullptr;
     for (Kept& each : kept) {
         if (each.lastUse != passes && (!oldest || each.lastUse < oldest->lastUse)) oldest = &each;
     }
-    if (oldest && (oldest->lastUse + kKeptPasses < passes || kept.size() >= most)) return *oldest;
+    if (oldest && kept.size() >= most) return *oldest;
     return kept.emplace_back();
+}
+
+/// Lets go of the kept meshes that have not been drawn for long, with what the graphics card holds of them.
+template <class Kept>
+void DropIdle(std::list<Kept>& kept, uint64_t passes) {
+    std::erase_if(kept, [&](const Kept& each) { return each.lastUse + kKeptPasses < passes; });
 }
 
 }  // namespace
@@ -196,6 +203,8 @@ void AddPaintSeconds(double seconds, bool forShadows) {
 void Painter::Begin(const FrameValues& frame, uint32_t features) {
     _viewFeatures = features;
     ++_passes;
+    DropIdle(_merges, _passes);
+    DropIdle(_kept, _passes);
     _ambient = Lighting::Current().Ambient();
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, _frameBuffer);
     glBufferData(GL_UNIFORM_BUFFER, sizeof frame, &frame, GL_STREAM_DRAW);

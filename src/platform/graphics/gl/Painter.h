@@ -1,7 +1,7 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
+#include <list>
 
 #include "platform/graphics/DrawList.h"
 #include "platform/graphics/Lighting.h"
@@ -148,12 +148,12 @@ private:
     std::vector<Batch> _batches;
     std::vector<size_t> _nextMerged, _openGroups, _openPacks;
     std::vector<size_t> _group;
-    std::deque<Merge> _merges;
+    std::list<Merge> _merges;
     std::vector<Member> _members;
     /// The bones of a merged mesh that is still skinned, each item's after those of the items before it.
     std::vector<Mat4> _palette;
-    // A deque, so that the meshes stay where they are, with what the GPU holds of them.
-    std::deque<Pack> _kept;
+    // Lists, so that the meshes stay where they are, with what the GPU holds of them, while others are let go.
+    std::list<Pack> _kept;
     std::vector<Part> _parts;
     std::vector<std::pair<uint64_t, std::vector<uint64_t>>> _looksOfShaders;
     std::array<Vec4, kMostLookValues> _looks;
