@@ -48,7 +48,10 @@ Movie::~Movie() {
 
 void Movie::Update(float deltaSeconds) {
     if (!_stream || _error != StreamError::None) return;
-    _stream->Advance(_time);
+    // The decoder aims where the clock goes in this frame, and passes over the frames before it: a frame longer than
+    // the frames that it keeps ahead would otherwise wait for good.
+    const double step = double(deltaSeconds) * _rate;
+    _stream->Advance(_isPrepared && _isPlaying && !_isSeeking ? _time + step : _time);
     if (_stream->Error() != StreamError::None) return _fail();
 
     if (!_isPrepared) {
@@ -67,7 +70,20 @@ void Movie::Update(float deltaSeconds) {
     }
     if (!_isPlaying) return;
 
-    double next = _time + double(deltaSeconds) * _rate;
+    double next = _time + step;
+    if (waitsForDecoder && !_stream->HasFrameAt(next) && !_stream->IsAtEnd()) {
+        // As far as the decoder has come, when that is further on.
+        double reached = _time;
+        for (double low = _time, high = next, i = 0; i < 12; ++i) {
+            const double middle = (low + high) / 2;
+            if (_stream->HasFrameAt(middle)) {
+                low = reached = middle;
+            } else {
+                high = middle;
+            }
+        }
+        if (reached > _time + 1 / _format.frameRate) next = reached;
+    }
     if (!waitsForDecoder || _stream->HasFrameAt(next) || _stream->IsAtEnd()) {
         _time = next;
         _isBuffering = false;

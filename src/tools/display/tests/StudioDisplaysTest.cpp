@@ -86,27 +86,34 @@ TEST(StudioDisplays, AFollowerWhoLooksAwayPausesItsDecoderAndComesBackWhereTheRo
     EXPECT_NEAR(Position(user, theirs), Position(host, mine), 0.3f);
 }
 
-TEST(StudioDisplays, AtAFrameASecondTheClipRunsOnInStepWithTheRoom) {
+TEST(StudioDisplays, AtAFrameInTwoSecondsTheClipRunsOnInStepWithTheRoom) {
     test::Simulation sim;
-    Client &host = test::JoinStudio(sim, "host"), &user = test::JoinStudio(sim, "user");
+    test::ClientOptions decoded;
+    decoded.realVideos = true;
+    Client &host = test::JoinStudio(sim, "host", {}, decoded), &user = test::JoinStudio(sim, "user", {}, decoded);
     sim.Run(1s);
     const Ref<DisplayFacade> mine = WallDisplay(host), theirs = WallDisplay(user);
     host.StandBefore(mine->GetNode(), 2.5f);
     user.StandBefore(theirs->GetNode(), 2.2f);
-    // Frames as long as a software renderer's with three people in the room: the app's own time runs at a third of
-    // the wall clock's, and the room's at the wall clock's.
-    sim.frameSeconds = 1;
+    // Frames as long as a software renderer's with three people in the room: the app's own time runs at a sixth of
+    // the wall clock's, the room's at the wall clock's, and each frame of the app passes dozens of the video's.
+    sim.frameSeconds = 2;
     host.Ask([&] {
         mine->LoadMedia(std::make_shared<model::VideoNode>("Workspaces/studio/videos/Clock.mp4"), true);
         return 0;
     });
-    ASSERT_TRUE(sim.RunUntil([&] { return Plays(host, mine) && Plays(user, theirs); }, 30s));
+    ASSERT_TRUE(sim.RunUntil([&] { return Plays(host, mine) && Plays(user, theirs); }, 60s));
     const float first = Position(user, theirs);
     sim.Run(30s);
-    EXPECT_GT(Position(user, theirs), first + 20) << "it hardly moves";
+    EXPECT_GT(Position(user, theirs), first + 10) << "it hardly moves";
     EXPECT_TRUE(Plays(host, mine) && Plays(user, theirs));
     EXPECT_NEAR(Position(user, theirs), Position(host, mine), 1.5f);
     for (Client* each : {&host, &user}) {
+        EXPECT_EQ(each->Ask([&] {
+            return WallDisplay(*each)->GetNode().GetInChildren<AVProPlayerAdapter>()->RecoveryAttempts();
+        }),
+                  0)
+            << each->Profile();
         for (const std::string& error : each->log.Errors()) EXPECT_FALSE(Contains(error, "Video")) << error;
     }
 }
