@@ -77,7 +77,10 @@ void TipTo(Client& client, Vec3 point, float seconds = 0.05f, Vec3 down = -kUp) 
         client.Ask([&] { return std::pair{client.HandPose(), PenOf(client)->objectToTrackMovement->WorldPose()}; });
     const Pose tipInHand = hand.Inverted() * tip;
     // The tip's up looks back into the pen.
-    const Pose wanted{point, LookRotation(ProjectOnPlane(kForward, down), -down)};
+    // Its forward lies across `down`; a pen that points along the room's forward takes the room's up.
+    Vec3 ahead = ProjectOnPlane(kForward, down);
+    if (Length(ahead) < 1e-3f) ahead = ProjectOnPlane(kUp, down);
+    const Pose wanted{point, LookRotation(ahead, -down)};
     client.MoveHand(wanted * tipInHand.Inverted(), xr::Side::Right, seconds);
 }
 

@@ -29,7 +29,10 @@ void Trigger(test::Client& client, float value) {
 void TipTo(test::Client& client, Vec3 point, float seconds, Vec3 down = -kUp) {
     const auto [hand, tip] =
         client.Ask([&] { return std::pair{client.HandPose(), PenOf(client)->objectToTrackMovement->WorldPose()}; });
-    const Pose wanted{point, LookRotation(ProjectOnPlane(kForward, down), -down)};
+    // Its forward lies across `down`; a pen that points along the room's forward takes the room's up.
+    Vec3 ahead = ProjectOnPlane(kForward, down);
+    if (Length(ahead) < 1e-3f) ahead = ProjectOnPlane(kUp, down);
+    const Pose wanted{point, LookRotation(ahead, -down)};
     client.MoveHand(wanted * (hand.Inverted() * tip).Inverted(), xr::Side::Right, seconds);
 }
 

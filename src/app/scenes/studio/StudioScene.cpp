@@ -163,8 +163,8 @@ void AddPlaces(Node& root) {
     Node& slots = root.AddChild("ToolSlots");
     slots.AddChild("Front", {0, 0, 5.2f});
     // Its back to the back of the web corner, turned to the lounge: it stands before no other tool, and the hall
-    // sees it nearly edge on, beside the workshop's gate.
-    slots.AddChild("Left", {-4.5f, 0, 1.2f}, Euler(0, 175, 0));
+    // sees it edge on, clear of the workshop's gate behind it.
+    slots.AddChild("Left", {-4.5f, 0, 1.15f}, Euler(0, 180, 0));
     slots.AddChild("Right", {3, 0, 0.6f}, Euler(0, 60, 0));
     slots.AddChild("Stage3D", {1.8f, 0, -1.2f}, Euler(0, 60, 0));
     Node& spawners = root.AddChild("Spawners", kWorkbenchTop, Euler(0, 90, 0));
