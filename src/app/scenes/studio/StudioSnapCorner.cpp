@@ -42,8 +42,9 @@ void AddSnapCorner(Node& root, int firstViewId, Vec3 position, float yaw) {
         theme::AddShape(board, "Leg", shapes::Cylinder(0.015f, kBoardHeight - 0.4f, 0.003f),
                         theme::Metal(theme::kCharcoal), {side * 0.5f, -(kBoardHeight - 0.4f) / 2 - 0.4f, 0.03f});
     }
-    // Beyond the table's end, facing along it: edge on to those who watch the wall screen behind.
-    place("Snap Canvas", objects::BuildSnapCanvas, {1.4f, 0, 0}, Euler(0, 90, 0));
+    // Beyond the board, at the table's far end from the wall screen, facing along it: from the hall it stands
+    // before neither the screen nor the board.
+    place("Snap Canvas", objects::BuildSnapCanvas, {-2.1f, 0, 0}, Euler(0, 90, 0));
 
     // Notes lie on their backs; the others stand on the top.
     const float top = kTableSize.y + 0.001f;
