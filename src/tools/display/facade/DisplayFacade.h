@@ -255,6 +255,8 @@ private:
     void _reportLoadFailure(const std::string& message);
     /// Retries a received state's load, or falls back to the poster or the backdrop.
     void _afterLoadFailure();
+    bool _isShowingPoster() const;
+    void _retryPosterLater();
     Task<> _waitForReady(std::shared_ptr<model::MediaNode> media);
     void _completeSetup(std::shared_ptr<model::MediaNode> media);
     void _handlePlayerReady();
@@ -418,6 +420,8 @@ private:
     float _pendingPlayTimestamp = 0;
     std::shared_ptr<DisplaySyncState> _pendingSyncState;
     int _syncLoadRetryCount = 0;
+    /// Loads of the poster that failed since the screen last showed something.
+    int _posterRetries = 0;
     Task<> _seekAfterLoad, _pauseSeekWaitTask, _pendingPause;
     float _targetMasterTime = 0;
     int32_t _targetServerTimestamp = 0;

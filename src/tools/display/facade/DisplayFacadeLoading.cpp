@@ -1,5 +1,7 @@
 // Loading media: directly, or through the app's load queue, and what the players report back.
 
+#include <algorithm>
+
 #include "foundation/model/media/MediaNode.h"
 #include "foundation/session/RestoreState.h"
 #include "platform/base/Json.h"
@@ -23,6 +25,9 @@ namespace {
 
 constexpr float kReadyWaitSeconds = 30;
 constexpr float kPlayerReadySeconds = 10;
+/// A poster that did not load is tried again after this, then twice as long each time up to the longest.
+constexpr float kPosterRetrySeconds = 2, kPosterRetryLongestSeconds = 16;
+constexpr const char* kRetryPoster = "RetryPoster";
 
 bool IsSpawningSavedTools() {
     // The room's store is there while the saved room comes back; its flag says when that is over.
@@ -203,6 +208,7 @@ void DisplayFacade::_completeSetup(std::shared_ptr<model::MediaNode> media) {
     stateMachine->ReportMediaReady(media);
     _pendingSyncState.reset();
     _syncLoadRetryCount = 0;
+    _posterRetries = 0;
     playbackManager->SetPlayer(player);
     OnVolumeChanged(playbackManager->Volume());
     if (_readyWaitState) {
@@ -272,11 +278,30 @@ void DisplayFacade::_afterLoadFailure() {
     _pendingSyncState.reset();
     _syncLoadRetryCount = 0;
     if (wasSyncLoad) _abandonSyncLoad();
-    if (_defaultImageNode && CurrentMedia() == std::static_pointer_cast<model::MediaNode>(_defaultImageNode)) {
+    if (_isShowingPoster()) {
         ToggleDefaultBackdrop(true);
+        _retryPosterLater();
     } else {
         LoadDefaultImage();
     }
+}
+
+bool DisplayFacade::_isShowingPoster() const {
+    return _defaultImageNode && CurrentMedia() == std::static_pointer_cast<model::MediaNode>(_defaultImageNode);
+}
+
+void DisplayFacade::_retryPosterLater() {
+    // The poster comes from the back end as any media does: a screen whose poster failed while the back end did not
+    // answer shows it once it answers again, unless something else has been put on the screen meanwhile.
+    const float delay =
+        std::min(kPosterRetrySeconds * float(1 << std::min(_posterRetries, 8)), kPosterRetryLongestSeconds);
+    ++_posterRetries;
+    CancelCalls(kRetryPoster);
+    CallAfter(kRetryPoster, delay, Action<>{[this] {
+                  if (CurrentState() != DisplayState::Error || !_isShowingPoster()) return;
+                  if (_isQueuedLoadInProgress || _pendingSyncState) return;
+                  LoadMediaLocal(_defaultImageNode, false, LoadContext::Immediate);
+              }});
 }
 
 void DisplayFacade::_handlePlaybackStarted() {

@@ -102,6 +102,28 @@ TEST_F(Faults, AStateWhoseVideoNeverLoadsGivesUpAfterElevenLoadsAndFreesTheScree
     ASSERT_TRUE(sim.RunUntil([&] { return late.Shows() == "other.mp4" && late.Playing(); }, 5s));
 }
 
+TEST_F(Faults, APosterThatFailedWhileTheBackEndDidNotAnswerShowsOnceItAnswersAgain) {
+    B().clip->failsHere = true;
+    B().image->failsHere = true;
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video("broken.mp4"), true); });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Shows() == kPoster && A().State() == DisplayState::Ready; }, 10s));
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Shows() == kPoster && B().State() == DisplayState::Error; }, 10s));
+    sim.Run(5s);
+    EXPECT_EQ(B().State(), DisplayState::Error);
+    B().clip->failsHere = B().image->failsHere = false;
+    ASSERT_TRUE(sim.RunUntil([&] { return B().State() == DisplayState::Ready; }, 20s));
+    EXPECT_EQ(B().Shows(), kPoster);
+    // Something else put on the screen meanwhile is not replaced by the poster.
+    B().image->failsHere = true;
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Picture("broken.jpg"), false); });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().State() == DisplayState::Error; }, 10s));
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), false); });
+    B().image->failsHere = false;
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Shows() == "clock.mp4" && B().State() == DisplayState::Ready; }, 10s));
+    sim.Run(20s);
+    EXPECT_EQ(B().Shows(), "clock.mp4");
+}
+
 TEST_F(Faults, AFormerMasterAsksAgainAndAPausedVideoKeepsItsPosition) {
     PlayTogether();
     sim.Run(2s);

@@ -123,16 +123,20 @@ public:
 template <class Base>
 class Quick final : public StandIn<Base> {
 public:
+    /// Every file fails on this client alone, as when its back end does not answer.
+    bool failsHere = false;
+
     void Initialize(std::shared_ptr<model::MediaNode> node) override {
         StandIn<Base>::Initialize(std::move(node));
         this->ready = false;
-        this->CallAfter("Open", 0.05f, Action<>{[this] {
-                            if (this->media && this->media->FilePath.find("broken") != std::string::npos) {
-                                this->Fail("The file does not open");
-                            } else {
-                                this->Answer();
-                            }
-                        }});
+        this->CallAfter(
+            "Open", 0.05f, Action<>{[this] {
+                if (failsHere || (this->media && this->media->FilePath.find("broken") != std::string::npos)) {
+                    this->Fail("The file does not open");
+                } else {
+                    this->Answer();
+                }
+            }});
     }
 };
 
