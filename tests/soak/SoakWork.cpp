@@ -7,6 +7,7 @@
 #include "app/scenes/studio/StudioScene.h"
 #include "foundation/model/media/MediaNode.h"
 #include "people/voice/input/InputManager.h"
+#include "people/voice/input/TextPage.h"
 #include "platform/base/Json.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/relay/View.h"
@@ -16,6 +17,7 @@
 #include "tools/display/panel/DisplayUIController.h"
 #include "tools/drawing/lines/VRDrawManager.h"
 #include "tools/drawing/lines/VRLine.h"
+#include "tools/drawing/notes/StickyNoteSpeechInput.h"
 #include "tools/drawing/notes/ToolSticky.h"
 #include "tools/drawing/pen/VRDraw.h"
 #include "tools/timers/core/Timer.h"
@@ -271,6 +273,16 @@ void Write(Client& user, Random& random, const Say& say) {
     user.Wait(0.2f);
     if (!user.Ask([] { return voice::InputManager::Instance()->KeyboardHandler()->Current() != nullptr; }))
         return say("  (the key did not start the typing)");
+    // The key edits the last line that was dictated here, and a note without one drops what is typed: the line
+    // comes as the recogniser's result would.
+    const bool dictates = user.Ask([&] {
+        const Ref<drawing::StickyNoteSpeechInput> speech = note ? note->Get<drawing::StickyNoteSpeechInput>() : nullptr;
+        if (!speech || !speech->textPage || speech->textPage->GetLastTextBlock()) return false;
+        speech->textPage->DoCommand(
+            std::make_shared<voice::WriteCommand>(*speech->textPage, std::make_shared<voice::TextObject>("dictated")));
+        return true;
+    });
+    if (dictates) say("  (it dictates \"dictated\" first)");
     user.Type(" " + words);
     user.Wait(0.1f);
     if (key) user.PointAndClick(user.Ask([&] { return key->Position(); }));

@@ -1,4 +1,4 @@
-// Soaks the Studio seed by seed: atrium-soak [--verbose] [--seconds S] SEED...
+// Soaks the Studio seed by seed: atrium-soak [--verbose] [--seconds S] [--without-work] SEED...
 // Each seed prints one line, "seed 7: ok" or "seed 7: FAILED", and a failure the steps that led to it. The exit status
 // is the number of failed seeds, at most 100.
 
@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--verbose") == 0) {
             options.verbose = true;
+        } else if (std::strcmp(argv[i], "--without-work") == 0) {
+            options.work = false;
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             options.busySeconds = std::stod(argv[++i]);
         } else {
@@ -23,7 +25,7 @@ int main(int argc, char** argv) {
         }
     }
     if (seeds.empty()) {
-        fmt::print(stderr, "usage: atrium-soak [--verbose] [--seconds S] SEED...\n");
+        fmt::print(stderr, "usage: atrium-soak [--verbose] [--seconds S] [--without-work] SEED...\n");
         return 100;
     }
     int failed = 0;
