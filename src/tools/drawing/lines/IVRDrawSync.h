@@ -20,6 +20,8 @@ public:
     Event<int, Vec3, bool, bool> On_UpdateLine_Received;
     Event<int> On_DeleteLine_Received;
     Event<> On_DeleteAllLines_Received;
+    /// This client has become the room's master.
+    Event<> OnBecameMaster;
 
     /// The base's news of each player who enters, under the name this interface has always had.
     Event<int>& On_Player_Joined() { return OnPlayerJoined; }

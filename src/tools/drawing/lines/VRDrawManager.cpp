@@ -75,6 +75,7 @@ void VRDrawManager::OnEnable() {
     VRDrawSyncInterface->On_DeleteLine_Received.Add(this, &VRDrawManager::_parseDeleteLine);
     VRDrawSyncInterface->On_DeleteAllLines_Received.Add(this, &VRDrawManager::_parseDeleteAllLines);
     VRDrawSyncInterface->OnPlayerJoined.Add(this, &VRDrawManager::_onPlayerJoinedNetworkLine);
+    VRDrawSyncInterface->OnBecameMaster.Add(this, &VRDrawManager::_onBecameMaster);
     VRParentSyncInterface->OnParentReceived.Add(this, &VRDrawManager::DelegateParseParenting);
     VRDrawSyncInterface->RegisterManager(*this);
 }
@@ -87,6 +88,7 @@ void VRDrawManager::OnDisable() {
         VRDrawSyncInterface->On_DeleteLine_Received.RemoveAll(this);
         VRDrawSyncInterface->On_DeleteAllLines_Received.RemoveAll(this);
         VRDrawSyncInterface->OnPlayerJoined.RemoveAll(this);
+        VRDrawSyncInterface->OnBecameMaster.RemoveAll(this);
     }
     if (VRParentSyncInterface) VRParentSyncInterface->OnParentReceived.RemoveAll(this);
 }

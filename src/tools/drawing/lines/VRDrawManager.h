@@ -93,8 +93,9 @@ public:
     void ReceiveFullLine(const NetworkVRLine& line);
     /// The lines of the older array form: each its player, id, position, widths, colour and points.
     void ReceiveLinesAsArray(const Value& data);
-    /// Whether a line that came with a transfer is already here, drawn or received live meanwhile.
-    bool IsAlreadyStored(int lineId, int playerId, Vec3 worldPosition) const;
+    /// Whether a line that came with a transfer is already here, drawn or received live meanwhile. An id is its
+    /// player's number and count, so the same id of the same player is the same line, wherever it has been moved.
+    bool IsAlreadyStored(int lineId, int playerId) const;
 
     // The saved form.
     model::LineInformationList GetLines(const std::vector<Ref<VRLine>>& lines) const;
@@ -125,6 +126,7 @@ private:
     void _parseDeleteLine(int lineId);
     void _parseDeleteAllLines();
     void _onPlayerJoinedNetworkLine(int actor);
+    void _onBecameMaster();
     void DelegateParseParenting(const room::ParentOrder& order);
     int _splitCurrentSegment(int currentId);
     void EnqueueForSending(int lineId, Vec3 position, bool lastPoint);

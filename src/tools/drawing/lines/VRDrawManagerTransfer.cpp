@@ -11,16 +11,9 @@
 
 namespace atrium::drawing {
 
-namespace {
-
-/// How near a transferred line's start must lie to a stored one's to be the same line.
-constexpr float kSameStart = 1e-4f;
-
-}  // namespace
-
-bool VRDrawManager::IsAlreadyStored(int lineId, int playerId, Vec3 worldPosition) const {
+bool VRDrawManager::IsAlreadyStored(int lineId, int playerId) const {
     const Ref<VRLine> line = FindLine(lineId);
-    return line && line->playerId == playerId && Distance(line->GetNode().Position(), worldPosition) < kSameStart;
+    return line && line->playerId == playerId;
 }
 
 void VRDrawManager::ReceiveNetworkLines(std::vector<NetworkVRLine> lines) {
@@ -77,7 +70,7 @@ void VRDrawManager::_rebuildOne(const NetworkVRLine& line) {
     if (line.points.empty()) return;
     // The master takes the lines some seconds after the join: one that arrived live or was drawn here meanwhile
     // comes again, and must not be doubled under a new id.
-    if (IsAlreadyStored(line.lineId, line.playerId, line.worldPosition)) return;
+    if (IsAlreadyStored(line.lineId, line.playerId)) return;
     const int id = AddNewLine(line.worldPosition, line.lineStartWidth, line.lineEndWidth,
                               {line.colorR, line.colorG, line.colorB, line.colorA}, line.playerId, line.lineId, false);
     if (id == kRefused) return;
@@ -125,6 +118,16 @@ void VRDrawManager::ReceiveLinesAsArray(const Value& data) {
 void VRDrawManager::_onPlayerJoinedNetworkLine(int actor) {
     if (!relay::Client::Current().IsMaster()) return;
     Run(_transferTo(actor));
+}
+
+void VRDrawManager::_onBecameMaster() {
+    // A master that left took with it the transfers that it still owed to those who had just come: each of the
+    // others gets the lines again, and keeps only those that it lacks.
+    const Ref<relay::Room> room = relay::Client::Current().CurrentRoom();
+    if (!room) return;
+    for (const Ref<relay::Player>& player : room->OtherPlayers()) {
+        if (player) Run(_transferTo(player->ActorNumber()));
+    }
 }
 
 Task<> VRDrawManager::_transferTo(int actor) {

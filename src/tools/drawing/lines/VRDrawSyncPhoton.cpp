@@ -45,6 +45,7 @@ void VRDrawSyncPhoton::OnJoinedRoom() {
 
 void VRDrawSyncPhoton::OnMasterClientSwitched(relay::Player& master) {
     _mastersSinceJoin.insert(master.ActorNumber());
+    if (relay::Client::Current().IsMaster()) OnBecameMaster();
 }
 
 void VRDrawSyncPhoton::_noteMaster() {

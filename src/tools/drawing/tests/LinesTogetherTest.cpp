@@ -130,6 +130,31 @@ TEST(LinesTogether, ANewcomerGetsEveryLineOnceWithItsParent) {
     });
 }
 
+TEST(LinesTogether, TheLinesThatALeavingMasterOwedANewcomerComeFromTheNextMasterOnce) {
+    Simulation sim;
+    Client &a = JoinStudio(sim, "host"), &b = JoinStudio(sim, "user");
+    Draw(a, 40, {1, 1.2f, 5});
+    Draw(b, 40, {1, 1.3f, 5});
+    sim.Run(1s);
+    // The master dies as soon as the newcomer is in its room, before it has handed over the lines.
+    sim.onFrame = [&] {
+        if (!a.IsRunning()) return;
+        const int inside = a.Ask([] {
+            const Ref<relay::Room> room = relay::Client::Current().CurrentRoom();
+            return room ? room->PlayerCount() : 0;
+        });
+        if (inside == 3) a.Kill();
+    };
+    Client& c = JoinStudio(sim, "guest");
+    sim.onFrame = {};
+    ASSERT_FALSE(a.IsRunning());
+    ASSERT_TRUE(sim.RunUntil([&] { return b.Ask([] { return relay::Client::Current().IsMaster(); }); }, 30s));
+    ASSERT_TRUE(sim.RunUntil([&] { return Lines(c).size() == 2; }, 15s)) << ::testing::PrintToString(Lines(c));
+    sim.Run(2s);
+    EXPECT_EQ(Lines(c), Lines(b));
+    EXPECT_EQ(Lines(b).size(), 2u) << "none twice";
+}
+
 TEST(LinesTogether, ASavedRoomGetsItsLinesBackAndTheRebuildEnds) {
     Simulation sim;
     Client* a = &JoinStudio(sim, "host");
