@@ -288,6 +288,8 @@ private:
     Task<> _pauseSeekWait();
     void _masterChangeCooldown();
     void _broadcastDefinitivePlayState();
+    /// A seek by the master of a video that does not play.
+    void _noteRoomsPausedPosition(float timestamp);
 
     // Network (DisplayFacadeNetwork.cpp).
     void _handleNetworkPlay(float timestamp);

@@ -115,6 +115,7 @@ void DisplayFacade::Seek(float timestamp) {
         return;
     }
     if (ShouldBroadcast()) {
+        _noteRoomsPausedPosition(timestamp);
         SeekLocal(timestamp);
         displaySyncManager->BroadcastSeek(timestamp);
     } else if (ShouldRequest()) {
@@ -122,6 +123,14 @@ void DisplayFacade::Seek(float timestamp) {
     } else {
         SeekLocal(timestamp);
     }
+}
+
+void DisplayFacade::_noteRoomsPausedPosition(float timestamp) {
+    // What the master tells those who come or ask: a paused video stands where it was last put, as the others have
+    // taken it from the seek.
+    if (playbackManager->IntendedIsPlaying() || _autoPlayOnLoad) return;
+    _syncedTimestamp = timestamp;
+    _hasSyncedTimestamp = true;
 }
 
 void DisplayFacade::SeekAndPlay(float timestamp) {

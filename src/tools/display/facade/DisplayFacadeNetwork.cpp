@@ -396,6 +396,7 @@ void DisplayFacade::_handleSeekRequested(int, float timestamp) {
     if (ShouldIgnoreNetworkBroadcasts()) {
         UpdateSnapshotTimestamp(timestamp);
     } else {
+        _noteRoomsPausedPosition(timestamp);
         SeekLocal(timestamp);
     }
 }

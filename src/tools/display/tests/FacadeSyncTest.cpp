@@ -110,6 +110,21 @@ TEST_F(Watching, ALateJoinerLandsAtTheMastersTime) {
     EXPECT_TRUE(Together(0.08f, 20s)) << "the heartbeats pull it to the master";
 }
 
+TEST_F(Watching, ALateJoinerFindsAPausedClipWhereTheMasterSoughtIt) {
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && B().Playing(); }, 5s));
+    sim.Run(3s);
+    A().Do([](DisplayFacade& screen) { screen.Pause(); });
+    sim.Run(1s);
+    A().Do([](DisplayFacade& screen) { screen.Seek(40); });
+    sim.Run(1s);
+    EXPECT_NEAR(B().Time(), 40, 0.05f);
+    Screen& late = Arrive("guest");
+    ASSERT_TRUE(sim.RunUntil([&] { return late.Shows() == "clock.mp4" && late.Gate() == VideoSyncState::Idle; }, 15s));
+    EXPECT_FALSE(late.Playing());
+    EXPECT_NEAR(late.Time(), 40, 0.05f);
+}
+
 TEST_F(Watching, WhenTheMasterLeavesTheClipGoesOnAndTheNewMasterConfirmsIt) {
     A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
     ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && B().Playing(); }, 5s));
