@@ -255,8 +255,9 @@ void BuildStudioScene(Node& root) {
     AddCairn(root);
     AddVoiceAreas(root);
     AddStudioTools(root);
-    // Between the media menu and the music corner.
-    room_tools::AddModelSwitcher(root, kModelSwitcherView, {3.4f, 0, 1.5f}, 90);
+    // Between the media menu and the music corner, aside from where the workshop has its gate (4, 1.5), so that
+    // the gate's view out, and the way through it, are clear.
+    room_tools::AddModelSwitcher(root, kModelSwitcherView, {3.4f, 0, 2.7f}, 90);
     // For developers, in a workspace with the debug interface; elsewhere it goes as the room is joined.
     room_flow::AddDebugPanel(root, kDebugPanelView, {6.9f, 0, -2.2f}, 90);
     // At the head of the meeting table.
