@@ -80,5 +80,8 @@ struct WorkingDay {
 
 /// The host gives the front slot a screen from the slot's menu, and all three see it.
 void GiveTheFrontSlotAScreen(WorkingDay& day);
+/// The host takes the pen from its pedestal and draws in the air, and all three see the lines, then and after the
+/// restart.
+void DrawInTheAir(WorkingDay& day);
 
 }  // namespace atrium::test
