@@ -56,6 +56,10 @@ Task<> OptimizeByDistance::_sample(bool instant) {
     if (_previousPosition && Length(viewer - *_previousPosition) < moveThreshold) co_return;
 
     std::vector<Item> items = _props;
+    // Where each stands now: a text is laid out, and a thing placed, after it was picked.
+    for (Item& item : items) {
+        if (item.renderer) item.center = item.renderer->WorldBounds().center;
+    }
     if (const auto& finished = Slot<Lines>().finished) {
         for (const Ref<graphics::Renderer>& line : finished()) {
             Bounds bounds = line->WorldBounds();

@@ -518,6 +518,20 @@ TEST(OptimizeByDistance, HidesFarPropsOnceTheUserHasMovedAMetreAndSkipsALineEras
     EXPECT_FALSE(far->IsEnabled());
 }
 
+TEST(OptimizeByDistance, APropIsJudgedWhereItStandsAtThePassNotWhereItWasPicked) {
+    Stage stage;
+    Node& root = Node::Create("Location");
+    const Ref<graphics::Renderer> prop = graphics::theme::AddBlock(root, "Prop", Vec3(0.1f), {}, {0, 0, 30});
+    Node& viewer = Node::Create("Culling");
+    viewer.Add<OptimizeByDistance>([](OptimizeByDistance& culling) { culling.SearchStrings = {"Prop"}; });
+    ASSERT_TRUE(stage.RunUntil([&] { return !prop->IsEnabled(); }));
+    // Carried to the viewer: the next pass shows it.
+    prop->GetNode().SetPosition({0, 0, 2});
+    viewer.SetPosition({0, 0, 1.5f});
+    toolkit::TeleportEvents::Current().OnPlayerTeleportEnded(viewer.WorldPose());
+    EXPECT_TRUE(prop->IsEnabled());
+}
+
 TEST(DevelopmentTools, ATintKeepsEachMaterialsAlphaAndLeavesButtonsAndShadowsAlone) {
     Stage stage;
     Node& thing = Node::Create("Thing");
