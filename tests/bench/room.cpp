@@ -1,7 +1,7 @@
 // One whole client in the studio with a hundred shapes: what its frame costs and allocates without GL, alone and among
 // light bots, what is left on the heap by visit after visit, and how many draws one eye takes with 25 users before it.
 // Then a working day's room: the host with two others, a video playing, a page streamed, lines, notes, bodies at rest
-// and two timers running, against the same room bare.
+// and two timers running, against the same room bare; and what a save of 300 lines takes of the main thread.
 // A bot is an app with a relay client and its avatar's view alone: it joins the host's room, announces its avatar as
 // a user's app does, and streams poses that the host's own avatar recorded.
 
@@ -353,6 +353,12 @@ void SpawnVia(Client& client, const char* tool, Vec3 at, Value config = {}) {
     });
 }
 
+/// The main thread's time of a forced save, the median of three.
+double SaveSeconds(Client& host) {
+    return bench::MedianSeconds(
+        3, [&] { host.Ask([] { return tooling::SessionStore::Instance()->SaveSessionData(true), 0; }); });
+}
+
 /// The studio at work: the host and two others, the wall screen playing a video, the first stand's page streamed,
 /// 300 lines, 50 notes, 20 bodies at rest and two timers running. Its frame against the bare studio's, and what it
 /// keeps on the heap.
@@ -429,10 +435,27 @@ void WorkingDay() {
     host.device->requests = {};
     host.device->datagrams = {};
     ReportRoomHeap("room.memory_mb_work");
-    // A save of the room, which the master makes now and then, is taken on the main thread in one frame.
-    const double saving = bench::MedianSeconds(
-        3, [&] { host.Ask([] { return tooling::SessionStore::Instance()->SaveSessionData(true), 0; }); });
-    fmt::print("  a save of the working room takes {:.1f} ms of the main thread\n", 1e3 * saving);
+    // The harness runs jobs in the save's own call: this is all of its work, the text that a worker writes too.
+    fmt::print("  a save of the working room, its texts written too, takes {:.1f} ms\n", 1e3 * SaveSeconds(host));
+}
+
+/// The studio with 300 lines, its jobs on worker threads as in the app: what the master's save, which it makes now
+/// and then in one frame, takes of the main thread.
+void SaveOfLines() {
+    using namespace std::chrono_literals;
+    Simulation sim;
+    Client& host = sim.Enter("host", "Studio", {.workerThreads = true});
+    sim.Run(5s);
+    fmt::print("  a save of the bare studio takes {:.1f} ms of the main thread\n", 1e3 * SaveSeconds(host));
+    bench::FillWithLines(host, 300);
+    sim.Run(2s);
+    bench::Report("room.save_main_ms", 1e3 * SaveSeconds(host), "ms");
+    const double copy = bench::MedianSeconds(3, [&] {
+        host.Ask([] { return scene::FindFirst<drawing::VRDrawManager>()->GetLines().dataList.size(); });
+    });
+    fmt::print("  of which the copy of the lines' records takes {:.1f} ms\n", 1e3 * copy);
+    // The uploads that are still being written end before the room goes.
+    sim.Run(5s);
 }
 
 /// The studio with a hundred shapes, alone, among bots and drawn.
@@ -552,4 +575,5 @@ int main(int count, char** arguments) {
     // "work" alone measures only the working day's room. Its heap is weighed without the crowd's simulation.
     if (count < 2 || std::string_view(arguments[1]) != "work") Crowd();
     WorkingDay();
+    SaveOfLines();
 }
