@@ -83,5 +83,7 @@ void GiveTheFrontSlotAScreen(WorkingDay& day);
 /// The host takes the pen from its pedestal and draws in the air, and all three see the lines, then and after the
 /// restart.
 void DrawInTheAir(WorkingDay& day);
+/// The host plays the clock on that screen from its list of videos: all three see the same time, and hear it there.
+void PlayTheClockOnTheScreen(WorkingDay& day);
 
 }  // namespace atrium::test

@@ -121,6 +121,7 @@ TEST_F(OnTheDesktop, ThreePeopleWorkADayInTheStudioAndFindItAllThereAgain) {
     // They meet before the front wall, and work.
     ASSERT_NO_FATAL_FAILURE(GiveTheFrontSlotAScreen(day));
     ASSERT_NO_FATAL_FAILURE(DrawInTheAir(day));
+    ASSERT_NO_FATAL_FAILURE(PlayTheClockOnTheScreen(day));
 
     // All leave by the watch, the host last, and everything ends. It all starts again: nobody is asked for a PIN, and
     // what they made is where it was for everybody.
