@@ -450,9 +450,8 @@ void SaveOfLines() {
     bench::FillWithLines(host, 300);
     sim.Run(2s);
     bench::Report("room.save_main_ms", 1e3 * SaveSeconds(host), "ms");
-    const double copy = bench::MedianSeconds(3, [&] {
-        host.Ask([] { return scene::FindFirst<drawing::VRDrawManager>()->GetLines().dataList.size(); });
-    });
+    const double copy = bench::MedianSeconds(
+        3, [&] { host.Ask([] { return scene::FindFirst<drawing::VRDrawManager>()->GetLines().dataList.size(); }); });
     fmt::print("  of which the copy of the lines' records takes {:.1f} ms\n", 1e3 * copy);
     // The uploads that are still being written end before the room goes.
     sim.Run(5s);
