@@ -30,8 +30,9 @@ int ReservedMegabytes(DeviceModelEnum model) {
 }  // namespace
 
 int DebugInfo::FreeMemory() {
-    CrashReport::Current().metadata[CrashReport::kMemory] = std::to_string(UsedMemory());
-    return SystemMemory() - ReservedMegabytes(DeviceInfo::DeviceModel()) - UsedMemory();
+    const int used = UsedMemory();
+    CrashReport::Current().metadata[CrashReport::kMemory] = std::to_string(used);
+    return SystemMemory() - ReservedMegabytes(DeviceInfo::DeviceModel()) - used;
 }
 
 void DebugInfo::OnCreate() {

@@ -84,7 +84,8 @@ TEST(DeviceInfo, DrivesTheDisplayAndFollowsTheBattery) {
     DeviceInfo::SetFoveatedRenderingLevel(FixedFoveatedRenderingLevel::High);
     EXPECT_EQ(headset.display.refreshRate, 90);
     EXPECT_EQ(headset.display.foveation, 0.75f);
-    EXPECT_EQ(DebugInfo::FreeMemory(), 7756 - 3800 - DebugInfo::UsedMemory());
+    // The process's resident size moves between the two readings, by a megabyte or so.
+    EXPECT_NEAR(DebugInfo::FreeMemory(), 7756 - 3800 - DebugInfo::UsedMemory(), 8);
 
     BatteryInformation battery;
     std::vector<float> levels;
