@@ -218,6 +218,18 @@ void BothHands::Click(Vec2 pixel, Vec2 away) {
     _sim.Run(1.5s);
 }
 
+void BothHands::Look(Vec2 pixels) {
+    PressButton(3);
+    // The app holds the pointer from the frame after the press, and takes in what the mouse moves from then on.
+    _app.display.MoveMouseBy(pixels);
+    _twin.Ask([&] {
+        xr::Input& input = xr::Input::Current();
+        input.FeedMouse(input.MousePosition(), {pixels.x, -pixels.y});
+    });
+    Wait(0.4s);
+    ReleaseButton(3);
+}
+
 void BothHands::Wheel(int notches) {
     _app.display.Wheel(notches);
     _twin.Ask([&] { xr::Input::Current().FeedWheel(float(notches)); });

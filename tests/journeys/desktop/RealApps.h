@@ -95,6 +95,9 @@ public:
     /// when nobody touches it for a while.
     void Click(Vec2 pixel, Vec2 away);
     void Wheel(int notches);
+    /// Turns the view as a drag with the right button does, by so many pixels of the mouse: right and down on the
+    /// screen turn right and down. The mouse must point at nothing that the hand could take.
+    void Look(Vec2 pixels);
     /// "ctrl" or a letter.
     void KeyDown(const std::string& key);
     void KeyUp(const std::string& key);

@@ -89,6 +89,11 @@ void VirtualDisplay::MoveMouse(Vec2 pixel) {
     _do({"mousemove", std::to_string(int(std::round(pixel.x))), std::to_string(int(std::round(pixel.y)))});
 }
 
+void VirtualDisplay::MoveMouseBy(Vec2 pixels) {
+    // "--" lets a step to the left or up through as a number.
+    _do({"mousemove_relative", "--", std::to_string(int(std::round(pixels.x))), std::to_string(int(std::round(pixels.y)))});
+}
+
 void VirtualDisplay::Click(int button) {
     PressButton(button);
     // A frame or two must see it down, even at a few frames a second.

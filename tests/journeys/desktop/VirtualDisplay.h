@@ -42,6 +42,9 @@ public:
     const std::string& Name() const { return _name; }
 
     void MoveMouse(Vec2 pixel);
+    /// As a real mouse does: by so many pixels from wherever it is, which is what an app that holds the pointer in its
+    /// window (to look around) takes in. A move to a place would not reach it.
+    void MoveMouseBy(Vec2 pixels);
     /// 1 is the left button, 3 the right one; 4 and 5 turn the wheel.
     void Click(int button = 1);
     void PressButton(int button);
