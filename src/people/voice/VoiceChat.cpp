@@ -117,7 +117,8 @@ void AddAreaLook(Node& area, Vec3 size, Color color, const std::string& caption,
     Node& sign = stand.AddChild("Plate", {0, kSignHeight, 0});
     theme::AddCard(sign, "Card", {0.9f, 0.2f});
     theme::AddIcon(sign, "Icon", icon, 0.09f, {-0.34f, 0, 0}, color);
-    theme::AddLabel(sign, "Caption", caption, {0.06f, 0, 0},
+    // Not a "Caption": a room that hides its far captions still shows what its signs say.
+    theme::AddLabel(sign, "Name", caption, {0.06f, 0, 0},
                     {.size = 0.07f, .weight = graphics::FontWeight::Medium, .box = {0.7f, 0.16f}});
 }
 
