@@ -1,6 +1,7 @@
 #include "people/editor/wardrobe/WardrobeScene.h"
 
 #include "people/avatar/art/BodyMeshes.h"
+#include "people/avatar_api/styles/BuiltInStyles.h"
 #include "people/editor/app/EditorScene.h"
 #include "people/editor/mirrorpanel/MirrorPanelScene.h"
 #include "people/editor/wardrobe/AvatarEditorZone.h"
@@ -295,16 +296,20 @@ void BuildWardrobeScene(Node& root) {
 
 void BuildStoreScene(Node& root) {
     Node& zone = AddZone<StoreEditorZone, StoreManager>(root, "Store", -1, "Store", Color::Rgb(0xCFE3E0));
-    // Each board is as tall as its catalogue's rows, three goods to a row, from knee height: the haircuts reach well
-    // above the head, the small things of the side wall stay within reach.
-    const RackSpec racks[] = {{StyleObjectCategory::Haircut, {-2.5f + 0.4f, 0.4f, 2.35f}, 0, 9},
-                              {StyleObjectCategory::HeadWear, {-3.3f + 0.4f, 0.4f, 2.35f}, 0, 7},
-                              {StyleObjectCategory::EyeWear, {-4.1f + 0.4f, 0.4f, 2.35f}, 0, 5},
-                              {StyleObjectCategory::Cloth, {-4.9f + 0.4f, 0.4f, 2.35f}, 0, 4},
-                              {StyleObjectCategory::Lipstick, {-5.35f, 0.4f, 1.6f}, -90, 4},
-                              {StyleObjectCategory::HairColor, {-5.35f, 0.4f, 0.8f}, -90, 3},
-                              {StyleObjectCategory::Nailpaint, {-5.35f, 0.4f, 0.0f}, -90, 3},
-                              {StyleObjectCategory::MakeUp, {-5.35f, 0.4f, -0.8f}, -90, 3}};
+    // Each board is as tall as the rows of the catalogue that the app ships, three goods to a row, from knee height:
+    // the haircuts reach well above the head, the small things of the side wall stay within reach.
+    const auto rows = [](StyleObjectCategory category) {
+        return std::max(1, int(avatar_api::MakeStyleList(category)->objectList.size() + 2) / 3);
+    };
+    const RackSpec racks[] = {
+        {StyleObjectCategory::Haircut, {-2.5f + 0.4f, 0.4f, 2.35f}, 0, rows(StyleObjectCategory::Haircut)},
+        {StyleObjectCategory::HeadWear, {-3.3f + 0.4f, 0.4f, 2.35f}, 0, rows(StyleObjectCategory::HeadWear)},
+        {StyleObjectCategory::EyeWear, {-4.1f + 0.4f, 0.4f, 2.35f}, 0, rows(StyleObjectCategory::EyeWear)},
+        {StyleObjectCategory::Cloth, {-4.9f + 0.4f, 0.4f, 2.35f}, 0, rows(StyleObjectCategory::Cloth)},
+        {StyleObjectCategory::Lipstick, {-5.35f, 0.4f, 1.6f}, -90, rows(StyleObjectCategory::Lipstick)},
+        {StyleObjectCategory::HairColor, {-5.35f, 0.4f, 0.8f}, -90, rows(StyleObjectCategory::HairColor)},
+        {StyleObjectCategory::Nailpaint, {-5.35f, 0.4f, 0.0f}, -90, rows(StyleObjectCategory::Nailpaint)},
+        {StyleObjectCategory::MakeUp, {-5.35f, 0.4f, -0.8f}, -90, rows(StyleObjectCategory::MakeUp)}};
     for (const RackSpec& rack : racks) AddRack(zone, rack, ProductSource::Store);
     for (const auto& add : StoreSceneAdditions()) add(zone);
 }
