@@ -44,8 +44,9 @@ PlaylistItem Track(int id, const std::string& name, const std::string& artist) {
 Pose BoardPose() {
     return {{5.85f, 1.3f, 0.1f}, Euler(0, 90, 0)};
 }
+/// The canvas's first page, beside the board on its side away from the wall screen.
 Pose PagePose() {
-    return {{5.87f, 1.45f, -2.15f}, Euler(0, 90, 0)};
+    return {{5.82f, 1.45f, 1.45f}, Euler(0, 90, 0)};
 }
 /// How far a note's origin stands before the face that it is snapped to: the gap and half the note.
 constexpr float kNoteStandOff = 0.013f;

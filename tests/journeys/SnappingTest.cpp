@@ -597,6 +597,12 @@ TEST(Snapping, TheWorkshopComesWithAStackOnTheBoardAndANoteOnTheCanvas) {
         },
         15s));
     EXPECT_LT(Distance(host.Ask([&] { return noteOf(5002)->GetNode().Position(); }), saved), 1e-3f);
+    // The canvas's note lies on its first page, where the canvas stands.
+    const float offPage = host.Ask([&] {
+        const scene::Node& page = host.Find<objects::PagedCanvas>()->Pages().front()->GetNode();
+        return Length(page.PointToLocal(noteOf(5003)->GetNode().Position()) * Vec3(1, 1, 0));
+    });
+    EXPECT_LT(offPage, 0.35f);
     // Moved, the board carries the stack.
     host.Ask([&] {
         const Ref<scene::Node> board = room::ToolRegistry::FindToolInstance(900001);

@@ -31,8 +31,9 @@ void Snapping(Album& album) {
     test::Simulation sim;
     test::Client& host = sim.Enter("host", "Studio");
     const Vec3 table = host.Ask([&] { return host.At("Snap Table").Position(); });
-    host.StandAt(table + Vec3(-1.9f, 0, 0));
-    host.LookAt(table + Vec3(0, 0.7f, 0));
+    // From the hall's side of the table: the table, the board and the canvas.
+    host.StandAt(table + Vec3(-2.1f, 0, -0.2f));
+    host.LookAt(table + Vec3(0, 0.8f, 0.75f));
     host.Wait(1);
     host.Screenshot(album.Next("the-snapping-corner"));
 

@@ -42,9 +42,9 @@ void AddSnapCorner(Node& root, int firstViewId, Vec3 position, float yaw) {
         theme::AddShape(board, "Leg", shapes::Cylinder(0.015f, kBoardHeight - 0.4f, 0.003f),
                         theme::Metal(theme::kCharcoal), {side * 0.5f, -(kBoardHeight - 0.4f) / 2 - 0.4f, 0.03f});
     }
-    // Beyond the board, at the table's far end from the wall screen, facing along it: from the hall it stands
-    // before neither the screen nor the board.
-    place("Snap Canvas", objects::BuildSnapCanvas, {-2.1f, 0, 0}, Euler(0, 90, 0));
+    // Beside the board, on its side away from the wall screen, and facing the hall as it does: from the table both
+    // are seen whole, and from the hall it stands before neither the screen nor the board.
+    place("Snap Canvas", objects::BuildSnapCanvas, {-2.45f, 0, 0.25f});
 
     // Notes lie on their backs; the others stand on the top.
     const float top = kTableSize.y + 0.001f;
