@@ -58,6 +58,8 @@ void Media(Album& album) {
     user.MoveHandTo(user.At("Head").PointToWorld({0.05f, -0.1f, 0.35f}));
     user.Wait(1.5f);
     user.Screenshot(album.Next("a-picture-in-the-hand"));
+    // Let go to the side, where it stays clear of the list.
+    user.MoveHandTo(user.At("Head").PointToWorld({0.7f, -0.35f, 0.3f}));
     user.Release();
     user.RestHand();
     sim.Run(1s);

@@ -18,7 +18,8 @@ void Studio(Album& album) {
     shoot("windows", {4, 1.65f, -3.5f}, {-6, 1.4f, 2});
     shoot("tutorial", {2.3f, 1.6f, -3.7f}, {3.55f, 1.35f, -5.25f});
     shoot("quiet-room", {-2, 1.65f, -2.5f}, {7, 1.4f, 1.5f});
-    shoot("window-stage", {-0.5f, 1.65f, -2.2f}, {-2.8f, 0.4f, -5.4f});
+    // From behind the canvas by the entrance, which would stand before it.
+    shoot("window-stage", {0.8f, 1.65f, -4.6f}, {-2.8f, 0.5f, -5.4f});
     shoot("voice-meeting-zones", {-1.2f, 1.8f, -0.6f}, {-5.6f, 0.4f, -2.6f});
     shoot("voice-quiet-zone", {2.2f, 1.65f, -0.6f}, {5.4f, 0.9f, 1.1f});
     shoot("voice-stage", {-2.3f, 1.65f, 0.8f}, {-2.3f, 1.1f, 5.2f});

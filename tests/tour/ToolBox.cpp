@@ -55,6 +55,10 @@ void ToolBox(Album& album) {
     test::Client& visitor = hall.Enter("host", "Showroom");
     visitor.Wait(2);
     // Beside the welcome sign, which faces the spawn point, so that it stands aside.
+    // The counter shows none of its products until one of its buttons is pressed: the lamp.
+    visitor.StandBefore(visitor.At("Products/Show 2"), 0.5f);
+    visitor.Poke("Products/Show 2");
+    visitor.RestHand();
     visitor.StandAt({-1.5f, 0, 0});
     visitor.LookAt({-3, 1.2f, 3.5f});
     visitor.Wait(0.5f);
