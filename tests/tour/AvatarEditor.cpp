@@ -23,7 +23,7 @@ void AvatarEditor(Album& album) {
     host.Screenshot(album.Next("sign"));
     const Vec3 spot = editor::kEditorPlace;
     const Vec3 mirror = host.At("AvatarEditor/Mirror").Position();
-    host.StandAt(spot + (mirror - spot) * 0.2f);
+    host.StandAt(spot + (mirror - spot) * 0.05f);
     host.LookAt(mirror + Vec3(0, 1.45f, 0));
     host.Wait(4);
     host.Screenshot(album.Next("mirror"));
@@ -39,7 +39,7 @@ void AvatarEditor(Album& album) {
     host.LookAt(host.At("AvatarEditor/PresetPicker").Position());
     host.Screenshot(album.Next("presets"));
     host.Poke("AvatarEditor/PresetPicker/Close");
-    host.StandAt(spot + (mirror - spot) * 0.2f);
+    host.StandAt(spot + (mirror - spot) * 0.05f);
     host.Ask([] {
         editor::ErrorHandler::Instance()->InvokeError("Could not upload current config",
                                                       editor::ErrorHandler::AlertCategory::Error);
