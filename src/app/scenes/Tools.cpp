@@ -64,9 +64,10 @@ void AddStudioTools(Node& root) {
     room_tools::AddShapeStand(tools, {-1.45f, 0, -0.3f}, -32);
     content::AddCoverFlowManagers(tools);
     // The wall of symbol booklets stands at the shelf's side, the 3D menu stands at the other, each clear of the
-    // books that the shelf opens.
+    // books that the shelf opens. The wall stands back, out of the way between the lounge screen and the zones
+    // before it.
     Node& shelf = content::AddCoverFlowShelf(tools, {-3.1f, 0, 0.9f}, -60);
-    content::AddSymbolWall(shelf, {1.3f, 0, 0.15f}, -10);
+    content::AddSymbolWall(shelf, {0.95f, 0, 0.9f}, -10);
     content::AddModelMenu(shelf, kModelMenuView, {-1.3f, 0, 0}, 10);
     widgets::AddStatusBox(tools, {0, 2, -0.6f}, 2);
 
@@ -124,8 +125,8 @@ void AddStudioTools(Node& root) {
     sheet.Add<interaction::ColliderGrabbableObject>();
     sheet.Add<interaction::ColliderTouchableObject>();
 
-    // Beside the stage, for whoever presents.
-    room_tools::AddLaserStand(tools, {-3.75f, 0, 4.5f}, 150);
+    // Beside the stage, for whoever presents, its caption turned to the stage.
+    room_tools::AddLaserStand(tools, {-3.75f, 0, 4.5f}, -100);
 
     // The quiet room keeps its sound in: a deck by its glass plays to those inside, under a switch of its own.
     Node& quiet = place("QuietRoomTools", {4.95f, 0, 3.3f}, -90);
