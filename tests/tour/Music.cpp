@@ -27,7 +27,8 @@ void Music(Album& album) {
     user.Screenshot(album.Next("music-station"));
 
     scene::Node& stand = user.At("Laser Stand");
-    user.StandBefore(stand, 1.2f);
+    // From the stage beside it.
+    user.StandAt(stand.Position() + Vec3(1.5f, 0, 0.2f));
     user.LookAt(stand.Position() + Vec3(0, 0.9f, 0));
     user.Wait(0.5f);
     user.Screenshot(album.Next("laser-stand"));
