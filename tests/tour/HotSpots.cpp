@@ -13,7 +13,8 @@ void HotSpots(Album& album) {
     scene::Node& corner = user.At("Hotspot");
     const Vec3 mat = corner.Find("Zone")->Position();
     const Vec3 spot = corner.Position();
-    user.StandAt(mat + (mat - spot) * 1.2f);
+    // Behind the mat and to its side, clear of the plant by the wall.
+    user.StandAt(mat + (mat - spot) * 0.6f + Vec3(-0.5f, 0, 0));
     user.LookAt(spot + Vec3(0, 0.9f, 0));
     user.Wait(1);
     user.Screenshot(album.Next("hotspot-mat"));

@@ -31,11 +31,13 @@ bool Shows(Client& user, const Ref<ToolWormhole>& port) {
     return user.Ask([&] { return port->GetNode().Find("Visual/Frame")->IsActive(); });
 }
 
+graphics::Material& PosterMaterial(const Ref<ToolWormhole>& port) {
+    const auto plane = port->GetNode().GetInChildren<rendering::RoundedPlaneMesh>(scene::Search::All);
+    return plane->Get<graphics::Renderer>()->OwnMaterial();
+}
+
 float PosterAlpha(Client& user, const Ref<ToolWormhole>& port) {
-    return user.Ask([&] {
-        const auto plane = port->GetNode().GetInChildren<rendering::RoundedPlaneMesh>(scene::Search::All);
-        return plane->Get<graphics::Renderer>()->OwnMaterial().MainColor().a;
-    });
+    return user.Ask([&] { return PosterMaterial(port).MainColor().a; });
 }
 
 void AwaitPorts(test::Simulation& sim, Client& user, size_t count) {
@@ -122,15 +124,11 @@ TEST(Wormhole, AMovedPortSavesItsPlaceAndItsViewBecomesTheOtherSidesPoster) {
     AwaitPorts(sim, user, 2);
     const Ref<ToolWormhole> far = Port(user, "studio-workshop");
     EXPECT_FALSE(user.Ask([&] { return far->IsPortalA(); }));
-    const auto poster = [&] {
-        return user.Ask([&] {
-            const auto plane = far->GetNode().GetInChildren<rendering::RoundedPlaneMesh>(scene::Search::All);
-            return plane->Get<graphics::Renderer>()->OwnMaterial().MainTexture();
-        });
-    };
-    ASSERT_TRUE(sim.RunUntil([&] { return bool(poster()); }, 10s));
+    const auto poster = [&] { return user.Ask([&] { return PosterMaterial(far).MainTexture(); }); };
+    // The studio's own picture may stand in for it until the view comes; then the view fills the poster whole.
+    ASSERT_TRUE(sim.RunUntil([&] { return poster() && poster()->Width() == 864; }, 10s));
     EXPECT_EQ(poster()->Height(), 2048);
-    EXPECT_EQ(poster()->Width(), 864);
+    EXPECT_EQ(user.Ask([&] { return PosterMaterial(far).TextureScale(); }), Vec2(1, 1));
     const Vec3 placed = user.Ask([&] { return far->WormholeConfig()->port_a_settings.geoLocation->position; });
     EXPECT_EQ(placed, Vec3(-4, 0, 3));
 }
@@ -218,6 +216,12 @@ TEST_F(WormholeInTheStudio, OnlyAdministratorsGetTheMenuWhoseChoicesAreSavedAndS
             [&] { return port->GetNode().GetInChildren<ToolWormholeTile>(scene::Search::All)->ShownWorkspace(); });
     };
     ASSERT_TRUE(sim.RunUntil([&] { return tileShows(user, theirs) == "workshop"; }, 10s));
+    // No view of the workshop was ever sent: its poster shows the workshop's picture, cropped to fill the tall frame.
+    ASSERT_TRUE(
+        sim.RunUntil([&] { return user.Ask([&] { return bool(PosterMaterial(theirs).MainTexture()); }); }, 10s));
+    const Vec2 tiling = user.Ask([&] { return PosterMaterial(theirs).TextureScale(); });
+    EXPECT_LT(tiling.x, 1);
+    EXPECT_FLOAT_EQ(tiling.y, 1);
 
     // Opened and pressed by the administrator: the direction is saved and comes back to the menu, on both sides.
     admin.Poke(*menu->openButton);

@@ -4,6 +4,7 @@
 
 #include "foundation/api/ApiV2.h"
 #include "foundation/core/colliders/LayerModifier.h"
+#include "foundation/core/layout/TextureTilingCalculator.h"
 #include "foundation/rendering/frames/RoundedPlaneMesh.h"
 #include "foundation/rendering/materials/MaterialHelper.h"
 #include "foundation/rendering/materials/UvScroller.h"
@@ -13,6 +14,7 @@
 #include "people/voice/players/PhotonPlayer.h"
 #include "platform/base/App.h"
 #include "platform/graphics/LineRenderer.h"
+#include "platform/graphics/Texture.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/Room.h"
@@ -286,8 +288,10 @@ void ToolWormholePort::_updatePort() {
     const auto& destination = _toolWormhole->DestinationWorkspaceConfig();
     const bool allow = !destination || destination->allowWormholes;
 
-    if (const auto& images = _toolWormhole->RemotePortImages(); images && images->gate.poster)
+    if (const auto& images = _toolWormhole->RemotePortImages(); images && images->gate.poster) {
+        _hasRemotePoster = true;
         Run(_loadBackdrop(*images->gate.poster));
+    }
     if (activator) activator->GetNode().SetActive(allow);
     if (_areaController) {
         _areaController->ToggleAreaVisibility(allow && settings.area.showArea);
@@ -312,9 +316,40 @@ Task<> ToolWormholePort::_loadBackdrop(model::FileItem poster) {
             graphics::Material& material = renderer->OwnMaterial();
             material.SetMainTexture(std::move(texture));
             material.SetMainColor(kWhite.WithAlpha(material.MainColor().a));
+            material.SetTextureScale({1, 1});
+            material.SetTextureOffset({0, 0});
         }
     } catch (const std::exception& error) {
         Log::Error("The port's poster {} did not load: {}", poster.path, error.what());
+    }
+}
+
+void ToolWormholePort::ShowDestinationPicture(const std::string& path, int timeStamp) {
+    if (_hasRemotePoster || path.empty() || _destinationPicture == std::pair(path, timeStamp)) return;
+    _destinationPicture = {path, timeStamp};
+    Run(_loadDestinationPicture(path, timeStamp));
+}
+
+Task<> ToolWormholePort::_loadDestinationPicture(std::string path, int timeStamp) {
+    try {
+        std::shared_ptr<graphics::Texture> texture = co_await api::ApiV2::GetStorageImage(
+            path, kPosterMaxWidth, api::ImageCompressionEnum::astc, std::to_string(timeStamp));
+        // The other side's own view wins, however late it comes.
+        if (!texture || _hasRemotePoster) co_return;
+        const Ref<rendering::RoundedPlaneMesh> plane =
+            GetNode().Root().GetInChildren<rendering::RoundedPlaneMesh>(scene::Search::All);
+        const Ref<graphics::Renderer> renderer = PosterRenderer(*this);
+        if (!plane || !renderer) co_return;
+        const auto [tiling, offset] = core::TextureTilingCalculator::TileOffsetTuple(
+            {float(texture->Width()), float(texture->Height())}, {plane->width, plane->height},
+            core::TextureTilingCalculator::FillModeEnum::OuterFit);
+        graphics::Material& material = renderer->OwnMaterial();
+        material.SetMainTexture(std::move(texture));
+        material.SetMainColor(kWhite.WithAlpha(material.MainColor().a));
+        material.SetTextureScale(tiling);
+        material.SetTextureOffset(offset);
+    } catch (const std::exception& error) {
+        Log::Error("The picture {} of the port's destination did not load: {}", path, error.what());
     }
 }
 

@@ -142,6 +142,8 @@ public:
     const std::vector<int>& Players() const { return _playerIds; }
     /// Whether the join effect runs.
     bool IsJoining() const { return _joining; }
+    /// Until the other side sends its own view, the poster shows this picture of the destination, filling it.
+    void ShowDestinationPicture(const std::string& path, int timeStamp);
 
     void ListFields(Fields& fields) override;
 
@@ -155,6 +157,7 @@ private:
     void _findParts();
     void _updatePort();
     Task<> _loadBackdrop(model::FileItem poster);
+    Task<> _loadDestinationPicture(std::string path, int timeStamp);
     void _enterPortal();
     Task<> _enter();
     std::vector<int> _travellers(const model::WormholePortalConfig& own) const;
@@ -165,6 +168,9 @@ private:
     Ref<ToolWormhole> _toolWormhole;
     std::vector<int> _playerIds;
     bool _joining = false;
+    /// Whether the other side's view is, or is being, shown.
+    bool _hasRemotePoster = false;
+    std::pair<std::string, int> _destinationPicture;
 };
 
 /// On the area's trigger volume: tells the port who steps in and out.

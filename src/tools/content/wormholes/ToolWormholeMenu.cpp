@@ -164,8 +164,11 @@ Task<> ToolWormholeTile::_update(std::string workspaceId) {
         const model::Workspace workspace = answer.value->GetWorkspaceObject(user ? &*user : nullptr);
         card->Show(workspace);
         const model::FileItem picture = workspace.images.tile.value_or(model::FileItem());
-        card->LoadPicture(picture.path.empty() ? "/Workspaces/" + workspace.uuid + "/tile.jpg" : picture.path,
-                          picture.lastModified > 0 ? picture.lastModified : workspace.config.LastModified());
+        const std::string path = picture.path.empty() ? "/Workspaces/" + workspace.uuid + "/tile.jpg" : picture.path;
+        const int stamp = picture.lastModified > 0 ? picture.lastModified : workspace.config.LastModified();
+        card->LoadPicture(path, stamp);
+        if (const Ref<ToolWormholePort> port = GetNode().Root().GetInChildren<ToolWormholePort>(scene::Search::All))
+            port->ShowDestinationPicture(path, stamp);
         _shown = workspaceId;
     } catch (const ValueError& error) {
         Log::Error("ToolWormholeTile: the workspace {} cannot be shown: {}", workspaceId, error.what());
