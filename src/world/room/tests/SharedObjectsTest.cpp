@@ -93,6 +93,21 @@ TEST_F(SharedObjects, AMoveIsFollowedSmoothlyAndThenCostsNoWrites) {
     EXPECT_LT(Angle(b.NodeAt(note).Rotation(), Euler(0, 90, 0)), 0.5f);
 }
 
+TEST_F(SharedObjects, ANewcomerTakesThePoseOfTheOwnerAndNotOfOneWhoOwnedItWhenItCame) {
+    const int note = SpawnTool("Note");
+    b.At<relay::View>(note).RequestOwnership();
+    b.NodeAt(note).SetPosition(kUp);
+    Run(0.5s);
+    // Slow to hear that the note was taken from it, b still greets the newcomer with where it left the note.
+    b.device->delay = 1;
+    Guest& c = Join();
+    Run(2.8s);
+    a.At<relay::View>(note).RequestOwnership();
+    a.NodeAt(note).SetPosition(2.f * kUp);
+    Run(3s);
+    for (Guest* guest : {&a, &b, &c}) EXPECT_NEAR(guest->NodeAt(note).Position().y, 2, 0.001f);
+}
+
 TEST_F(SharedObjects, ABodyFollowsItsOwners) {
     const int ball = Spawn(a, "Ball");
     a.At<physics::Body>(ball).SetVelocity(kRight);

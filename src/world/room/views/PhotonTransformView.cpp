@@ -150,8 +150,10 @@ void PhotonTransformView::_sendInit(relay::Address to) {
     view->Call(to, model::remote_call::kTransformInit, pose.position, pose.rotation, _transform->LocalScale());
 }
 
-void PhotonTransformView::_syncInit(Vec3 position, Quat rotation, Vec3 scale) {
-    if (!IsEnabled() || !_transform) return;
+void PhotonTransformView::_syncInit(Vec3 position, Quat rotation, Vec3 scale, const relay::MessageInfo& info) {
+    // One who owned it when a newcomer came may greet them after it changed hands: the pose is then the old one.
+    const Ref<relay::View> view = GetView();
+    if (!IsEnabled() || !_transform || !view || info.senderActor != view->ControllerActor()) return;
     UpdateState();
     _target = {position, Normalized(rotation)};
     _place(_target);

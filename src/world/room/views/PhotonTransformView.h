@@ -46,7 +46,7 @@ private:
     void _place(const Pose& pose);
     bool _isTooFarToFollow(const Pose& pose) const;
     void _sendInit(relay::Address to);
-    void _syncInit(Vec3 position, Quat rotation, Vec3 scale);
+    void _syncInit(Vec3 position, Quat rotation, Vec3 scale, const relay::MessageInfo& info);
 
     Ref<scene::Node> _transform;
     Pose _target;
