@@ -57,7 +57,8 @@ constexpr const char* kOceanShader = "Showroom/Ocean";
 constexpr const char* kWaterShader = "Showroom/Water";
 
 void RegisterShowroomShaders() {
-    // Waves of four lengths, whose sizes the ocean hands in.
+    // Waves of four lengths, whose sizes the ocean hands in. None is higher than 0.12 m, so that all four together
+    // stay below the floor, which stands 0.6 m above the sea: the longest would otherwise lift it 2 m, into the hall.
     RegisterShader(
         {.name = kOceanShader,
          .properties = {{"_GridSizes", Vec4(5488, 392, 28, 2)}},
@@ -66,7 +67,7 @@ void RegisterShowroomShaders() {
                    "    float h = 0.0;\n"
                    "    for (int i = 0; i < 4; ++i) {\n"
                    "        float size = _GridSizes[i];\n"
-                   "        h += sin((w.x + w.z * 0.7) / size * 6.2831 + uTime) * size * 0.0004;\n"
+                   "        h += sin((w.x + w.z * 0.7) / size * 6.2831 + uTime) * min(size * 0.0004, 0.12);\n"
                    "    }\n"
                    "    v.position.y += h;\n"
                    "}",
