@@ -91,7 +91,8 @@ void VirtualDisplay::MoveMouse(Vec2 pixel) {
 
 void VirtualDisplay::MoveMouseBy(Vec2 pixels) {
     // "--" lets a step to the left or up through as a number.
-    _do({"mousemove_relative", "--", std::to_string(int(std::round(pixels.x))), std::to_string(int(std::round(pixels.y)))});
+    _do({"mousemove_relative", "--", std::to_string(int(std::round(pixels.x))),
+         std::to_string(int(std::round(pixels.y)))});
 }
 
 void VirtualDisplay::Click(int button) {
