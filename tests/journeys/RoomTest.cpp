@@ -26,6 +26,8 @@
 #include "platform/scene/Resources.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "tests/harness/Simulation.h"
+#include "tools/drawing/lines/VRDrawManager.h"
+#include "tools/drawing/lines/VRLine.h"
 #include "world/objects/components/Respawnable.h"
 #include "world/objects/physics/PhysicObject.h"
 #include "world/room/Connection.h"
@@ -400,6 +402,38 @@ TEST(Room, ARoomThatEndedMeanwhileIsEnteredAfresh) {
     host.device->cutOff = false;
     EXPECT_TRUE(sim.RunUntil([&] { return !studio; }));
     sim.AwaitRoom(host);
+}
+
+TEST(Room, OneCutOffWhileOthersStartTheRoomAgainTakesTheirRoomAsTheyHaveIt) {
+    Simulation sim;
+    Client& host = sim.Enter("host", "Studio");
+    const Ref<scene::Scene> studio = scene::FindScene("Studio");
+    const auto lines = [](const Client& client) {
+        return client.Ask([] {
+            std::vector<int> ids;
+            for (const Ref<drawing::VRLine>& line : drawing::VRDrawManager::Find()->GetAllLines())
+                ids.push_back(line->lineId);
+            return ids;
+        });
+    };
+    // A line drawn once the link is cut reaches nobody. Once the link is given up, the relay lets the one who comes
+    // start the room again from its save.
+    host.device->cutOff = true;
+    host.Ask([] {
+        const Ref<drawing::VRDrawManager> store = drawing::VRDrawManager::Find();
+        const int id = store->AddNewLine({0, 1, 1}, 0.01f, 0.01f, kWhite, 0, 0, true);
+        store->UpdateLine(id, {0.2f, 1, 1}, true, false, true);
+    });
+    ASSERT_EQ(lines(host).size(), 1u);
+    ASSERT_TRUE(sim.RunUntil([&] { return RoomOf(host).empty(); }));
+    Client& user = sim.Enter("user", "Studio");
+    host.device->cutOff = false;
+    EXPECT_TRUE(sim.RunUntil([&] { return !studio; }, 60s)) << "the host goes in again";
+    sim.AwaitRoom(host);
+    sim.Run(10s);
+    EXPECT_EQ(lines(host), lines(user));
+    EXPECT_EQ(host.Ask(room::Connection::ActivePlayerCount), 2);
+    EXPECT_EQ(user.Ask(room::Connection::ActivePlayerCount), 2);
 }
 
 TEST(Room, APortalLeadsToItsPlaceInAnotherWorkspaceUnlessItIsRefused) {

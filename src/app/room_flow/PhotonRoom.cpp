@@ -55,7 +55,12 @@ void PhotonRoom::OnEnable() {
 Task<> PhotonRoom::_enter() {
     Client& client = Client::Current();
     auto& location = session::LocationLoading::Current();
-    if (location.LocationLoadFinished && _wasCreatedHere) co_return _enterAfresh();
+    // Only a reconnecting client comes in with its location loaded. If the room that it left is gone, the one that it
+    // finds is another: made here, or by those who came meanwhile and restored the save. What this client still
+    // shows of the old one never reached them.
+    const Value session = client.CurrentRoom()->Property(model::room_key::kSessionId);
+    const bool isAnotherRoom = std::exchange(_sessionId, session) != session;
+    if (location.LocationLoadFinished && (_wasCreatedHere || isAnotherRoom)) co_return _enterAfresh();
 
     if (client.IsMaster()) client.CurrentRoom()->SetOpen(false);
     const relay::Room& room = *client.CurrentRoom();
@@ -96,7 +101,7 @@ Task<> PhotonRoom::_waitUntilLoaded() {
 }
 
 /// The room has ended during a reconnection, and its tools with it. Staying would save the new, empty room over the
-/// stored one; going in from the start restores it.
+/// stored one, or keep what the others never saw; going in from the start restores it, or takes it from them.
 void PhotonRoom::_enterAfresh() {
     Log::Info("The room has ended meanwhile. Entering the workspace again");
     model::WorkspaceJoinInfo& join = session::LoginState::Current().WorkspaceJoinInfo;

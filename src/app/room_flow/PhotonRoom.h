@@ -36,6 +36,8 @@ private:
     void _userTimeout();
 
     bool _wasCreatedHere = false;
+    /// The last room's session, which outlasts a lost connection.
+    Value _sessionId;
 };
 
 }  // namespace atrium::room_flow
