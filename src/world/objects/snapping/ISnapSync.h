@@ -38,6 +38,8 @@ public:
     virtual void Send_CanvasSnappingUpdate(const std::string& canvasItemName, model::AxisEnum axis, Vec3 hitPoint,
                                            int playerId, SnapTargets targets) = 0;
     virtual void Send_Unsnap(SnapTargets targets) = 0;
+    /// To one player, who asked how the object stands.
+    virtual void Send_UnsnapToPlayer(int playerId) = 0;
     virtual void Send_RequestSnappingUpdateToOwner() = 0;
     virtual void Send_RequestLatestTransformToOwner() = 0;
     virtual void Send_LatestTransform(int playerId) = 0;

@@ -41,6 +41,14 @@ void SnapSyncPhoton::OnCreate() {
                &SnapSyncPhoton::_receiveInitialRotationAndRelativeScale);
 }
 
+void SnapSyncPhoton::OnMasterClientSwitched(relay::Player& master) {
+    // A master is replaced when it has not been heard for a few seconds, and what it did to the object meanwhile
+    // was refused everywhere but on its own screen: the new master's answer is how the object stands for all.
+    const Ref<relay::View> view = GetView();
+    if (view && view->Id() != 0 && view->ControllerActor() == master.ActorNumber() && !view->IsMine())
+        Send_RequestSnappingUpdateToOwner();
+}
+
 bool SnapSyncPhoton::IsConnectionValid() const {
     const relay::Client& client = relay::Client::Current();
     const Ref<relay::View> view = GetView();
@@ -72,6 +80,11 @@ void SnapSyncPhoton::Send_CanvasSnappingUpdate(const std::string& canvasItemName
 void SnapSyncPhoton::Send_Unsnap(SnapTargets targets) {
     if (!IsConnectionValid()) return;
     GetView()->Call(AddressOf(-1, targets), "Receive_Unsnap");
+}
+
+void SnapSyncPhoton::Send_UnsnapToPlayer(int playerId) {
+    if (!IsConnectionValid()) return;
+    GetView()->Call(relay::Actor{playerId}, "Receive_Unsnap");
 }
 
 void SnapSyncPhoton::Send_RequestSnappingUpdateToOwner() {

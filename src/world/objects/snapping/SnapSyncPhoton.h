@@ -11,7 +11,8 @@ namespace atrium::objects {
 
 /// The snap messages of one object, as remote calls of its view. Updates, unsnaps and poses are taken only from the
 /// view's owner or the master; a requester must name itself; a call with an axis out of range or a number that is
-/// not finite is dropped. Nothing is buffered: a newcomer asks the owner.
+/// not finite is dropped. Nothing is buffered: a newcomer asks the owner, and so does everyone when the master that
+/// controls the object changes.
 class SnapSyncPhoton final : public room::RoomBehaviour, public ISnapSync {
 public:
     Ref<relay::View> PhotonView() const override { return GetView(); }
@@ -23,6 +24,7 @@ public:
     void Send_CanvasSnappingUpdate(const std::string& canvasItemName, model::AxisEnum axis, Vec3 hitPoint, int playerId,
                                    SnapTargets targets) override;
     void Send_Unsnap(SnapTargets targets) override;
+    void Send_UnsnapToPlayer(int playerId) override;
     void Send_RequestSnappingUpdateToOwner() override;
     void Send_RequestLatestTransformToOwner() override;
     void Send_LatestTransform(int playerId) override;
@@ -30,6 +32,7 @@ public:
 
 private:
     void OnCreate() override;
+    void OnMasterClientSwitched(relay::Player& master) override;
     bool _fromOwnerOrMaster(const relay::MessageInfo& info) const;
 
     void _receiveSnappingUpdate(int toolInstanceID, int axis, Vec3 hitPoint, const relay::MessageInfo& info);

@@ -130,7 +130,8 @@ void SnappableObject::ExecuteCanvasSnappingUpdate(const std::string& canvasItemN
 void SnappableObject::UpdatePlayer(int playerId) {
     if (!_networkSync || !IsMine()) return;
     _networkSync->Send_InitialRotationAndRelativeScaleToPlayer(_initialLocalRotation, _relativeScale, playerId);
-    if (!IsSnapped) return;
+    // One who thinks it snapped may have snapped it where nobody heard.
+    if (!IsSnapped) return _networkSync->Send_UnsnapToPlayer(playerId);
     scene::Node* target = _snapTarget.Get();
     Ref<room::ToolInstance> tool = target ? target->Root().Get<room::ToolInstance>() : nullptr;
     int id = tool ? tool->toolInstanceId : kNoTool;

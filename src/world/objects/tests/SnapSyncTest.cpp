@@ -1,6 +1,7 @@
 #include <limits>
 
 #include "world/objects/snapping/SnapSyncPhoton.h"
+#include "world/objects/snapping/SnappableObject.h"
 #include "world/objects/templates/SnapTools.h"
 #include "world/objects/tests/PhysicsParty.h"
 
@@ -71,9 +72,35 @@ TEST_F(SnapMessages, OnlyTheOwnerOrTheMasterMovesASnapAndNamesMustBeTheSenders) 
     b.At<SnapSyncPhoton>(id).Send_RequestSnappingUpdateToOwner();
     Run(0.3s);
     EXPECT_EQ(onB.updates, 1);
-    EXPECT_EQ(onB.unsnaps, 1);
+    EXPECT_EQ(onB.unsnaps, 2) << "the one sent, and the answer to the request: the note stands unsnapped";
     EXPECT_EQ(onB.poses, 1);
     EXPECT_EQ(onA.requests, 1);
+}
+
+TEST_F(SnapMessages, WhatAMasterThatWentUnheardSnappedIsTakenBackFromTheOneWhoReplacedIt) {
+    // The same note stands in each scene, where the master controls it.
+    constexpr int kNoteView = 7;
+    for (Guest* guest : {&a, &b}) {
+        guest->Use();
+        scene::Node& note = scene::Instantiate(scene::FindTemplate(kSnapNoteTemplate), {.pose = Pose{{0, 1, 0}, {}}});
+        ASSERT_TRUE(note.Get<relay::View>()->SetId(kNoteView));
+    }
+    Run(0.5s);
+    ASSERT_TRUE(a.Use().IsMaster());
+
+    // The others stop hearing the master, and one of them takes over; the master hears of it only once it is heard.
+    a.device->cutOff = true;
+    b.Use().CurrentRoom()->SetMaster(*b.Use().CurrentRoom()->FindPlayer(b.Use().Me().ActorNumber()));
+    Run(0.5s);
+    SnappableObject& onA = a.At<SnappableObject>(kNoteView);
+    ASSERT_TRUE(onA.IsMine());
+    onA.IsSnapped = true;
+    onA.TrySnapToTarget();
+    a.device->cutOff = false;
+    Run(1s);
+    EXPECT_FALSE(a.Use().IsMaster());
+    EXPECT_FALSE(b.At<SnappableObject>(kNoteView).IsSnapped) << "the new master refused the snap";
+    EXPECT_FALSE(a.At<SnappableObject>(kNoteView).IsSnapped);
 }
 
 }  // namespace
