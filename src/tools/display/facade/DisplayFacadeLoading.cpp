@@ -321,6 +321,10 @@ void DisplayFacade::_handlePlaybackStopped() {
 
 void DisplayFacade::_handlePlaybackFinished() {
     if (playbackManager->IsSeeking() || stateMachine->CurrentState() == DisplayState::Seeking) return;
+    // The clip now stands at its end. A position kept from while it played (where this screen took over as master,
+    // or where a seek put it) would send those who ask, and a play from here, back to that point.
+    _syncedTimestamp = playbackManager->CurrentTime();
+    _hasSyncedTimestamp = true;
     stateMachine->ReportPlaybackFinished();
     OnPlaybackFinished();
 }

@@ -139,6 +139,34 @@ TEST_F(Watching, WhenTheMasterLeavesTheClipGoesOnAndTheNewMasterConfirmsIt) {
     EXPECT_TRUE(A().Do([](DisplayFacade& screen) { return screen.IsHeartbeating(); }));
 }
 
+TEST_F(Watching, AClipThatPlaysOutUnderANewMasterStandsAtItsEndForANewcomer) {
+    const auto shortClip = [](Screen& screen) { screen.clip->duration = 8; };
+    for (Screen* screen : {&A(), &B()}) shortClip(*screen);
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && B().Playing(); }, 5s));
+    sim.Run(2s);
+    // The master leaves mid-clip; B takes over, and the clip plays out on its screen.
+    A().user.Use();
+    relay::Client::Current().LeaveRoom();
+    screens.erase(screens.begin());
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Do([](DisplayFacade& screen) { return screen.IsMaster(); }); }, 3s));
+    ASSERT_TRUE(A().Playing());
+    ASSERT_TRUE(sim.RunUntil([&] { return !A().Playing(); }, 8s));
+    ASSERT_FLOAT_EQ(A().Time(), 8);
+
+    // A newcomer finds it at its end, not where B took over.
+    Screen& late = Arrive("guest", shortClip);
+    ASSERT_TRUE(sim.RunUntil([&] { return late.Shows() == "clock.mp4" && late.Gate() == VideoSyncState::Idle; }, 15s));
+    EXPECT_FALSE(late.Playing());
+    EXPECT_NEAR(late.Time(), 8, 0.15f);
+
+    // Played again, it starts over on both screens.
+    A().Do([](DisplayFacade& screen) { screen.Play(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && late.Playing(); }, 5s));
+    EXPECT_LT(A().Time(), 1.f);
+    EXPECT_LT(late.Time(), 1.f);
+}
+
 TEST_F(Watching, APageThatAFollowerOpensFollowsOnEveryScreenThroughTheMaster) {
     B().Do([](DisplayFacade& screen) { screen.BroadcastWebUrlChange("https://start.test/a"); });
     EXPECT_EQ(B().Shows(), "nothing") << "a follower asks first";
