@@ -1,5 +1,6 @@
 #include "platform/video/StandIn.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -162,15 +163,33 @@ private:
     }
 
     /// Grey, with the code in the picture's lowest rows; the frame's extra rows and columns above and to the right.
+    /// The buffer that the screen hands back holds, as a rule, an earlier frame of this stream: then only the code is
+    /// painted again, as a decoder's worker would spare the main thread the rest.
     void _paint(int64_t frame, Bytes& pixels) const {
         const VideoFormat& format = _index->format;
         const size_t row = size_t(format.frameWidth) * 4;
-        pixels.resize(row * size_t(format.frameHeight));
-        for (size_t x = 0; x < row; x += 4) std::memcpy(&pixels[x], kGrey, 4);
-        for (int y = 1; y < format.frameHeight; ++y) std::memcpy(&pixels[y * row], pixels.data(), row);
+        const int codeRows = FrameCodeRows(format.height);
+        if (!_holdsGrey(pixels, codeRows)) {
+            pixels.resize(row * size_t(format.frameHeight));
+            for (size_t x = 0; x < row; x += 4) std::memcpy(&pixels[x], kGrey, 4);
+            for (int y = 1; y < format.frameHeight; ++y) std::memcpy(&pixels[y * row], pixels.data(), row);
+        }
         std::span<uint8_t> band(pixels.data(), size_t(format.width) * 4);
         PaintFrameCodeRow(frame, band);
-        for (int y = 1; y < FrameCodeRows(format.height); ++y) std::memcpy(&pixels[y * row], band.data(), band.size());
+        for (int y = 1; y < codeRows; ++y) std::memcpy(&pixels[y * row], band.data(), band.size());
+    }
+
+    /// Whether a buffer is of the frame's size and grey where no code goes, by a look at a few pixels: a picture that
+    /// was cleared or is another's fails it.
+    bool _holdsGrey(const Bytes& pixels, int codeRows) const {
+        const VideoFormat& format = _index->format;
+        const auto width = size_t(format.frameWidth), height = size_t(format.frameHeight);
+        if (pixels.size() != width * height * 4) return false;
+        const auto isGrey = [&](size_t x, size_t y) {
+            return std::memcmp(&pixels[(y * width + x) * 4], kGrey, 4) == 0;
+        };
+        const size_t above = std::min(size_t(codeRows), height - 1);
+        return isGrey(0, above) && isGrey(width / 2, (above + height) / 2) && isGrey(width - 1, height - 1);
     }
 
     std::unique_ptr<detail::Source> _source;

@@ -178,5 +178,24 @@ TEST_F(Videos, TheStandInReadsWhatTheDecoderDecodes) {
     }
 }
 
+TEST_F(Videos, TheStandInPaintsAClearedPictureWhole) {
+    Provide<IVideoDecoders>(std::make_shared<StandInDecoders>());
+    Movie movie("https://site/clock.mp4");
+    ASSERT_TRUE(RunUntil(movie, MovieEvent::Prepared));
+    // Above the code: the stand-in paints the whole frame only into a buffer that does not hold its grey already.
+    const auto middle = [&] { return movie.Picture()->GetPixel(kWidth / 2, kHeight / 2); };
+    const Color grey = middle();
+    EXPECT_GT(grey.r, 0.2f);
+    for (int round = 0; round < 2; ++round) {
+        movie.Play();
+        for (int i = 0; i < 20; ++i) movie.Update(0.025f);
+        EXPECT_GT(movie.Frame(), 10);
+        EXPECT_EQ(ReadIndex(*movie.Picture()), movie.Frame());
+        EXPECT_EQ(middle(), grey);
+        // Clears the picture, which comes back to the stream a frame later.
+        movie.Stop();
+    }
+}
+
 }  // namespace
 }  // namespace atrium::video
