@@ -77,7 +77,9 @@ void Interactable::ListFields(Fields& fields) {
 }
 
 void Interactable::OnUpdate() {
-    if (IsGrabbed() && hold && hold->IsHolding()) hold->Follow();
+    // As in the steps: what no hand holds waits for a grab, which asks for the updates again.
+    if (!IsGrabbed()) return WantUpdates(false);
+    if (hold && hold->IsHolding()) hold->Follow();
     if (SecondHand() && secondGrip) secondGrip->Follow();
 }
 
@@ -119,6 +121,7 @@ bool Interactable::_grab(Grabber& grabber) {
         if (!GetHold().Begin(hand, GetNode(), grabber.attachBody)) return false;
     }
     _grabbers.emplace_back(grabber);
+    WantUpdates(true);
     scene::World::Current().SetHookWanted(*this, scene::World::kFixedUpdate, true);
     OnGrabbed(_by(hand));
     return true;
