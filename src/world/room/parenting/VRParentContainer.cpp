@@ -4,7 +4,6 @@
 #include "foundation/rendering/materials/HideObjectsHelper.h"
 #include "foundation/session/RestoreState.h"
 #include "platform/base/App.h"
-#include "platform/base/Random.h"
 #include "platform/base/Text.h"
 #include "platform/relay/Client.h"
 #include "platform/toolkit/grab/Interactable.h"
@@ -20,8 +19,6 @@ using scene::Node;
 
 namespace {
 
-/// Each child checks at a period of its own, so that hundreds don't all do so in one frame.
-constexpr float kShortestSizeCheck = 0.05f, kLongestSizeCheck = 0.2f;
 constexpr double kRestorePollSeconds = 0.5, kReadyPollSeconds = 0.05;
 
 /// The parent may be among the tools that are still to come.
@@ -79,8 +76,9 @@ void VRParentContainer::OnStart() {
     _findTransport();
     _subscribe();
     if (_canBeDisabled) {
-        const float period = Random::Current().Range(kShortestSizeCheck, kLongestSizeCheck);
-        CallEvery("CheckSize", 0, period, {this, &VRParentContainer::_checkSize});
+        // Its size changes only when it or something above it moves, or when it comes or goes under a parent.
+        WatchMoves();
+        _checkSizeSoon();
     }
     initialized = true;
 }
@@ -109,7 +107,13 @@ void VRParentContainer::_unsubscribe() {
     _vrParentSyncInterface->OnPlayerJoined.RemoveAll(this);
 }
 
+void VRParentContainer::_checkSizeSoon() noexcept {
+    if (!_canBeDisabled || std::exchange(_sizeCheckIsDue, true)) return;
+    CallAfter("CheckSize", 0, {this, &VRParentContainer::_checkSize});
+}
+
 void VRParentContainer::_checkSize() {
+    _sizeCheckIsDue = false;
     if (!hasParent || !_itemToDisable) return;
     GetNode().LossyScale().x < _scalingThreshold ? _itemToDisable->Disable() : _itemToDisable->Enable();
 }
@@ -211,6 +215,7 @@ void VRParentContainer::_attach(Node& parent, const ParentOrder& order) {
     node.SetParent(parent);
     node.SetLocalPose({order.localPosition, Euler(order.localRotation)});
     node.SetLocalScale(order.localScale);
+    _checkSizeSoon();
     OnParented(parent);
 
     Ref<ICanvasItem> page = parent.Get<ICanvasItem>();

@@ -57,10 +57,13 @@ private:
     void OnStart() override;
     void OnEnable() override { _subscribe(); }
     void OnDisable() override { _unsubscribe(); }
+    void OnMoved() noexcept override { _checkSizeSoon(); }
 
     void _findTransport();
     void _subscribe();
     void _unsubscribe();
+    /// In the next frame: a move is told inside the write, and the size is read once all of the frame's have been.
+    void _checkSizeSoon() noexcept;
     void _checkSize();
     void _execute(const ParentOrder& order);
     void _attach(scene::Node& parent, const ParentOrder& order);
@@ -69,6 +72,7 @@ private:
     Ref<IVRParentSync> _vrParentSyncInterface;
     Ref<IDisableOnResize> _itemToDisable;
     bool _canBeDisabled = false;
+    bool _sizeCheckIsDue = false;
     /// Below this world scale, a child hides its finer parts.
     float _scalingThreshold = 0.01f;
     Ref<relay::View> _myPhotonView;

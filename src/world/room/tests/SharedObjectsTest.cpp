@@ -22,6 +22,13 @@ using namespace std::chrono_literals;
 using relay::Pack;
 using scene::Node;
 
+/// Shows its detail only while its parent leaves it a size at which it can be seen.
+struct Detail : scene::Component, IDisableOnResize {
+    bool shown = true;
+    void Disable() override { shown = false; }
+    void Enable() override { shown = true; }
+};
+
 class SharedObjects : public test::Party {
 protected:
     void Furnish() override {
@@ -31,6 +38,7 @@ protected:
         };
         scene::RegisterTemplate("Note", [=](Node& node) {
             tool(node);
+            node.Add<Detail>();
             node.Add<VRParentContainer>();
             node.Add<PhotonViewGroupSetter>();
         });
@@ -138,6 +146,18 @@ TEST_F(SharedObjects, ANoteRidesOnItsBoardForEveryoneAndForLatecomers) {
     Run(0.3s);
     EXPECT_FALSE(c.NodeAt(note).Parent());
     EXPECT_TRUE(c.At<PhotonTransformView>(note).IsEnabled());
+}
+
+TEST_F(SharedObjects, ANoteHidesItsDetailWhileItsBoardMakesItTiny) {
+    const int board = SpawnTool("Board"), note = SpawnTool("Note", {0.5f, 1, 0});
+    Run(0.2s);
+    a.At<VRParentContainer>(note).AddParent(a.NodeAt(board));
+    Run(0.2s);
+    for (auto [scale, shown] : {std::pair{0.005f, false}, {1.f, true}, {0.5f, true}, {0.001f, false}}) {
+        a.NodeAt(board).SetLocalScale(Vec3(scale));
+        Run(0.1s);
+        EXPECT_EQ(a.At<Detail>(note).shown, shown) << scale;
+    }
 }
 
 TEST_F(SharedObjects, ALatecomerGetsTheIdentitiesAfterASecond) {
