@@ -47,6 +47,9 @@ public:
     /// Whether it would write just what it wrote the last time, and something. A view at rest whose parts are all
     /// still asks none of them to write.
     virtual bool IsStill() const { return false; }
+    /// Whether it calls its view's `Stir` whenever `IsStill` may have turned false. A view at rest whose parts all
+    /// do is not looked at again until one of them does, or the view itself changes.
+    virtual bool StirsItsView() const { return false; }
 };
 
 /// The "on change" modes are silent at rest; they send once more for a newcomer, and when the controller changes.

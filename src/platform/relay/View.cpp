@@ -254,6 +254,7 @@ void View::_releaseHeldCalls() {
 // The stream.
 
 void View::Observe(scene::Component& component) {
+    _isDormant = false;
     if (std::ranges::find(observed, Ref<scene::Component>(component)) == observed.end())
         observed.emplace_back(component);
 }
@@ -276,13 +277,18 @@ std::optional<Delivery> View::_writeStream(Value& state) {
     // A component that changes the list while writing is not asked again until the next send.
     const size_t count = observed.size();
     const bool changesOnly = streamMode == StreamMode::ReliableOnChange || streamMode == StreamMode::UnreliableOnChange;
+    _isDormant = false;
     if (changesOnly && _isAtRest && _lastSent.size() == count) {
-        bool isStill = true;
+        bool isStill = true, stirs = true;
         for (size_t i = 0; i < count && isStill; ++i) {
             const IObserved* source = _observedAt(i);
             isStill = source && source->IsStill();
+            stirs = stirs && source && source->StirsItsView();
         }
-        if (isStill) return {};
+        if (isStill) {
+            _isDormant = stirs;
+            return {};
+        }
     }
     Value::Array& parts = _state.EditArray();
     parts.resize(count);

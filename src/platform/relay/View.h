@@ -111,6 +111,9 @@ public:
 
     /// Adds a component to `observed`, unless it is there.
     void Observe(scene::Component& component);
+    /// For a part that may have stopped being still: the view is written again at the next send. It only takes note,
+    /// so a part may call it while its node moves.
+    void Stir() noexcept { _isDormant = false; }
 
     /// "View 10001 on Lamp".
     std::string ToString() const;
@@ -131,6 +134,7 @@ private:
     };
 
     void OnCreate() override;
+    void OnDisable() override { _isDormant = false; }
     int Order() const override { return -16000; }
 
     void _takeSceneId();
@@ -161,6 +165,9 @@ private:
     /// What each component wrote for the last send; empty once it must send afresh.
     std::vector<Value::Array> _lastSent;
     bool _isAtRest = false;
+    /// At rest, with parts that are all still and stir it when they no longer are: each send passes it by while it
+    /// stays mine and its group is sent.
+    bool _isDormant = false;
     /// The controller as last worked out, for as long as nothing that decides it changes.
     struct Control {
         uint64_t epoch = 0;

@@ -153,6 +153,7 @@ void Views::_onOwnerChanged(const wire::OwnerChanged& change) {
     Ref<View> view = Find(change.view);
     if (!view) return;
     view->_lastSent = {};
+    view->_isDormant = false;
     Ref<Room> room = _client.CurrentRoom();
     if (change.granted) {
         RelayEvents::Current().OnOwnershipTransferred(*view, room->FindPlayer(change.previous));
@@ -218,14 +219,19 @@ void Views::_writeStreams() {
 
     // A component that writes may add or destroy views; the list is kept between sends to spare the heap.
     _streaming.clear();
+    const Room* room = _client.CurrentRoom().Get();
     for (const auto& [id, view] : _inOrder) {
-        if (view && !view->observed.empty() && view->streamMode != StreamMode::Off) _streaming.push_back(view);
+        if (!view || view->observed.empty() || view->streamMode == StreamMode::Off) continue;
+        // Losing the control or the group ends the rest, which the loop below sees to.
+        if (view->_isDormant && room && view->IsMine() && room->IsSending(view->group)) continue;
+        _streaming.push_back(view);
     }
     for (const Ref<View>& view : _streaming) {
         if (!view) continue;
         if (!view->IsMine() || !view->HasStarted() || !view->IsActiveAndEnabled() ||
             !_client.CurrentRoom()->IsSending(view->group)) {
             view->_lastSent = {};
+            view->_isDormant = false;
             continue;
         }
         wire::ViewState update{view->_id};
@@ -249,7 +255,10 @@ void Views::_onStream(const wire::Stream& stream) {
 }
 
 void Views::_resendStreams() {
-    for (const Ref<View>& view : All()) view->_lastSent = {};
+    for (const Ref<View>& view : All()) {
+        view->_lastSent = {};
+        view->_isDormant = false;
+    }
 }
 
 }  // namespace atrium::relay

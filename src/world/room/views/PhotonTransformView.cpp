@@ -36,22 +36,26 @@ void PhotonTransformView::OnCreate() {
     SetTransform(_transform ? *_transform : GetNode());
     if (Ref<relay::View> view = GetView()) {
         view->Observe(*this);
+        _observer = view;
         view->Bind(model::remote_call::kTransformInit, this, &PhotonTransformView::_syncInit);
     }
 }
 
 void PhotonTransformView::OnEnable() {
     RoomBehaviour::OnEnable();
+    _stir();
     _firstTake = true;
     UpdateState();
 }
 
 void PhotonTransformView::OnDisable() {
     RoomBehaviour::OnDisable();
+    _stir();
     CancelCalls();
 }
 
 void PhotonTransformView::SetTransform(scene::Node& node) {
+    _stir();
     _transform = node;
     _target = _pose();
     _storedPosition = _target.position;

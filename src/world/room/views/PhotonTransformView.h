@@ -29,6 +29,7 @@ public:
     void WriteStream(relay::StreamWriter& stream) override;
     void ReadStream(relay::StreamReader& stream, const relay::MessageInfo& info) override;
     bool IsStill() const override;
+    bool StirsItsView() const override { return true; }
     void ListFields(Fields& fields) override;
 
 private:
@@ -39,8 +40,14 @@ private:
     void OnPlayerEnteredRoom(relay::Player& player) override;
     void OnMasterClientSwitched(relay::Player& master) override;
     void OnOwnershipTransfered(Ref<relay::Player> previousOwner) override;
-    void OnMoved() noexcept override { _hasMoved = true; }
+    void OnMoved() noexcept override {
+        _hasMoved = true;
+        _stir();
+    }
 
+    void _stir() noexcept {
+        if (relay::View* view = _observer.Get()) view->Stir();
+    }
     bool _isStreaming() const;
     Pose _pose() const;
     void _place(const Pose& pose);
@@ -49,6 +56,8 @@ private:
     void _syncInit(Vec3 position, Quat rotation, Vec3 scale, const relay::MessageInfo& info);
 
     Ref<scene::Node> _transform;
+    /// The view that it has observe it.
+    Ref<relay::View> _observer;
     Pose _target;
     Vec3 _targetScale{1};
     Vec3 _storedPosition;
