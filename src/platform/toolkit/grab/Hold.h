@@ -13,6 +13,9 @@ public:
     /// Nodes below the thing. Either serves both hands when the other is missing.
     Ref<Node> leftHandle, rightHandle;
     float throwMultiplier = 1;
+    /// The point of a tool that works by touching, such as a pen's nib, looking along its z. The desktop's hand
+    /// presses it to what is under the cursor while the left button is down.
+    Ref<Node> tip;
 
     /// Without an `attachBody` the hand's own node is the attach point. False when it cannot hold that thing.
     virtual bool Begin(Node& hand, Node& thing, Ref<physics::Body> attachBody);
@@ -30,7 +33,9 @@ public:
     /// Gives a thing that is not kinematic the hand's velocity.
     void Throw(Node& hand, Node& thing) const;
 
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(precisionGrab, leftHandle, rightHandle, throwMultiplier); }
+    void ListFields(Fields& fields) override {
+        ATRIUM_FIELDS(precisionGrab, leftHandle, rightHandle, throwMultiplier, tip);
+    }
 
 protected:
     /// Where the thing belongs now, in the world.

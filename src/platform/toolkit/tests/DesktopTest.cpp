@@ -5,6 +5,8 @@
 #include "platform/canvas/Pointer.h"
 #include "platform/graphics/Rendering.h"
 #include "platform/graphics/Screen.h"
+#include "platform/physics/Colliders.h"
+#include "platform/toolkit/grab/Hold.h"
 #include "platform/toolkit/tests/AtTheBench.h"
 #include "platform/xr/Input.h"
 #include "platform/xr/Tracking.h"
@@ -81,6 +83,34 @@ TEST_F(Desktop, WheelBringsAHeldThingNearerAndItIsDroppedWhereItIs) {
     Set(MouseButton::Right, false);
     EXPECT_FALSE(Held());
     EXPECT_WITHIN(ProjectOnPlane(cube.Position(), kUp), ProjectOnPlane(held, kUp), 0.02f);
+}
+
+TEST_F(Desktop, TheLeftButtonPressesACarriedToolsTipToTheSurfaceUnderTheCursor) {
+    // A cube with a tip on its front face, and a board beyond it, turned a little away.
+    Node& cube = The("Bench/Carry");
+    cube.Get<Interactable>()->GetHold().tip = cube.AddChild("Tip", {0, 0, 0.03f});
+    Node& board = Node::Create("Board");
+    board.SetWorldPose({{0.2f, 1.3f, 1.2f}, Euler(0, 20, 0)});
+    physics::AddBoxCollider(board, {1.2f, 1, 0.02f});
+    stage.Step();
+    const auto tipBeforeBoard = [&] {
+        return Dot(cube.Find("Tip")->Position() - board.PointToWorld({0, 0, -0.01f}), -board.Forward());
+    };
+
+    MoveMouse(PixelOf(cube.Position()));
+    Set(MouseButton::Right, true);
+    ASSERT_EQ(Held(), cube.Get<Interactable>());
+    for (const Vec3& onBoard : {Vec3(-0.2f, 0.1f, 0), Vec3(0.3f, -0.2f, 0)}) {
+        MoveMouse(PixelOf(board.PointToWorld(onBoard)));
+        EXPECT_GT(tipBeforeBoard(), 0.05f) << "Carried, it keeps clear of the board";
+        Set(MouseButton::Left, true);
+        stage.Run(0.3s);
+        EXPECT_NEAR(tipBeforeBoard(), 0.002f, 0.002f) << "Pressed, its tip touches the board";
+        Set(MouseButton::Left, false);
+        stage.Run(0.3s);
+    }
+    EXPECT_GT(tipBeforeBoard(), 0.05f) << "Let go of the left button, it comes off the board";
+    Set(MouseButton::Right, false);
 }
 
 TEST_F(Desktop, CtrlAndTheWheelScaleWhatIsCarriedWithTheOtherHand) {

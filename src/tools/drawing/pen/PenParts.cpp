@@ -74,6 +74,7 @@ void BuildPen2D(Node& root) {
     toolkit::Hold& hold = root.Get<toolkit::Interactable>()->GetHold();
     hold.precisionGrab = false;
     hold.leftHandle = hold.rightHandle = model.AddChild("Handle", {0, 0, -0.01f});
+    hold.tip = tip;
 
     AddPenController(root, PaintMode::Paint2D);
 }
