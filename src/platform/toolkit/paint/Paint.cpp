@@ -125,7 +125,7 @@ void PaintSphere::ListFields(Fields& fields) {
 void ConnectablePoints::OnUpdate() {
     if (!_last) return;
     _age += Time::Delta();
-    if (_age > holdSeconds) _last.reset();
+    if (_age > holdSeconds && ++_frames > 1) _last.reset();
 }
 
 void ConnectablePoints::ListFields(Fields& fields) {

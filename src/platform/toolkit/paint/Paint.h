@@ -91,7 +91,8 @@ public:
 class ConnectablePoints : public scene::Component {
 public:
     float fillSpacing = 0.002f;
-    /// A hit older than this is not joined to the next.
+    /// A hit older than this is not joined to the next, unless it came in the frame before: however slowly the frames
+    /// come, a stroke in unbroken contact stays one line.
     float holdSeconds = 0.1f;
 
     /// Forgets the last point, so that the next one starts anew.
@@ -109,6 +110,7 @@ protected:
 private:
     std::optional<Vec3> _last;
     float _age = 0;
+    int _frames = 0;
 };
 
 /// Casts a ray along its node's forward every frame; a hit within `distance` becomes a hit point for every receiver
@@ -145,6 +147,7 @@ void ConnectablePoints::SubmitPoint(Vec3 position, F&& emit) {
     emit(position);
     _last = position;
     _age = 0;
+    _frames = 0;
 }
 
 void RegisterPaint();

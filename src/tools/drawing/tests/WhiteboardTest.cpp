@@ -183,6 +183,31 @@ TEST(DrawSync, AReceivedBlockIsReplayedIntoTheOtherReceiversAndNotSentOn) {
     EXPECT_EQ(tip.painter.got.size(), 6u);
 }
 
+TEST(HitNearby, AStrokeInUnbrokenContactIsOneLineHoweverSlowTheFrames) {
+    Stage stage;
+    toolkit::RegisterPaint();
+    Node& board = Node::Create("Board");
+    board.SetPosition({0, 1, 1});
+    physics::AddBoxCollider(board, {1, 1, 0.02f}, {0, 0, 0.01f});
+    auto& paintable = board.Add<toolkit::PaintableTexture>();
+    paintable.size = {1, 1};
+    Node& tip = Node::Create("Tip");
+    tip.Add<toolkit::PaintSphere>();
+    tip.Add<toolkit::HitNearby>();
+    for (const double frameSeconds : {0.02, 0.5}) {
+        stage.frameSeconds = frameSeconds;
+        const int before = paintable.Spots();
+        // Ten centimetres in two frames, and a frame off the board.
+        for (const float x : {-0.05f, 0.f, 0.05f}) {
+            tip.SetPosition({x, 1, 0.995f});
+            stage.Step();
+        }
+        EXPECT_GT(paintable.Spots() - before, 40) << frameSeconds << " s frames fill the stroke between its points";
+        tip.SetPosition({0, 1, 0.9f});
+        stage.Step();
+    }
+}
+
 TEST(SnapToCanvas, ContactBeginsWithinFiveMillimetresAndEndsBeyondFifteen) {
     Stage stage;
     toolkit::RegisterPaint();
