@@ -258,7 +258,10 @@ void UnifiedTimerController::ApplyRemoteState(const NetworkTimerState& state, do
     if (!_activeTimer) return;
     if (state.mode != _activeMode && IsModeAvailable(state.mode)) _switchToMode(state.mode);
     const TimerState before = _activeTimer->State();
+    _applyingRemote = true;
     TimerStateApplier::ApplyState(_activeTimer.get(), state, networkTime, syncConfig);
+    _applyingRemote = false;
+    if (_activeTimer->State() == TimerState::Running && before != TimerState::Running) _tellStart();
     // An end taken from the master comes without events: the displays learn of it here.
     if (_activeTimer->State() == TimerState::Expired && before != TimerState::Expired) _updateTimerStateDisplay();
     auto* countdown = dynamic_cast<CountdownTimer*>(_activeTimer.get());
@@ -271,7 +274,13 @@ void UnifiedTimerController::ApplyRemoteState(const NetworkTimerState& state, do
     }
 }
 
+void UnifiedTimerController::_tellStart() const {
+    Log::Info("{} runs: {:.1f} s on the {}", GetNode().name, GetCurrentTime(),
+              _activeMode == kModeCountdown ? "countdown" : "clock");
+}
+
 void UnifiedTimerController::_onTimerStateChanged(TimerState state) {
+    if (state == TimerState::Running && !_applyingRemote) _tellStart();
     if (state != TimerState::Paused || _activeMode != kModeCountdown || IsCountdownInputLocked()) return;
     if (auto* countdown = dynamic_cast<CountdownTimer*>(_activeTimer.get())) {
         SyncCountdownInputTime(countdown->RemainingTime());

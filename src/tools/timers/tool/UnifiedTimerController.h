@@ -105,6 +105,8 @@ private:
     void _updatePanelContainers();
     void _updateTabStates();
     void _onTimerStateChanged(TimerState state);
+    /// Logs that the active timer runs, and from what time.
+    void _tellStart() const;
     void _onCountdownInputChanged(TimeSpan time);
     void _pushAfterDisplayChange();
 
@@ -138,6 +140,8 @@ private:
     int _activeMode = 0;
     bool _isInitialized = false;
     bool _removed = false;
+    /// While the room's state is applied: a start that it brings is told of once it is all there.
+    bool _applyingRemote = false;
     mutable Ref<scene::Component> _networkSyncComponent;
     INetworkTimerSync* _networkSync = nullptr;
     int _lastDisplayedSeconds = -1;
