@@ -1,6 +1,7 @@
 #include "world/interaction/buttons/Build.h"
 
 #include "platform/physics/Colliders.h"
+#include "platform/scene/ComponentChanges.h"
 #include "world/interaction/buttons/Appearances.h"
 
 namespace atrium::interaction {
@@ -64,8 +65,12 @@ Button& MakePressable(scene::Node& node, Vec3 size, Vec3 center) {
 }
 
 void ToggleLamp::OnLateUpdate() {
-    Ref<Toggle> toggle = GetNode().GetInParents<Toggle>();
-    Require<graphics::Renderer>()->SetColor(toggle && toggle->IsActive ? theme::kAmber : theme::kWell);
+    if (const uint64_t changes = scene::ComponentChanges(); _foundAt != changes) {
+        _toggle = GetNode().GetInParents<Toggle>();
+        _renderer = Require<graphics::Renderer>();
+        _foundAt = changes;
+    }
+    _renderer->SetColor(_toggle && _toggle->IsActive ? theme::kAmber : theme::kWell);
 }
 
 }  // namespace atrium::interaction

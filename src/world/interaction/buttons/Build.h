@@ -23,6 +23,12 @@ Button& MakePressable(scene::Node& node, Vec3 size, Vec3 center = {});
 /// Shows whether the toggle above it is on, whoever has set that.
 class ToggleLamp : public scene::Component {
     void OnLateUpdate() override;
+    void OnParentChanged() override { _foundAt = 0; }
+
+    /// Found again only once a component has come or gone, or the node has moved in the tree.
+    Ref<Toggle> _toggle;
+    Ref<graphics::Renderer> _renderer;
+    uint64_t _foundAt = 0;
 };
 
 }  // namespace atrium::interaction

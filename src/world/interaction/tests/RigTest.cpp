@@ -63,6 +63,25 @@ TEST_F(OnTheRig, EachPokeFlipsAToggleUnlessItIsDisabled) {
     EXPECT_FALSE(toggle.IsActive);
 }
 
+TEST_F(OnTheRig, AToggleLampShowsTheToggleAboveItWhoeverSetsIt) {
+    Toggle& first = AddToggle(room, "Mute", {.label = "Mute"}, {0, 1.3f, 0.5f});
+    Toggle& second = AddToggle(room, "Deafen", {.label = "Deafen"}, {0.3f, 1.3f, 0.5f});
+    second.IsActive = true;
+    const Ref<graphics::Renderer> lamp = first.GetNode().FindDeep("Lamp")->Get<graphics::Renderer>();
+    const auto lit = [&] {
+        user.Wait(0.05f);
+        return lamp->GetColor() == graphics::theme::kAmber;
+    };
+    EXPECT_FALSE(lit());
+    user.Poke(first.GetNode());
+    EXPECT_TRUE(lit());
+    first.IsActive = false;
+    EXPECT_FALSE(lit());
+    // Under another toggle, it shows that one.
+    lamp->GetNode().SetParent(second.GetNode());
+    EXPECT_TRUE(lit());
+}
+
 TEST_F(OnTheRig, ASharedToggleWorksOfflineAndSaysSo) {
     // Built before it wakes, as templates and scenes are.
     scene::Node& panel = room.AddChild("Panel");
