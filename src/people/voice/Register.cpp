@@ -52,9 +52,15 @@ public:
     void SetMute(bool muted) override { DissonanceHandler::ToggleMute(muted); }
     double SpeakSeconds() const override {
         auto area = toolkit::Rig::PlayArea();
-        auto indicator = area ? area->GetInChildren<SpeakerIndicator>(scene::Search::All) : Ref<SpeakerIndicator>();
-        return indicator ? indicator->GetCurrentSpeaktime() : 0;
+        if (!area) return 0;
+        // The avatar, and its indicator with it, changes seldom: the play area's tree is searched only then.
+        if (!_indicator || !_indicator->GetNode().IsWithin(*area))
+            _indicator = area->GetInChildren<SpeakerIndicator>(scene::Search::All);
+        return _indicator ? _indicator->GetCurrentSpeaktime() : 0;
     }
+
+private:
+    mutable Ref<SpeakerIndicator> _indicator;
 };
 
 }  // namespace
