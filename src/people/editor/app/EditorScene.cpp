@@ -127,6 +127,20 @@ private:
     std::vector<Joint> _joints;
 };
 
+/// The picker's board: a plaque behind its one button while it is closed, a panel behind its row while it is open.
+class PickerBoard : public scene::Component {
+public:
+    Ref<AvatarPresetSelector> picker;
+    Ref<Node> open, closed;
+
+private:
+    void OnLateUpdate() override {
+        if (!picker) return;
+        if (open && open->IsActiveSelf() != picker->isOpen) open->SetActive(picker->isOpen);
+        if (closed && closed->IsActiveSelf() == picker->isOpen) closed->SetActive(!picker->isOpen);
+    }
+};
+
 struct EditorMaterials {
     MaterialPtr skin, hair, cloth, beard, beardOpaque, keyColor;
 };
@@ -331,6 +345,19 @@ void AddPresetPicker(Node& parent) {
     picker.buttonSave->Get<interaction::Button>()->OnClick.Add(target, [target] { target->Save(); });
     picker.buttonScrollLeft->Get<interaction::Button>()->OnClick.Add(target, [target] { target->Scroll(-1); });
     picker.buttonScrollRight->Get<interaction::Button>()->OnClick.Add(target, [target] { target->Scroll(1); });
+
+    // It stands on a post of its own, its board just behind the buttons and tiles.
+    const float height = root.LocalPosition().y;
+    AddShape(root, "Foot", graphics::shapes::Cylinder(0.16f, 0.016f, 0.004f), Matte(kCharcoal),
+             {0, 0.008f - height, 0.04f});
+    AddBlock(root, "Post", {0.035f, height + 0.06f, 0.035f}, Metal(kCharcoal), {0, (0.06f - height) / 2, 0.04f});
+    auto& board = root.Add<PickerBoard>();
+    board.picker = picker;
+    board.open = AddCard(root, "Board", {1.34f, 0.34f}, {0, -0.03f, 0.012f}, kPaper).GetNode();
+    board.closed = AddCard(root, "Plaque", {0.22f, 0.08f}, {0, 0.08f, 0.012f}, kPaper).GetNode();
+    AddLabel(*board.open, "Title", "Ready-made looks", {-0.62f, 0.11f, 0},
+             {.size = 0.03f, .color = kInk, .align = graphics::Align::Left, .weight = graphics::FontWeight::Medium});
+    board.open->SetActive(false);
 }
 
 model::StyleObject DefaultCloth() {

@@ -170,9 +170,12 @@ void AddMakeupTable(Node& editor, Vec3 position, float yaw, Node& head) {
     Node& table = AddTable(editor, position, yaw, {1.1f, kTableHeight, 0.55f});
     table.name = "MakeupTable";
     physics::AddBoxCollider(table, {1.1f, 0.04f, 0.55f}, {0, kTableHeight - 0.02f, 0});
-    AddLabel(table, "Title", "Make-up", {0, kTableHeight + 0.33f, 0.24f},
-             {.size = 0.05f, .color = kTeal, .weight = graphics::FontWeight::Medium});
     const float top = kTableHeight + 0.002f;
+    // Its name on a card that stands on a foot at the far edge, behind the swatches.
+    AddBlock(table, "TitleFoot", {0.3f, 0.012f, 0.04f}, Matte(kCharcoal), {0, top + 0.006f, 0.245f});
+    AddCard(table, "TitleCard", {0.28f, 0.075f}, {0, top + 0.05f, 0.24f}, kPaper);
+    AddLabel(table, "Title", "Make-up", {0, top + 0.05f, 0.24f},
+             {.size = 0.045f, .color = kTeal, .weight = graphics::FontWeight::Medium});
 
     // The swatches along the far edge.
     AddSwatch<EyeColorSampler>(table, "EyeSwatch", "Eyes", {-0.36f, top, 0.14f}, EyePicture());

@@ -216,9 +216,15 @@ void BuildCoverFlowList(Node& root) {
                                   {.size = theme::kCaptionSize, .box = {page.x * 0.9f, 0.08f}});
     auto& kind = theme::AddLabel(frontLeaf, "Type", "", {0, -0.11f, -0.003f},
                                  {.size = theme::kCaptionSize * 0.9f, .color = theme::kMutedText});
-    // Open, the front cover shows its inside, with the button that closes the book.
-    Node& inside = frontLeaf.AddChild("Inside", {0, 0, 0.001f}, Euler(0, 180, 0));
-    theme::AddCard(inside, "Cover", page, {}, theme::kCharcoal);
+    // Open, the front cover shows its inside: a pale endpaper with the book's title and kind again, and the button
+    // that closes the book. It lies on the back of the cover's card, which is 5 mm thick.
+    Node& inside = frontLeaf.AddChild("Inside", {0, 0, 0.0055f}, Euler(0, 180, 0));
+    theme::AddCard(inside, "Cover", page, {}, theme::kPaper);
+    const Ref<TextRenderer> insideTitle =
+        theme::AddLabel(inside, "Title", "", {0, 0.05f, -0.003f},
+                        {.size = theme::kCaptionSize * 1.4f, .color = theme::kInk, .box = {page.x * 0.8f, 0.14f}});
+    const Ref<TextRenderer> insideKind = theme::AddLabel(
+        inside, "Type", "", {0, -0.04f, -0.003f}, {.size = theme::kCaptionSize * 1.2f, .color = theme::kControl});
     auto& close = interaction::AddButton(
         inside, "Close", {.label = "Close", .icon = "book", .size = {0.12f, 0.04f}, .color = theme::kControl},
         {0, -0.1f, -0.002f});
@@ -252,6 +258,13 @@ void BuildCoverFlowList(Node& root) {
     covers.openButton = open;
     covers.closeButton = close;
     covers.uppoerCloseButton = upperClose.Get<media::FlowListUiOVRCloseButton>();
+    const Ref<TextRenderer> outsideTitle = title, outsideKind = kind;
+    covers.OnBeginOpen.Add(&covers, [=] {
+        if (!outsideTitle || !outsideKind || !insideTitle || !insideKind) return;
+        insideTitle->text = outsideTitle->text;
+        insideTitle->SetEnabled(outsideTitle->IsEnabled());
+        insideKind->text = outsideKind->text;
+    });
 }
 
 }  // namespace

@@ -109,6 +109,25 @@ void AddDisplay(ToolWristWatch& watch, Node& root) {
     widgets::AddStatusBar(card, Place::TopLeft(20, 98, {300, 24}));
 }
 
+/// While the watch is awake or its menu open, the names by the buttons of the controller that wears it give way to
+/// it: they would stand across its display and menu.
+class QuietHandHelp : public scene::Component {
+public:
+    Ref<ToolWristWatch> watch;
+    Ref<Node> hand;
+
+private:
+    void OnLateUpdate() override {
+        if (!watch || !hand) return;
+        if (!_help) _help = hand->Find("Help");
+        if (!_help) return;
+        const bool inUse =
+            (watch->display && watch->display->IsActiveSelf()) || (watch->menu && watch->menu->Visible());
+        if (_help->IsActiveSelf() == inUse) _help->SetActive(!inUse);
+    }
+    Ref<Node> _help;
+};
+
 void AddMenus(ToolWristWatch& watch, Node& root) {
     constexpr float kItemSize = 0.034f;
     auto& menu = widgets::AddMenu(root, "Menu", {-0.036f, -0.045f, -0.005f}, kItemSize, 2);
@@ -154,6 +173,9 @@ ToolWristWatch& AddWristWatch(Node& leftHand, Node& head) {
         watch.menu->ToggleMenu(false, {}, {});
     });
     physics::AddSphereCollider(root, 0.005f, {0, 0, 0.005f}).SetTrigger();
+    auto& quiet = root.Add<QuietHandHelp>();
+    quiet.watch = watch;
+    quiet.hand = leftHand;
     return watch;
 }
 
