@@ -886,6 +886,19 @@ TEST(WristWatch, ShowsTheSpeakTimeAndMutes) {
     EXPECT_FALSE(user.Shows("You are muted now"));
 }
 
+TEST(WristWatch, PutsAwayTheHintsOfItsHandWhileItIsAwake) {
+    Simulation sim;
+    Client& user = JoinStudio(sim, "host");
+    user.Wait(0.5f);
+    ASSERT_TRUE(user.Shows("Hold X: teleport") && user.Shows("Hold A: teleport"));
+    LookAtWatch(user);
+    EXPECT_FALSE(user.Shows("Hold X: teleport"));
+    EXPECT_TRUE(user.Shows("Hold A: teleport"));
+    user.RestHand(Side::Left);
+    user.Wait(0.5f);
+    EXPECT_TRUE(user.Shows("Hold X: teleport"));
+}
+
 TEST(WristWatch, QuitsTheAppFromTheLobby) {
     Simulation sim;
     Client& user = sim.LogIn("planner");
