@@ -1,6 +1,8 @@
 // Who decides: what each user operation does on the master, on a follower and on a screen by itself, and the local
 // operations that carry the decisions out.
 
+#include <cmath>
+
 #include "foundation/model/media/MediaNode.h"
 #include "platform/relay/Client.h"
 #include "tools/display/facade/DisplayFacade.h"
@@ -18,6 +20,8 @@ using model::MediaType;
 namespace {
 
 constexpr float kNearEndSeconds = 0.5f;
+/// As far as a paused follower's picture may stand from the room's before it is sought.
+constexpr float kPausedPositionTolerance = 1.0f;
 
 }  // namespace
 
@@ -254,6 +258,11 @@ void DisplayFacade::_handleBecameMaster() {
     if (playbackManager->IntendedIsPlaying() || !_hasSyncedTimestamp) {
         _syncedTimestamp = playbackManager->CurrentTime();
         _hasSyncedTimestamp = true;
+    } else if (std::abs(playbackManager->CurrentTime() - _syncedTimestamp) > kPausedPositionTolerance &&
+               !playbackManager->IsSeeking()) {
+        // The room's paused clip was sought while this screen was putting itself in step, and the old master left
+        // before it could ask again: the new master shows the position that it now tells everyone.
+        SeekLocal(_syncedTimestamp);
     }
     if (playbackManager->IsPlaying()) StartHeartbeat();
     _masterChangeCooldown();

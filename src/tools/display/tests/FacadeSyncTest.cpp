@@ -125,6 +125,27 @@ TEST_F(Watching, ALateJoinerFindsAPausedClipWhereTheMasterSoughtIt) {
     EXPECT_NEAR(late.Time(), 40, 0.05f);
 }
 
+TEST_F(Watching, ANewMasterShowsThePausedClipWhereTheOldOneSoughtItWhileItWasPuttingItselfInStep) {
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), false); });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Shows() == "clock.mp4" && B().Shows() == "clock.mp4"; }, 5s));
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Gate() == VideoSyncState::Idle; }, 10s));
+    B().Do([](DisplayFacade& screen) { screen.RequestHardSyncFromMaster(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Gate() == VideoSyncState::Cooldown; }, 5s));
+    // The seek reaches B while its play button waits, and the master dies before B can ask where the room is.
+    A().Do([](DisplayFacade& screen) { screen.Seek(40); });
+    sim.Run(0.3s);
+    ASSERT_NE(B().Gate(), VideoSyncState::Idle);
+    A().user.Kill();
+    screens.erase(screens.begin());
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Do([](DisplayFacade& screen) { return screen.IsMaster(); }); }, 30s));
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Gate() == VideoSyncState::Idle; }, 10s));
+    EXPECT_FALSE(A().Playing());
+    EXPECT_NEAR(A().Time(), 40, 0.05f);
+    Screen& late = Arrive("guest");
+    ASSERT_TRUE(sim.RunUntil([&] { return late.Shows() == "clock.mp4" && late.Gate() == VideoSyncState::Idle; }, 15s));
+    EXPECT_NEAR(late.Time(), 40, 0.05f);
+}
+
 TEST_F(Watching, WhenTheMasterLeavesTheClipGoesOnAndTheNewMasterConfirmsIt) {
     A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
     ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && B().Playing(); }, 5s));
