@@ -10,6 +10,9 @@ rm -rf "$logs"
 mkdir -p "$logs"
 
 say "Soaking seeds $first to $((first + count - 1)), ${ATRIUM_SOAK_JOBS:-3} at a time; the logs go to $logs"
+# Pictures are drawn on the CPU: a software renderer with a thread for every core in each seed spends more on waking
+# them than it gains, and on a busy machine a seed then takes many times as long.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 export program=build/check/bin/atrium-soak logs seconds=${ATRIUM_SOAK_SECONDS:-200}
 seq "$first" $((first + count - 1)) | xargs -P "${ATRIUM_SOAK_JOBS:-3}" -I{} sh -c '
     if timeout 900 "$program" --seconds "$seconds" {} >"$logs/{}.log" 2>&1; then echo "seed {}: ok"; else echo "seed {}: FAILED"; fi'
