@@ -215,6 +215,7 @@ private:
     void _restoreStartLocation();
     void _cancelGlide();
     Task<> _sendUnsnap();
+    Task<> _sendSnapInPlace();
     Task<> _lerpToSnapLocation(int glide);
     void _waitForTransformSynchronizationThenInitialize(Ref<scene::Node> parent);
     Task<> _fallbackInitialization(Ref<scene::Node> parent, int wait);

@@ -26,7 +26,7 @@ void SnappableObject::TrySnapToTarget() {
     scene::Node* target = _snapTarget.Get();
     if (!target) {
         OnSnapped();
-        if (_networkSync) _networkSync->Send_SnappingUpdate(kNoTool, snapAxis, LocalHitPoint, -1, SnapTargets::Others);
+        Run(_sendSnapInPlace());
         return;
     }
     if (!rayOrigin || !SnapRaycast || !SnapRaycast->StillHittingCurrentSnappedTo(*rayOrigin)) {
@@ -66,6 +66,14 @@ void SnappableObject::TrySnapToTarget() {
         _cachedParentToolInstanceId = tool ? tool->toolInstanceId : kNoTool;
         _cachedCanvasItemName = surface->GameObject().name;
     }
+}
+
+Task<> SnappableObject::_sendSnapInPlace() {
+    // The others take a snap only from the object's owner, and a quick hand lets go before the object is its own: an
+    // update sent before would count for those who saw the hand take it and be dropped by the rest.
+    while (!IsMine()) co_await NextFrame();
+    if (IsSnapped && !_snapTarget && _networkSync)
+        _networkSync->Send_SnappingUpdate(kNoTool, snapAxis, LocalHitPoint, -1, SnapTargets::Others);
 }
 
 bool SnappableObject::IsMySnapMoreValid(const SnappableObject& other) const {

@@ -103,5 +103,34 @@ TEST_F(SnapMessages, WhatAMasterThatWentUnheardSnappedIsTakenBackFromTheOneWhoRe
     EXPECT_FALSE(a.At<SnappableObject>(kNoteView).IsSnapped);
 }
 
+TEST_F(SnapMessages, ASnapInPlaceReachesEveryoneThoughTheHandLetGoBeforeItsClientOwnedTheObject) {
+    Guest& c = Join();
+    const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 0});
+    Run(0.5s);
+    Heard onA, onC;
+    a.Use();
+    Listen(a.At<SnapSyncPhoton>(id), onA);
+    c.Use();
+    Listen(c.At<SnapSyncPhoton>(id), onC);
+
+    // B's hand takes the note and lets go of it, snapped where it is, while the owner is too busy to answer.
+    b.Use();
+    b.At<PhysicObject>(id).ForceTransferOwnership();
+    a.frozen = true;
+    Run(0.2s);
+    SnappableObject& note = b.At<SnappableObject>(id);
+    b.Use();
+    ASSERT_FALSE(note.IsMine());
+    note.IsSnapped = true;
+    note.TrySnapToTarget();
+    Run(0.2s);
+    a.frozen = false;
+    Run(0.5s);
+    b.Use();
+    ASSERT_TRUE(note.IsMine());
+    EXPECT_EQ(onA.updates, 1);
+    EXPECT_EQ(onC.updates, 1) << "a snap that came before the news of its sender's ownership would be dropped";
+}
+
 }  // namespace
 }  // namespace atrium::objects::test
