@@ -363,6 +363,36 @@ TEST(Lines, ANewcomerHasTheLinesOnceAndASavedRoomBringsThemBack) {
     EXPECT_EQ(Lines(*a), drawn);
 }
 
+TEST(Lines, OneWhoseLinkWasLostWhileOthersKeptTheRoomComesBackWithTheRoomsLines) {
+    Simulation sim;
+    Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");
+    const auto draw = [](Client& client, Vec3 from) {
+        client.Ask([&] {
+            const Ref<VRDrawManager> store = VRDrawManager::Find();
+            const int id = store->AddNewLine(from, 0.01f, 0.01f, kWhite, 0, 0, true);
+            store->UpdateLine(id, from + Vec3(0.2f, 0, 0), true, false, true);
+        });
+    };
+    // Past the check of the location that follows its load.
+    sim.Run(30s);
+    draw(user, {0, 1, 1});
+    sim.Run(1s);
+    ASSERT_EQ(Lines(host).size(), 1u);
+
+    // Once the link is cut, the user's next line reaches nobody, and the user does not hear that the host erases the
+    // first one and draws another.
+    user.device->cutOff = true;
+    draw(user, {0, 1.2f, 1});
+    host.Ask([] { VRDrawManager::Find()->DeleteLine(VRDrawManager::Find()->GetAllLines().front()->lineId); });
+    draw(host, {0, 1.4f, 1});
+    ASSERT_TRUE(sim.RunUntil([&] { return !user.Ask([] { return relay::Client::Current().InRoom(); }); }));
+    user.device->cutOff = false;
+    ASSERT_TRUE(sim.RunUntil([&] { return user.Ask([] { return relay::Client::Current().InRoom(); }); }, 30s));
+    sim.Run(10s);
+    EXPECT_EQ(Lines(user), Lines(host));
+    EXPECT_EQ(Lines(host).size(), 1u);
+}
+
 /// The canvas that the studio's slot holds, once it has its boards.
 Ref<room_tools::ToolCanvas> SlotCanvas(const Client& client) {
     return client.Ask([] {

@@ -96,6 +96,9 @@ public:
     /// Whether a line that came with a transfer is already here, drawn or received live meanwhile. An id is its
     /// player's number and count, so the same id of the same player is the same line, wherever it has been moved.
     bool IsAlreadyStored(int lineId, int playerId) const;
+    /// Back in a room that the others kept while this client's link was lost: the lines here wait for the master's,
+    /// and those that it lacks go, whether they were drawn here where nobody heard or taken away meanwhile.
+    void AwaitRoomsLines();
 
     // The saved form.
     model::LineInformationList GetLines(const std::vector<Ref<VRLine>>& lines) const;
@@ -140,6 +143,7 @@ private:
     Task<> _transferTo(int actor);
     Task<> _receiveLines(std::vector<NetworkVRLine> lines);
     Task<> _receiveRecords(Value::Array records);
+    void _takeBackWhatTheRoomLacks(const std::set<int>& roomsLines);
     Task<> _sendLongLines(int actor, std::vector<Ref<VRLine>> lines);
     Task<> _parseLineInformation(model::LineInformationList lines, bool sendOverNetwork);
     Task<> JsonToLines(std::string json, bool sendOverNetwork);
@@ -158,6 +162,8 @@ private:
     bool _subscribed = false;
     bool _isBeingDestroyed = false;
     int _rebuildsRunning = 0;
+    /// The lines that were here when this client came back, until the master's come.
+    std::set<int> _awaitingRoomsLines;
 };
 
 }  // namespace atrium::drawing

@@ -43,10 +43,13 @@ Task<> VRDrawManager::_receiveRecords(Value::Array records) {
     // The frame that read the records has had its share.
     co_await NextFrame();
     double started = ThreadProcessorSeconds();
+    std::set<int> sent;
     for (const Value& record : records) {
         if (_isBeingDestroyed) break;
         try {
-            _rebuildOne(relay::UnpackCustom<NetworkVRLine>(record));
+            const NetworkVRLine line = relay::UnpackCustom<NetworkVRLine>(record);
+            sent.insert(line.lineId);
+            _rebuildOne(line);
         } catch (const ValueError& error) {
             Log::Warning("Dropped a line record: {}", error.what());
         }
@@ -55,7 +58,23 @@ Task<> VRDrawManager::_receiveRecords(Value::Array records) {
             started = ThreadProcessorSeconds();
         }
     }
+    if (!_isBeingDestroyed) _takeBackWhatTheRoomLacks(sent);
     --_rebuildsRunning;
+}
+
+void VRDrawManager::AwaitRoomsLines() {
+    _awaitingRoomsLines.clear();
+    for (const auto& [id, line] : LineStorageDict) _awaitingRoomsLines.insert(id);
+}
+
+void VRDrawManager::_takeBackWhatTheRoomLacks(const std::set<int>& roomsLines) {
+    for (const int id : std::exchange(_awaitingRoomsLines, {})) {
+        const Ref<VRLine> line = FindLine(id);
+        // A line too long for a record comes alone, after the records.
+        if (!line || roomsLines.contains(id) || line->PointCount() > maxNetworkPointCount) continue;
+        Log::Info("Line {} never reached the room, or was taken away meanwhile", id);
+        DeleteLineLocal(id);
+    }
 }
 
 bool VRDrawManager::_isRebuildTimeUp(double started) const {
@@ -135,7 +154,8 @@ Task<> VRDrawManager::_transferTo(int actor) {
     co_await Seconds(float(room ? room->PlayerCount() : 1) * 0.5f + 3);
     co_await EndOfFrame();
     const std::vector<Ref<VRLine>> lines = GetAllLines();
-    if (lines.empty() || !VRDrawSyncInterface) co_return;
+    // Even none are sent: one who comes back learns from them which of its lines the room lacks.
+    if (!VRDrawSyncInterface) co_return;
 
     std::vector<NetworkVRLine> records;
     std::vector<room::ParentOrder> parenting;
@@ -160,7 +180,7 @@ Task<> VRDrawManager::_transferTo(int actor) {
     if (!VRDrawSyncInterface) co_return;
     if (!longLines.empty()) Run(_sendLongLines(actor, std::move(longLines)));
     VRDrawSyncInterface->Send_NetworkLines(records, actor);
-    if (VRParentSyncInterface) VRParentSyncInterface->Send_ArrayParentUpdate(parenting, actor);
+    if (VRParentSyncInterface && !parenting.empty()) VRParentSyncInterface->Send_ArrayParentUpdate(parenting, actor);
 }
 
 Task<> VRDrawManager::_sendLongLines(int actor, std::vector<Ref<VRLine>> lines) {

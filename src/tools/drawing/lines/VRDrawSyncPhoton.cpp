@@ -41,6 +41,9 @@ void VRDrawSyncPhoton::OnEnable() {
 void VRDrawSyncPhoton::OnJoinedRoom() {
     _mastersSinceJoin.clear();
     _noteMaster();
+    // Only one who comes back after losing its link joins with lines here. With others there, theirs count.
+    if (_drawManager && !_drawManager->LineStorageDict.empty() && !relay::Client::Current().IsMaster())
+        _drawManager->AwaitRoomsLines();
 }
 
 void VRDrawSyncPhoton::OnMasterClientSwitched(relay::Player& master) {
