@@ -43,6 +43,7 @@ void PhotonTransformView::OnCreate() {
 
 void PhotonTransformView::OnEnable() {
     RoomBehaviour::OnEnable();
+    WantUpdates(true);
     _stir();
     _firstTake = true;
     UpdateState();
@@ -71,7 +72,10 @@ void PhotonTransformView::UpdateState() {
 
 void PhotonTransformView::OnUpdate() {
     UpdateState();
-    if (_isMine || _firstTake || !_transform) return;
+    // The controller follows nobody: it leaves the updates until the news of the room, or a pose from another, may
+    // have made it a follower.
+    if (_isMine) return WantUpdates(false);
+    if (_firstTake || !_transform) return;
 
     const Pose pose = _pose();
     const Pose goal{m_SynchronizePosition ? _target.position : pose.position,
@@ -115,6 +119,7 @@ bool PhotonTransformView::IsStill() const {
 
 void PhotonTransformView::ReadStream(relay::StreamReader& stream, const relay::MessageInfo&) {
     if (!_isStreaming()) return;
+    WantUpdates(true);
     UpdateState();
     Pose target = _target;
     if (m_SynchronizePosition) {
@@ -137,10 +142,12 @@ void PhotonTransformView::OnPlayerEnteredRoom(relay::Player& player) {
 }
 
 void PhotonTransformView::OnMasterClientSwitched(relay::Player&) {
+    WantUpdates(true);
     _sendInit(relay::Target::Others);
 }
 
 void PhotonTransformView::OnOwnershipTransfered(Ref<relay::Player>) {
+    WantUpdates(true);
     UpdateState();
     if (_isMine) return;
     Ref<toolkit::Interactable> held = Get<toolkit::Interactable>();
@@ -158,6 +165,7 @@ void PhotonTransformView::_syncInit(Vec3 position, Quat rotation, Vec3 scale, co
     // One who owned it when a newcomer came may greet them after it changed hands: the pose is then the old one.
     const Ref<relay::View> view = GetView();
     if (!IsEnabled() || !_transform || !view || info.senderActor != view->ControllerActor()) return;
+    WantUpdates(true);
     UpdateState();
     _target = {position, Normalized(rotation)};
     _place(_target);

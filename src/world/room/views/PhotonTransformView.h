@@ -37,9 +37,13 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;
+    void OnJoinedRoom() override { WantUpdates(true); }
+    void OnLeftRoom() override { WantUpdates(true); }
     void OnPlayerEnteredRoom(relay::Player& player) override;
+    void OnPlayerLeftRoom(relay::Player&) override { WantUpdates(true); }
     void OnMasterClientSwitched(relay::Player& master) override;
     void OnOwnershipTransfered(Ref<relay::Player> previousOwner) override;
+    void OnOwnershipTransferFailed(relay::Player&) override { WantUpdates(true); }
     void OnMoved() noexcept override {
         _hasMoved = true;
         _stir();
