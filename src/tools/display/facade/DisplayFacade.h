@@ -374,12 +374,6 @@ private:
 
     // State transfer (DisplayFacadeStateTransfer.cpp).
     void _handleSessionRestored();
-    /// No media, and none on the way.
-    bool _showsNothing() const;
-    void _askTheMaster();
-    void _askTheMasterAgain();
-    void _takeOverWhatOthersShow();
-    void _showDefaultToAll();
     void StartFallbackRestore(float delaySeconds);
     void CancelFallbackRestore();
     Task<> _fallbackRestore(float delaySeconds);
@@ -453,7 +447,6 @@ private:
     Task<> _heartbeat, _driftCorrection, _hardSync;
     Task<> _broadcastAfterRestore, _fallbackRestoreTask;
     bool _subscribed = false;
-    int _asksLeft = 0;
 };
 
 }  // namespace atrium::display

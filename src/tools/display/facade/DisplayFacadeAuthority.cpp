@@ -252,8 +252,6 @@ void DisplayFacade::_handleBecameMaster() {
     if (CurrentDisplayTriggerContext() == TriggerContext::InsideAsync)
         stateMachine->SetSyncMode(SyncMode::Asynchronous);
     if (ShouldIgnoreNetworkBroadcasts()) return;
-    // One who never heard from the old master takes what the others show.
-    if (_showsNothing()) return _takeOverWhatOthersShow();
     if (!_isVideo() || !playbackManager->IsReady()) return;
     if (playbackManager->IntendedIsPlaying() || !_hasSyncedTimestamp) {
         _syncedTimestamp = playbackManager->CurrentTime();
@@ -293,9 +291,7 @@ void DisplayFacade::_handleMasterChanged() {
         if (CurrentDisplaySyncMode() == SyncMode::Master) stateMachine->SetSyncMode(SyncMode::Synchronized);
         if (stateMachine->IsGroupMaster()) stateMachine->ClearGroupMaster();
     }
-    if (ShouldIgnoreNetworkBroadcasts()) return;
-    if (_isVideo()) RequestHardSyncFromMaster();
-    if (_showsNothing()) _askTheMaster();
+    if (_isVideo() && !ShouldIgnoreNetworkBroadcasts()) RequestHardSyncFromMaster();
 }
 
 void DisplayFacade::_handlePlayerJoined(int actor) {
