@@ -183,12 +183,18 @@ TEST(DrawSync, AReceivedBlockIsReplayedIntoTheOtherReceiversAndNotSentOn) {
     EXPECT_EQ(tip.painter.got.size(), 6u);
 }
 
-TEST(HitNearby, AStrokeInUnbrokenContactIsOneLineHoweverSlowTheFrames) {
-    Stage stage;
+/// The paint package, and a board of a metre a side whose near face stands at z = 1.
+Node& AddBoard() {
     toolkit::RegisterPaint();
     Node& board = Node::Create("Board");
     board.SetPosition({0, 1, 1});
     physics::AddBoxCollider(board, {1, 1, 0.02f}, {0, 0, 0.01f});
+    return board;
+}
+
+TEST(HitNearby, AStrokeInUnbrokenContactIsOneLineHoweverSlowTheFrames) {
+    Stage stage;
+    Node& board = AddBoard();
     auto& paintable = board.Add<toolkit::PaintableTexture>();
     paintable.size = {1, 1};
     Node& tip = Node::Create("Tip");
@@ -210,10 +216,7 @@ TEST(HitNearby, AStrokeInUnbrokenContactIsOneLineHoweverSlowTheFrames) {
 
 TEST(SnapToCanvas, ContactBeginsWithinFiveMillimetresAndEndsBeyondFifteen) {
     Stage stage;
-    toolkit::RegisterPaint();
-    Node& board = Node::Create("Board");
-    board.SetPosition({0, 1, 1});
-    physics::AddBoxCollider(board, {1, 1, 0.02f}, {0, 0, 0.01f});
+    AddBoard();
     Node& tipNode = Node::Create("Tip");
     auto& sphere = tipNode.Add<toolkit::PaintSphere>();
     auto& snap = tipNode.Add<SnapToCanvas>();

@@ -25,17 +25,23 @@ protected:
         sync.OnLatestTransformReceived.Add([&](Vec3, Quat, Vec3) { ++heard.poses; });
         sync.OnRotationAndRelativeScaleReceived.Add([&](Quat, Vec3) { ++heard.relations; });
     }
+
+    /// A note that A spawns, and what A and another hear of it.
+    int SpawnNoteAndListen(Heard& onA, Guest& other, Heard& onOther) {
+        const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 0});
+        Run(0.5s);
+        a.Use();
+        Listen(a.At<SnapSyncPhoton>(id), onA);
+        other.Use();
+        Listen(other.At<SnapSyncPhoton>(id), onOther);
+        return id;
+    }
 };
 
 TEST_F(SnapMessages, OnlyTheOwnerOrTheMasterMovesASnapAndNamesMustBeTheSenders) {
-    const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 0});
-    Run(0.5s);
-    const int actorOfA = ActorOf(a);
     Heard onA, onB;
-    a.Use();
-    Listen(a.At<SnapSyncPhoton>(id), onA);
-    b.Use();
-    Listen(b.At<SnapSyncPhoton>(id), onB);
+    const int id = SpawnNoteAndListen(onA, b, onB);
+    const int actorOfA = ActorOf(a);
 
     // B neither owns the note nor is the master.
     b.Use();
@@ -105,13 +111,8 @@ TEST_F(SnapMessages, WhatAMasterThatWentUnheardSnappedIsTakenBackFromTheOneWhoRe
 
 TEST_F(SnapMessages, ASnapInPlaceReachesEveryoneThoughTheHandLetGoBeforeItsClientOwnedTheObject) {
     Guest& c = Join();
-    const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 0});
-    Run(0.5s);
     Heard onA, onC;
-    a.Use();
-    Listen(a.At<SnapSyncPhoton>(id), onA);
-    c.Use();
-    Listen(c.At<SnapSyncPhoton>(id), onC);
+    const int id = SpawnNoteAndListen(onA, c, onC);
 
     // B's hand takes the note and lets go of it, snapped where it is, while the owner is too busy to answer.
     b.Use();
