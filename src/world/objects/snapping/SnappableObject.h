@@ -223,6 +223,8 @@ private:
     void _subscribeToSync();
     void _unsubscribeFromSync();
     void _onSessionRestored();
+    /// The owner's pose of an object snapped where it stands, which no surface places.
+    void _takePoseOfSnapInPlace(Vec3 position, Quat rotation, Vec3 scale);
     Task<> _initializeSnapRelation(Quat initialRotation, Vec3 relativeScale);
     bool _sessionRestored() const;
     Task<> _restoreParentedSnap(Ref<scene::Node> parent);

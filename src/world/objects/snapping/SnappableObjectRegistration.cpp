@@ -72,8 +72,11 @@ Task<> SnappableObject::_sendSnapInPlace() {
     // The others take a snap only from the object's owner, and a quick hand lets go before the object is its own: an
     // update sent before would count for those who saw the hand take it and be dropped by the rest.
     while (!IsMine()) co_await NextFrame();
-    if (IsSnapped && !_snapTarget && _networkSync)
-        _networkSync->Send_SnappingUpdate(kNoTool, snapAxis, LocalHitPoint, -1, SnapTargets::Others);
+    if (!IsSnapped || _snapTarget || !_networkSync) co_return;
+    _networkSync->Send_SnappingUpdate(kNoTool, snapAxis, LocalHitPoint, -1, SnapTargets::Others);
+    // No surface places it for the others: it stands where it is here, which a copy that lags behind the stream,
+    // or follows none, has not reached.
+    _networkSync->Send_LatestTransform(-1);
 }
 
 bool SnappableObject::IsMySnapMoreValid(const SnappableObject& other) const {

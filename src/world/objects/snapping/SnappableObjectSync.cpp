@@ -32,6 +32,7 @@ void SnappableObject::_subscribeToSync() {
     sync->OnUnsnapReceived.Add(this, &SnappableObject::ExecuteUnsnap);
     sync->OnSnappingUpdate.Add(this, &SnappableObject::ExecuteSnappingUpdate);
     sync->OnCanvasSnappingUpdate.Add(this, &SnappableObject::ExecuteCanvasSnappingUpdate);
+    sync->OnLatestTransformReceived.Add(this, &SnappableObject::_takePoseOfSnapInPlace);
     if (_sessionRestored() || IsMine()) return;
     session::RestoreState::Current().OnSessionRestored.Add(this, &SnappableObject::_onSessionRestored);
     sync->OnRotationAndRelativeScaleReceived.Add(this, &SnappableObject::InitializeSnapRelation);
@@ -47,6 +48,7 @@ void SnappableObject::_unsubscribeFromSync() {
     sync->OnUnsnapReceived.Remove(this, &SnappableObject::ExecuteUnsnap);
     sync->OnSnappingUpdate.Remove(this, &SnappableObject::ExecuteSnappingUpdate);
     sync->OnCanvasSnappingUpdate.Remove(this, &SnappableObject::ExecuteCanvasSnappingUpdate);
+    sync->OnLatestTransformReceived.Remove(this, &SnappableObject::_takePoseOfSnapInPlace);
     sync->OnRotationAndRelativeScaleReceived.Remove(this, &SnappableObject::InitializeSnapRelation);
     sync->OnLatestTransformReceived.Remove(this, &SnappableObject::UpdateTransform);
     sync->OnLatestTransformReceived.Remove(this, &SnappableObject::_onLatestTransformForInitialization);
@@ -139,7 +141,15 @@ void SnappableObject::UpdatePlayer(int playerId) {
         _networkSync->Send_CanvasSnappingUpdate(target->name, snapAxis, LocalHitPoint, playerId, SnapTargets::Others);
     } else {
         _networkSync->Send_SnappingUpdate(id, snapAxis, LocalHitPoint, playerId, SnapTargets::Others);
+        if (!target) _networkSync->Send_LatestTransform(playerId);
     }
+}
+
+void SnappableObject::_takePoseOfSnapInPlace(Vec3 position, Quat rotation, Vec3 scale) {
+    if (IsMine() || !IsSnapped || _snapTarget || _isSnappedToCanvas) return;
+    GetNode().SetPosition(position);
+    GetNode().SetRotation(rotation);
+    GetNode().SetLocalScale(scale);
 }
 
 void SnappableObject::RequestUpdateFromOwner() {

@@ -1,9 +1,11 @@
 #include <limits>
 
+#include "platform/physics/Body.h"
 #include "world/objects/snapping/SnapSyncPhoton.h"
 #include "world/objects/snapping/SnappableObject.h"
 #include "world/objects/templates/SnapTools.h"
 #include "world/objects/tests/PhysicsParty.h"
+#include "world/room/views/ITransformSync.h"
 
 namespace atrium::objects::test {
 namespace {
@@ -131,6 +133,27 @@ TEST_F(SnapMessages, ASnapInPlaceReachesEveryoneThoughTheHandLetGoBeforeItsClien
     ASSERT_TRUE(note.IsMine());
     EXPECT_EQ(onA.updates, 1);
     EXPECT_EQ(onC.updates, 1) << "a snap that came before the news of its sender's ownership would be dropped";
+}
+
+TEST_F(SnapMessages, ACopyThatFollowsNoStreamStandsWhereTheOwnerSnappedTheObjectInPlace) {
+    const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 0});
+    Run(0.5s);
+    // B's copy follows no stream, as one that came in while the note was carried does until it is unsnapped.
+    b.Use();
+    b.At<SnappableObject>(id).TransformSync->SetSyncEnabled(false);
+    a.Use();
+    SnappableObject& note = a.At<SnappableObject>(id);
+    a.At<physics::Body>(id).SetKinematic(true);
+    const Pose snapped{{0.3f, 1.2f, 0.1f}, Euler(90, 20, 0)};
+    note.GetNode().SetWorldPose(snapped);
+    note.IsSnapped = true;
+    note.TrySnapToTarget();
+    Run(0.5s);
+    b.Use();
+    const SnappableObject& copy = b.At<SnappableObject>(id);
+    EXPECT_TRUE(copy.IsSnapped);
+    EXPECT_LT(Distance(copy.GetNode().Position(), snapped.position), 1e-4f);
+    EXPECT_LT(Angle(copy.GetNode().Rotation(), snapped.rotation), 0.01f);
 }
 
 }  // namespace
