@@ -220,6 +220,7 @@ private:
     void _waitForTransformSynchronizationThenInitialize(Ref<scene::Node> parent);
     Task<> _fallbackInitialization(Ref<scene::Node> parent, int wait);
     void _onLatestTransformForInitialization(Vec3 position, Quat rotation, Vec3 scale);
+    void _stopWaitingForOwnersPose();
     void _subscribeToSync();
     void _unsubscribeFromSync();
     void _onSessionRestored();

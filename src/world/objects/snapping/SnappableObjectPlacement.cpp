@@ -100,8 +100,12 @@ void SnappableObject::UpdateRelativeScale(Vec3 surfaceScale) {
 
 void SnappableObject::InitializeFromLastHitPoint(scene::Node& parent) {
     if (!_sessionRestored()) return;
-    if (IsMine() || !_isSnappingInitialized) return PerformInitialization(Ref<scene::Node>(parent));
+    if (IsMine()) return PerformInitialization(Ref<scene::Node>(parent));
+    // A copy stands where the stream last put it, which may lag behind the owner's. The owner's pose follows the
+    // snap and places it again, also when it comes late, as a lost message does.
+    const bool placeNow = !_isSnappingInitialized;
     _waitForTransformSynchronizationThenInitialize(Ref<scene::Node>(parent));
+    if (placeNow) PerformInitialization(Ref<scene::Node>(parent));
 }
 
 void SnappableObject::_waitForTransformSynchronizationThenInitialize(Ref<scene::Node> parent) {
@@ -111,28 +115,31 @@ void SnappableObject::_waitForTransformSynchronizationThenInitialize(Ref<scene::
         _networkSync->OnLatestTransformReceived.Add(this, &SnappableObject::_onLatestTransformForInitialization);
         _isTransformWaitSubscribed = true;
     }
-    Run(_fallbackInitialization(parent, _initializationWaits));
+    if (_isSnappingInitialized) Run(_fallbackInitialization(parent, _initializationWaits));
+}
+
+void SnappableObject::_stopWaitingForOwnersPose() {
+    if (_networkSync && _isTransformWaitSubscribed)
+        _networkSync->OnLatestTransformReceived.Remove(this, &SnappableObject::_onLatestTransformForInitialization);
+    _isTransformWaitSubscribed = false;
+    _pendingInitializationParent = nullptr;
+    ++_initializationWaits;
 }
 
 void SnappableObject::_onLatestTransformForInitialization(Vec3 position, Quat rotation, Vec3 scale) {
-    if (_networkSync)
-        _networkSync->OnLatestTransformReceived.Remove(this, &SnappableObject::_onLatestTransformForInitialization);
-    _isTransformWaitSubscribed = false;
-    ++_initializationWaits;
+    const Ref<scene::Node> parent = _pendingInitializationParent;
+    _stopWaitingForOwnersPose();
+    if (!parent || !IsSnapped || IsMine()) return;
     GetNode().SetPosition(position);
     GetNode().SetRotation(rotation);
     GetNode().SetLocalScale(scale);
-    PerformInitialization(_pendingInitializationParent);
+    PerformInitialization(parent);
 }
 
 Task<> SnappableObject::_fallbackInitialization(Ref<scene::Node> parent, int wait) {
     co_await Seconds(kTransformWaitSeconds);
-    if (wait != _initializationWaits) co_return;
-    if (_networkSync && _isTransformWaitSubscribed)
-        _networkSync->OnLatestTransformReceived.Remove(this, &SnappableObject::_onLatestTransformForInitialization);
-    _isTransformWaitSubscribed = false;
-    ++_initializationWaits;
-    PerformInitialization(parent);
+    // Placed from where it stands for the while; the owner's pose is still taken when it comes.
+    if (wait == _initializationWaits) PerformInitialization(parent);
 }
 
 void SnappableObject::PerformInitialization(Ref<scene::Node> parentRef) {

@@ -113,6 +113,7 @@ void SnappableObject::CacheParentToolInstanceId() {
 }
 
 void SnappableObject::ExecuteUnsnap() {
+    _stopWaitingForOwnersPose();
     if (SnapRaycast) SnapRaycast->ResetRay();
     IsSnapped = false;
     OnUnsnapped();

@@ -5,6 +5,7 @@
 #include "world/objects/snapping/SnappableObject.h"
 #include "world/objects/templates/SnapTools.h"
 #include "world/objects/tests/PhysicsParty.h"
+#include "world/room/tools/ToolInstance.h"
 #include "world/room/views/ITransformSync.h"
 
 namespace atrium::objects::test {
@@ -154,6 +155,31 @@ TEST_F(SnapMessages, ACopyThatFollowsNoStreamStandsWhereTheOwnerSnappedTheObject
     EXPECT_TRUE(copy.IsSnapped);
     EXPECT_LT(Distance(copy.GetNode().Position(), snapped.position), 1e-4f);
     EXPECT_LT(Angle(copy.GetNode().Rotation(), snapped.rotation), 0.01f);
+}
+
+TEST_F(SnapMessages, TheOwnersPoseThatComesLateStillTurnsACopySnappedOntoABoard) {
+    const int board = Spawn(a, kSnapBoardTemplate, {0, 1, 2});
+    const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 1});
+    a.Use();
+    for (const int view : {board, id}) a.At<physics::Body>(view).SetKinematic(true);
+    Run(0.5s);
+    b.Use();
+    const int boardTool = b.At<room::ToolInstance>(board).toolInstanceId;
+
+    // The owner's note landed on the board turned, and its pose comes after the snap, as a lost one comes again.
+    a.Use();
+    relay::View& ofA = a.At<relay::View>(id);
+    ofA.Call(Target::Others, "Receive_SnappingUpdate", boardTool, int(model::AxisEnum::Forward), Vec3(0.1f, 0, 0));
+    Run(0.3s);
+    a.Use();
+    const Quat turned = Euler(0, 0, 30);
+    ofA.Call(Target::Others, "Receive_LatestTransform", Vec3(0.1f, 1, 1.975f), turned, Vec3(1));
+    Run(0.3s);
+    b.Use();
+    const SnappableObject& copy = b.At<SnappableObject>(id);
+    ASSERT_TRUE(copy.IsSnapped);
+    EXPECT_EQ(copy.SnapTarget().Get(), &b.At<room::ToolInstance>(board).GetNode());
+    EXPECT_LT(Angle(copy.GetNode().Rotation(), turned), 0.1f) << "its own pose, which lagged, was taken for the while";
 }
 
 }  // namespace
