@@ -67,21 +67,22 @@ TEST_F(OnTheDesktop, TwoPeopleMeetBuildAndComeBack) {
     EXPECT_TRUE(goesOn(host.AwaitStill(kAheadFrom, kAheadTo).ChangeFrom(hostsView, kAheadFrom, kAheadTo)))
         << "The host does not see the guest walk on";
 
-    // The host overtakes the guest, up to the wall ahead, and steps to the right along it; the guest sees that.
+    // The host overtakes the guest, up to the wall ahead, and steps back from it; the guest sees the host come nearer,
+    // and so look bigger. (Along the wall, the screens and stands there soon hide whoever walks; what the host's hand
+    // touched by the wall may have changed too.)
     const Picture guestsView = user.AwaitStill(kAheadFrom, kAheadTo);
     host.display.KeyDown("w");
     AwaitSomebody(user, guestsView, comes);
     // The wall stops the walk.
     const Picture::Change hostSeen = user.AwaitStill(kAheadFrom, kAheadTo).ChangeFrom(guestsView, kAheadFrom, kAheadTo);
     host.display.KeyUp("w");
-    // By the wall the host stands further off than where it was first seen, and so looks smaller.
     ASSERT_GT(hostSeen.share, 0.005f) << "The guest sees nobody come";
-    const auto stepsAside = [&](const Picture::Change& seen) {
-        return seen.share > 0.005f && seen.middle.x > hostSeen.middle.x + 80;
+    const auto stepsBack = [&](const Picture::Change& seen) {
+        return seen.share > 2 * hostSeen.share + 0.02f && seen.middle.y > hostSeen.middle.y;
     };
-    host.WalkUntil("d", user, guestsView, kAheadFrom, kAheadTo, stepsAside);
-    EXPECT_TRUE(stepsAside(user.AwaitStill(kAheadFrom, kAheadTo).ChangeFrom(guestsView, kAheadFrom, kAheadTo)))
-        << "The guest does not see the host step aside";
+    host.WalkUntil("s", user, guestsView, kAheadFrom, kAheadTo, stepsBack);
+    EXPECT_TRUE(stepsBack(user.AwaitStill(kAheadFrom, kAheadTo).ChangeFrom(guestsView, kAheadFrom, kAheadTo)))
+        << "The guest does not see the host step back";
 
     // The host's app is killed: the guest becomes the master, and leaves by the wrist watch. The host's twin shows
     // where its buttons are, since the watch goes with the eyes. Each is pressed once it has come there; the menus
