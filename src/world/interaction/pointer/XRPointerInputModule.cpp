@@ -1,5 +1,7 @@
 #include "world/interaction/pointer/XRPointerInputModule.h"
 
+#include <array>
+
 #include "platform/canvas/Canvas.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/toolkit/rig/Rig.h"
@@ -82,7 +84,16 @@ void XRPointerInputModule::OnDisable() {
 void XRPointerInputModule::_cast() {
     const scene::Node& origin = rayTransform ? *rayTransform : GetNode();
     Ray ray{origin.Position(), origin.Forward()};
-    std::optional<physics::Hit> hit = physics::Raycast(ray, kRayLength, {layerMask});
+    // A volume to stand in, such as a voice zone or a wormhole's area, lets the ray through to what lies in it or
+    // behind it: only a trigger that takes the pointer stops it.
+    std::array<physics::Hit, 16> hits;
+    std::optional<physics::Hit> hit;
+    for (const physics::Hit& each : std::span(hits).first(physics::RaycastAll(ray, hits, kRayLength, {layerMask}))) {
+        if (!each.collider->IsTrigger() || canvas::Handles(each.collider->GetNode(), PointerAction::Enter)) {
+            hit = each;
+            break;
+        }
+    }
     float distance = hit ? hit->distance : kRayLength;
     std::optional<canvas::CanvasHit> panel = canvas::Raycast(ray, distance + kCanvasTolerance, layerMask);
 

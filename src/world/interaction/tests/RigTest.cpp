@@ -383,6 +383,11 @@ TEST_F(OnTheRig, TheRayClicksAndDragsOnACanvas) {
     user.Step(2);
     user.PointAndClick({0, 1.5f, 1.5f});
     EXPECT_EQ(clicks, 1);
+    // A volume to stand in, which the panel is in, is no wall.
+    physics::AddBoxCollider(room.AddChild("Zone", {0, 1.3f, 1.5f}), {3, 2.6f, 1}).SetTrigger();
+    user.Step(2);
+    user.PointAndClick({0, 1.5f, 1.5f});
+    EXPECT_EQ(clicks, 2);
 
     user.PointAt({-0.2f, 1.3f, 1.5f});
     user.Press(xr::Button::Trigger);
