@@ -1,5 +1,7 @@
 #include "platform/toolkit/point/Beam.h"
 
+#include <array>
+
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/scene/Template.h"
@@ -65,6 +67,16 @@ bool Beam::ValidDestination() {
     Ref<TeleportSpot> spot = TeleportSpot::At(_destination);
     return (!spot || spot->allowsTeleport) &&
            !(_pointer && _pointer->invalidTargets.Contains(_destination.collider->GetNode()));
+}
+
+std::optional<physics::Hit> Beam::Cast(const Ray& ray, float length) const {
+    const physics::Filter filter = RayFilter();
+    if (filter.triggers == physics::Triggers::Ignore) return physics::Raycast(ray, length, filter);
+    std::array<physics::Hit, 16> hits;
+    for (const physics::Hit& hit : std::span(hits).first(physics::RaycastAll(ray, hits, length, filter))) {
+        if (!hit.collider->IsTrigger() || TeleportSpot::At(hit)) return hit;
+    }
+    return {};
 }
 
 void Beam::CreateTracer() {

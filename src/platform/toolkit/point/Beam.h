@@ -36,6 +36,9 @@ public:
     bool IsValid() const { return _isValid; }
     Ref<Node> Cursor() const { return _cursor; }
     physics::Filter RayFilter() const { return {~ignoredLayers, triggers}; }
+    /// The first hit of the ray through `RayFilter`. A trigger volume, such as a voice zone or a wormhole's area, is
+    /// a place to stand in rather than a wall or a floor: the ray goes through it, unless it is a spot to teleport to.
+    std::optional<physics::Hit> Cast(const Ray& ray, float length) const;
 
     // For its pointer.
     void Attach(Pointer& pointer) { _pointer = pointer; }

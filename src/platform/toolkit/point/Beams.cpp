@@ -18,7 +18,7 @@ void StraightBeam::ListFields(Fields& fields) {
 
 void StraightBeam::Trace() {
     Ray ray{Origin().Position(), Origin().Forward()};
-    std::optional<physics::Hit> hit = physics::Raycast(ray, maxLength, RayFilter());
+    std::optional<physics::Hit> hit = Cast(ray, maxLength);
     SetDestination(hit.value_or(physics::Hit{}));
     DrawTracer(std::array{ray.origin, hit ? hit->point : ray.At(maxLength)}, width);
     PlaceCursor();
@@ -43,12 +43,12 @@ void ArcBeam::Trace() {
 
 Vec3 ArcBeam::CastForward() {
     auto [ray, length] = Aim();
-    std::optional<physics::Hit> hit = physics::Raycast(ray, length, RayFilter());
+    std::optional<physics::Hit> hit = Cast(ray, length);
     return hit ? hit->point + hit->normal * kJointClearance : ray.At(length);
 }
 
 Vec3 ArcBeam::CastDown(Vec3 joint) {
-    std::optional<physics::Hit> hit = physics::Raycast({joint, -kUp}, maxDown, RayFilter());
+    std::optional<physics::Hit> hit = Cast({joint, -kUp}, maxDown);
     SetDestination(hit.value_or(physics::Hit{}));
     return hit ? hit->point : joint;
 }

@@ -36,7 +36,7 @@ Vec3 Arc::CastForward() {
         ray.direction = Normalized(Slerp(*_smoothedForward, ray.direction, 1 - std::exp(-kAimRate * Time::Delta())));
     _smoothedForward = ray.direction;
 
-    if (std::optional<Hit> hit = physics::Raycast(ray, length, RayFilter())) {
+    if (std::optional<Hit> hit = Cast(ray, length)) {
         length = hit->distance;
         _firstHitNormal = hit->normal;
         _markerSnapper.Update(*hit, Origin());
@@ -107,7 +107,7 @@ Vec3 Arc::_snapToFloorSurface(const Hit& hit) const {
     if (hit.normal.y > kLevelNormal) return hit.point;
     float bottom = hit.collider->WorldBounds().Min().y;
     Ray up{{hit.point.x, bottom - kFloorSeamTolerance, hit.point.z}, kUp};
-    std::optional<Hit> surface = physics::Raycast(up, _modifiedPosition.y - bottom + kProbeLift, RayFilter());
+    std::optional<Hit> surface = Cast(up, _modifiedPosition.y - bottom + kProbeLift);
     return surface ? surface->point : hit.point;
 }
 
@@ -145,7 +145,7 @@ bool Arc::_tryPointerEnter(const Hit& hit) {
 }
 
 std::optional<Hit> Arc::_below(Vec3 point, float length) const {
-    return physics::Raycast({point, -kUp}, length, RayFilter());
+    return Cast({point, -kUp}, length);
 }
 
 }  // namespace atrium::interaction

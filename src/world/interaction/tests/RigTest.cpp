@@ -182,6 +182,15 @@ TEST_F(OnTheRig, TheArcLandsOnAStageButNotOnASteepRamp) {
     EXPECT_NEAR(Rig::PlayArea()->Position().y, 0.6f, 0.02f);
     Vec3 head = Rig::Head()->Position();
     EXPECT_LT(Distance(Vec3(head.x, 0, head.z), {0.3f, 0, 3}), 0.1f);
+
+    // A volume to stand in is neither wall nor floor: the arc goes through it, into it and beyond it.
+    physics::AddBoxCollider(room.AddChild("Zone", {0, 1.3f, 5.5f}), {4, 2.6f, 3}).SetTrigger();
+    for (Vec3 spot : {Vec3(0.3f, 0, 5), Vec3(0.3f, 0, 7.5f)}) {
+        ASSERT_TRUE(user.TeleportTo(spot));
+        head = Rig::Head()->Position();
+        EXPECT_LT(Distance(Vec3(head.x, 0, head.z), spot), 0.1f);
+        ASSERT_TRUE(user.TeleportTo({0.3f, 0, 2}));
+    }
 }
 
 TEST_F(OnTheRig, OneArcAtATimeLocksOntoAPointWhichIsOfferedOnce) {
