@@ -374,6 +374,12 @@ private:
 
     // State transfer (DisplayFacadeStateTransfer.cpp).
     void _handleSessionRestored();
+    /// No media, and none on the way.
+    bool _showsNothing() const;
+    void _askTheMaster();
+    void _askTheMasterAgain();
+    void _takeOverWhatOthersShow();
+    void _showDefaultToAll();
     void StartFallbackRestore(float delaySeconds);
     void CancelFallbackRestore();
     Task<> _fallbackRestore(float delaySeconds);
@@ -447,6 +453,7 @@ private:
     Task<> _heartbeat, _driftCorrection, _hardSync;
     Task<> _broadcastAfterRestore, _fallbackRestoreTask;
     bool _subscribed = false;
+    int _asksLeft = 0;
 };
 
 }  // namespace atrium::display

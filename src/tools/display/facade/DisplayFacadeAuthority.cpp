@@ -252,6 +252,8 @@ void DisplayFacade::_handleBecameMaster() {
     if (CurrentDisplayTriggerContext() == TriggerContext::InsideAsync)
         stateMachine->SetSyncMode(SyncMode::Asynchronous);
     if (ShouldIgnoreNetworkBroadcasts()) return;
+    // One who never heard from the old master takes what the others show.
+    if (_showsNothing()) return _takeOverWhatOthersShow();
     if (!_isVideo() || !playbackManager->IsReady()) return;
     if (playbackManager->IntendedIsPlaying() || !_hasSyncedTimestamp) {
         _syncedTimestamp = playbackManager->CurrentTime();
@@ -291,7 +293,9 @@ void DisplayFacade::_handleMasterChanged() {
         if (CurrentDisplaySyncMode() == SyncMode::Master) stateMachine->SetSyncMode(SyncMode::Synchronized);
         if (stateMachine->IsGroupMaster()) stateMachine->ClearGroupMaster();
     }
-    if (_isVideo() && !ShouldIgnoreNetworkBroadcasts()) RequestHardSyncFromMaster();
+    if (ShouldIgnoreNetworkBroadcasts()) return;
+    if (_isVideo()) RequestHardSyncFromMaster();
+    if (_showsNothing()) _askTheMaster();
 }
 
 void DisplayFacade::_handlePlayerJoined(int actor) {

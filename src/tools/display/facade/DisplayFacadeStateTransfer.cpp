@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/model/media/MediaNode.h"
+#include "foundation/session/SessionManager.h"
 #include "platform/relay/Client.h"
 #include "tools/display/config/DisplayConfig.h"
 #include "tools/display/facade/DisplayFacade.h"
@@ -27,6 +28,12 @@ constexpr float kLoadBeginSeconds = 10;
 constexpr float kReadyAndSeekableSeconds = 30;
 constexpr float kNewFrameSeconds = 3;
 constexpr float kExactSeekPlayThreshold = 0.1f;
+/// A screen that shows nothing asks the master again that often, a few times: a request or its answer may be lost
+/// with a master who goes, or refused as coming from one who has just ceased to be the master.
+constexpr float kAskAgainSeconds = 2;
+constexpr int kAsks = 10;
+/// How long a new master that shows nothing waits for the others to tell what the old one showed.
+constexpr float kOthersAnswerSeconds = 3;
 
 }  // namespace
 
@@ -34,8 +41,47 @@ constexpr float kExactSeekPlayThreshold = 0.1f;
 
 void DisplayFacade::_handleSessionRestored() {
     if (!_isOnline() || _isRoomMaster()) return;
-    displaySyncManager->RequestCurrentState();
+    _askTheMaster();
     StartFallbackRestore(kLateJoinerFallbackSeconds);
+}
+
+bool DisplayFacade::_showsNothing() const {
+    return !CurrentMedia() && CurrentState() != DisplayState::Loading && !_isQueuedLoadInProgress;
+}
+
+void DisplayFacade::_askTheMaster() {
+    _asksLeft = kAsks;
+    CancelCalls("AskTheMaster");
+    displaySyncManager->RequestCurrentState();
+    CallAfter("AskTheMaster", kAskAgainSeconds, Action<>{this, &DisplayFacade::_askTheMasterAgain});
+}
+
+void DisplayFacade::_askTheMasterAgain() {
+    if (--_asksLeft <= 0 || !_isOnline() || _isRoomMaster() || !_showsNothing() || ShouldIgnoreNetworkBroadcasts())
+        return;
+    displaySyncManager->RequestCurrentState();
+    CallAfter("AskTheMaster", kAskAgainSeconds, Action<>{this, &DisplayFacade::_askTheMasterAgain});
+}
+
+void DisplayFacade::_takeOverWhatOthersShow() {
+    displaySyncManager->AskOthersForState();
+    CancelCalls("TakeOver");
+    CallAfter("TakeOver", kOthersAnswerSeconds, Action<>{[this] {
+                  // Nobody had anything: the room starts afresh, as with its first master.
+                  if (_isRoomMaster() && _showsNothing() && !ShouldIgnoreNetworkBroadcasts()) _showDefaultToAll();
+              }});
+}
+
+void DisplayFacade::_showDefaultToAll() {
+    const auto& account = session::SessionManager::Current().AccountObject;
+    if (account && !account->videodisplay.empty()) {
+        displaySyncManager->BroadcastMediaChange(
+            std::make_shared<model::VideoNode>(account->videodisplay, model::FileLocation::Remote), true);
+    } else if (_defaultImageNode && !_defaultImageNode->IsEmpty()) {
+        displaySyncManager->BroadcastMediaChange(_defaultImageNode, false);
+    } else {
+        ToggleDefaultBackdrop(true);
+    }
 }
 
 void DisplayFacade::StartFallbackRestore(float delaySeconds) {
@@ -61,8 +107,11 @@ Task<> DisplayFacade::_fallbackRestore(float delaySeconds) {
 // The master's answer.
 
 void DisplayFacade::_handleCurrentStateRequested(int actor) {
-    if (!_isRoomMaster() || !displaySyncManager) return;
-    displaySyncManager->SendStateTo(actor, *CreateStateForLateJoiner());
+    if (!displaySyncManager) return;
+    if (_isRoomMaster()) return displaySyncManager->SendStateTo(actor, *CreateStateForLateJoiner());
+    // The master asks the others when its own screen shows nothing.
+    if (!_showsNothing() && !ShouldIgnoreNetworkBroadcasts())
+        displaySyncManager->SendStateTo(actor, *CreateCurrentSyncState());
 }
 
 std::shared_ptr<DisplaySyncState> DisplayFacade::CreateStateForLateJoiner() {

@@ -12,6 +12,13 @@ namespace atrium::display {
 
 using relay::Target;
 
+namespace {
+
+/// How long the master waits for the others to say what their screens show.
+constexpr double kOthersAnswerSeconds = 3;
+
+}  // namespace
+
 float ServerSecondsSince(int32_t earlier, int32_t now) {
     const int32_t difference = WrappingDifference(now, earlier);
     return difference > 0 ? float(difference) / 1000 : 0;
@@ -230,6 +237,12 @@ void DisplaySyncManager::RequestWebStreamStopped() {
 
 void DisplaySyncManager::RequestCurrentState() {
     if (CanSend()) _view->Call(Target::Master, "RPC_RequestCurrentState");
+}
+
+void DisplaySyncManager::AskOthersForState() {
+    if (!CanSend() || !IsMaster()) return;
+    _othersMayAnswerUntil = relay::Client::Current().ServerTime() + kOthersAnswerSeconds;
+    _view->Call(Target::Others, "RPC_RequestCurrentState");
 }
 
 void DisplaySyncManager::RequestVideoTimestamp() {

@@ -61,6 +61,9 @@ public:
     void RequestWebUrl(const std::string& url) override;
     void RequestWebStreamStopped() override;
     void RequestCurrentState() override;
+    /// The master, whose screen shows nothing, asks the others what theirs show; it takes the first answer that
+    /// comes within a few seconds.
+    void AskOthersForState();
 
     // The heartbeat of drift correction. Only the master sends a timestamp, and only others ask for one.
     void RequestVideoTimestamp();
@@ -124,6 +127,8 @@ private:
     void _requestVideoTimestamp(const relay::MessageInfo& info);
 
     Ref<relay::View> _view;
+    /// Until then, in the server's seconds, the master takes a state from another than itself.
+    double _othersMayAnswerUntil = -1;
 };
 
 /// Seconds from one server time to a later one, over the counter's wrap; a later time that lies before the earlier

@@ -91,7 +91,14 @@ void DisplaySyncManager::_receiveMediaChange(std::string mediaJson, int mediaTyp
 }
 
 void DisplaySyncManager::_receiveState(std::string stateJson, const relay::MessageInfo& info) {
-    if (!_isFromMaster("RPC_ReceiveState", info)) return;
+    // Another's answer is taken by the master that asked for it, the first one only.
+    const bool asked = IsMaster() && info.senderActor != LocalPlayerId() &&
+                       relay::Client::Current().ServerTime() < _othersMayAnswerUntil;
+    if (asked) {
+        _othersMayAnswerUntil = -1;
+    } else if (!_isFromMaster("RPC_ReceiveState", info)) {
+        return;
+    }
     if (const std::optional<DisplaySyncState> state = DisplaySyncState::FromJson(stateJson)) {
         OnStateReceived(*state);
     } else {
@@ -203,7 +210,9 @@ void DisplaySyncManager::_requestWebStreamStopped(const relay::MessageInfo& info
 }
 
 void DisplaySyncManager::_requestCurrentState(const relay::MessageInfo& info) {
-    if (IsMaster()) OnCurrentStateRequested(info.senderActor);
+    // The others are asked by a master whose screen shows nothing.
+    const Ref<relay::Room> room = relay::Client::Current().CurrentRoom();
+    if (IsMaster() || (room && info.senderActor == room->MasterActor())) OnCurrentStateRequested(info.senderActor);
 }
 
 void DisplaySyncManager::_requestVideoTimestamp(const relay::MessageInfo& info) {

@@ -1,6 +1,8 @@
 #include "foundation/model/media/MediaNode.h"
 #include "people/voice/handler/DissonanceHandler.h"
 #include "platform/base/Text.h"
+#include "platform/relay/Client.h"
+#include "platform/relay/Room.h"
 #include "tools/display/facade/DisplayFacade.h"
 #include "tools/display/managers/PlaybackManager.h"
 #include "tools/display/panel/DisplayCoverflowController.h"
@@ -84,6 +86,44 @@ TEST(StudioDisplays, AFollowerWhoLooksAwayPausesItsDecoderAndComesBackWhereTheRo
         sim.RunUntil([&] { return Plays(user, theirs) && !user.Ask([&] { return theirs->IsSyncBlocked(); }); }, 20s));
     sim.Run(1s);
     EXPECT_NEAR(Position(user, theirs), Position(host, mine), 0.3f);
+}
+
+std::string Shown(Client& user) {
+    const Ref<DisplayFacade> screen = WallDisplay(user);
+    return user.Ask([&] { return screen->CurrentMedia() ? screen->CurrentMedia()->FilePath : std::string(); });
+}
+
+bool IsMaster(Client& user) {
+    return user.Ask([] { return relay::Client::Current().IsMaster(); });
+}
+
+TEST(StudioDisplays, AScreenWhoseAskWentUnansweredAsksAgainAndANewMasterTakesWhatTheOthersShow) {
+    test::Simulation sim;
+    Client &host = test::JoinStudio(sim, "host"), &user = test::JoinStudio(sim, "user");
+    const std::string clip = "Workspaces/studio/videos/Clock.mp4";
+    const Ref<DisplayFacade> mine = WallDisplay(host);
+    host.Ask([&] { return mine->LoadMedia(std::make_shared<model::VideoNode>(clip), true), 0; });
+    ASSERT_TRUE(sim.RunUntil([&] { return Shown(user) == clip; }, 15s));
+
+    // The master's app dies: the newcomer asks it, in vain, before the room elects the user.
+    host.Kill();
+    Client& owner = test::JoinStudio(sim, "owner");
+    ASSERT_TRUE(sim.RunUntil([&] { return IsMaster(user); }, 30s));
+    EXPECT_TRUE(sim.RunUntil([&] { return Shown(owner) == clip; }, 10s));
+
+    // A newcomer that becomes the master before the old one's answer comes refuses that answer, and asks the others
+    // what the old one showed.
+    user.device->delay = 6;
+    Client& admin = test::JoinStudio(sim, "admin");
+    ASSERT_EQ(Shown(admin), "") << "the answer came too soon to show the fault";
+    admin.Ask([] {
+        relay::Client& link = relay::Client::Current();
+        return link.CurrentRoom()->SetMaster(link.Me()), 0;
+    });
+    EXPECT_TRUE(sim.RunUntil([&] { return Shown(admin) == clip; }, 5s));
+    user.device->delay = 0.005;
+    sim.Run(15s);
+    for (Client* each : {&user, &owner, &admin}) EXPECT_EQ(Shown(*each), clip) << each->Profile();
 }
 
 TEST(StudioDisplays, AtAFrameInTwoSecondsTheClipRunsOnInStepWithTheRoom) {
