@@ -405,6 +405,8 @@ private:
     struct ReadyWait {
         Completion<> done;
         bool failed = false;
+        /// Cancelled by a newer load of the screen, or by its stop.
+        bool superseded = false;
         std::string error;
     };
 

@@ -139,6 +139,7 @@ Task<> DisplayFacade::_readyWait(std::shared_ptr<model::MediaNode> media, bool a
         co_await WhenAny({wait->done.GetTask(), AnyTask(Seconds(kReadyWaitSeconds))});
     }
     if (_readyWaitState == wait) _readyWaitState.reset();
+    if (wait->superseded) co_return;
     if (!wait->done.IsDone()) {
         throw std::runtime_error("[DisplayFacade] Load wait timeout for " + _displayId + " - media never became ready");
     }
@@ -154,7 +155,13 @@ void DisplayFacade::CancelQueuedLoad() {
         _currentLoadCompletion->Cancel();
         _currentLoadCompletion.reset();
     }
-    _readyWaitState.reset();
+    if (_readyWaitState) {
+        // The load that gives way stops waiting for its media: left waiting, it would hold its place in the queue,
+        // and the screens behind it, until it timed out.
+        _readyWaitState->superseded = true;
+        _readyWaitState->done.Complete();
+        _readyWaitState.reset();
+    }
     _isQueuedLoadInProgress = false;
     ++_queuedLoadGeneration;
 }

@@ -136,6 +136,24 @@ TEST_F(Restore, AVideoThatNeverOpensTimesOutOnceIntoThePoster) {
     EXPECT_EQ(screen.user.log.Count("[DisplayFacade] Queued load failed for Display_986"), 1);
 }
 
+TEST_F(Restore, ALoadThatGivesWayToANewerOneOfItsScreenFreesTheQueueAtOnce) {
+    Screen& screen = Another(988);
+    Screen& next = Another(989);
+    screen.clip->openSeconds = 2;
+    Value::Array config(9, Value(std::string()));
+    config[3] = ToJson(*Video("first.mp4"));
+    Restored(screen, config);
+    ASSERT_TRUE(sim.RunUntil([&] { return screen.State() == DisplayState::Loading; }, 5s));
+    // Its media again, as when a second answer comes, and another screen's video waits in the queue behind it.
+    config[3] = ToJson(*Video("second.mp4"));
+    Restored(screen, config);
+    Restored(next, config);
+    EXPECT_TRUE(sim.RunUntil([&] { return screen.Playing() && next.Playing(); }, 10s));
+    EXPECT_EQ(screen.Shows(), "second.mp4");
+    sim.Run(30s);
+    EXPECT_EQ(screen.user.log.Count("Load wait timeout"), 0);
+}
+
 TEST_F(Restore, APageFromAnOlderSaveWaitsForTheWorkspacesBrowserSwitchToo) {
     Screen& screen = Another(987);
     session::Workspace::Loaded().Config->browser = false;
