@@ -145,7 +145,9 @@ Task<> SnappableObject::_fallbackInitialization(Ref<scene::Node> parent, int wai
 void SnappableObject::PerformInitialization(Ref<scene::Node> parentRef) {
     scene::Node* parent = parentRef.Get();
     if (!parent) return;
-    if (SnapRaycast) {
+    // Only the owner's ray found the point; a copy keeps the one it was told, whatever its own ray last hit when
+    // this client tried a snap of its own.
+    if (SnapRaycast && IsMine()) {
         Vec3 p = SnapUtils::RoundVector3(SnapRaycast->GetLastRaycastHitPoint());
         if (glm::dot(p, p) >= 1e-10f) LocalHitPoint = SnapUtils::RoundVector3(parent->PointToLocal(p));
     }

@@ -157,7 +157,7 @@ TEST_F(SnapMessages, ACopyThatFollowsNoStreamStandsWhereTheOwnerSnappedTheObject
     EXPECT_LT(Angle(copy.GetNode().Rotation(), snapped.rotation), 0.01f);
 }
 
-TEST_F(SnapMessages, TheOwnersPoseThatComesLateStillTurnsACopySnappedOntoABoard) {
+TEST_F(SnapMessages, ACopySnappedOntoABoardKeepsTheOwnersPointAndTakesItsPoseThoughItComesLate) {
     const int board = Spawn(a, kSnapBoardTemplate, {0, 1, 2});
     const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 1});
     a.Use();
@@ -166,6 +166,8 @@ TEST_F(SnapMessages, TheOwnersPoseThatComesLateStillTurnsACopySnappedOntoABoard)
     b.Use();
     const int boardTool = b.At<room::ToolInstance>(board).toolInstanceId;
 
+    // B once tried a snap of its own, and its ray last hit the board elsewhere.
+    b.At<SnappableObject>(id).SnapRaycast->SetLastRaycastHitPoint({-0.3f, 1.2f, 1.985f});
     // The owner's note landed on the board turned, and its pose comes after the snap, as a lost one comes again.
     a.Use();
     relay::View& ofA = a.At<relay::View>(id);
@@ -180,6 +182,7 @@ TEST_F(SnapMessages, TheOwnersPoseThatComesLateStillTurnsACopySnappedOntoABoard)
     ASSERT_TRUE(copy.IsSnapped);
     EXPECT_EQ(copy.SnapTarget().Get(), &b.At<room::ToolInstance>(board).GetNode());
     EXPECT_LT(Angle(copy.GetNode().Rotation(), turned), 0.1f) << "its own pose, which lagged, was taken for the while";
+    EXPECT_EQ(copy.LocalHitPoint, Vec3(0.1f, 0, 0)) << "not the point of B's own try";
 }
 
 }  // namespace
