@@ -26,6 +26,8 @@ bool Teleporter::Teleport(const Destination& destination) {
 
     _blinkLeft = blinkSeconds;
     if (blinkSeconds > 0 && IsActiveAndEnabled()) _darken(1);
+    const Vec3 landed = area->Position();
+    Log::Info("Teleported to {:.3f} {:.3f} {:.3f}", landed.x, landed.y, landed.z);
     OnTeleported(destination);
     TeleportEvents::Current().OnPlayerTeleportEnded(area->WorldPose());
     if (!IsActiveAndEnabled()) _endBlink();
