@@ -378,6 +378,7 @@ private:
     bool _showsNothing() const;
     void _askTheMaster();
     void _askTheMasterAgain();
+    void _askTheMasterLaterAfterFailure();
     void _takeOverWhatOthersShow();
     void _showDefaultToAll();
     void StartFallbackRestore(float delaySeconds);
@@ -456,6 +457,9 @@ private:
     Task<> _broadcastAfterRestore, _fallbackRestoreTask;
     bool _subscribed = false;
     int _asksLeft = 0;
+    /// The room's states that failed to load here since one last loaded, and the call that asks for it again.
+    int _failedStates = 0;
+    static constexpr const char* kAskAfterFailure = "AskAfterFailure";
 };
 
 }  // namespace atrium::display

@@ -213,6 +213,10 @@ void DisplayFacade::_completeSetup(std::shared_ptr<model::MediaNode> media) {
     IMediaPlayer* player = mediaManager->GetActivePlayer();
     stateMachine->ReportLoadComplete();
     stateMachine->ReportMediaReady(media);
+    if (_pendingSyncState) {
+        _failedStates = 0;
+        CancelCalls(kAskAfterFailure);
+    }
     _pendingSyncState.reset();
     _syncLoadRetryCount = 0;
     _posterRetries = 0;
@@ -284,7 +288,10 @@ void DisplayFacade::_afterLoadFailure() {
     const bool wasSyncLoad = _pendingSyncState != nullptr;
     _pendingSyncState.reset();
     _syncLoadRetryCount = 0;
-    if (wasSyncLoad) _abandonSyncLoad();
+    if (wasSyncLoad) {
+        _abandonSyncLoad();
+        _askTheMasterLaterAfterFailure();
+    }
     if (_isShowingPoster()) {
         ToggleDefaultBackdrop(true);
         _retryPosterLater();

@@ -1,6 +1,7 @@
 // The whole state of a screen from the master: for late joiners and screens that lost step, and the seek once the
 // media is loaded that brings a video to the room's position.
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/model/media/MediaNode.h"
@@ -34,6 +35,9 @@ constexpr float kAskAgainSeconds = 2;
 constexpr int kAsks = 10;
 /// How long a new master that shows nothing waits for the others to tell what the old one showed.
 constexpr float kOthersAnswerSeconds = 3;
+/// A screen that failed to load the room's media asks for it again after this, then twice as long each time up to
+/// the longest.
+constexpr float kAskAfterFailureSeconds = 4, kAskAfterFailureLongestSeconds = 32;
 
 }  // namespace
 
@@ -61,6 +65,20 @@ void DisplayFacade::_askTheMasterAgain() {
         return;
     displaySyncManager->RequestCurrentState();
     CallAfter("AskTheMaster", kAskAgainSeconds, Action<>{this, &DisplayFacade::_askTheMasterAgain});
+}
+
+void DisplayFacade::_askTheMasterLaterAfterFailure() {
+    // The room's media did not load here, as when the back end did not answer, and the screen fell back to its
+    // poster: nothing else would bring it back to the room's media, least of all a clip that stands paused.
+    const float delay =
+        std::min(kAskAfterFailureSeconds * float(1 << std::min(_failedStates, 8)), kAskAfterFailureLongestSeconds);
+    ++_failedStates;
+    CancelCalls(kAskAfterFailure);
+    CallAfter(kAskAfterFailure, delay, Action<>{[this] {
+                  if (!_isOnline() || _isRoomMaster() || ShouldIgnoreNetworkBroadcasts()) return;
+                  if (_pendingSyncState || _isQueuedLoadInProgress || _hasPendingSeek) return;
+                  displaySyncManager->RequestCurrentState();
+              }});
 }
 
 void DisplayFacade::_takeOverWhatOthersShow() {

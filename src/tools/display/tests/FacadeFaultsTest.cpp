@@ -102,6 +102,23 @@ TEST_F(Faults, AStateWhoseVideoNeverLoadsGivesUpAfterElevenLoadsAndFreesTheScree
     ASSERT_TRUE(sim.RunUntil([&] { return late.Shows() == "other.mp4" && late.Playing(); }, 5s));
 }
 
+TEST_F(Faults, AScreenThatGaveUpOnThePausedClipAsksAgainLaterAndShowsItOnceItLoads) {
+    PlayTogether();
+    A().Do([](DisplayFacade& screen) { screen.Pause(); });
+    sim.Run(1s);
+    // The clip stands paused: no beat of the master's would tell the newcomer that it is out of step.
+    Screen& late = Arrive("guest", [](Screen& screen) { screen.clip->failsHere = true; });
+    ASSERT_TRUE(sim.RunUntil([&] { return late.Shows() == kPoster; }, 40s));
+    late.clip->failsHere = false;
+    ASSERT_TRUE(sim.RunUntil([&] { return late.Shows() == "clock.mp4" && late.Gate() == VideoSyncState::Idle; }, 20s));
+    EXPECT_FALSE(late.Playing());
+    EXPECT_NEAR(late.Time(), A().Time(), 0.1f);
+    // Once it has the room's media, it asks no more.
+    const int opened = late.clip->opened;
+    sim.Run(60s);
+    EXPECT_EQ(late.clip->opened, opened);
+}
+
 TEST_F(Faults, APosterThatFailedWhileTheBackEndDidNotAnswerShowsOnceItAnswersAgain) {
     B().clip->failsHere = true;
     B().image->failsHere = true;
