@@ -174,6 +174,7 @@ void DisplayFacade::_subscribe(bool subscribe) {
         link(sync->OnPlayerLeft, &DisplayFacade::_handlePlayerLeft);
         link(sync->OnBecameMaster, &DisplayFacade::_handleBecameMaster);
         link(sync->OnMasterChanged, &DisplayFacade::_handleMasterChanged);
+        link(sync->OnJoinedRoom, &DisplayFacade::_handleJoinedRoom);
         link(sync->OnPlayRequested, &DisplayFacade::_handlePlayRequested);
         link(sync->OnPauseRequested, &DisplayFacade::_handlePauseRequested);
         link(sync->OnStopRequested, &DisplayFacade::_handleStopRequested);

@@ -323,6 +323,7 @@ private:
     void _handlePlayerLeft(int actor);
     void _handleBecameMaster();
     void _handleMasterChanged();
+    void _handleJoinedRoom();
     /// A decision that arrived while resynchronising: the state is asked for again on the way back to `Idle`.
     void _noteMissedDecision();
     void _setTarget(float time, int32_t serverTimestamp, bool playing);

@@ -298,6 +298,13 @@ void DisplayFacade::_handleMasterChanged() {
     if (_showsNothing()) _askTheMaster();
 }
 
+void DisplayFacade::_handleJoinedRoom() {
+    // Back in the room after a lost link, with the scene still there: what the master decided meanwhile never came.
+    if (!_isOnline() || _isRoomMaster() || ShouldIgnoreNetworkBroadcasts()) return;
+    if (_isVideo() && playbackManager->IsReady()) return RequestHardSyncFromMaster();
+    _askTheMaster();
+}
+
 void DisplayFacade::_handlePlayerJoined(int actor) {
     stateMachine->AddPlayerToGroup(actor);
 }

@@ -38,6 +38,7 @@ void DisplaySyncManager::OnEnable() {
     events.OnPlayerEntered.Add(this, &DisplaySyncManager::_onPlayerEntered);
     events.OnPlayerLeft.Add(this, &DisplaySyncManager::_onPlayerLeft);
     events.OnMasterSwitched.Add(this, &DisplaySyncManager::_onMasterSwitched);
+    events.OnJoinedRoom.Add(this, [this] { OnJoinedRoom(); });
 }
 
 void DisplaySyncManager::OnDisable() {

@@ -36,6 +36,8 @@ public:
     Event<int> OnPlayerLeft;
     /// The master switched to this client.
     Event<> OnBecameMaster;
+    /// This client came into the room; a screen already there hears it when its client comes back after a lost link.
+    Event<> OnJoinedRoom;
 
     // Decisions, to the screens that follow. Times are seconds of the media.
     virtual void BroadcastPlay(float timestamp) = 0;

@@ -188,6 +188,26 @@ TEST_F(Watching, AClipThatPlaysOutUnderANewMasterStandsAtItsEndForANewcomer) {
     EXPECT_LT(late.Time(), 1.f);
 }
 
+TEST_F(Watching, OneWhoseLinkWasLostWhileTheClipWasPlayedComesBackIntoTheRoomPlayingInStep) {
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), false); });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Shows() == "clock.mp4" && B().Gate() == VideoSyncState::Idle; }, 10s));
+    const auto inRoom = [&] { return B().Do([](DisplayFacade&) { return relay::Client::Current().InRoom(); }); };
+    B().user.device->cutOff = true;
+    ASSERT_TRUE(sim.RunUntil([&] { return !inRoom(); }, 30s));
+    // The play reaches nobody but the master; the paused screen would not hear of it from the master's beats.
+    A().Do([](DisplayFacade& screen) { screen.Play(); });
+    sim.Run(2s);
+    // It comes back into the room, as the room flow brings it, with its scene and screen still there.
+    B().user.device->cutOff = false;
+    const auto link = [&](auto step) { return B().Do([&](DisplayFacade&) { return step(relay::Client::Current()); }); };
+    link([](relay::Client& client) { return client.IsReady() || (client.Connect(), false); });
+    ASSERT_TRUE(sim.RunUntil([&] { return link([](relay::Client& client) { return client.IsReady(); }); }, 10s));
+    link([](relay::Client& client) { return client.JoinRoom("studio"); });
+    ASSERT_TRUE(sim.RunUntil(inRoom, 10s));
+    EXPECT_TRUE(sim.RunUntil([&] { return B().Playing() && B().Gate() == VideoSyncState::Idle; }, 20s));
+    EXPECT_TRUE(Together(0.1f));
+}
+
 TEST_F(Watching, APageThatAFollowerOpensFollowsOnEveryScreenThroughTheMaster) {
     B().Do([](DisplayFacade& screen) { screen.BroadcastWebUrlChange("https://start.test/a"); });
     EXPECT_EQ(B().Shows(), "nothing") << "a follower asks first";
