@@ -125,7 +125,7 @@ void PaintSphere::ListFields(Fields& fields) {
 void ConnectablePoints::OnUpdate() {
     if (!_last) return;
     _age += Time::Delta();
-    if (_age > holdSeconds && ++_frames > 2) _last.reset();
+    if (_age > holdSeconds && ++_frames > 1) _last.reset();
 }
 
 void ConnectablePoints::ListFields(Fields& fields) {
@@ -147,9 +147,7 @@ void HitNearby::OnUpdate() {
     const scene::Node& tip = GetNode();
     const std::optional<physics::Hit> hit = physics::Raycast({tip.Position(), tip.Forward()}, distance,
                                                              {.layers = layers, .triggers = physics::Triggers::Ignore});
-    // A frame without contact, such as one in which a held pen catches up with a hand that moved, keeps the stroke:
-    // the age of the last point decides.
-    if (!hit) return;
+    if (!hit) return BreakHits();
     const float pressure = distance > 0 ? std::clamp(1 - hit->distance / distance, 0.f, 1.f) : 1.f;
     const Quat rotation = LookRotation(-hit->normal, std::abs(hit->normal.y) > 0.99f ? kForward : kUp);
     SubmitPoint(hit->point, [&](Vec3 point) {

@@ -91,9 +91,8 @@ public:
 class ConnectablePoints : public scene::Component {
 public:
     float fillSpacing = 0.002f;
-    /// A hit older than this is not joined to the next, unless it came no more than two frames before: however slowly
-    /// the frames come, a stroke in contact stays one line, also across a frame in which the tip lagged off the
-    /// surface.
+    /// A hit older than this is not joined to the next, unless it came in the frame before: however slowly the frames
+    /// come, a stroke in unbroken contact stays one line.
     float holdSeconds = 0.1f;
 
     /// Forgets the last point, so that the next one starts anew.
