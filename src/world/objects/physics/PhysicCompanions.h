@@ -108,6 +108,10 @@ public:
     virtual ~ISnappable() = default;
     virtual Event<Ref<scene::Node>>& SnappedToTransform() = 0;
     virtual Event<Ref<scene::Node>>& UnsnappedFromTransform() = 0;
+    /// Raised when the object settles on a snap, on a target or where it stands.
+    virtual Event<>& Snapped() = 0;
+    /// Snapped, and no hand here holds it.
+    virtual bool IsSnappedDown() const = 0;
 };
 
 /// A snappable 3D model, which may be kept kinematic while held.

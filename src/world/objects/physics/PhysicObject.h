@@ -215,6 +215,8 @@ private:
     void _removeSnappingEventHandlers();
     void _onSnapped(Ref<scene::Node> parent);
     void _onUnsnapped(Ref<scene::Node> parent);
+    void _onSnappedDown();
+    void _keepSnappedDownStill();
     void _holdOrApplySnap(Ref<scene::Node> parent, bool ignore);
     void _applyHeldSnaps();
     void _ignoreCollisionWithSnapParent(Ref<scene::Node> snapParent, bool ignore);

@@ -68,6 +68,8 @@ void PhysicObject::_onUngrabbed(const toolkit::Interaction&) {
         _overridePreviousKinematicState(true);
         _data.IsPhysicsActive = false;
     }
+    // Let go of on a snap, it stays there: a snap that comes after the release keeps it still as it lands.
+    _keepSnappedDownStill();
 }
 
 void PhysicObject::_updateGrabStateForRemoteClient(bool isCurrentlyGrabbed) {

@@ -1,7 +1,9 @@
 // A physics object snapped onto another does not push against it.
 
 #include "foundation/session/RestoreState.h"
+#include "platform/physics/Body.h"
 #include "platform/physics/Physics.h"
+#include "platform/toolkit/grab/Interactable.h"
 #include "world/interaction/buttons/ButtonBase.h"
 #include "world/objects/physics/PhysicObject.h"
 
@@ -23,6 +25,7 @@ void PhysicObject::_setupSnappingEventHandlers() {
     if (!snappable) return;
     snappable->SnappedToTransform().Add(this, &PhysicObject::_onSnapped);
     snappable->UnsnappedFromTransform().Add(this, &PhysicObject::_onUnsnapped);
+    snappable->Snapped().Add(this, &PhysicObject::_onSnappedDown);
 }
 
 void PhysicObject::_removeSnappingEventHandlers() {
@@ -30,6 +33,7 @@ void PhysicObject::_removeSnappingEventHandlers() {
     if (!snappable) return;
     snappable->SnappedToTransform().RemoveAll(this);
     snappable->UnsnappedFromTransform().RemoveAll(this);
+    snappable->Snapped().RemoveAll(this);
 }
 
 void PhysicObject::_onSnapped(Ref<scene::Node> parent) {
@@ -38,6 +42,21 @@ void PhysicObject::_onSnapped(Ref<scene::Node> parent) {
 
 void PhysicObject::_onUnsnapped(Ref<scene::Node> parent) {
     _holdOrApplySnap(std::move(parent), false);
+}
+
+void PhysicObject::_onSnappedDown() {
+    if (_data.IsPrimaryGrabbedLocally || (_interactableObject && _interactableObject->IsGrabbed())) return;
+    _keepSnappedDownStill();
+}
+
+void PhysicObject::_keepSnappedDownStill() {
+    // What it stands on places it, and it ignores that target's colliders: simulated, it would sink through it, and
+    // the others, who follow no stream while it is snapped, would keep it where it snapped.
+    const Ref<ISnappable> snappable = Get<ISnappable>();
+    if (!snappable || !snappable->IsSnappedDown() || !_data.Rigidbody) return;
+    _data.Rigidbody->SetVelocity({});
+    _data.Rigidbody->SetAngularVelocity({});
+    SetKinematicState(true);
 }
 
 void PhysicObject::_holdOrApplySnap(Ref<scene::Node> parent, bool ignore) {

@@ -114,6 +114,8 @@ public:
     // ISnappable.
     Event<Ref<scene::Node>>& SnappedToTransform() override { return OnSnappedToTransform; }
     Event<Ref<scene::Node>>& UnsnappedFromTransform() override { return OnUnsnappedFromTransform; }
+    Event<>& Snapped() override { return OnSnapped; }
+    bool IsSnappedDown() const override { return IsSnapped && !GrabbingHand; }
 
     // The snapping loop.
     virtual void StartSnapping();

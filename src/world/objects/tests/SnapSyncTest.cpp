@@ -157,6 +157,34 @@ TEST_F(SnapMessages, ACopyThatFollowsNoStreamStandsWhereTheOwnerSnappedTheObject
     EXPECT_LT(Angle(copy.GetNode().Rotation(), snapped.rotation), 0.01f);
 }
 
+TEST_F(SnapMessages, AThingLetGoOfOnASnapStaysThereThoughItsPhysicsWasOn) {
+    const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 0});
+    Run(0.5s);
+    a.Use();
+    SnappableObject& note = a.At<SnappableObject>(id);
+    PhysicObject& physic = a.At<PhysicObject>(id);
+    // Its owner switched its physics on.
+    physic.TogglePhysics();
+    Run(0.2s);
+    a.Use();
+    ASSERT_TRUE(physic.PhysicsEnabled());
+    // The hand's release gives a physics object back to the simulation, and the snap registers after it.
+    physic.ActivatePhysics();
+    a.At<physics::Body>(id).SetKinematic(false);
+    const Pose snapped{{0.3f, 1.2f, 0.1f}, Euler(90, 20, 0)};
+    note.GetNode().SetWorldPose(snapped);
+    note.IsSnapped = true;
+    note.TrySnapToTarget();
+    Run(1s);
+    for (Guest* guest : {&a, &b}) {
+        guest->Use();
+        const SnappableObject& each = guest->At<SnappableObject>(id);
+        EXPECT_TRUE(each.IsSnapped);
+        EXPECT_LT(Distance(each.GetNode().Position(), snapped.position), 1e-3f) << "it must not fall off its snap";
+        EXPECT_TRUE(guest->At<physics::Body>(id).IsKinematic());
+    }
+}
+
 TEST_F(SnapMessages, ACopySnappedOntoABoardKeepsTheOwnersPointAndTakesItsPoseThoughItComesLate) {
     const int board = Spawn(a, kSnapBoardTemplate, {0, 1, 2});
     const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 1});
