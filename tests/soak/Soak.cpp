@@ -605,9 +605,8 @@ private:
             wrong.push_back(fmt::format("{} masters: {}", masters.size(), fmt::join(masters, ", ")));
         if (masterSeen.size() != 1) wrong.push_back("they disagree on who is master");
 
-        // What the tools show is compared where the users worked with them.
-        const soak::Work work = _options.work ? soak::WorkOf(*inside[0]->client) : soak::Work{};
-        for (Member* member : _options.work ? inside : std::vector<Member*>()) {
+        const soak::Work work = soak::WorkOf(*inside[0]->client);
+        for (Member* member : inside) {
             const soak::Work theirs = member == inside[0] ? work : soak::WorkOf(*member->client);
             if (!theirs.screen.busy.empty())
                 wrong.push_back(fmt::format("{}'s wall screen is still {}", member->id, theirs.screen.busy));

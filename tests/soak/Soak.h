@@ -11,7 +11,7 @@ struct SoakOptions {
     /// Simulated seconds of users and faults before things are left to settle.
     double busySeconds = 200;
     /// Users draw, write notes, play, pause and seek the wall screen, run the meeting timer and snap things too;
-    /// without, a seed takes the steps that it took before they did, and what the tools show is not compared.
+    /// without, a seed takes the steps that it took before they did.
     bool work = true;
     /// Prints each step as it is taken.
     bool verbose = false;
