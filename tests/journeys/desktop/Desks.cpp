@@ -4,6 +4,11 @@
 #include <thread>
 
 #include "platform/base/Text.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Screen.h"
+#include "platform/scene/Scenes.h"
+#include "platform/toolkit/desktop/DesktopControl.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "tools/display/facade/DisplayFacade.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
 #include "world/tooling/slots/ToolSelector.h"
@@ -15,6 +20,33 @@ using namespace std::chrono_literals;
 void PressWhenShown(RealApp& app, BothHands& hands, Vec2 pixel) {
     app.AwaitStill(pixel - Vec2(24, 14), pixel + Vec2(24, 14));
     hands.Press(pixel);
+}
+
+Vec2 ScreenPoint(Vec3 point) {
+    const Vec3 screen = graphics::Camera::Main()->WorldToScreen(point);
+    return {screen.x, float(graphics::Screen::Current().height) - screen.y};
+}
+
+Vec2 DragToLookAt(const Client& twin, Vec3 point) {
+    return twin.Ask([&] {
+        const Ref<scene::Node> head = toolkit::Rig::Head();
+        const Vec3 to = point - head->Position(), ahead = head->Forward();
+        const float yaw = SignedAngle(ProjectOnPlane(ahead, kUp), ProjectOnPlane(to, kUp), kUp);
+        const auto pitchOf = [](Vec3 way) { return glm::degrees(std::atan2(way.y, Length(ProjectOnPlane(way, kUp)))); };
+        // So many degrees for each pixel that the mouse moves.
+        const float speed = scene::FindFirst<toolkit::DesktopControl>()->lookSpeed;
+        return Vec2(yaw, pitchOf(ahead) - pitchOf(to)) / speed;
+    });
+}
+
+void LookBy(RealApp& app, Vec2 pixels) {
+    const auto frames = [&] { std::this_thread::sleep_for(std::max(Seconds(0.4), 4 * app.FrameTime())); };
+    app.display.PressButton(3);
+    frames();
+    app.display.MoveMouseBy(pixels);
+    frames();
+    app.display.ReleaseButton(3);
+    frames();
 }
 
 Ref<display::DisplayFacade> ScreenOf(const Client& twin, const tooling::ToolSelector& slot) {

@@ -27,6 +27,12 @@ constexpr Vec2 kPlace{650, 230}, kPlaceFrom{545, 120}, kPlaceTo{760, 340}, kAway
 
 /// Waits until the box around the pixel has stayed as it is for a while and so is done coming, and presses there.
 void PressWhenShown(RealApp& app, BothHands& hands, Vec2 pixel);
+/// Where a point of the world is on the screen of the current app.
+Vec2 ScreenPoint(Vec3 point);
+/// How far to drag the mouse with the right button to look at the point, from where the twin looks.
+Vec2 DragToLookAt(const Client& twin, Vec3 point);
+/// Turns as `BothHands::Look` does, for an app without a twin.
+void LookBy(RealApp& app, Vec2 pixels);
 /// The screen that a slot holds.
 Ref<display::DisplayFacade> ScreenOf(const Client& twin, const tooling::ToolSelector& slot);
 /// Leaves by the wrist watch: its face, "Exit", and "Accept". Each is pressed once it has come there; the menus close
@@ -85,5 +91,8 @@ void GiveTheFrontSlotAScreen(WorkingDay& day);
 void DrawInTheAir(WorkingDay& day);
 /// The host plays the clock on that screen from its list of videos: all three see the same time, and hear it there.
 void PlayTheClockOnTheScreen(WorkingDay& day);
+/// The host opens a page by a link of the browser panel's start page and streams it: the others see it in the
+/// panel's mirror, then and after the restart.
+void StreamALinkedPage(WorkingDay& day);
 
 }  // namespace atrium::test
