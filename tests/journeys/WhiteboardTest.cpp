@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/Texture.h"
 #include "platform/toolkit/paint/Paint.h"
+#include "platform/toolkit/rig/Rig.h"
+#include "platform/xr/Input.h"
 #include "platform/xr/SimulatedHeadset.h"
 #include "tests/harness/Simulation.h"
+#include "tests/journeys/desktop/RealApps.h"
 #include "tools/drawing/whiteboard/DrawSync.h"
 #include "tools/drawing/whiteboard/SnapToCanvas.h"
+#include "tools/room_tools/tiles/WorkspaceTile.h"
 
 namespace atrium::test {
 namespace {
@@ -98,6 +103,68 @@ TEST(Whiteboard, APenPressedToTheBoardPaintsForEverybodyAndAReleasedOneNothing) 
     sim.Run(2s);
     EXPECT_EQ(Picture(b), before);
     EXPECT_EQ(a.Ask([&] { return Board(a).Spots(); }), spots);
+}
+
+TEST(Whiteboard, ADesktopUserDrawsOneLineAcrossTheBoardHoweverSlowlyTheFramesCome) {
+    Simulation sim;
+    Client& a = LaunchTwin(sim, "host");
+    a.Type(sim.PinOf("host"));
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(a.Find<room_tools::WorkspaceTile>()); }));
+    sim.Run(2s);
+    for (const auto& tile : a.FindAll<room_tools::WorkspaceTile>()) {
+        if (tile->Workspace().config.title == "Studio")
+            ClickOnTwin(sim, a, PixelOf(*tile->GetNode().Find("Trigger Join/Enter")));
+    }
+    sim.AwaitRoom(a);
+    // The user stands before the board, takes the pen from its tray with the right button, and presses its nib to
+    // the board with the left one.
+    a.Ask([&] {
+        const scene::Node& surface = a.At(kSurface);
+        const Vec3 ahead = ProjectOnPlane(surface.Forward(), kUp);
+        toolkit::Rig::PlayArea()->SetWorldPose(
+            {(surface.Position() - ahead * 1.2f) * Vec3(1, 0, 1), LookRotation(ahead, kUp)});
+    });
+    sim.Run(1s);
+    const auto mouseTo = [&](Vec3 point) {
+        a.Ask([&] {
+            xr::Input& input = xr::Input::Current();
+            const Vec3 screen = graphics::Camera::Main()->WorldToScreen(point);
+            input.FeedMouse({screen.x, screen.y}, Vec2(screen.x, screen.y) - input.MousePosition());
+        });
+    };
+    const auto button = [&](xr::MouseButton which, bool down) {
+        a.Ask([&] { xr::Input::Current().FeedButton(which, down); });
+    };
+    const auto onBoard = [&](float x) { return a.Ask([&] { return a.At(kSurface).PointToWorld({x, 0, 0}); }); };
+    const auto inContact = [&] { return a.Ask([&] { return a.At(kTip).Get<SnapToCanvas>()->isActive; }); };
+    mouseTo(Puppet::MiddleOf(a.At("Whiteboard/Pen2D/Pen2D/Grip")));
+    sim.Run(0.3s);
+    button(xr::MouseButton::Right, true);
+    sim.Run(1s);
+
+    // The pen trails behind the hand while it moves, the further the slower the frames: the nib stays on the board
+    // all the way all the same, and every frame's point is joined to the last.
+    for (const double frameSeconds : {0.05, 0.5}) {
+        sim.frameSeconds = frameSeconds;
+        mouseTo(onBoard(-0.4f));
+        sim.Step(3);
+        button(xr::MouseButton::Left, true);
+        sim.Run(1s);
+        ASSERT_TRUE(inContact()) << frameSeconds << " s frames";
+        for (int step = 1; step <= 20; ++step) {
+            const int before = Board(a).Spots();
+            mouseTo(onBoard(-0.4f + 0.04f * float(step)));
+            sim.Step();
+            EXPECT_TRUE(inContact()) << frameSeconds << " s frames: off the board at " << step;
+            // The pen comes a frame after the hand.
+            if (step > 1)
+                EXPECT_GE(Board(a).Spots() - before, 15)
+                    << frameSeconds << " s frames: a dot, and no line, at " << step;
+        }
+        button(xr::MouseButton::Left, false);
+        sim.Run(1s);
+        EXPECT_FALSE(inContact()) << frameSeconds << " s frames";
+    }
 }
 
 }  // namespace

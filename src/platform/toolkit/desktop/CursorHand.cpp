@@ -26,6 +26,8 @@ constexpr float kPokeDepth = 0.002f, kTakeDepth = 0.03f;
 constexpr float kClearance = 0.1f;
 /// How far before what it is pressed to a carried tool's tip stays: near enough to touch, clear of going through.
 constexpr float kTouchGap = 0.002f;
+/// A tip pressed to within this of a surface follows it at once.
+constexpr float kSurfaceHold = 0.02f;
 /// The hovering hand keeps out of the cursor's way, right and down, per metre from the eye: however near the panel
 /// that is read, what the cursor points at stays in sight, and the fingertip points to it.
 constexpr Vec2 kAside{0.17f, -0.2f};
@@ -185,15 +187,19 @@ Pose CursorHand::_carry(const Ray& cursor, const Node& playArea, const xr::Input
     if (_target && !control && _drag > kClickPixels) distance = std::min(distance, _target->distance - kClearance);
     // A tool that works by touching is pressed to the surface under the cursor with the left button: its tip, rather
     // than the hand, comes to lie just before it.
-    const Ref<Node> tip = _held ? _held->GetHold().tip : nullptr;
+    // The tip is taken where the hold keeps it in the hand, not where it trails behind a hand that moved: pressed by
+    // how far it trailed, it would swing through the board and back when the frames come slowly.
+    const std::optional<Vec3> tip = _held ? _held->GetHold().TipGoal() : std::nullopt;
     const Ref<Node> hand = Rig::Hand(side);
     const float facing = _target ? Dot(cursor.direction, _target->normal) : 0;
     if (tip && hand && !control && input.IsHeld(MouseButton::Left) && facing < -0.2f) {
         const Vec3 tipFromFingertip =
-            playArea.Rotation() * _rotation * (hand->WorldPose().Inverted() * tip->Position() - Controller::kFingertip);
+            playArea.Rotation() * _rotation * (hand->WorldPose().Inverted() * *tip - Controller::kFingertip);
         const float pressed =
             (kTouchGap - Dot(cursor.origin + tipFromFingertip - _target->point, _target->normal)) / facing;
         distance = Clamp(pressed, kMinDistance, kMaxReach);
+        // Once there, it keeps to the surface as the cursor sweeps over it, rather than easing behind and off it.
+        if (std::abs(_shownDistance - distance) < kSurfaceHold) _shownDistance = distance;
     }
     _shownDistance = Lerp(_shownDistance, distance, 1 - std::exp(-kCarryEasing * Time::UnscaledDelta()));
     return WithFingertipAt(cursor.At(_shownDistance), playArea.Rotation() * _rotation);

@@ -48,6 +48,11 @@ void Hold::LoseGrip() {
     if (Ref<Interactable> thing = _thing ? _thing->Get<Interactable>() : nullptr) thing->ForceRelease();
 }
 
+std::optional<Vec3> Hold::TipGoal() const {
+    if (!tip || !_thing || !_hand) return std::nullopt;
+    return TargetPose() * (_thing->WorldPose().Inverted() * tip->Position());
+}
+
 Pose Hold::TargetPose() const {
     Pose attachPoint = (_attachPoint ? _attachPoint : _hand)->WorldPose();
     if (_offset) return attachPoint * *_offset;

@@ -30,6 +30,11 @@ public:
     /// The play area has moved by `step`, a change of world poses, and the thing should come along at once.
     virtual void Carry(const Pose& step);
 
+    /// Where the tip belongs now, in the world, as the hold keeps the thing in the hand; none without a tip or a
+    /// grab. A body that physics brings to the hand trails behind it while the hand moves: this is where its tip is
+    /// headed.
+    std::optional<Vec3> TipGoal() const;
+
     /// Gives a thing that is not kinematic the hand's velocity.
     void Throw(Node& hand, Node& thing) const;
 
