@@ -95,6 +95,10 @@ int32_t WrappingDifference(int32_t later, int32_t earlier) {
     return int32_t(uint32_t(later) - uint32_t(earlier));
 }
 
+double DoublingDelay(double first, int failures, double longest) {
+    return std::min(first * double(1 << std::clamp(failures, 0, 16)), longest);
+}
+
 float Length(Vec3 v) {
     return std::sqrt(SquaredLength(v));
 }

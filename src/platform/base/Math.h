@@ -47,6 +47,9 @@ int CeilToInt(float value);
 int TruncateToInt(double value);
 /// The difference of two wrapping millisecond counts.
 int32_t WrappingDifference(int32_t later, int32_t earlier);
+/// A back-off's wait before the try after `failures` failed ones: `first`, doubled with each failure, at most
+/// `longest`.
+double DoublingDelay(double first, int failures, double longest);
 
 // Vectors.
 float Length(Vec3 v);

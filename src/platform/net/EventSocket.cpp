@@ -263,9 +263,7 @@ void EventSocket::_lose(const std::string& reason) {
     _state = _options.reconnection ? State::Waiting : State::Closed;
     if (wasConnected) OnDisconnected(reason);
     if (_state != State::Waiting) return;
-    const double delay =
-        std::min(_options.reconnectionDelay * double(1 << std::min(_attempts, 16)), _options.reconnectionDelayMax);
-    ++_attempts;
+    const double delay = DoublingDelay(_options.reconnectionDelay, _attempts++, _options.reconnectionDelayMax);
     _reconnectAt = Time::Real() + delay;
     if (_logs(LogLevel::Info)) Log::Info("Connecting to {} again in {:.1f} s", _url, delay);
 }

@@ -307,9 +307,7 @@ bool DisplayFacade::_isShowingPoster() const {
 void DisplayFacade::_retryPosterLater() {
     // The poster comes from the back end as any media does: a screen whose poster failed while the back end did not
     // answer shows it once it answers again, unless something else has been put on the screen meanwhile.
-    const float delay =
-        std::min(kPosterRetrySeconds * float(1 << std::min(_posterRetries, 8)), kPosterRetryLongestSeconds);
-    ++_posterRetries;
+    const float delay = float(DoublingDelay(kPosterRetrySeconds, _posterRetries++, kPosterRetryLongestSeconds));
     CancelCalls(kRetryPoster);
     CallAfter(kRetryPoster, delay, Action<>{[this] {
                   if (CurrentState() != DisplayState::Error || !_isShowingPoster()) return;

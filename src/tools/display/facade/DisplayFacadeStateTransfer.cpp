@@ -70,9 +70,7 @@ void DisplayFacade::_askTheMasterAgain() {
 void DisplayFacade::_askTheMasterLaterAfterFailure() {
     // The room's media did not load here, as when the back end did not answer, and the screen fell back to its
     // poster: nothing else would bring it back to the room's media, least of all a clip that stands paused.
-    const float delay =
-        std::min(kAskAfterFailureSeconds * float(1 << std::min(_failedStates, 8)), kAskAfterFailureLongestSeconds);
-    ++_failedStates;
+    const float delay = float(DoublingDelay(kAskAfterFailureSeconds, _failedStates++, kAskAfterFailureLongestSeconds));
     CancelCalls(kAskAfterFailure);
     CallAfter(kAskAfterFailure, delay, Action<>{[this] {
                   if (!_isOnline() || _isRoomMaster() || ShouldIgnoreNetworkBroadcasts()) return;

@@ -24,6 +24,18 @@ protected:
     static void Restored(Screen& screen, const Value::Array& config) {
         screen.Do([&](DisplayFacade& display) { display.SetConfig(config); });
     }
+    /// A save that holds nothing but the media the screen showed, as JSON.
+    static Value::Array SaveOf(std::string media) {
+        Value::Array config(9, Value(std::string()));
+        config[3] = std::move(media);
+        return config;
+    }
+    /// Restores a video that takes its time to open, until the screen is loading it.
+    bool RestoredUntilLoading(Screen& screen, const char* file, double openSeconds) {
+        screen.clip->openSeconds = openSeconds;
+        Restored(screen, SaveOf(ToJson(*Video(file))));
+        return sim.RunUntil([&] { return screen.State() == DisplayState::Loading; }, 5s);
+    }
 
     std::vector<std::unique_ptr<Screen>> extra;
 };
@@ -76,8 +88,7 @@ TEST_F(Restore, TheSavedLoopModeReadsAsAnyWholeNumberOrTruthValue) {
                                                         {Value("1"), true},
                                                         {Value(), false},
                                                         {Value(int32_t(0)), false}}) {
-        Value::Array config(9, Value(std::string()));
-        config[3] = ToJson(*Video("loop.mp4"));
+        Value::Array config = SaveOf(ToJson(*Video("loop.mp4")));
         config[4] = each.loop;
         Restored(screen, config);
         ASSERT_TRUE(sim.RunUntil([&] { return screen.Playing(); }, 10s)) << WriteJson(each.loop);
@@ -98,9 +109,7 @@ TEST_F(Restore, TheSavedLoopModeReadsAsAnyWholeNumberOrTruthValue) {
 TEST_F(Restore, AStreamComesBackAsTheStartPageAndABrokenVideoEndsInThePoster) {
     Screen& screen = Another(985);
     session::SessionManager::Current().SessionConfig->browserStartUrl = "https://start.test/";
-    Value::Array config(9, Value(std::string()));
-    config[3] = ToJson(model::WebNode("0:12_webstream.jpg", model::MediaType::WebStream));
-    Restored(screen, config);
+    Restored(screen, SaveOf(ToJson(model::WebNode("0:12_webstream.jpg", model::MediaType::WebStream))));
     ASSERT_TRUE(sim.RunUntil([&] { return screen.Shows() == "https://start.test/"; }, 5s))
         << screen.Shows() << testing::PrintToString(screen.user.log.Errors());
 
@@ -114,8 +123,7 @@ TEST_F(Restore, AStreamComesBackAsTheStartPageAndABrokenVideoEndsInThePoster) {
     screen.Do([](DisplayFacade& display) { display.BroadcastWebUrlChange("file:///etc/passwd"); });
     EXPECT_EQ(screen.Shows(), "about:blank");
 
-    config[3] = ToJson(*Video("broken.mp4"));
-    Restored(screen, config);
+    Restored(screen, SaveOf(ToJson(*Video("broken.mp4"))));
     ASSERT_TRUE(sim.RunUntil([&] { return screen.Shows() == kPoster; }, 10s));
     sim.Run(1s);
     EXPECT_EQ(screen.Shows(), kPoster) << "the failure fell back once, after the unload";
@@ -124,11 +132,7 @@ TEST_F(Restore, AStreamComesBackAsTheStartPageAndABrokenVideoEndsInThePoster) {
 
 TEST_F(Restore, AVideoThatNeverOpensTimesOutOnceIntoThePoster) {
     Screen& screen = Another(986);
-    screen.clip->openSeconds = 1000;
-    Value::Array config(9, Value(std::string()));
-    config[3] = ToJson(*Video("slow.mp4"));
-    Restored(screen, config);
-    ASSERT_TRUE(sim.RunUntil([&] { return screen.State() == DisplayState::Loading; }, 5s));
+    ASSERT_TRUE(RestoredUntilLoading(screen, "slow.mp4", 1000));
     ASSERT_TRUE(sim.RunUntil([&] { return screen.Shows() == kPoster; }, 40s));
     sim.Run(1s);
     EXPECT_EQ(screen.Shows(), kPoster);
@@ -139,13 +143,9 @@ TEST_F(Restore, AVideoThatNeverOpensTimesOutOnceIntoThePoster) {
 TEST_F(Restore, ALoadThatGivesWayToANewerOneOfItsScreenFreesTheQueueAtOnce) {
     Screen& screen = Another(988);
     Screen& next = Another(989);
-    screen.clip->openSeconds = 2;
-    Value::Array config(9, Value(std::string()));
-    config[3] = ToJson(*Video("first.mp4"));
-    Restored(screen, config);
-    ASSERT_TRUE(sim.RunUntil([&] { return screen.State() == DisplayState::Loading; }, 5s));
+    ASSERT_TRUE(RestoredUntilLoading(screen, "first.mp4", 2));
     // Its media again, as when a second answer comes, and another screen's video waits in the queue behind it.
-    config[3] = ToJson(*Video("second.mp4"));
+    const Value::Array config = SaveOf(ToJson(*Video("second.mp4")));
     Restored(screen, config);
     Restored(next, config);
     EXPECT_TRUE(sim.RunUntil([&] { return screen.Playing() && next.Playing(); }, 10s));
@@ -159,7 +159,7 @@ TEST_F(Restore, APageFromAnOlderSaveWaitsForTheWorkspacesBrowserSwitchToo) {
     session::Workspace::Loaded().Config->browser = false;
     model::MediaContainer older;
     older.AddMedia(std::make_shared<model::WebNode>("https://start.test/old", model::MediaType::Web));
-    Value::Array config(9, Value(std::string()));
+    Value::Array config = SaveOf("");
     config[1] = ToJson(older);
     Restored(screen, config);
     sim.Run(2s);

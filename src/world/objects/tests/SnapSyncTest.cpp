@@ -29,10 +29,24 @@ protected:
         sync.OnRotationAndRelativeScaleReceived.Add([&](Quat, Vec3) { ++heard.relations; });
     }
 
-    /// A note that A spawns, and what A and another hear of it.
-    int SpawnNoteAndListen(Heard& onA, Guest& other, Heard& onOther) {
+    /// A note that A spawns, once the others have it too.
+    int SpawnNote() {
         const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 0});
         Run(0.5s);
+        return id;
+    }
+
+    /// The owner's hand lets go of the note, snapped in place.
+    void SnapInPlace(SnappableObject& note) const {
+        note.GetNode().SetWorldPose(snappedInPlace);
+        note.IsSnapped = true;
+        note.TrySnapToTarget();
+    }
+    const Pose snappedInPlace{{0.3f, 1.2f, 0.1f}, Euler(90, 20, 0)};
+
+    /// A note that A spawns, and what A and another hear of it.
+    int SpawnNoteAndListen(Heard& onA, Guest& other, Heard& onOther) {
+        const int id = SpawnNote();
         a.Use();
         Listen(a.At<SnapSyncPhoton>(id), onA);
         other.Use();
@@ -137,29 +151,24 @@ TEST_F(SnapMessages, ASnapInPlaceReachesEveryoneThoughTheHandLetGoBeforeItsClien
 }
 
 TEST_F(SnapMessages, ACopyThatFollowsNoStreamStandsWhereTheOwnerSnappedTheObjectInPlace) {
-    const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 0});
-    Run(0.5s);
+    const int id = SpawnNote();
     // B's copy follows no stream, as one that came in while the note was carried does until it is unsnapped.
     b.Use();
     b.At<SnappableObject>(id).TransformSync->SetSyncEnabled(false);
     a.Use();
     SnappableObject& note = a.At<SnappableObject>(id);
     a.At<physics::Body>(id).SetKinematic(true);
-    const Pose snapped{{0.3f, 1.2f, 0.1f}, Euler(90, 20, 0)};
-    note.GetNode().SetWorldPose(snapped);
-    note.IsSnapped = true;
-    note.TrySnapToTarget();
+    SnapInPlace(note);
     Run(0.5s);
     b.Use();
     const SnappableObject& copy = b.At<SnappableObject>(id);
     EXPECT_TRUE(copy.IsSnapped);
-    EXPECT_LT(Distance(copy.GetNode().Position(), snapped.position), 1e-4f);
-    EXPECT_LT(Angle(copy.GetNode().Rotation(), snapped.rotation), 0.01f);
+    EXPECT_LT(Distance(copy.GetNode().Position(), snappedInPlace.position), 1e-4f);
+    EXPECT_LT(Angle(copy.GetNode().Rotation(), snappedInPlace.rotation), 0.01f);
 }
 
 TEST_F(SnapMessages, AThingLetGoOfOnASnapStaysThereThoughItsPhysicsWasOn) {
-    const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 0});
-    Run(0.5s);
+    const int id = SpawnNote();
     a.Use();
     SnappableObject& note = a.At<SnappableObject>(id);
     PhysicObject& physic = a.At<PhysicObject>(id);
@@ -171,16 +180,14 @@ TEST_F(SnapMessages, AThingLetGoOfOnASnapStaysThereThoughItsPhysicsWasOn) {
     // The hand's release gives a physics object back to the simulation, and the snap registers after it.
     physic.ActivatePhysics();
     a.At<physics::Body>(id).SetKinematic(false);
-    const Pose snapped{{0.3f, 1.2f, 0.1f}, Euler(90, 20, 0)};
-    note.GetNode().SetWorldPose(snapped);
-    note.IsSnapped = true;
-    note.TrySnapToTarget();
+    SnapInPlace(note);
     Run(1s);
     for (Guest* guest : {&a, &b}) {
         guest->Use();
         const SnappableObject& each = guest->At<SnappableObject>(id);
         EXPECT_TRUE(each.IsSnapped);
-        EXPECT_LT(Distance(each.GetNode().Position(), snapped.position), 1e-3f) << "it must not fall off its snap";
+        EXPECT_LT(Distance(each.GetNode().Position(), snappedInPlace.position), 1e-3f)
+            << "it must not fall off its snap";
         EXPECT_TRUE(guest->At<physics::Body>(id).IsKinematic());
     }
 }
