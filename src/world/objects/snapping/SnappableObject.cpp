@@ -233,6 +233,11 @@ void SnappableObject::OnGrabbedCallback(Ref<scene::Node> sender) {
     if (!IsEnabled() || !sender) return;
     if (GrabbingHand && GrabbingHand.Get() != sender.Get()) return;
     GrabbingHand = sender;
+    ++_grabs;
+    if (!IsMine()) {
+        const Ref<relay::View> view = GetNode().GetInParents<relay::View>(scene::Search::All);
+        _takenFrom = view->ControllerActor();
+    }
     if (ParentContainer && ParentContainer->hasParent) UnParent();
     if (!SnapRaycast) InitSnapRaycast();
     SnapRaycast->ResetRay();

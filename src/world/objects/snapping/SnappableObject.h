@@ -225,6 +225,14 @@ private:
     void _stopWaitingForOwnersPose();
     void _subscribeToSync();
     void _unsubscribeFromSync();
+    /// What the controller says of the object while a hand here has taken it from them, and before it is this
+    /// client's, answers what was asked before: the hand's own state goes out once the object is its client's.
+    bool _isTakingOver();
+    void _onSnappingUpdateReceived(int toolInstanceID, model::AxisEnum axis, Vec3 hitPoint);
+    void _onCanvasSnappingUpdateReceived(const std::string& canvasItemName, model::AxisEnum axis, Vec3 hitPoint);
+    void _onUnsnapReceived();
+    /// Tells the others of a snap that a hand here made before its client owned the object, once it does.
+    Task<> _initializeOnceMine(Ref<scene::Node> parent, int grab);
     void _onSessionRestored();
     /// The owner's pose of an object snapped where it stands, which no surface places.
     void _takePoseOfSnapInPlace(Vec3 position, Quat rotation, Vec3 scale);
@@ -258,6 +266,10 @@ private:
     bool _isSyncSubscribed = false;
     bool _isTransformWaitSubscribed = false;
     bool _isBeingDestroyed = false;
+    /// The controller from whom a hand here took the object, until the object is this client's or another's.
+    std::optional<int> _takenFrom;
+    /// Counts the grabs here.
+    int _grabs = 0;
 };
 
 }  // namespace atrium::objects

@@ -101,11 +101,27 @@ void SnappableObject::UpdateRelativeScale(Vec3 surfaceScale) {
 void SnappableObject::InitializeFromLastHitPoint(scene::Node& parent) {
     if (!_sessionRestored()) return;
     if (IsMine()) return PerformInitialization(Ref<scene::Node>(parent));
+    if (_isTakingOver()) {
+        Run(_initializeOnceMine(Ref<scene::Node>(parent), _grabs));
+        return;
+    }
     // A copy stands where the stream last put it, which may lag behind the owner's. The owner's pose follows the
     // snap and places it again, also when it comes late, as a lost message does.
     const bool placeNow = !_isSnappingInitialized;
     _waitForTransformSynchronizationThenInitialize(Ref<scene::Node>(parent));
     if (placeNow) PerformInitialization(Ref<scene::Node>(parent));
+}
+
+Task<> SnappableObject::_initializeOnceMine(Ref<scene::Node> parent, int grab) {
+    // The others take a snap from the owner only.
+    while (_isTakingOver()) co_await NextFrame();
+    if (!parent || !IsSnapped || grab != _grabs) co_return;
+    // Another took the object meanwhile: what it says counts.
+    if (IsMine()) {
+        PerformInitialization(parent);
+    } else {
+        RequestUpdateFromOwner();
+    }
 }
 
 void SnappableObject::_waitForTransformSynchronizationThenInitialize(Ref<scene::Node> parent) {

@@ -2,6 +2,7 @@
 
 #include "foundation/session/RestoreState.h"
 #include "platform/relay/Client.h"
+#include "platform/relay/View.h"
 #include "world/objects/snapping/ISnapSync.h"
 #include "world/objects/snapping/SnapSurface.h"
 #include "world/objects/snapping/SnappableObject.h"
@@ -29,9 +30,9 @@ void SnappableObject::_subscribeToSync() {
     if (!sync || _isSyncSubscribed) return;
     _isSyncSubscribed = true;
     sync->OnPlayerRequestReceived.Add(this, &SnappableObject::UpdatePlayer);
-    sync->OnUnsnapReceived.Add(this, &SnappableObject::ExecuteUnsnap);
-    sync->OnSnappingUpdate.Add(this, &SnappableObject::ExecuteSnappingUpdate);
-    sync->OnCanvasSnappingUpdate.Add(this, &SnappableObject::ExecuteCanvasSnappingUpdate);
+    sync->OnUnsnapReceived.Add(this, &SnappableObject::_onUnsnapReceived);
+    sync->OnSnappingUpdate.Add(this, &SnappableObject::_onSnappingUpdateReceived);
+    sync->OnCanvasSnappingUpdate.Add(this, &SnappableObject::_onCanvasSnappingUpdateReceived);
     sync->OnLatestTransformReceived.Add(this, &SnappableObject::_takePoseOfSnapInPlace);
     if (_sessionRestored() || IsMine()) return;
     session::RestoreState::Current().OnSessionRestored.Add(this, &SnappableObject::_onSessionRestored);
@@ -45,13 +46,32 @@ void SnappableObject::_unsubscribeFromSync() {
     if (!sync || !_isSyncSubscribed) return;
     _isSyncSubscribed = false;
     sync->OnPlayerRequestReceived.Remove(this, &SnappableObject::UpdatePlayer);
-    sync->OnUnsnapReceived.Remove(this, &SnappableObject::ExecuteUnsnap);
-    sync->OnSnappingUpdate.Remove(this, &SnappableObject::ExecuteSnappingUpdate);
-    sync->OnCanvasSnappingUpdate.Remove(this, &SnappableObject::ExecuteCanvasSnappingUpdate);
+    sync->OnUnsnapReceived.Remove(this, &SnappableObject::_onUnsnapReceived);
+    sync->OnSnappingUpdate.Remove(this, &SnappableObject::_onSnappingUpdateReceived);
+    sync->OnCanvasSnappingUpdate.Remove(this, &SnappableObject::_onCanvasSnappingUpdateReceived);
     sync->OnLatestTransformReceived.Remove(this, &SnappableObject::_takePoseOfSnapInPlace);
     sync->OnRotationAndRelativeScaleReceived.Remove(this, &SnappableObject::InitializeSnapRelation);
     sync->OnLatestTransformReceived.Remove(this, &SnappableObject::UpdateTransform);
     sync->OnLatestTransformReceived.Remove(this, &SnappableObject::_onLatestTransformForInitialization);
+}
+
+bool SnappableObject::_isTakingOver() {
+    if (!_takenFrom) return false;
+    const Ref<relay::View> view = GetNode().GetInParents<relay::View>(scene::Search::All);
+    if (!view || view->IsMine() || view->ControllerActor() != *_takenFrom) _takenFrom.reset();
+    return _takenFrom.has_value();
+}
+
+void SnappableObject::_onSnappingUpdateReceived(int toolInstanceID, AxisEnum axis, Vec3 hitPoint) {
+    if (!_isTakingOver()) ExecuteSnappingUpdate(toolInstanceID, axis, hitPoint);
+}
+
+void SnappableObject::_onCanvasSnappingUpdateReceived(const std::string& canvasItemName, AxisEnum axis, Vec3 hitPoint) {
+    if (!_isTakingOver()) ExecuteCanvasSnappingUpdate(canvasItemName, axis, hitPoint);
+}
+
+void SnappableObject::_onUnsnapReceived() {
+    if (!_isTakingOver()) ExecuteUnsnap();
 }
 
 void SnappableObject::_onSessionRestored() {
@@ -146,7 +166,7 @@ void SnappableObject::UpdatePlayer(int playerId) {
 }
 
 void SnappableObject::_takePoseOfSnapInPlace(Vec3 position, Quat rotation, Vec3 scale) {
-    if (IsMine() || !IsSnapped || _snapTarget || _isSnappedToCanvas) return;
+    if (IsMine() || !IsSnapped || _snapTarget || _isSnappedToCanvas || _isTakingOver()) return;
     GetNode().SetPosition(position);
     GetNode().SetRotation(rotation);
     GetNode().SetLocalScale(scale);

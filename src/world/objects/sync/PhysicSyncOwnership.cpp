@@ -2,6 +2,7 @@
 
 #include "platform/relay/Client.h"
 #include "platform/relay/Room.h"
+#include "world/objects/physics/PhysicCompanions.h"
 #include "world/objects/sync/PhysicSync.h"
 
 namespace atrium::objects {
@@ -130,6 +131,12 @@ void PhysicSync::Send_LatestTransformToOwner() {
 
 void PhysicSync::_receiveInertiaUpdate(Vec3 position, Quat rotation, Vec3 localScale, const relay::MessageInfo&) {
     if (!IsMine() || _isCurrentlyGrabbed) return;
+    // What it was let go of on places it, also when the hand let go before the object was its client's: the old
+    // owner's pose dates from before.
+    if (const Ref<ISnappable> snappable = Get<ISnappable>(); snappable && snappable->IsSnappedDown()) {
+        _hasAppliedForce = false;
+        return;
+    }
     rotation = Normalized(rotation);
     scene::Node& node = GetNode();
     const float dot = std::min(std::abs(glm::dot(node.Rotation(), rotation)), 1.f);

@@ -220,5 +220,77 @@ TEST_F(SnapMessages, ACopySnappedOntoABoardKeepsTheOwnersPointAndTakesItsPoseTho
     EXPECT_EQ(copy.LocalHitPoint, Vec3(0.1f, 0, 0)) << "not the point of B's own try";
 }
 
+TEST_F(SnapMessages, AnAnswerThatComesAfterTheHandHereTookTheObjectLeavesItAsTheHandLeftIt) {
+    Guest& c = Join();
+    const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 0});
+    a.Use();
+    a.At<physics::Body>(id).SetKinematic(true);
+    SnappableObject& onA = a.At<SnappableObject>(id);
+    onA.IsSnapped = true;
+    onA.TrySnapToTarget();
+    Run(0.5s);
+    for (Guest* guest : {&b, &c}) ASSERT_TRUE(guest->At<SnappableObject>(id).IsSnapped);
+
+    // B asks the owner how the note stands, takes it in its hand and lets it go unsnapped, while the owner is too
+    // busy to answer: the owner answers the question, then hands the note over.
+    b.Use();
+    SnappableObject& note = b.At<SnappableObject>(id);
+    note.RequestUpdateFromOwner();
+    a.frozen = true;
+    Run(0.1s);
+    b.Use();
+    scene::Node& hand = scene::Node::Create("Hand");
+    hand.SetPosition({0, 1, -0.1f});
+    b.At<PhysicObject>(id).ForceTransferOwnership();
+    note.OnGrabbedCallback(hand);
+    ASSERT_FALSE(note.IsSnapped);
+    Run(0.1s);
+    b.Use();
+    note.OnUngrabbedCallback(hand);
+    Run(0.2s);
+    a.frozen = false;
+    Run(0.5s);
+    b.Use();
+    ASSERT_TRUE(note.IsMine());
+    for (Guest* guest : {&a, &b, &c})
+        EXPECT_FALSE(guest->At<SnappableObject>(id).IsSnapped) << "the hand let it go unsnapped";
+}
+
+TEST_F(SnapMessages, ANoteThatAHandSnapsOntoABoardBeforeItsClientOwnsItLandsThereForEveryone) {
+    Guest& c = Join();
+    const int board = Spawn(a, kSnapBoardTemplate, {0, 1, 2});
+    const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 1.95f});
+    a.Use();
+    for (const int view : {board, id}) a.At<physics::Body>(view).SetKinematic(true);
+    Run(0.5s);
+
+    // B's hand takes the note and lets it go on the board while the owner is too busy to hand it over.
+    b.Use();
+    SnappableObject& note = b.At<SnappableObject>(id);
+    b.At<PhysicObject>(id).ForceTransferOwnership();
+    a.frozen = true;
+    scene::Node& hand = scene::Node::Create("Hand");
+    hand.SetPosition({0, 1, 1.85f});
+    note.OnGrabbedCallback(hand);
+    Run(0.3s);
+    b.Use();
+    ASSERT_TRUE(note.IsSnapped);
+    ASSERT_FALSE(note.IsMine());
+    note.OnUngrabbedCallback(hand);
+    Run(0.2s);
+    b.Use();
+    const Vec3 snapped = note.GetNode().Position();
+    a.frozen = false;
+    Run(1s);
+    b.Use();
+    ASSERT_TRUE(note.IsMine());
+    EXPECT_LT(Distance(note.GetNode().Position(), snapped), 1e-3f) << "the owner's pose from before the hand took it";
+    for (Guest* guest : {&a, &b, &c}) {
+        const SnappableObject& each = guest->At<SnappableObject>(id);
+        EXPECT_TRUE(each.IsSnapped);
+        EXPECT_EQ(each.SnapTarget().Get(), &guest->At<room::ToolInstance>(board).GetNode());
+    }
+}
+
 }  // namespace
 }  // namespace atrium::objects::test
