@@ -45,8 +45,24 @@ void SnapSyncPhoton::OnMasterClientSwitched(relay::Player& master) {
     // A master is replaced when it has not been heard for a few seconds, and what it did to the object meanwhile
     // was refused everywhere but on its own screen: the new master's answer is how the object stands for all.
     const Ref<relay::View> view = GetView();
-    if (view && view->Id() != 0 && view->ControllerActor() == master.ActorNumber() && !view->IsMine())
+    if (!view || view->Id() == 0 || view->IsMine()) return _asked.reset();
+    if (view->ControllerActor() == master.ActorNumber() || (_asked && *_asked != view->ControllerActor()))
         Send_RequestSnappingUpdateToOwner();
+}
+
+void SnapSyncPhoton::OnPlayerLeftRoom(relay::Player& player) {
+    if (_asked == player.ActorNumber()) _askAgain();
+}
+
+void SnapSyncPhoton::OnOwnershipTransfered(Ref<relay::Player> previousOwner) {
+    const Ref<relay::View> view = GetView();
+    if (_asked && view && *_asked != view->ControllerActor()) _askAgain();
+}
+
+void SnapSyncPhoton::_askAgain() {
+    const Ref<relay::View> view = GetView();
+    if (!view || view->IsMine()) return _asked.reset();
+    Send_RequestSnappingUpdateToOwner();
 }
 
 bool SnapSyncPhoton::IsConnectionValid() const {
@@ -89,7 +105,14 @@ void SnapSyncPhoton::Send_UnsnapToPlayer(int playerId) {
 
 void SnapSyncPhoton::Send_RequestSnappingUpdateToOwner() {
     if (!IsConnectionValid()) return;
-    GetView()->Call(relay::Target::Owner, "Receive_RequestSnappingUpdate", relay::Client::Current().Me().ActorNumber());
+    const Ref<relay::View> view = GetView();
+    view->Call(relay::Target::Owner, "Receive_RequestSnappingUpdate", relay::Client::Current().Me().ActorNumber());
+    // The controller here answers at once.
+    if (view->IsMine()) {
+        _asked.reset();
+    } else {
+        _asked = view->ControllerActor();
+    }
 }
 
 void SnapSyncPhoton::Send_RequestLatestTransformToOwner() {
@@ -116,17 +139,20 @@ void SnapSyncPhoton::Send_InitialRotationAndRelativeScaleToPlayer(Quat initialRo
 void SnapSyncPhoton::_receiveSnappingUpdate(int toolInstanceID, int axis, Vec3 hitPoint,
                                             const relay::MessageInfo& info) {
     if (!_fromOwnerOrMaster(info) || !IsAxis(axis) || !IsFinite(hitPoint)) return;
+    _asked.reset();
     OnSnappingUpdate(toolInstanceID, AxisEnum(axis), hitPoint);
 }
 
 void SnapSyncPhoton::_receiveCanvasSnappingUpdate(std::string canvasItemName, int axis, Vec3 hitPoint,
                                                   const relay::MessageInfo& info) {
     if (!_fromOwnerOrMaster(info) || !IsAxis(axis) || !IsFinite(hitPoint)) return;
+    _asked.reset();
     OnCanvasSnappingUpdate(canvasItemName, AxisEnum(axis), hitPoint);
 }
 
 void SnapSyncPhoton::_receiveUnsnap(const relay::MessageInfo& info) {
     if (!_fromOwnerOrMaster(info)) return;
+    _asked.reset();
     OnUnsnapReceived();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "world/objects/snapping/ISnapSync.h"
 #include "world/room/sync/RoomBehaviour.h"
 
@@ -12,7 +14,8 @@ namespace atrium::objects {
 /// The snap messages of one object, as remote calls of its view. Updates, unsnaps and poses are taken only from the
 /// view's owner or the master; a requester must name itself; a call with an axis out of range or a number that is
 /// not finite is dropped. Nothing is buffered: a newcomer asks the owner, and so does everyone when the master that
-/// controls the object changes.
+/// controls the object changes. A question whose addressee leaves, or hands the object on, before it answers is
+/// asked again of whoever controls the object then.
 class SnapSyncPhoton final : public room::RoomBehaviour, public ISnapSync {
 public:
     Ref<relay::View> PhotonView() const override { return GetView(); }
@@ -33,7 +36,11 @@ public:
 private:
     void OnCreate() override;
     void OnMasterClientSwitched(relay::Player& master) override;
+    void OnPlayerLeftRoom(relay::Player& player) override;
+    void OnOwnershipTransfered(Ref<relay::Player> previousOwner) override;
     bool _fromOwnerOrMaster(const relay::MessageInfo& info) const;
+    /// Asks the controller again, unless this client controls the object by now.
+    void _askAgain();
 
     void _receiveSnappingUpdate(int toolInstanceID, int axis, Vec3 hitPoint, const relay::MessageInfo& info);
     void _receiveCanvasSnappingUpdate(std::string canvasItemName, int axis, Vec3 hitPoint,
@@ -44,6 +51,9 @@ private:
     void _receiveLatestTransform(Vec3 position, Quat rotation, Vec3 scale, const relay::MessageInfo& info);
     void _receiveInitialRotationAndRelativeScale(Quat initialRotation, Vec3 relativeScale,
                                                  const relay::MessageInfo& info);
+
+    /// Whom this client asked how the object stands, until the state comes.
+    std::optional<int> _asked;
 };
 
 }  // namespace atrium::objects

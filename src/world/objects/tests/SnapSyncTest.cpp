@@ -292,5 +292,33 @@ TEST_F(SnapMessages, ANoteThatAHandSnapsOntoABoardBeforeItsClientOwnsItLandsTher
     }
 }
 
+TEST_F(SnapMessages, AQuestionThatItsAddresseeLeftUnansweredIsAskedOfTheNextOwner) {
+    Guest& c = Join();
+    const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 0});
+    a.Use();
+    a.At<physics::Body>(id).SetKinematic(true);
+    SnappableObject& onA = a.At<SnappableObject>(id);
+    onA.IsSnapped = true;
+    onA.TrySnapToTarget();
+    Run(0.5s);
+    ASSERT_TRUE(b.At<SnappableObject>(id).IsSnapped);
+
+    // C, which came back without the note's state, asks its owner, who is no longer heard; the new master takes the
+    // note over before anybody hears that the owner went.
+    c.Use();
+    SnappableObject& onC = c.At<SnappableObject>(id);
+    onC.ExecuteUnsnap();
+    a.device->cutOff = true;
+    onC.RequestUpdateFromOwner();
+    Run(0.3s);
+    relay::Client& ofB = b.Use();
+    ofB.CurrentRoom()->SetMaster(*ofB.CurrentRoom()->FindPlayer(ofB.Me().ActorNumber()));
+    Run(0.3s);
+    b.Use();
+    b.At<relay::View>(id).TransferOwnership(ofB.Me().ActorNumber());
+    Run(0.5s);
+    EXPECT_TRUE(c.At<SnappableObject>(id).IsSnapped) << "the new owner answers";
+}
+
 }  // namespace
 }  // namespace atrium::objects::test
