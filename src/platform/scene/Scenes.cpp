@@ -181,16 +181,32 @@ std::vector<Ref<Node>> AllRoots() {
     return roots;
 }
 
+namespace {
+
+/// The path's end below a node named as its first step, the first of them in the order of `Node::Tree`. The walk
+/// stops there, and keeps no list of the tree: tests and tools look nodes up by path every frame.
+Ref<Node> FindBelow(const Node& node, std::string_view first, std::string_view rest, Search search, bool deep) {
+    if (node.name == first) {
+        Ref<Node> found = node.Find(rest);
+        if (found && (search == Search::All || found->IsActive())) return found;
+    }
+    if (!deep) return {};
+    for (const Ref<Node>& child : node.Children()) {
+        if (search != Search::All && !child->IsActive()) continue;
+        if (Ref<Node> found = FindBelow(*child, first, rest, search, deep)) return found;
+    }
+    return {};
+}
+
+}  // namespace
+
 Ref<Node> FindNode(std::string_view path, Search search) {
     bool fromRoot = path.starts_with('/');
     path.remove_prefix(fromRoot);
     std::string_view first = path.substr(0, path.find('/'));
+    const std::string_view rest = path.substr(std::min(first.size() + 1, path.size()));
     for (const Ref<Node>& root : AllRoots()) {
-        for (const Ref<Node>& node : fromRoot ? std::vector{root} : root->Tree(search)) {
-            if (node->name != first) continue;
-            Ref<Node> found = node->Find(path.substr(std::min(first.size() + 1, path.size())));
-            if (found && (search == Search::All || found->IsActive())) return found;
-        }
+        if (Ref<Node> found = FindBelow(*root, first, rest, search, !fromRoot)) return found;
     }
     return {};
 }
