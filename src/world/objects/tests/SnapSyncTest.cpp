@@ -53,6 +53,18 @@ protected:
         Listen(other.At<SnapSyncPhoton>(id), onOther);
         return id;
     }
+
+    /// A note that A spawns and snaps where it stands, once everyone has heard of the snap.
+    int SpawnSnappedNote() {
+        const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 0});
+        a.Use();
+        a.At<physics::Body>(id).SetKinematic(true);
+        SnappableObject& note = a.At<SnappableObject>(id);
+        note.IsSnapped = true;
+        note.TrySnapToTarget();
+        Run(0.5s);
+        return id;
+    }
 };
 
 TEST_F(SnapMessages, OnlyTheOwnerOrTheMasterMovesASnapAndNamesMustBeTheSenders) {
@@ -222,13 +234,7 @@ TEST_F(SnapMessages, ACopySnappedOntoABoardKeepsTheOwnersPointAndTakesItsPoseTho
 
 TEST_F(SnapMessages, AnAnswerThatComesAfterTheHandHereTookTheObjectLeavesItAsTheHandLeftIt) {
     Guest& c = Join();
-    const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 0});
-    a.Use();
-    a.At<physics::Body>(id).SetKinematic(true);
-    SnappableObject& onA = a.At<SnappableObject>(id);
-    onA.IsSnapped = true;
-    onA.TrySnapToTarget();
-    Run(0.5s);
+    const int id = SpawnSnappedNote();
     for (Guest* guest : {&b, &c}) ASSERT_TRUE(guest->At<SnappableObject>(id).IsSnapped);
 
     // B asks the owner how the note stands, takes it in its hand and lets it go unsnapped, while the owner is too
@@ -294,13 +300,7 @@ TEST_F(SnapMessages, ANoteThatAHandSnapsOntoABoardBeforeItsClientOwnsItLandsTher
 
 TEST_F(SnapMessages, AQuestionThatItsAddresseeLeftUnansweredIsAskedOfTheNextOwner) {
     Guest& c = Join();
-    const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 0});
-    a.Use();
-    a.At<physics::Body>(id).SetKinematic(true);
-    SnappableObject& onA = a.At<SnappableObject>(id);
-    onA.IsSnapped = true;
-    onA.TrySnapToTarget();
-    Run(0.5s);
+    const int id = SpawnSnappedNote();
     ASSERT_TRUE(b.At<SnappableObject>(id).IsSnapped);
 
     // C, which came back without the note's state, asks its owner, who is no longer heard; the new master takes the
