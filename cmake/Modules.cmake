@@ -47,10 +47,14 @@ endfunction()
 # The program <name>_tests from the files that match a pattern; CTest labels its cases with the name, and stops each
 # after 15 minutes. Options pick cases by a gtest filter: those after FIRST start before the others, as they take
 # minutes; those after LONG (real processes on displays of their own, which go at the pace of their frames) start
-# first too, and are stopped only after the minutes given after MINUTES.
-#   atrium_tests(NAME PATTERN [FIRST FILTER] [LONG FILTER MINUTES N] LIBRARY...)
+# first too, and are stopped only after the minutes given after MINUTES. The rest start in the order of the COST
+# given, above the modules' quick cases, until CTest has timed them itself.
+#   atrium_tests(NAME PATTERN [FIRST FILTER] [LONG FILTER MINUTES N] [COST N] LIBRARY...)
 function(atrium_tests name pattern)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "FIRST;LONG;MINUTES" "")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "FIRST;LONG;MINUTES;COST" "")
+    if(NOT arg_COST)
+        set(arg_COST 0)
+    endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${pattern})
     if(NOT sources)
         return()
@@ -72,9 +76,10 @@ function(atrium_tests name pattern)
     endif()
     if(others)
         string(SUBSTRING "${others}" 1 -1 others)
-        gtest_discover_tests(${discover} TEST_FILTER "-${others}" PROPERTIES LABELS ${name} TIMEOUT 900)
+        gtest_discover_tests(${discover} TEST_FILTER "-${others}"
+            PROPERTIES LABELS ${name} TIMEOUT 900 COST ${arg_COST})
     else()
-        gtest_discover_tests(${discover} PROPERTIES LABELS ${name} TIMEOUT 900)
+        gtest_discover_tests(${discover} PROPERTIES LABELS ${name} TIMEOUT 900 COST ${arg_COST})
     endif()
     add_dependencies(all_tests ${name}_tests)
 endfunction()
