@@ -65,10 +65,13 @@ bool Client::Shows(std::string_view text) const {
 }
 
 std::vector<net::Request> Client::Requests(std::string_view part) const {
+    // Waits ask for them every frame, among thousands: one line is written over for each, not a new one made.
     std::vector<net::Request> found;
-    std::ranges::copy_if(device->requests, std::back_inserter(found), [&](const net::Request& request) {
-        return Contains(request.method + " " + request.url, part);
-    });
+    std::string line;
+    for (const net::Request& request : device->requests) {
+        line.assign(request.method).append(" ").append(request.url);
+        if (Contains(line, part)) found.push_back(request);
+    }
     return found;
 }
 

@@ -134,9 +134,9 @@ TEST(Meeting, AFreshRoomIsRestoredOpenedAndSavedOnTime) {
         const double now = sim.clock->Seconds();
         again.Use();
         if (!storeStarted && tooling::SessionStore::Instance()) storeStarted = now;
-        const auto asks = again.Requests("GET ");
-        if (!toolsAsked &&
-            std::ranges::any_of(asks, [](const net::Request& ask) { return ask.url.ends_with("/savestate/tools"); })) {
+        if (!toolsAsked && std::ranges::any_of(again.device->requests, [](const net::Request& ask) {
+                return ask.method == "GET" && ask.url.ends_with("/savestate/tools");
+            })) {
             toolsAsked = now;
         }
         if (!restored && session::RestoreState::Current().isSpawningFinished) restored = now;
