@@ -1,4 +1,5 @@
-// A note brought to a board lands on it, for everybody, and goes where the board goes.
+// A note brought to a board lands on it, for everybody, and goes where the board goes; the desktop's hand presses
+// notes and models onto what they go on.
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,20 @@
 #include "platform/base/Text.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/graphics/Screen.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
+#include "platform/scene/Scenes.h"
 #include "platform/toolkit/grab/Interactable.h"
+#include "platform/xr/Input.h"
 #include "server/backend/Storage.h"
 #include "tests/harness/Simulation.h"
+#include "tests/journeys/desktop/Desks.h"
 #include "tools/content/items/SpawnedItem.h"
+#include "tools/drawing/notes/StickNoteSource.h"
 #include "tools/drawing/notes/ToolSticky.h"
 #include "tools/room_tools/canvas/ToolCanvas.h"
+#include "tools/room_tools/tiles/WorkspaceTile.h"
 #include "world/interaction/buttons/Button.h"
 #include "world/objects/bounds/DynamicBounds.h"
 #include "world/objects/physics/PhysicObject.h"
@@ -611,6 +618,108 @@ TEST(Snapping, TheWorkshopComesWithAStackOnTheBoardAndANoteOnTheCanvas) {
     });
     sim.Run(1s);
     EXPECT_NEAR(host.Ask([&] { return noteOf(5002)->GetNode().Position().y; }), saved.y + 0.2f, 2e-3f);
+}
+
+/// A desktop user in the studio, whose mouse, wheel and keys are fed as a real one's come.
+struct AtTheDesktop {
+    Simulation& sim;
+    Client& user;
+
+    AtTheDesktop(Simulation& sim) : sim(sim), user(LaunchTwin(sim, "user")) {
+        user.Type(sim.PinOf("user"));
+        EXPECT_TRUE(sim.RunUntil([&] { return bool(user.Find<room_tools::WorkspaceTile>()); }));
+        sim.Run(2s);
+        for (const auto& tile : user.FindAll<room_tools::WorkspaceTile>()) {
+            if (tile->Workspace().config.title == "Studio")
+                ClickOnTwin(sim, user, PixelOf(*tile->GetNode().Find("Trigger Join/Enter")));
+        }
+        sim.AwaitRoom(user);
+    }
+    void MoveMouse(Vec2 pixel) {
+        user.Ask([&] {
+            xr::Input& input = xr::Input::Current();
+            const Vec2 to{pixel.x, float(graphics::Screen::Current().height) - pixel.y};
+            input.FeedMouse(to, to - input.MousePosition());
+        });
+        sim.Run(0.4s);
+    }
+    void Button(xr::MouseButton button, bool down) {
+        user.Ask([&] { xr::Input::Current().FeedButton(button, down); });
+        sim.Run(1s);
+    }
+    void Wheel(int notches, bool shift = false) {
+        user.Ask([&] {
+            xr::Input::Current().FeedKey(xr::Key::LeftShift, shift);
+            xr::Input::Current().FeedWheel(float(notches));
+        });
+        sim.Run(0.4s);
+        user.Ask([&] { xr::Input::Current().FeedKey(xr::Key::LeftShift, false); });
+    }
+    void Look(Vec2 pixels) {
+        MoveMouse(kOverhead);
+        Button(xr::MouseButton::Right, true);
+        user.Ask([&] {
+            xr::Input& input = xr::Input::Current();
+            input.FeedMouse(input.MousePosition(), {pixels.x, -pixels.y});
+        });
+        sim.Run(0.4s);
+        Button(xr::MouseButton::Right, false);
+    }
+    Vec2 PixelOf(const scene::Node& node) const {
+        return user.Ask([&] { return test::PixelOf(node); });
+    }
+    /// Carries what is under the cursor to the pixel, turned by so many notches of Shift and the wheel, and presses
+    /// it on with the left button before letting go.
+    void CarryAndPressOn(Vec2 from, Vec2 to, int turn) {
+        MoveMouse(from);
+        Button(xr::MouseButton::Right, true);
+        for (int i = 1; i <= 4; ++i) MoveMouse(from + (to - from) * float(i) / 4.f);
+        if (turn != 0) Wheel(turn, true);
+        Button(xr::MouseButton::Left, true);
+        Button(xr::MouseButton::Right, false);
+        Button(xr::MouseButton::Left, false);
+        MoveMouse({1275, 715});
+    }
+};
+
+TEST(Snapping, OnTheDesktopANoteTurnedWithShiftIsPressedOntoTheCanvasAndTheVaseOntoATable) {
+    Simulation sim;
+    AtTheDesktop desk(sim);
+    Client& user = desk.user;
+    Client& other = sim.Enter("host", "Studio");
+
+    // A note from the dispenser, turned with its back to the canvas and pressed onto it.
+    const Ref<scene::Node> dispenser =
+        user.Ask([&] { return Ref<scene::Node>(scene::FindFirst<drawing::StickNoteSource>()->GetNode()); });
+    const Ref<scene::Node> board =
+        user.Ask([] { return scene::FindFirst<room_tools::ToolCanvas>()->GetNode().Find("CanvasContainer"); });
+    const Vec2 turn = DragToLookAt(user, user.Ask([&] { return (dispenser->Position() + board->Position()) / 2.f; }));
+    desk.Look(turn);
+    desk.MoveMouse(desk.PixelOf(*dispenser));
+    desk.Button(xr::MouseButton::Left, true);
+    desk.Button(xr::MouseButton::Left, false);
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(NoteOf(user)); }, 5s));
+    const Ref<SnappableObject> note = NoteOf(user);
+    desk.CarryAndPressOn(desk.PixelOf(*note->GetNode().Find("Sticky")), {300, 330}, -6);
+    ASSERT_TRUE(user.Ask([&] { return note->IsSnapped; })) << "The note is not on the canvas";
+    EXPECT_TRUE(user.Ask([&] {
+        return note->SnapTarget() && note->SnapTarget()->GetInParents<room_tools::ToolCanvas>();
+    })) << "It is on another thing than the canvas";
+    ASSERT_TRUE(sim.RunUntil([&] { return NoteOf(other) && other.Ask([&] { return NoteOf(other)->IsSnapped; }); }));
+    desk.Look(-turn);
+
+    // The vase, from the snapping table onto the round one.
+    const Ref<scene::Node> vase = ModelOf(user, objects::kVaseModel);
+    const Vec3 spot = user.Ask([&] { return user.At("Physics Table").Position(); }) + Vec3(-0.25f, 0.74f, -0.3f);
+    desk.Look(DragToLookAt(user, (user.Ask([&] { return vase->Position(); }) + spot) / 2.f));
+    desk.CarryAndPressOn(desk.PixelOf(*user.Ask([&] { return vase->FindDeep("Look"); })),
+                         user.Ask([&] { return ScreenPoint(spot); }), 0);
+    const Ref<objects::ThreeDSnappableObject> placed =
+        ToolOf<objects::ThreeDSnappableObject>(user, objects::kVaseModel);
+    ASSERT_TRUE(user.Ask([&] { return placed->IsSnapped; })) << "The vase is not on the table";
+    const Vec3 stands = user.Ask([&] { return placed->GetNode().Position(); });
+    EXPECT_NEAR(stands.y, 0.74f, 0.02f) << "It stands on the top, rather than in the air above it";
+    EXPECT_LT(Distance(stands, spot), 0.6f) << "It stands on the round table";
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "tests/journeys/desktop/Desks.h"
 
+#include <algorithm>
 #include <map>
 #include <thread>
 
 #include "platform/base/Text.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/Image.h"
 #include "platform/graphics/Screen.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/desktop/DesktopControl.h"
@@ -47,6 +49,87 @@ void LookBy(RealApp& app, Vec2 pixels) {
     frames();
     app.display.ReleaseButton(3);
     frames();
+}
+
+Picture PictureOf(const Client& twin) {
+    const graphics::Image image = twin.Screenshot();
+    Picture picture{image.width, image.height, std::vector<uint8_t>(size_t(image.width) * image.height * 3)};
+    // The image's rows go up, and a display's down.
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Color color = image.At(x, image.height - 1 - y);
+            uint8_t* pixel = &picture.rgb[(size_t(y) * image.width + x) * 3];
+            for (int channel = 0; channel < 3; ++channel)
+                pixel[channel] = uint8_t(std::clamp((&color.r)[channel], 0.f, 1.f) * 255 + 0.5f);
+        }
+    }
+    return picture;
+}
+
+namespace {
+
+/// How far what is in the box of one picture lies in the other, within so many pixels each way.
+Vec2 ShiftBetween(const Picture& one, const Picture& other, Vec2 from, Vec2 to, int most) {
+    const auto apart = [&](int dx, int dy) {
+        double sum = 0;
+        for (int y = int(from.y); y < int(to.y); y += 6) {
+            for (int x = int(from.x); x < int(to.x); x += 6) {
+                const int u = std::clamp(x + dx, 0, other.width - 1), v = std::clamp(y + dy, 0, other.height - 1);
+                const uint8_t* a = &one.rgb[(size_t(y) * one.width + x) * 3];
+                const uint8_t* b = &other.rgb[(size_t(v) * other.width + u) * 3];
+                for (int channel = 0; channel < 3; ++channel) sum += std::abs(int(a[channel]) - int(b[channel]));
+            }
+        }
+        return sum;
+    };
+    std::pair<double, Vec2> best{apart(0, 0), Vec2(0)};
+    for (int step : {4, 1}) {
+        const Vec2 around = best.second;
+        const int reach = step == 4 ? most : 4;
+        for (int dy = -reach; dy <= reach; dy += step) {
+            for (int dx = -reach; dx <= reach; dx += step) {
+                const Vec2 shift = around + Vec2(dx, dy);
+                const double sum = apart(int(shift.x), int(shift.y));
+                if (sum < best.first) best = {sum, shift};
+            }
+        }
+    }
+    return best.second;
+}
+
+}  // namespace
+
+void LookAsTheTwinDoes(RealApp& app, const Client& twin) {
+    // The upper part of the view, where neither hands nor the others' bodies are, as a rule.
+    constexpr Vec2 kFrom{160, 40}, kTo{1120, 260};
+    const float speed = twin.Ask([] { return scene::FindFirst<toolkit::DesktopControl>()->lookSpeed; });
+    const float pixelsPerDegree = twin.Ask([] {
+        const float height = float(graphics::Screen::Current().height);
+        return height / 2 / std::tan(glm::radians(graphics::Camera::Main()->fieldOfView / 2)) * glm::radians(1.f);
+    });
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Picture mine = app.AwaitStill(kFrom, kTo), twins = PictureOf(twin);
+        if (mine.DistanceTo(twins, kFrom, kTo) < 5) return;
+        // What the twin sees at a pixel, the app sees so far right and down: it looks that much left and up.
+        const Vec2 shift = ShiftBetween(twins, mine, kFrom, kTo, 120);
+        if (glm::length(shift) < 1) return;
+        app.display.MoveMouse(kOverhead);
+        LookBy(app, shift / pixelsPerDegree / speed);
+        app.display.MoveMouse(kAway);
+    }
+}
+
+void LookTogether(WorkingDay& day, BothHands& hands, const RealApp& handsApp, Vec2 pixels) {
+    hands.MoveMouse(kOverhead);
+    hands.Look(pixels);
+    for (RealApp* app : day.apps) {
+        if (app == &handsApp) continue;
+        app->display.MoveMouse(kOverhead);
+        LookBy(*app, pixels);
+    }
+    for (RealApp* app : day.apps) LookAsTheTwinDoes(*app, day.hostTwin);
+    hands.MoveMouse(kAway);
+    for (RealApp* app : day.apps) app->display.MoveMouse(kAway);
 }
 
 Ref<display::DisplayFacade> ScreenOf(const Client& twin, const tooling::ToolSelector& slot) {

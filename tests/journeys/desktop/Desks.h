@@ -24,6 +24,8 @@ constexpr Vec2 kAheadFrom{545, 270}, kAheadTo{1180, 600};
 /// The ceiling and the top of the wall, left of the clock.
 constexpr Vec2 kAboveFrom{300, 60}, kAboveTo{780, 230};
 constexpr Vec2 kPlace{650, 230}, kPlaceFrom{545, 120}, kPlaceTo{760, 340}, kAway{1275, 715};
+/// The ceiling, in the studio, whichever way one looks across it.
+constexpr Vec2 kOverhead{900, 40};
 
 /// Waits until the box around the pixel has stayed as it is for a while and so is done coming, and presses there.
 void PressWhenShown(RealApp& app, BothHands& hands, Vec2 pixel);
@@ -33,6 +35,11 @@ Vec2 ScreenPoint(Vec3 point);
 Vec2 DragToLookAt(const Client& twin, Vec3 point);
 /// Turns as `BothHands::Look` does, for an app without a twin.
 void LookBy(RealApp& app, Vec2 pixels);
+/// The twin's view as a display's picture.
+Picture PictureOf(const Client& twin);
+/// Turns the app after the twin that it follows, until the two look the same way: slow frames may have taken in
+/// only a part of a turn.
+void LookAsTheTwinDoes(RealApp& app, const Client& twin);
 /// The screen that a slot holds.
 Ref<display::DisplayFacade> ScreenOf(const Client& twin, const tooling::ToolSelector& slot);
 /// Leaves by the wrist watch: its face, "Exit", and "Accept". Each is pressed once it has come there; the menus close
@@ -83,6 +90,10 @@ struct WorkingDay {
     /// What each step looks at again once all have come back into the room.
     std::vector<std::function<void()>> afterRestart;
 };
+
+/// All turn by so many pixels, one of them by the hands that the twin follows, and each then after the twin. The
+/// mice turn from the ceiling, where the right button takes nothing whichever way one looks.
+void LookTogether(WorkingDay& day, BothHands& hands, const RealApp& handsApp, Vec2 pixels);
 
 /// The host gives the front slot a screen from the slot's menu, and all three see it.
 void GiveTheFrontSlotAScreen(WorkingDay& day);

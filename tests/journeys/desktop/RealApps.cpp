@@ -21,6 +21,7 @@ using namespace std::chrono_literals;
 
 xr::Key KeyNamed(const std::string& name) {
     if (name == "ctrl") return xr::Key::LeftControl;
+    if (name == "shift") return xr::Key::LeftShift;
     if (name.size() == 1 && std::islower(name[0])) return xr::Key(int(xr::Key::A) + (name[0] - 'a'));
     throw std::invalid_argument("No key " + name);
 }
@@ -81,8 +82,10 @@ RealApp::RealApp(const RealServer& server, const Path& profiles, std::string pro
 
 void RealApp::Start() {
     Kill();
+    std::vector<std::string> command{BuiltProgram("atrium"), "--data", _profiles, "--profile", _profile};
+    command.insert(command.end(), arguments.begin(), arguments.end());
     _process = std::make_unique<Process>(
-        std::vector<std::string>{BuiltProgram("atrium"), "--data", _profiles, "--profile", _profile},
+        std::move(command),
         std::vector<std::string>{"DISPLAY=" + display.Name(), "ATRIUM_SETTINGS=" + _server.SettingsFile().string(),
                                  "XR_RUNTIME_JSON=/nonexistent/runtime.json"});
     _seen = 0;

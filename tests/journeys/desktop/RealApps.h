@@ -65,6 +65,8 @@ public:
                               const std::function<bool(const Picture::Change&)>& passes);
 
     VirtualDisplay display;
+    /// Given to each start after the profile's: `{"--microphone", file}` has it speak the file over and over.
+    std::vector<std::string> arguments;
 
 private:
     std::string _output() const { return _process ? _process->Output() : ""; }
@@ -98,7 +100,7 @@ public:
     /// Turns the view as a drag with the right button does, by so many pixels of the mouse: right and down on the
     /// screen turn right and down. The mouse must point at nothing that the hand could take.
     void Look(Vec2 pixels);
-    /// "ctrl" or a letter.
+    /// "ctrl", "shift" or a letter.
     void KeyDown(const std::string& key);
     void KeyUp(const std::string& key);
     void Tap(const std::string& key);

@@ -10,6 +10,7 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/scene/Resources.h"
+#include "platform/toolkit/grab/Hold.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "platform/video/FramePlayer.h"
 #include "tools/drawing/notes/StickNoteSource.h"
@@ -168,6 +169,8 @@ void BuildStickyNote(Node& root) {
             thing.ignoredColliders.push_back(collider);
         }
     }
+    // Its back goes onto a board: the desktop's hand presses it there with the left button, as it does a pen's nib.
+    thing.GetHold().tip = rayOrigin;
 
     root.Add<objects::SnappableObject>([&](objects::SnappableObject& snappable) {
         snappable.rayOrigin = rayOrigin;

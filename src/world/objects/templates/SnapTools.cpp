@@ -8,6 +8,8 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/scene/Resources.h"
+#include "platform/toolkit/grab/Hold.h"
+#include "platform/toolkit/grab/Interactable.h"
 #include "world/interaction/buttons/Button.h"
 #include "world/interaction/grab/GrabbableObject.h"
 #include "world/objects/bounds/CustomBoundsProvider.h"
@@ -84,6 +86,12 @@ Ref<interaction::Button> AddSnapToggle(scene::Node& root) {
 }
 
 /// A 3D model that snaps by its measured box, or the box that its author gave it, and fades in its shadow planes.
+/// The face that goes onto a surface is what the desktop's hand presses there with the left button, as it does a
+/// pen's nib.
+void PressedOnBy(scene::Node& root, scene::Node& origin) {
+    if (const Ref<toolkit::Interactable> thing = root.Get<toolkit::Interactable>()) thing->GetHold().tip = origin;
+}
+
 void AddThreeDSnapping(scene::Node& root) {
     root.Add<DynamicBounds>();
     scene::Node& origin = root.AddChild("RayOrigin");
@@ -94,6 +102,7 @@ void AddThreeDSnapping(scene::Node& root) {
     });
     root.Add<DynamicShadowPlaneController>();
     root.Add<interaction::VRTK_GrabbableObject>();
+    PressedOnBy(root, origin);
 }
 
 /// A soft shadow that lies flat against a face, seen from outside the object.
