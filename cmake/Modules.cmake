@@ -85,7 +85,8 @@ function(atrium_tests name pattern)
 endfunction()
 
 # Each module of a floor stands on the one before it. Its Libraries.cmake, if any, names what else it links.
-# Platform modules are tested on a bare stage, all others with whole clients at hand.
+# Platform modules are tested on a bare stage, all others with whole clients at hand. Platform modules compile as hot
+# code, and so does rendering, whose culling does a client's geometry every frame.
 macro(atrium_floor floor)
     foreach(module ${ARGN})
         set(folder ${PROJECT_SOURCE_DIR}/src/${floor}/${module})
@@ -93,6 +94,9 @@ macro(atrium_floor floor)
             atrium_library(${module} ${folder} HOT ${below})
             atrium_tests(${module} ${folder}/tests/*.cpp atrium_${module} atrium_stage)
             set(ATRIUM_PLATFORM atrium_${module})
+        elseif(${module} STREQUAL "rendering")
+            atrium_library(${module} ${folder} HOT ${below})
+            atrium_tests(${module} ${folder}/tests/*.cpp atrium_harness)
         else()
             atrium_library(${module} ${folder} PLAIN ${below})
             atrium_tests(${module} ${folder}/tests/*.cpp atrium_harness)
