@@ -22,7 +22,6 @@
 #include "tools/drawing/notes/StickNoteSource.h"
 #include "tools/drawing/notes/ToolSticky.h"
 #include "tools/room_tools/canvas/ToolCanvas.h"
-#include "tools/room_tools/tiles/WorkspaceTile.h"
 #include "world/interaction/buttons/Button.h"
 #include "world/objects/bounds/DynamicBounds.h"
 #include "world/objects/physics/PhysicObject.h"
@@ -625,16 +624,7 @@ struct AtTheDesktop {
     Simulation& sim;
     Client& user;
 
-    AtTheDesktop(Simulation& sim) : sim(sim), user(LaunchTwin(sim, "user")) {
-        user.Type(sim.PinOf("user"));
-        EXPECT_TRUE(sim.RunUntil([&] { return bool(user.Find<room_tools::WorkspaceTile>()); }));
-        sim.Run(2s);
-        for (const auto& tile : user.FindAll<room_tools::WorkspaceTile>()) {
-            if (tile->Workspace().config.title == "Studio")
-                ClickOnTwin(sim, user, PixelOf(*tile->GetNode().Find("Trigger Join/Enter")));
-        }
-        sim.AwaitRoom(user);
-    }
+    AtTheDesktop(Simulation& sim) : sim(sim), user(TwinInTheStudio(sim, "user")) {}
     void MoveMouse(Vec2 pixel) {
         user.Ask([&] {
             xr::Input& input = xr::Input::Current();

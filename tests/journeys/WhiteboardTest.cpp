@@ -12,7 +12,6 @@
 #include "tests/journeys/desktop/RealApps.h"
 #include "tools/drawing/whiteboard/DrawSync.h"
 #include "tools/drawing/whiteboard/SnapToCanvas.h"
-#include "tools/room_tools/tiles/WorkspaceTile.h"
 
 namespace atrium::test {
 namespace {
@@ -107,15 +106,7 @@ TEST(Whiteboard, APenPressedToTheBoardPaintsForEverybodyAndAReleasedOneNothing) 
 
 TEST(Whiteboard, ADesktopUserDrawsOneLineAcrossTheBoardHoweverSlowlyTheFramesCome) {
     Simulation sim;
-    Client& a = LaunchTwin(sim, "host");
-    a.Type(sim.PinOf("host"));
-    ASSERT_TRUE(sim.RunUntil([&] { return bool(a.Find<room_tools::WorkspaceTile>()); }));
-    sim.Run(2s);
-    for (const auto& tile : a.FindAll<room_tools::WorkspaceTile>()) {
-        if (tile->Workspace().config.title == "Studio")
-            ClickOnTwin(sim, a, PixelOf(*tile->GetNode().Find("Trigger Join/Enter")));
-    }
-    sim.AwaitRoom(a);
+    Client& a = TwinInTheStudio(sim, "host");
     // The user stands before the board, takes the pen from its tray with the right button, and presses its nib to
     // the board with the left one.
     a.Ask([&] {

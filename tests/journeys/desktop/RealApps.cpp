@@ -13,6 +13,7 @@
 #include "platform/xr/Input.h"
 #include "platform/xr/SimulatedHeadset.h"
 #include "platform/xr/Tracking.h"
+#include "tools/room_tools/tiles/WorkspaceTile.h"
 
 namespace atrium::test {
 namespace {
@@ -282,6 +283,20 @@ Client& LaunchTwin(Simulation& sim, const std::string& profile) {
                           facts.screenHeight = facts.eyeHeight = 720;
                           xr::PlugIn(std::make_shared<xr::SimulatedHeadset>(std::move(facts)));
                       }});
+}
+
+Client& TwinInTheStudio(Simulation& sim, const std::string& profile) {
+    Client& twin = LaunchTwin(sim, profile);
+    twin.Type(sim.PinOf(profile));
+    if (!sim.RunUntil([&] { return bool(twin.Find<room_tools::WorkspaceTile>()); }))
+        throw std::runtime_error(profile + " never saw the listing");
+    sim.Run(2s);
+    for (const auto& tile : twin.FindAll<room_tools::WorkspaceTile>()) {
+        if (tile->Workspace().config.title == "Studio")
+            ClickOnTwin(sim, twin, PixelOf(*tile->GetNode().Find("Trigger Join/Enter")));
+    }
+    sim.AwaitRoom(twin);
+    return twin;
 }
 
 Vec2 PixelOf(const scene::Node& node) {

@@ -116,6 +116,8 @@ private:
 /// A client of the simulation on a desktop of the real one's size. Where it stands as the real app does, it tells
 /// where things are on the real screen.
 Client& LaunchTwin(Simulation& sim, const std::string& profile);
+/// A twin that types its PIN and clicks its way from the listing into the studio, as its user would.
+Client& TwinInTheStudio(Simulation& sim, const std::string& profile);
 /// Clicks there on the twin's screen, as `BothHands` does on both.
 void ClickOnTwin(Simulation& sim, Client& twin, Vec2 pixel);
 /// Where a node's middle is on the screen of the current app.

@@ -36,6 +36,16 @@ protected:
         return id;
     }
 
+    /// A board, and a note that A spawns before it, both held where they stand, once the others have them.
+    std::pair<int, int> SpawnBoardAndNote(Vec3 note) {
+        const int board = Spawn(a, kSnapBoardTemplate, {0, 1, 2});
+        const int id = Spawn(a, kSnapNoteTemplate, note);
+        a.Use();
+        for (const int view : {board, id}) a.At<physics::Body>(view).SetKinematic(true);
+        Run(0.5s);
+        return {board, id};
+    }
+
     /// The owner's hand lets go of the note, snapped in place.
     void SnapInPlace(SnappableObject& note) const {
         note.GetNode().SetWorldPose(snappedInPlace);
@@ -205,11 +215,7 @@ TEST_F(SnapMessages, AThingLetGoOfOnASnapStaysThereThoughItsPhysicsWasOn) {
 }
 
 TEST_F(SnapMessages, ACopySnappedOntoABoardKeepsTheOwnersPointAndTakesItsPoseThoughItComesLate) {
-    const int board = Spawn(a, kSnapBoardTemplate, {0, 1, 2});
-    const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 1});
-    a.Use();
-    for (const int view : {board, id}) a.At<physics::Body>(view).SetKinematic(true);
-    Run(0.5s);
+    const auto [board, id] = SpawnBoardAndNote({0, 1, 1});
     b.Use();
     const int boardTool = b.At<room::ToolInstance>(board).toolInstanceId;
 
@@ -264,11 +270,7 @@ TEST_F(SnapMessages, AnAnswerThatComesAfterTheHandHereTookTheObjectLeavesItAsThe
 
 TEST_F(SnapMessages, ANoteThatAHandSnapsOntoABoardBeforeItsClientOwnsItLandsThereForEveryone) {
     Guest& c = Join();
-    const int board = Spawn(a, kSnapBoardTemplate, {0, 1, 2});
-    const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 1.95f});
-    a.Use();
-    for (const int view : {board, id}) a.At<physics::Body>(view).SetKinematic(true);
-    Run(0.5s);
+    const auto [board, id] = SpawnBoardAndNote({0, 1, 1.95f});
 
     // B's hand takes the note and lets it go on the board while the owner is too busy to hand it over.
     b.Use();
