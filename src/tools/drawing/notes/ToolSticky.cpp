@@ -118,10 +118,20 @@ void ToolSticky::OnCreate() {
     if (const Ref<relay::View> view = GetView()) {
         view->Bind("_setColor", this, &ToolSticky::_setColor);
         view->Bind("_setIcon", this, &ToolSticky::_setIcon);
-        view->Bind("_publishNewText", this, &ToolSticky::_publishNewText);
+        view->Bind("_publishNewText", this,
+                   [this](const std::string& id, const std::string& language, const std::string& text,
+                          const relay::MessageInfo& info) {
+                       if (_isFromMaster(info)) _awaitsMaster = false;
+                       _publishNewText(id, language, text);
+                   });
+        view->Bind("_stateAsked", this, &ToolSticky::_stateAsked);
+        view->Bind("_stateAnswered", this, &ToolSticky::_stateAnswered);
         view->Bind(kTextRendering, this, &ToolSticky::_updateStickyTextRendering);
         view->Bind("DeleteSticky", this, &ToolSticky::_deleteSticky);
         ParseInstantiationData(view->SpawnData());
+        // The master's state of a note that comes with the room never arrives when the master goes before it
+        // answered this client's entry: the next master is asked then.
+        _awaitsMaster = room::Connection::IsConnectedJoined() && !relay::Client::Current().IsMaster();
     } else {
         ParseInstantiationData({});
     }
@@ -490,7 +500,10 @@ Task<> ToolSticky::_removeForAll() {
 // Room news.
 
 void ToolSticky::OnPlayerEnteredRoom(relay::Player& player) {
-    if (!relay::Client::Current().IsMaster()) return;
+    if (relay::Client::Current().IsMaster()) _bringUpToDate(player);
+}
+
+void ToolSticky::_bringUpToDate(relay::Player& player) {
     const Ref<relay::View> view = GetView();
     if (!view || !view->IsNetworked()) return;
     if (IsDebugBuild()) {
@@ -502,6 +515,40 @@ void ToolSticky::OnPlayerEnteredRoom(relay::Player& player) {
     view->CallSealed(player, "_publishNewText", _currentData ? _currentData->Id : std::string("0"),
                      _currentData ? _currentData->Language : std::string("De"),
                      _currentData ? _currentData->Text : std::string());
+}
+
+bool ToolSticky::_isFromMaster(const relay::MessageInfo& info) {
+    const Ref<relay::Room> room = relay::Client::Current().CurrentRoom();
+    return room && info.senderActor == room->MasterActor();
+}
+
+void ToolSticky::OnMasterClientSwitched(relay::Player& master) {
+    // The old master may have gone before it told this client how the note stands.
+    const Ref<relay::View> view = GetView();
+    if (!_awaitsMaster || !view || !view->IsNetworked()) return;
+    if (relay::Client::Current().IsMaster()) {
+        _awaitsMaster = false;
+        return;
+    }
+    view->Call(Target::Master, "_stateAsked");
+}
+
+void ToolSticky::_stateAsked(const relay::MessageInfo& info) {
+    if (!relay::Client::Current().IsMaster() || !info.sender) return;
+    const Ref<relay::View> view = GetView();
+    if (!view || !view->IsNetworked()) return;
+    view->CallSealed(
+        *info.sender, "_stateAnswered", activeIcon, activeColor, _currentData ? _currentData->Id : std::string("0"),
+        _currentData ? _currentData->Language : std::string("De"), _currentData ? _currentData->Text : std::string());
+}
+
+void ToolSticky::_stateAnswered(int icon, int color, const std::string& id, const std::string& language,
+                                const std::string& text, const relay::MessageInfo& info) {
+    if (!_isFromMaster(info)) return;
+    _awaitsMaster = false;
+    if (icon != activeIcon) _setIcon(icon);
+    _setColor(color);
+    _publishNewText(id, language, text);
 }
 
 void ToolSticky::OnPlayerLeftRoom(relay::Player& player) {

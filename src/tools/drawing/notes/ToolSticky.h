@@ -24,6 +24,9 @@ struct ParentInfo;
 namespace atrium::physics {
 class Collider;
 }
+namespace atrium::relay {
+struct MessageInfo;
+}
 namespace atrium::room {
 class VRParentContainer;
 }
@@ -138,6 +141,7 @@ private:
     void OnDestroy() override;
     void OnPlayerEnteredRoom(relay::Player& player) override;
     void OnPlayerLeftRoom(relay::Player& player) override;
+    void OnMasterClientSwitched(relay::Player& master) override;
 
     void _findParts();
     void _wireButtons();
@@ -158,10 +162,17 @@ private:
     void _setColor(int index);
     void _setIcon(int index);
     void _publishNewText(const std::string& id, const std::string& language, const std::string& text);
+    /// From a client that built the note from the room and never heard the master's state of it.
+    void _stateAsked(const relay::MessageInfo& info);
+    /// The master's answer: sets the icon, where `_setIcon` toggles it.
+    void _stateAnswered(int icon, int color, const std::string& id, const std::string& language,
+                        const std::string& text, const relay::MessageInfo& info);
     void _updateStickyTextRendering();
     void _deleteSticky();
 
     void _showText(const std::string& text);
+    /// Sends the note as it is to one who has just come in.
+    void _bringUpToDate(relay::Player& player);
     void _scheduleTextRendering(float seconds);
     /// Runs `apply` once the saved room has been spawned; false when it had to wait.
     bool _afterRestore(void (ToolSticky::*apply)(int), int index);
@@ -172,6 +183,7 @@ private:
     Task<> _removeForAll();
     /// Whether this client speaks for the room: the master, or any client outside a room.
     static bool _isMasterOrOffline();
+    static bool _isFromMaster(const relay::MessageInfo& info);
 
     std::optional<voice::dictation::TextResult> _currentData;
     bool _isEnabled = true;
@@ -196,6 +208,8 @@ private:
     std::vector<std::pair<void (ToolSticky::*)(int), int>> _deferred;
     /// Counts error blinks: a newer one ends the one that runs.
     int _blinks = 0;
+    /// Built from the room on a client that is not its master, and the master's state of it has not come yet.
+    bool _awaitsMaster = false;
 };
 
 }  // namespace atrium::drawing

@@ -163,6 +163,40 @@ TEST(Sticky, ANewcomerGetsTheRoomsCurrentStateAndChangesNothingOfIt) {
         [&] { return host.Ask([&] { return saved->GetView()->OwnerActor(); }) == relay::kRoomActor; }, 20s));
 }
 
+TEST(Sticky, OneWhoseEntryTheMasterNeverAnsweredGetsTheNoteFromTheNextMaster) {
+    Simulation sim;
+    Client& host = sim.Enter("host", "Studio");
+    Client& user = sim.Enter("user", "Studio");
+    const Ref<ToolSticky> note = Spawn(sim, host, Value::Array{1, -1, 0, Value(), Value(), Value(), Value()}, {&user});
+    ASSERT_TRUE(note);
+    host.Ask([&] {
+        note->TextUpdate("dictated plan");
+        note->colorButtons[2].button->Press();
+        note->iconButtons[1].button->Press();
+        return 0;
+    });
+    sim.Run(1s);
+
+    // The master is gone as the newcomer comes in, before it could tell it how the note stands.
+    Client& owner = sim.LogIn("owner");
+    owner.PokeTile("Studio");
+    host.Kill();
+    sim.AwaitRoom(owner);
+    ASSERT_TRUE(sim.RunUntil([&] { return user.Ask([] { return relay::Client::Current().IsMaster(); }); }, 20s));
+    sim.Run(2s);
+    const Ref<ToolSticky> seen = owner.FindAll<ToolSticky>().back();
+    EXPECT_EQ(Shown(owner, seen->textField_A), "dictated plan");
+    EXPECT_EQ(owner.Ask([&] { return seen->activeColor; }), 2);
+    EXPECT_EQ(owner.Ask([&] { return seen->activeIcon; }), 1);
+    // What the newcomer got is set, not toggled: another answer changes nothing.
+    owner.Ask([&] {
+        seen->GetView()->Call(relay::Target::Master, "_stateAsked");
+        return 0;
+    });
+    sim.Run(1s);
+    EXPECT_EQ(owner.Ask([&] { return seen->activeIcon; }), 1);
+}
+
 TEST(Sticky, ASavedParentTakesTheNoteBackAndNewcomersSeeItThere) {
     Simulation sim;
     Client& host = sim.Enter("host", "Studio");
