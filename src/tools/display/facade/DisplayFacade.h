@@ -327,6 +327,8 @@ private:
     /// A decision that arrived while resynchronising: the state is asked for again on the way back to `Idle`.
     void _noteMissedDecision();
     void _setTarget(float time, int32_t serverTimestamp, bool playing);
+    /// A load of this screen's is queued or under way.
+    bool _isLoading() const;
 
     // Heartbeat and drift (DisplayFacadeHeartbeat.cpp).
     Task<> _heartbeatRoutine();

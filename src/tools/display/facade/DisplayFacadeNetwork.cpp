@@ -32,6 +32,10 @@ bool IsWebType(MediaType type) {
 
 }  // namespace
 
+bool DisplayFacade::_isLoading() const {
+    return _isQueuedLoadInProgress || stateMachine->CurrentState() == DisplayState::Loading;
+}
+
 bool DisplayFacade::ShouldIgnoreNetworkBroadcasts() const {
     const TriggerContext context = CurrentDisplayTriggerContext();
     return context == TriggerContext::InsideAsync || context == TriggerContext::InsideGroup;
@@ -60,6 +64,17 @@ void DisplayFacade::_handleNetworkPlay(float timestamp) {
     if (_seekAfterLoad.IsRunning() || _hasPendingSeek) {
         _pendingSeekTimestamp = timestamp;
         _pendingSeekShouldPlay = true;
+        _pendingSeekServerTimestamp = _serverTimestamp();
+        _setTarget(timestamp, _serverTimestamp(), true);
+        return;
+    }
+    if (_isLoading()) {
+        // The clip is still on its way to this screen, which would refuse the play: it starts where the room's has
+        // got to once it is ready.
+        _pendingSeekTimestamp = timestamp;
+        _pendingSeekShouldPlay = true;
+        _pendingSeekServerTimestamp = _serverTimestamp();
+        _hasPendingSeek = true;
         _setTarget(timestamp, _serverTimestamp(), true);
         return;
     }
@@ -185,7 +200,18 @@ void DisplayFacade::_handleNetworkSeek(float timestamp) {
     }
     if (_seekAfterLoad.IsRunning() || _hasPendingSeek) {
         _pendingSeekTimestamp = timestamp;
+        _pendingSeekServerTimestamp = _serverTimestamp();
         _setTarget(timestamp, _serverTimestamp(), _masterIsPlayingForDrift);
+        StopDriftCorrection();
+        return;
+    }
+    if (_isLoading()) {
+        // A screen still loading the clip would refuse the seek: the clip goes there once it is ready.
+        _pendingSeekTimestamp = timestamp;
+        _pendingSeekShouldPlay = _autoPlayOnLoad;
+        _pendingSeekServerTimestamp = _serverTimestamp();
+        _hasPendingSeek = true;
+        _setTarget(timestamp, _serverTimestamp(), _autoPlayOnLoad);
         StopDriftCorrection();
         return;
     }

@@ -63,6 +63,28 @@ TEST_F(Watching, TheMasterDecidesAndTheOthersFollow) {
     EXPECT_FALSE(B().Playing());
 }
 
+TEST_F(Watching, AFollowerThatIsStillLoadingTheClipWhenItIsPlayedOrSoughtFollowsOnceItIsLoaded) {
+    B().clip->openSeconds = 4;
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), false); });
+    sim.Run(1s);
+    ASSERT_EQ(A().State(), DisplayState::Ready);
+    ASSERT_EQ(B().State(), DisplayState::Loading);
+    A().Do([](DisplayFacade& screen) { screen.Play(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Playing(); }, 8s)) << "the play waits for the clip";
+    EXPECT_TRUE(Together(0.1f));
+
+    // So does a seek of the paused clip.
+    A().Do([](DisplayFacade& screen) { screen.Pause(); });
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video("other.mp4"), false); });
+    sim.Run(1s);
+    ASSERT_EQ(B().State(), DisplayState::Loading);
+    A().Do([](DisplayFacade& screen) { screen.Seek(20); });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().State() == DisplayState::Ready && !B().Playing(); }, 8s));
+    sim.Run(1s);
+    EXPECT_NEAR(B().Time(), 20, 0.1f);
+    EXPECT_FALSE(B().Playing());
+}
+
 TEST_F(Watching, FollowersCorrectDriftByRateAndLargeDriftByTheMastersState) {
     B().clip->clockRate = 1.01f;
     A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
