@@ -93,12 +93,19 @@ void DesktopControl::_drive() {
     _headset->state.head = {kUp * xr::SimulatedHeadset::kEyeHeight, Euler(_pitch, 0, 0)};
     rig->head->SetLocalPose(_headset->state.head);
     _hand.Drive(*_headset, *rig, input, camera->ScreenRay(input.MousePosition()));
+    // The window holds the pointer from the frame that sees the press: a move that the drag makes while it is loose
+    // is stopped at the screen's edge, or lost as the hold begins.
+    input.capturesMouse = _isLooking(input);
     if (!_scaleCarried(input)) _poseIdleHand();
 }
 
-void DesktopControl::_look(xr::Input& input) {
-    input.capturesMouse = _hand.IsLooking() || input.IsHeld(xr::MouseButton::Middle);
-    if (!input.capturesMouse || input.MouseDelta() == Vec2()) return;
+bool DesktopControl::_isLooking(const xr::Input& input) const {
+    return _hand.IsLooking() || input.IsHeld(xr::MouseButton::Middle);
+}
+
+void DesktopControl::_look(const xr::Input& input) {
+    // By the hand's state of the last frame: the moves of a frame that sees the release still turn.
+    if (!_isLooking(input) || input.MouseDelta() == Vec2()) return;
     Vec2 turn = input.MouseDelta() * lookSpeed;
     _pitch = Clamp(_pitch - turn.y, -kMaxPitch, kMaxPitch);
     GetNode().RotateAround(GetNode().Position(), kUp, turn.x);

@@ -25,7 +25,8 @@ private:
     void OnDisable() override;
 
     void _drive();
-    void _look(xr::Input& input);
+    void _look(const xr::Input& input);
+    bool _isLooking(const xr::Input& input) const;
     void _walk(Vec3 step);
     void _pressKeys(const xr::Input& input, bool keysAreOurs);
     void _poseIdleHand();

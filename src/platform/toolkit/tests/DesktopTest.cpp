@@ -6,6 +6,7 @@
 #include "platform/graphics/Rendering.h"
 #include "platform/graphics/Screen.h"
 #include "platform/physics/Colliders.h"
+#include "platform/toolkit/desktop/DesktopControl.h"
 #include "platform/toolkit/grab/Hold.h"
 #include "platform/toolkit/tests/AtTheBench.h"
 #include "platform/xr/Input.h"
@@ -67,6 +68,33 @@ TEST_F(Desktop, OnlyAClickPressesAndADragOnNothingLooksAround) {
     MoveMouse(input.MousePosition() + Vec2(200, -100));
     EXPECT_GT(Rig::Head()->Forward().x, 0.3f);
     EXPECT_LT(Rig::Head()->Forward().y, -0.2f);
+}
+
+TEST_F(Desktop, ADragWithTheRightButtonTurnsByAllOfItsMovesHoweverSlowlyTheFramesCome) {
+    // From the sky, where the right button takes nothing. However the moves fall among the frames, the window is
+    // asked to hold the pointer from the frame that sees the press, so that no move of the drag is made loose.
+    MoveMouse({graphics::Screen::Current().Size().x / 2.f, graphics::Screen::Current().Size().y - 5.f});
+    const auto yaw = [] {
+        const Vec3 ahead = ProjectOnPlane(Rig::Head()->Forward(), kUp);
+        return SignedAngle(kForward, ahead, kUp);
+    };
+    const float lookSpeed = Rig::PlayArea()->Get<DesktopControl>()->lookSpeed;
+    for (const double frameSeconds : {0.02, 1.0}) {
+        for (const bool movesBeforeTheFrame : {false, true}) {
+            stage.frameSeconds = frameSeconds;
+            const float before = yaw();
+            input.FeedButton(MouseButton::Right, true);
+            if (movesBeforeTheFrame) input.FeedMouse(input.MousePosition(), {60, 0});
+            stage.Step();
+            EXPECT_TRUE(input.capturesMouse) << frameSeconds << " s frames: the pointer is loose after the press";
+            if (!movesBeforeTheFrame) input.FeedMouse(input.MousePosition(), {60, 0});
+            input.FeedMouse(input.MousePosition(), {40, 0});
+            input.FeedButton(MouseButton::Right, false);
+            stage.Step(3);
+            EXPECT_NEAR(yaw() - before, 100 * lookSpeed, 0.5f) << frameSeconds << " s frames, " << movesBeforeTheFrame;
+            EXPECT_FALSE(input.capturesMouse);
+        }
+    }
 }
 
 TEST_F(Desktop, WheelBringsAHeldThingNearerAndItIsDroppedWhereItIs) {
