@@ -244,34 +244,52 @@ private:
     pid_t _server = 0;
 };
 
-TEST(DesktopWindow, RealMouseAndKeysPressCarryAndTeleport) {
-    if (graphics::HasContext()) GTEST_SKIP() << "A window must be the first in its process to use the GPU";
-    constexpr int kWidth = 640, kHeight = 400;
-    VirtualDisplay display;
-    setenv("XR_RUNTIME_JSON", "/nonexistent", true);
-    Stage stage;
-    stage.frameSeconds = 0.05;
-    xr::Viewer viewer({"Test", kWidth, kHeight});
-    ASSERT_TRUE(viewer.IsDesktop());
-    EXPECT_EQ(stage.log.Count("[XR]"), 1);
-    graphics::RenderQuality::Current() = {.msaa = 1, .renderScale = 0.5f, .shadows = false};
-    scene::Build("Scene", BuildPlaygroundScene);
+/// The desktop app in a real window, on a display of the test's own, worked by real mouse and key events.
+class DesktopWindow : public testing::Test {
+protected:
+    static constexpr int kWidth = 640, kHeight = 400;
 
-    auto runUntil = [&](auto condition) {
-        for (int frame = 0; frame < 400 && !condition(); ++frame) {
-            stage.clock->Advance(stage.frameSeconds);
-            viewer.RunFrame();
-        }
+    void SetUp() override {
+        if (graphics::HasContext()) GTEST_SKIP() << "A window must be the first in its process to use the GPU";
+        display.emplace();
+        setenv("XR_RUNTIME_JSON", "/nonexistent", true);
+        stage.emplace();
+        stage->frameSeconds = 0.05;
+        viewer.emplace(xr::Viewer::Options{"Test", kWidth, kHeight});
+        ASSERT_TRUE(viewer->IsDesktop());
+        EXPECT_EQ(stage->log.Count("[XR]"), 1);
+        graphics::RenderQuality::Current() = {.msaa = 1, .renderScale = 0.5f, .shadows = false};
+        scene::Build("Scene", BuildPlaygroundScene);
+        stage->Run(0.2s);
+    }
+
+    bool RunUntil(const std::function<bool()>& condition) {
+        for (int frame = 0; frame < 400 && !condition(); ++frame) RunFrame();
         return condition();
-    };
-    auto send = [](const std::string& command) { EXPECT_EQ(std::system(("xdotool " + command).c_str()), 0); };
-    auto pointAt = [&](Vec3 point) {
-        Vec2 pixel = glm::round(PixelOf(point));
-        send(fmt::format("mousemove {} {}", pixel.x, kHeight - pixel.y));
-        EXPECT_TRUE(runUntil([&] { return glm::distance(xr::Input::Current().MousePosition(), pixel) < 2; }));
-        stage.Run(0.4s);
-    };
-    stage.Run(0.2s);
+    }
+    void RunFrame() {
+        stage->clock->Advance(stage->frameSeconds);
+        viewer->RunFrame();
+    }
+    static void Send(const std::string& command) { EXPECT_EQ(std::system(("xdotool " + command).c_str()), 0); }
+    /// A pixel of the window, from its lower left corner.
+    void MoveMouse(Vec2 pixel) {
+        pixel = glm::round(pixel);
+        Send(fmt::format("mousemove {} {}", pixel.x, kHeight - pixel.y));
+        EXPECT_TRUE(RunUntil([&] { return glm::distance(xr::Input::Current().MousePosition(), pixel) < 2; }));
+        stage->Run(0.4s);
+    }
+
+    std::optional<VirtualDisplay> display;
+    std::optional<Stage> stage;
+    std::optional<xr::Viewer> viewer;
+};
+
+TEST_F(DesktopWindow, RealMouseAndKeysPressCarryAndTeleport) {
+    auto runUntil = [&](auto condition) { return RunUntil(condition); };
+    auto send = [](const std::string& command) { Send(command); };
+    auto pointAt = [&](Vec3 point) { MoveMouse(PixelOf(point)); };
+    Stage& stage = *this->stage;
 
     pointAt(The("Switch/Button").Position());
     send("click 1");
@@ -293,6 +311,22 @@ TEST(DesktopWindow, RealMouseAndKeysPressCarryAndTeleport) {
     stage.Step(2);
     send("keyup t");
     EXPECT_TRUE(runUntil([&] { return Distance(Rig::PlayArea()->Position(), goal) < 0.2f; }));
+}
+
+TEST_F(DesktopWindow, ARightDragAtAFrameASecondTurnsByAllOfItsMoves) {
+    // Up from near the window's top, on the sky: a move that the pointer made loose would stop at the edge.
+    stage->frameSeconds = 1;
+    MoveMouse({kWidth / 2.f, kHeight - 12.f});
+    const Vec3 before = Rig::Head()->Forward();
+    Send("mousedown 3");
+    ASSERT_TRUE(RunUntil([] { return xr::Input::Current().IsHeld(MouseButton::Right); }));
+    Send("mousemove_relative -- 0 -100");
+    for (int frame = 0; frame < 3; ++frame) RunFrame();
+    Send("mouseup 3");
+    EXPECT_TRUE(RunUntil([] { return !xr::Input::Current().IsHeld(MouseButton::Right); }));
+    RunFrame();
+    EXPECT_NEAR(Angle(before, Rig::Head()->Forward()), 100 * 0.16f, 0.5f);
+    EXPECT_GT(Rig::Head()->Forward().y, before.y) << "Dragged up, the user looks up";
 }
 
 }  // namespace
