@@ -327,6 +327,8 @@ private:
     /// A decision that arrived while resynchronising: the state is asked for again on the way back to `Idle`.
     void _noteMissedDecision();
     void _setTarget(float time, int32_t serverTimestamp, bool playing);
+    /// Keeps where the clip is to go, and whether it plays there, for once the seek or the load it waits on is done.
+    void _keepPendingSeek(float time, bool shouldPlay, bool targetPlaying);
     /// A load of this screen's is queued or under way.
     bool _isLoading() const;
 

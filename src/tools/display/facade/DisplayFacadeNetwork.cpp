@@ -48,6 +48,15 @@ void DisplayFacade::_setTarget(float time, int32_t serverTimestamp, bool playing
     _hasTarget = true;
 }
 
+void DisplayFacade::_keepPendingSeek(float time, bool shouldPlay, bool targetPlaying) {
+    _pendingSeekTimestamp = time;
+    _pendingSeekShouldPlay = shouldPlay;
+    _pendingSeekServerTimestamp = _serverTimestamp();
+    // A seek under way takes the kept place when it is done; otherwise the load's end starts one.
+    if (!_seekAfterLoad.IsRunning()) _hasPendingSeek = true;
+    _setTarget(time, _serverTimestamp(), targetPlaying);
+}
+
 // Receivers.
 
 void DisplayFacade::_handleNetworkPlay(float timestamp) {
@@ -61,21 +70,9 @@ void DisplayFacade::_handleNetworkPlay(float timestamp) {
     }
     _cancelPendingPause();
     _hasPendingPlay = false;
-    if (_seekAfterLoad.IsRunning() || _hasPendingSeek) {
-        _pendingSeekTimestamp = timestamp;
-        _pendingSeekShouldPlay = true;
-        _pendingSeekServerTimestamp = _serverTimestamp();
-        _setTarget(timestamp, _serverTimestamp(), true);
-        return;
-    }
-    if (_isLoading()) {
-        // The clip is still on its way to this screen, which would refuse the play: it starts where the room's has
-        // got to once it is ready.
-        _pendingSeekTimestamp = timestamp;
-        _pendingSeekShouldPlay = true;
-        _pendingSeekServerTimestamp = _serverTimestamp();
-        _hasPendingSeek = true;
-        _setTarget(timestamp, _serverTimestamp(), true);
+    // A screen still loading the clip would refuse the play: it starts where the room's has got to once it is ready.
+    if (_seekAfterLoad.IsRunning() || _hasPendingSeek || _isLoading()) {
+        _keepPendingSeek(timestamp, true, true);
         return;
     }
     if (playbackManager->IsSeeking()) {
@@ -199,19 +196,13 @@ void DisplayFacade::_handleNetworkSeek(float timestamp) {
         return;
     }
     if (_seekAfterLoad.IsRunning() || _hasPendingSeek) {
-        _pendingSeekTimestamp = timestamp;
-        _pendingSeekServerTimestamp = _serverTimestamp();
-        _setTarget(timestamp, _serverTimestamp(), _masterIsPlayingForDrift);
+        _keepPendingSeek(timestamp, _pendingSeekShouldPlay, _masterIsPlayingForDrift);
         StopDriftCorrection();
         return;
     }
     if (_isLoading()) {
         // A screen still loading the clip would refuse the seek: the clip goes there once it is ready.
-        _pendingSeekTimestamp = timestamp;
-        _pendingSeekShouldPlay = _autoPlayOnLoad;
-        _pendingSeekServerTimestamp = _serverTimestamp();
-        _hasPendingSeek = true;
-        _setTarget(timestamp, _serverTimestamp(), _autoPlayOnLoad);
+        _keepPendingSeek(timestamp, _autoPlayOnLoad, _autoPlayOnLoad);
         StopDriftCorrection();
         return;
     }
