@@ -33,6 +33,7 @@ void Solid::Retire() {
     SetEnabled(false);
     world->index.Remove(*this);
     world->triggers.changed.Remove(*this);
+    world->triggers.someRetired = true;
     world->simulation.Remove(*this);
     world->solids.erase(id);
     for (int other : ignored) {

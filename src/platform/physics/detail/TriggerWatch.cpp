@@ -22,7 +22,12 @@ void TriggerWatch::Step(Index& index) {
     if (changed.empty() && _overlaps.empty()) return;
     ++_step;
     if (!changed.empty()) index.Refresh();
-    std::erase_if(_overlaps, [](const Overlap& overlap) {
+    // A pair ends unheard when one of its colliders is disabled, destroyed or switched off. Every such change puts
+    // the collider on the list of those changed, but for a collider destroyed: only the pairs of those listed need a
+    // look, unless one was.
+    const bool lookAtAll = std::exchange(someRetired, false);
+    std::erase_if(_overlaps, [&](const Overlap& overlap) {
+        if (!lookAtAll && overlap.solids[0]->triggerPlace < 0 && overlap.solids[1]->triggerPlace < 0) return false;
         const Pair& pair = overlap.pair;
         return !pair.Stands() || !pair[0].IsOn() || !pair[1].IsOn();
     });
@@ -71,7 +76,7 @@ void TriggerWatch::_test(Solid& solid, const Index& index) {
         if (Overlap* overlap = _find(key)) {
             overlap->lastStep = _step;
         } else {
-            _arrivals.push_back(Overlap{key, {solid, other}, _step, _step});
+            _arrivals.push_back(Overlap{key, {solid, other}, {&solid, &other}, _step, _step});
         }
     };
     index.Search(true, reaches, test);
@@ -83,7 +88,7 @@ void TriggerWatch::_collectNews() {
     // Exits first, then enters and stays, each in the order of the keys.
     auto kept = _overlaps.begin();
     for (Overlap& overlap : _overlaps) {
-        bool wasTested = overlap.pair[0].testedInStep == _step || overlap.pair[1].testedInStep == _step;
+        bool wasTested = overlap.solids[0]->testedInStep == _step || overlap.solids[1]->testedInStep == _step;
         if (wasTested && overlap.lastStep != _step) {
             _news.emplace_back(News::Exit, overlap.pair);
         } else if (&*kept != &overlap) {

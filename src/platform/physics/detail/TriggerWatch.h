@@ -10,6 +10,9 @@ public:
     WorkList<Solid, &Solid::triggerPlace> changed;
     /// Set by a listener that does not override `OnTriggerStay`.
     bool stayWasIgnored = false;
+    /// Set when a collider leaves the world for good: the next step looks at every pair, not only those that
+    /// changed.
+    bool someRetired = false;
 
     void Step(Index& index);
 
@@ -17,6 +20,8 @@ private:
     struct Overlap {
         Pair::Key key;
         Pair pair;
+        /// The two sides' solids, read without a look at their colliders while neither has retired.
+        std::array<Solid*, 2> solids{};
         int64_t firstStep = 0;
         int64_t lastStep = 0;
         /// The audiences of which nobody listened for the last stay.
