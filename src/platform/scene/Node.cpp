@@ -102,6 +102,8 @@ void Node::SetParent(Ref<Node> parent, Keep keep) {
     Scene& scene = GetScene();
     _unlink();
     _link(parent.Get(), &scene);
+    // What is found above or below a node may differ now.
+    ++ComponentChanges();
     if (keep == Keep::World) _keepWorld(pose, scale);
     _reparented(moves);
 

@@ -6,6 +6,7 @@
 #include "platform/audio/Speakers.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Texture.h"
+#include "platform/scene/ComponentChanges.h"
 #include "platform/video/MediaCache.h"
 
 namespace atrium::video {
@@ -206,8 +207,13 @@ void ClipPlayer::_showPicture() {
 
 Ref<audio::AudioSource> ClipPlayer::_soundTarget() {
     if (audioMode == ClipAudioMode::Scene) {
-        Ref<ClipAudioOutput> output = Get<ClipAudioOutput>();
-        if (!output) output = GetNode().GetInChildren<ClipAudioOutput>(scene::Search::All);
+        // Looked for again only when components come or go, or nodes move to other parents.
+        if (const uint64_t changes = scene::ComponentChanges(); changes != _outputFoundAt) {
+            _output = Get<ClipAudioOutput>();
+            if (!_output) _output = GetNode().GetInChildren<ClipAudioOutput>(scene::Search::All);
+            _outputFoundAt = changes;
+        }
+        const Ref<ClipAudioOutput>& output = _output;
         if (!output || !output->IsActiveAndEnabled() || output->player.Get() != this) return {};
         return output->source;
     }

@@ -17,6 +17,7 @@ class Renderer;
 
 namespace atrium::video {
 
+class ClipAudioOutput;
 class ClipPlayer;
 class MediaCache;
 
@@ -162,6 +163,9 @@ private:
     std::shared_ptr<audio::AudioClip> _sound;
     Ref<audio::AudioSource> _playing;
     Ref<audio::AudioSource> _systemSound;
+    /// The output found for `Scene` sound, and the count of component changes when it was looked for.
+    Ref<ClipAudioOutput> _output;
+    uint64_t _outputFoundAt = ~uint64_t(0);
     bool _hasStarted = false;
     bool _hasFirstFrame = false;
 };
