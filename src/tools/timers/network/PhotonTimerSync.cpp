@@ -195,7 +195,8 @@ void PhotonTimerSync::_broadcast(const NetworkTimerState& state) {
     _lastSentState = state;
     _lastSendTime = _now();
     _forceNextUpdate = false;
-    _debug(fmt::format("Master broadcast state: {}", state.ToString()));
+    // Sent and received several times a second: the text is made only for a log that shows it.
+    if (_isDebugging()) _debug(fmt::format("Master broadcast state: {}", state.ToString()));
 }
 
 NetworkTimerState PhotonTimerSync::GetLocalState() const {
@@ -231,7 +232,7 @@ void PhotonTimerSync::_receiveState(const relay::RoomEvent& event) {
     state.pausedDuration = relay::FromWire<float>(data.At(6));
     state.configuredTime = relay::FromWire<float>(data.At(7));
     ApplyNetworkState(state, client.ServerTime());
-    _debug(fmt::format("Received state: {}", state.ToString()));
+    if (_isDebugging()) _debug(fmt::format("Received state: {}", state.ToString()));
 }
 
 void PhotonTimerSync::ApplyNetworkState(const NetworkTimerState& state, double networkTime) {
@@ -351,7 +352,7 @@ std::vector<std::string> PhotonTimerSync::GetDebugOverlayLines() const {
 }
 
 void PhotonTimerSync::_debug(std::string_view message) const {
-    if (syncConfig.enableDebugLogging || showDebugInfo) Log::Info("[PhotonTimerSync] {}", message);
+    if (_isDebugging()) Log::Info("[PhotonTimerSync] {}", message);
 }
 
 }  // namespace atrium::timers

@@ -64,6 +64,7 @@ private:
     void _triggerLateJoinerBoost();
     int _viewId() const;
     float _now() const;
+    bool _isDebugging() const { return syncConfig.enableDebugLogging || showDebugInfo; }
     void _debug(std::string_view message) const;
 
     Ref<relay::View> _cachedPhotonView;
