@@ -162,8 +162,7 @@ bool VoiceSession::IsLocalVoice(const scene::Node& node) const {
     for (const auto& [name, state] : _players) {
         if (!state->_isLocal || !state->Tracked()) continue;
         const scene::Component* component = state->_trackedBy.Get();
-        for (const scene::Node* at = &node; component && at; at = at->Parent().Get())
-            if (at == &component->GetNode()) return true;
+        if (component && node.IsWithin(component->GetNode())) return true;
     }
     return false;
 }
