@@ -34,13 +34,23 @@ void SmoothSync::ListFields(Fields& fields) {
 }
 
 void SmoothSync::OnCreate() {
+    WatchMoves();
     _body = Get<physics::Body>();
     _last = _current();
     if (Ref<relay::View> view = GetView()) {
         view->Observe(*this);
+        _observer = view;
         view->Bind(kTeleport, this, &SmoothSync::_receiveTeleport);
         view->Bind(kState, this, &SmoothSync::_receiveState);
     }
+}
+
+void SmoothSync::SetSerialization(bool enabled) {
+    if (std::exchange(_isSerializing, enabled) != enabled) _stir();
+}
+
+void SmoothSync::_stir() const noexcept {
+    if (relay::View* view = _observer.Get()) view->Stir();
 }
 
 bool SmoothSync::_isMine() const {
@@ -214,6 +224,9 @@ void SmoothSync::OnUpdate() {
 
 void SmoothSync::OnFixedUpdate() {
     if (!_body || !_isMine()) return;
+    // A body that the simulation moves changes its velocities without a move: one that was kinematic when its view
+    // came to rest wakes the view.
+    if (!_body->IsKinematic()) _stir();
     const bool atRest = _body->IsKinematic() || _body->IsSleeping() ||
                         (IsZero(_body->Velocity()) && IsZero(_body->AngularVelocity()) && !_body->useGravity);
     if (atRest && !_wasAtRest && !_body->IsKinematic()) OnAtRest();

@@ -43,7 +43,7 @@ public:
     void SetUpdatesEnteringPlayers(bool updates) { _updatesEnteringPlayers = updates; }
 
     /// While off it neither writes nor takes in states, and a follower does not move by them.
-    void SetSerialization(bool enabled) { _isSerializing = enabled; }
+    void SetSerialization(bool enabled);
     bool IsSerializing() const { return _isSerializing; }
     /// Drops the states received here; the flag stays until the view changes owner.
     void ClearBuffer();
@@ -70,6 +70,9 @@ public:
     void WriteStream(relay::StreamWriter& stream) override;
     void ReadStream(relay::StreamReader& stream, const relay::MessageInfo& info) override;
     bool IsStill() const override;
+    /// Without a body that moves by itself, only a move or a switch of the serialization makes it write anew, and
+    /// both stir the view.
+    bool StirsItsView() const override { return !_body || _body->IsKinematic(); }
     void ListFields(Fields& fields) override;
 
 private:
@@ -78,9 +81,11 @@ private:
     void OnCreate() override;
     void OnUpdate() override;
     void OnFixedUpdate() override;
+    void OnMoved() noexcept override { _stir(); }
     void OnPlayerEnteredRoom(relay::Player& player) override;
     void OnOwnershipTransfered(Ref<relay::Player> previousOwner) override;
 
+    void _stir() const noexcept;
     bool _isMine() const;
     bool _fromController(const relay::MessageInfo& info) const;
     State _current() const;
@@ -92,6 +97,8 @@ private:
     void _place(const Pose& pose);
 
     Ref<physics::Body> _body;
+    /// The view that it has observe it.
+    Ref<relay::View> _observer;
     /// Oldest first, from `_first` on.
     std::array<State, kCapacity> _states;
     int _first = 0, _count = 0;
