@@ -10,6 +10,13 @@ constexpr double kSlack = 0.03;
 constexpr double kMovesAhead = 2;
 /// A longer move is a jump, which says nothing of the next.
 constexpr double kLongestMove = 1;
+/// A collider that reaches farther than this from its middle, in any direction, is wide.
+constexpr double kWideHalf = 50;
+
+bool IsWide(const Extent& extent) {
+    const btVector3 half = extent.Half();
+    return half.x() > kWideHalf || half.y() > kWideHalf || half.z() > kWideHalf;
+}
 
 }  // namespace
 
@@ -23,14 +30,17 @@ void Index::Refresh() {
     // Colliders that arrive in rows would leave a tree as deep as they are many.
     if (_newLeaves > std::max(kFewestLeavesToBalance, (_trees[0].m_leaves + _trees[1].m_leaves) / 4)) {
         for (btDbvt& tree : _trees) tree.optimizeTopDown(kBottomUpLeaves);
+        for (btDbvt& tree : _wideTrees) tree.optimizeTopDown(kBottomUpLeaves);
         _newLeaves = 0;
     }
 }
 
 void Index::_place(Solid& solid, const btVector3& move) {
-    if (solid.leafIsTrigger != solid.IsTrigger()) Remove(solid);
+    const bool wide = IsWide(solid.extent);
+    if (solid.leafIsTrigger != solid.IsTrigger() || solid.leafIsWide != wide) Remove(solid);
     solid.leafIsTrigger = solid.IsTrigger();
-    btDbvt& tree = _trees[solid.leafIsTrigger];
+    solid.leafIsWide = wide;
+    btDbvt& tree = _treeOf(solid);
     btDbvtVolume volume = btDbvtVolume::FromMM(solid.extent.min, solid.extent.max);
     if (solid.leaf) {
         const bool flies = move.length2() < kLongestMove * kLongestMove;
@@ -44,7 +54,7 @@ void Index::_place(Solid& solid, const btVector3& move) {
 
 void Index::Remove(Solid& solid) {
     changed.Remove(solid);
-    if (solid.leaf) _trees[solid.leafIsTrigger].remove(std::exchange(solid.leaf, nullptr));
+    if (solid.leaf) _treeOf(solid).remove(std::exchange(solid.leaf, nullptr));
 }
 
 }  // namespace atrium::physics::detail

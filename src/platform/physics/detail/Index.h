@@ -16,7 +16,10 @@ public:
     void Remove(Solid& solid);
 
     /// Visits the colliders that are on and whose extent passes `reaches`. It changes nothing, so workers may call it.
-    void Search(bool triggers, auto reaches, auto visit) const { _search(_trees[triggers].m_root, reaches, visit); }
+    void Search(bool triggers, auto reaches, auto visit) const {
+        _search(_trees[triggers].m_root, reaches, visit);
+        _search(_wideTrees[triggers].m_root, reaches, visit);
+    }
     void Search(const Filter& filter, auto reaches, auto visit) const {
         auto filtered = [&](Solid& solid) {
             if (filter.layers & scene::MaskOf(solid.layer)) visit(solid);
@@ -48,8 +51,12 @@ private:
         }
     }
     void _place(Solid& solid, const btVector3& move);
+    btDbvt& _treeOf(const Solid& solid) { return (solid.leafIsWide ? _wideTrees : _trees)[solid.leafIsTrigger]; }
 
     btDbvt _trees[2];  // solid colliders, and triggers
+    /// Colliders far wider than a room, such as a zone under the floor that catches what falls, lie apart: within
+    /// the others' tree they would widen every node above them, and every search would go down to them.
+    btDbvt _wideTrees[2];
     int _newLeaves = 0;
 };
 

@@ -55,7 +55,7 @@ public:
     int layer = 0;
     // Kept by the index, the triggers and the simulation.
     int indexPlace = -1, triggerPlace = -1, simulationPlace = -1;
-    bool leafIsTrigger = false;
+    bool leafIsTrigger = false, leafIsWide = false;
     bool rulesAreNew = false;
 
 private:
