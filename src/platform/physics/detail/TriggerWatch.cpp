@@ -26,8 +26,12 @@ void TriggerWatch::Step(Index& index) {
     // the collider on the list of those changed, but for a collider destroyed: only the pairs of those listed need a
     // look, unless one was.
     const bool lookAtAll = std::exchange(someRetired, false);
+    _changedIds.clear();
+    for (const Solid* solid : changed) _changedIds.push_back(solid->id);
+    std::ranges::sort(_changedIds);
+    const auto isListed = [&](int id) { return std::ranges::binary_search(_changedIds, id); };
     std::erase_if(_overlaps, [&](const Overlap& overlap) {
-        if (!lookAtAll && overlap.solids[0]->triggerPlace < 0 && overlap.solids[1]->triggerPlace < 0) return false;
+        if (!lookAtAll && !isListed(overlap.key.first) && !isListed(overlap.key.second)) return false;
         const Pair& pair = overlap.pair;
         return !pair.Stands() || !pair[0].IsOn() || !pair[1].IsOn();
     });

@@ -42,6 +42,8 @@ private:
     /// Those found in this step that were not there before, until the search is over.
     std::vector<Overlap> _arrivals;
     std::vector<std::pair<News, Pair>> _news;
+    /// The ids of the colliders changed since the last step, in order, while a step looks at the pairs.
+    std::vector<int> _changedIds;
     int64_t _step = 0;
 };
 
