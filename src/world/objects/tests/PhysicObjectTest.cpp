@@ -62,6 +62,30 @@ TEST_F(PhysicObjects, TheOwnerSimulatesAThrowAndTheOtherFollowsIt) {
     EXPECT_LT(glm::distance(ofB.GetNode().Position(), rest), 0.01f);
 }
 
+// A ball held still stops sending; wherever its owner puts it next, and once its sending is switched back on, the
+// other has it there.
+TEST_F(PhysicObjects, ABallAtRestIsFollowedWhereverItsOwnerPutsIt) {
+    const int id = SpawnBall(a, {0, 1.5f, 0});
+    Run(1s);
+    const auto put = [&](Vec3 to) {
+        a.Use();
+        BallOf(a, id).GetNode().SetPosition(to);
+        Run(0.5s);
+        b.Use();
+        return glm::distance(BallOf(b, id).GetNode().Position(), to);
+    };
+    EXPECT_LT(put({1, 1.2f, 0}), 0.01f);
+    EXPECT_LT(put({1, 1.2f, 0.5f}), 0.01f);
+    a.Use();
+    SmoothSync& sync = *BallOf(a, id).Get<SmoothSync>();
+    sync.SetSerialization(false);
+    Run(0.5s);
+    a.Use();
+    BallOf(a, id).GetNode().SetPosition({-1, 1.2f, 0});
+    sync.SetSerialization(true);
+    EXPECT_LT(put({-1, 1.2f, 0}), 0.01f);
+}
+
 // A finger could not follow a thrown ball: its toggle's trigger is out of the world while it flies, and back once it
 // is held.
 TEST_F(PhysicObjects, AThrownBallsToggleIsOutOfReachWhileItFlies) {
