@@ -51,7 +51,11 @@ void DrawInTheAir(WorkingDay& day) {
         },
         10s))
         << "The host does not hold the pen";
+    // It pushes the pen out with the wheel, so that the lines hang high before the front wall, over everybody's head:
+    // drawn at arm's length, they would hang before the eyes of whoever stands a little ahead.
     hands.MoveMouse({420, 200});
+    hands.Wheel(10);
+    hands.Wait(1.5s);
     hands.PressButton(1);
     for (int corner = 1; corner <= 6; ++corner) {
         hands.MoveMouse({420.f + 60.f * float(corner), corner % 2 ? 110.f : 200.f});
