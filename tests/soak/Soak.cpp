@@ -568,7 +568,11 @@ private:
         }
         // Everybody turns to the wall screen, whose picture runs only where it is seen.
         for (Member& member : _members) {
-            if (member.IsInside()) _try(&member, [&] { soak::Watch(*member.client); });
+            if (!member.IsInside()) continue;
+            _try(&member, [&] {
+                if (!soak::WatchUntilSeen(*member.client))
+                    _note(member.id + " finds no spot that shows the wall screen");
+            });
         }
         if (_sim.RunUntil([&] { return _check().empty(); }, 60s)) {
             for (Member& member : _members) {

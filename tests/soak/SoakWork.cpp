@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "app/scenes/studio/StudioScene.h"
 #include "foundation/model/media/MediaNode.h"
@@ -298,6 +299,26 @@ void Watch(Client& user) {
     if (!wall) return;
     user.StandBefore(*wall, 3.f);
     user.LookAt(user.Ask([&] { return wall->Position(); }));
+}
+
+bool WatchUntilSeen(Client& user) {
+    const Ref<Node> wall = user.FindNode(kWall);
+    const Ref<display::DisplayFacade> screen = user.Ask([&] { return WallOf(user); });
+    if (!wall || !screen) return true;
+    const auto [middle, forward, right] = user.Ask([&] {
+        Vec3 face = wall->Rotation() * kForward;
+        face = Normalized(Vec3(face.x, 0, face.z));
+        return std::tuple{Puppet::MiddleOf(*wall), face, Vec3(face.z, 0, -face.x)};
+    });
+    // Across and away from the screen's face, in metres: the usual spot first.
+    for (const Vec2& spot : {Vec2(0, 3), {1.2f, 3}, {-1.2f, 3}, {0, 2}, {1.5f, 2.2f}, {-1.5f, 2.2f}, {0, 1.4f}}) {
+        user.StandAt(middle - forward * spot.y + right * spot.x);
+        user.LookAt(middle);
+        // The occlusion's rays run in one frame and their answer is applied in the next.
+        user.Step(3);
+        if (!user.Ask([&] { return screen->IsDisplayOccluded(); })) return true;
+    }
+    return false;
 }
 
 void WorkTheScreen(Client& user, Random& random, const Say& say) {

@@ -76,6 +76,9 @@ void PutDown(Client& user);
 
 /// Stands where the wall screen is in view, as everybody does once things settle to watch it.
 void Watch(Client& user);
+/// Watches the wall screen from where it is seen: one whose view something hides, as a shape left floating before the
+/// usual spot, steps round it or closer. False if no spot shows it.
+bool WatchUntilSeen(Client& user);
 
 }  // namespace soak
 }  // namespace atrium::test
