@@ -209,6 +209,9 @@ void DisplayFacade::StopLocal() {
 }
 
 void DisplayFacade::SeekLocal(float timestamp, std::optional<bool> playAfterSeek) {
+    // A picture, or a clip whose player is not ready, does not seek: nothing would end the seek, and the screen would
+    // stand seeking, refusing every later seek, until the next media came.
+    if (!playbackManager->CanSeek() || !playbackManager->IsReady()) return;
     if (stateMachine->RequestSeek(timestamp, playAfterSeek.value_or(false))) {
         playbackManager->Seek(timestamp, playAfterSeek);
     }

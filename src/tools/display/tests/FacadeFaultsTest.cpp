@@ -174,6 +174,19 @@ TEST_F(Faults, AFormerMasterAsksAgainAndAPausedVideoKeepsItsPosition) {
     EXPECT_NEAR(B().Time(), paused + 0.5f, 0.15f);
 }
 
+TEST_F(Faults, AScreenLeftShowingThePosterWhenTheClipIsSoughtStaysReady) {
+    B().clip->failsHere = true;
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), false); });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Shows() == kPoster && B().State() == DisplayState::Ready; }, 40s));
+    for (float to : {20.f, 30.f}) {
+        A().Do([&](DisplayFacade& screen) { screen.Seek(to); });
+        sim.Run(1s);
+        EXPECT_NEAR(A().Time(), to, 0.1f);
+        EXPECT_EQ(B().State(), DisplayState::Ready) << "a picture has nothing to seek";
+        EXPECT_EQ(B().Shows(), kPoster);
+    }
+}
+
 TEST_F(Faults, AMediaChangeDuringASeekEndsTheSeekAndAnotherVideoStartsAtItsBeginning) {
     PlayTogether();
     B().Do([](DisplayFacade& screen) {
