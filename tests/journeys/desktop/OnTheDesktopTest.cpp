@@ -77,10 +77,8 @@ TEST_F(OnTheDesktop, TwoPeopleMeetBuildAndComeBack) {
     const Picture::Change hostSeen = user.AwaitStill(kAheadFrom, kAheadTo).ChangeFrom(guestsView, kAheadFrom, kAheadTo);
     host.display.KeyUp("w");
     ASSERT_GT(hostSeen.share, 0.005f) << "The guest sees nobody come";
-    // Nearer, the host looks bigger and reaches further down. What the hand touched on the wall, as when it changed
-    // the screen there, stays changed, and counts in both.
     const auto stepsBack = [&](const Picture::Change& seen) {
-        return seen.share > hostSeen.share + 0.02f && seen.most.y > hostSeen.most.y + 20;
+        return seen.share > 2 * hostSeen.share + 0.02f && seen.middle.y > hostSeen.middle.y;
     };
     host.WalkUntil("s", user, guestsView, kAheadFrom, kAheadTo, stepsBack);
     EXPECT_TRUE(stepsBack(user.AwaitStill(kAheadFrom, kAheadTo).ChangeFrom(guestsView, kAheadFrom, kAheadTo)))

@@ -83,8 +83,7 @@ RealApp::RealApp(const RealServer& server, const Path& profiles, std::string pro
 
 void RealApp::Start() {
     Kill();
-    std::vector<std::string> command{BuiltProgram("atrium"), "--data", _profiles, "--profile", _profile, "--window",
-                                     display.WindowSize()};
+    std::vector<std::string> command{BuiltProgram("atrium"), "--data", _profiles, "--profile", _profile};
     command.insert(command.end(), arguments.begin(), arguments.end());
     _process = std::make_unique<Process>(
         std::move(command),
@@ -159,8 +158,8 @@ Picture::Change RealApp::WalkUntil(const std::string& key, RealApp& watcher, con
         return passes(seen);
     };
     for (int step = 0; step < 40; ++step) {
-        // A step is held for a frame or two, and goes no further than half a metre or so at a few frames a second.
-        display.Hold(key, std::max<Seconds>(std::chrono::milliseconds(150), 1.5 * FrameTime()));
+        // A step is a few frames long at most, and goes no further than half a metre or so at a few frames a second.
+        display.Hold(key, std::chrono::milliseconds(150));
         // It has been seen once the walker's frames have shown it, the pose has come over the relay, and the
         // watcher's frames have played it back; or it goes too short a way to be seen.
         const Seconds latency = std::max(Seconds(3), 6 * (FrameTime() + watcher.FrameTime()));

@@ -20,18 +20,6 @@ using namespace std::chrono_literals;
     return static_cast<::Display*>(connection);
 }
 
-/// Each pixel as a square of `times` by `times`.
-Picture Enlarged(const Picture& picture, int times) {
-    Picture large{picture.width * times, picture.height * times, {}};
-    large.rgb.resize(size_t(large.width) * large.height * 3);
-    uint8_t* to = large.rgb.data();
-    for (int y = 0; y < large.height; ++y) {
-        const uint8_t* row = picture.rgb.data() + size_t(y / times) * picture.width * 3;
-        for (int x = 0; x < large.width; ++x, to += 3) std::copy_n(row + size_t(x / times) * 3, 3, to);
-    }
-    return large;
-}
-
 }  // namespace
 
 Picture::Change Picture::ChangeFrom(const Picture& other, Vec2 from, Vec2 to, int tolerance) const {
@@ -77,10 +65,7 @@ void Picture::Write(const Path& file) const {
 }
 
 VirtualDisplay::VirtualDisplay(int width, int height)
-    : _width(width / kShrink),
-      _height(height / kShrink),
-      _server(
-          {"Xvfb", "-displayfd", "1", "-screen", "0", fmt::format("{}x{}x24", _width, _height), "-nolisten", "tcp"}) {
+    : _server({"Xvfb", "-displayfd", "1", "-screen", "0", fmt::format("{}x{}x24", width, height), "-nolisten", "tcp"}) {
     // It writes the number of the display that it found free as a line of its own, among its warnings.
     for (auto end = std::chrono::steady_clock::now() + 20s; _name.empty(); std::this_thread::sleep_for(20ms)) {
         for (const std::string& line : Split(_server.Output(), "\n")) {
@@ -100,18 +85,12 @@ VirtualDisplay::~VirtualDisplay() {
     if (_connection) XCloseDisplay(Connection(_connection));
 }
 
-std::string VirtualDisplay::WindowSize() const {
-    return fmt::format("{}x{}", _width, _height);
-}
-
 void VirtualDisplay::MoveMouse(Vec2 pixel) {
-    pixel /= float(kShrink);
     _do({"mousemove", std::to_string(int(std::round(pixel.x))), std::to_string(int(std::round(pixel.y)))});
 }
 
 void VirtualDisplay::MoveMouseBy(Vec2 pixels) {
-    // A mouse's move turns the view by so much, whatever the window's size: it is not shrunk. "--" lets a step to the
-    // left or up through as a number.
+    // "--" lets a step to the left or up through as a number.
     _do({"mousemove_relative", "--", std::to_string(int(std::round(pixels.x))),
          std::to_string(int(std::round(pixels.y)))});
 }
@@ -184,7 +163,7 @@ Picture VirtualDisplay::Shot() const {
         }
     }
     XDestroyImage(image);
-    return Enlarged(picture, kShrink);
+    return picture;
 }
 
 Picture VirtualDisplay::AwaitShot(const std::function<bool(const Picture&)>& passes,

@@ -30,9 +30,7 @@ struct Picture {
     void Write(const Path& file) const;
 };
 
-/// A screen of its own under Xvfb, with a mouse and a keyboard that send real input events. Its pixels are a
-/// quarter of the screen's that its callers speak of: the app's window draws on the CPU, by the pixel, and so keeps
-/// up in frames with what the journeys do. Pictures come back at the callers' size.
+/// A screen of its own under Xvfb, with a mouse and a keyboard that send real input events.
 class VirtualDisplay {
 public:
     VirtualDisplay(int width = 1280, int height = 720);
@@ -42,8 +40,6 @@ public:
 
     /// For DISPLAY.
     const std::string& Name() const { return _name; }
-    /// For the app's window, which fills it: "640x360".
-    std::string WindowSize() const;
 
     void MoveMouse(Vec2 pixel);
     /// As a real mouse does: by so many pixels from wherever it is, which is what an app that holds the pointer in its
@@ -70,10 +66,6 @@ public:
 private:
     void _do(std::vector<std::string> arguments);
 
-    /// The callers' pixels for each of the display's, either way.
-    static constexpr int kShrink = 2;
-
-    int _width, _height;
     Process _server;
     std::string _name;
     void* _connection = nullptr;
