@@ -5,15 +5,25 @@
 
 #include <map>
 
+#include "people/avatar/Avatar.h"
 #include "people/avatar/spawn/AvatarMirror.h"
 #include "people/editor/app/AppHandler.h"
 #include "people/editor/look/JsonHandler.h"
 #include "people/editor/presets/AvatarPresetSelector.h"
 #include "people/editor/shapes/BlendshapeHandler.h"
 #include "people/editor/styles/StyleObjectHandler.h"
+#include "platform/base/Json.h"
+#include "platform/base/Text.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/Texture.h"
 #include "platform/scene/Scenes.h"
+#include "platform/toolkit/desktop/DesktopControl.h"
+#include "platform/toolkit/point/Beams.h"
+#include "platform/toolkit/rig/Rig.h"
+#include "platform/xr/Input.h"
 #include "tests/harness/Simulation.h"
+#include "tests/journeys/desktop/Desks.h"
+#include "tools/room_tools/tiles/WorkspaceTile.h"
 
 namespace atrium::test {
 namespace {
@@ -126,6 +136,120 @@ TEST(AvatarEditor, AUserWithoutALookSeesTheRandomPreset) {
     Simulation sim;
     Client& user = sim.LogIn("user");
     EXPECT_TRUE(sim.RunUntil([&] { return EditorLook(user) == "Mei"; }, 30s)) << EditorLook(user);
+}
+
+/// The names of the looks that the others' avatars wear, as the client sees them.
+std::vector<std::string> OthersLooks(Client& client) {
+    return client.Ask([] {
+        std::vector<std::string> names;
+        for (const Ref<avatar::Avatar>& avatar : scene::FindAll<avatar::Avatar>()) {
+            if (avatar->GetNode().name.starts_with("RemoteAvatar")) names.push_back(avatar->Look().name);
+        }
+        return names;
+    });
+}
+
+/// Turns a desktop client to look at the point, as a drag with the right button does.
+void TurnToward(Simulation& sim, Client& twin, Vec3 point) {
+    const Vec2 pixels = DragToLookAt(twin, point);
+    const auto feed = [&](const std::function<void(xr::Input&)>& what) {
+        twin.Ask([&] { what(xr::Input::Current()); });
+        sim.Run(0.4s);
+    };
+    feed([](xr::Input& input) { input.FeedButton(xr::MouseButton::Right, true); });
+    feed([&](xr::Input& input) { input.FeedMouse(input.MousePosition(), {pixels.x, -pixels.y}); });
+    feed([](xr::Input& input) { input.FeedButton(xr::MouseButton::Right, false); });
+}
+
+/// Teleports a desktop client to a spot of the floor: it looks there, and holds T with the mouse on the spot until
+/// the arc lands on it.
+void TeleportToward(Simulation& sim, Client& twin, Vec3 spot) {
+    TurnToward(sim, twin, spot);
+    twin.Ask([&] {
+        xr::Input& input = xr::Input::Current();
+        const Vec3 screen = graphics::Camera::Main()->WorldToScreen(spot);
+        input.FeedMouse({screen.x, screen.y}, Vec2(screen.x, screen.y) - input.MousePosition());
+        input.FeedKey(xr::Key::T, true);
+    });
+    sim.RunUntil(
+        [&] {
+            return twin.Ask([&] {
+                return std::ranges::any_of(scene::FindAll<toolkit::ArcBeam>(), [&](const Ref<toolkit::ArcBeam>& arc) {
+                    return arc->IsValid() && Distance(arc->DestinationHit().point, spot) < 0.3f;
+                });
+            });
+        },
+        5s);
+    twin.Ask([] { xr::Input::Current().FeedKey(xr::Key::T, false); });
+    sim.Run(1s);
+}
+
+// A desktop user teleports to the preset picker, wears a ready-made look with other hair and another shirt, and
+// enters the studio in it; the next time all come, it still wears it. The "Wear" button hides itself once pressed:
+// the rest of that click must press nothing else.
+TEST(AvatarEditor, ADesktopUserWearsAPresetThatTheOthersSeeThenAndAfterAllComeBack) {
+    Simulation sim;
+    Client& host = LaunchTwin(sim, "host");
+    host.Type(sim.PinOf("host"));
+    ASSERT_TRUE(sim.RunUntil([&] { return EditorLook(host) == "Hana"; }, 30s));
+    sim.Run(1s);
+    const auto pixelOf = [&](const scene::Node& node) { return host.Ask([&] { return PixelOf(node); }); };
+    const model::AvatarPreset saved = host.Ask([] { return JsonHandler::Instance()->currentAvatarObj; });
+    const Vec3 home = host.Ask([] { return toolkit::Rig::PlayArea()->Position(); });
+    const auto [picker, before] = host.Ask([&] {
+        const scene::Node& node = host.At("AvatarEditor/PresetPicker");
+        const Vec3 middle = Puppet::MiddleOf(node),
+                   spot = middle - Normalized(ProjectOnPlane(node.Forward(), kUp)) * 1.2f;
+        return std::pair(middle, Vec3(spot.x, 0, spot.z));
+    });
+    TeleportToward(sim, host, before);
+    TurnToward(sim, host, picker);
+    ClickOnTwin(sim, host, pixelOf(host.At("AvatarEditor/PresetPicker/Show")));
+    const auto tiles = [&] { return host.Ask([] { return scene::FindAll<editor::PresetItem>(); }); };
+    ASSERT_TRUE(sim.RunUntil([&] { return tiles().size() == 9; }, 10s));
+    sim.Run(1s);
+    // A look with other hair and another shirt.
+    const auto differs = [&](const model::AvatarPreset& look) {
+        return look.head.hairElements.n != saved.head.hairElements.n && look.body.cloth && saved.body.cloth &&
+               ToJson(look.body.cloth->shaderElements) != ToJson(saved.body.cloth->shaderElements);
+    };
+    Ref<editor::PresetItem> tile;
+    for (const Ref<editor::PresetItem>& each : tiles()) {
+        if (!tile && host.Ask([&] { return differs(each->preset); })) tile = each;
+    }
+    ASSERT_TRUE(tile);
+    const model::AvatarPreset chosen = host.Ask([&] { return tile->preset; });
+    ClickOnTwin(sim, host, pixelOf(tile->GetNode()));
+    ASSERT_TRUE(sim.RunUntil([&] { return EditorLook(host) == chosen.name; }, 10s)) << EditorLook(host);
+    ClickOnTwin(sim, host, pixelOf(host.At("AvatarEditor/PresetPicker/Save")));
+    sim.Run(1s);
+    EXPECT_EQ(EditorLook(host), chosen.name);
+
+    // The host goes back before the listing and enters the studio, where the other sees the new look.
+    Client& user = sim.Enter("user", "Studio");
+    const auto studioTile = [&]() -> const scene::Node& {
+        const Ref<scene::Node> enter = host.Ask([] {
+            for (const auto& each : scene::FindAll<room_tools::WorkspaceTile>()) {
+                if (each->Workspace().config.title == "Studio") return each->GetNode().Find("Trigger Join/Enter");
+            }
+            throw std::runtime_error("No tile of the studio");
+        });
+        return *enter;
+    };
+    TeleportToward(sim, host, home);
+    TurnToward(sim, host, host.Ask([&] { return Puppet::MiddleOf(studioTile()); }));
+    ClickOnTwin(sim, host, pixelOf(studioTile()));
+    sim.AwaitRoom(host);
+    EXPECT_TRUE(sim.RunUntil([&] { return OthersLooks(user) == std::vector{chosen.name}; }, 10s))
+        << Join(OthersLooks(user), ", ");
+
+    // All go, and come back: the host wears it still.
+    for (Client* client : {&user, &host}) client->Kill();
+    sim.Run(5s);
+    sim.Enter("host", "Studio");
+    Client& again = sim.Enter("user", "Studio");
+    EXPECT_TRUE(sim.RunUntil([&] { return OthersLooks(again) == std::vector{chosen.name}; }, 10s))
+        << Join(OthersLooks(again), ", ");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "people/avatar_api/api/AvatarApiFacade.h"
 #include "people/avatar_api/convert/AvatarConverter.h"
 #include "people/avatar_api/goods/Inventory.h"
+#include "people/editor/api/AvatarApiHandler.h"
 #include "people/editor/app/AppHandler.h"
 #include "people/editor/look/JsonHandler.h"
 #include "people/editor/shaders/ShaderHandler.h"
@@ -42,6 +43,23 @@ std::string PublishedLookName() {
         return FromJson<model::AvatarLook>(cfg.AsText()).name;
     } catch (const ValueError&) {
         return {};
+    }
+}
+
+/// The saved look becomes the user's current one, which each login puts on, as the wardrobe's does.
+Task<> StoreAsCurrent(model::AvatarPreset look) {
+    try {
+        bool stored = false;
+        if (const Ref<AvatarApiHandler> api = AvatarApiHandler::Instance()) {
+            stored = co_await api->SetCurrent(std::move(look));
+        } else {
+            stored = co_await AvatarApiFacade::SetCurrent(std::move(look));
+        }
+        if (!stored) Log::Warning("The saved preset was not stored as the current look");
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const std::exception& failure) {
+        Log::Warning("The saved preset was not stored as the current look: {}", failure.what());
     }
 }
 
@@ -216,6 +234,7 @@ void AvatarPresetSelector::Save() {
                                 json ? json->currentAvatarIdentityObj.uid : "")
                     .Detach();
             }
+            StoreAsCurrent(look).Detach();
             avatar_api::Inventory::ParsePreset(look);
         }
     }

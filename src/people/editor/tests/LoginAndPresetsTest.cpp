@@ -149,6 +149,8 @@ TEST_F(PresetPicker, ClosingPutsTheEarlierLookBackAndSavingFillsTheCurrentIdenti
     EXPECT_EQ(Count("PUT /avatar/identities/" + last), 0u);
     EXPECT_EQ(Count("POST /avatar/identities/" + first), 1u);
     EXPECT_EQ(Count("PUT /avatar/identities/latest/" + first), 1u);
+    // It is the look that the next login puts on.
+    EXPECT_EQ(Count("PUT /avatar/current"), 1u);
 }
 
 }  // namespace

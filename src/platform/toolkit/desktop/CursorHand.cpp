@@ -100,6 +100,7 @@ void CursorHand::_choose(const xr::Input& input) {
     }
     // Whatever the last reach still touches is left first.
     _reach = 0;
+    _pokesButton = false;
     if (_state == State::Taking) _goal = _target->point;
     _depth = _state == State::Taking ? kTakeDepth : kPokeDepth;
 }
@@ -114,7 +115,10 @@ void CursorHand::_advance(const xr::Input& input) {
     switch (_state) {
         case State::Hovering: break;
         case State::Poking:
-            _triggers = _reach == 1 && (_held || !_collider() || !IsButton(*_collider()));
+            // A button that hides itself once pressed leaves the board behind it under the cursor: the rest of that
+            // poke pulls no trigger, which would press whatever the hand's ray points at.
+            _pokesButton = _pokesButton || (_collider() && IsButton(*_collider()));
+            _triggers = _reach == 1 && (_held || !_pokesButton);
             if (hasDwelt && !left) _enter(State::Hovering);
             break;
         case State::Taking:

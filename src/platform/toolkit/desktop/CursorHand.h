@@ -54,6 +54,8 @@ private:
     Quat _rotation;
     bool _grips = false;
     bool _triggers = false;
+    /// Whether the poke has had a button under the cursor, which its touch presses.
+    bool _pokesButton = false;
 };
 
 }  // namespace atrium::toolkit
