@@ -98,6 +98,10 @@ void Movie::Update(float deltaSeconds) {
         }
     }
     _show();
+    // The decoder works between the frames: it is aimed where the clock goes in the next one, if that is as long as
+    // this one. Aimed only where it goes in this one, it would have no more than its spell ahead of this frame when a
+    // long frame ends, and the clock would wait, falling behind the wall clock and the room, frame after frame.
+    _stream->Advance(_time + step);
 
     double end = _format.duration > 0 ? _format.duration : std::numeric_limits<double>::infinity();
     if (_time >= end || (_stream->IsAtEnd() && _time >= double(_frame + 1) / _format.frameRate)) {

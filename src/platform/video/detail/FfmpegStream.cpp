@@ -131,11 +131,16 @@ public:
     }
 
     void Advance(double time) override {
+        bool wake = false;
         {
             std::lock_guard lock(_mutex);
             _wantedTime = time;
             for (auto& nested : _nested) nested->source->Service();
+            // A player whose frames are long wants a time beyond the frames in hand before it takes any: the next
+            // spell begins now, while the player waits for its next frame, rather than once it takes them.
+            if (!_refillFrames && _framesAhead() <= kFramesLow) wake = _refillFrames = true;
         }
+        if (wake) _wake.notify_all();
         if (_source) _source->Service();
         if (!_onMainThread || Error() != StreamError::None) return;
         // Decoding here: the whole file first, then as much as the next frames need.
@@ -246,6 +251,14 @@ private:
         if (_decodedToEnd) return false;
         if (_frames.size() >= kMostFramesAhead) return false;
         return (_videoStream >= 0 && _refillFrames) || (_soundStream >= 0 && _refillSound);
+    }
+
+    /// Under the lock: the frames in hand that the player has not passed yet.
+    size_t _framesAhead() const {
+        const double passed = _wantedTime - 1.0 / std::max(_format.frameRate, 1.0);
+        size_t ahead = 0;
+        for (auto frame = _frames.rbegin(); frame != _frames.rend() && frame->time >= passed; ++frame) ++ahead;
+        return ahead;
     }
 
     /// Under the lock: the seconds of sound decoded and not yet read.
@@ -488,7 +501,7 @@ private:
             if (_generation != _stepGeneration) return _spare.push_back(std::move(pixels));
             auto index = int64_t(std::llround(time * _format.frameRate));
             _frames.push_back({.index = index, .time = time, .pixels = std::move(pixels)});
-            if (_frames.size() >= kFramesAhead) _refillFrames = false;
+            if (_framesAhead() >= kFramesAhead) _refillFrames = false;
         }
         // Once the first frame can be shown.
         if (!std::exchange(_hasPictures, true)) _makePictures(size);

@@ -122,6 +122,108 @@ TEST_F(Videos, AWorkerDecodesWhileTheFileArrivesInPieces) {
     EXPECT_EQ(frame.index, 90);
 }
 
+TEST_F(Videos, AWorkerThatHasFallenBehindThePlayerBeginsItsNextSpellAtOnce) {
+    std::unique_ptr<IVideoStream> stream = detail::OpenFfmpegStream("https://site/clock.mp4", false);
+    auto wait = [] { std::this_thread::sleep_for(2ms); };
+    DecodedFrame frame;
+    ASSERT_TRUE(stage.RunUntil([&] {
+        wait();
+        stream->Advance(0);
+        return stream->TakeFrame(0, frame);
+    }));
+    // Its first spell ends with some ten frames in hand.
+    ASSERT_TRUE(stage.RunUntil([&] {
+        wait();
+        stream->Advance(0);
+        return stream->HasFrameAt(0.29);
+    }));
+    std::this_thread::sleep_for(20ms);
+    // A frame of a second later the player stands beyond the spell in hand, most of which is still to be taken.
+    EXPECT_TRUE(stage.RunUntil([&] {
+        wait();
+        stream->Advance(1.5);
+        return stream->HasFrameAt(1.5);
+    }));
+    ASSERT_TRUE(stream->TakeFrame(1.5, frame));
+    EXPECT_EQ(frame.index, 45);
+}
+
+/// A decoder that works only between the frames of its player, as a busy worker does: a spell of frames from where
+/// the player last said that it stands.
+class Between final : public IVideoDecoders {
+public:
+    static constexpr int kSpell = 10;
+
+    struct Stream final : IVideoStream {
+        explicit Stream(Between& decoders) : decoders(decoders) { decoders.stream = this; }
+        ~Stream() override { decoders.stream = nullptr; }
+        void Advance(double time) override { wanted = time; }
+        const VideoFormat* Format() const override { return &format; }
+        StreamError Error() const override { return StreamError::None; }
+        std::string ErrorText() const override { return ""; }
+        void Seek(double seconds) override { wanted = seconds; }
+        bool TakeFrame(double time, DecodedFrame& frame) override {
+            const auto later =
+                std::ranges::find_if(frames, [&](int64_t i) { return double(i) / 30 > time + kSameTime; });
+            if (later == frames.begin()) return false;
+            frame.index = *(later - 1);
+            frame.time = double(frame.index) / 30;
+            frame.pixels.resize(size_t(kWidth) * 96 * 4);
+            frames.erase(frames.begin(), later);
+            return true;
+        }
+        bool HasFrameAt(double time) const override { return decodedUpTo > time; }
+        bool IsAtEnd() const override { return false; }
+        size_t ReadSound(std::span<float>) override { return 0; }
+
+        /// What the worker does before the next frame.
+        void Spell() {
+            const auto first = int64_t(std::floor(wanted * 30 + 1e-6));
+            frames.clear();
+            for (int64_t index = first; index < first + kSpell; ++index) frames.push_back(index);
+            decodedUpTo = double(first + kSpell - 1) / 30;
+        }
+
+        Between& decoders;
+        VideoFormat format{.width = kWidth,
+                           .height = kHeight,
+                           .frameWidth = kWidth,
+                           .frameHeight = 96,
+                           .duration = 60,
+                           .frameRate = 30,
+                           .frameCount = 1800};
+        double wanted = 0, decodedUpTo = -1;
+        std::vector<int64_t> frames;
+    };
+
+    std::unique_ptr<IVideoStream> Open(std::string) override { return std::make_unique<Stream>(*this); }
+    Stream* stream = nullptr;
+};
+
+TEST_F(Videos, TheClockKeepsToTheWallClockHoweverLongTheFramesAreThatTheDecoderWorksBetween) {
+    auto decoders = std::make_shared<Between>();
+    Provide<IVideoDecoders>(decoders);
+    Movie movie("https://site/clock.mp4");
+    decoders->stream->Spell();
+    movie.Update(0.02f);
+    ASSERT_TRUE(movie.IsPrepared());
+    movie.Play();
+    decoders->stream->Spell();
+    // A software renderer's frames, of about a second: each longer than the decoder's spell. The first one, which
+    // nothing foretold, waits for the decoder; from then on the clock gains what the wall clock does, and a frame no
+    // shorter than the last shows the picture of its time.
+    movie.Update(0.9f);
+    float last = 0.9f;
+    for (const float seconds : {0.9f, 1.0f, 0.7f, 0.8f, 1.0f, 1.0f, 0.9f}) {
+        decoders->stream->Spell();
+        const double before = movie.Time();
+        movie.Update(seconds);
+        EXPECT_NEAR(movie.Time() - before, seconds, 0.01) << "a frame of " << seconds << " s after one of " << last;
+        if (seconds >= last) EXPECT_NEAR(double(movie.Frame()) / 30, movie.Time(), 1.0 / 30) << "a late picture";
+        last = seconds;
+    }
+}
+
 /// Everything that a test reads of a movie that it plays, seeks and lets finish, in lines.
 std::vector<std::string> ReadPlaying(Videos& test, const std::string& address) {
     Movie movie(address);
