@@ -55,6 +55,7 @@ void AVProPlayerAdapter::_resetState() {
     DecoderAdapter::_resetState();
     _isPausedForOcclusion = false;
     _lastTextureFrameCount = 0;
+    _shownFrameCount = -1;
     _fadeOutRoutine.Cancel();
     _fadeOutRoutine = {};
     _fadeInRoutine.Cancel();
@@ -114,8 +115,10 @@ void AVProPlayerAdapter::_onDecoderEvent(video::ClipPlayer&, ClipEvent event, Cl
 
 void AVProPlayerAdapter::_handleReadyToPlay() {
     const video::ClipInfo* info = mediaPlayer->Info();
-    if (info && info->GetVideoWidth() > 0 && info->GetVideoHeight() > 0)
+    if (info && info->GetVideoWidth() > 0 && info->GetVideoHeight() > 0) {
         _createRenderTexture(info->GetVideoWidth(), info->GetVideoHeight());
+        _shownFrameCount = -1;
+    }
     _disableAudioIfNotAvailable();
     _configureAudioOutput();
 }
@@ -135,8 +138,10 @@ Task<> AVProPlayerAdapter::_initializeFirstFrame() {
     _frameRendered = false;
     if (!_renderTexture) {
         const video::ClipInfo* info = mediaPlayer->Info();
-        if (info && info->GetVideoWidth() > 0 && info->GetVideoHeight() > 0)
+        if (info && info->GetVideoWidth() > 0 && info->GetVideoHeight() > 0) {
             _createRenderTexture(info->GetVideoWidth(), info->GetVideoHeight());
+            _shownFrameCount = -1;
+        }
     }
     _muteForDecoding();
     mediaPlayer->Play();
@@ -210,7 +215,9 @@ void AVProPlayerAdapter::_checkForNewFrame() {
 
 void AVProPlayerAdapter::_blitToRenderTexture() {
     const video::Movie* movie = mediaPlayer ? mediaPlayer->GetMovie() : nullptr;
-    if (movie && movie->IsPrepared() && _renderTexture) CopyPicture(*movie, *_renderTexture);
+    if (!movie || !movie->IsPrepared() || !_renderTexture) return;
+    CopyPicture(*movie, *_renderTexture);
+    _shownFrameCount = _decoderFrameCount();
 }
 
 void AVProPlayerAdapter::_backupCurrentFrame() {
@@ -232,11 +239,10 @@ void AVProPlayerAdapter::OnLateUpdate() {
         return;
     }
     if (_isReady && IntendedPlayState && !_seekRoutine.IsRunning() && !_isHidden && _renderTexture) {
-        const int64_t count = _decoderFrameCount();
-        if (count != _lastTextureFrameCount) {
-            _lastTextureFrameCount = count;
-            _lastFrameTime = Time::Now();
-            _frameRendered = true;
+        _checkForNewFrame();
+        // A frame that the watchdog saw first reaches the screen all the same: at a frame a second, it would
+        // otherwise stand there for a second too long.
+        if (_decoderFrameCount() != _shownFrameCount) {
             _blitToRenderTexture();
             _assignTexture(_renderTexture);
         }

@@ -93,7 +93,10 @@ private:
     void _resumeFromOcclusion();
     void _pauseForOcclusionAt(float position);
 
+    /// The decoder's count of frames when they were last looked at, by the watchdog or the screen.
     int64_t _lastTextureFrameCount = 0;
+    /// Its count when its picture was last copied to the render texture; -1 before.
+    int64_t _shownFrameCount = -1;
     int _textureWaitFrames = 0;
     bool _isWaitingForTextureUpdate = false;
     bool _isHidden = false;
