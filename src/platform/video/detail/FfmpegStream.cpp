@@ -46,6 +46,9 @@ constexpr size_t kPictures = kFramesAhead + 3;
 constexpr double kSoundAheadSeconds = 0.25;
 constexpr double kSoundLowSeconds = 0.12;
 constexpr double kSoundKeptSeconds = 6;
+/// The packets that a frame of an app with inline jobs decodes at most: some two seconds of a video with its sound,
+/// so that however long its frames the decoder keeps up with its clock.
+constexpr int kMostInlineSteps = 256;
 /// Broken packets in a row that end the decoding.
 constexpr int kBrokenPacketsAllowed = 12;
 constexpr int kIoBufferSize = 64 << 10;
@@ -145,7 +148,7 @@ public:
         if (!_onMainThread || Error() != StreamError::None) return;
         // Decoding here: the whole file first, then as much as the next frames need.
         if (!_source || !_source->IsComplete()) return;
-        for (int step = 0; step < 64 && _step(); ++step) {
+        for (int step = 0; step < kMostInlineSteps && _step(); ++step) {
         }
     }
 

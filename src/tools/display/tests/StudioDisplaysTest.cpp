@@ -1,14 +1,18 @@
 #include "foundation/model/media/MediaNode.h"
 #include "people/voice/handler/DissonanceHandler.h"
 #include "platform/base/Text.h"
+#include "platform/graphics/Texture.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/Room.h"
+#include "platform/video/ClipPlayer.h"
+#include "platform/video/FrameCode.h"
 #include "tools/display/facade/DisplayFacade.h"
 #include "tools/display/managers/PlaybackManager.h"
 #include "tools/display/panel/DisplayCoverflowController.h"
 #include "tools/display/panel/DisplayUIController.h"
 #include "tools/display/panel/DisplayWebController.h"
 #include "tools/display/players/AVProPlayerAdapter.h"
+#include "tools/display/players/VideoPictures.h"
 #include "tools/room_tools/tests/InTheStudio.h"
 
 namespace atrium::display {
@@ -143,9 +147,11 @@ TEST(StudioDisplays, AtAFrameInTwoSecondsTheClipRunsOnInStepWithTheRoom) {
         return 0;
     });
     ASSERT_TRUE(sim.RunUntil([&] { return Plays(host, mine) && Plays(user, theirs); }, 60s));
-    const float first = Position(user, theirs);
+    const float first = Position(user, theirs), masters = Position(host, mine);
     sim.Run(30s);
     EXPECT_GT(Position(user, theirs), first + 10) << "it hardly moves";
+    // The room's clip keeps to the wall clock, which the others reckon by.
+    EXPECT_NEAR(Position(host, mine) - masters, 30, 0.5) << "the master's clip falls behind the room's time";
     EXPECT_TRUE(Plays(host, mine) && Plays(user, theirs));
     EXPECT_NEAR(Position(user, theirs), Position(host, mine), 1.5f);
     for (Client* each : {&host, &user}) {
@@ -155,6 +161,32 @@ TEST(StudioDisplays, AtAFrameInTwoSecondsTheClipRunsOnInStepWithTheRoom) {
                   0)
             << each->Profile();
         for (const std::string& error : each->log.Errors()) EXPECT_FALSE(Contains(error, "Video")) << error;
+    }
+}
+
+TEST(StudioDisplays, AtAFrameASecondTheScreenShowsEveryPictureThatTheDecoderGives) {
+    test::Simulation sim;
+    Client& host = test::JoinStudio(sim, "host");
+    const Ref<DisplayFacade> screen = WallDisplay(host);
+    host.StandBefore(screen->GetNode(), 2.5f);
+    host.Ask([&] {
+        screen->LoadMedia(std::make_shared<model::VideoNode>("Workspaces/studio/videos/Clock.mp4"), true);
+        return 0;
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return Plays(host, screen); }, 15s));
+    sim.Run(1s);
+    // The app's own time runs at a third of the wall clock's, and the decoder's watchdog looks at its frames every
+    // third frame: the picture of that frame still reaches the screen.
+    sim.frameSeconds = 1;
+    const Ref<AVProPlayerAdapter> player =
+        host.Ask([&] { return screen->GetNode().GetInChildren<AVProPlayerAdapter>(); });
+    for (int frame = 0; frame < 9; ++frame) {
+        sim.Step();
+        host.Ask([&] {
+            const int64_t decoded = player->mediaPlayer->GetMovie()->Frame();
+            EXPECT_EQ(video::ReadFrameCode(*StillOf(*player->RenderTexture()), 640, 360), decoded) << "frame " << frame;
+            return 0;
+        });
     }
 }
 
