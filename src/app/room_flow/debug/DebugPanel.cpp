@@ -53,23 +53,6 @@ DebugPanel::Nodes ActiveToolsNamed(std::string_view name) {
     return found;
 }
 
-struct QualityLevel {
-    const char* name;
-    graphics::RenderQuality quality;
-};
-
-/// The named levels of the renderer, from the plainest.
-const std::vector<QualityLevel>& QualityLevels() {
-    static const std::vector<QualityLevel> levels = {
-        {"Very Low", {.msaa = 1, .renderScale = 0.7f, .shadows = false, .lodBias = 0.5f, .textureMipLimit = 2}},
-        {"Low", {.msaa = 1, .renderScale = 0.85f, .shadows = false, .lodBias = 0.7f, .textureMipLimit = 1}},
-        {"Medium", {.msaa = 2, .renderScale = 1, .shadowDistance = 10, .shadowResolution = 1024, .lodBias = 1}},
-        {"High", {.msaa = 4, .renderScale = 1, .shadowDistance = 16, .shadowResolution = 2048, .lodBias = 1.5f}},
-        {"Ultra", {.msaa = 4, .renderScale = 1.2f, .shadowDistance = 24, .shadowResolution = 4096, .lodBias = 2}},
-    };
-    return levels;
-}
-
 void Recolor(graphics::Material& material, std::string_view shader, Color color) {
     const std::shared_ptr<graphics::Texture> texture = material.MainTexture();
     material.SetShader(shader);
@@ -441,9 +424,7 @@ void DebugPanel::_rpc_ToggleSubsample(float scale) {
 }
 
 void DebugPanel::_rpc_SetQuality(std::string name) {
-    const auto& levels = QualityLevels();
-    const auto level = std::ranges::find_if(levels, [&](const QualityLevel& each) { return each.name == name; });
-    if (level != levels.end()) graphics::RenderQuality::Current() = level->quality;
+    rendering::PerformanceManager::SetQualityLevel(name);
 }
 
 void DebugPanel::_rpc_ToggleMute(bool state) {

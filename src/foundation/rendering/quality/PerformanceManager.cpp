@@ -5,6 +5,8 @@
 #include "foundation/core/device/DeviceInfo.h"
 #include "foundation/rendering/materials/MaterialHelper.h"
 #include "foundation/session/SessionManager.h"
+#include "platform/base/Log.h"
+#include "platform/base/Settings.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/Screen.h"
 
@@ -13,6 +15,23 @@ namespace {
 
 constexpr int kHighestTextureLevel = 8;
 constexpr graphics::RenderQuality kMedium{};
+
+struct QualityLevel {
+    const char* name;
+    graphics::RenderQuality quality;
+};
+
+/// The named levels of the renderer, from the plainest.
+const std::vector<QualityLevel>& QualityLevels() {
+    static const std::vector<QualityLevel> levels = {
+        {"Very Low", {.msaa = 1, .renderScale = 0.7f, .shadows = false, .lodBias = 0.5f, .textureMipLimit = 2}},
+        {"Low", {.msaa = 1, .renderScale = 0.85f, .shadows = false, .lodBias = 0.7f, .textureMipLimit = 1}},
+        {"Medium", {.msaa = 2, .renderScale = 1, .shadowDistance = 10, .shadowResolution = 1024, .lodBias = 1}},
+        {"High", {.msaa = 4, .renderScale = 1, .shadowDistance = 16, .shadowResolution = 2048, .lodBias = 1.5f}},
+        {"Ultra", {.msaa = 4, .renderScale = 1.2f, .shadowDistance = 24, .shadowResolution = 4096, .lodBias = 2}},
+    };
+    return levels;
+}
 
 void SetAllActive(const LocationPerformanceController::Nodes& nodes, bool active) {
     for (const Ref<scene::Node>& node : nodes) {
@@ -42,6 +61,14 @@ int PerformanceManager::CalcMaxTextureResolution(float width) {
     return (width <= 0.08f ? 256 : width <= 0.2f ? 512 : width <= 0.4f ? 1024 : MaxTextureResolution) / TextureFactor();
 }
 
+bool PerformanceManager::SetQualityLevel(std::string_view name) {
+    const auto& levels = QualityLevels();
+    const auto level = std::ranges::find_if(levels, [&](const QualityLevel& each) { return each.name == name; });
+    if (level == levels.end()) return false;
+    graphics::RenderQuality::Current() = level->quality;
+    return true;
+}
+
 void PerformanceManager::OnStart() {
     auto& quality = graphics::RenderQuality::Current();
     _originalTextureLimit = quality.textureMipLimit;
@@ -49,6 +76,8 @@ void PerformanceManager::OnStart() {
     quality.shadowResolution = kMedium.shadowResolution;
     quality.finestLodLevel = kMedium.finestLodLevel;
     quality.textureMipLimit = core::DeviceInfo::IsLowEndDevice() ? 1 : 0;
+    if (const std::string level = Setting("renderQuality"); !level.empty() && !SetQualityLevel(level))
+        Log::Warning("There is no quality level \"{}\": drawing at the usual one", level);
 }
 
 void PerformanceManager::OnDestroy() {

@@ -4,10 +4,15 @@
 
 namespace atrium::rendering {
 
-/// Holds the quality level at "Medium" while it exists, and halves the pictures of a low-end device.
+/// Holds the quality level at "Medium" while it exists, and halves the pictures of a low-end device. The setting
+/// "renderQuality", where the operator gives one, names the level to draw at instead.
 class PerformanceManager : public scene::Component {
 public:
     static constexpr int MaxTextureResolution = 2048;
+
+    /// Draws at one of the renderer's named levels, from the plainest: "Very Low", "Low", "Medium", "High" and
+    /// "Ultra". False, and nothing changes, for any other name.
+    static bool SetQualityLevel(std::string_view name);
 
     static Ref<PerformanceManager>& Instance() { return Slot<Ref<PerformanceManager>>(); }
 

@@ -10,6 +10,7 @@
 #include "foundation/rendering/quality/RendererFeatures.h"
 #include "foundation/rendering/quality/VRQuality.h"
 #include "foundation/session/SessionManager.h"
+#include "platform/base/Settings.h"
 #include "platform/canvas/Build.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/Rendering.h"
@@ -63,6 +64,25 @@ TEST(PerformanceManager, CapsPicturesByAnyTextureLevel) {
         session::SessionManager::Current().QualitySettings = model::QualityConfigObject{.textureLevel = level};
         EXPECT_EQ(PerformanceManager::CalcMaxTextureResolution(width), resolution) << level;
     }
+}
+
+TEST(PerformanceManager, DrawsAtTheLevelThatTheOperatorNames) {
+    for (auto [level, msaa, shadows, warned] : {std::tuple{"", 4, true, false},
+                                                {"Low", 1, false, false},
+                                                {"Ultra", 4, true, false},
+                                                {"low", 4, true, true}}) {
+        Stage stage({.environment = {{SettingVariable("renderQuality"), level}}});
+        RenderQuality::Current() = {};
+        Node::Create("Quality").Add<PerformanceManager>();
+        stage.Step();
+        EXPECT_EQ(RenderQuality::Current().msaa, msaa) << level;
+        EXPECT_EQ(RenderQuality::Current().shadows, shadows) << level;
+        EXPECT_EQ(stage.log.Has("There is no quality level"), warned) << level;
+    }
+    Stage stage;
+    EXPECT_FALSE(PerformanceManager::SetQualityLevel("Lowest"));
+    EXPECT_TRUE(PerformanceManager::SetQualityLevel("Very Low"));
+    EXPECT_EQ(RenderQuality::Current().renderScale, 0.7f);
 }
 
 TEST(LocationPerformance, DropsGlassAndPreparesWaterAndBrokenRenderers) {
