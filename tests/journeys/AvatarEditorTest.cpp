@@ -14,13 +14,9 @@
 #include "people/editor/styles/StyleObjectHandler.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
-#include "platform/graphics/Camera.h"
 #include "platform/graphics/Texture.h"
 #include "platform/scene/Scenes.h"
-#include "platform/toolkit/desktop/DesktopControl.h"
-#include "platform/toolkit/point/Beams.h"
 #include "platform/toolkit/rig/Rig.h"
-#include "platform/xr/Input.h"
 #include "tests/harness/Simulation.h"
 #include "tests/journeys/desktop/Desks.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
@@ -149,41 +145,6 @@ std::vector<std::string> OthersLooks(Client& client) {
     });
 }
 
-/// Turns a desktop client to look at the point, as a drag with the right button does.
-void TurnToward(Simulation& sim, Client& twin, Vec3 point) {
-    const Vec2 pixels = DragToLookAt(twin, point);
-    const auto feed = [&](const std::function<void(xr::Input&)>& what) {
-        twin.Ask([&] { what(xr::Input::Current()); });
-        sim.Run(0.4s);
-    };
-    feed([](xr::Input& input) { input.FeedButton(xr::MouseButton::Right, true); });
-    feed([&](xr::Input& input) { input.FeedMouse(input.MousePosition(), {pixels.x, -pixels.y}); });
-    feed([](xr::Input& input) { input.FeedButton(xr::MouseButton::Right, false); });
-}
-
-/// Teleports a desktop client to a spot of the floor: it looks there, and holds T with the mouse on the spot until
-/// the arc lands on it.
-void TeleportToward(Simulation& sim, Client& twin, Vec3 spot) {
-    TurnToward(sim, twin, spot);
-    twin.Ask([&] {
-        xr::Input& input = xr::Input::Current();
-        const Vec3 screen = graphics::Camera::Main()->WorldToScreen(spot);
-        input.FeedMouse({screen.x, screen.y}, Vec2(screen.x, screen.y) - input.MousePosition());
-        input.FeedKey(xr::Key::T, true);
-    });
-    sim.RunUntil(
-        [&] {
-            return twin.Ask([&] {
-                return std::ranges::any_of(scene::FindAll<toolkit::ArcBeam>(), [&](const Ref<toolkit::ArcBeam>& arc) {
-                    return arc->IsValid() && Distance(arc->DestinationHit().point, spot) < 0.3f;
-                });
-            });
-        },
-        5s);
-    twin.Ask([] { xr::Input::Current().FeedKey(xr::Key::T, false); });
-    sim.Run(1s);
-}
-
 // A desktop user teleports to the preset picker, wears a ready-made look with other hair and another shirt, and
 // enters the studio in it; the next time all come, it still wears it. The "Wear" button hides itself once pressed:
 // the rest of that click must press nothing else.
@@ -202,8 +163,8 @@ TEST(AvatarEditor, ADesktopUserWearsAPresetThatTheOthersSeeThenAndAfterAllComeBa
                    spot = middle - Normalized(ProjectOnPlane(node.Forward(), kUp)) * 1.2f;
         return std::pair(middle, Vec3(spot.x, 0, spot.z));
     });
-    TeleportToward(sim, host, before);
-    TurnToward(sim, host, picker);
+    TeleportTwinToward(sim, host, before);
+    TurnTwinToward(sim, host, picker);
     ClickOnTwin(sim, host, pixelOf(host.At("AvatarEditor/PresetPicker/Show")));
     const auto tiles = [&] { return host.Ask([] { return scene::FindAll<editor::PresetItem>(); }); };
     ASSERT_TRUE(sim.RunUntil([&] { return tiles().size() == 9; }, 10s));
@@ -236,8 +197,8 @@ TEST(AvatarEditor, ADesktopUserWearsAPresetThatTheOthersSeeThenAndAfterAllComeBa
         });
         return *enter;
     };
-    TeleportToward(sim, host, home);
-    TurnToward(sim, host, host.Ask([&] { return Puppet::MiddleOf(studioTile()); }));
+    TeleportTwinToward(sim, host, home);
+    TurnTwinToward(sim, host, host.Ask([&] { return Puppet::MiddleOf(studioTile()); }));
     ClickOnTwin(sim, host, pixelOf(studioTile()));
     sim.AwaitRoom(host);
     EXPECT_TRUE(sim.RunUntil([&] { return OthersLooks(user) == std::vector{chosen.name}; }, 10s))

@@ -12,7 +12,9 @@
 #include "platform/graphics/Material.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "tests/harness/Simulation.h"
+#include "tests/journeys/desktop/RealApps.h"
 #include "tools/room_tools/grid/Alignable.h"
 #include "tools/room_tools/grid/AlignmentManager.h"
 #include "tools/room_tools/grid/AlignmentSync.h"
@@ -391,6 +393,45 @@ TEST(Grids, OnlyTheMastersUpdatesCountAndWhatIsBrokenOrNotFiniteIsDropped) {
     sim.Run(0.4s);
     EXPECT_TRUE(OnCells(PlaceOnGrid(a).first, Vec3(0.05f)));
     EXPECT_LT(Distance(PlaceOnGrid(a).first, PlaceOnGrid(b).first), 0.005f);
+}
+
+// A desktop user before the grid tool clicks its menu: cells of 0.2 m and plane snapping, for the one
+// in the room with it, and in the next session.
+TEST(Grids, SettingsThatADesktopUserClicksReachTheOtherAndComeBackInTheNextSession) {
+    Simulation sim;
+    Client& a = TwinInTheStudio(sim, "host");
+    Client& b = sim.Enter("user", "Studio");
+    sim.Run(1s);
+    // The user stands before the tool's menu.
+    a.Ask([&] {
+        const scene::Node& node = MenuOf(a)->GetNode();
+        const Vec3 ahead = Normalized(ProjectOnPlane(node.Forward(), kUp));
+        toolkit::Rig::PlayArea()->SetWorldPose(
+            {(node.Position() - ahead * 1.0f) * Vec3(1, 0, 1), LookRotation(ahead, kUp)});
+    });
+    sim.Run(1s);
+    const Ref<SpaceGridMenu> menu = MenuOf(a);
+    const auto click = [&](Ref<interaction::Button> SpaceGridMenu::* button) {
+        const Ref<scene::Node> node = a.Ask([&] { return Ref<scene::Node>(((*menu).*button)->GetNode()); });
+        TurnTwinToward(sim, a, a.Ask([&] { return Puppet::MiddleOf(*node); }));
+        ClickOnTwin(sim, a, a.Ask([&] { return PixelOf(*node); }));
+        sim.Run(0.3s);
+    };
+    for (int press = 0; press < 3; ++press) click(&SpaceGridMenu::plusSnapDistanceButton);
+    click(&SpaceGridMenu::togglePlaneSnapping);
+    for (Client* client : {&a, &b}) {
+        EXPECT_LT(Distance(PictureOf(*client).snapDistance, Vec3(0.2f)), 1e-4f) << client->Profile();
+        EXPECT_TRUE(PictureOf(*client).snapPlane) << client->Profile();
+    }
+
+    // Saved as a leave by the watch saves it, the room ends, and comes back as it was.
+    EXPECT_GT(a.Find<tooling::SessionStore>()->SaveSessionData(true), 0);
+    sim.Run(1s);
+    for (Client* client : {&a, &b}) client->Kill();
+    sim.Run(30s);
+    Client& again = sim.Enter("user", "Studio");
+    EXPECT_TRUE(sim.RunUntil([&] { return PictureOf(again).snapPlane; }, 15s));
+    EXPECT_LT(Distance(PictureOf(again).snapDistance, Vec3(0.2f)), 1e-4f);
 }
 
 }  // namespace

@@ -10,9 +10,12 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Screen.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Scenes.h"
+#include "platform/toolkit/point/Beams.h"
 #include "platform/xr/Input.h"
 #include "platform/xr/SimulatedHeadset.h"
 #include "platform/xr/Tracking.h"
+#include "tests/journeys/desktop/Desks.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
 
 namespace atrium::test {
@@ -276,6 +279,38 @@ void ClickOnTwin(Simulation& sim, Client& twin, Vec2 pixel) {
         twin.Ask([&] { xr::Input::Current().FeedButton(xr::MouseButton::Left, down); });
         sim.Run(0.4s);
     }
+}
+
+void TurnTwinToward(Simulation& sim, Client& twin, Vec3 point) {
+    const Vec2 pixels = DragToLookAt(twin, point);
+    const auto feed = [&](const std::function<void(xr::Input&)>& what) {
+        twin.Ask([&] { what(xr::Input::Current()); });
+        sim.Run(0.4s);
+    };
+    feed([](xr::Input& input) { input.FeedButton(xr::MouseButton::Right, true); });
+    feed([&](xr::Input& input) { input.FeedMouse(input.MousePosition(), {pixels.x, -pixels.y}); });
+    feed([](xr::Input& input) { input.FeedButton(xr::MouseButton::Right, false); });
+}
+
+void TeleportTwinToward(Simulation& sim, Client& twin, Vec3 spot) {
+    TurnTwinToward(sim, twin, spot);
+    twin.Ask([&] {
+        xr::Input& input = xr::Input::Current();
+        const Vec3 screen = graphics::Camera::Main()->WorldToScreen(spot);
+        input.FeedMouse({screen.x, screen.y}, Vec2(screen.x, screen.y) - input.MousePosition());
+        input.FeedKey(xr::Key::T, true);
+    });
+    sim.RunUntil(
+        [&] {
+            return twin.Ask([&] {
+                return std::ranges::any_of(scene::FindAll<toolkit::ArcBeam>(), [&](const Ref<toolkit::ArcBeam>& arc) {
+                    return arc->IsValid() && Distance(arc->DestinationHit().point, spot) < 0.3f;
+                });
+            });
+        },
+        5s);
+    twin.Ask([] { xr::Input::Current().FeedKey(xr::Key::T, false); });
+    sim.Run(1s);
 }
 
 Client& LaunchTwin(Simulation& sim, const std::string& profile) {

@@ -120,6 +120,11 @@ Client& LaunchTwin(Simulation& sim, const std::string& profile);
 Client& TwinInTheStudio(Simulation& sim, const std::string& profile);
 /// Clicks there on the twin's screen, as `BothHands` does on both.
 void ClickOnTwin(Simulation& sim, Client& twin, Vec2 pixel);
+/// Turns a twin to look at the point, as a drag with the right button does.
+void TurnTwinToward(Simulation& sim, Client& twin, Vec3 point);
+/// Teleports a twin to a spot of the floor: it looks there, and holds T with the mouse on the spot until the arc
+/// lands on it.
+void TeleportTwinToward(Simulation& sim, Client& twin, Vec3 spot);
 /// Where a node's middle is on the screen of the current app.
 Vec2 PixelOf(const scene::Node& node);
 /// The corners of the box on the screen around the colliders at and below a node.
