@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include "foundation/api/ApiV2.h"
 #include "foundation/api/IConnectivity.h"
@@ -359,17 +360,26 @@ double SaveSeconds(Client& host) {
         3, [&] { host.Ask([] { return tooling::SessionStore::Instance()->SaveSessionData(true), 0; }); });
 }
 
+/// Rounds of the working room's frames against the bare room's: a set number, so that every run times the same frames
+/// of a room whose work goes on changing as its clock runs.
+constexpr int kWorkRounds = 41;
+
 /// The studio at work: the host and two others, the wall screen playing a video, the first stand's page streamed,
 /// 300 lines, 50 notes, 20 bodies at rest and two timers running. Its frame against the bare studio's, and what it
 /// keeps on the heap.
 void WorkingDay() {
     using namespace std::chrono_literals;
+    // The bare studio stays open in a simulation of its own while the working room is timed, and their frames take
+    // turns: a slow spell of the machine then falls on both alike, rather than on one of them alone.
+    auto bareSim = std::make_unique<Simulation>();
+    App& bareApp = bareSim->Enter("host", "Studio").Use();
+    bareSim->Run(5s);
+    for (int i = 0; i < 200; ++i) Frame(*bareSim, bareApp)();
+
     Simulation sim;
     Client& host = sim.Enter("host", "Studio");
     App& app = host.Use();
     sim.Run(5s);
-    for (int i = 0; i < 200; ++i) Frame(sim, app)();
-    const double bare = HostFrame(sim, app, {});
     const std::vector<avatar::AvatarDataModel> tape = RecordPoses(sim, host);
     std::vector<Client*> bots = AddBots(sim, host, tape, 2, 1);
 
@@ -427,10 +437,31 @@ void WorkingDay() {
         host.Ask([] { return scene::FindFirst<drawing::VRDrawManager>()->LineCount(); }), notes, bodies, timers,
         playing ? "playing" : "not playing", streaming ? "streamed" : "not streamed");
     std::fflush(stdout);
-    const double work = HostFrame(sim, app, bots);
+    for (int i = 0; i < 200; ++i) Frame(*bareSim, bareApp)();
+    // The ratio is the median of the rounds' own, the frame the lowest of the rounds, as where the machine left it
+    // alone.
+    const std::vector<std::vector<double>> rounds = bench::FrameRounds(2, kWorkRounds, [&](size_t which) {
+        if (which == 0) return bench::MedianSeconds(1, Frame(*bareSim, bareApp));
+        for (Client* bot : bots) bot->Use().Step();
+        return bench::MedianSeconds(1, Frame(sim, app));
+    });
+    app.MakeCurrent();
+    bareSim.reset();
+    std::vector<double> ratios;
+    double bare = rounds[0][0], work = rounds[0][1];
+    for (const std::vector<double>& round : rounds) {
+        ratios.push_back(round[1] / round[0]);
+        bare = std::min(bare, round[0]);
+        work = std::min(work, round[1]);
+    }
+    std::ranges::sort(ratios);
+    if (std::getenv("ATRIUM_BENCH_ROUNDS")) {
+        for (const std::vector<double>& round : rounds)
+            fmt::print("  {:.4f} ms bare, {:.4f} ms at work\n", 1e3 * round[0], 1e3 * round[1]);
+    }
     fmt::print("  {:.2f} ms a frame at work, {:.2f} ms bare\n", 1e3 * work, 1e3 * bare);
     bench::Report("room.frame_ms_work", 1e3 * work, "ms");
-    bench::Report("room.work_ratio", work / bare, "ratio");
+    bench::Report("room.work_ratio", ratios[ratios.size() / 2], "ratio");
     host.log.entries = {};
     host.device->requests = {};
     host.device->datagrams = {};

@@ -47,8 +47,6 @@ double ThreadSeconds() {
     return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
 }
 
-namespace {}  // namespace
-
 void Report(std::string_view name, double value, std::string_view unit) {
     fmt::print("{} {:.6g} {}\n", name, value, unit);
     std::fflush(stdout);
@@ -65,35 +63,58 @@ double MedianSeconds(int repeats, const std::function<void()>& work) {
     return times[times.size() / 2];
 }
 
-std::vector<double> SteadyFrames(size_t cases, const std::function<double(size_t which)>& frame) {
-    constexpr int kCycle = 10, kRuns = 15, kRounds = 7;
-    constexpr auto kLeastRounding = std::chrono::seconds(8);
-    // The cycles in a run of each case, found in a first round that does not count.
+namespace {
+
+constexpr int kCycle = 10, kRuns = 15;
+
+/// A round: for each case in turn, the median of its runs, each the mean of its frames.
+std::vector<double> Round(const std::vector<int>& cycles, const std::function<double(size_t which)>& frame) {
+    std::vector<double> medians(cycles.size());
+    for (size_t which = 0; which < cycles.size(); ++which) {
+        const int frames = kCycle * cycles[which];
+        std::vector<double> runs;
+        for (int run = 0; run < kRuns; ++run) {
+            double seconds = 0;
+            for (int i = 0; i < frames; ++i) seconds += frame(which);
+            runs.push_back(seconds / frames);
+        }
+        std::ranges::sort(runs);
+        medians[which] = runs[kRuns / 2];
+    }
+    return medians;
+}
+
+/// The cycles in a run of each case, found in a first round that does not count.
+std::vector<int> Cycles(size_t cases, const std::function<double(size_t which)>& frame) {
     std::vector<int> cycles(cases, 1);
+    const std::vector<double> medians = Round(cycles, frame);
+    const double slowest = std::ranges::max(medians);
+    for (size_t which = 0; which < cases; ++which)
+        cycles[which] = std::max(1, int(std::lround(slowest / medians[which])));
+    return cycles;
+}
+
+}  // namespace
+
+std::vector<double> SteadyFrames(size_t cases, const std::function<double(size_t which)>& frame) {
+    constexpr int kRounds = 7;
+    constexpr auto kLeastRounding = std::chrono::seconds(8);
+    const std::vector<int> cycles = Cycles(cases, frame);
     std::vector<double> lowest(cases, std::numeric_limits<double>::infinity());
     const auto start = std::chrono::steady_clock::now();
-    for (int round = -1; round < kRounds || std::chrono::steady_clock::now() < start + kLeastRounding; ++round) {
-        std::vector<double> medians(cases);
-        for (size_t which = 0; which < cases; ++which) {
-            const int frames = kCycle * cycles[which];
-            std::vector<double> runs;
-            for (int run = 0; run < kRuns; ++run) {
-                double seconds = 0;
-                for (int i = 0; i < frames; ++i) seconds += frame(which);
-                runs.push_back(seconds / frames);
-            }
-            std::ranges::sort(runs);
-            medians[which] = runs[kRuns / 2];
-        }
-        if (round < 0) {
-            const double slowest = std::ranges::max(medians);
-            for (size_t which = 0; which < cases; ++which)
-                cycles[which] = std::max(1, int(std::lround(slowest / medians[which])));
-            continue;
-        }
+    for (int round = 0; round < kRounds || std::chrono::steady_clock::now() < start + kLeastRounding; ++round) {
+        const std::vector<double> medians = Round(cycles, frame);
         for (size_t which = 0; which < cases; ++which) lowest[which] = std::min(lowest[which], medians[which]);
     }
     return lowest;
+}
+
+std::vector<std::vector<double>> FrameRounds(size_t cases, int rounds,
+                                             const std::function<double(size_t which)>& frame) {
+    const std::vector<int> cycles = Cycles(cases, frame);
+    std::vector<std::vector<double>> medians;
+    for (int round = 0; round < rounds; ++round) medians.push_back(Round(cycles, frame));
+    return medians;
 }
 
 int64_t CountAllocations(const std::function<void()>& work) {
