@@ -32,7 +32,8 @@ std::vector<double> SteadyFrames(size_t cases, const std::function<double(size_t
 /// round, after the same first round that does not count. A room whose work changes as its clock goes on, as when a
 /// clip ends or a recorded pose loops, is then timed over the same frames in every run, however fast the machine is;
 /// and where two cases are compared, each round's pair met the same state of the machine.
-std::vector<std::vector<double>> FrameRounds(size_t cases, int rounds, const std::function<double(size_t which)>& frame);
+std::vector<std::vector<double>> FrameRounds(size_t cases, int rounds,
+                                             const std::function<double(size_t which)>& frame);
 
 /// How often `work` calls `operator new` on this thread, less what the harness does for it (`test::HarnessWork`).
 int64_t CountAllocations(const std::function<void()>& work);
