@@ -12,7 +12,10 @@
 namespace atrium::toolkit {
 
 Ref<Interactable> Interactable::Of(const physics::Collider& collider) {
-    Ref<Interactable> owner = collider.GetNode().GetInParents<Interactable>();
+    return Of(collider, collider.GetNode().GetInParents<Interactable>());
+}
+
+Ref<Interactable> Interactable::Of(const physics::Collider& collider, Ref<Interactable> owner) {
     if (!owner || !owner->IsActiveAndEnabled()) return {};
     bool isIgnored = std::ranges::any_of(owner->ignoredColliders, [&](const auto& each) { return each == &collider; });
     return isIgnored ? nullptr : owner;

@@ -51,6 +51,8 @@ public:
 
     /// The enabled interactable that a collider belongs to, unless that ignores it.
     static Ref<Interactable> Of(const physics::Collider& collider);
+    /// The same, given what stands at or above the collider's node, as found before by one who keeps it.
+    static Ref<Interactable> Of(const physics::Collider& collider, Ref<Interactable> above);
 
     bool IsTouched() const { return !_touching.empty(); }
     bool IsGrabbed() const { return !_grabbers.empty(); }

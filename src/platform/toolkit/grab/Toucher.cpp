@@ -1,12 +1,15 @@
 #include "platform/toolkit/grab/Toucher.h"
 
 #include "platform/physics/Queries.h"
+#include "platform/scene/ComponentChanges.h"
 #include "platform/toolkit/grab/Grabber.h"
 
 namespace atrium::toolkit {
 namespace {
 
 constexpr size_t kMaxColliders = 64;
+/// The colliders whose interactables are kept, at most: past that they are searched afresh.
+constexpr size_t kMaxOwners = 256;
 /// Between two things that the hand is inside of, the distance to their middles decides.
 constexpr float kCenterWeight = 0.01f;
 
@@ -29,7 +32,7 @@ Ref<Interactable> Toucher::_findNearest() {
     Ref<Interactable> nearest;
     float least = physics::kEndless;
     for (const Ref<physics::Collider>& collider : std::span(_found).first(count)) {
-        Ref<Interactable> owner = Interactable::Of(*collider);
+        Ref<Interactable> owner = Interactable::Of(*collider, _above(*collider));
         if (!owner) continue;
         float distance = Distance(point, collider->ClosestPoint(point)) +
                          Distance(point, collider->WorldBounds().center) * kCenterWeight;
@@ -39,6 +42,17 @@ Ref<Interactable> Toucher::_findNearest() {
         }
     }
     return nearest;
+}
+
+Ref<Interactable> Toucher::_above(const physics::Collider& collider) {
+    if (const uint64_t changes = scene::ComponentChanges(); changes != _ownersAt || _owners.size() >= kMaxOwners) {
+        _ownersAt = changes;
+        _owners.clear();
+    }
+    for (const auto& [known, above] : _owners) {
+        if (known == &collider) return above;
+    }
+    return _owners.emplace_back(&collider, collider.GetNode().GetInParents<Interactable>()).second;
 }
 
 void Toucher::_touch(Ref<Interactable> next) {

@@ -27,8 +27,16 @@ private:
     Ref<Interactable> _findNearest();
     void _touch(Ref<Interactable> next);
 
+    /// What stands at or above a collider's node, searched once for each collider that the hand comes to.
+    Ref<Interactable> _above(const physics::Collider& collider);
+
     Ref<Interactable> _touched;
     std::vector<Ref<physics::Collider>> _found;
+    /// The colliders found so far and what stands above each, while no component comes or goes and no node moves to
+    /// another parent: the hand rests in the same zones and near the same things from frame to frame, and many of
+    /// them hang deep in their trees.
+    std::vector<std::pair<const physics::Collider*, Ref<Interactable>>> _owners;
+    uint64_t _ownersAt = 0;
 };
 
 }  // namespace atrium::toolkit

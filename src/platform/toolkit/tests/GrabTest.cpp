@@ -129,6 +129,24 @@ TEST_F(Grab, IgnoredColliderIsNotTouched) {
     EXPECT_FALSE(user.Grab(cube));
 }
 
+TEST_F(Grab, HandRestingOnAThingTouchesWhatComesToItAndLetsGoOfWhatLeaves) {
+    Node& cube = The("Bench/Carry");
+    user.Touch(cube);
+    cube.Get<Interactable>()->DestroyNow();
+    user.Wait(0.1f);
+    Interactable& again = cube.Add<Interactable>();
+    user.Wait(0.1f);
+    EXPECT_TRUE(again.IsTouched());
+    // Its collider goes to another that stands at the same place.
+    Node& shell = cube.Parent()->AddChild("Shell");
+    shell.SetWorldPose(cube.WorldPose());
+    Interactable& outer = shell.Add<Interactable>();
+    again.DestroyNow();
+    cube.SetParent(shell);
+    user.Wait(0.1f);
+    EXPECT_TRUE(outer.IsTouched());
+}
+
 TEST_F(Grab, JointIsBrokenAndRestartedInMidGrabWithoutARelease) {
     Node& cube = The("Bench/Joint");
     Ref<Interactable> thing = Watch(cube);
