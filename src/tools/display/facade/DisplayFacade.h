@@ -288,8 +288,9 @@ private:
     Task<> _pauseSeekWait();
     void _masterChangeCooldown();
     void _broadcastDefinitivePlayState();
-    /// A seek by the master of a video that does not play.
-    void _noteRoomsPausedPosition(float timestamp);
+    /// A seek by the master of a video that does not play here: one that stands paused, or one that waits out of
+    /// sight to play.
+    void _noteRoomsPosition(float timestamp);
 
     // Network (DisplayFacadeNetwork.cpp).
     void _handleNetworkPlay(float timestamp);

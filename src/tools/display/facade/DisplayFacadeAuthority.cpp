@@ -119,7 +119,7 @@ void DisplayFacade::Seek(float timestamp) {
         return;
     }
     if (ShouldBroadcast()) {
-        _noteRoomsPausedPosition(timestamp);
+        _noteRoomsPosition(timestamp);
         SeekLocal(timestamp);
         displaySyncManager->BroadcastSeek(timestamp);
     } else if (ShouldRequest()) {
@@ -129,9 +129,12 @@ void DisplayFacade::Seek(float timestamp) {
     }
 }
 
-void DisplayFacade::_noteRoomsPausedPosition(float timestamp) {
-    // What the master tells those who come or ask: a paused video stands where it was last put, as the others have
-    // taken it from the seek.
+void DisplayFacade::_noteRoomsPosition(float timestamp) {
+    // What the master tells those who come or ask, and where its own screen starts once it is seen. A video that waits
+    // out of sight to play runs on from the seek by the room's clock, as the others' do.
+    if (_autoPlayOnLoad && _isVideo() && playbackManager->IsReady())
+        return _setTarget(timestamp, _serverTimestamp(), true);
+    // A paused video stands where it was last put, as the others have taken it from the seek.
     if (playbackManager->IntendedIsPlaying() || _autoPlayOnLoad) return;
     _syncedTimestamp = timestamp;
     _hasSyncedTimestamp = true;
@@ -267,7 +270,8 @@ void DisplayFacade::_handleBecameMaster() {
         // before it could ask again: the new master shows the position that it now tells everyone.
         SeekLocal(_syncedTimestamp);
     }
-    if (playbackManager->IsPlaying()) StartHeartbeat();
+    // A screen out of sight that waits to play keeps the room's clip running by the clock, and beats for it.
+    if (playbackManager->IsPlaying() || _autoPlayOnLoad) StartHeartbeat();
     _masterChangeCooldown();
 }
 
@@ -285,6 +289,9 @@ void DisplayFacade::_broadcastDefinitivePlayState() {
     if (!_isRoomMaster() || !_isVideo() || !playbackManager->IsReady() || !displaySyncManager) return;
     if (playbackManager->IntendedIsPlaying()) {
         displaySyncManager->BroadcastPlay(playbackManager->CurrentTime());
+    } else if (_autoPlayOnLoad && _hasTarget) {
+        // Out of sight, this screen waits to play: the room's clip plays on where the room's clock has taken it.
+        displaySyncManager->BroadcastPlay(_boundedExtrapolatedMasterTime());
     } else {
         displaySyncManager->BroadcastPause(_hasSyncedTimestamp ? _syncedTimestamp : playbackManager->CurrentTime());
     }

@@ -413,7 +413,7 @@ void DisplayFacade::_handleSeekRequested(int, float timestamp) {
     if (ShouldIgnoreNetworkBroadcasts()) {
         UpdateSnapshotTimestamp(timestamp);
     } else {
-        _noteRoomsPausedPosition(timestamp);
+        _noteRoomsPosition(timestamp);
         SeekLocal(timestamp);
     }
 }

@@ -346,6 +346,55 @@ TEST_F(Watching, AScreenOutOfSightWaitsToPlayAndComesBackAtTheRoomsPosition) {
     EXPECT_TRUE(B().clip->shown);
 }
 
+TEST_F(Watching, AMasterWhoseScreenIsOutOfSightKeepsTheClipPlayingWhereTheRoomSoughtIt) {
+    Screen& hidden = B();
+    hidden.user.Use();
+    Sight& sight = hidden.facade->GetNode().AddChild("Sight").Add<Sight>();
+    hidden.facade->displayVisibilityController = sight;
+    sight.Set(false);
+    Screen& watcher = Arrive("guest");
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && watcher.Playing(); }, 5s));
+    sim.Run(1s);
+    A().Do([](DisplayFacade& screen) { screen.Seek(5); });
+    sim.Run(1s);
+    ASSERT_TRUE(hidden.Do([](DisplayFacade& screen) { return screen.HasPendingAutoPlay(); }));
+
+    // The master leaves; the screen that waits out of sight to play takes over, and then confirms the clip to the
+    // others as playing, not as paused where it was last sought. (The watcher's decoder takes a few frames to show the
+    // picture after its resynchronisation's seek, as a real one does.)
+    watcher.clip->waitingForTexture = true;
+    A().user.Use();
+    relay::Client::Current().LeaveRoom();
+    screens.erase(screens.begin());
+    ASSERT_TRUE(sim.RunUntil([&] { return hidden.Do([](DisplayFacade& screen) { return screen.IsMaster(); }); }, 3s));
+    sim.Run(0.5s);
+    watcher.clip->waitingForTexture = false;
+    ASSERT_TRUE(sim.RunUntil([&] { return watcher.Gate() == VideoSyncState::Cooldown; }, 3s));
+    ASSERT_TRUE(sim.RunUntil([&] { return hidden.Gate() == VideoSyncState::Idle; }, 5s));
+    sim.Run(1s);
+    EXPECT_TRUE(watcher.Playing()) << "paused at " << watcher.Time() << " s";
+    EXPECT_TRUE(hidden.Do([](DisplayFacade& screen) { return screen.IsHeartbeating(); }));
+
+    // A seek that the hidden master decides moves the room's clock: a newcomer lands with the others, not where the
+    // clip would have got to without it, and so does the master's own screen once it is seen.
+    const double soughtAt = sim.clock->Seconds();
+    watcher.Do([](DisplayFacade& screen) { screen.Seek(10); });
+    const auto roomsTime = [&] { return 10 + float(sim.clock->Seconds() - soughtAt); };
+    const auto there = [&](Screen& screen) {
+        return screen.Playing() && screen.Gate() == VideoSyncState::Idle &&
+               std::abs(screen.Time() - roomsTime()) < 0.3f;
+    };
+    EXPECT_TRUE(sim.RunUntil([&] { return there(watcher); }, 10s)) << watcher.Time() << " s for " << roomsTime();
+    Screen& late = Arrive("owner");
+    EXPECT_TRUE(sim.RunUntil([&] { return there(late); }, 10s)) << late.Time() << " s for " << roomsTime();
+    hidden.user.Use();
+    sight.Set(true);
+    hidden.Do([](DisplayFacade& screen) { screen.ResumeAfterOcclusion(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return hidden.Playing(); }, 5s));
+    EXPECT_NEAR(hidden.Time(), roomsTime(), 0.3f);
+}
+
 TEST_F(Watching, AMediaListSharesWithTheRoomOrPlaysForOneUserAlone) {
     model::MediaContainer mine;
     mine.AddMedia(Video("mine.mp4"));
