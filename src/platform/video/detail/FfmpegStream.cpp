@@ -140,7 +140,9 @@ public:
             _wantedTime = time;
             for (auto& nested : _nested) nested->source->Service();
             // A player whose frames are long wants a time beyond the frames in hand before it takes any: the next
-            // spell begins now, while the player waits for its next frame, rather than once it takes them.
+            // spell begins now, while the player waits for its next frame, rather than once it takes them. Of the
+            // frames that it has passed, only the latest may still be shown, should its next frame be a shorter one.
+            _dropPassed();
             if (!_refillFrames && _framesAhead() <= kFramesLow) wake = _refillFrames = true;
         }
         if (wake) _wake.notify_all();
@@ -256,12 +258,23 @@ private:
         return (_videoStream >= 0 && _refillFrames) || (_soundStream >= 0 && _refillSound);
     }
 
+    /// Under the lock: the time before which the player has passed the frames.
+    double _passedTime() const { return _wantedTime - 1.0 / std::max(_format.frameRate, 1.0); }
+
     /// Under the lock: the frames in hand that the player has not passed yet.
     size_t _framesAhead() const {
-        const double passed = _wantedTime - 1.0 / std::max(_format.frameRate, 1.0);
         size_t ahead = 0;
-        for (auto frame = _frames.rbegin(); frame != _frames.rend() && frame->time >= passed; ++frame) ++ahead;
+        for (auto frame = _frames.rbegin(); frame != _frames.rend() && frame->time >= _passedTime(); ++frame) ++ahead;
         return ahead;
+    }
+
+    /// Under the lock: all but the latest of the frames that the player has passed go back to the spare pictures, so
+    /// that the frames in hand keep to the pictures made for them.
+    void _dropPassed() {
+        const size_t passed = _frames.size() - _framesAhead();
+        if (passed < 2) return;
+        for (size_t i = 0; i + 1 < passed; ++i) _spare.push_back(std::move(_frames[i].pixels));
+        _frames.erase(_frames.begin(), _frames.begin() + ptrdiff_t(passed - 1));
     }
 
     /// Under the lock: the seconds of sound decoded and not yet read.
