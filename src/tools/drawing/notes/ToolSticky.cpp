@@ -1,5 +1,7 @@
 #include "tools/drawing/notes/ToolSticky.h"
 
+#include <utility>
+
 #include "foundation/core/materials/URPMaterialRuntimeConverter.h"
 #include "foundation/model/saved/SpawnInfo.h"
 #include "foundation/session/RestoreState.h"
@@ -121,7 +123,11 @@ void ToolSticky::OnCreate() {
         view->Bind("_publishNewText", this,
                    [this](const std::string& id, const std::string& language, const std::string& text,
                           const relay::MessageInfo& info) {
-                       if (_isFromMaster(info)) _awaitsMaster = false;
+                       if (!_isFromMaster(info)) {
+                           if (_awaitsMaster) _newerTextThanTheMasters = true;
+                       } else if (std::exchange(_awaitsMaster, false) && _newerTextThanTheMasters) {
+                           return;
+                       }
                        _publishNewText(id, language, text);
                    });
         view->Bind("_stateAsked", this, &ToolSticky::_stateAsked);
@@ -545,10 +551,10 @@ void ToolSticky::_stateAsked(const relay::MessageInfo& info) {
 void ToolSticky::_stateAnswered(int icon, int color, const std::string& id, const std::string& language,
                                 const std::string& text, const relay::MessageInfo& info) {
     if (!_isFromMaster(info)) return;
-    _awaitsMaster = false;
+    const bool newer = std::exchange(_awaitsMaster, false) && _newerTextThanTheMasters;
     if (icon != activeIcon) _setIcon(icon);
     _setColor(color);
-    _publishNewText(id, language, text);
+    if (!newer) _publishNewText(id, language, text);
 }
 
 void ToolSticky::OnPlayerLeftRoom(relay::Player& player) {

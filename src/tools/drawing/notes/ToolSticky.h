@@ -210,6 +210,9 @@ private:
     int _blinks = 0;
     /// Built from the room on a client that is not its master, and the master's state of it has not come yet.
     bool _awaitsMaster = false;
+    /// Another client changed the text while this one waited for the master's: the master's, sent as this client came,
+    /// is older, and is not shown.
+    bool _newerTextThanTheMasters = false;
 };
 
 }  // namespace atrium::drawing

@@ -163,6 +163,29 @@ TEST(Sticky, ANewcomerGetsTheRoomsCurrentStateAndChangesNothingOfIt) {
         [&] { return host.Ask([&] { return saved->GetView()->OwnerActor(); }) == relay::kRoomActor; }, 20s));
 }
 
+TEST(Sticky, ANewcomerKeepsATextWrittenAsItCameOverTheSlowMastersOlderOne) {
+    Simulation sim;
+    Client& host = sim.Enter("host", "Studio");
+    Client& user = sim.Enter("user", "Studio");
+    const Ref<ToolSticky> note = Spawn(sim, host, Value::Array{1, -1, 0, Value(), Value(), Value(), Value()}, {&user});
+    ASSERT_TRUE(note);
+    host.Ask([&] { return note->TextUpdate("dictated"), 0; });
+    sim.Run(1s);
+
+    // The master's link is slow: it tells the newcomer the text before the user's change has reached it.
+    host.device->delay = 0.5;
+    Client& owner = sim.LogIn("owner");
+    owner.PokeTile("Studio");
+    ASSERT_TRUE(sim.RunUntil([&] { return owner.Ask([] { return relay::Client::Current().InRoom(); }); }, 20s));
+    const Ref<ToolSticky> written = user.FindAll<ToolSticky>().back();
+    user.Ask([&] { return written->TextUpdate("dictated 12:30"), 0; });
+    sim.AwaitRoom(owner);
+    sim.Run(3s);
+    const Ref<ToolSticky> seen = owner.FindAll<ToolSticky>().back();
+    EXPECT_EQ(Shown(owner, seen->textField_A), "dictated 12:30");
+    EXPECT_EQ(Shown(host, note->textField_A), "dictated 12:30");
+}
+
 TEST(Sticky, OneWhoseEntryTheMasterNeverAnsweredGetsTheNoteFromTheNextMaster) {
     Simulation sim;
     Client& host = sim.Enter("host", "Studio");
