@@ -88,12 +88,10 @@ void RealApp::Start() {
     Kill();
     std::vector<std::string> command{BuiltProgram("atrium"), "--data", _profiles, "--profile", _profile};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    // The pictures are drawn on the CPU: without smoothed edges and shadows the frames come three times as fast,
-    // and what the journeys look at stays where it was.
     _process = std::make_unique<Process>(
         std::move(command),
         std::vector<std::string>{"DISPLAY=" + display.Name(), "ATRIUM_SETTINGS=" + _server.SettingsFile().string(),
-                                 "XR_RUNTIME_JSON=/nonexistent/runtime.json", "ATRIUM_RENDER_QUALITY=Low"});
+                                 "XR_RUNTIME_JSON=/nonexistent/runtime.json"});
     _seen = 0;
 }
 
