@@ -193,6 +193,13 @@ Task<bool> AvatarApiHandler::SetCurrent(model::AvatarPreset look) {
     co_return stored;
 }
 
+Task<bool> AvatarApiHandler::StoreCurrent(model::AvatarPreset look) {
+    if (const Ref<AvatarApiHandler> api = Instance()) co_return co_await api->SetCurrent(std::move(look));
+    const bool stored = co_await AvatarApiFacade::SetCurrent(std::move(look));
+    if (!stored) _alert("Could not upload current config");
+    co_return stored;
+}
+
 Task<> AvatarApiHandler::UploadImgCurrent(Texture image) {
     co_await AvatarApiFacade::UploadImgCurrent(std::move(image));
 }

@@ -41,6 +41,9 @@ public:
     Task<> GetCurrent();
     /// False, after the alert, when the back end refused.
     Task<bool> SetCurrent(model::AvatarPreset look);
+    /// Stores the look as the user's current one, which each login puts on: through the handler where one stands,
+    /// else straight through the back end. False, after the alert, when the back end refused.
+    static Task<bool> StoreCurrent(model::AvatarPreset look);
     Task<> UploadImgCurrent(Texture image);
     Task<> GetIdentityAll();
     Task<> GetIdentity(std::string uid, bool loadLook);

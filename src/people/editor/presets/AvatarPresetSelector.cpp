@@ -49,13 +49,8 @@ std::string PublishedLookName() {
 /// The saved look becomes the user's current one, which each login puts on, as the wardrobe's does.
 Task<> StoreAsCurrent(model::AvatarPreset look) {
     try {
-        bool stored = false;
-        if (const Ref<AvatarApiHandler> api = AvatarApiHandler::Instance()) {
-            stored = co_await api->SetCurrent(std::move(look));
-        } else {
-            stored = co_await AvatarApiFacade::SetCurrent(std::move(look));
-        }
-        if (!stored) Log::Warning("The saved preset was not stored as the current look");
+        if (!co_await AvatarApiHandler::StoreCurrent(std::move(look)))
+            Log::Warning("The saved preset was not stored as the current look");
     } catch (const Cancelled&) {
         throw;
     } catch (const std::exception& failure) {

@@ -1,13 +1,11 @@
 #include "foundation/session/LoginState.h"
 #include "foundation/view/analytics/Analytics.h"
 #include "people/avatar/Avatar.h"
-#include "people/avatar_api/api/AvatarApiFacade.h"
 #include "people/editor/api/AvatarApiHandler.h"
 #include "people/editor/app/AppHandler.h"
 #include "people/editor/capture/ScreenshotHandler.h"
 #include "people/editor/look/JsonHandler.h"
 #include "people/editor/styles/StyleObjectHandler.h"
-#include "people/editor/ui/ErrorHandler.h"
 #include "people/editor/wardrobe/IMirrorSaveGate.h"
 #include "people/editor/wardrobe/VirtualGoodBase.h"
 #include "people/editor/wardrobe/VirtualGoodManager.h"
@@ -83,17 +81,8 @@ Task<> WardrobeManager::_saveCurrentConfig() {
         avatar::Avatar::PublishConfig(&look);
         const session::LoginState& login = session::LoginState::Current();
         if (login.actions && !session::LoginState::IsLoggedIn()) co_return;
-        bool stored = false;
-        if (const Ref<AvatarApiHandler> api = AvatarApiHandler::Instance()) {
-            stored = co_await api->SetCurrent(look);
-        } else {
-            stored = co_await avatar_api::AvatarApiFacade::SetCurrent(look);
-            if (!stored && ErrorHandler::Instance())
-                ErrorHandler::Instance()->InvokeError("Could not upload current config",
-                                                      ErrorHandler::AlertCategory::Error);
-        }
-        // A refused save keeps the preview and reports nothing: the back end still holds the look before.
-        if (!stored) co_return;
+        // A refused save keeps the preview: the back end still holds the look before.
+        if (!co_await AvatarApiHandler::StoreCurrent(look)) co_return;
         if (const Ref<ScreenshotHandler> screenshots = ScreenshotHandler::Instance())
             co_await screenshots->CaptureScreenshot(ScreenshotType::Current, "", "", false);
         if (const Ref<view::Analytics> analytics = view::Analytics::Instance())
