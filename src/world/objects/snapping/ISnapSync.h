@@ -31,6 +31,8 @@ public:
     Event<std::string, model::AxisEnum, Vec3> OnCanvasSnappingUpdate;
     /// World position, world rotation, local scale.
     Event<Vec3, Quat, Vec3> OnLatestTransformReceived;
+    /// The view changed hands, to this client or another.
+    Event<> OnOwnershipChanged;
 
     virtual Ref<relay::View> PhotonView() const = 0;
     virtual void Send_SnappingUpdate(int hitToolInstanceID, model::AxisEnum axis, Vec3 hitPoint, int playerId,

@@ -55,6 +55,7 @@ void SnapSyncPhoton::OnPlayerLeftRoom(relay::Player& player) {
 }
 
 void SnapSyncPhoton::OnOwnershipTransfered(Ref<relay::Player> previousOwner) {
+    OnOwnershipChanged();
     const Ref<relay::View> view = GetView();
     if (_asked && view && *_asked != view->ControllerActor()) _askAgain();
 }

@@ -228,6 +228,7 @@ private:
     /// What the controller says of the object while a hand here has taken it from them, and before it is this
     /// client's, answers what was asked before: the hand's own state goes out once the object is its client's.
     bool _isTakingOver();
+    void _onOwnershipChanged();
     void _onSnappingUpdateReceived(int toolInstanceID, model::AxisEnum axis, Vec3 hitPoint);
     void _onCanvasSnappingUpdateReceived(const std::string& canvasItemName, model::AxisEnum axis, Vec3 hitPoint);
     void _onUnsnapReceived();

@@ -34,6 +34,7 @@ void SnappableObject::_subscribeToSync() {
     sync->OnSnappingUpdate.Add(this, &SnappableObject::_onSnappingUpdateReceived);
     sync->OnCanvasSnappingUpdate.Add(this, &SnappableObject::_onCanvasSnappingUpdateReceived);
     sync->OnLatestTransformReceived.Add(this, &SnappableObject::_takePoseOfSnapInPlace);
+    sync->OnOwnershipChanged.Add(this, &SnappableObject::_onOwnershipChanged);
     if (_sessionRestored() || IsMine()) return;
     session::RestoreState::Current().OnSessionRestored.Add(this, &SnappableObject::_onSessionRestored);
     sync->OnRotationAndRelativeScaleReceived.Add(this, &SnappableObject::InitializeSnapRelation);
@@ -50,6 +51,7 @@ void SnappableObject::_unsubscribeFromSync() {
     sync->OnSnappingUpdate.Remove(this, &SnappableObject::_onSnappingUpdateReceived);
     sync->OnCanvasSnappingUpdate.Remove(this, &SnappableObject::_onCanvasSnappingUpdateReceived);
     sync->OnLatestTransformReceived.Remove(this, &SnappableObject::_takePoseOfSnapInPlace);
+    sync->OnOwnershipChanged.Remove(this, &SnappableObject::_onOwnershipChanged);
     sync->OnRotationAndRelativeScaleReceived.Remove(this, &SnappableObject::InitializeSnapRelation);
     sync->OnLatestTransformReceived.Remove(this, &SnappableObject::UpdateTransform);
     sync->OnLatestTransformReceived.Remove(this, &SnappableObject::_onLatestTransformForInitialization);
@@ -60,6 +62,12 @@ bool SnappableObject::_isTakingOver() {
     const Ref<relay::View> view = GetNode().GetInParents<relay::View>(scene::Search::All);
     if (!view || view->IsMine() || view->ControllerActor() != *_takenFrom) _takenFrom.reset();
     return _takenFrom.has_value();
+}
+
+void SnappableObject::_onOwnershipChanged() {
+    // Once the object is this client's, or another's than the one it was taken from, the take-over is over: left
+    // standing, it would drop what that one says of the object when it next controls it.
+    _isTakingOver();
 }
 
 void SnappableObject::_onSnappingUpdateReceived(int toolInstanceID, AxisEnum axis, Vec3 hitPoint) {

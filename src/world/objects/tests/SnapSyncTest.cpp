@@ -300,6 +300,43 @@ TEST_F(SnapMessages, ANoteThatAHandSnapsOntoABoardBeforeItsClientOwnsItLandsTher
     }
 }
 
+TEST_F(SnapMessages, AnUnsnapFromTheOneWhomAHandHereOnceTookTheObjectFromCountsOnceItWasThisClients) {
+    Guest& c = Join();
+    const int id = SpawnNote();
+
+    // B's hand takes A's note and snaps it where it stands; the note becomes B's.
+    b.Use();
+    SnappableObject& note = b.At<SnappableObject>(id);
+    scene::Node& hand = scene::Node::Create("Hand");
+    hand.SetPosition({0, 1, -0.1f});
+    b.At<PhysicObject>(id).ForceTransferOwnership();
+    note.OnGrabbedCallback(hand);
+    note.OnUngrabbedCallback(hand);
+    b.At<physics::Body>(id).SetKinematic(true);
+    note.IsSnapped = true;
+    note.TrySnapToTarget();
+    Run(0.5s);
+    b.Use();
+    ASSERT_TRUE(note.IsMine());
+    for (Guest* guest : {&a, &c}) ASSERT_TRUE(guest->At<SnappableObject>(id).IsSnapped);
+
+    // Later A takes it back and lets it go unsnapped.
+    a.Use();
+    SnappableObject& ofA = a.At<SnappableObject>(id);
+    scene::Node& handOfA = scene::Node::Create("Hand");
+    handOfA.SetPosition({0, 1, -0.1f});
+    a.At<PhysicObject>(id).ForceTransferOwnership();
+    ofA.OnGrabbedCallback(handOfA);
+    Run(0.3s);
+    a.Use();
+    ofA.OnUngrabbedCallback(handOfA);
+    Run(0.5s);
+    a.Use();
+    ASSERT_TRUE(ofA.IsMine());
+    for (Guest* guest : {&a, &b, &c})
+        EXPECT_FALSE(guest->At<SnappableObject>(id).IsSnapped) << guest->Use().Me().ActorNumber();
+}
+
 TEST_F(SnapMessages, AQuestionThatItsAddresseeLeftUnansweredIsAskedOfTheNextOwner) {
     Guest& c = Join();
     const int id = SpawnSnappedNote();
