@@ -26,15 +26,22 @@ void TriggerWatch::Step(Index& index) {
     // the collider on the list of those changed, but for a collider destroyed: only the pairs of those listed need a
     // look, unless one was.
     const bool lookAtAll = std::exchange(someRetired, false);
+    // The pairs are many more than the colliders changed in a step: each pair's look at the list is one read of a
+    // mark by id.
     _changedIds.clear();
-    for (const Solid* solid : changed) _changedIds.push_back(solid->id);
-    std::ranges::sort(_changedIds);
-    const auto isListed = [&](int id) { return std::ranges::binary_search(_changedIds, id); };
+    for (const Solid* solid : changed) {
+        const auto id = size_t(solid->id);
+        if (id >= _isChanged.size()) _isChanged.resize(id + 1);
+        _isChanged[id] = true;
+        _changedIds.push_back(solid->id);
+    }
+    const auto isListed = [&](int id) { return size_t(id) < _isChanged.size() && _isChanged[size_t(id)]; };
     std::erase_if(_overlaps, [&](const Overlap& overlap) {
         if (!lookAtAll && !isListed(overlap.key.first) && !isListed(overlap.key.second)) return false;
         const Pair& pair = overlap.pair;
         return !pair.Stands() || !pair[0].IsOn() || !pair[1].IsOn();
     });
+    for (int id : _changedIds) _isChanged[size_t(id)] = false;
     changed.Drain([&](Solid& solid) { _test(solid, index); });
     _admitArrivals();
     _collectNews();

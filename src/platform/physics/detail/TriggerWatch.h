@@ -42,8 +42,10 @@ private:
     /// Those found in this step that were not there before, until the search is over.
     std::vector<Overlap> _arrivals;
     std::vector<std::pair<News, Pair>> _news;
-    /// The ids of the colliders changed since the last step, in order, while a step looks at the pairs.
+    /// The ids of the colliders changed since the last step, and a mark by id for each of them, while a step looks
+    /// at the pairs.
     std::vector<int> _changedIds;
+    std::vector<uint8_t> _isChanged;
     int64_t _step = 0;
 };
 
