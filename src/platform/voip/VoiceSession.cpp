@@ -167,6 +167,14 @@ bool VoiceSession::IsLocalVoice(const scene::Node& node) const {
     return false;
 }
 
+void VoiceSession::LocalVoiceNodes(std::vector<const scene::Node*>& nodes) const {
+    nodes.clear();
+    for (const auto& [name, state] : _players) {
+        if (!state->_isLocal || !state->Tracked()) continue;
+        if (const scene::Component* component = state->_trackedBy.Get()) nodes.push_back(&component->GetNode());
+    }
+}
+
 Ref<MicrophoneCapture> VoiceSession::Capture() const {
     return capture ? capture : GetNode().GetInParents<MicrophoneCapture>(scene::Search::All);
 }

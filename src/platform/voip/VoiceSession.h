@@ -112,6 +112,9 @@ public:
     std::vector<Ref<VoicePlayerState>> Players() const;
     /// Whether a collider belongs to the local player's tracked object.
     bool IsLocalVoice(const scene::Node& node) const;
+    /// The nodes of the local player's tracked objects, at or below which a collider belongs to them: found once for
+    /// a look at many colliders.
+    void LocalVoiceNodes(std::vector<const scene::Node*>& nodes) const;
 
     /// From the transport: one packet of a voice.
     void Receive(const std::string& speaker, int32_t sequence, const std::vector<std::string>& rooms, Bytes packet);

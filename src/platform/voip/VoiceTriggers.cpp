@@ -29,8 +29,13 @@ void VoiceTrigger::OnDisable() {
 bool VoiceTrigger::IsLocalVoiceInside() const {
     auto own = session ? session : VoiceSession::Current();
     if (!own) return false;
+    // A zone holds all that stands in it, and the local voice is one of few nodes: those are found once.
+    own->LocalVoiceNodes(_localVoices);
+    if (_localVoices.empty()) return false;
     return std::ranges::any_of(_inside, [&](const Ref<physics::Collider>& collider) {
-        return collider && collider->IsActiveAndEnabled() && own->IsLocalVoice(collider->GetNode());
+        if (!collider || !collider->IsActiveAndEnabled()) return false;
+        const scene::Node& node = collider->GetNode();
+        return std::ranges::any_of(_localVoices, [&](const scene::Node* voice) { return node.IsWithin(*voice); });
     });
 }
 

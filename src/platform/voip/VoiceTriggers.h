@@ -29,6 +29,10 @@ protected:
     void OnTriggerExit(physics::Collider& other) override;
 
     std::vector<Ref<physics::Collider>> _inside;
+
+private:
+    /// What a look at `_inside` compares with, kept so that the look allocates nothing.
+    mutable std::vector<const scene::Node*> _localVoices;
 };
 
 /// Sends the local voice into its room.

@@ -11,6 +11,7 @@
 #include "people/voice/zones/VoiceZones.h"
 #include "platform/audio/Microphone.h"
 #include "platform/graphics/Camera.h"
+#include "platform/physics/Body.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/View.h"
 #include "platform/scene/Scenes.h"
@@ -387,6 +388,44 @@ TEST(VoiceZones, ADeactivatedZoneGoesDownAndOutOfTheList) {
     zone.Unmute();
     EXPECT_EQ(zone.Receipt->roomName, "Meeting");
     EXPECT_FALSE(zone.Broadcast->isMuted);
+}
+
+TEST(VoiceZones, AZoneHearsWhileTheLocalVoiceIsInAmongAllElseThatStandsThere) {
+    VoiceStage stage;
+    Node& zone = Node::Create("Zone");
+    physics::AddBoxCollider(zone, {4, 4, 4}).SetTrigger();
+    auto& receipt = zone.Add<voip::VoiceReceiptTrigger>([&](voip::VoiceReceiptTrigger& trigger) {
+        trigger.roomName = "Zone";
+        trigger.useColliderTrigger = true;
+        trigger.session = stage.session;
+    });
+    for (int i = 0; i < 20; ++i) {
+        Node& thing = Node::Create(fmt::format("Thing {}", i));
+        physics::AddBoxCollider(physics::AddKinematicBody(thing).GetNode(), {0.2f, 0.2f, 0.2f});
+    }
+    Node& rig = Node::Create("Rig");
+    rig.SetPosition({6, 0, 0});
+    physics::AddKinematicBody(rig);
+    Node& voice = rig.AddChild("Voice");
+    voice.Add<PhotonPlayer>().SetPlayerName("me");
+    physics::Collider& head = physics::AddSphereCollider(voice.AddChild("Head"), 0.1f);
+    stage.Step(2);
+    EXPECT_FALSE(receipt.IsActive());
+
+    rig.SetPosition({});
+    stage.Step(2);
+    EXPECT_TRUE(receipt.IsActive());
+    // A collider that is switched off leaves no word, but counts no more.
+    head.SetEnabled(false);
+    stage.Step(2);
+    EXPECT_FALSE(receipt.IsActive());
+    head.SetEnabled(true);
+    stage.Step(2);
+    EXPECT_TRUE(receipt.IsActive());
+    // Still in the zone, but no longer the voice's.
+    head.GetNode().SetParent(rig);
+    stage.Step(2);
+    EXPECT_FALSE(receipt.IsActive());
 }
 
 TEST(SpeakerIndicator, TheLabelShowsMinutesOfTheHourAndSeconds) {
