@@ -124,6 +124,8 @@ void DefaultCollisionHandler::ProcessCollision(PhysicObject& thisPhysicObject, c
     const Vec3 force =
         RoundVector3(GetSourceVelocity(*source, *target, contact, source == &thisPhysicObject) * 0.5f, 3);
     if (Length(force) == 0 || IsRemoteCollision(*source)) return;
+    // A snapped thing stays on its snap, where the others, who follow no stream of it, keep it.
+    if (target->IsSnappedDown()) return;
 
     ActivatePhysicsOnTarget(*target);
     const Vec3 hit = RoundVector3(GetCollisionHitPosition(contact), 3);
@@ -161,7 +163,7 @@ void RacketCollisionHandler::ProcessCollision(PhysicObject& thisPhysicObject, co
     const Ref<PhysicObject> other = contact.otherBody->Get<PhysicObject>();
     if (!other) return;
     const auto [source, target] = DetermineSourceAndTarget(thisPhysicObject, *other);
-    if (!source->IsMine()) return;
+    if (!source->IsMine() || target->IsSnappedDown()) return;
 
     ActivatePhysicsOnTarget(*target);
     const std::shared_ptr<physics::Surface> hitMaterial = EnsureHitMaterial(*target);

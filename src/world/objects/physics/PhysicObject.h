@@ -57,6 +57,8 @@ public:
     void SetPhysicsActivated(bool active) { _data.IsPhysicsActive = active; }
     bool IsPrimaryGrabbedLocally() const { return _data.IsPrimaryGrabbedLocally; }
     bool IsGrabbedByOtherClient() const { return _data.IsPrimaryGrabbedByOtherClient; }
+    /// Kept where it stands by a snap, and by no hand: what runs into it does not move it.
+    bool IsSnappedDown() const;
     void SetGrabbedByOtherClient(bool grabbed) { _data.IsPrimaryGrabbedByOtherClient = grabbed; }
     Ref<physics::Body> Rigidbody() const { return _data.Rigidbody; }
     Ref<objects::PhysicSync> GetPhysicSync() const { return _data.Sync; }

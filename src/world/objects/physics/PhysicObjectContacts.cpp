@@ -56,7 +56,7 @@ void PhysicObject::OnTriggerEnter(physics::Collider& collider) {
     const Ref<PhysicObject> other = PhysicObjectAtRoot(collider);
     if (!other || other.Get() == this) return;
     if (other->IsMine() && other->PhysicsEnabled() && !other->IsPrimaryGrabbedLocally() &&
-        !other->IsGrabbedByOtherClient()) {
+        !other->IsGrabbedByOtherClient() && !other->IsSnappedDown()) {
         other->_data.IsPhysicsActive = true;
         other->SetKinematicState(false);
     }

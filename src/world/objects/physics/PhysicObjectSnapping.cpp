@@ -36,6 +36,11 @@ void PhysicObject::_removeSnappingEventHandlers() {
     snappable->Snapped().RemoveAll(this);
 }
 
+bool PhysicObject::IsSnappedDown() const {
+    const Ref<ISnappable> snappable = Get<ISnappable>();
+    return snappable && snappable->IsSnappedDown();
+}
+
 void PhysicObject::_onSnapped(Ref<scene::Node> parent) {
     _holdOrApplySnap(std::move(parent), true);
 }

@@ -1,5 +1,6 @@
 #include <limits>
 
+#include "platform/base/Text.h"
 #include "platform/physics/Body.h"
 #include "world/objects/snapping/SnapSyncPhoton.h"
 #include "world/objects/snapping/SnappableObject.h"
@@ -211,6 +212,36 @@ TEST_F(SnapMessages, AThingLetGoOfOnASnapStaysThereThoughItsPhysicsWasOn) {
         EXPECT_LT(Distance(each.GetNode().Position(), snappedInPlace.position), 1e-3f)
             << "it must not fall off its snap";
         EXPECT_TRUE(guest->At<physics::Body>(id).IsKinematic());
+    }
+}
+
+TEST_F(SnapMessages, AThingSnappedWithItsPhysicsOnIsNotKnockedOffItsSnapByWhatFallsOnIt) {
+    const int id = SpawnNote();
+    a.Use();
+    SnappableObject& note = a.At<SnappableObject>(id);
+    PhysicObject& physic = a.At<PhysicObject>(id);
+    physic.TogglePhysics();
+    Run(0.2s);
+    a.Use();
+    ASSERT_TRUE(physic.PhysicsEnabled());
+    physic.ActivatePhysics();
+    a.At<physics::Body>(id).SetKinematic(false);
+    SnapInPlace(note);
+    Run(0.5s);
+
+    // A ball falls on it.
+    const int ball = SpawnBall(a, snappedInPlace.position + Vec3(0, 0.4f, 0));
+    Run(0.2s);
+    a.Use();
+    a.At<PhysicObject>(ball).ActivatePhysics();
+    a.At<physics::Body>(ball).SetKinematic(false);
+    Run(2s);
+    for (Guest* guest : {&a, &b}) {
+        guest->Use();
+        const SnappableObject& each = guest->At<SnappableObject>(id);
+        EXPECT_TRUE(each.IsSnapped);
+        EXPECT_LT(Distance(each.GetNode().Position(), snappedInPlace.position), 1e-3f)
+            << FormatVector(each.GetNode().Position());
     }
 }
 
