@@ -1,6 +1,7 @@
 #include "platform/physics/Queries.h"
 
 #include "platform/base/Jobs.h"
+#include "platform/physics/Changes.h"
 #include "platform/physics/detail/World.h"
 
 namespace atrium::physics {
@@ -153,6 +154,10 @@ void RaycastBatch(std::span<const RayQuery> queries, std::span<Hit> hits) {
         for (size_t i = begin; i < end; ++i) batch.results[i] = CastRay(batch.index, batch.queries[i], Nearest());
     });
     for (size_t i = 0; i < batch.results.size(); ++i) hits[i] = batch.results[i].Result().value_or(Hit());
+}
+
+uint64_t SolidChanges(scene::LayerMask layers) {
+    return FreshIndex().SolidChanges(layers);
 }
 
 std::optional<Hit> SphereCast(const Ray& ray, float radius, float maxDistance, Filter filter) {

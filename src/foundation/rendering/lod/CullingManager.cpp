@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics/Camera.h"
+#include "platform/physics/Changes.h"
 
 namespace atrium::rendering {
 namespace {
@@ -19,6 +20,7 @@ CullingManager::CullingManager(int count, Ref<graphics::Camera> camera, std::vec
     _results.resize(_entries.size() * kRaysPerSlot);
     _castSlots.reserve(_entries.size());
     _blockedSlots.reserve(_entries.size());
+    _castTowards.reserve(_entries.size());
     _cullingGroup.distances = std::move(bands);
     _cullingGroup.OnChanged.Add(this, &CullingManager::StateChanged);
     SetCamera(std::move(camera));
@@ -26,6 +28,7 @@ CullingManager::CullingManager(int count, Ref<graphics::Camera> camera, std::vec
 
 void CullingManager::SetCamera(Ref<graphics::Camera> camera) {
     _camera = camera;
+    _castIsStale = true;
     if (camera) _cullingGroup.camera = camera;
 }
 
@@ -40,6 +43,7 @@ int CullingManager::Register(LodController& controller, scene::Node& tracker, fl
     auto free = std::ranges::find_if(_entries, [](const Entry& entry) { return !entry.controller; });
     if (free == _entries.end()) return -1;
     *free = {controller, tracker, radius};
+    _castIsStale = true;
     size_t slot = free - _entries.begin();
     auto& spheres = _cullingGroup.spheres;
     spheres.resize(std::max(spheres.size(), slot + 1));
@@ -48,6 +52,7 @@ int CullingManager::Register(LodController& controller, scene::Node& tracker, fl
 }
 
 void CullingManager::Unregister(const LodController& controller) {
+    _castIsStale = true;
     for (Entry& entry : _entries) {
         if (entry.controller == &controller) entry = {};
     }
@@ -77,6 +82,13 @@ void CullingManager::_castRays() {
         }
         _castSlots.push_back(slot);
     }
+    const uint64_t changes = physics::SolidChanges(_layerMask);
+    if (_castsAsBefore(eye, changes)) return;
+    _castIsStale = false;
+    _castFrom = eye;
+    _castAmong = changes;
+    _castTowards.clear();
+    for (size_t slot : _castSlots) _castTowards.emplace_back(slot, _cullingGroup.spheres[slot].center);
     // One clear ray shows an avatar: each casts its first, and only those that it finds blocked cast the other five.
     _cast(eye, _castSlots, 0, 1);
     _blockedSlots.clear();
@@ -93,6 +105,13 @@ void CullingManager::_castRays() {
         _entries[_blockedSlots[i]].isOccluded =
             std::ranges::all_of(hits, [](const physics::Hit& hit) { return bool(hit.collider); });
     }
+}
+
+bool CullingManager::_castsAsBefore(Vec3 eye, uint64_t changes) const {
+    if (_castIsStale || eye != _castFrom || changes != _castAmong) return false;
+    return std::ranges::equal(_castSlots, _castTowards, [&](size_t slot, const std::pair<size_t, Vec3>& towards) {
+        return slot == towards.first && _cullingGroup.spheres[slot].center == towards.second;
+    });
 }
 
 void CullingManager::_cast(Vec3 eye, std::span<const size_t> slots, size_t firstAim, size_t endAim) {

@@ -8,7 +8,8 @@ namespace atrium::rendering {
 
 /// Tells a fixed number of `LodController`s whether they are seen, and from which distance band. One counts as hidden
 /// when it is out of view, or when all six rays from the camera towards it are blocked: only those in view cast them,
-/// and the last five only when the first is blocked. A frame allocates nothing.
+/// and the last five only when the first is blocked. While the camera, those in view and the colliders that may block
+/// them stand still, what the rays found holds, and none are cast. A frame allocates nothing.
 class CullingManager : public Object {
 public:
     CullingManager(int count, Ref<graphics::Camera> camera, std::vector<float> bands, scene::LayerMask layerMask,
@@ -52,6 +53,14 @@ private:
     std::vector<physics::RayQuery> _commands;
     std::vector<physics::Hit> _results;
     std::vector<size_t> _castSlots, _blockedSlots;
+    /// What the last rays were cast from and towards, and the colliders' changes then; stale after a registration.
+    Vec3 _castFrom{};
+    std::vector<std::pair<size_t, Vec3>> _castTowards;
+    uint64_t _castAmong = 0;
+    bool _castIsStale = true;
+
+    /// Whether the slots to cast for now, and their spheres, are those of the last rays.
+    bool _castsAsBefore(Vec3 eye, uint64_t changes) const;
 };
 
 }  // namespace atrium::rendering

@@ -91,6 +91,19 @@ TEST(AvatarCulling, StepsThroughTheBandsAndHidesBehindWalls) {
     hall.stage.Step(2);
     EXPECT_TRUE(controller.isVisible);
     EXPECT_EQ(controller.lodIndex, 2);
+    // While nothing moves the rays are not cast again; whatever comes, goes or is switched is seen at once.
+    Node& screen = hall.Wall(3);
+    hall.stage.Step(2);
+    EXPECT_FALSE(controller.isVisible);
+    screen.Get<physics::Collider>()->SetEnabled(false);
+    hall.stage.Step(2);
+    EXPECT_TRUE(controller.isVisible);
+    screen.Get<physics::Collider>()->SetEnabled(true);
+    hall.stage.Step(2);
+    EXPECT_FALSE(controller.isVisible);
+    screen.Destroy();
+    hall.stage.Step(2);
+    EXPECT_TRUE(controller.isVisible);
 }
 
 // Out of view an avatar casts no rays; back in view, it is judged anew whether the wall went meanwhile or not.

@@ -24,8 +24,10 @@ void Index::Refresh() {
     if (changed.empty()) return;
     changed.Drain([this](Solid& solid) {
         const btVector3 before = solid.extent.Center();
+        _countChange(solid.layer, solid.leaf && solid.leafIsTrigger);
         solid.Refresh();
         if (solid.IsOn()) _place(solid, solid.extent.Center() - before);
+        _countChange(solid.layer, solid.IsTrigger());
     });
     // Colliders that arrive in rows would leave a tree as deep as they are many.
     if (_newLeaves > std::max(kFewestLeavesToBalance, (_trees[0].m_leaves + _trees[1].m_leaves) / 4)) {
@@ -53,6 +55,7 @@ void Index::_place(Solid& solid, const btVector3& move) {
 }
 
 void Index::Remove(Solid& solid) {
+    _countChange(solid.layer, solid.leaf && solid.leafIsTrigger);
     changed.Remove(solid);
     if (solid.leaf) _treeOf(solid).remove(std::exchange(solid.leaf, nullptr));
 }

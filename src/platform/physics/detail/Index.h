@@ -14,6 +14,14 @@ public:
 
     void Refresh();
     void Remove(Solid& solid);
+    /// As of the last refresh.
+    uint64_t SolidChanges(scene::LayerMask layers) const {
+        uint64_t changes = 0;
+        for (size_t layer = 0; layer < _solidChanges.size(); ++layer) {
+            if (layers & scene::MaskOf(int(layer))) changes += _solidChanges[layer];
+        }
+        return changes;
+    }
 
     /// Visits the colliders that are on and whose extent passes `reaches`. It changes nothing, so workers may call it.
     void Search(bool triggers, auto reaches, auto visit) const {
@@ -58,6 +66,12 @@ private:
     /// the others' tree they would widen every node above them, and every search would go down to them.
     btDbvt _wideTrees[2];
     int _newLeaves = 0;
+    /// By layer, the changes of colliders that are no triggers, or were none before.
+    std::array<uint64_t, 32> _solidChanges{};
+
+    void _countChange(int layer, bool isTrigger) {
+        if (!isTrigger && layer >= 0 && size_t(layer) < _solidChanges.size()) ++_solidChanges[size_t(layer)];
+    }
 };
 
 }  // namespace atrium::physics::detail
