@@ -43,6 +43,9 @@ const std::vector<std::string> kWords = {"plan", "ship it", "ask Ana", "draft", 
 /// How closely the copies must agree once things have settled.
 constexpr float kPlaceTolerance = 0.01f, kTimerTolerance = 0.5f;
 constexpr float kScreenTolerance = display::DisplayFacade::SpeedCorrectionThreshold;
+/// A follower that the room's pause finds within a second of it stops where it stands rather than seek: paused
+/// screens agree that closely.
+constexpr float kPausedScreenTolerance = 1.0f;
 /// Longer than a frame of the demo's clips.
 constexpr float kLastFrame = 0.15f;
 
@@ -191,8 +194,9 @@ std::vector<std::string> Differences(const std::string& one, const Work& a, cons
     const auto failed = [](const Work::Screen& screen) {
         return screen.state == EnumName(display::DisplayState::Error);
     };
+    const float tolerance = !x.playing && !y.playing ? kPausedScreenTolerance : kScreenTolerance;
     if (x.media != y.media || x.playing != y.playing || failed(x) != failed(y) ||
-        (std::abs(x.time - y.time) > kScreenTolerance && !bothAtTheEnd)) {
+        (std::abs(x.time - y.time) > tolerance && !bothAtTheEnd)) {
         wrong.push_back(
             fmt::format("the wall screen shows \"{}\" ({}) {} at {:.2f} s for {}, \"{}\" ({}) {} at {:.2f} s "
                         "for {}",
