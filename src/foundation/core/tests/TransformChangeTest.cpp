@@ -42,6 +42,27 @@ TEST(TransformChange, OthersComingAndGoingDisturbNoOne) {
     EXPECT_EQ(others, "SSS");
 }
 
+TEST(TransformChange, SeesTheMovesOfItsParentsAndOfANewParent) {
+    std::string story;
+    Stage stage;
+    Node& parent = Node::Create("Parent");
+    Node& node = Watched(story);
+    node.SetParent(parent);
+    stage.Step(2);
+    story.clear();
+    parent.SetPosition(kUp);
+    stage.Step(3);
+    EXPECT_EQ(story, "SE");
+    Node& elsewhere = Node::Create("Elsewhere");
+    elsewhere.SetPosition(kRight);
+    node.SetParent(elsewhere, scene::Keep::Local);
+    stage.Step(3);
+    EXPECT_EQ(story, "SESE");
+    parent.SetPosition({});  // no longer its parent
+    stage.Step(3);
+    EXPECT_EQ(story, "SESE");
+}
+
 TEST(TransformChange, SeesAHalfTurnButNotAChangeOfSign) {
     std::string story;
     Stage stage;

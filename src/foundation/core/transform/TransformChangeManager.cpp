@@ -61,11 +61,13 @@ void TransformChangeManager::RegisterHandler(TransformChangeHandler& handler) {
         return Log::Warning("Handler '{}' is already registered.", handler.GetNode().name);
     }
     const Mat4& matrix = handler.GetNode().WorldMatrix();
-    _watches.push_back(
-        {handler,
-         matrix,
-         matrix,
-         {handler.transformEvents, handler.positionEvents, handler.rotationEvents, handler.scaleEvents}});
+    _watches.push_back({handler,
+                        matrix,
+                        matrix,
+                        {handler.transformEvents, handler.positionEvents, handler.rotationEvents, handler.scaleEvents},
+                        {},
+                        {},
+                        handler.GetNode().MoveCount()});
 }
 
 void TransformChangeManager::UnregisterHandler(TransformChangeHandler& handler) {
@@ -86,7 +88,19 @@ void TransformChangeManager::UnregisterHandler(TransformChangeHandler& handler) 
 }
 
 void TransformChangeManager::OnLateUpdate() {
-    for (Watch& watch : _watches) watch.current = watch.handler->GetNode().WorldMatrix();
+    // A node that has not moved has the matrix that was read last; what moved the frame before must be told it ended.
+    bool anyNews = false;
+    for (Watch& watch : _watches) {
+        const scene::Node& node = watch.handler->GetNode();
+        if (const uint32_t moves = node.MoveCount(); moves != watch.moves) {
+            watch.moves = moves;
+            watch.current = node.WorldMatrix();
+            anyNews = true;
+        } else {
+            anyNews |= watch.changed != Aspects{};
+        }
+    }
+    if (!anyNews) return;
     ParallelFor(_watches.size(), kBatch, [this](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) _compare(_watches[i]);
     });

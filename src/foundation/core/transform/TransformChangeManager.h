@@ -6,8 +6,9 @@
 
 namespace atrium::core {
 
-/// Compares the transforms of all handlers with those of the last frame, in parallel and without allocating.
-/// It comes with the first handler and goes with the last.
+/// Compares the transforms of all handlers with those of the last frame, in parallel and without allocating: only
+/// those whose nodes moved, and none at all in a frame where none did and none had moved the frame before. It comes
+/// with the first handler and goes with the last.
 class TransformChangeManager : public scene::Component {
 public:
     /// Makes it if need be; empty once the app has quit.
@@ -25,6 +26,8 @@ private:
         Ref<TransformChangeHandler> handler;
         Mat4 previous, current;
         Aspects settings, changed, previouslyChanged;
+        /// The node's count of moves when `current` was read.
+        uint32_t moves = 0;
     };
 
     void OnLateUpdate() override;
