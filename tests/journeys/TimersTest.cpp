@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Json.h"
+#include "platform/graphics/Camera.h"
 #include "platform/relay/Client.h"
+#include "platform/toolkit/grab/Grabber.h"
+#include "platform/toolkit/rig/Rig.h"
+#include "platform/xr/Input.h"
 #include "tests/harness/Simulation.h"
+#include "tests/journeys/desktop/RealApps.h"
 #include "tools/room_tools/tests/InTheStudio.h"
+#include "tools/room_tools/toolbox/ToolBoxSpawn.h"
 #include "tools/timers/display/DigitTimeDisplay.h"
 #include "tools/timers/input/SimpleCountdownInputs.h"
 #include "tools/timers/network/PhotonTimerSync.h"
@@ -258,6 +264,70 @@ TEST(Timers, ASpawnedTimerComesBackInItsSavedModeWithItsCountdownTime) {
         EXPECT_EQ(tool->Display().CurrentText(), "12:00");
         EXPECT_EQ(tool->Input(), "12:00");
     }
+}
+
+TEST(Timers, ADesktopUserTakesACountdownFromTheBoxAndFindsItAgainWhileItRan) {
+    Simulation sim;
+    Client& host = TwinInTheStudio(sim, "host");
+    Client& user = sim.Enter("user", "Studio");
+    // The box's places stand in two rows, and the front row's triggers reach as high as the back row's: the hand
+    // aims over the front one, near the top of the timer's place.
+    const Vec3 place = host.Ask([] {
+        const auto box = scene::FindFirst<room_tools::ToolBox>();
+        return box->GetNode().FindDeep("Timer")->Find("SpawnPoint")->Position() + Vec3(0, 0.14f, 0);
+    });
+    TurnTwinToward(sim, host, place + Vec3(0, 0.36f, 0));
+    const auto feed = [&](const std::function<void(xr::Input&)>& what) {
+        host.Ask([&] { what(xr::Input::Current()); });
+        sim.Run(1s);
+    };
+    const Vec2 pixel = host.Ask([&] {
+        const Vec3 screen = graphics::Camera::Main()->WorldToScreen(place);
+        return Vec2(screen.x, screen.y);
+    });
+    feed([&](xr::Input& input) { input.FeedMouse(pixel, pixel - input.MousePosition()); });
+    feed([](xr::Input& input) { input.FeedButton(xr::MouseButton::Right, true); });
+    EXPECT_TRUE(host.Ask([] {
+        const auto grabber = toolkit::Rig::OnHand<toolkit::Grabber>(Side::Right);
+        return grabber && grabber->Grabbed() && grabber->Grabbed()->Get<timers::RoomTimer>();
+    })) << "The hand holds no timer";
+    // Let go, it stays where the hand held it.
+    feed([](xr::Input& input) { input.FeedButton(xr::MouseButton::Right, false); });
+    ASSERT_TRUE(sim.RunUntil([&] { return user.FindAll<timers::RoomTimer>().size() == 1; }, 5s));
+    ASSERT_EQ(host.FindAll<timers::RoomTimer>().size(), 1u);
+    const auto spawned = [](const Client& client) {
+        return client.Ask([] { return Ref<scene::Node>(scene::FindFirst<timers::RoomTimer>()->GetNode()); });
+    };
+    TimerTool a{host, "", spawned(host)}, b{user, "", spawned(user)};
+    const Vec3 hangs = host.Ask([&] { return a.Root().Position(); });
+    sim.Run(2s);
+    EXPECT_LT(Distance(host.Ask([&] { return a.Root().Position(); }), hangs), 1e-3f) << "It falls";
+
+    // Ten minutes and play, by clicks on its face: both count down together.
+    for (const char* button : {"Preset10m", "Play"}) {
+        ClickOnTwin(sim, host, host.Ask([&] { return PixelOf(*a.Root().FindDeep(button)); }));
+        sim.Run(1s);
+    }
+    ASSERT_TRUE(sim.RunUntil([&] { return a.State() == TimerState::Running && b.State() == TimerState::Running; }));
+    sim.Run(3s);
+    EXPECT_LT(std::abs(a.Shows() - b.Shows()), 0.5f);
+    EXPECT_GT(a.Shows(), 590);
+    EXPECT_LT(a.Shows(), 597);
+    EXPECT_TRUE(user.Shows("10:00")) << "The page does not show the time that was set";
+
+    // Saved while it runs, and a new session: the countdown, at the ten minutes that were set, stopped.
+    EXPECT_GT(host.Find<tooling::SessionStore>()->SaveSessionData(true), 0);
+    sim.Run(0.5s);
+    for (Client* client : {&user, &host}) client->Kill();
+    sim.Run(30s);
+    Client& again = sim.Enter("user", "Studio");
+    ASSERT_TRUE(sim.RunUntil([&] { return again.FindAll<timers::RoomTimer>().size() == 1; }, 15s));
+    TimerTool c{again, "", spawned(again)};
+    ASSERT_TRUE(sim.RunUntil([&] { return std::abs(c.Shows() - 600) < 1e-3f; }, 5s)) << c.Shows();
+    EXPECT_EQ(c.Mode(), 0);
+    EXPECT_EQ(c.State(), TimerState::Stopped);
+    EXPECT_EQ(c.Display().CurrentText(), "10:00");
+    EXPECT_LT(Distance(again.Ask([&] { return c.Root().Position(); }), hangs), 0.01f) << "It is elsewhere";
 }
 
 }  // namespace
