@@ -115,6 +115,7 @@ TEST(Timers, ACountdownRunsAndEndsTogetherForEverybody) {
     for (const TimerTool* tool : {&a, &b}) {
         EXPECT_TRUE(tool->user.Shows("Time's Up!"));
         EXPECT_EQ(tool->Alarms(), 1);
+        EXPECT_EQ(tool->user.log.Count(" rings: its countdown is over"), 1) << "The ring is not logged once";
     }
 
     // Play after the end resets both to the time that was set.
@@ -266,7 +267,7 @@ TEST(Timers, ASpawnedTimerComesBackInItsSavedModeWithItsCountdownTime) {
     }
 }
 
-TEST(Timers, ADesktopUserTakesACountdownFromTheBoxAndFindsItAgainWhileItRan) {
+TEST(Timers, ADesktopUserTakesACountdownFromTheBoxAndFindsItAgainAtTheTimeThatWasSet) {
     Simulation sim;
     Client& host = TwinInTheStudio(sim, "host");
     Client& user = sim.Enter("user", "Studio");
@@ -315,7 +316,23 @@ TEST(Timers, ADesktopUserTakesACountdownFromTheBoxAndFindsItAgainWhileItRan) {
     EXPECT_LT(a.Shows(), 597);
     EXPECT_TRUE(user.Shows("10:00")) << "The page does not show the time that was set";
 
-    // Saved while it runs, and a new session: the countdown, at the ten minutes that were set, stopped.
+    // Paused, the host makes what is left half a minute, and plays on: it rings once for both, and the ten minutes
+    // that were set are kept.
+    for (const char* button : {"Play", "Preset30s", "Play"}) {
+        ClickOnTwin(sim, host, host.Ask([&] { return PixelOf(*a.Root().FindDeep(button)); }));
+        sim.Run(1s);
+    }
+    EXPECT_EQ(b.State(), TimerState::Running);
+    EXPECT_LT(b.Shows(), 30);
+    ASSERT_TRUE(
+        sim.RunUntil([&] { return a.State() == TimerState::Expired && b.State() == TimerState::Expired; }, 35s));
+    sim.Run(2s);
+    for (const TimerTool* tool : {&a, &b}) {
+        EXPECT_EQ(tool->Alarms(), 1) << tool->user.Profile();
+        EXPECT_EQ(tool->user.log.Count("rings: its countdown is over"), 1) << tool->user.Profile();
+    }
+
+    // Saved, and a new session: the countdown, at the ten minutes that were set, stopped.
     EXPECT_GT(host.Find<tooling::SessionStore>()->SaveSessionData(true), 0);
     sim.Run(0.5s);
     for (Client* client : {&user, &host}) client->Kill();

@@ -103,7 +103,11 @@ BasicTimerEvents& AddEvents(Node& root, UnifiedTimerController& controller) {
     events.onCountdownStartedUnity.Add(play(start));
     events.onStopwatchStartedUnity.Add(play(start));
     events.onCountdownWarningUnity.Add(Action<float>(&warning, [&warning] { warning.Play(); }));
-    events.onAlarmTriggeredUnity.Add(play(alarm));
+    // The ring is logged with the tool's name, for whoever follows a session by its log.
+    events.onAlarmTriggeredUnity.Add(Action<>(&alarm, [&alarm, &root] {
+        alarm.Play();
+        Log::Info("{} rings: its countdown is over", root.name);
+    }));
     return events;
 }
 
