@@ -344,6 +344,7 @@ TEST(Timers, ADesktopUserTakesACountdownFromTheBoxAndFindsItAgainAtTheTimeThatWa
     EXPECT_EQ(c.Mode(), 0);
     EXPECT_EQ(c.State(), TimerState::Stopped);
     EXPECT_EQ(c.Display().CurrentText(), "10:00");
+    EXPECT_EQ(again.log.Count("comes back on the Countdown with 600 s set"), 1);
     EXPECT_LT(Distance(again.Ask([&] { return c.Root().Position(); }), hangs), 0.01f) << "It is elsewhere";
 }
 

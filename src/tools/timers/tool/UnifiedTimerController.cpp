@@ -486,11 +486,11 @@ void UnifiedTimerController::SetSaveState(const Value::Array& data) {
     if (savedSeconds > 0 && _basicCountdown()) SyncCountdownInputTime(savedSeconds);
     if (IsModeAvailable(savedMode) && savedMode != _activeMode) {
         _switchToMode(savedMode);
-        return;
-    }
-    if (savedSeconds > 0 && _activeMode == kModeCountdown) {
+    } else if (savedSeconds > 0 && _activeMode == kModeCountdown) {
         if (auto* countdown = dynamic_cast<CountdownTimer*>(_activeTimer.get())) countdown->SetTime(savedSeconds);
     }
+    Log::Info("{} comes back on the {} with {:.0f} s set", GetNode().name, GetModeDisplayName(_activeMode),
+              savedSeconds);
 }
 
 }  // namespace atrium::timers
