@@ -12,6 +12,16 @@ namespace atrium::room_tools {
 
 using room::Targets;
 
+namespace {
+
+/// Says what a grid's cells and plane snapping have come to, whoever changed them.
+void TellSettings(const SpaceGridConfig& config) {
+    Log::Info("Grid settings: cells of {:.2f} m, plane snapping {}", config.snapDistance.x,
+              config.snapPlane ? "on" : "off");
+}
+
+}  // namespace
+
 void VRConfigSyncPhoton::OnCreate() {
     Bind("Receive_SnapDistancePlus", &VRConfigSyncPhoton::Receive_SnapDistancePlus);
     Bind("Receive_SnapDistanceMinus", &VRConfigSyncPhoton::Receive_SnapDistanceMinus);
@@ -180,18 +190,21 @@ void SpaceGridControl::ParseSnapDistancePlus() {
     if (!_gridConfig) return;
     const Vec3 now = _gridConfig->snapDistance + snapStep;
     _gridConfig->SetSnapDistances(now.x, now.y, now.z);
+    TellSettings(*_gridConfig);
 }
 
 void SpaceGridControl::ParseSnapDistanceMinus() {
     if (!_gridConfig) return;
     const Vec3 now = _gridConfig->snapDistance - snapStep;
     _gridConfig->SetSnapDistances(now.x, now.y, now.z);
+    TellSettings(*_gridConfig);
 }
 
 void SpaceGridControl::ParsePlaneSnapping() {
     if (!_gridConfig) return;
     _gridConfig->ToggleSnapPlane();
     OnTogglePlaneSnap(_gridConfig->snapPlane);
+    TellSettings(*_gridConfig);
 }
 
 void SpaceGridControl::ParseConfigUpdate(bool matchRotation, bool planeSnapping, Vec3 snapDistance) {
@@ -214,6 +227,7 @@ void SpaceGridControl::InitializeButtons() {
     if (!_gridConfig) return;
     OnToggleMatchRotation(_gridConfig->matchRotation);
     OnTogglePlaneSnap(_gridConfig->snapPlane);
+    TellSettings(*_gridConfig);
 }
 
 void SpaceGridMenu::ListFields(Fields& fields) {
