@@ -330,6 +330,28 @@ TEST(Grids, SettingsReachEveryoneAndANewcomerAndComeBackWithTheAlignedBlocksInTh
         << PictureOf(again).cells.size() << " blocks on the grid";
 }
 
+// The master's settings reach a newcomer, who takes them a moment later. Presses that come in that moment were made
+// after they were sent, and count on top of them, rather than being undone by them.
+TEST(Grids, ANewcomerKeepsThePressesThatCameWhileItWaitedToTakeTheMastersSettings) {
+    Simulation sim;
+    Client& a = sim.Enter("host", "Studio");
+    Client& b = sim.Enter("user", "Studio");
+    sim.Run(1s);
+    a.StandBefore(*NodeOf(a, kToolView), 0.7f);
+    const int newcomer = b.Ask([] { return relay::Client::Current().Me().ActorNumber(); });
+    a.Ask([&] {
+        MenuOf(a)->control->OnPlayerJoined(newcomer);
+        return 0;
+    });
+    PokeMenu(a, &SpaceGridMenu::plusSnapDistanceButton);
+    PokeMenu(a, &SpaceGridMenu::togglePlaneSnapping);
+    sim.Run(2s);
+    for (Client* client : {&a, &b}) {
+        EXPECT_LT(Distance(PictureOf(*client).snapDistance, Vec3(0.1f)), 1e-4f) << client->Profile();
+        EXPECT_TRUE(PictureOf(*client).snapPlane) << client->Profile();
+    }
+}
+
 TEST(Grids, OnlyTheMastersUpdatesCountAndWhatIsBrokenOrNotFiniteIsDropped) {
     Simulation sim;
     Client& a = sim.Enter("host", "Studio");

@@ -1,5 +1,7 @@
 #include "tools/room_tools/grid/SpaceGridControl.h"
 
+#include <utility>
+
 #include "foundation/model/wire/Vocabulary.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/WireValue.h"
@@ -71,13 +73,21 @@ void VRConfigSyncPhoton::OnEvent(const relay::RoomEvent& event) {
     const bool matchRotation = relay::FromWire<bool>(content[1]);
     const bool planeSnapping = relay::FromWire<bool>(content[2]);
     const Vec3 snapDistance = relay::FromWire<Vec3>(content[3]);
+    _updatePending = true;
     CallAfter("update", kUpdateDelay, {this, [this, matchRotation, planeSnapping, snapDistance] {
                                            _raiseUpdate(matchRotation, planeSnapping, snapDistance);
                                        }});
 }
 
+void VRConfigSyncPhoton::_receive(Event<>& received) {
+    if (_updatePending) return _afterUpdate.push_back(&received);
+    received();
+}
+
 void VRConfigSyncPhoton::_raiseUpdate(bool matchRotation, bool planeSnapping, Vec3 snapDistance) {
+    _updatePending = false;
     if (IsActiveAndEnabled()) OnConfigUpdateReceived(matchRotation, planeSnapping, snapDistance);
+    for (Event<>* received : std::exchange(_afterUpdate, {})) (*received)();
 }
 
 void SpaceGridControl::OnStart() {

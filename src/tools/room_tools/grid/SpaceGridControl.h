@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "world/room/sync/PhotonBaseToolSync.h"
 
 namespace atrium::interaction {
@@ -47,16 +49,22 @@ public:
     void Send_TogglePlaneSnapping(room::Targets target) override;
     void Send_ConfigUpdate(int configPhotonViewId, bool matchRotation, bool planeSnapping, Vec3 snapDistance,
                            int playerId) override;
-    void Receive_SnapDistancePlus() override { OnSnapDistancePlusReceived(); }
-    void Receive_SnapDistanceMinus() override { OnSnapDistanceMinusReceived(); }
-    void Receive_ToggleMatchRotation() override { OnMatchRotationReceived(); }
-    void Receive_TogglePlaneSnapping() override { OnPlaneSnappingReceived(); }
+    void Receive_SnapDistancePlus() override { _receive(OnSnapDistancePlusReceived); }
+    void Receive_SnapDistanceMinus() override { _receive(OnSnapDistanceMinusReceived); }
+    void Receive_ToggleMatchRotation() override { _receive(OnMatchRotationReceived); }
+    void Receive_TogglePlaneSnapping() override { _receive(OnPlaneSnappingReceived); }
 
 private:
     void OnCreate() override;
     void OnEvent(const relay::RoomEvent& event) override;
     void _send(room::Targets target, const char* method, const Event<>& local);
+    /// A change that comes while the master's settings for a newcomer wait to be taken was made after they were
+    /// sent: it waits for them, rather than being overwritten by them.
+    void _receive(Event<>& received);
     void _raiseUpdate(bool matchRotation, bool planeSnapping, Vec3 snapDistance);
+
+    bool _updatePending = false;
+    std::vector<Event<>*> _afterUpdate;
 };
 
 /// A grid tool's control: makes its grid this user's active one, and changes its settings for everybody.
