@@ -154,6 +154,8 @@ void Avatar::_readLookOf(const relay::Player& player) {
     try {
         _look = FromJson<model::AvatarLook>(player.Property(kAvatarLook).AsText());
         Diagnostic("Avatar: load config from player properties");
+        if (AvatarType == AvatarTypeEnum::Remote)
+            Log::Info("Avatar: player {} wears \"{}\"", player.ActorNumber(), _look.name);
     } catch (const ValueError& error) {
         Log::Error("Avatar: Failed to load avatar config from player properties.\n{}", error.what());
         _look = AvatarConfigLoader::GetFakeLook();
