@@ -393,15 +393,24 @@ TEST(Room, AUserWhoLeavesWhileCutOffEndsUpInTheLobby) {
     EXPECT_TRUE(LinkOf(host).IsMaster());
 }
 
+// The host enters as a host again: the room's end takes none of the rights that the workspace gives it.
 TEST(Room, ARoomThatEndedMeanwhileIsEnteredAfresh) {
     Simulation sim;
     Client& host = sim.Enter("host", "Studio");
+    const auto role = [&] {
+        return host.Ask([] {
+            const auto& user = session::SessionManager::Current().UserObject;
+            return user ? user->role.GetRole() : model::UserRoleEnum::none;
+        });
+    };
+    ASSERT_EQ(role(), model::UserRoleEnum::host);
     const Ref<scene::Scene> studio = scene::FindScene("Studio");
     host.device->cutOff = true;
     sim.Run(50s);
     host.device->cutOff = false;
     EXPECT_TRUE(sim.RunUntil([&] { return !studio; }));
     sim.AwaitRoom(host);
+    EXPECT_EQ(role(), model::UserRoleEnum::host);
 }
 
 TEST(Room, OneCutOffWhileOthersStartTheRoomAgainTakesTheirRoomAsTheyHaveIt) {

@@ -101,12 +101,16 @@ Task<> PhotonRoom::_waitUntilLoaded() {
 }
 
 /// The room has ended during a reconnection, and its tools with it. Staying would save the new, empty room over the
-/// stored one, or keep what the others never saw; going in from the start restores it, or takes it from them.
+/// stored one, or keep what the others never saw; going in from the start restores it, or takes it from them. The
+/// user goes in under the name and with the role that the workspace gave it: a join by the workspace alone would make
+/// it a guest.
 void PhotonRoom::_enterAfresh() {
     Log::Info("The room has ended meanwhile. Entering the workspace again");
     model::WorkspaceJoinInfo& join = session::LoginState::Current().WorkspaceJoinInfo;
     join.IsActive = true;
     join.Workspace = Client::Current().CurrentRoom()->Name();
+    if (const auto& user = SessionManager::Current().UserObject)
+        join.UserEntry = {.nickname = user->name, .role = user->role.name};
     Connection::SetSolo(false);
     Client::Current().LeaveRoom(false);
 }
