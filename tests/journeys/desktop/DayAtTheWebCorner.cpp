@@ -94,10 +94,7 @@ void StreamALinkedPage(WorkingDay& day) {
     PressWhenShown(host, day.hands, twin.Ask([&] { return PixelOf(*panel->StreamButton()); }));
     day.hands.MoveMouse(kAway);
     AwaitStream(host, "Normal");
-    day.hands.Look(-turn);
-    for (RealApp* app : day.apps) {
-        if (app != &host) LookBy(*app, -turn);
-    }
+    LookTogether(day, day.hands, host, -turn);
 
     // Once they are back, the others find the corner as it was before anything was shared: a screen of the room's
     // scene starts with its start page, and no stream is left over.

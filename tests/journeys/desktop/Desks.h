@@ -105,5 +105,8 @@ void PlayTheClockOnTheScreen(WorkingDay& day);
 /// The host opens a page by a link of the browser panel's start page and streams it: the others see it in the
 /// panel's mirror, then and after the restart.
 void StreamALinkedPage(WorkingDay& day);
+/// The host takes a timer from the tool box, sets ten minutes and plays it: it runs for all from the same time, and,
+/// shortened while paused, rings for all at once. After the restart it is there at the ten minutes that were set.
+void RunACountdown(WorkingDay& day);
 
 }  // namespace atrium::test

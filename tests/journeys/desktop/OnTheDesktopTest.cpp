@@ -124,6 +124,7 @@ TEST_F(OnTheDesktop, ThreePeopleWorkADayInTheStudioAndFindItAllThereAgain) {
     ASSERT_NO_FATAL_FAILURE(DrawInTheAir(day));
     ASSERT_NO_FATAL_FAILURE(PlayTheClockOnTheScreen(day));
     ASSERT_NO_FATAL_FAILURE(StreamALinkedPage(day));
+    ASSERT_NO_FATAL_FAILURE(RunACountdown(day));
 
     // All leave by the watch, the host last, and everything ends. It all starts again: nobody is asked for a PIN, and
     // what they made is where it was for everybody.
