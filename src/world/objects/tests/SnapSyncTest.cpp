@@ -76,6 +76,22 @@ protected:
         Run(0.5s);
         return id;
     }
+
+    /// A note whose owner A switched its physics on, let go of in place, where it snaps: the hand's release gives a
+    /// physics object back to the simulation, and the snap registers after it.
+    int SnapANoteWithItsPhysicsOn() {
+        const int id = SpawnNote();
+        a.Use();
+        PhysicObject& physic = a.At<PhysicObject>(id);
+        physic.TogglePhysics();
+        Run(0.2s);
+        a.Use();
+        EXPECT_TRUE(physic.PhysicsEnabled());
+        physic.ActivatePhysics();
+        a.At<physics::Body>(id).SetKinematic(false);
+        SnapInPlace(a.At<SnappableObject>(id));
+        return id;
+    }
 };
 
 TEST_F(SnapMessages, OnlyTheOwnerOrTheMasterMovesASnapAndNamesMustBeTheSenders) {
@@ -191,19 +207,7 @@ TEST_F(SnapMessages, ACopyThatFollowsNoStreamStandsWhereTheOwnerSnappedTheObject
 }
 
 TEST_F(SnapMessages, AThingLetGoOfOnASnapStaysThereThoughItsPhysicsWasOn) {
-    const int id = SpawnNote();
-    a.Use();
-    SnappableObject& note = a.At<SnappableObject>(id);
-    PhysicObject& physic = a.At<PhysicObject>(id);
-    // Its owner switched its physics on.
-    physic.TogglePhysics();
-    Run(0.2s);
-    a.Use();
-    ASSERT_TRUE(physic.PhysicsEnabled());
-    // The hand's release gives a physics object back to the simulation, and the snap registers after it.
-    physic.ActivatePhysics();
-    a.At<physics::Body>(id).SetKinematic(false);
-    SnapInPlace(note);
+    const int id = SnapANoteWithItsPhysicsOn();
     Run(1s);
     for (Guest* guest : {&a, &b}) {
         guest->Use();
@@ -216,17 +220,7 @@ TEST_F(SnapMessages, AThingLetGoOfOnASnapStaysThereThoughItsPhysicsWasOn) {
 }
 
 TEST_F(SnapMessages, AThingSnappedWithItsPhysicsOnIsNotKnockedOffItsSnapByWhatFallsOnIt) {
-    const int id = SpawnNote();
-    a.Use();
-    SnappableObject& note = a.At<SnappableObject>(id);
-    PhysicObject& physic = a.At<PhysicObject>(id);
-    physic.TogglePhysics();
-    Run(0.2s);
-    a.Use();
-    ASSERT_TRUE(physic.PhysicsEnabled());
-    physic.ActivatePhysics();
-    a.At<physics::Body>(id).SetKinematic(false);
-    SnapInPlace(note);
+    const int id = SnapANoteWithItsPhysicsOn();
     Run(0.5s);
 
     // A ball falls on it.
