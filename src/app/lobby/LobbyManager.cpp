@@ -101,6 +101,7 @@ Task<> LobbyManager::_open() {
     _showStartupMessage();
     co_await Seconds(kProtectionAfterMessage);
     Login().IsJoinProtected = false;
+    Log::Info("Lobby: a workspace can be entered now");
 }
 
 void LobbyManager::OnDestroy() {

@@ -240,7 +240,7 @@ Client& OnTheDesktop::EnterTogether(std::span<const std::pair<RealApp*, std::str
         app.display.AwaitShot(
             [&](const Picture& shot) { return shot.ChangeFrom(pads[i], padFrom, padTo).share > 0.3f; });
         listing = app.AwaitStill(padFrom, padTo);
-        app.Press(studioTile);
+        PressTheStudioTile(app);
     }
     listingFrom = padFrom, listingTo = padTo;
     ClickOnTwin(sim, twin, studioTile);
@@ -253,9 +253,19 @@ Client& OnTheDesktop::EnterTogether(std::span<const std::pair<RealApp*, std::str
 }
 
 void OnTheDesktop::EnterStudio(RealApp& app) {
-    app.Press(studioTile);
+    PressTheStudioTile(app);
     app.Await("Workspace load finished");
     app.Await("Fade to Off done");
+}
+
+void OnTheDesktop::PressTheStudioTile(RealApp& app) {
+    const auto end = std::chrono::steady_clock::now() + 2min;
+    while (!app.HasAfterLast("Lobby: a workspace can be entered now", "Finished Loading Lobby Scene")) {
+        if (!app.IsRunning() || std::chrono::steady_clock::now() > end)
+            throw std::runtime_error(app.Profile() + "'s lobby never took a press");
+        std::this_thread::sleep_for(50ms);
+    }
+    app.Press(studioTile);
 }
 
 }  // namespace atrium::test

@@ -66,6 +66,8 @@ public:
     Client& EnterTogether(std::span<const std::pair<RealApp*, std::string>> people);
     /// From the listing.
     void EnterStudio(RealApp& app);
+    /// Presses the studio's tile once the lobby takes presses: those of its first seconds are not meant for it.
+    void PressTheStudioTile(RealApp& app);
 
     RealServer server;
     TemporaryFolder profiles;

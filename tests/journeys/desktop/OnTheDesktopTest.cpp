@@ -139,7 +139,7 @@ TEST_F(OnTheDesktop, ThreePeopleWorkADayInTheStudioAndFindItAllThereAgain) {
         app->display.AwaitShot(
             [&](const Picture& shot) { return shot.DistanceTo(listing, listingFrom, listingTo) < 6; });
         EXPECT_FALSE(app->Has("Has no stored token"));
-        app->Press(studioTile);
+        PressTheStudioTile(*app);
     }
     for (RealApp* app : apps) {
         app->Await("Workspace load finished");

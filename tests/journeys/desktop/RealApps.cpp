@@ -120,6 +120,12 @@ std::string RealApp::Await(std::string_view text, Seconds limit) {
     }
 }
 
+bool RealApp::HasAfterLast(std::string_view text, std::string_view mark) const {
+    const std::string output = _output();
+    const size_t at = output.rfind(mark);
+    return output.find(text, at == std::string::npos ? 0 : at) != std::string::npos;
+}
+
 Seconds RealApp::FrameTime() const {
     const std::string output = _output();
     const size_t at = output.rfind("Current FPS: ");

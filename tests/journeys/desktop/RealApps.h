@@ -47,6 +47,8 @@ public:
     std::string Await(std::string_view text, Seconds limit = std::chrono::minutes(4));
     /// Whether the log of this start has the text.
     bool Has(std::string_view text) const { return _output().find(text) != std::string::npos; }
+    /// Whether the text comes after the last line that has the mark, or the mark is not there at all.
+    bool HasAfterLast(std::string_view text, std::string_view mark) const;
     /// Lines of errors, exceptions and the sanitizers' reports, since the first start.
     std::vector<std::string> Errors() const { return ErrorsIn(Output()); }
     /// All that it printed, since the first start.
