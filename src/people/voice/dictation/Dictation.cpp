@@ -14,6 +14,7 @@ namespace atrium::voice::dictation {
 namespace {
 
 constexpr const char* kRecordAudio = "android.permission.RECORD_AUDIO";
+/// How long a stop may take beyond hearing again what was said since the last pause.
 constexpr double kStopTimeout = 10;
 
 Ref<voip::MicrophoneCapture> VoiceCapture() {
@@ -63,6 +64,13 @@ void SpeechRecognition::StartContinuous() {
     Run(_starting());
 }
 
+void SpeechRecognition::_push(const std::vector<float>& sound) {
+    if (sound.empty()) return;
+    _recognizer->Push(ToPcmSamples(sound));
+    std::lock_guard lock(_threadLocker);
+    _unheardSeconds += double(sound.size()) / speech::kRecognitionRate;
+}
+
 void SpeechRecognition::_fail(std::string reason) {
     std::lock_guard lock(_threadLocker);
     _failure = std::move(reason);
@@ -89,6 +97,7 @@ Task<> SpeechRecognition::_starting() {
     if (!_recognizer) {
         _recognizer = speech::StartRecognition({.language = fromLanguage});
         _recognizerStopped = false;
+        _unheardSeconds = 0;
         _microphone = std::make_unique<audio::MicrophoneReader>(speech::kRecognitionRate);
         _sessionStart = Time::Real();
         speech::IRecognition& recognizer = *_recognizer;
@@ -100,12 +109,14 @@ Task<> SpeechRecognition::_starting() {
         });
         recognizer.OnPhrase.Add(this, [this](const std::string& text) {
             std::lock_guard lock(_threadLocker);
+            _unheardSeconds = 0;
             Log::Info("SpeechRecognition: RECOGNIZED: Text={}", text);
             if (!text.empty()) _finalResults.push_back(_record(text));
         });
         recognizer.OnNoMatch.Add(this, [this] {
             Log::Info("SpeechRecognition: NOMATCH: Speech could not be recognized.");
             std::lock_guard lock(_threadLocker);
+            _unheardSeconds = 0;
             _hasError = true;
         });
         recognizer.OnCanceled.Add(this, [this](const std::string& reason) {
@@ -145,16 +156,21 @@ Task<> SpeechRecognition::_stopping() {
         _isStoppingNow = true;
         Log::Info("Speech Recognizer begin stopping.");
         if (_microphone) {
-            std::vector<float> sound = _microphone->ReadAll();
-            if (!sound.empty()) _recognizer->Push(ToPcmSamples(sound));
+            _push(_microphone->ReadAll());
             _microphone.reset();
         }
         _recognizer->Stop();
+        // The recogniser ends its last phrase by hearing it again whole, which on a busy machine may take as long as
+        // it was spoken: a long phrase is not cut off by the limit.
         const double since = Time::Real();
-        while (!_recognizerStopped && Time::Real() - since < kStopTimeout) co_await NextFrame();
+        const double limit = kStopTimeout + [this] {
+            std::lock_guard lock(_threadLocker);
+            return _unheardSeconds;
+        }();
+        while (!_recognizerStopped && Time::Real() - since < limit) co_await NextFrame();
         // A stop that fails still ends the session: otherwise no dictation could start again.
         if (!_recognizerStopped)
-            Log::Error("SpeechRecognition: Stopping the recognition failed: no stop after {} s", kStopTimeout);
+            Log::Error("SpeechRecognition: Stopping the recognition failed: no stop after {:.0f} s", limit);
         _recognizer->OnHypothesis.RemoveAll(this);
         _recognizer->OnPhrase.RemoveAll(this);
         _recognizer->OnNoMatch.RemoveAll(this);
@@ -178,10 +194,7 @@ void SpeechRecognition::OnUpdate() {
     if (!_micPermissionGranted && core::AndroidBridge::Current().HasPermission(kRecordAudio)) {
         _micPermissionGranted = true;
     }
-    if (_recognizer && _microphone && !_isStoppingNow) {
-        std::vector<float> sound = _microphone->ReadAll();
-        if (!sound.empty()) _recognizer->Push(ToPcmSamples(sound));
-    }
+    if (_recognizer && _microphone && !_isStoppingNow) _push(_microphone->ReadAll());
     std::lock_guard lock(_threadLocker);
     if (std::exchange(_hasSessionStarted, false)) OnRecordingStarted();
     if (_hasSessionStopped) {

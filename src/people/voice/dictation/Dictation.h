@@ -83,6 +83,8 @@ private:
     Task<> _stopping();
     /// A start that cannot go on: its reason is told as an error, which ends the session.
     void _fail(std::string reason);
+    /// More of the microphone's sound for the recogniser.
+    void _push(const std::vector<float>& sound);
     Result _record(const std::string& text) const;
 
     std::recursive_mutex _threadLocker;
@@ -97,6 +99,8 @@ private:
     std::string _failure;
     bool _isStoppingNow = false;
     double _sessionStart = 0;
+    /// The sound given to the recogniser since its last phrase ended, which a stop may have to hear again.
+    double _unheardSeconds = 0;
 };
 
 /// Runs one dictation at a time for one target.

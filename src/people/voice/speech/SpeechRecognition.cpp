@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kRecordAudio = "android.permission.RECORD_AUDIO";
 constexpr const char* kPlaceholderKey = "YourSubscriptionKey";
-/// How long a stop may take before it counts as failed.
+/// How long a stop may take, beyond hearing again what was said since the last pause, before it counts as failed.
 constexpr double kStopTimeout = 10;
 
 template <class... Args>
@@ -89,6 +89,7 @@ bool SpeechRecognition::_createRecognizer() {
     Debug("Creating Speech Recognizer.");
     _recognizer = speech::StartRecognition({.language = FromLanguage});
     _recognizerStopped = false;
+    _unheardSeconds = 0;
     if (_micStream) {
         _pushStream = _micStream->AccessStream();
     } else {
@@ -110,11 +111,13 @@ void SpeechRecognition::_attach() {
     });
     recognizer.OnPhrase.Add(this, [this](const std::string& text) {
         std::lock_guard lock(_threadLocker);
+        _unheardSeconds = 0;
         if (!text.empty()) _finalResults.push_back(_record(text));
     });
     recognizer.OnNoMatch.Add(this, [this] {
         Log::Info("SpeechRecognition: NOMATCH: Speech could not be recognized.");
         std::lock_guard lock(_threadLocker);
+        _unheardSeconds = 0;
         if (_listens) _hasError = true;
     });
     recognizer.OnCanceled.Add(this, [this](const std::string& reason) {
@@ -199,8 +202,14 @@ Task<> SpeechRecognition::_stopping() {
         _detach(false);
     }
     _recognizer->Stop();
+    // The recogniser ends its last phrase by hearing it again whole, which on a busy machine may take as long as it
+    // was spoken: a long phrase is not cut off by the limit.
     const double since = Time::Real();
-    while (!_recognizerStopped && Time::Real() - since < kStopTimeout) co_await NextFrame();
+    const double limit = kStopTimeout + [this] {
+        std::lock_guard lock(_threadLocker);
+        return _unheardSeconds;
+    }();
+    while (!_recognizerStopped && Time::Real() - since < limit) co_await NextFrame();
     const bool stopped = _recognizerStopped;
     co_await Seconds(0.5);
     {
@@ -208,21 +217,23 @@ Task<> SpeechRecognition::_stopping() {
         _detach(true);
         Debug("Speech Recognizer begin disposing.");
         // A stop that fails still ends the session: a recogniser that never reports it would keep the user muted.
-        if (!stopped)
-            Log::Error("SpeechRecognition: Stopping the recognition failed: no stop after {} s", kStopTimeout);
+        if (!stopped) Log::Error("SpeechRecognition: Stopping the recognition failed: no stop after {:.0f} s", limit);
         _hasSessionStopped = true;
     }
 }
 
 void SpeechRecognition::_feed() {
     if (!_recognizer || _stopRequested) return;
+    std::vector<int16_t> samples;
     if (_pushStream) {
-        std::vector<int16_t> samples = _pushStream->Take();
-        if (!samples.empty()) _recognizer->Push(samples);
+        samples = _pushStream->Take();
     } else if (_microphone) {
-        std::vector<float> sound = _microphone->ReadAll();
-        if (!sound.empty()) _recognizer->Push(ToPcmSamples(sound));
+        samples = ToPcmSamples(_microphone->ReadAll());
     }
+    if (samples.empty()) return;
+    _recognizer->Push(samples);
+    std::lock_guard lock(_threadLocker);
+    _unheardSeconds += double(samples.size()) / speech::kRecognitionRate;
 }
 
 void SpeechRecognition::OnUpdate() {

@@ -78,6 +78,8 @@ private:
     /// From the stop's start until the stopped session is handled.
     bool _stopRequested = false;
     double _sessionStart = 0;
+    /// The sound given to the recogniser since its last phrase ended, which a stop may have to hear again.
+    double _unheardSeconds = 0;
 };
 
 /// The microphone, recorded at 16 kHz into a ring of five seconds, and passed on from physics step to step.

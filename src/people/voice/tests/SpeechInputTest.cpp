@@ -3,6 +3,7 @@
 #include "people/voice/dictation/Dictation.h"
 #include "people/voice/input/InputManager.h"
 #include "people/voice/samples/StickyNoteSpeechInput.h"
+#include "platform/base/App.h"
 #include "platform/base/Slot.h"
 #include "platform/voip/MicrophoneCapture.h"
 #include "platform/xr/Input.h"
@@ -399,6 +400,59 @@ TEST(Dictation, AnErrorOrAStartThatFailsEndsTheSessionAndLetsTheNextStart) {
         stage.dictationRecognizer->SpeechServiceAPIKey = "0123";
         EXPECT_TRUE(stage.manager->StartSpeechText(*stage.second));
     }
+}
+
+/// Sessions that hear one long phrase, and end it at a stop by hearing it again whole: on a busy machine that takes a
+/// quarter of the time it was spoken.
+class SlowRecognizers final : public speech::IRecognizers {
+public:
+    class Slow final : public speech::IRecognition, public Object {
+    public:
+        Slow() { App::Current().On(Phase::Network).Add(this, &Slow::_tell); }
+        void Push(std::span<const int16_t> samples) override {
+            if (!_stoppedAt) _heard += double(samples.size()) / speech::kRecognitionRate;
+        }
+        void Stop() override { _stoppedAt = _stoppedAt.value_or(Time::Real()); }
+        void Cancel(std::string) override {}
+        bool IsRunning() const override { return !_hasEnded; }
+        const std::string& Language() const override { return _language; }
+
+    private:
+        void _tell() {
+            if (!std::exchange(_hasStarted, true)) OnSessionStarted();
+            if (!_stoppedAt) OnHypothesis("i would like");
+            if (_hasEnded || !_stoppedAt || Time::Real() - *_stoppedAt < _heard / 4) return;
+            _hasEnded = true;
+            OnPhrase("i would like a cup of coffee");
+            OnSessionStopped();
+        }
+        std::string _language = "en-US";
+        double _heard = 0;
+        std::optional<double> _stoppedAt;
+        bool _hasStarted = false, _hasEnded = false;
+    };
+    std::unique_ptr<speech::IRecognition> Start(speech::RecognitionOptions) override {
+        return std::make_unique<Slow>();
+    }
+};
+
+TEST(Dictation, AStopWaitsForALongLastPhraseToBeHeardAgainByTheNoteAndByTheVoiceInput) {
+    DictationStage stage;
+    Provide<speech::IRecognizers>(std::make_shared<SlowRecognizers>());
+    ASSERT_TRUE(stage.manager->StartSpeechText(*stage.first));
+    // A minute without a pause takes the recogniser 15 s to end.
+    stage.Run(60s);
+    stage.manager->StopSpeechText(*stage.first);
+    ASSERT_TRUE(stage.RunUntil([&] { return !stage.manager->Current(); }, 40s));
+    EXPECT_EQ(stage.first->told,
+              (std::vector<std::string>{"recording", "text: i would like a cup of coffee", "stopped"}));
+
+    stage.router->StartSpeechText(stage.note.Get());
+    stage.Run(60s);
+    stage.router->StopSpeechText(stage.note.Get());
+    ASSERT_TRUE(stage.RunUntil([&] { return stage.recognizer->IsReady(); }, 40s));
+    EXPECT_EQ(stage.Page(*stage.note), "i would like a cup of coffee\n");
+    EXPECT_FALSE(stage.log.Has("Stopping the recognition failed"));
 }
 
 }  // namespace
