@@ -1,5 +1,7 @@
 #include "tools/media/list/MediaListLoader.h"
 
+#include <fmt/ranges.h>
+
 #include "foundation/api/ApiV2.h"
 #include "foundation/session/SessionManager.h"
 #include "platform/base/Cancellation.h"
@@ -79,6 +81,8 @@ Task<> MediaListLoader::_request(std::vector<std::string> lists, MediaSourceFilt
         }
     }
     _isLoading = false;
+    const std::string kinds = fmt::format("{}", fmt::join(lists, ", "));
+    Log::Info("Media list: {} items of {}", found ? found->MediaNodes.size() : 0, kinds);
     // A list that was hidden meanwhile drops the answer.
     if (_mediaList && _mediaList->CurrentSpawner) _mediaList->SetMedia(found ? &*found : nullptr);
 }
