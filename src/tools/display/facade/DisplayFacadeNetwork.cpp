@@ -240,6 +240,11 @@ void DisplayFacade::_handleNetworkMediaChange(const std::shared_ptr<model::Media
     }
     CancelQueuedLoad();
     _hasPendingSeek = false;
+    // The room's choice replaces a state that this screen was still trying to load: a retry of that one, or the
+    // new media's own failure, would bring back what the room showed before.
+    _pendingSyncState.reset();
+    _syncLoadRetryCount = 0;
+    CancelCalls("RetrySyncState");
     LoadMediaLocal(media, autoPlay, LoadContext::Immediate);
 }
 

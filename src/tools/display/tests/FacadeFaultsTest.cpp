@@ -119,6 +119,32 @@ TEST_F(Faults, AScreenThatGaveUpOnThePausedClipAsksAgainLaterAndShowsItOnceItLoa
     EXPECT_EQ(late.clip->opened, opened);
 }
 
+TEST_F(Faults, AMediaChangeReplacesAStateThatTheScreenWasStillTryingToLoad) {
+    // B cannot load the room's clip, and goes on trying the master's state after its resynchronisation has ended.
+    Screen& b = B();
+    b.clip->failsHere = true;
+    b.clip->openSeconds = 2;
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video("other.mp4"), true); });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && b.Shows() == kPoster; }, 10s));
+    const int opened = b.clip->opened;
+    b.Do([](DisplayFacade& screen) { screen.RequestHardSyncFromMaster(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return b.Gate() == VideoSyncState::Idle && b.clip->opened > opened; }, 30s));
+    // The master leaves, and B, now the master, puts a clip on the screen between two tries; its back end answers
+    // again, but the new clip cannot be read. B shows the poster, not the clip of the state that it was trying.
+    A().user.Use();
+    relay::Client::Current().LeaveRoom();
+    screens.erase(screens.begin());
+    ASSERT_TRUE(sim.RunUntil([&] { return b.Do([](DisplayFacade& screen) { return screen.IsMaster(); }); }, 5s));
+    ASSERT_TRUE(sim.RunUntil([&] { return b.State() == DisplayState::Error; }, 5s));
+    ASSERT_EQ(b.Shows(), "other.mp4") << "still trying";
+    b.Do([](DisplayFacade& screen) { screen.LoadMedia(Video("broken.mp4"), false); });
+    ASSERT_TRUE(sim.RunUntil([&] { return b.Shows() == "broken.mp4"; }, 3s));
+    b.clip->failsHere = false;
+    sim.Run(15s);
+    EXPECT_EQ(b.Shows(), kPoster);
+    EXPECT_FALSE(b.Playing());
+}
+
 TEST_F(Faults, APosterThatFailedWhileTheBackEndDidNotAnswerShowsOnceItAnswersAgain) {
     B().clip->failsHere = true;
     B().image->failsHere = true;
