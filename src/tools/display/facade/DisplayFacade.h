@@ -291,6 +291,8 @@ private:
     /// A seek by the master of a video that does not play here: one that stands paused, or one that waits out of
     /// sight to play.
     void _noteRoomsPosition(float timestamp);
+    /// The master's own paused picture goes to where it tells the room that the clip stands.
+    void _showPausedAt(float timestamp);
 
     // Network (DisplayFacadeNetwork.cpp).
     void _handleNetworkPlay(float timestamp);

@@ -68,8 +68,11 @@ void DisplayFacade::Play() {
 void DisplayFacade::Pause() {
     if (_videoSyncState != VideoSyncState::Idle) return;
     if (ShouldBroadcast()) {
-        const float timestamp = playbackManager->CurrentTime();
+        // A screen out of sight that waits to play keeps the room's clip running by the clock: the room stops there.
+        const bool waitingToPlay = _autoPlayOnLoad && _hasTarget && _isVideo() && !playbackManager->IntendedIsPlaying();
+        const float timestamp = waitingToPlay ? _boundedExtrapolatedMasterTime() : playbackManager->CurrentTime();
         PauseLocal();
+        if (waitingToPlay) _showPausedAt(timestamp);
         displaySyncManager->BroadcastPause(timestamp);
     } else if (ShouldRequest()) {
         PauseLocal();
@@ -138,6 +141,14 @@ void DisplayFacade::_noteRoomsPosition(float timestamp) {
     if (playbackManager->IntendedIsPlaying() || _autoPlayOnLoad) return;
     _syncedTimestamp = timestamp;
     _hasSyncedTimestamp = true;
+}
+
+void DisplayFacade::_showPausedAt(float timestamp) {
+    _syncedTimestamp = timestamp;
+    _hasSyncedTimestamp = true;
+    if (std::abs(playbackManager->CurrentTime() - timestamp) > kPausedPositionTolerance &&
+        !playbackManager->IsSeeking())
+        SeekLocal(timestamp);
 }
 
 void DisplayFacade::SeekAndPlay(float timestamp) {

@@ -395,6 +395,9 @@ void DisplayFacade::_handlePauseRequested(int) {
         _cancelPendingSeekAfterLoad();
         _hasPendingPlay = false;
         _hasPendingSeek = false;
+        // Out of sight, this screen's picture stood where the clip was when it began to wait: it shows the room's
+        // paused clip where the room has it.
+        if (loadingTowardPlay) _showPausedAt(timestamp);
     }
     _autoPlayOnLoad = false;
     displaySyncManager->BroadcastPause(timestamp);

@@ -395,6 +395,56 @@ TEST_F(Watching, AMasterWhoseScreenIsOutOfSightKeepsTheClipPlayingWhereTheRoomSo
     EXPECT_NEAR(hidden.Time(), roomsTime(), 0.3f);
 }
 
+TEST_F(Watching, AMasterWhoseScreenIsOutOfSightShowsThePausedClipWhereItToldTheRoom) {
+    A().user.Use();
+    Sight& sight = A().facade->GetNode().AddChild("Sight").Add<Sight>();
+    A().facade->displayVisibilityController = sight;
+    sight.Set(false);
+    B().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Playing(); }, 5s));
+    ASSERT_TRUE(A().Do([](DisplayFacade& screen) { return screen.HasPendingAutoPlay(); }));
+    B().Do([](DisplayFacade& screen) { screen.Seek(5); });
+    sim.Run(6s);
+    const auto seen = [&] {
+        A().user.Use();
+        sight.Set(true);
+        A().Do([](DisplayFacade& screen) { screen.ResumeAfterOcclusion(); });
+        sim.Run(1s);
+    };
+    const auto hidden = [&] {
+        A().user.Use();
+        sight.Set(false);
+        A().Do([](DisplayFacade& screen) { screen.SetVideoOcclusionVisible(false); });
+    };
+
+    // A follower pauses: the hidden master stops the room where its clock has taken the clip, and its own picture,
+    // which waited at the seek, shows that place once it is seen.
+    B().Do([](DisplayFacade& screen) { screen.Pause(); });
+    sim.Run(1s);
+    ASSERT_FALSE(B().Playing());
+    ASSERT_NEAR(B().Time(), 11, 0.3f);
+    seen();
+    EXPECT_FALSE(A().Playing());
+    EXPECT_NEAR(A().Time(), B().Time(), 0.3f);
+
+    // Hidden again, the master waits to play the next clip while the follower plays it, and pauses it itself: the
+    // room stops where the clip has got to, not where the master's picture waited.
+    hidden();
+    B().Do([](DisplayFacade& screen) { screen.LoadMedia(Video("other.mp4"), true); });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Playing() && B().Shows() == "other.mp4"; }, 5s));
+    ASSERT_TRUE(A().Do([](DisplayFacade& screen) { return screen.HasPendingAutoPlay(); }));
+    sim.Run(5s);
+    A().Do([](DisplayFacade& screen) { screen.Pause(); });
+    sim.Run(1s);
+    ASSERT_FALSE(B().Playing());
+    EXPECT_NEAR(B().Time(), 5, 0.5f);
+    seen();
+    EXPECT_NEAR(A().Time(), B().Time(), 0.3f);
+    Screen& late = Arrive("guest");
+    ASSERT_TRUE(sim.RunUntil([&] { return late.Shows() == "other.mp4" && late.Gate() == VideoSyncState::Idle; }, 15s));
+    EXPECT_NEAR(late.Time(), B().Time(), 0.3f);
+}
+
 TEST_F(Watching, AMediaListSharesWithTheRoomOrPlaysForOneUserAlone) {
     model::MediaContainer mine;
     mine.AddMedia(Video("mine.mp4"));
