@@ -399,7 +399,8 @@ void DisplayFacade::SetVideoOcclusionVisible(bool visible) {
 void DisplayFacade::ResumeAfterOcclusion() {
     if (!_isVideo() || !mediaManager) return;
     mediaManager->SetOccluded(false);
-    if (_videoSyncState == VideoSyncState::Cooldown) {
+    // A new master's cool-down does not hold back the clip that its screen waited out of sight to play.
+    if (_videoSyncState == VideoSyncState::Cooldown && !(_autoPlayOnLoad && _isRoomMaster())) {
         ToggleDefaultBackdrop(false);
         if (IntendedIsPlaying()) playbackManager->UnmuteAudio();
         mediaManager->ShowActivePlayer();

@@ -244,8 +244,9 @@ void DisplayFacade::_handlePlayerReady() {
     if (_videoSyncState == VideoSyncState::Syncing) return;
     ToggleDefaultBackdrop(false);
     if (_autoPlayOnLoad && occluded) {
-        _targetMasterTime = playbackManager ? playbackManager->CurrentTime() : 0;
-        _targetServerTimestamp = _serverTimestamp();
+        // The clip plays from here by the clock while the screen waits out of sight: what it tells the room, should it
+        // become the master, and where it starts once it is seen.
+        _setTarget(playbackManager ? playbackManager->CurrentTime() : 0, _serverTimestamp(), true);
         StartHeartbeat();
         return;
     }

@@ -395,6 +395,56 @@ TEST_F(Watching, AMasterWhoseScreenIsOutOfSightKeepsTheClipPlayingWhereTheRoomSo
     EXPECT_NEAR(hidden.Time(), roomsTime(), 0.3f);
 }
 
+/// Seen during its cool-down as the new master, or only after it.
+class TakingOverOutOfSight : public Watching, public testing::WithParamInterface<bool> {};
+
+TEST_P(TakingOverOutOfSight, AScreenThatWaitedToPlayKeepsTheRoomsClipPlayingAndPlaysItOnceItIsSeen) {
+    const bool seenDuringCooldown = GetParam();
+    Screen& hidden = B();
+    hidden.user.Use();
+    Sight& sight = hidden.facade->GetNode().AddChild("Sight").Add<Sight>();
+    hidden.facade->displayVisibilityController = sight;
+    sight.Set(false);
+    Screen& watcher = Arrive("guest");
+    // Another follower waits out of sight too: its resynchronisation after the change of master is quickly over.
+    Screen& away = Arrive("owner");
+    away.user.Use();
+    Sight& awaySight = away.facade->GetNode().AddChild("Sight").Add<Sight>();
+    away.facade->displayVisibilityController = awaySight;
+    awaySight.Set(false);
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && watcher.Playing(); }, 5s));
+    for (Screen* waiting : {&hidden, &away})
+        ASSERT_TRUE(waiting->Do([](DisplayFacade& screen) { return screen.HasPendingAutoPlay(); }));
+    sim.Run(5s);
+
+    // The master leaves, and the screen that waits out of sight takes over.
+    A().user.Use();
+    relay::Client::Current().LeaveRoom();
+    screens.erase(screens.begin());
+    ASSERT_TRUE(sim.RunUntil([&] { return hidden.Do([](DisplayFacade& screen) { return screen.IsMaster(); }); }, 3s));
+    sim.Run(0.5s);
+    ASSERT_EQ(hidden.Gate(), VideoSyncState::Cooldown);
+    const auto seen = [&] {
+        hidden.user.Use();
+        sight.Set(true);
+        hidden.Do([](DisplayFacade& screen) { screen.ResumeAfterOcclusion(); });
+    };
+    if (seenDuringCooldown) seen();
+    ASSERT_TRUE(sim.RunUntil([&] { return hidden.Gate() == VideoSyncState::Idle; }, 5s));
+    sim.Run(1s);
+    // The new master confirms the clip as playing, not as paused where its picture waited.
+    EXPECT_TRUE(away.Do([](DisplayFacade& screen) { return screen.HasPendingAutoPlay(); }));
+    EXPECT_TRUE(watcher.Playing()) << "paused at " << watcher.Time() << " s";
+    EXPECT_GT(watcher.Time(), 8.f);
+    if (!seenDuringCooldown) seen();
+    sim.Run(1s);
+    EXPECT_TRUE(hidden.Playing()) << "paused at " << hidden.Time() << " s";
+    EXPECT_NEAR(hidden.Time(), watcher.Time(), 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Watching, TakingOverOutOfSight, testing::Bool());
+
 TEST_F(Watching, AMasterWhoseScreenIsOutOfSightShowsThePausedClipWhereItToldTheRoom) {
     A().user.Use();
     Sight& sight = A().facade->GetNode().AddChild("Sight").Add<Sight>();
