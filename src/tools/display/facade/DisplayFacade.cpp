@@ -399,6 +399,7 @@ void DisplayFacade::SetVideoOcclusionVisible(bool visible) {
 void DisplayFacade::ResumeAfterOcclusion() {
     if (!_isVideo() || !mediaManager) return;
     mediaManager->SetOccluded(false);
+    if (_isRoomMaster()) _endWaitOnceTheClipHasPlayedOut();
     // A new master's cool-down does not hold back the clip that its screen waited out of sight to play.
     if (_videoSyncState == VideoSyncState::Cooldown && !(_autoPlayOnLoad && _isRoomMaster())) {
         ToggleDefaultBackdrop(false);

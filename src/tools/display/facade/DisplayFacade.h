@@ -343,6 +343,8 @@ private:
     float _signedDrift(float expected) const;
     /// Where a steady drift will be at the next heartbeat, judged from the last one; notes this one for the next.
     float _driftByNextHeartbeat(float ahead, int32_t serverTimestamp);
+    /// Ends a master's wait out of sight once its clock has taken the clip past its end: true if it did.
+    bool _endWaitOnceTheClipHasPlayedOut();
     void _startDriftCorrection();
     Task<> _driftCorrectionRoutine();
     void RestoreNormalPlaybackRate();

@@ -134,7 +134,8 @@ void DisplayFacade::Seek(float timestamp) {
 
 void DisplayFacade::_noteRoomsPosition(float timestamp) {
     // What the master tells those who come or ask, and where its own screen starts once it is seen. A video that waits
-    // out of sight to play runs on from the seek by the room's clock, as the others' do.
+    // out of sight to play runs on from the seek by the room's clock, as the others' do, unless it has played out.
+    _endWaitOnceTheClipHasPlayedOut();
     if (_autoPlayOnLoad && _isVideo() && playbackManager->IsReady())
         return _setTarget(timestamp, _serverTimestamp(), true);
     // A paused video stands where it was last put, as the others have taken it from the seek.

@@ -42,10 +42,26 @@ void DisplayFacade::StopHeartbeat() {
     _heartbeat = {};
 }
 
+bool DisplayFacade::_endWaitOnceTheClipHasPlayedOut() {
+    // Out of sight, a screen that waits to play runs the room's clip by the clock. Once the clock has passed the end
+    // of a clip that does not loop, the clip has played out for the room, and stands at its end, as the others' does.
+    if (!_autoPlayOnLoad || !_hasTarget || !_isVideo() || !playbackManager->IsReady() ||
+        playbackManager->IntendedIsPlaying() || playbackManager->IsLooping())
+        return false;
+    const float duration = playbackManager->Duration();
+    if (duration <= 0 || _extrapolatedMasterTime() < duration) return false;
+    _autoPlayOnLoad = false;
+    _syncedTimestamp = duration;
+    _hasSyncedTimestamp = true;
+    if (!playbackManager->IsSeeking()) SeekLocal(_bound(duration));
+    return true;
+}
+
 Task<> DisplayFacade::_heartbeatRoutine() {
     co_await RealSeconds(HeartbeatIntervalSeconds);
     while (true) {
         if (!_isRoomMaster()) co_return;
+        _endWaitOnceTheClipHasPlayedOut();
         if (ShouldIgnoreNetworkBroadcasts()) {
             // The master's own screen shows a zone's media: the room's video is the snapshot's, and beats only while
             // it plays there.

@@ -135,6 +135,7 @@ std::shared_ptr<DisplaySyncState> DisplayFacade::CreateStateForLateJoiner() {
 }
 
 std::shared_ptr<DisplaySyncState> DisplayFacade::CreateCurrentSyncState() {
+    if (_isRoomMaster()) _endWaitOnceTheClipHasPlayedOut();
     auto state = std::make_shared<DisplaySyncState>();
     std::shared_ptr<model::MediaNode> media = CurrentMedia();
     if (media && (media->MediaType == MediaType::Web || media->MediaType == MediaType::WebClone)) {

@@ -445,6 +445,39 @@ TEST_P(TakingOverOutOfSight, AScreenThatWaitedToPlayKeepsTheRoomsClipPlayingAndP
 
 INSTANTIATE_TEST_SUITE_P(Watching, TakingOverOutOfSight, testing::Bool());
 
+TEST_F(Watching, AClipThatPlaysOutWhileTheMastersScreenIsOutOfSightStandsPausedWhereItIsThenSought) {
+    const auto shortClip = [](Screen& screen) { screen.clip->duration = 8; };
+    for (Screen* screen : {&A(), &B()}) shortClip(*screen);
+    A().user.Use();
+    Sight& sight = A().facade->GetNode().AddChild("Sight").Add<Sight>();
+    A().facade->displayVisibilityController = sight;
+    sight.Set(false);
+    B().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Playing(); }, 5s));
+    ASSERT_TRUE(A().Do([](DisplayFacade& screen) { return screen.HasPendingAutoPlay(); }));
+    ASSERT_TRUE(sim.RunUntil([&] { return !B().Playing(); }, 10s));
+    sim.Run(2s);
+
+    // The clip has played out for the room: sought, it stands paused there for everyone, the newcomer and the master
+    // once it is seen too.
+    B().Do([](DisplayFacade& screen) { screen.Seek(3); });
+    sim.Run(1s);
+    EXPECT_FALSE(A().Do([](DisplayFacade& screen) { return screen.HasPendingAutoPlay(); }));
+    EXPECT_FALSE(B().Playing());
+    EXPECT_NEAR(B().Time(), 3, 0.05f);
+    Screen& late = Arrive("guest", shortClip);
+    ASSERT_TRUE(sim.RunUntil([&] { return late.Shows() == "clock.mp4" && late.Gate() == VideoSyncState::Idle; }, 15s));
+    sim.Run(1s);
+    EXPECT_FALSE(late.Playing());
+    EXPECT_NEAR(late.Time(), 3, 0.1f);
+    A().user.Use();
+    sight.Set(true);
+    A().Do([](DisplayFacade& screen) { screen.ResumeAfterOcclusion(); });
+    sim.Run(1s);
+    EXPECT_FALSE(A().Playing());
+    EXPECT_NEAR(A().Time(), 3, 0.1f);
+}
+
 TEST_F(Watching, AMasterWhoseScreenIsOutOfSightShowsThePausedClipWhereItToldTheRoom) {
     A().user.Use();
     Sight& sight = A().facade->GetNode().AddChild("Sight").Add<Sight>();
