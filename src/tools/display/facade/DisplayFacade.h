@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "foundation/model/media/MediaDisplay.h"
 #include "foundation/model/media/MediaEnums.h"
@@ -439,6 +440,8 @@ private:
     int32_t _pendingSeekServerTimestamp = 0;
     bool _hasPendingPlay = false;
     float _pendingPlayTimestamp = 0;
+    /// Where a seek that came while another was under way goes once that one is done.
+    std::optional<std::pair<float, std::optional<bool>>> _seekAfterSeek;
     std::shared_ptr<DisplaySyncState> _pendingSyncState;
     int _syncLoadRetryCount = 0;
     /// Loads of the poster that failed since the screen last showed something.

@@ -213,6 +213,7 @@ void DisplayFacade::StopLocal() {
     StopDriftCorrection();
     _hasSyncedTimestamp = false;
     _hasPendingPlay = false;
+    _seekAfterSeek.reset();
     _cancelPendingPause();
     _cancelPendingSeekAfterLoad();
     _cancelPauseSeekWait(false);
@@ -227,6 +228,11 @@ void DisplayFacade::SeekLocal(float timestamp, std::optional<bool> playAfterSeek
     // A picture, or a clip whose player is not ready, does not seek: nothing would end the seek, and the screen would
     // stand seeking, refusing every later seek, until the next media came.
     if (!playbackManager->CanSeek() || !playbackManager->IsReady()) return;
+    if (stateMachine->CurrentState() == DisplayState::Seeking && playbackManager->IsSeeking()) {
+        // A seek under way refuses another: the later place is taken once it is done, rather than lost.
+        _seekAfterSeek = {timestamp, playAfterSeek};
+        return;
+    }
     if (stateMachine->RequestSeek(timestamp, playAfterSeek.value_or(false))) {
         playbackManager->Seek(timestamp, playAfterSeek);
     }

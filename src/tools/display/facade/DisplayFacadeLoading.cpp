@@ -1,6 +1,7 @@
 // Loading media: directly, or through the app's load queue, and what the players report back.
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/model/media/MediaNode.h"
 #include "foundation/session/RestoreState.h"
@@ -60,6 +61,7 @@ void DisplayFacade::LoadMediaLocal(std::shared_ptr<model::MediaNode> media, bool
         mediaManager->HideLoadingIndicator();
     }
     _hasSyncedTimestamp = false;
+    _seekAfterSeek.reset();
     const auto current = stateMachine->CurrentMedia();
     if (current && current->MediaType == MediaType::WebStream && media->MediaType != MediaType::WebStream) {
         HideWebStream();
@@ -350,8 +352,10 @@ void DisplayFacade::_handleSeekCompleted() {
     stateMachine->ReportSeekComplete();
     if (_videoSyncState != VideoSyncState::Idle) {
         _hasPendingPlay = false;
+        _seekAfterSeek.reset();
         return;
     }
+    if (const auto next = std::exchange(_seekAfterSeek, std::nullopt)) return SeekLocal(next->first, next->second);
     if (_hasPendingPlay) {
         _hasPendingPlay = false;
         ApplyNetworkPlay(_pendingPlayTimestamp);

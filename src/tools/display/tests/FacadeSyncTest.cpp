@@ -445,6 +445,23 @@ TEST_P(TakingOverOutOfSight, AScreenThatWaitedToPlayKeepsTheRoomsClipPlayingAndP
 
 INSTANTIATE_TEST_SUITE_P(Watching, TakingOverOutOfSight, testing::Bool());
 
+TEST_F(Watching, ASeekThatComesWhileTheScreenIsStillSeekingIsTakenOnceTheFirstIsDone) {
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), false); });
+    ASSERT_TRUE(
+        sim.RunUntil([&] { return A().State() == DisplayState::Ready && B().State() == DisplayState::Ready; }, 10s));
+    for (Screen* screen : {&A(), &B()}) screen->clip->seekSeconds = 1;
+    // The follower seeks twice in quick succession, as one who drags the bar does: both screens end at the second.
+    B().Do([](DisplayFacade& screen) { screen.Seek(20); });
+    sim.Run(0.3s);
+    B().Do([](DisplayFacade& screen) { screen.Seek(40); });
+    sim.Run(4s);
+    for (Screen* screen : {&A(), &B()}) {
+        EXPECT_NEAR(screen->Time(), 40, 0.05f);
+        EXPECT_FALSE(screen->Playing());
+        EXPECT_EQ(screen->State(), DisplayState::Ready);
+    }
+}
+
 TEST_F(Watching, AClipThatPlaysOutWhileTheMastersScreenIsOutOfSightStandsPausedWhereItIsThenSought) {
     const auto shortClip = [](Screen& screen) { screen.clip->duration = 8; };
     for (Screen* screen : {&A(), &B()}) shortClip(*screen);

@@ -31,6 +31,8 @@ public:
     /// This machine's clock against the master's: 1.002 runs 0.2% fast.
     float clockRate = 1;
     float openSeconds = 0.3f;
+    /// How long a seek takes, as a real decoder's does; none by default.
+    float seekSeconds = 0;
     /// Every file fails on this client alone.
     bool failsHere = false;
     bool ready = false;
@@ -73,6 +75,16 @@ public:
         _since = Time::Now();
         time = std::clamp(timestamp, 0.f, duration);
         if (playAfterSeek) playing = *playAfterSeek;
+        if (seekSeconds > 0) {
+            seeking = true;
+            CallAfter("Seek", seekSeconds, Action<>{[this] {
+                          seeking = false;
+                          _since = Time::Now();
+                          OnSeekCompleted();
+                          if (playing) OnStarted();
+                      }});
+            return;
+        }
         OnSeekCompleted();
         if (playing) OnStarted();
     }
