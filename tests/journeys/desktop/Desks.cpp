@@ -10,6 +10,7 @@
 #include "platform/graphics/Screen.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/desktop/DesktopControl.h"
+#include "platform/toolkit/point/Beams.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "tools/display/facade/DisplayFacade.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
@@ -51,6 +52,40 @@ void LookBy(RealApp& app, Vec2 pixels) {
     frames();
 }
 
+void TurnToward(BothHands& hands, const Client& twin, Vec3 point) {
+    hands.Look(DragToLookAt(twin, point));
+}
+
+void TeleportToward(RealApp& app, BothHands& hands, const Client& twin, Vec3 spot) {
+    hands.MoveMouse(kOverhead);
+    TurnToward(hands, twin, spot);
+    // The arc goes where the app looks: a turn that slow frames took in only in part would throw it elsewhere.
+    LookAsTheTwinDoes(app, twin);
+    // The arc falls where the hand throws it, not quite where the cursor points: the cursor moves on by what it falls
+    // short, as a user would aim again.
+    const auto lands = [&] {
+        return twin.Ask([] {
+            std::optional<Vec3> point;
+            for (const Ref<toolkit::ArcBeam>& arc : scene::FindAll<toolkit::ArcBeam>()) {
+                if (arc->IsValid()) point = arc->DestinationHit().point;
+            }
+            return point;
+        });
+    };
+    Vec3 aim = spot;
+    hands.MoveMouse(twin.Ask([&] { return ScreenPoint(aim); }));
+    hands.KeyDown("t");
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        const std::optional<Vec3> point = lands();
+        if (point && Distance(ProjectOnPlane(*point, kUp), ProjectOnPlane(spot, kUp)) < 0.03f) break;
+        if (point) aim += ProjectOnPlane(spot - *point, kUp);
+        hands.MoveMouse(twin.Ask([&] { return ScreenPoint(aim); }));
+    }
+    hands.Wait(1s);
+    hands.KeyUp("t");
+    hands.Wait(1s);
+}
+
 Picture PictureOf(const Client& twin) {
     const graphics::Image image = twin.Screenshot();
     Picture picture{image.width, image.height, std::vector<uint8_t>(size_t(image.width) * image.height * 3)};
@@ -66,9 +101,6 @@ Picture PictureOf(const Client& twin) {
     return picture;
 }
 
-namespace {
-
-/// How far what is in the box of one picture lies in the other, within so many pixels each way.
 Vec2 ShiftBetween(const Picture& one, const Picture& other, Vec2 from, Vec2 to, int most) {
     const auto apart = [&](int dx, int dy) {
         double sum = 0;
@@ -96,8 +128,6 @@ Vec2 ShiftBetween(const Picture& one, const Picture& other, Vec2 from, Vec2 to, 
     }
     return best.second;
 }
-
-}  // namespace
 
 void LookAsTheTwinDoes(RealApp& app, const Client& twin) {
     // The upper part of the view, where neither hands nor the others' bodies are, as a rule.

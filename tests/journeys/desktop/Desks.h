@@ -35,8 +35,15 @@ Vec2 ScreenPoint(Vec3 point);
 Vec2 DragToLookAt(const Client& twin, Vec3 point);
 /// Turns as `BothHands::Look` does, for an app without a twin.
 void LookBy(RealApp& app, Vec2 pixels);
+/// Turns the app and its twin to look at the point, from where the mouse is: it must point at nothing to take.
+void TurnToward(BothHands& hands, const Client& twin, Vec3 point);
+/// Teleports the app and its twin to a spot of the floor: they look there from the ceiling, the app after the twin,
+/// and hold T, and the mouse moves on by what the twin's arc falls short until it lands within a few centimetres.
+void TeleportToward(RealApp& app, BothHands& hands, const Client& twin, Vec3 spot);
 /// The twin's view as a display's picture.
 Picture PictureOf(const Client& twin);
+/// How far what is in the box of one picture lies in the other, within so many pixels each way.
+Vec2 ShiftBetween(const Picture& one, const Picture& other, Vec2 from, Vec2 to, int most);
 /// Turns the app after the twin that it follows, until the two look the same way: slow frames may have taken in
 /// only a part of a turn.
 void LookAsTheTwinDoes(RealApp& app, const Client& twin);
@@ -99,6 +106,9 @@ void LookTogether(WorkingDay& day, BothHands& hands, const RealApp& handsApp, Ve
 
 /// The host gives the front slot a screen from the slot's menu, and all three see it.
 void GiveTheFrontSlotAScreen(WorkingDay& day);
+/// The host teleports before the whiteboard, takes its pen from the tray and paints a zigzag on the board: all three
+/// see it. It comes back to where it entered by way of the lobby, and all look ahead again.
+void DrawOnTheWhiteboard(WorkingDay& day);
 /// The host takes the pen from its pedestal and draws in the air, and all three see the lines, then and after the
 /// restart.
 void DrawInTheAir(WorkingDay& day);

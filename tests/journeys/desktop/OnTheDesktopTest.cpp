@@ -121,6 +121,7 @@ TEST_F(OnTheDesktop, ThreePeopleWorkADayInTheStudioAndFindItAllThereAgain) {
 
     // They meet before the front wall, and work.
     ASSERT_NO_FATAL_FAILURE(GiveTheFrontSlotAScreen(day));
+    ASSERT_NO_FATAL_FAILURE(DrawOnTheWhiteboard(day));
     ASSERT_NO_FATAL_FAILURE(DrawInTheAir(day));
     ASSERT_NO_FATAL_FAILURE(PlayTheClockOnTheScreen(day));
     ASSERT_NO_FATAL_FAILURE(StreamALinkedPage(day));

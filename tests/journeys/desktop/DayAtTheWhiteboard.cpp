@@ -1,0 +1,151 @@
+// The working day's steps at the whiteboard by the slat wall.
+#include <thread>
+
+#include "app/lobby/LobbyManager.h"
+#include "foundation/session/LoginState.h"
+#include "platform/scene/Scenes.h"
+#include "platform/toolkit/grab/Grabber.h"
+#include "platform/toolkit/grab/Interactable.h"
+#include "platform/toolkit/rig/Rig.h"
+#include "tests/journeys/desktop/Desks.h"
+#include "tools/room_tools/tiles/WorkspaceTile.h"
+
+namespace atrium::test {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kSurface = "Whiteboard/Board/Surface";
+constexpr const char* kGrip = "Whiteboard/Pen2D/Pen2D/Grip";
+/// From where the apps enter, the board and its pen lie beyond the hand's reach. The host paints from here, near enough
+/// that the pen on the tray is more than a few pixels high, and aside of the way the others look at the board.
+constexpr Vec3 kBeforeTheBoard{0.8f, 0, 3.6f};
+
+Vec3 FeetOf(const Client& twin) {
+    return twin.Ask([] { return ProjectOnPlane(toolkit::Rig::Head()->Position(), kUp); });
+}
+
+/// The upper half of the board on the twin's screen: from where the apps enter, the music station hides the lower one.
+std::pair<Vec2, Vec2> UpperHalf(const Client& twin) {
+    const auto [least, most] = twin.Ask([&] { return ScreenBox(twin.At(kSurface)); });
+    return {glm::max(least, Vec2(0)), glm::min(Vec2(most.x, (least.y + most.y) / 2), Vec2(1280, 720))};
+}
+
+/// The host leaves by the watch, and enters the studio again from before its tile in the lobby, where one comes back
+/// to from a workspace: it stands where it entered first, and looks the same way.
+void ComeBackByTheLobby(WorkingDay& day) {
+    Client& twin = day.hostTwin;
+    RealApp& host = day.desks.host;
+    Simulation& sim = day.desks.sim;
+    LeaveByTheWatch(host, &day.hands);
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            return twin.Ask([] {
+                return lobby::LobbyManager::Current().LobbyLoaded && !session::LoginState::Current().IsJoinProtected &&
+                       !scene::FindAll<room_tools::WorkspaceTile>().empty();
+            });
+        },
+        60s))
+        << "The host's twin is not back in the lobby";
+    sim.Run(2s);
+    const Vec2 tile = twin.Ask([] {
+        for (const auto& each : scene::FindAll<room_tools::WorkspaceTile>()) {
+            if (each->Workspace().config.title == "Studio") return PixelOf(*each->GetNode().Find("Trigger Join/Enter"));
+        }
+        throw std::runtime_error("No tile of the studio");
+    });
+    for (const auto end = std::chrono::steady_clock::now() + 2min;
+         !host.HasAfterLast("Lobby: a workspace can be entered now", "Finished Loading Lobby Scene");) {
+        ASSERT_LT(std::chrono::steady_clock::now(), end) << "The host's lobby never took a press";
+        std::this_thread::sleep_for(50ms);
+    }
+    PressWhenShown(host, day.hands, tile);
+    day.hands.MoveMouse(kAway);
+    host.Await("Workspace load finished");
+    host.Await("Fade to Off done");
+    sim.AwaitRoom(twin);
+    LookAsTheTwinDoes(host, twin);
+}
+
+}  // namespace
+
+void DrawOnTheWhiteboard(WorkingDay& day) {
+    Client& twin = day.hostTwin;
+    RealApp& host = day.desks.host;
+    BothHands& hands = day.hands;
+    const Vec3 home = FeetOf(twin);
+    const auto onBoard = [&](Vec2 at) {
+        return twin.Ask([&] { return twin.At(kSurface).PointToWorld({at.x, at.y, 0}); });
+    };
+    const auto pixelOn = [&](Vec2 at) { return twin.Ask([&] { return ScreenPoint(onBoard(at)); }); };
+    const Vec3 look = onBoard({0, 0.2f});
+
+    // All turn to the board, far off on the right, and see it blank.
+    const Vec2 turn = DragToLookAt(twin, look);
+    LookTogether(day, hands, host, turn);
+    const auto [from, to] = UpperHalf(twin);
+    std::vector<Picture> bare;
+    for (RealApp* app : day.apps) bare.push_back(app->AwaitStill(from, to));
+    const auto shows = [](const Picture& before, Vec2 from, Vec2 to) {
+        return [&before, from, to](const Picture& shot) { return shot.ChangeFrom(before, from, to).share > 0.02f; };
+    };
+
+    // The host teleports before it and looks at it again.
+    TeleportToward(host, hands, twin, kBeforeTheBoard);
+    ASSERT_LT(Distance(FeetOf(twin), kBeforeTheBoard), 0.1f) << "The teleport landed elsewhere";
+    hands.MoveMouse(kOverhead);
+    TurnToward(hands, twin, look);
+    hands.MoveMouse(kAway);
+    LookAsTheTwinDoes(host, twin);
+    const auto [nearFrom, nearTo] = UpperHalf(twin);
+    const Picture near = host.AwaitStill(nearFrom, nearTo);
+
+    // It takes the pen from the tray with the right button, presses its nib to the board with the left one, and
+    // paints a zigzag across the board's upper half. It lets the pen go where it took it. The pen is a few pixels
+    // high, and a teleport lands a few centimetres from where the twin's did: the host's mouse goes to where it sees
+    // the tray that the twin sees there.
+    const Vec2 tray = hands.PixelOf(kGrip);
+    const Vec2 trayFrom = tray - Vec2(70, 30), trayTo = tray + Vec2(70, 30);
+    const Vec2 seen = tray + ShiftBetween(PictureOf(twin), host.AwaitStill(trayFrom, trayTo), trayFrom, trayTo, 30);
+    hands.MoveMouse(tray);
+    host.display.MoveMouse(seen);
+    hands.PressButton(3);
+    ASSERT_TRUE(day.desks.sim.RunUntil(
+        [&] {
+            return twin.Ask([] {
+                const auto grabber = toolkit::Rig::OnHand<toolkit::Grabber>(Side::Right);
+                return grabber && grabber->Grabbed() && grabber->Grabbed()->GetNode().name == "Pen2D";
+            });
+        },
+        10s))
+        << "The host's twin does not hold the whiteboard's pen";
+    hands.Wait(1s);
+    hands.MoveMouse(pixelOn({-0.5f, 0.4f}));
+    hands.PressButton(1);
+    for (int corner = 1; corner <= 40; ++corner)
+        hands.MoveMouse(pixelOn({-0.5f + 0.025f * float(corner), corner % 2 ? 0.05f : 0.4f}));
+    hands.ReleaseButton(1);
+    hands.MoveMouse(tray);
+    hands.ReleaseButton(3);
+    hands.MoveMouse(kAway);
+    ASSERT_TRUE(shows(near, nearFrom, nearTo)(host.display.AwaitShot(shows(near, nearFrom, nearTo), 2min)))
+        << "The host sees nothing painted on the board";
+
+    // The others see it painted from where they stand.
+    for (size_t i = 1; i < day.apps.size(); ++i) {
+        RealApp& app = *day.apps[i];
+        EXPECT_TRUE(shows(bare[i], from, to)(app.display.AwaitShot(shows(bare[i], from, to), 2min)))
+            << app.Profile() << " sees nothing painted on the board";
+    }
+
+    // The host comes back to where it entered: the others stand there, and an arc aimed at the spot lands before
+    // them, so it goes by way of the lobby. It turns to the board as the others did, and all look ahead again.
+    ASSERT_NO_FATAL_FAILURE(ComeBackByTheLobby(day));
+    ASSERT_LT(Distance(FeetOf(twin), home), 0.05f) << "The host came back elsewhere";
+    hands.MoveMouse(kOverhead);
+    hands.Look(turn);
+    LookTogether(day, hands, host, -turn);
+}
+
+}  // namespace atrium::test
