@@ -16,6 +16,20 @@ protected:
     }
     Screen& A() { return *screens[0]; }
     Screen& B() { return *screens[1]; }
+
+    /// Takes the screen out of its user's sight, as its visibility controller reports it; the sight brings it back.
+    static Sight& OutOfSight(Screen& screen) {
+        screen.user.Use();
+        Sight& sight = screen.facade->GetNode().AddChild("Sight").Add<Sight>();
+        screen.facade->displayVisibilityController = sight;
+        sight.Set(false);
+        return sight;
+    }
+    static void BackInSight(Screen& screen, Sight& sight) {
+        screen.user.Use();
+        sight.Set(true);
+        screen.Do([](DisplayFacade& facade) { facade.ResumeAfterOcclusion(); });
+    }
 };
 
 TEST_F(Watching, TheMasterDecidesAndTheOthersFollow) {
@@ -326,10 +340,7 @@ TEST_F(Watching, TheScreensShapeFollowsOnEveryScreen) {
 }
 
 TEST_F(Watching, AScreenOutOfSightWaitsToPlayAndComesBackAtTheRoomsPosition) {
-    B().user.Use();
-    Sight& sight = B().facade->GetNode().AddChild("Sight").Add<Sight>();
-    B().facade->displayVisibilityController = sight;
-    sight.Set(false);
+    Sight& sight = OutOfSight(B());
     A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
     ASSERT_TRUE(sim.RunUntil([&] { return A().Playing(); }, 5s));
     sim.Run(3s);
@@ -338,9 +349,7 @@ TEST_F(Watching, AScreenOutOfSightWaitsToPlayAndComesBackAtTheRoomsPosition) {
     EXPECT_FALSE(B().clip->shown);
 
     // Back in view (as the screen's visibility controller reports it): it asks the master and lands where the room is.
-    B().user.Use();
-    sight.Set(true);
-    B().Do([](DisplayFacade& screen) { screen.ResumeAfterOcclusion(); });
+    BackInSight(B(), sight);
     ASSERT_TRUE(sim.RunUntil([&] { return B().Playing() && B().Gate() == VideoSyncState::Idle; }, 20s));
     EXPECT_LT(Spread(), 0.4f);
     EXPECT_TRUE(B().clip->shown);
@@ -348,10 +357,7 @@ TEST_F(Watching, AScreenOutOfSightWaitsToPlayAndComesBackAtTheRoomsPosition) {
 
 TEST_F(Watching, AMasterWhoseScreenIsOutOfSightKeepsTheClipPlayingWhereTheRoomSoughtIt) {
     Screen& hidden = B();
-    hidden.user.Use();
-    Sight& sight = hidden.facade->GetNode().AddChild("Sight").Add<Sight>();
-    hidden.facade->displayVisibilityController = sight;
-    sight.Set(false);
+    Sight& sight = OutOfSight(hidden);
     Screen& watcher = Arrive("guest");
     A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
     ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && watcher.Playing(); }, 5s));
@@ -388,9 +394,7 @@ TEST_F(Watching, AMasterWhoseScreenIsOutOfSightKeepsTheClipPlayingWhereTheRoomSo
     EXPECT_TRUE(sim.RunUntil([&] { return there(watcher); }, 10s)) << watcher.Time() << " s for " << roomsTime();
     Screen& late = Arrive("owner");
     EXPECT_TRUE(sim.RunUntil([&] { return there(late); }, 10s)) << late.Time() << " s for " << roomsTime();
-    hidden.user.Use();
-    sight.Set(true);
-    hidden.Do([](DisplayFacade& screen) { screen.ResumeAfterOcclusion(); });
+    BackInSight(hidden, sight);
     ASSERT_TRUE(sim.RunUntil([&] { return hidden.Playing(); }, 5s));
     EXPECT_NEAR(hidden.Time(), roomsTime(), 0.3f);
 }
@@ -401,17 +405,11 @@ class TakingOverOutOfSight : public Watching, public testing::WithParamInterface
 TEST_P(TakingOverOutOfSight, AScreenThatWaitedToPlayKeepsTheRoomsClipPlayingAndPlaysItOnceItIsSeen) {
     const bool seenDuringCooldown = GetParam();
     Screen& hidden = B();
-    hidden.user.Use();
-    Sight& sight = hidden.facade->GetNode().AddChild("Sight").Add<Sight>();
-    hidden.facade->displayVisibilityController = sight;
-    sight.Set(false);
+    Sight& sight = OutOfSight(hidden);
     Screen& watcher = Arrive("guest");
     // Another follower waits out of sight too: its resynchronisation after the change of master is quickly over.
     Screen& away = Arrive("owner");
-    away.user.Use();
-    Sight& awaySight = away.facade->GetNode().AddChild("Sight").Add<Sight>();
-    away.facade->displayVisibilityController = awaySight;
-    awaySight.Set(false);
+    OutOfSight(away);
     A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
     ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && watcher.Playing(); }, 5s));
     for (Screen* waiting : {&hidden, &away})
@@ -425,11 +423,7 @@ TEST_P(TakingOverOutOfSight, AScreenThatWaitedToPlayKeepsTheRoomsClipPlayingAndP
     ASSERT_TRUE(sim.RunUntil([&] { return hidden.Do([](DisplayFacade& screen) { return screen.IsMaster(); }); }, 3s));
     sim.Run(0.5s);
     ASSERT_EQ(hidden.Gate(), VideoSyncState::Cooldown);
-    const auto seen = [&] {
-        hidden.user.Use();
-        sight.Set(true);
-        hidden.Do([](DisplayFacade& screen) { screen.ResumeAfterOcclusion(); });
-    };
+    const auto seen = [&] { BackInSight(hidden, sight); };
     if (seenDuringCooldown) seen();
     ASSERT_TRUE(sim.RunUntil([&] { return hidden.Gate() == VideoSyncState::Idle; }, 5s));
     sim.Run(1s);
@@ -465,10 +459,7 @@ TEST_F(Watching, ASeekThatComesWhileTheScreenIsStillSeekingIsTakenOnceTheFirstIs
 TEST_F(Watching, AClipThatPlaysOutWhileTheMastersScreenIsOutOfSightStandsPausedWhereItIsThenSought) {
     const auto shortClip = [](Screen& screen) { screen.clip->duration = 8; };
     for (Screen* screen : {&A(), &B()}) shortClip(*screen);
-    A().user.Use();
-    Sight& sight = A().facade->GetNode().AddChild("Sight").Add<Sight>();
-    A().facade->displayVisibilityController = sight;
-    sight.Set(false);
+    Sight& sight = OutOfSight(A());
     B().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
     ASSERT_TRUE(sim.RunUntil([&] { return B().Playing(); }, 5s));
     ASSERT_TRUE(A().Do([](DisplayFacade& screen) { return screen.HasPendingAutoPlay(); }));
@@ -487,28 +478,21 @@ TEST_F(Watching, AClipThatPlaysOutWhileTheMastersScreenIsOutOfSightStandsPausedW
     sim.Run(1s);
     EXPECT_FALSE(late.Playing());
     EXPECT_NEAR(late.Time(), 3, 0.1f);
-    A().user.Use();
-    sight.Set(true);
-    A().Do([](DisplayFacade& screen) { screen.ResumeAfterOcclusion(); });
+    BackInSight(A(), sight);
     sim.Run(1s);
     EXPECT_FALSE(A().Playing());
     EXPECT_NEAR(A().Time(), 3, 0.1f);
 }
 
 TEST_F(Watching, AMasterWhoseScreenIsOutOfSightShowsThePausedClipWhereItToldTheRoom) {
-    A().user.Use();
-    Sight& sight = A().facade->GetNode().AddChild("Sight").Add<Sight>();
-    A().facade->displayVisibilityController = sight;
-    sight.Set(false);
+    Sight& sight = OutOfSight(A());
     B().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
     ASSERT_TRUE(sim.RunUntil([&] { return B().Playing(); }, 5s));
     ASSERT_TRUE(A().Do([](DisplayFacade& screen) { return screen.HasPendingAutoPlay(); }));
     B().Do([](DisplayFacade& screen) { screen.Seek(5); });
     sim.Run(6s);
     const auto seen = [&] {
-        A().user.Use();
-        sight.Set(true);
-        A().Do([](DisplayFacade& screen) { screen.ResumeAfterOcclusion(); });
+        BackInSight(A(), sight);
         sim.Run(1s);
     };
     const auto hidden = [&] {
