@@ -346,6 +346,8 @@ private:
     float _driftByNextHeartbeat(float ahead, int32_t serverTimestamp);
     /// Ends a master's wait out of sight once its clock has taken the clip past its end: true if it did.
     bool _endWaitOnceTheClipHasPlayedOut();
+    /// The video plays on this screen, by its decoder or by its clock while the screen is out of sight.
+    bool _playsHere() const;
     void _startDriftCorrection();
     Task<> _driftCorrectionRoutine();
     void RestoreNormalPlaybackRate();

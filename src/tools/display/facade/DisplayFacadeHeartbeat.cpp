@@ -57,6 +57,12 @@ bool DisplayFacade::_endWaitOnceTheClipHasPlayedOut() {
     return true;
 }
 
+bool DisplayFacade::_playsHere() const {
+    // A decoder paused for a screen out of sight plays on by its clock.
+    return playbackManager->IsPlaying() || (playbackManager->IntendedIsPlaying() && !playbackManager->IsSeeking() &&
+                                            mediaManager->IsVideoDecoderPausedForOcclusion());
+}
+
 Task<> DisplayFacade::_heartbeatRoutine() {
     co_await RealSeconds(HeartbeatIntervalSeconds);
     while (true) {
@@ -70,10 +76,9 @@ Task<> DisplayFacade::_heartbeatRoutine() {
                 snapshot->GetCurrentPlayState() && displaySyncManager) {
                 displaySyncManager->BroadcastVideoTimestamp(snapshot->GetCurrentTimestamp(), _serverTimestamp(), true);
             }
-        } else if (mediaManager->GetActivePlayer() && _isVideo() && (playbackManager->IsPlaying() || _autoPlayOnLoad) &&
-                   displaySyncManager) {
-            const float time =
-                playbackManager->IsPlaying() ? playbackManager->CurrentTime() : _boundedExtrapolatedMasterTime();
+        } else if (mediaManager->GetActivePlayer() && _isVideo() && displaySyncManager &&
+                   (_playsHere() || _autoPlayOnLoad)) {
+            const float time = _playsHere() ? playbackManager->CurrentTime() : _boundedExtrapolatedMasterTime();
             displaySyncManager->BroadcastVideoTimestamp(time, _serverTimestamp(), true);
         }
         co_await RealSeconds(HeartbeatIntervalSeconds);

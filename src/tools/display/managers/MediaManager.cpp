@@ -224,6 +224,12 @@ void MediaManager::ClearOcclusionPauseFlag() {
     if (auto decoder = avProPlayer.As<IDecoderControls>()) decoder->ClearOcclusionPauseFlag();
 }
 
+bool MediaManager::IsVideoDecoderPausedForOcclusion() const {
+    if (_currentMediaType != model::MediaType::Video || videoBackend != VideoBackend::AVPro) return false;
+    auto decoder = avProPlayer.As<IDecoderControls>();
+    return decoder && decoder->IsDecoderPausedForOcclusion();
+}
+
 void MediaManager::SetWebRendererVisible(bool visible) {
     bool web = _currentMediaType == model::MediaType::Web || _currentMediaType == model::MediaType::WebStream ||
                _currentMediaType == model::MediaType::WebClone;

@@ -79,6 +79,7 @@ public:
     bool PauseVideoDecoderForOcclusion();
     bool PauseVideoDecoderForDistance();
     void ClearOcclusionPauseFlag();
+    bool IsVideoDecoderPausedForOcclusion() const;
     /// For pages and streams only.
     void SetWebRendererVisible(bool visible);
     /// Of a video only.

@@ -227,6 +227,7 @@ void AVProPlayerAdapter::_backupCurrentFrame() {
 }
 
 void AVProPlayerAdapter::OnLateUpdate() {
+    if (_isPausedForOcclusion) _finishOutOfSightAtTheEnd();
     if (_isWaitingForTextureUpdate && !_seekRoutine.IsRunning() && _renderTexture && _decoderTexture()) {
         ++_textureWaitFrames;
         _blitToRenderTexture();
@@ -269,6 +270,18 @@ void AVProPlayerAdapter::Hide() {
 
 // Playing.
 
+void AVProPlayerAdapter::Play() {
+    // Out of sight, the position runs on from where the pause left it.
+    if (_isPausedForOcclusion && !IntendedPlayState) _pauseForOcclusionAt(CurrentTime());
+    DecoderAdapter::Play();
+}
+
+void AVProPlayerAdapter::Pause() {
+    // Out of sight, the clip stops where its position had got to, which the picture shows once it is seen.
+    if (_isPausedForOcclusion && IntendedPlayState) _pauseForOcclusionAt(CurrentTime());
+    DecoderAdapter::Pause();
+}
+
 bool AVProPlayerAdapter::IsPlaying() const {
     const video::ClipControl* control = mediaPlayer ? mediaPlayer->Control() : nullptr;
     return control && control->IsPlaying();
@@ -281,7 +294,8 @@ float AVProPlayerAdapter::Duration() const {
 
 float AVProPlayerAdapter::CurrentTime() const {
     if (_isPausedForOcclusion) {
-        float time = _occlusionPausePosition + float(Time::Real() - _occlusionVirtualStartTime);
+        float time = _occlusionPausePosition;
+        if (IntendedPlayState && !_isSeeking) time += float(Time::Real() - _occlusionVirtualStartTime);
         const float duration = Duration();
         if (duration > 0) time = _isLooping ? std::fmod(time, duration) : std::min(time, duration);
         return time;

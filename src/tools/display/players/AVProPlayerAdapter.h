@@ -13,7 +13,8 @@ namespace atrium::display {
 /// A screen's video player over the clip decoder. Each new decoded frame is copied into a pooled render texture that
 /// the screen shows through its override; after a seek it copies a while longer, until the picture has settled.
 /// A hidden or distant screen may pause the decoder while its position runs on, so that showing it again costs one
-/// seek.
+/// seek. That position is the clip's meanwhile: a seek moves it, a pause stops it, and it ends a clip that does not
+/// loop as the decoder would have.
 class AVProPlayerAdapter final : public DecoderAdapter, public IDecoderControls {
 public:
     static constexpr int kTextureSettleFrames = 60;
@@ -26,6 +27,8 @@ public:
     void Show() override;
     void Hide() override;
 
+    void Play() override;
+    void Pause() override;
     bool IsPlaying() const override;
     float CurrentTime() const override;
     float Duration() const override;
@@ -37,6 +40,7 @@ public:
     bool PauseDecoderForOcclusion() override;
     bool PauseDecoderForDistance() override;
     void ClearOcclusionPauseFlag() override { _isPausedForOcclusion = false; }
+    bool IsDecoderPausedForOcclusion() const override { return _isPausedForOcclusion; }
     bool IsWaitingForTextureUpdate() const override { return _isWaitingForTextureUpdate; }
     double LastFrameTime() const override { return _lastFrameTime; }
 
@@ -92,6 +96,8 @@ private:
     Task<> _fadeInAudio();
     void _resumeFromOcclusion();
     void _pauseForOcclusionAt(float position);
+    /// Out of sight, a clip that does not loop has played out once its position reaches the end.
+    void _finishOutOfSightAtTheEnd();
 
     /// The decoder's count of frames when they were last looked at, by the watchdog or the screen.
     int64_t _lastTextureFrameCount = 0;

@@ -71,6 +71,8 @@ Task<> AVProPlayerAdapter::_seek(float target) {
     const bool plays = wanted && _playAfterSeek;
     _playAfterSeek = false;
     _lastFrameTime = Time::Now();
+    // Out of sight, the sought place is where the clip goes on from, or stands.
+    if (_isPausedForOcclusion) _pauseForOcclusionAt(target);
     if (plays) {
         IntendedPlayState = true;
         if (_isPausedForOcclusion) {
@@ -233,6 +235,15 @@ bool AVProPlayerAdapter::PauseDecoderForDistance() {
     return true;
 }
 
+void AVProPlayerAdapter::_finishOutOfSightAtTheEnd() {
+    const float duration = Duration();
+    if (!IntendedPlayState || _isLooping || _isSeeking || duration <= 0 || CurrentTime() < duration) return;
+    _pauseForOcclusionAt(duration);
+    IntendedPlayState = false;
+    _stopMonitoring();
+    OnFinished();
+}
+
 void AVProPlayerAdapter::_pauseForOcclusionAt(float position) {
     _occlusionPausePosition = position;
     _occlusionVirtualStartTime = Time::Real();
@@ -269,7 +280,9 @@ void AVProPlayerAdapter::_resumeFromOcclusion() {
     if (!IsPlaying()) {
         const float position = CurrentTime();
         _isPausedForOcclusion = false;
-        if (IntendedPlayState && _isReady && !_isSeeking) Seek(position);
+        // Paused out of sight, the picture still shows where the decoder stopped: it goes to where the clip stands.
+        const bool moved = std::abs(CurrentTime() - position) > kFrameTolerance;
+        if ((IntendedPlayState || moved) && _isReady && !_isSeeking) Seek(position);
     } else {
         _isPausedForOcclusion = false;
     }

@@ -46,6 +46,8 @@ public:
     virtual bool PauseDecoderForOcclusion() = 0;
     virtual bool PauseDecoderForDistance() = 0;
     virtual void ClearOcclusionPauseFlag() = 0;
+    /// Paused for a hidden or distant screen: the clip's position runs on without the decoder.
+    virtual bool IsDecoderPausedForOcclusion() const = 0;
     /// The picture settles after a seek.
     virtual bool IsWaitingForTextureUpdate() const = 0;
     /// Frame-clock time of the last new frame.

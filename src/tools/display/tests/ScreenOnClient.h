@@ -50,7 +50,8 @@ public:
     }
     void Enable() override {}
     void Disable() override {}
-    void Show() override { shown = true; }
+    /// Shown again, a decoder paused for occlusion resumes.
+    void Show() override { shown = true, pausedForOcclusion = false; }
     void Hide() override { shown = false; }
     void Dispose() override {
         CancelCalls("Open");

@@ -107,11 +107,14 @@ public:
     bool hasAudio = true, waitingForTexture = false, pausedForOcclusion = false;
     double lastFrameTime = 0;
 
+    /// Paused for occlusion, the decoder stands while the clip's clock runs on.
+    bool IsPlaying() const override { return playing && !pausedForOcclusion; }
     void SetPlaybackRate(float value) override { rate = value; }
     bool HasAudio() const override { return hasAudio; }
     bool PauseDecoderForOcclusion() override { return pausedForOcclusion = true; }
     bool PauseDecoderForDistance() override { return pausedForOcclusion = true; }
     void ClearOcclusionPauseFlag() override { pausedForOcclusion = false; }
+    bool IsDecoderPausedForOcclusion() const override { return pausedForOcclusion; }
     bool IsWaitingForTextureUpdate() const override { return waitingForTexture; }
     double LastFrameTime() const override { return lastFrameTime; }
 };

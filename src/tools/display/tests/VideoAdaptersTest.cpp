@@ -225,6 +225,46 @@ TEST_F(Clips, AHiddenOrDistantScreenPausesItsDecoderWhileItsTimeRunsOn) {
     EXPECT_FLOAT_EQ(sound->volume, 1);
 }
 
+TEST_F(Clips, OutOfSightTheClipsPositionIsSoughtPausedAndPlayedOutAsTheDecodersWouldBe) {
+    Open();
+    adapter->Play();
+    stage.Run(1s);
+    ASSERT_TRUE(adapter->PauseDecoderForOcclusion());
+    stage.Run(3.5s);
+    ASSERT_FALSE(adapter->IsPlaying());
+    Told();
+
+    // Sought, it plays on from there; paused, it stands; played again, it runs on from where it stood.
+    adapter->Seek(2, true);
+    ASSERT_TRUE(SeekEnded());
+    stage.Run(1s);
+    EXPECT_NEAR(adapter->CurrentTime(), 3, 0.1f);
+    adapter->Pause();
+    stage.Run(1s);
+    EXPECT_NEAR(adapter->CurrentTime(), 3, 0.1f);
+    adapter->Play();
+    stage.Run(1s);
+    EXPECT_NEAR(adapter->CurrentTime(), 4, 0.1f);
+    EXPECT_FALSE(adapter->IsPlaying()) << "the decoder still waits";
+
+    // Near the end of a clip that does not loop, it plays out and stands there, as the decoder would have.
+    const float duration = adapter->Duration();
+    adapter->Seek(duration - 1, true);
+    ASSERT_TRUE(SeekEnded());
+    Told();
+    stage.Run(1.5s);
+    EXPECT_THAT(Told(), ElementsAre("finished"));
+    EXPECT_FALSE(adapter->IntendedIsPlaying());
+    EXPECT_FLOAT_EQ(adapter->CurrentTime(), duration);
+
+    // Seen again, the picture goes there and stays.
+    adapter->Show();
+    ASSERT_TRUE(SeekEnded());
+    stage.Run(1s);
+    EXPECT_FALSE(adapter->IsPlaying());
+    EXPECT_NEAR(adapter->CurrentTime(), duration, 0.1f);
+}
+
 TEST_F(Clips, BrokenAndForbiddenAddressesEndInAnErrorWithTheDecodersCode) {
     adapter->Initialize(Clip("broken.mp4"));
     ASSERT_TRUE(stage.RunUntil([&] { return !told.empty(); }));

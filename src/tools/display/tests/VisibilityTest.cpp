@@ -88,6 +88,18 @@ TEST_F(OutOfSight, TheMasterResumesOnItsOwnAndAUserRightBeforeTheScreenKeepsItIn
     EXPECT_FALSE(Backdrop(A()));
 }
 
+TEST_F(OutOfSight, AMasterWhoseDecoderIsPausedOutOfSightBeatsByItsClock) {
+    SetVisible(0, false);
+    ASSERT_TRUE(A().clip->pausedForOcclusion);
+    sim.Run(2s);
+    // A follower that jumps ahead is put back by the master's beats, which go on while its decoder stands.
+    B().clip->time += 6;
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Gate() == VideoSyncState::Syncing; }, 3s));
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Gate() == VideoSyncState::Idle; }, 20s));
+    EXPECT_TRUE(B().Playing());
+    EXPECT_TRUE(Together(0.5f));
+}
+
 TEST_F(OutOfSight, AFarScreenSleepsByItsSizeAndWakesSomewhatCloser) {
     A().user.Use();
     Ref<VideoLodController> distance = A().facade->GetNode().Add<VideoLodController>([&](VideoLodController& lod) {
