@@ -5,6 +5,7 @@
 #include "foundation/core/colliders/TagComponent.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/physics/Queries.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "world/objects/snapping/SnapUtils.h"
 
 namespace atrium::objects {
@@ -109,6 +110,10 @@ bool BaseSnapRaycast::IsValidHit(const physics::Hit& hit) const {
     const physics::Collider* collider = hit.collider.Get();
     if (!collider) return false;
     if (collider->GetNode().tag == kControllerTag) return false;
+    // The player's own sensors, the palm of the hand that carries the object above all, are no surface.
+    if (const Ref<toolkit::PlayerPart> part = collider->GetNode().Get<toolkit::PlayerPart>();
+        part && part->kind == toolkit::PlayerPart::Kind::Collider)
+        return false;
     if (core::TagComponent::HasTag(kUnsnappableTag, *collider)) return false;
     if (collider == _ignoreCollider.Get()) return false;
     return &collider->GetNode().Root() != &_trackedObject->Root();

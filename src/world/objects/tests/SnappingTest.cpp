@@ -2,6 +2,7 @@
 #include "platform/graphics/LineRenderer.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Colliders.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "world/objects/snapping/SnapSurface.h"
 #include "world/objects/snapping/SnapUtils.h"
 #include "world/objects/snapping/SnappableObject.h"
@@ -137,6 +138,24 @@ TEST_F(Snapping, PulledBackTheNoteReturnsIntoTheHand) {
     EXPECT_CLOSE(note.GetNode().Position(), Vec3(0, 1, -0.4f), 1e-3f);
     note.OnUngrabbedCallback(hand);
     EXPECT_FALSE(board.Get<SnapSurface>()->ContainsSnappable(note));
+}
+
+TEST_F(Snapping, TheCarryingHandsPalmIsNoSurface) {
+    // A hand as the rig makes it, a kinematic body with a palm sensor, holds the note with the palm before its ray.
+    SnappableObject& note = Note({0, 1, 0}, 1);
+    Node& hand = NodeAt({0, 1, 0.06f}, "Hand");
+    hand.Add<physics::Body>().SetKinematic(true);
+    Node& palm = hand.AddChild("Palm");
+    palm.SetLayer(scene::layer::kIgnoreRaycast);
+    physics::AddSphereCollider(palm, 0.04f).SetTrigger();
+    toolkit::PlayerPart::Mark(palm, toolkit::PlayerPart::Kind::Collider);
+    stage.Step(1);
+    note.OnGrabbedCallback(hand);
+    Carry(hand, note, {0.002f, 0, 0}, 30);
+    EXPECT_FALSE(note.IsSnapped);
+    note.OnUngrabbedCallback(hand);
+    EXPECT_FALSE(note.IsSnapped) << "let go, it snapped onto the hand, where nobody else saw it";
+    EXPECT_FALSE(note.SnapTarget());
 }
 
 TEST_F(Snapping, ASecondHandNeitherTakesOverNorReleases) {
