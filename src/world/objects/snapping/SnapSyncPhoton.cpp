@@ -41,6 +41,11 @@ void SnapSyncPhoton::OnCreate() {
                &SnapSyncPhoton::_receiveInitialRotationAndRelativeScale);
 }
 
+void SnapSyncPhoton::OnJoinedRoom() {
+    _asked.reset();
+    OnRoomJoined();
+}
+
 void SnapSyncPhoton::OnMasterClientSwitched(relay::Player& master) {
     // A master is replaced when it has not been heard for a few seconds, and what it did to the object meanwhile
     // was refused everywhere but on its own screen: the new master's answer is how the object stands for all.

@@ -35,6 +35,7 @@ public:
 
 private:
     void OnCreate() override;
+    void OnJoinedRoom() override;
     void OnMasterClientSwitched(relay::Player& master) override;
     void OnPlayerLeftRoom(relay::Player& player) override;
     void OnOwnershipTransfered(Ref<relay::Player> previousOwner) override;

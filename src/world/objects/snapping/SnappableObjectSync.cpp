@@ -35,6 +35,7 @@ void SnappableObject::_subscribeToSync() {
     sync->OnCanvasSnappingUpdate.Add(this, &SnappableObject::_onCanvasSnappingUpdateReceived);
     sync->OnLatestTransformReceived.Add(this, &SnappableObject::_takePoseOfSnapInPlace);
     sync->OnOwnershipChanged.Add(this, &SnappableObject::_onOwnershipChanged);
+    sync->OnRoomJoined.Add(this, &SnappableObject::_onRoomJoined);
     if (_sessionRestored() || IsMine()) return;
     session::RestoreState::Current().OnSessionRestored.Add(this, &SnappableObject::_onSessionRestored);
     sync->OnRotationAndRelativeScaleReceived.Add(this, &SnappableObject::InitializeSnapRelation);
@@ -52,6 +53,7 @@ void SnappableObject::_unsubscribeFromSync() {
     sync->OnCanvasSnappingUpdate.Remove(this, &SnappableObject::_onCanvasSnappingUpdateReceived);
     sync->OnLatestTransformReceived.Remove(this, &SnappableObject::_takePoseOfSnapInPlace);
     sync->OnOwnershipChanged.Remove(this, &SnappableObject::_onOwnershipChanged);
+    sync->OnRoomJoined.Remove(this, &SnappableObject::_onRoomJoined);
     sync->OnRotationAndRelativeScaleReceived.Remove(this, &SnappableObject::InitializeSnapRelation);
     sync->OnLatestTransformReceived.Remove(this, &SnappableObject::UpdateTransform);
     sync->OnLatestTransformReceived.Remove(this, &SnappableObject::_onLatestTransformForInitialization);
@@ -68,6 +70,12 @@ void SnappableObject::_onOwnershipChanged() {
     // Once the object is this client's, or another's than the one it was taken from, the take-over is over: left
     // standing, it would drop what that one says of the object when it next controls it.
     _isTakingOver();
+}
+
+void SnappableObject::_onRoomJoined() {
+    // A hand here that took the object before this client left the room never made it this client's: what its
+    // controller says of it now counts.
+    _takenFrom.reset();
 }
 
 void SnappableObject::_onSnappingUpdateReceived(int toolInstanceID, AxisEnum axis, Vec3 hitPoint) {

@@ -165,6 +165,50 @@ TEST_F(SnapMessages, WhatAMasterThatWentUnheardSnappedIsTakenBackFromTheOneWhoRe
     EXPECT_FALSE(a.At<SnappableObject>(kNoteView).IsSnapped);
 }
 
+TEST_F(SnapMessages, OneWhoseLinkWentWhileItsHandTookTheObjectTakesTheOwnersWordWhenItIsBack) {
+    // The same note stands in each scene, where the master controls it, snapped where it stands.
+    constexpr int kNoteView = 7;
+    for (Guest* guest : {&a, &b}) {
+        guest->Use();
+        scene::Node& note = scene::Instantiate(scene::FindTemplate(kSnapNoteTemplate), {.pose = Pose{{0, 1, 0}, {}}});
+        ASSERT_TRUE(note.Get<relay::View>()->SetId(kNoteView));
+    }
+    Run(0.5s);
+    a.Use();
+    a.At<physics::Body>(kNoteView).SetKinematic(true);
+    SnapInPlace(a.At<SnappableObject>(kNoteView));
+    Run(0.5s);
+    ASSERT_TRUE(b.At<SnappableObject>(kNoteView).IsSnapped);
+
+    // B's hand takes the note, which unsnaps it there, just as B's link goes; the hand lets it go, and the link is
+    // lost.
+    const auto inRoom = [&] { return b.Use().InRoom(); };
+    b.device->cutOff = true;
+    b.Use();
+    SnappableObject& note = b.At<SnappableObject>(kNoteView);
+    scene::Node& hand = scene::Node::Create("Hand");
+    hand.SetPosition({0.3f, 1.2f, 0});
+    note.OnGrabbedCallback(hand);
+    ASSERT_FALSE(note.IsSnapped);
+    Run(0.3s);
+    b.Use();
+    note.OnUngrabbedCallback(hand);
+    for (int second = 0; second < 40 && inRoom(); ++second) Run(1s);
+    ASSERT_FALSE(inRoom());
+
+    // Back in the room, as the room flow brings it, it asks how the note stands: as the owner has it.
+    b.device->cutOff = false;
+    b.Use().Connect();
+    for (int tenth = 0; tenth < 100 && !b.Use().IsReady(); ++tenth) Run(0.1s);
+    b.Use().JoinRoom("room");
+    for (int tenth = 0; tenth < 100 && !inRoom(); ++tenth) Run(0.1s);
+    ASSERT_TRUE(inRoom());
+    b.At<SnappableObject>(kNoteView).RequestUpdateFromOwner();
+    Run(0.5s);
+    ASSERT_TRUE(a.At<SnappableObject>(kNoteView).IsSnapped);
+    EXPECT_TRUE(b.At<SnappableObject>(kNoteView).IsSnapped) << "the owner's answer was dropped";
+}
+
 TEST_F(SnapMessages, ASnapInPlaceReachesEveryoneThoughTheHandLetGoBeforeItsClientOwnedTheObject) {
     Guest& c = Join();
     Heard onA, onC;
