@@ -69,7 +69,9 @@ TEST_F(OnTheDesktop, TwoPeopleMeetBuildAndComeBack) {
 
     // The host overtakes the guest, up to the wall ahead, and steps back from it; the guest sees the host come nearer,
     // and so look bigger. (Along the wall, the screens and stands there soon hide whoever walks; what the host's hand
-    // touched by the wall may have changed too.)
+    // touched by the wall may have changed too.) On the way the host crosses the mat before the front slot, which
+    // brings a screen into the slot, right behind the host in the guest's view, once somebody has stood on it for a
+    // second: both ways the host goes over it in one go.
     const Picture guestsView = user.AwaitStill(kAheadFrom, kAheadTo);
     host.display.KeyDown("w");
     AwaitSomebody(user, guestsView, comes);
@@ -80,9 +82,14 @@ TEST_F(OnTheDesktop, TwoPeopleMeetBuildAndComeBack) {
     const auto stepsBack = [&](const Picture::Change& seen) {
         return seen.share > 2 * hostSeen.share + 0.02f && seen.middle.y > hostSeen.middle.y;
     };
-    host.WalkUntil("s", user, guestsView, kAheadFrom, kAheadTo, stepsBack);
-    EXPECT_TRUE(stepsBack(user.AwaitStill(kAheadFrom, kAheadTo).ChangeFrom(guestsView, kAheadFrom, kAheadTo)))
-        << "The guest does not see the host step back";
+    const auto guestSees = [&] {
+        return user.AwaitStill(kAheadFrom, kAheadTo).ChangeFrom(guestsView, kAheadFrom, kAheadTo);
+    };
+    // Out of the mat's reach from wherever the wall stopped the walk, and still a few metres ahead of the guest.
+    host.display.Hold("s", host.WalkingTime(3.6f));
+    if (!stepsBack(guestSees())) host.WalkUntil("s", user, guestsView, kAheadFrom, kAheadTo, stepsBack);
+    const char* const mat = host.Has("A zone's screen stands in slot Front") ? ", with the mat's screen behind" : "";
+    EXPECT_TRUE(stepsBack(guestSees())) << "The guest does not see the host step back" << mat;
 
     // The host's app is killed: the guest becomes the master, and leaves by the wrist watch. The host's twin shows
     // where its buttons are, since the watch goes with the eyes. Each is pressed once it has come there; the menus

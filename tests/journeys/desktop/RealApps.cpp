@@ -133,6 +133,15 @@ Seconds RealApp::FrameTime() const {
     return Seconds(rate > 0 ? 1 / rate : 0.25);
 }
 
+Seconds RealApp::WalkingTime(float metres) const {
+    // The desktop walks 2.2 m a second, and a frame that comes later than a third of a second walks only that long.
+    constexpr double kPace = 2.2;
+    constexpr Seconds kLongestStride(1.0 / 3);
+    const Seconds frame = FrameTime();
+    const double share = frame > kLongestStride ? kLongestStride / frame : 1;
+    return Seconds(metres / kPace / share);
+}
+
 void RealApp::Press(Vec2 pixel, int button) {
     display.MoveMouse(pixel);
     // The hand follows the cursor over a few frames before it reaches out.

@@ -56,6 +56,9 @@ public:
 
     /// How long its frames took of late, by the rate that it logs now and then.
     Seconds FrameTime() const;
+    /// How long to hold a key that walks to go so far, at the pace of its frames of late. It may be a stride more or
+    /// less, since a frame that sees the key walks the whole frame.
+    Seconds WalkingTime(float metres) const;
     /// Puts the mouse there, and clicks.
     void Press(Vec2 pixel, int button = 1);
     /// Waits until the box has looked the same for a few of the app's frames, and gives the last picture.
