@@ -74,8 +74,10 @@ void SnappableObject::_onOwnershipChanged() {
 
 void SnappableObject::_onRoomJoined() {
     // A hand here that took the object before this client left the room never made it this client's: what its
-    // controller says of it now counts.
+    // controller says of it now counts. A client that comes back with its scene asks, since it heard nothing of the
+    // object while it was away; one that comes in afresh asks once its session is restored.
     _takenFrom.reset();
+    if (_sessionRestored() && !IsMine()) RequestUpdateFromOwner();
 }
 
 void SnappableObject::_onSnappingUpdateReceived(int toolInstanceID, AxisEnum axis, Vec3 hitPoint) {

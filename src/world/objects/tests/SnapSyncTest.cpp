@@ -209,6 +209,46 @@ TEST_F(SnapMessages, OneWhoseLinkWentWhileItsHandTookTheObjectTakesTheOwnersWord
     EXPECT_TRUE(b.At<SnappableObject>(kNoteView).IsSnapped) << "the owner's answer was dropped";
 }
 
+TEST_F(SnapMessages, OneWhoComesBackWithItsSceneFindsTheObjectAsTheOwnerLeftItMeanwhile) {
+    constexpr int kNoteView = 7;
+    for (Guest* guest : {&a, &b}) {
+        guest->Use();
+        scene::Node& note = scene::Instantiate(scene::FindTemplate(kSnapNoteTemplate), {.pose = Pose{{0, 1, 0}, {}}});
+        ASSERT_TRUE(note.Get<relay::View>()->SetId(kNoteView));
+    }
+    Run(0.5s);
+    a.Use();
+    a.At<physics::Body>(kNoteView).SetKinematic(true);
+    SnapInPlace(a.At<SnappableObject>(kNoteView));
+    Run(0.5s);
+    ASSERT_TRUE(b.At<SnappableObject>(kNoteView).IsSnapped);
+
+    // B's link goes; while B is out of the room, the owner takes the note off its snap and lets it go.
+    const auto inRoom = [&] { return b.Use().InRoom(); };
+    b.device->cutOff = true;
+    for (int second = 0; second < 40 && inRoom(); ++second) Run(1s);
+    ASSERT_FALSE(inRoom());
+    a.Use();
+    scene::Node& hand = scene::Node::Create("Hand");
+    hand.SetPosition({0.3f, 1.2f, 0});
+    a.At<SnappableObject>(kNoteView).OnGrabbedCallback(hand);
+    Run(0.3s);
+    a.Use();
+    a.At<SnappableObject>(kNoteView).OnUngrabbedCallback(hand);
+    Run(0.5s);
+    ASSERT_FALSE(a.At<SnappableObject>(kNoteView).IsSnapped);
+
+    // B comes back into the room with its scene, as the room flow brings it after a lost link.
+    b.device->cutOff = false;
+    b.Use().Connect();
+    for (int tenth = 0; tenth < 100 && !b.Use().IsReady(); ++tenth) Run(0.1s);
+    b.Use().JoinRoom("room");
+    for (int tenth = 0; tenth < 100 && !inRoom(); ++tenth) Run(0.1s);
+    ASSERT_TRUE(inRoom());
+    Run(0.5s);
+    EXPECT_FALSE(b.At<SnappableObject>(kNoteView).IsSnapped) << "its copy still stands snapped";
+}
+
 TEST_F(SnapMessages, ASnapInPlaceReachesEveryoneThoughTheHandLetGoBeforeItsClientOwnedTheObject) {
     Guest& c = Join();
     Heard onA, onC;
