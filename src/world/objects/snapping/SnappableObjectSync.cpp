@@ -75,9 +75,15 @@ void SnappableObject::_onOwnershipChanged() {
 void SnappableObject::_onRoomJoined() {
     // A hand here that took the object before this client left the room never made it this client's: what its
     // controller says of it now counts. A client that comes back with its scene asks, since it heard nothing of the
-    // object while it was away; one that comes in afresh asks once its session is restored.
+    // object while it was away: at once, or once the room's session is restored again.
     _takenFrom.reset();
-    if (_sessionRestored() && !IsMine()) RequestUpdateFromOwner();
+    if (_sessionRestored()) {
+        if (!IsMine()) RequestUpdateFromOwner();
+        return;
+    }
+    auto& restore = session::RestoreState::Current();
+    restore.OnSessionRestored.Remove(this, &SnappableObject::_onSessionRestored);
+    restore.OnSessionRestored.Add(this, &SnappableObject::_onSessionRestored);
 }
 
 void SnappableObject::_onSnappingUpdateReceived(int toolInstanceID, AxisEnum axis, Vec3 hitPoint) {

@@ -209,7 +209,11 @@ TEST_F(SnapMessages, OneWhoseLinkWentWhileItsHandTookTheObjectTakesTheOwnersWord
     EXPECT_TRUE(b.At<SnappableObject>(kNoteView).IsSnapped) << "the owner's answer was dropped";
 }
 
-TEST_F(SnapMessages, OneWhoComesBackWithItsSceneFindsTheObjectAsTheOwnerLeftItMeanwhile) {
+/// Whether the room flow restores the session again once the client is back in the room, or finds it restored.
+class ComingBack : public SnapMessages, public testing::WithParamInterface<bool> {};
+
+TEST_P(ComingBack, WithItsSceneAClientFindsTheObjectAsTheOwnerLeftItMeanwhile) {
+    const bool restoresAgain = GetParam();
     constexpr int kNoteView = 7;
     for (Guest* guest : {&a, &b}) {
         guest->Use();
@@ -242,12 +246,21 @@ TEST_F(SnapMessages, OneWhoComesBackWithItsSceneFindsTheObjectAsTheOwnerLeftItMe
     b.device->cutOff = false;
     b.Use().Connect();
     for (int tenth = 0; tenth < 100 && !b.Use().IsReady(); ++tenth) Run(0.1s);
+    if (restoresAgain) session::RestoreState::Current().isSpawningFinished = false;
     b.Use().JoinRoom("room");
     for (int tenth = 0; tenth < 100 && !inRoom(); ++tenth) Run(0.1s);
     ASSERT_TRUE(inRoom());
     Run(0.5s);
+    if (restoresAgain) {
+        b.Use();
+        session::RestoreState::Current().isSpawningFinished = true;
+        session::RestoreState::Current().OnSessionRestored();
+        Run(0.5s);
+    }
     EXPECT_FALSE(b.At<SnappableObject>(kNoteView).IsSnapped) << "its copy still stands snapped";
 }
+
+INSTANTIATE_TEST_SUITE_P(SnapMessages, ComingBack, testing::Bool());
 
 TEST_F(SnapMessages, ASnapInPlaceReachesEveryoneThoughTheHandLetGoBeforeItsClientOwnedTheObject) {
     Guest& c = Join();
