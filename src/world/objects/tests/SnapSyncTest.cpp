@@ -1,3 +1,4 @@
+#include <functional>
 #include <limits>
 
 #include "platform/base/Text.h"
@@ -92,6 +93,60 @@ protected:
         SnapInPlace(a.At<SnappableObject>(id));
         return id;
     }
+    /// The same note stands in each scene, where the master controls it, under the view id that scenes give it.
+    static constexpr int kSceneNote = 7;
+    void PlaceTheScenesNote() {
+        for (Guest* guest : {&a, &b}) {
+            guest->Use();
+            scene::Node& note =
+                scene::Instantiate(scene::FindTemplate(kSnapNoteTemplate), {.pose = Pose{{0, 1, 0}, {}}});
+            ASSERT_TRUE(note.Get<relay::View>()->SetId(kSceneNote));
+        }
+        Run(0.5s);
+    }
+
+    /// The scene's note, snapped where it stands by the master, once B has heard of the snap.
+    void SnapTheScenesNote() {
+        PlaceTheScenesNote();
+        a.Use();
+        a.At<physics::Body>(kSceneNote).SetKinematic(true);
+        SnapInPlace(a.At<SnappableObject>(kSceneNote));
+        Run(0.5s);
+        ASSERT_TRUE(b.At<SnappableObject>(kSceneNote).IsSnapped);
+    }
+
+    bool BInRoom() { return b.Use().InRoom(); }
+
+    /// B's link goes, until the room counts it gone.
+    void CutBOff() {
+        b.device->cutOff = true;
+        for (int second = 0; second < 40 && BInRoom(); ++second) Run(1s);
+        ASSERT_FALSE(BInRoom());
+    }
+
+    /// B comes back into the room with its scene, as the room flow brings it after a lost link; `beforeJoining`
+    /// runs once B is connected again.
+    void BringBBack(const std::function<void()>& beforeJoining = {}) {
+        b.device->cutOff = false;
+        b.Use().Connect();
+        for (int tenth = 0; tenth < 100 && !b.Use().IsReady(); ++tenth) Run(0.1s);
+        if (beforeJoining) beforeJoining();
+        b.Use().JoinRoom("room");
+        for (int tenth = 0; tenth < 100 && !BInRoom(); ++tenth) Run(0.1s);
+        ASSERT_TRUE(BInRoom());
+    }
+
+    /// A hand beside the snapped note takes it up, which unsnaps it, and a moment later lets it go.
+    void TakeAndLetGo(Guest& guest, SnappableObject& note) {
+        scene::Node& hand = scene::Node::Create("Hand");
+        hand.SetPosition({0.3f, 1.2f, 0});
+        guest.Use();
+        note.OnGrabbedCallback(hand);
+        EXPECT_FALSE(note.IsSnapped);
+        Run(0.3s);
+        guest.Use();
+        note.OnUngrabbedCallback(hand);
+    }
 };
 
 TEST_F(SnapMessages, OnlyTheOwnerOrTheMasterMovesASnapAndNamesMustBeTheSenders) {
@@ -140,14 +195,8 @@ TEST_F(SnapMessages, OnlyTheOwnerOrTheMasterMovesASnapAndNamesMustBeTheSenders) 
 }
 
 TEST_F(SnapMessages, WhatAMasterThatWentUnheardSnappedIsTakenBackFromTheOneWhoReplacedIt) {
-    // The same note stands in each scene, where the master controls it.
-    constexpr int kNoteView = 7;
-    for (Guest* guest : {&a, &b}) {
-        guest->Use();
-        scene::Node& note = scene::Instantiate(scene::FindTemplate(kSnapNoteTemplate), {.pose = Pose{{0, 1, 0}, {}}});
-        ASSERT_TRUE(note.Get<relay::View>()->SetId(kNoteView));
-    }
-    Run(0.5s);
+    constexpr int kNoteView = kSceneNote;
+    PlaceTheScenesNote();
     ASSERT_TRUE(a.Use().IsMaster());
 
     // The others stop hearing the master, and one of them takes over; the master hears of it only once it is heard.
@@ -166,43 +215,19 @@ TEST_F(SnapMessages, WhatAMasterThatWentUnheardSnappedIsTakenBackFromTheOneWhoRe
 }
 
 TEST_F(SnapMessages, OneWhoseLinkWentWhileItsHandTookTheObjectTakesTheOwnersWordWhenItIsBack) {
-    // The same note stands in each scene, where the master controls it, snapped where it stands.
-    constexpr int kNoteView = 7;
-    for (Guest* guest : {&a, &b}) {
-        guest->Use();
-        scene::Node& note = scene::Instantiate(scene::FindTemplate(kSnapNoteTemplate), {.pose = Pose{{0, 1, 0}, {}}});
-        ASSERT_TRUE(note.Get<relay::View>()->SetId(kNoteView));
-    }
-    Run(0.5s);
-    a.Use();
-    a.At<physics::Body>(kNoteView).SetKinematic(true);
-    SnapInPlace(a.At<SnappableObject>(kNoteView));
-    Run(0.5s);
-    ASSERT_TRUE(b.At<SnappableObject>(kNoteView).IsSnapped);
+    // The scene's note stands snapped where it stands.
+    constexpr int kNoteView = kSceneNote;
+    SnapTheScenesNote();
 
     // B's hand takes the note, which unsnaps it there, just as B's link goes; the hand lets it go, and the link is
     // lost.
-    const auto inRoom = [&] { return b.Use().InRoom(); };
     b.device->cutOff = true;
-    b.Use();
     SnappableObject& note = b.At<SnappableObject>(kNoteView);
-    scene::Node& hand = scene::Node::Create("Hand");
-    hand.SetPosition({0.3f, 1.2f, 0});
-    note.OnGrabbedCallback(hand);
-    ASSERT_FALSE(note.IsSnapped);
-    Run(0.3s);
-    b.Use();
-    note.OnUngrabbedCallback(hand);
-    for (int second = 0; second < 40 && inRoom(); ++second) Run(1s);
-    ASSERT_FALSE(inRoom());
+    TakeAndLetGo(b, note);
+    CutBOff();
 
     // Back in the room, as the room flow brings it, it asks how the note stands: as the owner has it.
-    b.device->cutOff = false;
-    b.Use().Connect();
-    for (int tenth = 0; tenth < 100 && !b.Use().IsReady(); ++tenth) Run(0.1s);
-    b.Use().JoinRoom("room");
-    for (int tenth = 0; tenth < 100 && !inRoom(); ++tenth) Run(0.1s);
-    ASSERT_TRUE(inRoom());
+    BringBBack();
     b.At<SnappableObject>(kNoteView).RequestUpdateFromOwner();
     Run(0.5s);
     ASSERT_TRUE(a.At<SnappableObject>(kNoteView).IsSnapped);
@@ -214,42 +239,19 @@ class ComingBack : public SnapMessages, public testing::WithParamInterface<bool>
 
 TEST_P(ComingBack, WithItsSceneAClientFindsTheObjectAsTheOwnerLeftItMeanwhile) {
     const bool restoresAgain = GetParam();
-    constexpr int kNoteView = 7;
-    for (Guest* guest : {&a, &b}) {
-        guest->Use();
-        scene::Node& note = scene::Instantiate(scene::FindTemplate(kSnapNoteTemplate), {.pose = Pose{{0, 1, 0}, {}}});
-        ASSERT_TRUE(note.Get<relay::View>()->SetId(kNoteView));
-    }
-    Run(0.5s);
-    a.Use();
-    a.At<physics::Body>(kNoteView).SetKinematic(true);
-    SnapInPlace(a.At<SnappableObject>(kNoteView));
-    Run(0.5s);
-    ASSERT_TRUE(b.At<SnappableObject>(kNoteView).IsSnapped);
+    constexpr int kNoteView = kSceneNote;
+    SnapTheScenesNote();
 
     // B's link goes; while B is out of the room, the owner takes the note off its snap and lets it go.
-    const auto inRoom = [&] { return b.Use().InRoom(); };
-    b.device->cutOff = true;
-    for (int second = 0; second < 40 && inRoom(); ++second) Run(1s);
-    ASSERT_FALSE(inRoom());
-    a.Use();
-    scene::Node& hand = scene::Node::Create("Hand");
-    hand.SetPosition({0.3f, 1.2f, 0});
-    a.At<SnappableObject>(kNoteView).OnGrabbedCallback(hand);
-    Run(0.3s);
-    a.Use();
-    a.At<SnappableObject>(kNoteView).OnUngrabbedCallback(hand);
+    CutBOff();
+    TakeAndLetGo(a, a.At<SnappableObject>(kNoteView));
     Run(0.5s);
     ASSERT_FALSE(a.At<SnappableObject>(kNoteView).IsSnapped);
 
     // B comes back into the room with its scene, as the room flow brings it after a lost link.
-    b.device->cutOff = false;
-    b.Use().Connect();
-    for (int tenth = 0; tenth < 100 && !b.Use().IsReady(); ++tenth) Run(0.1s);
-    if (restoresAgain) session::RestoreState::Current().isSpawningFinished = false;
-    b.Use().JoinRoom("room");
-    for (int tenth = 0; tenth < 100 && !inRoom(); ++tenth) Run(0.1s);
-    ASSERT_TRUE(inRoom());
+    BringBBack([&] {
+        if (restoresAgain) session::RestoreState::Current().isSpawningFinished = false;
+    });
     Run(0.5s);
     if (restoresAgain) {
         b.Use();
