@@ -18,7 +18,9 @@ else()
     set(ATRIUM_PLAIN_FLAGS -O0)
     set(ATRIUM_HOT_FLAGS -O1)
     list(APPEND ATRIUM_FLAGS ${sanitizers} -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS)
-    add_link_options(${sanitizers})
+    # Each test program holds the whole app: without position-independent relocations and with its debug lines
+    # packed, a build's programs take a third less disk.
+    add_link_options(${sanitizers} -no-pie -Wl,--compress-debug-sections=zlib)
 endif()
 if(ATRIUM_FLAVOUR STREQUAL "fuzz")
     list(APPEND ATRIUM_FLAGS -fsanitize=fuzzer-no-link)
