@@ -6,6 +6,7 @@
 #include "platform/physics/Body.h"
 #include "platform/scene/Layers.h"
 #include "platform/toolkit/rig/Rig.h"
+#include "platform/xr/IHeadset.h"
 #include "world/interaction/proximity/Proximity.h"
 
 namespace atrium::avatar {
@@ -81,7 +82,13 @@ void AvatarHandCollider::OnUpdate() {
     if (!_fingerCollider) return;
     const auto mask = isLeftHand() ? XRInput::Controller::LController : XRInput::Controller::RController;
     const bool pulled = XRInput::Get(XRInput::Button::IndexTrigger, mask);
-    const bool enabled = !pulled || XRInput::Get(XRInput::Axis1D::IndexTrigger, mask) < DisableThreshold;
+    // At the desktop the hand presses what a click pokes, by its own fingertip, and nothing else: the avatar's fingers
+    // follow the hand wherever it rests and passes, and would press what they lie in, such as the watch's menu
+    // beside the wrist, without a click.
+    const auto* headset = FindPort<xr::IHeadset>();
+    const bool atDesktop = headset && headset->Facts().isDesktop;
+    const bool enabled =
+        !atDesktop && (!pulled || XRInput::Get(XRInput::Axis1D::IndexTrigger, mask) < DisableThreshold);
     if (_fingerCollider->IsEnabled() != enabled) _fingerCollider->SetEnabled(enabled);
 }
 
