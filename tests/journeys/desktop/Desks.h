@@ -112,6 +112,9 @@ void DrawOnTheWhiteboard(WorkingDay& day);
 /// The host takes the pen from its pedestal and draws in the air, and all three see the lines, then and after the
 /// restart.
 void DrawInTheAir(WorkingDay& day);
+/// The second takes a note from the dispenser, sticks it on the canvas and dictates on it: all three see it there, with
+/// its words, then and after the restart.
+void DictateANoteOntoTheCanvas(WorkingDay& day);
 /// The host plays the clock on that screen from its list of videos: all three see the same time, and hear it there.
 void PlayTheClockOnTheScreen(WorkingDay& day);
 /// The host opens a page by a link of the browser panel's start page and streams it: the others see it in the
@@ -120,5 +123,8 @@ void StreamALinkedPage(WorkingDay& day);
 /// The host takes a timer from the tool box, sets ten minutes and plays it: it runs for all from the same time, and,
 /// shortened while paused, rings for all at once. After the restart it is there at the ten minutes that were set.
 void RunACountdown(WorkingDay& day);
+/// The host turns the camera on its stand to the group and takes a photo: all three find it in the screen's list of
+/// photos, then and after the restart.
+void PhotographTheGroup(WorkingDay& day);
 
 }  // namespace atrium::test

@@ -2,14 +2,28 @@
 // server down and comes back with it.
 #include <algorithm>
 
+#include "platform/audio/AudioClip.h"
+#include "platform/base/Files.h"
 #include "platform/base/Text.h"
 #include "tests/journeys/desktop/Desks.h"
+#include "tests/stage/SpeechFixtures.h"
 #include "tools/room_tools/shapes/ShapeItem.h"
 
 namespace atrium::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+/// A sentence and eight seconds of quiet after it, as one who dictates pauses between sentences: a file for the
+/// microphone to say over and over.
+Path Dictation(const Path& folder) {
+    constexpr int kRate = 16000;
+    std::vector<float> samples = FixtureSamples("coffee", kRate);
+    samples.resize(samples.size() + 8 * kRate);
+    const Path file = folder / "dictation.wav";
+    WriteFile(file, audio::AudioClip::FromSamples("dictation", std::move(samples), kRate)->ToWav());
+    return file;
+}
 
 TEST_F(OnTheDesktop, TwoPeopleMeetBuildAndComeBack) {
     host.Start();
@@ -119,6 +133,8 @@ TEST_F(OnTheDesktop, TwoPeopleMeetBuildAndComeBack) {
 
 TEST_F(OnTheDesktop, ThreePeopleWorkADayInTheStudioAndFindItAllThereAgain) {
     RealApp* apps[] = {&host, &user, &third};
+    // The second says a sentence into the microphone, over and over.
+    user.arguments = {"--microphone", Dictation(profiles.Get()).string()};
     for (RealApp* app : apps) app->Start();
     const std::pair<RealApp*, std::string> people[] = {{&host, "host"}, {&user, "user"}, {&third, "guest"}};
     Client& hostTwin = EnterTogether(people);
@@ -130,9 +146,11 @@ TEST_F(OnTheDesktop, ThreePeopleWorkADayInTheStudioAndFindItAllThereAgain) {
     ASSERT_NO_FATAL_FAILURE(GiveTheFrontSlotAScreen(day));
     ASSERT_NO_FATAL_FAILURE(DrawOnTheWhiteboard(day));
     ASSERT_NO_FATAL_FAILURE(DrawInTheAir(day));
+    ASSERT_NO_FATAL_FAILURE(DictateANoteOntoTheCanvas(day));
     ASSERT_NO_FATAL_FAILURE(PlayTheClockOnTheScreen(day));
     ASSERT_NO_FATAL_FAILURE(StreamALinkedPage(day));
     ASSERT_NO_FATAL_FAILURE(RunACountdown(day));
+    ASSERT_NO_FATAL_FAILURE(PhotographTheGroup(day));
 
     // All leave by the watch, the host last, and everything ends. It all starts again: nobody is asked for a PIN, and
     // what they made is where it was for everybody.
