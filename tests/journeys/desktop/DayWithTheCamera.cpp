@@ -103,6 +103,8 @@ void PhotographTheGroup(WorkingDay& day) {
     for (RealApp* app : day.apps) {
         if (app != &host) PressBesideTheScreen(*app, shots);
     }
+    // The twin shows where a list stands on the screen: the host's, or else its own list of photos.
+    if (!day.desks.sim.RunUntil([&] { return !ShownTiles(twin).empty(); }, 2s)) ClickOnTwin(day.desks.sim, twin, shots);
     ASSERT_TRUE(day.desks.sim.RunUntil([&] { return !ShownTiles(twin).empty(); }, 20s)) << "The twin shows no list";
     // The box around the list's tiles.
     const auto [listFrom, listTo] = twin.Ask([&] {

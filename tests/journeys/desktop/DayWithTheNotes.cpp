@@ -24,6 +24,8 @@ namespace {
 
 /// The share of a note's paper that a line of its words covers, at the least.
 constexpr float kWords = 0.006f;
+/// What the note logs when its dictation heard a sound but no words in it.
+constexpr std::string_view kMissed = "StickNoteSpeechInput: OnError: Speech could not be recognized";
 
 /// Keeps the picture for whoever looks into a failure, when ATRIUM_TEST_PICTURES names a folder.
 bool Kept(const Picture& shot, const std::string& name) {
@@ -202,23 +204,31 @@ void DictateANoteOntoTheCanvas(WorkingDay& day) {
         return false;
     };
     constexpr std::string_view kStopped = "Event: SessionStopped";
-    const size_t stops = count(kStopped);
-    ASSERT_TRUE(pressMicrophone("SpeechRecognition: ---- Recognition started")) << "The note does not listen";
     // Its words come on the note as they are heard. A dictation ends by itself after half a minute, and meanwhile its
-    // menu stays open; then its button closes it.
+    // menu stays open; then its button closes it. One that began on the tail of a sentence may hear no words in it:
+    // the note says so, its dictation ends, and the second presses the microphone again.
     const auto hasWords = [&](const Picture& shot) {
         return shot.ChangeFrom(blank[1], noteFrom[1], noteTo[1]).share > kWords;
     };
-    const Picture heard = user.display.AwaitShot(hasWords, 2min);
-    Kept(heard, "user-heard");
-    ASSERT_TRUE(hasWords(heard)) << "The note takes down no words";
-    for (auto end = std::chrono::steady_clock::now() + 3min;
-         count(kStopped) == stops && std::chrono::steady_clock::now() < end;) {
-        std::this_thread::sleep_for(200ms);
+    bool heard = false;
+    for (int session = 0; session < 3 && !heard; ++session) {
+        const size_t stops = count(kStopped), misses = count(kMissed);
+        ASSERT_TRUE(pressMicrophone("SpeechRecognition: ---- Recognition started")) << "The note does not listen";
+        const Picture shot = user.display.AwaitShot(
+            [&](const Picture& shot) { return hasWords(shot) || count(kStopped) > stops; }, 2min);
+        for (auto end = std::chrono::steady_clock::now() + 3min;
+             count(kStopped) == stops && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(200ms);
+        }
+        ASSERT_GT(count(kStopped), stops) << "The dictation does not end";
+        const size_t missed = count(kMissed) - misses;
+        for (size_t i = 0; i < missed; ++i) day.provoked.emplace_back(&user, std::string(kMissed));
+        heard = missed == 0 && hasWords(user.AwaitStill(noteFrom[1], noteTo[1]));
+        if (!heard) Kept(shot, fmt::format("user-unheard-{}", session));
+        user.Press(opener);
+        user.display.MoveMouse(kAway);
     }
-    ASSERT_GT(count(kStopped), stops) << "The dictation does not end";
-    user.Press(opener);
-    user.display.MoveMouse(kAway);
+    ASSERT_TRUE(heard) << "The note takes down no words";
 
     // All see the note's words.
     for (size_t i = 0; i < day.apps.size(); ++i) {

@@ -149,6 +149,15 @@ void LookAsTheTwinDoes(RealApp& app, const Client& twin) {
     }
 }
 
+std::vector<std::string> WorkingDay::ErrorsOf(const RealApp& app) const {
+    std::vector<std::string> errors = app.Errors();
+    for (const auto& [by, text] : provoked) {
+        const auto line = std::ranges::find_if(errors, [&](const std::string& error) { return Contains(error, text); });
+        if (by == &app && line != errors.end()) errors.erase(line);
+    }
+    return errors;
+}
+
 void LookTogether(WorkingDay& day, BothHands& hands, const RealApp& handsApp, Vec2 pixels) {
     hands.MoveMouse(kOverhead);
     hands.Look(pixels);

@@ -98,6 +98,12 @@ struct WorkingDay {
     std::span<RealApp* const> apps;
     /// What each step looks at again once all have come back into the room.
     std::vector<std::function<void()>> afterRestart;
+    /// Error lines that a step provoked as a user may, and that the app said in the room: each is taken out of its
+    /// app's errors once.
+    std::vector<std::pair<const RealApp*, std::string>> provoked;
+
+    /// The app's errors but those provoked.
+    std::vector<std::string> ErrorsOf(const RealApp& app) const;
 };
 
 /// All turn by so many pixels, one of them by the hands that the twin follows, and each then after the twin. The

@@ -174,7 +174,7 @@ TEST_F(OnTheDesktop, ThreePeopleWorkADayInTheStudioAndFindItAllThereAgain) {
     for (RealApp* app : apps) app->display.MoveMouse(kAway);
     for (const auto& check : day.afterRestart) check();
 
-    for (RealApp* app : apps) EXPECT_EQ(app->Errors(), std::vector<std::string>()) << app->Profile();
+    for (RealApp* app : apps) EXPECT_EQ(day.ErrorsOf(*app), std::vector<std::string>()) << app->Profile();
     EXPECT_EQ(ErrorsIn(server.Output()), std::vector<std::string>());
 }
 
