@@ -33,15 +33,20 @@ bool Kept(const Picture& shot, const std::string& name) {
     return false;
 }
 
-/// The middle of the yellow paper of a note in the box, if there is one.
-std::optional<Vec2> PaperIn(const Picture& shot, Vec2 from, Vec2 to) {
+/// Whether the pixel of the picture is the yellow of a note's paper.
+bool IsPaper(const Picture& shot, int x, int y) {
+    const uint8_t* pixel = &shot.rgb[(size_t(y) * shot.width + x) * 3];
+    return pixel[0] > 170 && pixel[1] > 150 && pixel[2] < 140 && pixel[0] - pixel[2] > 70;
+}
+
+/// The middle of the yellow paper of a note in the box, if there is one. Given the picture from before the note came,
+/// only what has turned yellow since counts: a yellow thing that stood there already would draw the middle to it.
+std::optional<Vec2> PaperIn(const Picture& shot, Vec2 from, Vec2 to, const Picture* before = nullptr) {
     Vec2 sum{0};
     int count = 0;
     for (int y = std::max(0, int(from.y)); y < std::min(shot.height, int(to.y)); ++y) {
         for (int x = std::max(0, int(from.x)); x < std::min(shot.width, int(to.x)); ++x) {
-            const uint8_t* pixel = &shot.rgb[(size_t(y) * shot.width + x) * 3];
-            if (pixel[0] > 170 && pixel[1] > 150 && pixel[2] < 140 && pixel[0] - pixel[2] > 70)
-                sum += Vec2(float(x), float(y)), ++count;
+            if (IsPaper(shot, x, y) && !(before && IsPaper(*before, x, y))) sum += Vec2(float(x), float(y)), ++count;
         }
     }
     if (count < 50) return std::nullopt;
@@ -139,10 +144,12 @@ void DictateANoteOntoTheCanvas(WorkingDay& day) {
     std::vector<Vec2> noteFrom, noteTo;
     for (size_t i = 0; i < day.apps.size(); ++i) {
         RealApp& app = *day.apps[i];
-        std::optional<Vec2> paper;
-        const Picture shot = app.display.AwaitShot(
-            [&](const Picture& shot) { return bool(paper = PaperIn(shot, boardFrom, boardTo)); }, 1min);
-        if (!paper) Kept(shot, app.Profile() + "-note");
+        // The others' copies of the note glide to where the second pressed it: it is looked at once it stands.
+        app.display.AwaitShot([&](const Picture& shot) { return bool(PaperIn(shot, boardFrom, boardTo, &bare[i])); },
+                              1min);
+        const Picture shot = app.AwaitStill(boardFrom, boardTo);
+        const std::optional<Vec2> paper = PaperIn(shot, boardFrom, boardTo, &bare[i]);
+        Kept(shot, app.Profile() + "-note");
         ASSERT_TRUE(paper) << app.Profile() << " sees no note on the canvas";
         const Vec2 shift = *paper - *twinsPaper;
         noteFrom.push_back(paperFrom + shift), noteTo.push_back(paperTo + shift);
