@@ -97,6 +97,7 @@ void DictateANoteOntoTheCanvas(WorkingDay& day) {
     const auto [boardFrom, boardTo] = twin.Ask([&] { return ScreenBox(*board); });
     std::vector<Picture> bare;
     for (RealApp* app : day.apps) bare.push_back(app->AwaitStill(boardFrom, boardTo));
+    const Picture twinsBare = PictureOf(twin);
 
     // The second takes a note from the dispenser, carries it to the canvas with the right button, turns its back to
     // the canvas with Shift and the wheel, and presses it on with the left button.
@@ -139,7 +140,7 @@ void DictateANoteOntoTheCanvas(WorkingDay& day) {
         }
         return std::pair(least, most);
     });
-    const std::optional<Vec2> twinsPaper = PaperIn(PictureOf(twin), boardFrom, boardTo);
+    const std::optional<Vec2> twinsPaper = PaperIn(PictureOf(twin), boardFrom, boardTo, &twinsBare);
     ASSERT_TRUE(twinsPaper) << "The twin sees no note";
     std::vector<Vec2> noteFrom, noteTo;
     for (size_t i = 0; i < day.apps.size(); ++i) {
