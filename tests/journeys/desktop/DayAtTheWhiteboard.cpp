@@ -1,14 +1,9 @@
 // The working day's steps at the whiteboard by the slat wall.
-#include <thread>
-
-#include "app/lobby/LobbyManager.h"
-#include "foundation/session/LoginState.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/grab/Grabber.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "tests/journeys/desktop/Desks.h"
-#include "tools/room_tools/tiles/WorkspaceTile.h"
 
 namespace atrium::test {
 
@@ -30,42 +25,6 @@ Vec3 FeetOf(const Client& twin) {
 std::pair<Vec2, Vec2> UpperHalf(const Client& twin) {
     const auto [least, most] = twin.Ask([&] { return ScreenBox(twin.At(kSurface)); });
     return {glm::max(least, Vec2(0)), glm::min(Vec2(most.x, (least.y + most.y) / 2), Vec2(1280, 720))};
-}
-
-/// The host leaves by the watch, and enters the studio again from before its tile in the lobby, where one comes back
-/// to from a workspace: it stands where it entered first, and looks the same way.
-void ComeBackByTheLobby(WorkingDay& day) {
-    Client& twin = day.hostTwin;
-    RealApp& host = day.desks.host;
-    Simulation& sim = day.desks.sim;
-    LeaveByTheWatch(host, &day.hands);
-    ASSERT_TRUE(sim.RunUntil(
-        [&] {
-            return twin.Ask([] {
-                return lobby::LobbyManager::Current().LobbyLoaded && !session::LoginState::Current().IsJoinProtected &&
-                       !scene::FindAll<room_tools::WorkspaceTile>().empty();
-            });
-        },
-        60s))
-        << "The host's twin is not back in the lobby";
-    sim.Run(2s);
-    const Vec2 tile = twin.Ask([] {
-        for (const auto& each : scene::FindAll<room_tools::WorkspaceTile>()) {
-            if (each->Workspace().config.title == "Studio") return PixelOf(*each->GetNode().Find("Trigger Join/Enter"));
-        }
-        throw std::runtime_error("No tile of the studio");
-    });
-    for (const auto end = std::chrono::steady_clock::now() + 2min;
-         !host.HasAfterLast("Lobby: a workspace can be entered now", "Finished Loading Lobby Scene");) {
-        ASSERT_LT(std::chrono::steady_clock::now(), end) << "The host's lobby never took a press";
-        std::this_thread::sleep_for(50ms);
-    }
-    PressWhenShown(host, day.hands, tile);
-    day.hands.MoveMouse(kAway);
-    host.Await("Workspace load finished");
-    host.Await("Fade to Off done");
-    sim.AwaitRoom(twin);
-    LookAsTheTwinDoes(host, twin);
 }
 
 }  // namespace

@@ -23,13 +23,6 @@ float AwaitRun(RealApp& app) {
     return std::stof(line.substr(line.find(" runs: ") + 7));
 }
 
-size_t Rings(const RealApp& app) {
-    size_t count = 0;
-    const std::string output = app.Output();
-    for (size_t at = output.find(kRing); at != std::string::npos; at = output.find(kRing, at + 1)) ++count;
-    return count;
-}
-
 }  // namespace
 
 void RunACountdown(WorkingDay& day) {
@@ -104,7 +97,7 @@ void RunACountdown(WorkingDay& day) {
         EXPECT_LT(std::chrono::abs(*rang[i] - *rang[0]), 1s) << day.apps[i]->Profile() << " rings at another time";
     }
     std::this_thread::sleep_for(3s);
-    for (RealApp* app : day.apps) EXPECT_EQ(Rings(*app), 1u) << app->Profile();
+    for (RealApp* app : day.apps) EXPECT_EQ(app->TimesSaid(kRing), 1u) << app->Profile();
 
     // All turn back to the front.
     LookTogether(day, day.hands, host, -turn);

@@ -4,6 +4,8 @@
 #include <map>
 #include <thread>
 
+#include "app/lobby/LobbyManager.h"
+#include "foundation/session/LoginState.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Image.h"
@@ -221,6 +223,36 @@ Picture::Change AwaitSomebody(RealApp& watcher, const Picture& before,
     return seen;
 }
 
+void ComeBackByTheLobby(WorkingDay& day, const std::function<void()>& inTheLobby) {
+    Client& twin = day.hostTwin;
+    RealApp& host = day.desks.host;
+    Simulation& sim = day.desks.sim;
+    LeaveByTheWatch(host, &day.hands);
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            return twin.Ask([] {
+                return lobby::LobbyManager::Current().LobbyLoaded && !session::LoginState::Current().IsJoinProtected &&
+                       !scene::FindAll<room_tools::WorkspaceTile>().empty();
+            });
+        },
+        60s))
+        << "The host's twin is not back in the lobby";
+    sim.Run(2s);
+    if (inTheLobby) ASSERT_NO_FATAL_FAILURE(inTheLobby());
+    const Vec2 tile = twin.Ask([] {
+        for (const auto& each : scene::FindAll<room_tools::WorkspaceTile>()) {
+            if (each->Workspace().config.title == "Studio") return PixelOf(*each->GetNode().Find("Trigger Join/Enter"));
+        }
+        throw std::runtime_error("No tile of the studio");
+    });
+    day.desks.PressTheStudioTile(host, day.hands, tile);
+    day.hands.MoveMouse(kAway);
+    host.Await("Workspace load finished");
+    host.Await("Fade to Off done");
+    sim.AwaitRoom(twin);
+    LookAsTheTwinDoes(host, twin);
+}
+
 void OnTheDesktop::TearDown() {
     const char* folder = std::getenv("ATRIUM_TEST_PICTURES");
     if (!folder) return;
@@ -297,14 +329,27 @@ void OnTheDesktop::EnterStudio(RealApp& app) {
     app.Await("Fade to Off done");
 }
 
-void OnTheDesktop::PressTheStudioTile(RealApp& app) {
+namespace {
+
+void AwaitTheLobbysPresses(const RealApp& app) {
     const auto end = std::chrono::steady_clock::now() + 2min;
     while (!app.HasAfterLast("Lobby: a workspace can be entered now", "Finished Loading Lobby Scene")) {
         if (!app.IsRunning() || std::chrono::steady_clock::now() > end)
             throw std::runtime_error(app.Profile() + "'s lobby never took a press");
         std::this_thread::sleep_for(50ms);
     }
+}
+
+}  // namespace
+
+void OnTheDesktop::PressTheStudioTile(RealApp& app) {
+    AwaitTheLobbysPresses(app);
     app.Press(studioTile);
+}
+
+void OnTheDesktop::PressTheStudioTile(RealApp& app, BothHands& hands, Vec2 tile) {
+    AwaitTheLobbysPresses(app);
+    PressWhenShown(app, hands, tile);
 }
 
 }  // namespace atrium::test

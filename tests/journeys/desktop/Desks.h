@@ -75,6 +75,9 @@ public:
     void EnterStudio(RealApp& app);
     /// Presses the studio's tile once the lobby takes presses: those of its first seconds are not meant for it.
     void PressTheStudioTile(RealApp& app);
+    /// As above, by the hands, at the tile's pixel on the twin's screen, once it has come there: for one who comes back
+    /// to the lobby from a workspace, or no longer stands where the listing was first seen.
+    void PressTheStudioTile(RealApp& app, BothHands& hands, Vec2 tile);
 
     RealServer server;
     TemporaryFolder profiles;
@@ -110,6 +113,11 @@ struct WorkingDay {
 /// mice turn from the ceiling, where the right button takes nothing whichever way one looks.
 void LookTogether(WorkingDay& day, BothHands& hands, const RealApp& handsApp, Vec2 pixels);
 
+/// The host leaves by the watch, does in the lobby what is given, if anything, turning there to its listing again, and
+/// enters the studio again by the studio's tile, where one comes back to from a workspace: it stands where it entered
+/// first, and looks the same way.
+void ComeBackByTheLobby(WorkingDay& day, const std::function<void()>& inTheLobby = {});
+
 /// The host gives the front slot a screen from the slot's menu, and all three see it.
 void GiveTheFrontSlotAScreen(WorkingDay& day);
 /// The host teleports before the whiteboard, takes its pen from the tray and paints a zigzag on the board: all three
@@ -132,5 +140,13 @@ void RunACountdown(WorkingDay& day);
 /// The host turns the camera on its stand to the group and takes a photo: all three find it in the screen's list of
 /// photos, then and after the restart.
 void PhotographTheGroup(WorkingDay& day);
+/// The host teleports to the gate at the studio's side wall and travels through it into the workshop, and back: the
+/// others see it go. It comes back before the gate, and looks into the room; the next step, by way of the lobby,
+/// takes it home.
+void GoThroughTheWormholeAndBack(WorkingDay& day);
+/// The host leaves by the watch for the lobby, wears a look from the avatar editor's presets with other hair and
+/// another shirt, and enters the studio again, where it stands and looks as it did on entering first: the others
+/// see the new look, then and after the restart.
+void WearAnotherLook(WorkingDay& day);
 
 }  // namespace atrium::test

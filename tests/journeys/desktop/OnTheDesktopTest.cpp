@@ -151,6 +151,9 @@ TEST_F(OnTheDesktop, ThreePeopleWorkADayInTheStudioAndFindItAllThereAgain) {
     ASSERT_NO_FATAL_FAILURE(StreamALinkedPage(day));
     ASSERT_NO_FATAL_FAILURE(RunACountdown(day));
     ASSERT_NO_FATAL_FAILURE(PhotographTheGroup(day));
+    // One goes through the wormhole to the workshop and back, and to the lobby for another look.
+    ASSERT_NO_FATAL_FAILURE(GoThroughTheWormholeAndBack(day));
+    ASSERT_NO_FATAL_FAILURE(WearAnotherLook(day));
 
     // All leave by the watch, the host last, and everything ends. It all starts again: nobody is asked for a PIN, and
     // what they made is where it was for everybody.

@@ -126,6 +126,13 @@ bool RealApp::HasAfterLast(std::string_view text, std::string_view mark) const {
     return output.find(text, at == std::string::npos ? 0 : at) != std::string::npos;
 }
 
+size_t RealApp::TimesSaid(std::string_view text) const {
+    const std::string output = Output();
+    size_t count = 0;
+    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++count;
+    return count;
+}
+
 Seconds RealApp::FrameTime() const {
     const std::string output = _output();
     const size_t at = output.rfind("Current FPS: ");

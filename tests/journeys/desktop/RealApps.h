@@ -53,6 +53,8 @@ public:
     std::vector<std::string> Errors() const { return ErrorsIn(Output()); }
     /// All that it printed, since the first start.
     std::string Output() const { return _earlier + _output(); }
+    /// How many times it printed the text, since the first start.
+    size_t TimesSaid(std::string_view text) const;
 
     /// How long its frames took of late, by the rate that it logs now and then.
     Seconds FrameTime() const;
