@@ -2,6 +2,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "people/editor/look/JsonHandler.h"
 #include "people/editor/presets/AvatarPresetSelector.h"
@@ -45,6 +46,20 @@ void AwaitWorn(RealApp& app, const std::string& name) {
     if (!app.Has(line)) app.Await(line, 2min);
 }
 
+/// Puts the twin's play area where the app's last teleport put the app's: over the lobby's long ways the app lands
+/// well away from where the twin did (0.18 m before the picker, 1 m back before the listing), and what the twin
+/// tells of its screen then no longer fits the app's.
+void StandWhereTheAppLanded(const RealApp& app, Client& twin) {
+    constexpr std::string_view kTeleported = "Teleported to ";
+    const std::string log = app.Output();
+    const size_t at = log.rfind(kTeleported);
+    Vec3 landed;
+    if (at == std::string::npos ||
+        std::sscanf(log.c_str() + at + kTeleported.size(), "%f %f %f", &landed.x, &landed.y, &landed.z) != 3)
+        throw std::runtime_error(app.Profile() + " never said where it teleported to");
+    twin.Ask([&] { toolkit::Rig::PlayArea()->SetPosition(landed); });
+}
+
 }  // namespace
 
 void WearAnotherLook(WorkingDay& day) {
@@ -78,6 +93,7 @@ void WearAnotherLook(WorkingDay& day) {
             return std::pair(middle, Vec3(spot.x, 0, spot.z));
         });
         TeleportToward(host, hands, twin, before);
+        StandWhereTheAppLanded(host, twin);
         turnToward(picker);
         PressWhenShown(host, hands, pixelOf(twin.At("AvatarEditor/PresetPicker/Show")));
         hands.MoveMouse(kAway);
@@ -107,6 +123,7 @@ void WearAnotherLook(WorkingDay& day) {
 
         // It goes back before the listing.
         TeleportToward(host, hands, twin, home);
+        StandWhereTheAppLanded(host, twin);
         turnToward(twin.Ask([] {
             for (const auto& each : scene::FindAll<room_tools::WorkspaceTile>()) {
                 if (each->Workspace().config.title == "Studio")
