@@ -714,3 +714,49 @@ TEST(Snapping, OnTheDesktopANoteTurnedWithShiftIsPressedOntoTheCanvasAndTheVaseO
 
 }  // namespace
 }  // namespace atrium::test
+
+namespace atrium::test {
+namespace {
+
+// The vase carried over to the round table and left there is where it was left in the next session, for whoever
+// opens the room and whoever comes after.
+TEST(Snapping, TheVaseSetOnTheRoundTableIsThereInTheNextSession) {
+    using objects::ThreeDSnappableObject;
+    Simulation sim;
+    Client& a = sim.Enter("host", "Studio");
+    const Ref<scene::Node> vase = ModelOf(a, objects::kVaseModel);
+    const Vec3 spot = a.Ask([&] { return a.At("Physics Table").Position(); }) + Vec3(-0.25f, 0.74f, -0.3f);
+    const Vec3 start = a.Ask([&] { return vase->Position(); });
+    a.StandAt(start + Vec3(-0.5f, 0, 0));
+    a.LookAt(start);
+    ASSERT_TRUE(a.Grab(*vase));
+    a.MoveHandBy({0, 0.3f, 0});
+    a.StandAt(spot + Vec3(-0.5f, -spot.y, 0));
+    sim.Run(0.5s);
+    const Vec3 held = a.Ask([&] { return vase->Position(); });
+    a.MoveHandBy(spot + Vec3(0, 0.05f, 0) - held);
+    sim.Run(0.5s);
+    const Ref<ThreeDSnappableObject> vaseOfA = ToolOf<ThreeDSnappableObject>(a, objects::kVaseModel);
+    a.Release();
+    sim.Run(2s);
+    const Vec3 placed = a.Ask([&] { return vaseOfA->GetNode().Position(); });
+    ASSERT_GT(Distance(placed, start), 2.f) << "The vase was not taken over to the round table";
+    EXPECT_GT(a.Find<tooling::SessionStore>()->SaveSessionData(true), 0);
+    sim.Run(0.5s);
+    a.Kill();
+    sim.Run(30s);
+    const auto vaseOf = [](Client& client) {
+        return client.Ask(
+            [&] { return ToolOf<ThreeDSnappableObject>(client, objects::kVaseModel)->GetNode().Position(); });
+    };
+    Client& again = sim.Enter("host", "Studio");
+    sim.Run(10s);
+    EXPECT_LT(Distance(vaseOf(again), placed), 0.02f) << "The vase went back to the snapping table";
+    Client& newcomer = sim.Enter("guest", "Studio");
+    sim.Run(5s);
+    EXPECT_LT(Distance(vaseOf(newcomer), placed), 0.02f) << "A newcomer sees the vase where the room began";
+    EXPECT_LT(Distance(vaseOf(again), placed), 0.02f) << "The vase moved when the newcomer came";
+}
+
+}  // namespace
+}  // namespace atrium::test

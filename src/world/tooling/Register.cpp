@@ -3,6 +3,7 @@
 #include "world/tooling/ToolManager.h"
 #include "world/tooling/factory/Spawners.h"
 #include "world/tooling/factory/ToolFactory.h"
+#include "world/tooling/save/KeptInPlace.h"
 #include "world/tooling/save/KeptWithRoom.h"
 #include "world/tooling/save/SaveItems.h"
 #include "world/tooling/session/SessionController.h"
@@ -19,6 +20,7 @@ void Register() {
     RegisterComponent<SessionController>("SessionController");
     RegisterComponent<SaveItemTransform>("SaveItemTransform");
     RegisterComponent<KeptWithRoom>("KeptWithRoom");
+    RegisterComponent<KeptInPlace>("KeptInPlace");
     RegisterComponent<ToolGroup>("ToolGroup");
     RegisterComponent<FindToolBySpawner>("FindToolBySpawner");
     RegisterComponent<AlternativeStateIcons>("AlternativeStateIcons");

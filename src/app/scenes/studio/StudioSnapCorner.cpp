@@ -8,6 +8,7 @@
 #include "world/objects/templates/SnapCanvas.h"
 #include "world/objects/templates/SnapTools.h"
 #include "world/room/tools/ToolInstance.h"
+#include "world/tooling/save/KeptInPlace.h"
 
 namespace atrium::scenes {
 
@@ -27,13 +28,14 @@ void AddSnapCorner(Node& root, int firstViewId, Vec3 position, float yaw) {
     Node& table = theme::AddTable(root.AddChild("Snap Table", position, corner.rotation), {}, 0, kTableSize);
     physics::AddBoxCollider(table, kTableSize, {0, kTableSize.y / 2, 0});
 
-    // Every client gives each of these the same view and the same tool id.
+    // Every client gives each of these the same view and the same tool id, and the room keeps where they were left.
     int view = firstViewId, tool = kSnapBoardToolId;
     const auto place = [&](const char* name, void (*build)(Node&), Vec3 local, Quat turn = {}) -> Node& {
         Node& node = root.AddChild(name, at(local), corner.rotation * turn);
         build(node);
         node.Get<relay::View>()->sceneId = view++;
         node.Get<room::ToolInstance>()->toolInstanceId = tool++;
+        node.Add<tooling::KeptInPlace>();
         return node;
     };
     // The board stands on two legs of its own, which go where it is carried.

@@ -324,6 +324,8 @@ void PhysicObject::SetSaveState(const Value::Array& data) {
     const Ref<IThreeDItem> item = Get<IThreeDItem>();
     if (!item) return;
     const bool enabled = data[0].AsBool();
+    // A location's own object was there long before its room's save came.
+    if (item->IsInstantiated()) return TogglePhysics(enabled);
     item->Instantiated().Add(this, [this, enabled] { TogglePhysics(enabled); });
 }
 

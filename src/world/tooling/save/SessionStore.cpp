@@ -6,6 +6,7 @@
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/relay/Client.h"
+#include "platform/scene/Scenes.h"
 #include "platform/xr/Tracking.h"
 #include "world/room/Connection.h"
 #include "world/room/parenting/VRParentContainer.h"
@@ -13,6 +14,7 @@
 #include "world/room/tools/ToolInstance.h"
 #include "world/tooling/ToolKinds.h"
 #include "world/tooling/ToolManager.h"
+#include "world/tooling/save/KeptInPlace.h"
 #include "world/tooling/save/SaveContributors.h"
 #include "world/tooling/save/SaveItems.h"
 
@@ -165,6 +167,13 @@ size_t SessionStore::_saveTools() {
             SpawnInfo record = Describe(kind.name, tool->GetNode());
             if (!IsFleetingMedia(record)) records.push_back(std::move(record));
         }
+    }
+    for (const Ref<KeptInPlace>& placed : scene::FindAll<KeptInPlace>(scene::Search::All)) {
+        const auto identity = placed->Get<room::ToolInstance>();
+        if (!identity || identity->toolInstanceId <= 0) continue;
+        SpawnInfo record = Describe(KeptInPlace::kRecordName, placed->GetNode());
+        record.config = Value::Array{identity->toolInstanceId};
+        records.push_back(std::move(record));
     }
     if (SessionManager::IsDebug()) {
         Log::Info("Compiling {} tools took {}ms. Saving spawned tools now", records.size(), stopwatch.Milliseconds());

@@ -7,6 +7,7 @@
 #include "world/room/Connection.h"
 #include "world/tooling/ToolKinds.h"
 #include "world/tooling/ToolManager.h"
+#include "world/tooling/save/KeptInPlace.h"
 #include "world/tooling/save/SaveContributors.h"
 #include "world/tooling/save/SessionStore.h"
 
@@ -102,6 +103,11 @@ Task<> SessionStore::_downloadTools() {
 void SessionStore::_spawnSaved(const std::vector<SpawnInfo>& records) {
     std::vector<SpawnInfo> kept;
     for (const SpawnInfo& record : records) {
+        // The location's own tools are there already: they only go back where they were left.
+        if (const Ref<KeptInPlace> placed = KeptInPlace::Find(KeptInPlace::ToolIdOf(record))) {
+            if (!placed->Restore(record)) kept.push_back(record);
+            continue;
+        }
         if (!ToolKinds::Current().IsSaved(record.tool) || !ToolManager::ParseSpawnData(record)) kept.push_back(record);
     }
     if (!kept.empty()) TellRoom(model::room_key::kKeptTools, ToJson(kept));
