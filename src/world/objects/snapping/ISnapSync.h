@@ -33,6 +33,8 @@ public:
     Event<Vec3, Quat, Vec3> OnLatestTransformReceived;
     /// The view changed hands, to this client or another.
     Event<> OnOwnershipChanged;
+    /// The room refused a hand-over of the view that this actor asked for: the view stays with whoever had it.
+    Event<int> OnOwnershipRefused;
     /// This client came into the room, afresh or again: what it did to the object before counts for nobody there, and
     /// what it heard of it may be out of date.
     Event<> OnRoomJoined;

@@ -65,6 +65,10 @@ void SnapSyncPhoton::OnOwnershipTransfered(Ref<relay::Player> previousOwner) {
     if (_asked && view && *_asked != view->ControllerActor()) _askAgain();
 }
 
+void SnapSyncPhoton::OnOwnershipTransferFailed(relay::Player& asker) {
+    OnOwnershipRefused(asker.ActorNumber());
+}
+
 void SnapSyncPhoton::_askAgain() {
     const Ref<relay::View> view = GetView();
     if (!view || view->IsMine()) return _asked.reset();

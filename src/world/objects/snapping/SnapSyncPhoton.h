@@ -39,6 +39,7 @@ private:
     void OnMasterClientSwitched(relay::Player& master) override;
     void OnPlayerLeftRoom(relay::Player& player) override;
     void OnOwnershipTransfered(Ref<relay::Player> previousOwner) override;
+    void OnOwnershipTransferFailed(relay::Player& asker) override;
     bool _fromOwnerOrMaster(const relay::MessageInfo& info) const;
     /// Asks the controller again, unless this client controls the object by now.
     void _askAgain();

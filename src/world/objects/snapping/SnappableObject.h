@@ -229,6 +229,7 @@ private:
     /// client's, answers what was asked before: the hand's own state goes out once the object is its client's.
     bool _isTakingOver();
     void _onOwnershipChanged();
+    void _onOwnershipRefused(int asker);
     void _onRoomJoined();
     void _onSnappingUpdateReceived(int toolInstanceID, model::AxisEnum axis, Vec3 hitPoint);
     void _onCanvasSnappingUpdateReceived(const std::string& canvasItemName, model::AxisEnum axis, Vec3 hitPoint);

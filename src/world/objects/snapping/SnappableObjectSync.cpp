@@ -35,6 +35,7 @@ void SnappableObject::_subscribeToSync() {
     sync->OnCanvasSnappingUpdate.Add(this, &SnappableObject::_onCanvasSnappingUpdateReceived);
     sync->OnLatestTransformReceived.Add(this, &SnappableObject::_takePoseOfSnapInPlace);
     sync->OnOwnershipChanged.Add(this, &SnappableObject::_onOwnershipChanged);
+    sync->OnOwnershipRefused.Add(this, &SnappableObject::_onOwnershipRefused);
     sync->OnRoomJoined.Add(this, &SnappableObject::_onRoomJoined);
     if (_sessionRestored() || IsMine()) return;
     session::RestoreState::Current().OnSessionRestored.Add(this, &SnappableObject::_onSessionRestored);
@@ -53,6 +54,7 @@ void SnappableObject::_unsubscribeFromSync() {
     sync->OnCanvasSnappingUpdate.Remove(this, &SnappableObject::_onCanvasSnappingUpdateReceived);
     sync->OnLatestTransformReceived.Remove(this, &SnappableObject::_takePoseOfSnapInPlace);
     sync->OnOwnershipChanged.Remove(this, &SnappableObject::_onOwnershipChanged);
+    sync->OnOwnershipRefused.Remove(this, &SnappableObject::_onOwnershipRefused);
     sync->OnRoomJoined.Remove(this, &SnappableObject::_onRoomJoined);
     sync->OnRotationAndRelativeScaleReceived.Remove(this, &SnappableObject::InitializeSnapRelation);
     sync->OnLatestTransformReceived.Remove(this, &SnappableObject::UpdateTransform);
@@ -70,6 +72,15 @@ void SnappableObject::_onOwnershipChanged() {
     // Once the object is this client's, or another's than the one it was taken from, the take-over is over: left
     // standing, it would drop what that one says of the object when it next controls it.
     _isTakingOver();
+}
+
+void SnappableObject::_onOwnershipRefused(int asker) {
+    // The one it was taken from was handing it to another when the hand here asked for it, so it had no hand-over for
+    // this client, and the room refused the other: the object stays theirs. A hand that still holds it asks again; once
+    // it has let go, what they say of the object counts again, and what they said meanwhile is asked for.
+    if (!_isTakingOver() || asker != *_takenFrom || GrabbingHand) return;
+    _takenFrom.reset();
+    RequestUpdateFromOwner();
 }
 
 void SnappableObject::_onRoomJoined() {

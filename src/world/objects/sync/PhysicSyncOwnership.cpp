@@ -121,6 +121,9 @@ void PhysicSync::OnOwnershipTransferFailed(relay::Player&) {
     _hasSentOwnershipRequest = false;
     ResetLatestRequestedPlayer();
     OnOwnershipTransferFail();
+    // The owner was handing the object to another, and dropped what this client asked meanwhile: a hand here that
+    // still holds it asks again.
+    if (!IsMine() && _isCurrentlyGrabbed) Send_OwnershipRequest(true);
 }
 
 void PhysicSync::Send_LatestTransformToOwner() {

@@ -234,6 +234,69 @@ TEST_F(SnapMessages, OneWhoseLinkWentWhileItsHandTookTheObjectTakesTheOwnersWord
     EXPECT_TRUE(b.At<SnappableObject>(kNoteView).IsSnapped) << "the owner's answer was dropped";
 }
 
+/// Whether the hand still holds the object when the room's refusal comes.
+class RefusedHandOver : public SnapMessages, public testing::WithParamInterface<bool> {};
+
+TEST_P(RefusedHandOver, AHandHereWhoseRequestTheOwnerHadNoHandOverForLeavesNoCopyOfItsOwn) {
+    const bool stillHeld = GetParam();
+    // B snaps its note where it stands.
+    Guest& c = Join();
+    const int id = Spawn(b, kSnapNoteTemplate, {0, 1, 0});
+    b.Use();
+    b.At<physics::Body>(id).SetKinematic(true);
+    SnapInPlace(b.At<SnappableObject>(id));
+    Run(0.5s);
+    ASSERT_TRUE(a.At<SnappableObject>(id).IsSnapped);
+
+    // The owner is slow to be heard. C's hand takes the note and C leaves the room at once: the owner hands the note
+    // to C, and the room refuses that, since C is gone.
+    b.device->delay = 0.5;
+    c.Use();
+    c.At<PhysicObject>(id).ForceTransferOwnership();
+    c.Use().LeaveRoom(false);
+    Run(0.6s);
+
+    // A's hand takes the note, which unsnaps it there, while the owner waits for the room's word: busy handing the
+    // note over, it has none for A. The hand lets go before the refusal comes, or after.
+    a.Use();
+    SnappableObject& note = a.At<SnappableObject>(id);
+    PhysicSync& sync = a.At<PhysicSync>(id);
+    scene::Node& hand = scene::Node::Create("Hand");
+    hand.SetPosition({0.3f, 1.2f, 0});
+    sync.Send_GrabStateChange(true);
+    a.At<PhysicObject>(id).ForceTransferOwnership();
+    note.OnGrabbedCallback(hand);
+    ASSERT_FALSE(note.IsSnapped);
+    Run(stillHeld ? 1.5s : 0.2s);
+    a.Use();
+    sync.Send_GrabStateChange(false);
+    note.OnUngrabbedCallback(hand);
+    Run(stillHeld ? 0.5s : 1.8s);
+    b.device->delay = 0.005;
+    Run(1s);
+
+    // The hand that held on asked again and has the note, let go unsnapped; otherwise it stays the owner's, snapped.
+    a.Use();
+    EXPECT_EQ(note.IsMine(), stillHeld);
+    for (Guest* guest : {&a, &b}) {
+        EXPECT_EQ(guest->At<SnappableObject>(id).IsSnapped, !stillHeld) << guest->Use().Me().ActorNumber();
+    }
+
+    // Later its owner takes it off its snap and snaps it elsewhere.
+    Guest& owner = stillHeld ? a : b;
+    Guest& other = stillHeld ? b : a;
+    TakeAndLetGo(owner, owner.At<SnappableObject>(id));
+    owner.Use();
+    SnapInPlace(owner.At<SnappableObject>(id));
+    Run(0.5s);
+    other.Use();
+    const SnappableObject& copy = other.At<SnappableObject>(id);
+    EXPECT_TRUE(copy.IsSnapped) << "the owner's snap was dropped";
+    EXPECT_LT(Distance(copy.GetNode().Position(), snappedInPlace.position), 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(SnapMessages, RefusedHandOver, testing::Bool());
+
 /// Whether the room flow restores the session again once the client is back in the room, or finds it restored.
 class ComingBack : public SnapMessages, public testing::WithParamInterface<bool> {};
 
