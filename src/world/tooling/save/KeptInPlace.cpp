@@ -22,6 +22,12 @@ Ref<KeptInPlace> KeptInPlace::Find(int toolInstanceId) {
     return {};
 }
 
+bool KeptInPlace::IsHome() const {
+    constexpr float kMetres = 0.01f, kDegrees = 3;
+    const Pose now = GetNode().WorldPose();
+    return Distance(now.position, _home.position) < kMetres && Angle(now.rotation, _home.rotation) < kDegrees;
+}
+
 bool KeptInPlace::Restore(const model::SpawnInfo& record) {
     Value::Array states;
     try {

@@ -170,7 +170,7 @@ size_t SessionStore::_saveTools() {
     }
     for (const Ref<KeptInPlace>& placed : scene::FindAll<KeptInPlace>(scene::Search::All)) {
         const auto identity = placed->Get<room::ToolInstance>();
-        if (!identity || identity->toolInstanceId <= 0) continue;
+        if (!identity || identity->toolInstanceId <= 0 || placed->IsHome()) continue;
         SpawnInfo record = Describe(KeptInPlace::kRecordName, placed->GetNode());
         record.config = Value::Array{identity->toolInstanceId};
         records.push_back(std::move(record));
