@@ -119,6 +119,9 @@ Task<> SnappableObject::_initializeOnceMine(Ref<scene::Node> parent, int grab) {
     // Another took the object meanwhile: what it says counts.
     if (IsMine()) {
         PerformInitialization(parent);
+        // A glide that ended meanwhile placed it by the point this client last heard of; it stands where the point
+        // that it now tells the others puts it, as they place it.
+        if (Ref<ISnapSurface> surface = _snapSurface->ParentSnapSurface(); surface && !_isGliding) surface->SnapAll();
     } else {
         RequestUpdateFromOwner();
     }
