@@ -46,20 +46,6 @@ void AwaitWorn(RealApp& app, const std::string& name) {
     if (!app.Has(line)) app.Await(line, 2min);
 }
 
-/// Puts the twin's play area where the app's last teleport put the app's: over the lobby's long ways the app lands
-/// well away from where the twin did (0.18 m before the picker, 1 m back before the listing), and what the twin
-/// tells of its screen then no longer fits the app's.
-void StandWhereTheAppLanded(const RealApp& app, Client& twin) {
-    constexpr std::string_view kTeleported = "Teleported to ";
-    const std::string log = app.Output();
-    const size_t at = log.rfind(kTeleported);
-    Vec3 landed;
-    if (at == std::string::npos ||
-        std::sscanf(log.c_str() + at + kTeleported.size(), "%f %f %f", &landed.x, &landed.y, &landed.z) != 3)
-        throw std::runtime_error(app.Profile() + " never said where it teleported to");
-    twin.Ask([&] { toolkit::Rig::PlayArea()->SetPosition(landed); });
-}
-
 }  // namespace
 
 void WearAnotherLook(WorkingDay& day) {

@@ -17,10 +17,6 @@ constexpr const char* kGrip = "Whiteboard/Pen2D/Pen2D/Grip";
 /// that the pen on the tray is more than a few pixels high, and aside of the way the others look at the board.
 constexpr Vec3 kBeforeTheBoard{0.8f, 0, 3.6f};
 
-Vec3 FeetOf(const Client& twin) {
-    return twin.Ask([] { return ProjectOnPlane(toolkit::Rig::Head()->Position(), kUp); });
-}
-
 /// The upper half of the board on the twin's screen: from where the apps enter, the music station hides the lower one.
 std::pair<Vec2, Vec2> UpperHalf(const Client& twin) {
     const auto [least, most] = twin.Ask([&] { return ScreenBox(twin.At(kSurface)); });

@@ -20,12 +20,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// Keeps the picture for whoever looks into a failure, when ATRIUM_TEST_PICTURES names a folder.
-bool Kept(const Picture& shot, const std::string& name) {
-    if (const char* folder = std::getenv("ATRIUM_TEST_PICTURES")) shot.Write(Path(folder) / (name + ".ppm"));
-    return false;
-}
-
 /// How many photos the app's list showed when it opened after so much of its output, or -1.
 int PhotosListed(RealApp& app, size_t from) {
     for (auto end = std::chrono::steady_clock::now() + 2min;; std::this_thread::sleep_for(200ms)) {

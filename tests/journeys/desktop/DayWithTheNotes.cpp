@@ -27,12 +27,6 @@ constexpr float kWords = 0.006f;
 /// What the note logs when its dictation heard a sound but no words in it.
 constexpr std::string_view kMissed = "StickNoteSpeechInput: OnError: Speech could not be recognized";
 
-/// Keeps the picture for whoever looks into a failure, when ATRIUM_TEST_PICTURES names a folder.
-bool Kept(const Picture& shot, const std::string& name) {
-    if (const char* folder = std::getenv("ATRIUM_TEST_PICTURES")) shot.Write(Path(folder) / (name + ".ppm"));
-    return false;
-}
-
 /// Whether the pixel of the picture is the yellow of a note's paper.
 bool IsPaper(const Picture& shot, int x, int y) {
     const uint8_t* pixel = &shot.rgb[(size_t(y) * shot.width + x) * 3];

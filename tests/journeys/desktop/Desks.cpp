@@ -1,6 +1,8 @@
 #include "tests/journeys/desktop/Desks.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <thread>
 
@@ -86,6 +88,32 @@ void TeleportToward(RealApp& app, BothHands& hands, const Client& twin, Vec3 spo
     hands.Wait(1s);
     hands.KeyUp("t");
     hands.Wait(1s);
+}
+
+/// Puts the twin's play area where the app's last teleport put the app's: over the lobby's long ways the app lands
+/// well away from where the twin did (0.18 m before the picker, 1 m back before the listing), and what the twin
+/// tells of its screen then no longer fits the app's.
+void StandWhereTheAppLanded(const RealApp& app, Client& twin) {
+    constexpr std::string_view kTeleported = "Teleported to ";
+    const std::string log = app.Output();
+    const size_t at = log.rfind(kTeleported);
+    Vec3 landed;
+    if (at == std::string::npos ||
+        std::sscanf(log.c_str() + at + kTeleported.size(), "%f %f %f", &landed.x, &landed.y, &landed.z) != 3)
+        throw std::runtime_error(app.Profile() + " never said where it teleported to");
+    twin.Ask([&] { toolkit::Rig::PlayArea()->SetPosition(landed); });
+}
+
+Vec3 FeetOf(const Client& twin) {
+    return twin.Ask([] { return ProjectOnPlane(toolkit::Rig::Head()->Position(), kUp); });
+}
+
+bool Kept(const Picture& shot, const std::string& name) {
+    if (const char* folder = std::getenv("ATRIUM_TEST_PICTURES")) {
+        std::filesystem::create_directories(folder);
+        shot.Write(Path(folder) / (name + ".ppm"));
+    }
+    return false;
 }
 
 Picture PictureOf(const Client& twin) {
@@ -224,10 +252,13 @@ Picture::Change AwaitSomebody(RealApp& watcher, const Picture& before,
 }
 
 void ComeBackByTheLobby(WorkingDay& day, const std::function<void()>& inTheLobby) {
+    ComeBackByTheLobby(day, day.desks.host, day.hands, inTheLobby);
+}
+
+void ComeBackByTheLobby(WorkingDay& day, RealApp& app, BothHands& hands, const std::function<void()>& inTheLobby) {
     Client& twin = day.hostTwin;
-    RealApp& host = day.desks.host;
     Simulation& sim = day.desks.sim;
-    LeaveByTheWatch(host, &day.hands);
+    LeaveByTheWatch(app, &hands);
     ASSERT_TRUE(sim.RunUntil(
         [&] {
             return twin.Ask([] {
@@ -236,7 +267,7 @@ void ComeBackByTheLobby(WorkingDay& day, const std::function<void()>& inTheLobby
             });
         },
         60s))
-        << "The host's twin is not back in the lobby";
+        << "The twin is not back in the lobby";
     sim.Run(2s);
     if (inTheLobby) ASSERT_NO_FATAL_FAILURE(inTheLobby());
     const Vec2 tile = twin.Ask([] {
@@ -245,12 +276,12 @@ void ComeBackByTheLobby(WorkingDay& day, const std::function<void()>& inTheLobby
         }
         throw std::runtime_error("No tile of the studio");
     });
-    day.desks.PressTheStudioTile(host, day.hands, tile);
-    day.hands.MoveMouse(kAway);
-    host.Await("Workspace load finished");
-    host.Await("Fade to Off done");
+    day.desks.PressTheStudioTile(app, hands, tile);
+    hands.MoveMouse(kAway);
+    app.Await("Workspace load finished");
+    app.Await("Fade to Off done");
     sim.AwaitRoom(twin);
-    LookAsTheTwinDoes(host, twin);
+    LookAsTheTwinDoes(app, twin);
 }
 
 void OnTheDesktop::TearDown() {

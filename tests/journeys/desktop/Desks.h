@@ -40,6 +40,14 @@ void TurnToward(BothHands& hands, const Client& twin, Vec3 point);
 /// Teleports the app and its twin to a spot of the floor: they look there from the ceiling, the app after the twin,
 /// and hold T, and the mouse moves on by what the twin's arc falls short until it lands within a few centimetres.
 void TeleportToward(RealApp& app, BothHands& hands, const Client& twin, Vec3 spot);
+/// Puts the twin's play area where the app's last teleport put the app's: the app lands a little off where the twin
+/// did, the more so where others stand near or over long ways, and what the twin tells of its screen then no longer
+/// fits the app's.
+void StandWhereTheAppLanded(const RealApp& app, Client& twin);
+/// Where the twin stands on the floor, below its eyes.
+Vec3 FeetOf(const Client& twin);
+/// Keeps the picture for whoever looks into a failure, when ATRIUM_TEST_PICTURES names a folder. False.
+bool Kept(const Picture& shot, const std::string& name);
 /// The twin's view as a display's picture.
 Picture PictureOf(const Client& twin);
 /// How far what is in the box of one picture lies in the other, within so many pixels each way.
@@ -117,6 +125,8 @@ void LookTogether(WorkingDay& day, BothHands& hands, const RealApp& handsApp, Ve
 /// enters the studio again by the studio's tile, where one comes back to from a workspace: it stands where it entered
 /// first, and looks the same way.
 void ComeBackByTheLobby(WorkingDay& day, const std::function<void()>& inTheLobby = {});
+/// The same for another app, which the host's twin guides by those hands.
+void ComeBackByTheLobby(WorkingDay& day, RealApp& app, BothHands& hands, const std::function<void()>& inTheLobby = {});
 
 /// The host gives the front slot a screen from the slot's menu, and all three see it.
 void GiveTheFrontSlotAScreen(WorkingDay& day);
@@ -134,6 +144,12 @@ void PlayTheClockOnTheScreen(WorkingDay& day);
 /// The host opens a page by a link of the browser panel's start page and streams it: the others see it in the
 /// panel's mirror, then and after the restart.
 void StreamALinkedPage(WorkingDay& day);
+/// The third takes the ball from the window seat and lets it fall before the host, who takes it up from the floor:
+/// all three see it in the host's hand.
+void HandTheBallToTheHost(WorkingDay& day);
+/// The host makes the grid's cells 0.2 m and turns plane snapping on from its menu: everybody's grid has them, then
+/// and after the restart.
+void SetTheGrid(WorkingDay& day);
 /// The host takes a timer from the tool box, sets ten minutes and plays it: it runs for all from the same time, and,
 /// shortened while paused, rings for all at once. After the restart it is there at the ten minutes that were set.
 void RunACountdown(WorkingDay& day);

@@ -149,8 +149,10 @@ TEST_F(OnTheDesktop, ThreePeopleWorkADayInTheStudioAndFindItAllThereAgain) {
     ASSERT_NO_FATAL_FAILURE(DictateANoteOntoTheCanvas(day));
     ASSERT_NO_FATAL_FAILURE(PlayTheClockOnTheScreen(day));
     ASSERT_NO_FATAL_FAILURE(StreamALinkedPage(day));
+    ASSERT_NO_FATAL_FAILURE(HandTheBallToTheHost(day));
     ASSERT_NO_FATAL_FAILURE(RunACountdown(day));
     ASSERT_NO_FATAL_FAILURE(PhotographTheGroup(day));
+    ASSERT_NO_FATAL_FAILURE(SetTheGrid(day));
     // One goes through the wormhole to the workshop and back, and to the lobby for another look.
     ASSERT_NO_FATAL_FAILURE(GoThroughTheWormholeAndBack(day));
     ASSERT_NO_FATAL_FAILURE(WearAnotherLook(day));

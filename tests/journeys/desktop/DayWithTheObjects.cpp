@@ -1,0 +1,188 @@
+// The working day's steps with the room's things: the ball and the grid.
+#include <thread>
+
+#include "platform/scene/Scenes.h"
+#include "platform/toolkit/rig/Rig.h"
+#include "tests/journeys/desktop/Desks.h"
+#include "tools/room_tools/grid/SpaceGridControl.h"
+#include "world/interaction/buttons/Button.h"
+
+namespace atrium::test {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// A box of so many pixels each way about a pixel, on the screen.
+std::pair<Vec2, Vec2> Around(Vec2 pixel, Vec2 reach) {
+    return {glm::max(pixel - reach, Vec2(0)), glm::min(pixel + reach, Vec2(1280, 720))};
+}
+
+/// Teleports as `TeleportToward` does, and puts the twin where the app landed.
+void TeleportAndStand(RealApp& app, BothHands& hands, Client& twin, Vec3 spot) {
+    constexpr std::string_view kTeleported = "Teleported to ";
+    const size_t before = app.TimesSaid(kTeleported);
+    TeleportToward(app, hands, twin, spot);
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (app.TimesSaid(kTeleported) == before && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(50ms);
+    StandWhereTheAppLanded(app, twin);
+}
+
+}  // namespace
+
+void HandTheBallToTheHost(WorkingDay& day) {
+    Client& twin = day.hostTwin;
+    RealApp &third = day.desks.third, &host = day.desks.host, &user = day.desks.user;
+    BothHands hands(third, day.desks.sim, twin);
+    const Ref<scene::Node> ball = twin.Ask([] { return scene::FindNode("Window Ball"); });
+    ASSERT_TRUE(ball);
+    const Vec3 seat = twin.Ask([&] { return ball->Position(); });
+    const Vec3 home = twin.Ask([] { return scene::FindNode("SpawnPoint")->Position(); });
+    // Where the twin stands with the host before it goes with the third.
+    const Vec3 twinEntered = twin.Ask([] { return toolkit::Rig::PlayArea()->Position(); });
+    const Vec3 ahead =
+        twin.Ask([] { return toolkit::Rig::Head()->Position() + toolkit::Rig::Head()->Forward() * 20.f; });
+    // The boards behind the entrance hide the window seat from where they came in; from a little aside, the seat and
+    // the host are both in view. The ball is to come down before the host, on the third's side.
+    const Vec3 aside{-3.3f, 0, -4.4f};
+    const Vec3 landing = home + Normalized(aside - home) * 1.3f;
+    // The host and the user, who stand together, look down there.
+    const Vec2 toLanding = DragToLookAt(twin, landing);
+    for (RealApp* app : {&host, &user}) {
+        app->display.MoveMouse(kOverhead);
+        LookBy(*app, toLanding);
+        app->display.MoveMouse(kAway);
+    }
+
+    // The third goes aside, and looks between the seat and the host.
+    TeleportAndStand(third, hands, twin, aside);
+    ASSERT_LT(Distance(FeetOf(twin), aside), 0.1f) << "The third landed elsewhere";
+    hands.MoveMouse(kOverhead);
+    hands.Look(DragToLookAt(twin, (seat + landing) / 2.f));
+    hands.MoveMouse(kAway);
+    LookAsTheTwinDoes(third, twin);
+
+    // It takes the ball with the right button, lifts it off the seat, pushes it out a little with the wheel, carries
+    // it over to half a metre above the landing, and lets go there: it comes down before the host. (A release in the
+    // frame of a mouse move throws nothing, and one a frame later throws it as far as the frames were long, which the
+    // real apps' are not alike from one run to the next.)
+    const auto [seenFrom, seenTo] = Around({640, 360}, {220, 170});
+    std::vector<Picture> bare;
+    for (RealApp* app : {&host, &user}) bare.push_back(app->AwaitStill(seenFrom, seenTo));
+    const Vec2 onSeat = twin.Ask([&] { return PixelOf(*ball); });
+    const Vec2 over = twin.Ask([&] { return ScreenPoint(landing + Vec3(0, 0.5f, 0)); });
+    third.AwaitStill(onSeat - Vec2(30), onSeat + Vec2(30));
+    hands.MoveMouse(onSeat);
+    hands.PressButton(3);
+    hands.MoveMouse(onSeat + (over - onSeat) / 4.f);
+    // Off the seat: pushed out there, it would be pushed into the seat and the window.
+    hands.Wheel(2);
+    for (int i = 2; i <= 4; ++i) hands.MoveMouse(onSeat + (over - onSeat) * float(i) / 4.f);
+    hands.Wait(1s);
+    std::vector<Picture> held;
+    for (RealApp* app : {&host, &user}) held.push_back(app->AwaitStill(seenFrom, seenTo));
+    hands.ReleaseButton(3);
+    hands.MoveMouse(kAway);
+
+    // Once it lies still on the floor before the host, the host takes it up there with the right button: where the
+    // host's view differs from the one before the ball came, which the ball held in the air would take in too.
+    const auto fell = [&](const Picture& shot) { return shot.ChangeFrom(held[0], seenFrom, seenTo).share > 0.003f; };
+    host.display.AwaitShot(fell, 1min);
+    const Picture::Change lies = host.AwaitStill(seenFrom, seenTo).ChangeFrom(bare[0], seenFrom, seenTo);
+    ASSERT_GT(lies.share, 0.003f) << "The host sees no ball come down before it";
+    const Vec2 onFloor = lies.middle;
+    const auto [upFrom, upTo] = Around(onFloor - Vec2(0, 80), {170, 150});
+    const auto [thirdsFrom, thirdsTo] = Around(twin.Ask([&] { return ScreenPoint(landing); }), {170, 170});
+    const Picture hostDown = host.AwaitStill(upFrom, upTo), userDown = user.AwaitStill(upFrom, upTo),
+                  thirdDown = third.AwaitStill(thirdsFrom, thirdsTo);
+    const auto frames = [&] { std::this_thread::sleep_for(std::max(Seconds(1), 4 * host.FrameTime())); };
+    host.display.MoveMouse(onFloor);
+    frames();
+    host.display.PressButton(3);
+    frames();
+    frames();
+    for (int i = 1; i <= 2; ++i) {
+        host.display.MoveMouse(onFloor - Vec2(0, 60.f * float(i)));
+        frames();
+    }
+
+    // All three see it come up in the host's hand.
+    const auto comesUp = [](RealApp& app, const Picture& down, Vec2 from, Vec2 to) {
+        const auto up = [&](const Picture& shot) { return shot.ChangeFrom(down, from, to).share > 0.01f; };
+        EXPECT_TRUE(up(app.display.AwaitShot(up, 1min))) << app.Profile() << " does not see the host take the ball";
+    };
+    comesUp(host, hostDown, upFrom, upTo);
+    comesUp(user, userDown, upFrom, upTo);
+    comesUp(third, thirdDown, thirdsFrom, thirdsTo);
+
+    // The host puts it down where it took it, and the host and the user look ahead again. The third comes back to
+    // where it entered, where they stand, by way of the lobby: an arc aimed there lands out of their personal space.
+    host.display.MoveMouse(onFloor);
+    frames();
+    host.display.ReleaseButton(3);
+    frames();
+    for (RealApp* app : {&host, &user}) {
+        app->display.MoveMouse(kOverhead);
+        LookBy(*app, -toLanding);
+        app->display.MoveMouse(kAway);
+    }
+    ASSERT_NO_FATAL_FAILURE(ComeBackByTheLobby(day, third, hands));
+    ASSERT_LT(Distance(FeetOf(twin), ProjectOnPlane(twinEntered, kUp)), 0.05f) << "The third came back elsewhere";
+    hands.MoveMouse(kOverhead);
+    hands.Look(DragToLookAt(twin, ahead));
+    hands.MoveMouse(kAway);
+    for (RealApp* app : day.apps) LookAsTheTwinDoes(*app, twin);
+}
+
+void SetTheGrid(WorkingDay& day) {
+    Client& twin = day.hostTwin;
+    RealApp& host = day.desks.host;
+    const Ref<room_tools::SpaceGridMenu> menu =
+        twin.Ask([] { return scene::FindFirst<room_tools::SpaceGridMenu>(scene::Search::All); });
+    ASSERT_TRUE(menu);
+    const auto pixelOf = [&](Ref<interaction::Button> room_tools::SpaceGridMenu::* button) {
+        return twin.Ask([&] { return PixelOf(((*menu).*button)->GetNode()); });
+    };
+
+    // The screens' stands hide the grid's menu from where they came in, and "Stand 1" from the way to it: the host
+    // goes up to it from beside that stand, makes the cells larger three times, and lays what snaps on the grid's
+    // plane.
+    const Vec3 atMenu = twin.Ask([&] { return Vec3(menu->GetNode().Position()); });
+    constexpr Vec3 kBesideTheStand{4.5f, 0, -2.5f};
+    TeleportAndStand(host, day.hands, twin, kBesideTheStand);
+    ASSERT_LT(Distance(FeetOf(twin), kBesideTheStand), 0.1f) << "The host landed elsewhere";
+    day.hands.MoveMouse(kOverhead);
+    day.hands.Look(DragToLookAt(twin, atMenu - Vec3(0, 0.3f, 0)));
+    day.hands.MoveMouse(kAway);
+    LookAsTheTwinDoes(host, twin);
+    const auto [from, to] = Around(pixelOf(&room_tools::SpaceGridMenu::togglePlaneSnapping), {24, 24});
+    const Picture unset = host.AwaitStill(from, to);
+    for (const char* cells : {"0.10", "0.15", "0.20"}) {
+        PressWhenShown(host, day.hands, pixelOf(&room_tools::SpaceGridMenu::plusSnapDistanceButton));
+        day.hands.MoveMouse(kAway);
+        host.Await(std::string("Grid settings: cells of ") + cells + " m");
+    }
+    PressWhenShown(host, day.hands, pixelOf(&room_tools::SpaceGridMenu::togglePlaneSnapping));
+    day.hands.MoveMouse(kAway);
+
+    // Everybody's grid has them, and the host's menu shows plane snapping on.
+    constexpr std::string_view kSet = "Grid settings: cells of 0.20 m, plane snapping on";
+    for (RealApp* app : day.apps) app->Await(kSet, 1min);
+    const auto shown = [&](const Picture& shot) { return shot.ChangeFrom(unset, from, to).share > 0.05f; };
+    EXPECT_TRUE(shown(host.display.AwaitShot(shown, 1min))) << "The host sees the menu unchanged";
+
+    // The host comes back to where it entered, where the others stand, by way of the lobby, and looks as it did.
+    ASSERT_NO_FATAL_FAILURE(ComeBackByTheLobby(day));
+
+    // The room gives them back to everyone who comes again, whether before or after the room's view has come.
+    day.afterRestart.push_back([&day, kSet] {
+        for (RealApp* app : day.apps) {
+            const auto end = std::chrono::steady_clock::now() + 1min;
+            while (!app->Has(kSet) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(0.5s);
+            EXPECT_TRUE(app->Has(kSet)) << app->Profile() << " finds the grid as it was at first";
+        }
+    });
+}
+
+}  // namespace atrium::test
