@@ -19,8 +19,17 @@ jobs=${ATRIUM_TEST_JOBS:-$(nproc)}
 if [ -n "${2:-}" ] || { [ -n "$module" ] && [ "$module" != journeys ]; }; then
     run_tests -j "$jobs" ${module:+-L "^$module\$"} ${2:+-R "$2"}
 else
-    # The journeys with real windows draw on the CPU: they go last and one at a time, so that no other test starves
-    # their frames.
-    run_tests -j "$jobs" ${module:+-L "^$module\$"} -E '^OnTheDesktop\.'
-    (unset LP_NUM_THREADS; run_tests -j 1 -R '^OnTheDesktop\.')
+    # The journeys with real windows draw on the CPU. The working day takes longest by far: it starts first, in a lane
+    # of its own, and the other tests run beside it on the cores that it leaves, the other journeys with real windows
+    # last and one at a time.
+    day='^OnTheDesktop\.ThreePeopleWorkADay'
+    # Each program's cases are listed when ctest first reads them after a build: once, before two of them read at once.
+    run_tests -N >/dev/null
+    (unset LP_NUM_THREADS; run_tests -j 1 -R "$day") &
+    day_run=$!
+    others=0
+    run_tests -j "$(( jobs > 8 ? jobs - 4 : (jobs + 1) / 2 ))" ${module:+-L "^$module\$"} -E '^OnTheDesktop\.' || others=$?
+    (unset LP_NUM_THREADS; run_tests -j 1 -R '^OnTheDesktop\.' -E "$day") || others=$?
+    wait "$day_run" || exit
+    exit "$others"
 fi
