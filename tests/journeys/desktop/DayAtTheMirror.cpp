@@ -78,8 +78,7 @@ void WearAnotherLook(WorkingDay& day) {
                        spot = middle - Normalized(ProjectOnPlane(node.Forward(), kUp)) * 1.2f;
             return std::pair(middle, Vec3(spot.x, 0, spot.z));
         });
-        TeleportToward(host, hands, twin, before);
-        StandWhereTheAppLanded(host, twin);
+        TeleportAndStand(host, hands, twin, before);
         turnToward(picker);
         PressWhenShown(host, hands, pixelOf(twin.At("AvatarEditor/PresetPicker/Show")));
         hands.MoveMouse(kAway);
@@ -108,8 +107,7 @@ void WearAnotherLook(WorkingDay& day) {
         EXPECT_EQ(EditorLook(twin), chosen.name);
 
         // It goes back before the listing.
-        TeleportToward(host, hands, twin, home);
-        StandWhereTheAppLanded(host, twin);
+        TeleportAndStand(host, hands, twin, home);
         turnToward(twin.Ask([] {
             for (const auto& each : scene::FindAll<room_tools::WorkspaceTile>()) {
                 if (each->Workspace().config.title == "Studio")

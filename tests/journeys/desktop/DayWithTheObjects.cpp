@@ -1,11 +1,14 @@
-// The working day's steps with the room's things: the ball and the grid.
+// The working day's steps with the room's things: the ball, the vase and the grid.
 #include <thread>
 
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "tests/journeys/desktop/Desks.h"
+#include "tests/puppet/Puppet.h"
 #include "tools/room_tools/grid/SpaceGridControl.h"
 #include "world/interaction/buttons/Button.h"
+#include "world/objects/physics/PhysicsTemplate.h"
+#include "world/objects/templates/SnapTools.h"
 
 namespace atrium::test {
 
@@ -18,15 +21,35 @@ std::pair<Vec2, Vec2> Around(Vec2 pixel, Vec2 reach) {
     return {glm::max(pixel - reach, Vec2(0)), glm::min(pixel + reach, Vec2(1280, 720))};
 }
 
-/// Teleports as `TeleportToward` does, and puts the twin where the app landed.
-void TeleportAndStand(RealApp& app, BothHands& hands, Client& twin, Vec3 spot) {
-    constexpr std::string_view kTeleported = "Teleported to ";
-    const size_t before = app.TimesSaid(kTeleported);
-    TeleportToward(app, hands, twin, spot);
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (app.TimesSaid(kTeleported) == before && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(50ms);
-    StandWhereTheAppLanded(app, twin);
+/// The snapping table's vase, rather than one taken from a list.
+Ref<scene::Node> VaseOf(const Client& twin) {
+    return twin.Ask([] {
+        for (const Ref<objects::BuiltInModel>& each : scene::FindAll<objects::BuiltInModel>())
+            if (each->model && each->model->name == objects::kVaseModel) return each->model->FindDeep("Look");
+        return Ref<scene::Node>();
+    });
+}
+
+/// What of a node the twin sees from where it stands: where its view changes without the node.
+Picture::Change SeenOf(Client& twin, Simulation& sim, scene::Node& node, Vec2 from = {0, 0}, Vec2 to = {1280, 720}) {
+    const Picture with = PictureOf(twin);
+    twin.Ask([&] { node.SetActive(false); });
+    sim.Run(0.2s);
+    const Picture without = PictureOf(twin);
+    twin.Ask([&] { node.SetActive(true); });
+    sim.Run(0.2s);
+    return with.ChangeFrom(without, from, to);
+}
+
+/// Where the twin stood before it went with the third, with the host.
+Vec3 twinEntered;
+
+/// Puts the twin where it stood.
+void PutTheTwinAt(const Client& twin, Vec3 area) {
+    twin.Ask([&] {
+        toolkit::Rig::PlayArea()->SetPosition(area);
+        return 0;
+    });
 }
 
 }  // namespace
@@ -39,8 +62,7 @@ void HandTheBallToTheHost(WorkingDay& day) {
     ASSERT_TRUE(ball);
     const Vec3 seat = twin.Ask([&] { return ball->Position(); });
     const Vec3 home = twin.Ask([] { return scene::FindNode("SpawnPoint")->Position(); });
-    // Where the twin stands with the host before it goes with the third.
-    const Vec3 twinEntered = twin.Ask([] { return toolkit::Rig::PlayArea()->Position(); });
+    twinEntered = twin.Ask([] { return toolkit::Rig::PlayArea()->Position(); });
     const Vec3 ahead =
         twin.Ask([] { return toolkit::Rig::Head()->Position() + toolkit::Rig::Head()->Forward() * 20.f; });
     // The boards behind the entrance hide the window seat from where they came in; from a little aside, the seat and
@@ -133,6 +155,159 @@ void HandTheBallToTheHost(WorkingDay& day) {
     hands.Look(DragToLookAt(twin, ahead));
     hands.MoveMouse(kAway);
     for (RealApp* app : day.apps) LookAsTheTwinDoes(*app, twin);
+}
+
+void SetTheVaseOnTheTable(WorkingDay& day) {
+    // The twin guides the third's hands.
+    Client& twin = day.hostTwin;
+    RealApp &third = day.desks.third, &host = day.desks.host, &user = day.desks.user;
+    Simulation& sim = day.desks.sim;
+    BothHands hands(third, sim, twin);
+    const Ref<scene::Node> vase = VaseOf(twin);
+    ASSERT_TRUE(vase);
+    // A free place of the round table by the windows, a few metres away.
+    const Vec3 spot = twin.Ask([&] { return twin.At("Physics Table").Position(); }) + Vec3(-0.25f, 0.74f, -0.3f);
+    const Vec3 between = (twin.Ask([&] { return vase->Position(); }) + spot) / 2.f;
+    const Vec3 ahead =
+        twin.Ask([] { return toolkit::Rig::Head()->Position() + toolkit::Rig::Head()->Forward() * 20.f; });
+    const Vec3 thirdStands = twin.Ask([] { return toolkit::Rig::PlayArea()->Position(); });
+
+    // All turn to the snapping table and the round one, where they stand.
+    PutTheTwinAt(twin, twinEntered);
+    sim.Run(0.5s);
+    const Vec2 turn = DragToLookAt(twin, between);
+    LookTogether(day, hands, third, turn);
+    const auto boxOfTheSpot = [&] {
+        return Around(twin.Ask([&] { return ScreenPoint(spot + Vec3(0, 0.12f, 0)); }), {70, 60});
+    };
+    const std::pair<Vec2, Vec2> fromSpawn = boxOfTheSpot();
+    std::vector<Picture> bare;
+    for (RealApp* app : {&host, &user}) bare.push_back(app->AwaitStill(fromSpawn.first, fromSpawn.second));
+    PutTheTwinAt(twin, thirdStands);
+    sim.Run(0.5s);
+
+    // The weather's stand hides the vase from there. The third goes a little nearer the round table, to where it sees
+    // the vase best with the round table beside it, looking between the two: the twin tries a few places on its own,
+    // and sees the vase where its view changes without it.
+    const Vec3 looked =
+        twin.Ask([] { return toolkit::Rig::Head()->Position() + toolkit::Rig::Head()->Forward() * 20.f; });
+    scene::Node& table = twin.At("Physics Table");
+    const auto vaseInSight = [&] {
+        const Vec2 put = twin.Ask([&] { return ScreenPoint(spot); });
+        const bool onScreen =
+            glm::all(glm::greaterThan(put, Vec2(80))) && glm::all(glm::lessThan(put, Vec2(1200, 640)));
+        if (!onScreen || SeenOf(twin, sim, table, put - Vec2(6), put + Vec2(6)).share < 0.5f) return Picture::Change();
+        // Only about the vase: the screens beyond it may play.
+        const Vec2 pixel = twin.Ask([&] { return PixelOf(*vase); });
+        return SeenOf(twin, sim, *vase, pixel - Vec2(60), pixel + Vec2(60));
+    };
+    Vec3 best;
+    float most = 0;
+    std::string tried;
+    for (const Vec3& standpoint : {Vec3(0.3f, 0, -3.7f), Vec3(0.9f, 0, -3.6f), Vec3(-0.3f, 0, -3.8f)}) {
+        PutTheTwinAt(twin, standpoint);
+        sim.Run(0.3s);
+        TurnTwinToward(sim, twin, between);
+        const float seen = vaseInSight().share;
+        tried += fmt::format(" ({:.1f}, {:.1f}): {:.3f}", standpoint.x, standpoint.z, seen);
+        if (seen > std::max(most, 0.02f)) std::tie(best, most) = std::pair(standpoint, seen);
+    }
+    PutTheTwinAt(twin, thirdStands);
+    sim.Run(0.3s);
+    TurnTwinToward(sim, twin, looked);
+    ASSERT_GT(most, 0) << "The third finds no place where the vase and the round table are in sight";
+    TeleportAndStand(third, hands, twin, best);
+    hands.MoveMouse(kOverhead);
+    hands.Look(DragToLookAt(twin, between));
+    hands.MoveMouse(kAway);
+    LookAsTheTwinDoes(third, twin);
+    const Picture::Change vaseSeen = vaseInSight();
+    ASSERT_TRUE(vaseSeen.share > 0.02f || Kept(PictureOf(twin), "twin-vase-unseen") ||
+                Kept(third.display.Shot(), "third-vase-unseen"))
+        << "The third landed where the vase is out of sight; seen" << tried;
+    const std::pair<Vec2, Vec2> fromThirds = boxOfTheSpot();
+    bare.push_back(third.AwaitStill(fromThirds.first, fromThirds.second));
+
+    // The third takes the vase from its table with the right button where it sees it, pushes it out with the wheel
+    // beyond the round table, and carries it over there: it comes to lie on what is under the cursor. It presses it
+    // on with the left button and lets go.
+    const Vec2 take = vaseSeen.middle, put = twin.Ask([&] { return ScreenPoint(spot); });
+    const auto [toVase, toSpot] = twin.Ask([&] {
+        const Vec3 eyes = toolkit::Rig::Head()->Position();
+        return std::pair(Distance(eyes, vase->Position()), Distance(eyes, spot));
+    });
+    const int notches = std::max(0, int(std::ceil(std::log(1.3f * toSpot / toVase) / std::log(1.12f))));
+    // Taken, the vase comes up a little with the cursor, and the view stays as it was. A hand that took nothing looks
+    // instead, as when the app's frames came too slowly for the turn: it lets go, and takes it again, as a user would.
+    const auto [nearFrom, nearTo] = Around(take, {40, 40});
+    constexpr Vec2 kViewFrom{160, 40}, kViewTo{1120, 240};
+    bool taken = false;
+    for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
+        const Picture standing = third.AwaitStill(nearFrom, nearTo), view = third.display.Shot();
+        hands.MoveMouse(take);
+        hands.PressButton(3);
+        hands.MoveMouse(take - Vec2(0, 30));
+        const Picture lifted = third.AwaitStill(nearFrom, nearTo);
+        taken = glm::length(ShiftBetween(view, lifted, kViewFrom, kViewTo, 60)) < 2 &&
+                lifted.ChangeFrom(standing, nearFrom, nearTo).share > 0.05f;
+        if (taken) break;
+        Kept(lifted, fmt::format("third-vase-untaken-{}", attempt));
+        hands.ReleaseButton(3);
+        hands.MoveMouse(kAway);
+        LookAsTheTwinDoes(third, twin);
+    }
+    ASSERT_TRUE(taken) << "The third's hand never takes the vase";
+    if (notches > 0) hands.Wheel(notches);
+    for (int i = 1; i <= 4; ++i) hands.MoveMouse(take + (put - take) * float(i) / 4.f);
+    hands.PressButton(1);
+    hands.ReleaseButton(3);
+    hands.ReleaseButton(1);
+    hands.MoveMouse(kAway);
+
+    // All three see it stand there.
+    RealApp* const seers[] = {&host, &user, &third};
+    const std::pair<Vec2, Vec2> boxes[] = {fromSpawn, fromSpawn, fromThirds};
+    std::vector<Picture> placed;
+    for (size_t i = 0; i < 3; ++i) {
+        RealApp& app = *seers[i];
+        const auto [from, to] = boxes[i];
+        const auto stands = [&](const Picture& shot) { return shot.ChangeFrom(bare[i], from, to).share > 0.04f; };
+        const Picture shown = app.display.AwaitShot(stands, 1min);
+        EXPECT_TRUE(stands(shown) || Kept(shown, app.Profile() + "-no-vase"))
+            << app.Profile() << " sees no vase on the table";
+        placed.push_back(app.AwaitStill(from, to));
+    }
+
+    // The host and the user look ahead again, and the third comes back to where they stand by way of the lobby.
+    for (RealApp* app : {&host, &user}) {
+        app->display.MoveMouse(kOverhead);
+        LookBy(*app, -turn);
+        app->display.MoveMouse(kAway);
+    }
+    ASSERT_NO_FATAL_FAILURE(ComeBackByTheLobby(day, third, hands));
+    ASSERT_LT(Distance(FeetOf(twin), ProjectOnPlane(twinEntered, kUp)), 0.05f) << "The third came back elsewhere";
+    hands.MoveMouse(kOverhead);
+    hands.Look(DragToLookAt(twin, ahead));
+    hands.MoveMouse(kAway);
+    for (RealApp* app : day.apps) LookAsTheTwinDoes(*app, twin);
+
+    // After the restart it stands there still, for everybody. All come back on the spawn point, and see it as the
+    // host saw it then.
+    const auto [from, to] = fromSpawn;
+    day.afterRestart.push_back([&day, turn, bare = bare[0], placed = placed[0], from, to] {
+        for (size_t i = 0; i < day.apps.size(); ++i) {
+            RealApp& app = *day.apps[i];
+            app.display.MoveMouse(kOverhead);
+            LookBy(app, turn);
+            app.display.MoveMouse(kAway);
+            const Picture seen = app.AwaitStill(from, to);
+            EXPECT_LT(seen.DistanceTo(placed, from, to), seen.DistanceTo(bare, from, to))
+                << app.Profile() << " finds the round table without the vase";
+            app.display.MoveMouse(kOverhead);
+            LookBy(app, -turn);
+            app.display.MoveMouse(kAway);
+        }
+    });
 }
 
 void SetTheGrid(WorkingDay& day) {

@@ -24,6 +24,13 @@ namespace atrium::test {
 
 using namespace std::chrono_literals;
 
+namespace {
+
+/// What an app logs before the point where a teleport put it.
+constexpr std::string_view kTeleported = "Teleported to ";
+
+}  // namespace
+
 void PressWhenShown(RealApp& app, BothHands& hands, Vec2 pixel) {
     app.AwaitStill(pixel - Vec2(24, 14), pixel + Vec2(24, 14));
     hands.Press(pixel);
@@ -78,6 +85,7 @@ void TeleportToward(RealApp& app, BothHands& hands, const Client& twin, Vec3 spo
     };
     Vec3 aim = spot;
     hands.MoveMouse(twin.Ask([&] { return ScreenPoint(aim); }));
+    const size_t before = app.TimesSaid(kTeleported);
     hands.KeyDown("t");
     for (int attempt = 0; attempt < 12; ++attempt) {
         const std::optional<Vec3> point = lands();
@@ -88,13 +96,16 @@ void TeleportToward(RealApp& app, BothHands& hands, const Client& twin, Vec3 spo
     hands.Wait(1s);
     hands.KeyUp("t");
     hands.Wait(1s);
+    // Slow frames may land it later.
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (app.TimesSaid(kTeleported) == before && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(50ms);
 }
 
 /// Puts the twin's play area where the app's last teleport put the app's: over the lobby's long ways the app lands
 /// well away from where the twin did (0.18 m before the picker, 1 m back before the listing), and what the twin
 /// tells of its screen then no longer fits the app's.
 void StandWhereTheAppLanded(const RealApp& app, Client& twin) {
-    constexpr std::string_view kTeleported = "Teleported to ";
     const std::string log = app.Output();
     const size_t at = log.rfind(kTeleported);
     Vec3 landed;
@@ -102,6 +113,11 @@ void StandWhereTheAppLanded(const RealApp& app, Client& twin) {
         std::sscanf(log.c_str() + at + kTeleported.size(), "%f %f %f", &landed.x, &landed.y, &landed.z) != 3)
         throw std::runtime_error(app.Profile() + " never said where it teleported to");
     twin.Ask([&] { toolkit::Rig::PlayArea()->SetPosition(landed); });
+}
+
+void TeleportAndStand(RealApp& app, BothHands& hands, Client& twin, Vec3 spot) {
+    TeleportToward(app, hands, twin, spot);
+    StandWhereTheAppLanded(app, twin);
 }
 
 Vec3 FeetOf(const Client& twin) {

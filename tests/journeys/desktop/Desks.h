@@ -38,12 +38,15 @@ void LookBy(RealApp& app, Vec2 pixels);
 /// Turns the app and its twin to look at the point, from where the mouse is: it must point at nothing to take.
 void TurnToward(BothHands& hands, const Client& twin, Vec3 point);
 /// Teleports the app and its twin to a spot of the floor: they look there from the ceiling, the app after the twin,
-/// and hold T, and the mouse moves on by what the twin's arc falls short until it lands within a few centimetres.
+/// and hold T, and the mouse moves on by what the twin's arc falls short until it lands within a few centimetres. It
+/// returns once the app says where it landed.
 void TeleportToward(RealApp& app, BothHands& hands, const Client& twin, Vec3 spot);
 /// Puts the twin's play area where the app's last teleport put the app's: the app lands a little off where the twin
 /// did, the more so where others stand near or over long ways, and what the twin tells of its screen then no longer
 /// fits the app's.
 void StandWhereTheAppLanded(const RealApp& app, Client& twin);
+/// Teleports as `TeleportToward` does, and puts the twin where the app landed.
+void TeleportAndStand(RealApp& app, BothHands& hands, Client& twin, Vec3 spot);
 /// Where the twin stands on the floor, below its eyes.
 Vec3 FeetOf(const Client& twin);
 /// Keeps the picture for whoever looks into a failure, when ATRIUM_TEST_PICTURES names a folder. False.
@@ -147,6 +150,7 @@ void StreamALinkedPage(WorkingDay& day);
 /// The third takes the ball from the window seat and lets it fall before the host, who takes it up from the floor:
 /// all three see it in the host's hand.
 void HandTheBallToTheHost(WorkingDay& day);
+void SetTheVaseOnTheTable(WorkingDay& day);
 /// The host makes the grid's cells 0.2 m and turns plane snapping on from its menu: everybody's grid has them, then
 /// and after the restart.
 void SetTheGrid(WorkingDay& day);

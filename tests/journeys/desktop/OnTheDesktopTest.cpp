@@ -150,6 +150,7 @@ TEST_F(OnTheDesktop, ThreePeopleWorkADayInTheStudioAndFindItAllThereAgain) {
     ASSERT_NO_FATAL_FAILURE(PlayTheClockOnTheScreen(day));
     ASSERT_NO_FATAL_FAILURE(StreamALinkedPage(day));
     ASSERT_NO_FATAL_FAILURE(HandTheBallToTheHost(day));
+    ASSERT_NO_FATAL_FAILURE(SetTheVaseOnTheTable(day));
     ASSERT_NO_FATAL_FAILURE(RunACountdown(day));
     ASSERT_NO_FATAL_FAILURE(PhotographTheGroup(day));
     ASSERT_NO_FATAL_FAILURE(SetTheGrid(day));
