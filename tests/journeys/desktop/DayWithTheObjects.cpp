@@ -52,6 +52,23 @@ void PutTheTwinAt(const Client& twin, Vec3 area) {
     });
 }
 
+/// The host and the user turn by so many pixels, the third, whose hands the twin guides, comes back to where it
+/// entered by way of the lobby, and all look at the point ahead.
+void LookAheadAndComeHome(WorkingDay& day, BothHands& hands, Vec2 turn, Vec3 ahead) {
+    Client& twin = day.hostTwin;
+    for (RealApp* app : {&day.desks.host, &day.desks.user}) {
+        app->display.MoveMouse(kOverhead);
+        LookBy(*app, turn);
+        app->display.MoveMouse(kAway);
+    }
+    ASSERT_NO_FATAL_FAILURE(ComeBackByTheLobby(day, day.desks.third, hands));
+    ASSERT_LT(Distance(FeetOf(twin), ProjectOnPlane(twinEntered, kUp)), 0.05f) << "The third came back elsewhere";
+    hands.MoveMouse(kOverhead);
+    hands.Look(DragToLookAt(twin, ahead));
+    hands.MoveMouse(kAway);
+    for (RealApp* app : day.apps) LookAsTheTwinDoes(*app, twin);
+}
+
 }  // namespace
 
 void HandTheBallToTheHost(WorkingDay& day) {
@@ -144,17 +161,7 @@ void HandTheBallToTheHost(WorkingDay& day) {
     frames();
     host.display.ReleaseButton(3);
     frames();
-    for (RealApp* app : {&host, &user}) {
-        app->display.MoveMouse(kOverhead);
-        LookBy(*app, -toLanding);
-        app->display.MoveMouse(kAway);
-    }
-    ASSERT_NO_FATAL_FAILURE(ComeBackByTheLobby(day, third, hands));
-    ASSERT_LT(Distance(FeetOf(twin), ProjectOnPlane(twinEntered, kUp)), 0.05f) << "The third came back elsewhere";
-    hands.MoveMouse(kOverhead);
-    hands.Look(DragToLookAt(twin, ahead));
-    hands.MoveMouse(kAway);
-    for (RealApp* app : day.apps) LookAsTheTwinDoes(*app, twin);
+    ASSERT_NO_FATAL_FAILURE(LookAheadAndComeHome(day, hands, -toLanding, ahead));
 }
 
 void SetTheVaseOnTheTable(WorkingDay& day) {
@@ -279,17 +286,7 @@ void SetTheVaseOnTheTable(WorkingDay& day) {
     }
 
     // The host and the user look ahead again, and the third comes back to where they stand by way of the lobby.
-    for (RealApp* app : {&host, &user}) {
-        app->display.MoveMouse(kOverhead);
-        LookBy(*app, -turn);
-        app->display.MoveMouse(kAway);
-    }
-    ASSERT_NO_FATAL_FAILURE(ComeBackByTheLobby(day, third, hands));
-    ASSERT_LT(Distance(FeetOf(twin), ProjectOnPlane(twinEntered, kUp)), 0.05f) << "The third came back elsewhere";
-    hands.MoveMouse(kOverhead);
-    hands.Look(DragToLookAt(twin, ahead));
-    hands.MoveMouse(kAway);
-    for (RealApp* app : day.apps) LookAsTheTwinDoes(*app, twin);
+    ASSERT_NO_FATAL_FAILURE(LookAheadAndComeHome(day, hands, -turn, ahead));
 
     // After the restart it stands there still, for everybody. All come back on the spawn point, and see it as the
     // host saw it then.
