@@ -80,8 +80,7 @@ void HandTheBallToTheHost(WorkingDay& day) {
     const Vec3 seat = twin.Ask([&] { return ball->Position(); });
     const Vec3 home = twin.Ask([] { return scene::FindNode("SpawnPoint")->Position(); });
     twinEntered = twin.Ask([] { return toolkit::Rig::PlayArea()->Position(); });
-    const Vec3 ahead =
-        twin.Ask([] { return toolkit::Rig::Head()->Position() + toolkit::Rig::Head()->Forward() * 20.f; });
+    const Vec3 ahead = AheadOf(twin);
     // The boards behind the entrance hide the window seat from where they came in; from a little aside, the seat and
     // the host are both in view. The ball is to come down before the host, on the third's side.
     const Vec3 aside{-3.3f, 0, -4.4f};
@@ -175,8 +174,7 @@ void SetTheVaseOnTheTable(WorkingDay& day) {
     // A free place of the round table by the windows, a few metres away.
     const Vec3 spot = twin.Ask([&] { return twin.At("Physics Table").Position(); }) + Vec3(-0.25f, 0.74f, -0.3f);
     const Vec3 between = (twin.Ask([&] { return vase->Position(); }) + spot) / 2.f;
-    const Vec3 ahead =
-        twin.Ask([] { return toolkit::Rig::Head()->Position() + toolkit::Rig::Head()->Forward() * 20.f; });
+    const Vec3 ahead = AheadOf(twin);
     const Vec3 thirdStands = twin.Ask([] { return toolkit::Rig::PlayArea()->Position(); });
 
     // All turn to the snapping table and the round one, where they stand.
@@ -196,8 +194,7 @@ void SetTheVaseOnTheTable(WorkingDay& day) {
     // The weather's stand hides the vase from there. The third goes a little nearer the round table, to where it sees
     // the vase best with the round table beside it, looking between the two: the twin tries a few places on its own,
     // and sees the vase where its view changes without it.
-    const Vec3 looked =
-        twin.Ask([] { return toolkit::Rig::Head()->Position() + toolkit::Rig::Head()->Forward() * 20.f; });
+    const Vec3 looked = AheadOf(twin);
     scene::Node& table = twin.At("Physics Table");
     const auto vaseInSight = [&] {
         const Vec2 put = twin.Ask([&] { return ScreenPoint(spot); });

@@ -124,6 +124,10 @@ Vec3 FeetOf(const Client& twin) {
     return twin.Ask([] { return ProjectOnPlane(toolkit::Rig::Head()->Position(), kUp); });
 }
 
+Vec3 AheadOf(const Client& twin) {
+    return twin.Ask([] { return toolkit::Rig::Head()->Position() + toolkit::Rig::Head()->Forward() * 20.f; });
+}
+
 bool Kept(const Picture& shot, const std::string& name) {
     if (const char* folder = std::getenv("ATRIUM_TEST_PICTURES")) {
         std::filesystem::create_directories(folder);

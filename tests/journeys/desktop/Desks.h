@@ -49,6 +49,8 @@ void StandWhereTheAppLanded(const RealApp& app, Client& twin);
 void TeleportAndStand(RealApp& app, BothHands& hands, Client& twin, Vec3 spot);
 /// Where the twin stands on the floor, below its eyes.
 Vec3 FeetOf(const Client& twin);
+/// A point far ahead of the twin's eyes, to look at again after a turn.
+Vec3 AheadOf(const Client& twin);
 /// Keeps the picture for whoever looks into a failure, when ATRIUM_TEST_PICTURES names a folder. False.
 bool Kept(const Picture& shot, const std::string& name);
 /// The twin's view as a display's picture.

@@ -1,6 +1,9 @@
 // People at their desktops: two meet, build and come back; three spend a working day in the studio; one finds the
 // server down and comes back with it.
+#include <fmt/core.h>
+
 #include <algorithm>
+#include <iostream>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/base/Files.h"
@@ -132,6 +135,14 @@ TEST_F(OnTheDesktop, TwoPeopleMeetBuildAndComeBack) {
 }
 
 TEST_F(OnTheDesktop, ThreePeopleWorkADayInTheStudioAndFindItAllThereAgain) {
+    // Each part of the day says how long it took, for whoever looks for its slow parts.
+    auto last = std::chrono::steady_clock::now();
+    const auto lap = [&last](const char* part) {
+        const auto now = std::chrono::steady_clock::now();
+        std::cout << fmt::format("{} took {:.0f} s\n", part, std::chrono::duration<double>(now - last).count())
+                  << std::flush;
+        last = now;
+    };
     RealApp* apps[] = {&host, &user, &third};
     // The second says a sentence into the microphone, over and over.
     user.arguments = {"--microphone", Dictation(profiles.Get()).string()};
@@ -141,22 +152,29 @@ TEST_F(OnTheDesktop, ThreePeopleWorkADayInTheStudioAndFindItAllThereAgain) {
     for (RealApp* app : apps) app->display.MoveMouse(kAway);
     BothHands hands(host, sim, hostTwin);
     WorkingDay day{*this, hostTwin, hands, apps};
+    lap("Entering");
 
-    // They meet before the front wall, and work.
-    ASSERT_NO_FATAL_FAILURE(GiveTheFrontSlotAScreen(day));
-    ASSERT_NO_FATAL_FAILURE(DrawOnTheWhiteboard(day));
-    ASSERT_NO_FATAL_FAILURE(DrawInTheAir(day));
-    ASSERT_NO_FATAL_FAILURE(DictateANoteOntoTheCanvas(day));
-    ASSERT_NO_FATAL_FAILURE(PlayTheClockOnTheScreen(day));
-    ASSERT_NO_FATAL_FAILURE(StreamALinkedPage(day));
-    ASSERT_NO_FATAL_FAILURE(HandTheBallToTheHost(day));
-    ASSERT_NO_FATAL_FAILURE(SetTheVaseOnTheTable(day));
-    ASSERT_NO_FATAL_FAILURE(RunACountdown(day));
-    ASSERT_NO_FATAL_FAILURE(PhotographTheGroup(day));
-    ASSERT_NO_FATAL_FAILURE(SetTheGrid(day));
-    // One goes through the wormhole to the workshop and back, and to the lobby for another look.
-    ASSERT_NO_FATAL_FAILURE(GoThroughTheWormholeAndBack(day));
-    ASSERT_NO_FATAL_FAILURE(WearAnotherLook(day));
+    // They meet before the front wall, and work. One goes through the wormhole to the workshop and back, and to the
+    // lobby for another look.
+    const std::pair<const char*, void (*)(WorkingDay&)> steps[] = {
+        {"GiveTheFrontSlotAScreen", GiveTheFrontSlotAScreen},
+        {"DrawOnTheWhiteboard", DrawOnTheWhiteboard},
+        {"DrawInTheAir", DrawInTheAir},
+        {"DictateANoteOntoTheCanvas", DictateANoteOntoTheCanvas},
+        {"PlayTheClockOnTheScreen", PlayTheClockOnTheScreen},
+        {"StreamALinkedPage", StreamALinkedPage},
+        {"HandTheBallToTheHost", HandTheBallToTheHost},
+        {"SetTheVaseOnTheTable", SetTheVaseOnTheTable},
+        {"RunACountdown", RunACountdown},
+        {"PhotographTheGroup", PhotographTheGroup},
+        {"SetTheGrid", SetTheGrid},
+        {"GoThroughTheWormholeAndBack", GoThroughTheWormholeAndBack},
+        {"WearAnotherLook", WearAnotherLook},
+    };
+    for (const auto& [name, step] : steps) {
+        ASSERT_NO_FATAL_FAILURE(step(day)) << name;
+        lap(name);
+    }
 
     // All leave by the watch, the host last, and everything ends. It all starts again: nobody is asked for a PIN, and
     // what they made is where it was for everybody.
@@ -178,7 +196,9 @@ TEST_F(OnTheDesktop, ThreePeopleWorkADayInTheStudioAndFindItAllThereAgain) {
         app->Await("Fade to Off done");
     }
     for (RealApp* app : apps) app->display.MoveMouse(kAway);
+    lap("Leaving and coming back");
     for (const auto& check : day.afterRestart) check();
+    lap("The checks after coming back");
 
     for (RealApp* app : apps) EXPECT_EQ(day.ErrorsOf(*app), std::vector<std::string>()) << app->Profile();
     EXPECT_EQ(ErrorsIn(server.Output()), std::vector<std::string>());

@@ -88,10 +88,12 @@ void RealApp::Start() {
     Kill();
     std::vector<std::string> command{BuiltProgram("atrium"), "--data", _profiles, "--profile", _profile};
     command.insert(command.end(), arguments.begin(), arguments.end());
+    // The apps draw on the CPU. At the operator's "Low" level, without shadows or smoothed edges, a frame takes about
+    // a third less, and nothing that the journeys look for is lost.
     _process = std::make_unique<Process>(
         std::move(command),
         std::vector<std::string>{"DISPLAY=" + display.Name(), "ATRIUM_SETTINGS=" + _server.SettingsFile().string(),
-                                 "XR_RUNTIME_JSON=/nonexistent/runtime.json"});
+                                 "XR_RUNTIME_JSON=/nonexistent/runtime.json", "ATRIUM_RENDER_QUALITY=Low"});
     _seen = 0;
 }
 
@@ -283,9 +285,11 @@ void BothHands::Tap(const std::string& key) {
 }
 
 void BothHands::Wait(Seconds seconds) {
-    // The real app has the time of a few of its frames, however slowly they come.
+    // The real app has the time of a few of its frames, however slowly they come. It goes on while the twin's frames
+    // are worked out, so that time counts.
+    const auto until = std::chrono::steady_clock::now() + std::max(seconds, 4 * _app.FrameTime());
     _sim.Run(seconds);
-    std::this_thread::sleep_for(std::max(seconds, 4 * _app.FrameTime()));
+    std::this_thread::sleep_until(until);
 }
 
 void ClickOnTwin(Simulation& sim, Client& twin, Vec2 pixel) {
