@@ -9,7 +9,6 @@
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/scene/Scenes.h"
-#include "platform/toolkit/rig/Rig.h"
 #include "tests/journeys/desktop/Desks.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
 
@@ -69,7 +68,7 @@ void WearAnotherLook(WorkingDay& day) {
         ASSERT_TRUE(sim.RunUntil([&] { return !EditorLook(twin).empty(); }, 60s)) << "The editor has no look";
         sim.Run(1s);
         const model::AvatarPreset saved = twin.Ask([] { return editor::JsonHandler::Instance()->currentAvatarObj; });
-        const Vec3 home = twin.Ask([] { return ProjectOnPlane(toolkit::Rig::Head()->Position(), kUp); });
+        const Vec3 home = FeetOf(twin);
 
         // It teleports before the preset picker, and shows the presets.
         const auto [picker, before] = twin.Ask([&] {

@@ -4,7 +4,6 @@
 
 #include "platform/relay/Client.h"
 #include "platform/relay/Room.h"
-#include "platform/toolkit/rig/Rig.h"
 #include "tests/journeys/desktop/Desks.h"
 
 namespace atrium::test {
@@ -53,8 +52,7 @@ void GoThroughTheWormholeAndBack(WorkingDay& day) {
     // The gate at (-7.3, 0, 1.6) faces the room; its area lies 0.8 m before it. Nobody else stands there.
     constexpr Vec3 kBeforeTheGate{-6.4f, 0, 1.6f}, kIntoTheRoom{-2, 1.6f, 6};
     TeleportToward(host, day.hands, twin, kBeforeTheGate);
-    const Vec3 feet = twin.Ask([] { return ProjectOnPlane(toolkit::Rig::Head()->Position(), kUp); });
-    ASSERT_LT(Distance(feet, kBeforeTheGate), 0.3f) << "The teleport to the gate landed elsewhere";
+    ASSERT_LT(Distance(FeetOf(twin), kBeforeTheGate), 0.3f) << "The teleport to the gate landed elsewhere";
 
     std::vector<std::pair<const RealApp*, size_t>> others;
     for (const RealApp* app : day.apps) {

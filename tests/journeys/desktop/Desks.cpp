@@ -97,9 +97,10 @@ void TeleportToward(RealApp& app, BothHands& hands, const Client& twin, Vec3 spo
     hands.KeyUp("t");
     hands.Wait(1s);
     // Slow frames may land it later.
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (app.TimesSaid(kTeleported) == before && std::chrono::steady_clock::now() < end)
+    for (const auto end = std::chrono::steady_clock::now() + 10s; app.TimesSaid(kTeleported) == before;) {
+        if (std::chrono::steady_clock::now() > end) throw std::runtime_error(app.Profile() + " did not teleport");
         std::this_thread::sleep_for(50ms);
+    }
 }
 
 /// Puts the twin's play area where the app's last teleport put the app's: over the lobby's long ways the app lands

@@ -152,6 +152,8 @@ void StreamALinkedPage(WorkingDay& day);
 /// The third takes the ball from the window seat and lets it fall before the host, who takes it up from the floor:
 /// all three see it in the host's hand.
 void HandTheBallToTheHost(WorkingDay& day);
+/// The third takes the vase from the snapping table and sets it on the round table, from where it sees the vase
+/// best: all three see it stand there, then and after the restart.
 void SetTheVaseOnTheTable(WorkingDay& day);
 /// The host makes the grid's cells 0.2 m and turns plane snapping on from its menu: everybody's grid has them, then
 /// and after the restart.
