@@ -5,13 +5,17 @@
 #include "foundation/model/saved/SpawnInfo.h"
 #include "foundation/model/wire/Vocabulary.h"
 #include "platform/base/Text.h"
+#include "platform/graphics/Screen.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Physics.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 #include "platform/toolkit/grab/Interactable.h"
+#include "platform/toolkit/rig/Rig.h"
+#include "platform/xr/Input.h"
 #include "server/backend/Storage.h"
 #include "tests/harness/Simulation.h"
+#include "tests/journeys/desktop/RealApps.h"
 #include "tools/content/items/SpawnedItem.h"
 #include "world/interaction/buttons/Button.h"
 #include "world/interaction/rig/XRRig.h"
@@ -195,6 +199,72 @@ TEST(Physics, ABallIsThrownCaughtAndTakenAndWeighsByItsSize) {
     EXPECT_TRUE(detects(b, ofB));
     EXPECT_EQ(a.log.Errors(), std::vector<std::string>());
     EXPECT_EQ(b.log.Errors(), std::vector<std::string>());
+}
+
+TEST(Physics, ADesktopUserCatchesABallInTheAirWithAClickOnIt) {
+    Simulation sim;
+    Client& a = sim.Enter("host", "Studio");
+    Client& b = TwinInTheStudio(sim, "user");
+    a.StandAt({0, 0, 0});
+    a.LookAt({0, 1, 4});
+    b.Ask([] {
+        toolkit::Rig::PlayArea()->SetWorldPose({{0, 0, 4}, LookRotation(-kForward, kUp)});
+        return 0;
+    });
+    a.Press(Button::Grip);
+    PullBallFromTheList(a);
+    ASSERT_TRUE(sim.RunUntil([&] { return BallOf(a) && BallOf(b) && IsHeld(a); }, 5s));
+    sim.Run(0.5s);
+    const Ref<scene::Node> ofB = BallOf(b);
+    const auto feed = [&](const std::function<void(xr::Input&)>& what) { b.Ask([&] { what(xr::Input::Current()); }); };
+    const auto moveTo = [&](Vec2 pixel) {
+        feed([&](xr::Input& input) {
+            const Vec2 to{pixel.x, float(graphics::Screen::Current().height) - pixel.y};
+            input.FeedMouse(to, to - input.MousePosition());
+        });
+    };
+    // A desktop's frames come slowly, and the ball goes a long way from one to the next. B clicks on it with the right
+    // button where B's screen shows it, once it is within the reach that it starts at: B's hand goes after it and
+    // closes on it in the air.
+    const auto catches = [&](float reach) {
+        float pressedAt = -1;
+        for (int frame = 0; frame < 20 && !IsHeld(b); ++frame) {
+            sim.Step();
+            const float away = b.Ask([&] { return Distance(ofB->Position(), toolkit::Rig::Head()->Position()); });
+            if (pressedAt >= 0 || away > reach) continue;
+            pressedAt = b.Ask([&] { return ofB->Position().y; });
+            moveTo(b.Ask([&] { return PixelOf(*ofB->Get<content::ModelSpawnedItem>()->SpawnedAsset()); }));
+            feed([](xr::Input& input) { input.FeedButton(xr::MouseButton::Right, true); });
+        }
+        EXPECT_GT(pressedAt, 0.5f) << "B did not click on it in the air";
+        EXPECT_TRUE(IsHeld(b)) << "The click at a height of " << pressedAt << " m missed";
+        EXPECT_GT(b.Ask([&] { return ofB->Position().y; }), 0.3f) << "B took it off the floor";
+        sim.Run(0.5s);
+        EXPECT_LT(b.Ask([&] { return Distance(ofB->Position(), toolkit::Rig::Hand(xr::Side::Right)->Position()); }),
+                  0.5f)
+            << "It does not stay by the hand that caught it";
+    };
+
+    // A throws it at B: B's copy follows A's.
+    a.MoveHandBy({0, 0.3f, 0});
+    a.Throw(Vec3(0, 3, 5));
+    sim.frameSeconds = 0.11;
+    catches(2.5f);
+    sim.frameSeconds = 0.02;
+    EXPECT_TRUE(sim.RunUntil([&] { return Owns(b) && !Owns(a); }, 3s));
+    ASSERT_TRUE(IsHeld(b));
+
+    // B, who owns it now, lifts it and lets it fall before B's eyes: it falls on B's own physics.
+    sim.frameSeconds = 0.11;
+    moveTo({640, 120});
+    sim.Run(1s);
+    feed([](xr::Input& input) { input.FeedButton(xr::MouseButton::Right, false); });
+    ASSERT_TRUE(sim.RunUntil([&] { return !IsHeld(b); }, 1s));
+    sim.Step();
+    catches(3);
+    sim.frameSeconds = 0.02;
+    sim.Run(0.5s);
+    EXPECT_TRUE(IsHeld(b));
 }
 
 }  // namespace

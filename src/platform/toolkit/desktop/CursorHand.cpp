@@ -22,6 +22,8 @@ constexpr float kReachSeconds = 0.08f;
 /// Long enough for a few physics steps to see the touch.
 constexpr float kDwellSeconds = 0.08f;
 constexpr float kPokeDepth = 0.002f, kTakeDepth = 0.03f;
+/// What moves less than this in a frame stands still.
+constexpr float kStill = 0.01f;
 /// A hovering fingertip, and a carried one, keep this far from what is under the cursor.
 constexpr float kClearance = 0.1f;
 /// How far before what it is pressed to a carried tool's tip stays: near enough to touch, clear of going through.
@@ -70,10 +72,15 @@ void CursorHand::Drive(xr::SimulatedHeadset& headset, const Rig& rig, const xr::
     _pick(cursor);
     _grips = _triggers = false;
     _choose(input);
+    // In the frame in which the hand closes on what it reached for, it is still where that is.
+    const bool reaches = _state == State::Taking;
+    if (reaches) _follow(cursor);
     _advance(input);
 
-    bool carries = _state == State::Carrying;
-    Pose world = carries ? _carry(cursor, playArea, input) : _aim(cursor, *rig.head, input.Wheel());
+    bool carries = _state == State::Carrying && !reaches;
+    Pose world = carries ? _carry(cursor, playArea, input) : _aim(cursor, *rig.head, input.Wheel(), reaches);
+    if (std::exchange(_takesHold, false) && _taken && grabber) grabber->AttemptGrab(*_taken);
+    if (!reaches) _taken = {};
     Pose local = playArea.WorldPose().Inverted() * world;
     if (!carries) _rotation = local.rotation;
     if (!carries) _carryDistance = _shownDistance = Distance(cursor.origin, world * Controller::kFingertip);
@@ -101,7 +108,13 @@ void CursorHand::_choose(const xr::Input& input) {
     // Whatever the last reach still touches is left first.
     _reach = 0;
     _pokesButton = false;
-    if (_state == State::Taking) _goal = _target->point;
+    if (_state == State::Taking) {
+        _goal = _target->point;
+        _taken = _collider()->GetNode();
+        _takenAt = _taken->Position();
+        _grasp = _goal - _takenAt;
+        _moves = _closed = false;
+    }
     _depth = _state == State::Taking ? kTakeDepth : kPokeDepth;
 }
 
@@ -122,8 +135,21 @@ void CursorHand::_advance(const xr::Input& input) {
             if (hasDwelt && !left) _enter(State::Hovering);
             break;
         case State::Taking:
+            // What went out of reach is left.
+            if (!_taken) {
+                _enter(right ? State::Looking : State::Hovering);
+                break;
+            }
             _grips = hasDwelt;
-            if (hasDwelt) _enter(State::Carrying);
+            if (!hasDwelt) break;
+            // What moves may have left the hand's touch by the time the hand closes: a frame later, if the hand
+            // still holds nothing, it takes hold of it as it is.
+            if (_moves && !_closed) {
+                _closed = true;
+                break;
+            }
+            _takesHold = _moves && !_held;
+            _enter(State::Carrying);
             break;
         case State::Carrying:
             _grips = right;
@@ -160,17 +186,27 @@ void CursorHand::_pick(const Ray& cursor) {
     if (panel) _target = physics::Hit{.point = panel->point, .distance = panel->distance};
 }
 
-Pose CursorHand::_aim(const Ray& cursor, const Node& head, float wheel) {
+// What the hand reaches to take may be under way: a ball that comes through the air. The hand goes after it.
+void CursorHand::_follow(const Ray& cursor) {
+    if (!_taken) return;
+    const Vec3 now = _taken->Position();
+    _moves = Distance(now, _takenAt) > kStill;
+    _takenAt = now;
+    _goal = now + _grasp;
+    if (Distance(cursor.origin, _goal) > kMaxReach) _taken = {};
+}
+
+Pose CursorHand::_aim(const Ray& cursor, const Node& head, float wheel, bool reaches) {
     if (_held) _hoverDistance = Clamp(_hoverDistance * std::pow(kZoomPerNotch, wheel), kMinDistance, kToolReach);
     float distance = _target ? _target->distance : kSightDistance;
-    if (_state != State::Taking) _goal = cursor.At(distance);
+    if (!reaches) _goal = cursor.At(distance);
 
     float hover = Clamp(distance - kClearance, 0, _hoverDistance);
     Vec2 aside = kAside * hover;
     Vec3 rest = cursor.At(hover) + head.DirectionToWorld({side == Side::Left ? -aside.x : aside.x, aside.y, 0});
     Quat rotation = LookRotation(_goal - rest, head.Up());
 
-    bool isInReach = _state == State::Taking || (_collider() && distance <= (_held ? kToolReach : kMaxReach));
+    bool isInReach = reaches || (_collider() && distance <= (_held ? kToolReach : kMaxReach));
     Vec3 end = _goal + rotation * kForward * _depth;
     return WithFingertipAt(isInReach ? Lerp(rest, end, SmoothStep(0, 1, _reach)) : rest, rotation);
 }

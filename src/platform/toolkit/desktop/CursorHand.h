@@ -32,7 +32,10 @@ private:
     void _advance(const xr::Input& input);
     void _pick(const Ray& cursor);
     Ref<physics::Collider> _collider() const { return _target ? _target->collider : nullptr; }
-    Pose _aim(const Ray& cursor, const Node& head, float wheel);
+    /// Lets go of what goes out of reach.
+    void _follow(const Ray& cursor);
+    /// `reaches` while the hand reaches to take, and in the frame in which it closes.
+    Pose _aim(const Ray& cursor, const Node& head, float wheel, bool reaches);
     Pose _carry(const Ray& cursor, const Node& playArea, const xr::Input& input);
 
     State _state = State::Hovering;
@@ -41,6 +44,11 @@ private:
     std::optional<physics::Hit> _target;
     /// What the hand is reaching for, and how far into it the fingertip goes.
     Vec3 _goal;
+    /// What a reach to take goes after, the goal's place beside it and where it was in the last frame; whether it
+    /// moved since, whether the hand has closed on it and whether it is now to take hold of it.
+    Ref<Node> _taken;
+    Vec3 _grasp, _takenAt;
+    bool _moves = false, _closed = false, _takesHold = false;
     float _depth = 0;
     /// From 0 beside the cursor to 1 at the goal, and the time it has spent there.
     float _reach = 0;
