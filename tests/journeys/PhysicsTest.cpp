@@ -5,7 +5,6 @@
 #include "foundation/model/saved/SpawnInfo.h"
 #include "foundation/model/wire/Vocabulary.h"
 #include "platform/base/Text.h"
-#include "platform/graphics/Screen.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Physics.h"
 #include "platform/relay/Client.h"
@@ -217,12 +216,7 @@ TEST(Physics, ADesktopUserCatchesABallInTheAirWithAClickOnIt) {
     sim.Run(0.5s);
     const Ref<scene::Node> ofB = BallOf(b);
     const auto feed = [&](const std::function<void(xr::Input&)>& what) { b.Ask([&] { what(xr::Input::Current()); }); };
-    const auto moveTo = [&](Vec2 pixel) {
-        feed([&](xr::Input& input) {
-            const Vec2 to{pixel.x, float(graphics::Screen::Current().height) - pixel.y};
-            input.FeedMouse(to, to - input.MousePosition());
-        });
-    };
+    const auto moveTo = [&](Vec2 pixel) { b.Ask([&] { MoveCursorTo(pixel); }); };
     // A desktop's frames come slowly, and the ball goes a long way from one to the next. B clicks on it with the right
     // button where B's screen shows it, once it is within the reach that it starts at: B's hand goes after it and
     // closes on it in the air.

@@ -626,11 +626,7 @@ struct AtTheDesktop {
 
     AtTheDesktop(Simulation& sim) : sim(sim), user(TwinInTheStudio(sim, "user")) {}
     void MoveMouse(Vec2 pixel) {
-        user.Ask([&] {
-            xr::Input& input = xr::Input::Current();
-            const Vec2 to{pixel.x, float(graphics::Screen::Current().height) - pixel.y};
-            input.FeedMouse(to, to - input.MousePosition());
-        });
+        user.Ask([&] { MoveCursorTo(pixel); });
         sim.Run(0.4s);
     }
     void Button(xr::MouseButton button, bool down) {

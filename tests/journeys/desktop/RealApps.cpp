@@ -201,11 +201,7 @@ Vec2 BothHands::PixelOf(std::string_view path) {
 
 void BothHands::MoveMouse(Vec2 pixel) {
     _app.display.MoveMouse(pixel);
-    _twin.Ask([&] {
-        xr::Input& input = xr::Input::Current();
-        const Vec2 to{pixel.x, float(graphics::Screen::Current().height) - pixel.y};
-        input.FeedMouse(to, to - input.MousePosition());
-    });
+    _twin.Ask([&] { MoveCursorTo(pixel); });
     Wait(0.4s);
 }
 
@@ -238,10 +234,8 @@ void BothHands::Click(Vec2 pixel, Vec2 away) {
     _app.display.MoveMouse(away);
     for (auto [at, down] : {std::pair(pixel, true), {pixel, false}, {away, false}}) {
         _twin.Ask([&] {
-            xr::Input& input = xr::Input::Current();
-            const Vec2 to{at.x, float(graphics::Screen::Current().height) - at.y};
-            input.FeedMouse(to, to - input.MousePosition());
-            if (at == pixel) input.FeedButton(xr::MouseButton::Left, down);
+            MoveCursorTo(at);
+            if (at == pixel) xr::Input::Current().FeedButton(xr::MouseButton::Left, down);
         });
         _sim.Run(0.5s);
     }
@@ -292,12 +286,15 @@ void BothHands::Wait(Seconds seconds) {
     std::this_thread::sleep_until(until);
 }
 
+void MoveCursorTo(Vec2 pixel) {
+    // The screen's y goes up, and a display's down.
+    xr::Input& input = xr::Input::Current();
+    const Vec2 to{pixel.x, float(graphics::Screen::Current().height) - pixel.y};
+    input.FeedMouse(to, to - input.MousePosition());
+}
+
 void ClickOnTwin(Simulation& sim, Client& twin, Vec2 pixel) {
-    twin.Ask([&] {
-        xr::Input& input = xr::Input::Current();
-        const Vec2 to{pixel.x, float(graphics::Screen::Current().height) - pixel.y};
-        input.FeedMouse(to, to - input.MousePosition());
-    });
+    twin.Ask([&] { MoveCursorTo(pixel); });
     sim.Run(0.4s);
     for (bool down : {true, false}) {
         twin.Ask([&] { xr::Input::Current().FeedButton(xr::MouseButton::Left, down); });

@@ -125,6 +125,8 @@ private:
 Client& LaunchTwin(Simulation& sim, const std::string& profile);
 /// A twin that types its PIN and clicks its way from the listing into the studio, as its user would.
 Client& TwinInTheStudio(Simulation& sim, const std::string& profile);
+/// Moves the current app's cursor to a pixel of the real screen, as a mouse would: inside a twin's `Ask`.
+void MoveCursorTo(Vec2 pixel);
 /// Clicks there on the twin's screen, as `BothHands` does on both.
 void ClickOnTwin(Simulation& sim, Client& twin, Vec2 pixel);
 /// Turns a twin to look at the point, as a drag with the right button does.
