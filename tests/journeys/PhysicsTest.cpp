@@ -219,15 +219,17 @@ TEST(Physics, ADesktopUserCatchesABallInTheAirWithAClickOnIt) {
     const auto moveTo = [&](Vec2 pixel) { b.Ask([&] { MoveCursorTo(pixel); }); };
     // A desktop's frames come slowly, and the ball goes a long way from one to the next. B clicks on it with the right
     // button where B's screen shows it, once it is within the reach that it starts at: B's hand goes after it and
-    // closes on it in the air.
-    const auto catches = [&](float reach) {
+    // closes on it in the air. The screen may show a frame that is older than the one that reads the click by so many.
+    const auto catches = [&](float reach, size_t late) {
         float pressedAt = -1;
+        std::vector<Vec2> shown;
         for (int frame = 0; frame < 20 && !IsHeld(b); ++frame) {
             sim.Step();
+            shown.push_back(b.Ask([&] { return PixelOf(*ofB->Get<content::ModelSpawnedItem>()->SpawnedAsset()); }));
             const float away = b.Ask([&] { return Distance(ofB->Position(), toolkit::Rig::Head()->Position()); });
-            if (pressedAt >= 0 || away > reach) continue;
+            if (pressedAt >= 0 || away > reach || shown.size() <= late) continue;
             pressedAt = b.Ask([&] { return ofB->Position().y; });
-            moveTo(b.Ask([&] { return PixelOf(*ofB->Get<content::ModelSpawnedItem>()->SpawnedAsset()); }));
+            moveTo(shown[shown.size() - 1 - late]);
             feed([](xr::Input& input) { input.FeedButton(xr::MouseButton::Right, true); });
         }
         EXPECT_GT(pressedAt, 0.5f) << "B did not click on it in the air";
@@ -239,11 +241,11 @@ TEST(Physics, ADesktopUserCatchesABallInTheAirWithAClickOnIt) {
             << "It does not stay by the hand that caught it";
     };
 
-    // A throws it at B: B's copy follows A's.
+    // A throws it at B: B's copy follows A's. B's screen is two frames behind.
     a.MoveHandBy({0, 0.3f, 0});
     a.Throw(Vec3(0, 3, 5));
     sim.frameSeconds = 0.11;
-    catches(2.5f);
+    catches(2.5f, 2);
     sim.frameSeconds = 0.02;
     EXPECT_TRUE(sim.RunUntil([&] { return Owns(b) && !Owns(a); }, 3s));
     ASSERT_TRUE(IsHeld(b));
@@ -255,7 +257,7 @@ TEST(Physics, ADesktopUserCatchesABallInTheAirWithAClickOnIt) {
     feed([](xr::Input& input) { input.FeedButton(xr::MouseButton::Right, false); });
     ASSERT_TRUE(sim.RunUntil([&] { return !IsHeld(b); }, 1s));
     sim.Step();
-    catches(3);
+    catches(3, 0);
     sim.frameSeconds = 0.02;
     sim.Run(0.5s);
     EXPECT_TRUE(IsHeld(b));

@@ -1,8 +1,10 @@
 // The working day's steps with the room's things: the ball, the vase and the grid.
 #include <thread>
 
+#include "platform/physics/Queries.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/rig/Rig.h"
+#include "platform/xr/Input.h"
 #include "tests/journeys/desktop/Desks.h"
 #include "tests/puppet/Puppet.h"
 #include "tools/room_tools/grid/SpaceGridControl.h"
@@ -19,6 +21,99 @@ namespace {
 /// A box of so many pixels each way about a pixel, on the screen.
 std::pair<Vec2, Vec2> Around(Vec2 pixel, Vec2 reach) {
     return {glm::max(pixel - reach, Vec2(0)), glm::min(pixel + reach, Vec2(1280, 720))};
+}
+
+/// Where the amber ball is on the screen: the middle of the largest patch of its colour that differs from a picture
+/// where it was elsewhere. (A hand's skin, which is near it, is bluer.) The whole screen is looked over, for a ball in
+/// flight goes far from one frame to the next.
+std::optional<Vec2> BallIn(const Picture& shot, const Picture& before) {
+    constexpr int kStep = 2;
+    const int columns = shot.width / kStep, rows = shot.height / kStep;
+    std::vector<uint8_t> amber(size_t(columns) * size_t(rows));
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const size_t at = (size_t(row * kStep) * size_t(shot.width) + size_t(column * kStep)) * 3;
+            const int r = shot.rgb[at], g = shot.rgb[at + 1], b = shot.rgb[at + 2];
+            const int change =
+                std::abs(r - before.rgb[at]) + std::abs(g - before.rgb[at + 1]) + std::abs(b - before.rgb[at + 2]);
+            amber[size_t(row * columns + column)] =
+                r > 110 && b * 10 < r * 4 && g * 10 > r * 5 && g * 10 < r * 8 && change > 60;
+        }
+    }
+    // The patches, by a walk over their neighbours.
+    Vec2 best{0};
+    size_t largest = 0;
+    std::vector<int> open;
+    for (int start = 0; start < columns * rows; ++start) {
+        if (!amber[size_t(start)]) continue;
+        amber[size_t(start)] = 0;
+        open.assign(1, start);
+        Vec2 sum{0};
+        size_t count = 0;
+        while (!open.empty()) {
+            const int at = open.back();
+            open.pop_back();
+            sum += Vec2(float(at % columns), float(at / columns));
+            ++count;
+            for (const int next : {at - 1, at + 1, at - columns, at + columns}) {
+                const bool beside = next >= 0 && next < columns * rows &&
+                                    (next / columns == at / columns || next % columns == at % columns);
+                if (beside && amber[size_t(next)]) {
+                    amber[size_t(next)] = 0;
+                    open.push_back(next);
+                }
+            }
+        }
+        if (count > largest) {
+            largest = count;
+            best = sum / float(count) * float(kStep);
+        }
+    }
+    return largest >= 6 ? std::optional(best) : std::nullopt;
+}
+
+/// Watches the app's frames for the ball in flight, and clicks on it with the right button where the first frame that
+/// shows it under way has it: the hand goes after it and closes on it in the air. Once the hand holds it, the ball
+/// comes to rest by the cursor, and comes along when the cursor moves. Gives where it is held then.
+std::optional<Vec2> CatchInTheAir(RealApp& app, const Picture& before, Seconds limit) {
+    using Clock = std::chrono::steady_clock;
+    std::optional<Vec2> earlier, pressed;
+    Picture last = app.display.Shot();
+    for (const auto end = Clock::now() + limit; Clock::now() < end && !pressed;) {
+        Picture shot = app.display.Shot();
+        if (shot.rgb == last.rgb) {
+            std::this_thread::sleep_for(2ms);
+            continue;
+        }
+        last = std::move(shot);
+        const std::optional<Vec2> ball = BallIn(last, before);
+        // Under way: it moved since the frame before.
+        if (ball && earlier && glm::distance(*ball, *earlier) > 4) pressed = ball;
+        earlier = ball;
+    }
+    if (!pressed) return std::nullopt;
+    app.display.MoveMouse(*pressed);
+    app.display.PressButton(3);
+    const auto frames = [&](int count) {
+        std::this_thread::sleep_for(std::max(Seconds(0.2), count * app.FrameTime()));
+    };
+    // A body that physics brings to the hand swings in behind it: it is held once it comes to rest by the cursor.
+    std::optional<Vec2> then;
+    bool rests = false;
+    for (const auto until = Clock::now() + std::max(Seconds(3), 16 * app.FrameTime());
+         !rests && Clock::now() < until;) {
+        frames(2);
+        const std::optional<Vec2> now = BallIn(app.display.Shot(), before);
+        rests = then && now && glm::distance(*then, *now) < 6 && glm::distance(*now, *pressed) < 150;
+        then = now;
+    }
+    // It is in the hand if it comes along when the cursor moves. (A miss holds the button on nothing, which a move of
+    // the mouse would turn the view with.)
+    if (!rests) return std::nullopt;
+    app.display.MoveMouse(*pressed - Vec2(0, 60));
+    frames(4);
+    const std::optional<Vec2> moved = BallIn(app.display.Shot(), before);
+    return moved && moved->y < then->y - 30 ? moved : std::nullopt;
 }
 
 /// The snapping table's vase, rather than one taken from a list.
@@ -71,96 +166,134 @@ void LookAheadAndComeHome(WorkingDay& day, BothHands& hands, Vec2 turn, Vec3 ahe
 
 }  // namespace
 
-void HandTheBallToTheHost(WorkingDay& day) {
+void ThrowTheBallToTheHost(WorkingDay& day) {
     Client& twin = day.hostTwin;
     RealApp &third = day.desks.third, &host = day.desks.host, &user = day.desks.user;
     BothHands hands(third, day.desks.sim, twin);
     const Ref<scene::Node> ball = twin.Ask([] { return scene::FindNode("Window Ball"); });
     ASSERT_TRUE(ball);
     const Vec3 seat = twin.Ask([&] { return ball->Position(); });
-    const Vec3 home = twin.Ask([] { return scene::FindNode("SpawnPoint")->Position(); });
     twinEntered = twin.Ask([] { return toolkit::Rig::PlayArea()->Position(); });
     const Vec3 ahead = AheadOf(twin);
-    // The boards behind the entrance hide the window seat from where they came in; from a little aside, the seat and
-    // the host are both in view. The ball is to come down before the host, on the third's side.
-    const Vec3 aside{-3.3f, 0, -4.4f};
-    const Vec3 landing = home + Normalized(aside - home) * 1.3f;
-    // The host and the user, who stand together, look down there.
-    const Vec2 toLanding = DragToLookAt(twin, landing);
+    const Vec3 hostEyes = twin.Ask([] { return toolkit::Rig::Head()->Position(); });
+    // The boards behind the entrance hide the window seat from where they came in; from a few metres aside, the seat
+    // and the host are both in view.
+    const Vec3 aside{-3.3f, 0, -2.6f};
+    const Vec3 thirdEyes = aside + Vec3(0, hostEyes.y - twinEntered.y, 0);
+
+    // The third is to throw it from a place in the air that both see, with room above it, and above it in the host's
+    // sight. The hand throws across the view: best where the third's view of that place is square to the host's. Of
+    // such places beside the seat for the third, the one from which it throws most toward the host.
+    const auto clear = [&](Vec3 from, Vec3 to) {
+        return twin.Ask([&] {
+            const physics::Filter solid{physics::kDefaultRayLayers & ~scene::MaskOf(scene::layer::kPlayer) &
+                                            ~scene::MaskOf(scene::layer::kLocalAvatar),
+                                        physics::Triggers::Ignore};
+            return !physics::Linecast(from, to, solid);
+        });
+    };
+    const Vec3 fromThird = Normalized(ProjectOnPlane(hostEyes - thirdEyes, kUp));
+    const Vec3 toSeat = Normalized(ProjectOnPlane(seat - thirdEyes, kUp));
+    std::optional<Vec3> tossed;
+    float toward = 0;
+    for (const float turn : {-75.f, -60.f, -45.f, -30.f, -15.f, 15.f, 30.f, 45.f, 60.f, 75.f}) {
+        for (const float away : {1.8f, 2.2f, 2.6f}) {
+            const Vec3 place = thirdEyes + AngleAxis(turn, kUp) * fromThird * away - Vec3(0, 0.2f, 0);
+            const Vec3 way = ProjectOnPlane(hostEyes - place, Normalized(place - thirdEyes));
+            const float share = Length(way) / Distance(hostEyes, place);
+            const float besideSeat =
+                glm::degrees(std::acos(Dot(toSeat, Normalized(ProjectOnPlane(place - thirdEyes, kUp)))));
+            const bool seen = share > toward && besideSeat < 70 && Distance(hostEyes, place) > 1.8f &&
+                              clear(hostEyes, place) && clear(thirdEyes, place) &&
+                              clear(place, place + Vec3(0, 1.2f, 0)) && clear(hostEyes, place + Vec3(0, 1, 0));
+            if (seen) std::tie(tossed, toward) = std::pair(place, share);
+        }
+    }
+    ASSERT_TRUE(tossed) << "Nowhere to throw the ball from where both see it";
+    // The host and the user, who stand together, look over there, and a little above it.
+    const Vec2 toTheToss = DragToLookAt(twin, *tossed + Vec3(0, 0.4f, 0));
     for (RealApp* app : {&host, &user}) {
         app->display.MoveMouse(kOverhead);
-        LookBy(*app, toLanding);
+        LookBy(*app, toTheToss);
         app->display.MoveMouse(kAway);
     }
+    const auto [seenFrom, seenTo] = Around({640, 360}, {320, 240});
+    std::vector<Picture> bare;
+    for (RealApp* app : {&host, &user}) bare.push_back(app->AwaitStill(seenFrom, seenTo));
 
-    // The third goes aside, and looks between the seat and the host.
+    // The third goes aside, and looks between the seat and that place.
     TeleportAndStand(third, hands, twin, aside);
     ASSERT_LT(Distance(FeetOf(twin), aside), 0.1f) << "The third landed elsewhere";
     hands.MoveMouse(kOverhead);
-    hands.Look(DragToLookAt(twin, (seat + landing) / 2.f));
+    hands.Look(DragToLookAt(twin, (seat + *tossed) / 2.f));
     hands.MoveMouse(kAway);
     LookAsTheTwinDoes(third, twin);
 
-    // It takes the ball with the right button, lifts it off the seat, pushes it out a little with the wheel, carries
-    // it over to half a metre above the landing, and lets go there: it comes down before the host. (A release in the
-    // frame of a mouse move throws nothing, and one a frame later throws it as far as the frames were long, which the
-    // real apps' are not alike from one run to the next.)
-    const auto [seenFrom, seenTo] = Around({640, 360}, {220, 170});
-    std::vector<Picture> bare;
-    for (RealApp* app : {&host, &user}) bare.push_back(app->AwaitStill(seenFrom, seenTo));
-    const Vec2 onSeat = twin.Ask([&] { return PixelOf(*ball); });
-    const Vec2 over = twin.Ask([&] { return ScreenPoint(landing + Vec3(0, 0.5f, 0)); });
+    // It takes the ball with the right button, lifts it off the seat, brings it as near as that place with the wheel,
+    // and carries it there. (Brought in on the seat, it would be pushed into the seat and the window.)
+    const Vec2 onSeat = twin.Ask([&] { return PixelOf(*ball); }),
+               there = twin.Ask([&] { return ScreenPoint(*tossed); });
     third.AwaitStill(onSeat - Vec2(30), onSeat + Vec2(30));
     hands.MoveMouse(onSeat);
     hands.PressButton(3);
-    hands.MoveMouse(onSeat + (over - onSeat) / 4.f);
-    // Off the seat: pushed out there, it would be pushed into the seat and the window.
-    hands.Wheel(2);
-    for (int i = 2; i <= 4; ++i) hands.MoveMouse(onSeat + (over - onSeat) * float(i) / 4.f);
+    hands.MoveMouse(onSeat + (there - onSeat) / 4.f);
+    hands.Wait(0.5s);
+    const float held = twin.Ask([&] { return Distance(toolkit::Rig::Head()->Position(), ball->Position()); });
+    const float wanted = twin.Ask([&] { return Distance(toolkit::Rig::Head()->Position(), *tossed); });
+    const int notches = int(std::lround(std::log(wanted / held) / std::log(1.12f)));
+    if (notches != 0) hands.Wheel(notches);
+    for (int i = 2; i <= 4; ++i) hands.MoveMouse(onSeat + (there - onSeat) * float(i) / 4.f);
     hands.Wait(1s);
-    std::vector<Picture> held;
-    for (RealApp* app : {&host, &user}) held.push_back(app->AwaitStill(seenFrom, seenTo));
-    hands.ReleaseButton(3);
-    hands.MoveMouse(kAway);
 
-    // Once it lies still on the floor before the host, the host takes it up there with the right button: where the
-    // host's view differs from the one before the ball came, which the ball held in the air would take in too.
-    const auto fell = [&](const Picture& shot) { return shot.ChangeFrom(held[0], seenFrom, seenTo).share > 0.003f; };
-    host.display.AwaitShot(fell, 1min);
-    const Picture::Change lies = host.AwaitStill(seenFrom, seenTo).ChangeFrom(bare[0], seenFrom, seenTo);
-    ASSERT_GT(lies.share, 0.003f) << "The host sees no ball come down before it";
-    const Vec2 onFloor = lies.middle;
-    const auto [upFrom, upTo] = Around(onFloor - Vec2(0, 80), {170, 150});
-    const auto [thirdsFrom, thirdsTo] = Around(twin.Ask([&] { return ScreenPoint(landing); }), {170, 170});
-    const Picture hostDown = host.AwaitStill(upFrom, upTo), userDown = user.AwaitStill(upFrom, upTo),
-                  thirdDown = third.AwaitStill(thirdsFrom, thirdsTo);
-    const auto frames = [&] { std::this_thread::sleep_for(std::max(Seconds(1), 4 * host.FrameTime())); };
-    host.display.MoveMouse(onFloor);
-    frames();
-    host.display.PressButton(3);
-    frames();
-    frames();
-    for (int i = 1; i <= 2; ++i) {
-        host.display.MoveMouse(onFloor - Vec2(0, 60.f * float(i)));
-        frames();
+    // It draws it back, away from the host, to swing it up toward the host from there.
+    const Vec3 way = Normalized(ProjectOnPlane(hostEyes - *tossed, Normalized(*tossed - thirdEyes))) + Vec3(0, 0.8f, 0);
+    const Vec2 swing = glm::normalize(twin.Ask([&] { return ScreenPoint(*tossed + way * 0.1f); }) - there);
+    const auto onScreen = [](Vec2 pixel) { return glm::clamp(pixel, Vec2(5), Vec2(1275, 660)); };
+    const Vec2 from = onScreen(there - swing * 450.f), to = onScreen(there + swing * 350.f);
+    for (int i = 1; i <= 6; ++i) {
+        third.display.MoveMouse(there + (from - there) * float(i) / 6.f);
+        std::this_thread::sleep_for(0.1s);
+    }
+    const Picture thirdBefore = third.AwaitStill(seenFrom, seenTo);
+    std::vector<Picture> before;
+    for (RealApp* app : {&host, &user}) before.push_back(app->AwaitStill(seenFrom, seenTo));
+
+    // It throws it: a swing of the mouse that it lets go of near the end. The hand throws what it holds as fast as it
+    // went in its last few frames: the swing goes at one pace for longer than those, however slowly they come.
+    const Seconds swinging = std::max(Seconds(0.6), 4.5 * third.FrameTime());
+    constexpr int kSteps = 24;
+    for (int i = 1; i <= kSteps; ++i) {
+        third.display.MoveMouse(from + (to - from) * float(i) / float(kSteps));
+        if (i == kSteps - 2) third.display.ReleaseButton(3);
+        std::this_thread::sleep_for(swinging / kSteps);
     }
 
-    // All three see it come up in the host's hand.
-    const auto comesUp = [](RealApp& app, const Picture& down, Vec2 from, Vec2 to) {
-        const auto up = [&](const Picture& shot) { return shot.ChangeFrom(down, from, to).share > 0.01f; };
-        EXPECT_TRUE(up(app.display.AwaitShot(up, 1min))) << app.Profile() << " does not see the host take the ball";
-    };
-    comesUp(host, hostDown, upFrom, upTo);
-    comesUp(user, userDown, upFrom, upTo);
-    comesUp(third, thirdDown, thirdsFrom, thirdsTo);
+    // Once the host sees it fly, the host catches it in the air with a click on it. The third's twin, which did not
+    // throw, lets go of its own.
+    const std::optional<Vec2> caught = CatchInTheAir(host, before[0], 10s);
+    third.display.MoveMouse(kAway);
+    twin.Ask([] { xr::Input::Current().FeedButton(xr::MouseButton::Right, false); });
+    hands.Wait(0.2s);
+    ASSERT_TRUE(caught || Kept(host.display.Shot(), "host-missed-the-ball")) << "The host did not catch the ball";
 
-    // The host puts it down where it took it, and the host and the user look ahead again. The third comes back to
-    // where it entered, where they stand, by way of the lobby: an arc aimed there lands out of their personal space.
-    host.display.MoveMouse(onFloor);
+    // All three see it in the host's hand, and there it stays.
+    std::this_thread::sleep_for(std::max(Seconds(1), 6 * host.FrameTime()));
+    const std::optional<Vec2> ofHost = BallIn(host.AwaitStill(seenFrom, seenTo), bare[0]);
+    ASSERT_TRUE(ofHost) << "The host dropped the ball";
+    EXPECT_LT(glm::distance(*ofHost, *caught), 20.f) << "The ball moved in the host's hand";
+    const std::optional<Vec2> ofUser = BallIn(user.AwaitStill(seenFrom, seenTo), bare[1]);
+    EXPECT_TRUE(ofUser && glm::distance(*ofUser, *ofHost) < 200) << "The user does not see the ball in the host's hand";
+    EXPECT_TRUE(BallIn(third.AwaitStill(seenFrom, seenTo), thirdBefore)) << "The third does not see the ball caught";
+
+    // The host lets it down onto the floor before itself, and the host and the user look ahead again. The third comes
+    // back to where it entered, where they stand, by way of the lobby: an arc aimed there lands out of their personal
+    // space.
+    const auto frames = [&] { std::this_thread::sleep_for(std::max(Seconds(1), 4 * host.FrameTime())); };
+    host.display.MoveMouse({ofHost->x, std::min(ofHost->y + 150, 600.f)});
     frames();
     host.display.ReleaseButton(3);
     frames();
-    ASSERT_NO_FATAL_FAILURE(LookAheadAndComeHome(day, hands, -toLanding, ahead));
+    ASSERT_NO_FATAL_FAILURE(LookAheadAndComeHome(day, hands, -toTheToss, ahead));
 }
 
 void SetTheVaseOnTheTable(WorkingDay& day) {

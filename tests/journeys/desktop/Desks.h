@@ -149,9 +149,9 @@ void PlayTheClockOnTheScreen(WorkingDay& day);
 /// The host opens a page by a link of the browser panel's start page and streams it: the others see it in the
 /// panel's mirror, then and after the restart.
 void StreamALinkedPage(WorkingDay& day);
-/// The third takes the ball from the window seat and lets it fall before the host, who takes it up from the floor:
-/// all three see it in the host's hand.
-void HandTheBallToTheHost(WorkingDay& day);
+/// The third takes the ball from the window seat and throws it to the host, who catches it in the air with a click on
+/// it: all three see it in the host's hand.
+void ThrowTheBallToTheHost(WorkingDay& day);
 /// The third takes the vase from the snapping table and sets it on the round table, from where it sees the vase
 /// best: all three see it stand there, then and after the restart.
 void SetTheVaseOnTheTable(WorkingDay& day);

@@ -163,7 +163,7 @@ TEST_F(OnTheDesktop, ThreePeopleWorkADayInTheStudioAndFindItAllThereAgain) {
         {"DictateANoteOntoTheCanvas", DictateANoteOntoTheCanvas},
         {"PlayTheClockOnTheScreen", PlayTheClockOnTheScreen},
         {"StreamALinkedPage", StreamALinkedPage},
-        {"HandTheBallToTheHost", HandTheBallToTheHost},
+        {"ThrowTheBallToTheHost", ThrowTheBallToTheHost},
         {"SetTheVaseOnTheTable", SetTheVaseOnTheTable},
         {"RunACountdown", RunACountdown},
         {"PhotographTheGroup", PhotographTheGroup},

@@ -24,6 +24,11 @@ constexpr float kDwellSeconds = 0.08f;
 constexpr float kPokeDepth = 0.002f, kTakeDepth = 0.03f;
 /// What moves less than this in a frame stands still.
 constexpr float kStill = 0.01f;
+/// A click takes what the screen showed under the cursor so long before it was read, or two frames before, whichever
+/// is longer: the screen shows a frame that is older than the one that reads the click, by a frame or two and the
+/// time that the click takes to come.
+constexpr float kSeenSeconds = 0.3f;
+constexpr size_t kSeenFrames = 2;
 /// A hovering fingertip, and a carried one, keep this far from what is under the cursor.
 constexpr float kClearance = 0.1f;
 /// How far before what it is pressed to a carried tool's tip stays: near enough to touch, clear of going through.
@@ -71,7 +76,7 @@ void CursorHand::Drive(xr::SimulatedHeadset& headset, const Rig& rig, const xr::
     _drag += glm::length(input.MouseDelta());
     _pick(cursor);
     _grips = _triggers = false;
-    _choose(input);
+    _choose(input, cursor);
     // In the frame in which the hand closes on what it reached for, it is still where that is.
     const bool reaches = _state == State::Taking;
     if (reaches) _follow(cursor);
@@ -84,6 +89,7 @@ void CursorHand::Drive(xr::SimulatedHeadset& headset, const Rig& rig, const xr::
     Pose local = playArea.WorldPose().Inverted() * world;
     if (!carries) _rotation = local.rotation;
     if (!carries) _carryDistance = _shownDistance = Distance(cursor.origin, world * Controller::kFingertip);
+    _remember(cursor.origin);
 
     headset.PlaceController(side, local);
     headset.SetButton(side, xr::Button::Grip, _grips);
@@ -95,12 +101,18 @@ void CursorHand::_enter(State state) {
     _dwell = _drag = 0;
 }
 
-void CursorHand::_choose(const xr::Input& input) {
+void CursorHand::_choose(const xr::Input& input, const Ray& cursor) {
     if (_state != State::Hovering) return;
     if (input.WasPressed(MouseButton::Left)) {
         _enter(State::Poking);
     } else if (input.WasPressed(MouseButton::Right)) {
         bool takes = !_held && _collider() && _target->distance < kMaxReach && CanBeTaken(*_collider());
+        if (!takes && !_held) {
+            if (std::optional<physics::Hit> seen = _seenUnder(cursor)) {
+                _target = seen;
+                takes = true;
+            }
+        }
         _enter(takes ? State::Taking : State::Looking);
     } else {
         return;
@@ -194,6 +206,43 @@ void CursorHand::_follow(const Ray& cursor) {
     _takenAt = now;
     _goal = now + _grasp;
     if (Distance(cursor.origin, _goal) > kMaxReach) _taken = {};
+}
+
+void CursorHand::_remember(Vec3 eye) {
+    std::ranges::rotate(_sightings, _sightings.end() - 1);
+    Sightings& now = _sightings.front();
+    now.things.clear();
+    now.seconds = Time::UnscaledDelta();
+    if (_state != State::Hovering || _held) return;
+    std::array<Ref<physics::Collider>, 256> found;
+    size_t count =
+        physics::Overlap(physics::Sphere{eye, kMaxReach}, found, {kPickable.layers, physics::Triggers::Ignore});
+    for (const Ref<physics::Collider>& collider : std::span(found).first(count))
+        if (collider->AttachedBody() && CanBeTaken(*collider))
+            now.things.push_back({collider, collider->GetNode().WorldPose()});
+}
+
+std::optional<physics::Hit> CursorHand::_seenUnder(const Ray& cursor) const {
+    std::optional<physics::Hit> nearest;
+    float age = 0;
+    for (size_t back = 0; back < _sightings.size(); ++back) {
+        if (back >= kSeenFrames && age > kSeenSeconds) break;
+        const Sightings& frame = _sightings[back];
+        age += frame.seconds;
+        for (const auto& [collider, then] : frame.things) {
+            if (!collider || !collider->IsActiveAndEnabled()) continue;
+            const Pose now = collider->GetNode().WorldPose();
+            if (Distance(now.position, then.position) < kStill) continue;  // the cursor's own ray finds what stands
+            // The ray that met it where it was meets it now where the thing has taken that point.
+            const Pose since = now * then.Inverted();
+            std::optional<physics::Hit> hit =
+                collider->Raycast({since * cursor.origin, since.rotation * cursor.direction}, kMaxReach);
+            // What stood before it then, and stands there still, hid it.
+            bool hidden = _target && _target->distance < (hit ? hit->distance : 0);
+            if (hit && !hidden && (!nearest || hit->distance < nearest->distance)) nearest = hit;
+        }
+    }
+    return nearest;
 }
 
 Pose CursorHand::_aim(const Ray& cursor, const Node& head, float wheel, bool reaches) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include "platform/physics/Collider.h"
 #include "platform/toolkit/grab/Interactable.h"
 
@@ -28,12 +31,17 @@ private:
     enum class State { Hovering, Poking, Taking, Carrying, Looking };
 
     void _enter(State state);
-    void _choose(const xr::Input& input);
+    void _choose(const xr::Input& input, const Ray& cursor);
     void _advance(const xr::Input& input);
     void _pick(const Ray& cursor);
     Ref<physics::Collider> _collider() const { return _target ? _target->collider : nullptr; }
     /// Lets go of what goes out of reach.
     void _follow(const Ray& cursor);
+    /// Keeps where the things within reach that can be taken stand in this frame.
+    void _remember(Vec3 eye);
+    /// What the cursor was on, where the screen showed a thing that moved since: a slow frame shows things where they
+    /// were a frame or two before the one that reads the click. The nearest, with where it was touched now.
+    std::optional<physics::Hit> _seenUnder(const Ray& cursor) const;
     /// `reaches` while the hand reaches to take, and in the frame in which it closes.
     Pose _aim(const Ray& cursor, const Node& head, float wheel, bool reaches);
     Pose _carry(const Ray& cursor, const Node& playArea, const xr::Input& input);
@@ -49,6 +57,17 @@ private:
     Ref<Node> _taken;
     Vec3 _grasp, _takenAt;
     bool _moves = false, _closed = false, _takesHold = false;
+    /// Where the things that can be taken stood in the frames of the last moments, the newest first, with how long
+    /// each frame took.
+    struct Sighting {
+        Ref<physics::Collider> collider;
+        Pose pose;
+    };
+    struct Sightings {
+        std::vector<Sighting> things;
+        float seconds = 0;
+    };
+    std::array<Sightings, 16> _sightings;
     float _depth = 0;
     /// From 0 beside the cursor to 1 at the goal, and the time it has spent there.
     float _reach = 0;
