@@ -74,9 +74,14 @@ std::optional<Vec2> BallIn(const Picture& shot, const Picture& before) {
 
 /// Watches the app's frames for the ball in flight, and clicks on it with the right button where the first frame that
 /// shows it under way has it: the hand goes after it and closes on it in the air. Once the hand holds it, the ball
-/// comes to rest by the cursor, and comes along when the cursor moves. Gives where it is held then.
+/// comes to rest by the cursor, and comes along when the cursor moves. Gives where it is held then, or says why not.
 std::optional<Vec2> CatchInTheAir(RealApp& app, const Picture& before, Seconds limit) {
     using Clock = std::chrono::steady_clock;
+    const auto fails = [&](const std::string& why, const Picture& shot) {
+        ADD_FAILURE() << why;
+        Kept(shot, app.Profile() + "-misses-the-ball");
+        return std::nullopt;
+    };
     std::optional<Vec2> earlier, pressed;
     Picture last = app.display.Shot();
     for (const auto end = Clock::now() + limit; Clock::now() < end && !pressed;) {
@@ -91,29 +96,37 @@ std::optional<Vec2> CatchInTheAir(RealApp& app, const Picture& before, Seconds l
         if (ball && earlier && glm::distance(*ball, *earlier) > 4) pressed = ball;
         earlier = ball;
     }
-    if (!pressed) return std::nullopt;
+    if (!pressed) return fails("It never sees the ball fly", last);
     app.display.MoveMouse(*pressed);
     app.display.PressButton(3);
     const auto frames = [&](int count) {
         std::this_thread::sleep_for(std::max(Seconds(0.2), count * app.FrameTime()));
     };
-    // A body that physics brings to the hand swings in behind it: it is held once it comes to rest by the cursor.
+    // A body that physics brings to the hand swings in behind it: it is held once it comes to rest by the cursor. On
+    // the way, it comes no lower than a little above the floor, which lies below the screen there.
     std::optional<Vec2> then;
     bool rests = false;
+    float lowest = pressed->y;
     for (const auto until = Clock::now() + std::max(Seconds(3), 16 * app.FrameTime());
          !rests && Clock::now() < until;) {
         frames(2);
-        const std::optional<Vec2> now = BallIn(app.display.Shot(), before);
+        last = app.display.Shot();
+        const std::optional<Vec2> now = BallIn(last, before);
         rests = then && now && glm::distance(*then, *now) < 6 && glm::distance(*now, *pressed) < 150;
+        if (now) lowest = std::max(lowest, now->y);
         then = now;
     }
+    if (!rests) return fails("The ball never comes to rest by the cursor", last);
+    if (lowest > 0.9f * float(last.height))
+        return fails("The ball came down to the floor before the hand held it", last);
     // It is in the hand if it comes along when the cursor moves. (A miss holds the button on nothing, which a move of
     // the mouse would turn the view with.)
-    if (!rests) return std::nullopt;
     app.display.MoveMouse(*pressed - Vec2(0, 60));
     frames(4);
-    const std::optional<Vec2> moved = BallIn(app.display.Shot(), before);
-    return moved && moved->y < then->y - 30 ? moved : std::nullopt;
+    last = app.display.Shot();
+    const std::optional<Vec2> moved = BallIn(last, before);
+    if (!moved || moved->y > then->y - 30) return fails("The ball does not come along with the cursor", last);
+    return moved;
 }
 
 /// The snapping table's vase, rather than one taken from a list.
@@ -274,7 +287,7 @@ void ThrowTheBallToTheHost(WorkingDay& day) {
     third.display.MoveMouse(kAway);
     twin.Ask([] { xr::Input::Current().FeedButton(xr::MouseButton::Right, false); });
     hands.Wait(0.2s);
-    ASSERT_TRUE(caught || Kept(host.display.Shot(), "host-missed-the-ball")) << "The host did not catch the ball";
+    ASSERT_TRUE(caught) << "The host did not catch the ball";
 
     // All three see it in the host's hand, and there it stays.
     std::this_thread::sleep_for(std::max(Seconds(1), 6 * host.FrameTime()));
