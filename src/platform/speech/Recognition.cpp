@@ -96,17 +96,20 @@ private:
 /// its levels to that, and then hears the same words otherwise. Sixteen Gaussians of each mixture rather than four
 /// cost little and hear voices that lie far from the model's average much better. Such a voice also scores each
 /// sound worse than the model's own speakers do: a word costs more than usual, so that a long word isn't heard as
-/// several short ones, and the beam is wider, so that the right words aren't pruned early. The flat pass takes the
-/// words that may follow a word from those the first pass ended within 15 frames of it, not 25.
+/// several short ones, and the beams are wider, so that the right words, and their last sounds, aren't pruned early.
+/// The flat pass takes the words that may follow a word from those the first pass ended within 15 frames of it, not
+/// 25. The mel filters are twice as wide as usual: a steady voice shows its harmonics as separate peaks, which
+/// narrow filters at the low end see one by one and wide ones smooth into the shape of the sound. With the smoother
+/// spectrum the sounds score better, and the language weighs a little more than usual, 7.2 rather than 6.5.
 ps_decoder_t* LoadDecoder(double endSilenceSeconds) {
     std::string hmm = std::string(kModel) + "/en-us";
     std::string lm = std::string(kModel) + "/en-us.lm.bin";
     std::string dict = std::string(kModel) + "/cmudict-en-us.dict";
     std::string after = std::to_string(std::max(1, int(endSilenceSeconds * 100)));
-    cmd_ln_t* config =
-        cmd_ln_init(nullptr, ps_args(), 1, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict", dict.c_str(), "-logfn",
-                    "/dev/null", "-vad_postspeech", after.c_str(), "-dither", "no", "-seed", "1", "-topn", "16", "-wip",
-                    "1e-4", "-beam", "1e-60", "-fwdflatsfwin", "15", nullptr);
+    cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), 1, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict", dict.c_str(),
+                                   "-logfn", "/dev/null", "-vad_postspeech", after.c_str(), "-dither", "no", "-seed",
+                                   "1", "-topn", "16", "-wip", "3e-5", "-beam", "1e-60", "-lpbeam", "1e-50",
+                                   "-fwdflatsfwin", "15", "-doublebw", "yes", "-lw", "7.2", nullptr);
     if (!config) return nullptr;
     ps_decoder_t* decoder = ps_init(config);
     cmd_ln_free_r(config);
