@@ -237,9 +237,10 @@ std::optional<physics::Hit> CursorHand::_seenUnder(const Ray& cursor) const {
             const Pose since = now * then.Inverted();
             std::optional<physics::Hit> hit =
                 collider->Raycast({since * cursor.origin, since.rotation * cursor.direction}, kMaxReach);
+            if (!hit) continue;
             // What stood before it then, and stands there still, hid it.
-            bool hidden = _target && _target->distance < (hit ? hit->distance : 0);
-            if (hit && !hidden && (!nearest || hit->distance < nearest->distance)) nearest = hit;
+            if (_target && _target->distance < hit->distance) continue;
+            if (!nearest || hit->distance < nearest->distance) nearest = hit;
         }
     }
     return nearest;
