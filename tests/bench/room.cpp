@@ -405,6 +405,8 @@ void WorkingDay() {
     });
     sim.Run(5s);
     host.Ask([&] {
+        // The clip is a minute long, and the rounds take longer: it plays on from its start.
+        screen("Displays/Wall Display")->SetLoop(true);
         screen("Displays/Wall Display")->Play();
         screen("Displays/Stand 1/Display")
             ->GetNode()
@@ -447,6 +449,8 @@ void WorkingDay() {
     });
     app.MakeCurrent();
     bareSim.reset();
+    if (!screen("Displays/Wall Display")->GetPlaybackManager()->IsPlaying())
+        throw std::runtime_error("The working room's video stopped before its frames were timed");
     std::vector<double> ratios;
     double bare = rounds[0][0], work = rounds[0][1];
     for (const std::vector<double>& round : rounds) {
