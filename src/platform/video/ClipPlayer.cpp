@@ -249,7 +249,7 @@ void ClipPlayer::_routeSound() {
 
 void ClipPlayer::_readSound(std::span<float> stereo) {
     if (!_movie || audioMuted) return;
-    _movie->Sound()->ReadStream(stereo);
+    _movie->ReadSound(stereo);
     float volume = std::clamp(audioVolume, 0.f, 1.f);
     if (volume != 1) {
         for (float& sample : stereo) sample *= volume;

@@ -94,6 +94,9 @@ public:
     const std::shared_ptr<graphics::Texture>& Picture() const { return _picture; }
     /// The sound, in step with the picture: a stream for one `AudioSource`.
     const std::shared_ptr<audio::AudioClip>& Sound() const { return _sound; }
+    /// What `Sound()` streams next, written into a buffer of silence and not yet tidied: for a player whose own stream
+    /// passes it on, and tidies it once.
+    void ReadSound(std::span<float> stereo) { _readSound(stereo); }
 
 private:
     struct SoundLink;

@@ -163,20 +163,60 @@ private:
     }
 
     /// Grey, with the code in the picture's lowest rows; the frame's extra rows and columns above and to the right.
-    /// The buffer that the screen hands back holds, as a rule, an earlier frame of this stream: then only the code is
-    /// painted again, as a decoder's worker would spare the main thread the rest.
+    /// The buffer that the screen hands back holds, as a rule, an earlier frame of this stream: then only the bars
+    /// that differ from the code that it shows are painted again, as a decoder's worker would spare the main thread
+    /// the rest.
     void _paint(int64_t frame, Bytes& pixels) const {
         const VideoFormat& format = _index->format;
         const size_t row = size_t(format.frameWidth) * 4;
         const int codeRows = FrameCodeRows(format.height);
-        if (!_holdsGrey(pixels, codeRows)) {
+        const bool holdsGrey = _holdsGrey(pixels, codeRows);
+        if (!holdsGrey) {
             pixels.resize(row * size_t(format.frameHeight));
             for (size_t x = 0; x < row; x += 4) std::memcpy(&pixels[x], kGrey, 4);
             for (int y = 1; y < format.frameHeight; ++y) std::memcpy(&pixels[y * row], pixels.data(), row);
         }
+        const int64_t shown = holdsGrey ? _codeIn(pixels, codeRows) : -1;
         std::span<uint8_t> band(pixels.data(), size_t(format.width) * 4);
-        PaintFrameCodeRow(frame, band);
-        for (int y = 1; y < codeRows; ++y) std::memcpy(&pixels[y * row], band.data(), band.size());
+        if (shown < 0) {
+            PaintFrameCodeRow(frame, band);
+            for (int y = 1; y < codeRows; ++y) std::memcpy(&pixels[y * row], band.data(), band.size());
+            return;
+        }
+        const int64_t differ = (shown ^ frame) & ((int64_t(1) << kFrameCodeBits) - 1);
+        for (int bit = 0; bit < kFrameCodeBits; ++bit) {
+            if (!((differ >> (kFrameCodeBits - 1 - bit)) & 1)) continue;
+            const uint8_t value = (frame >> (kFrameCodeBits - 1 - bit)) & 1 ? 255 : 0;
+            const uint8_t pixel[4] = {value, value, value, 255};
+            const size_t begin = _barStart(bit) * 4, end = _barStart(bit + 1) * 4;
+            for (size_t x = begin; x < end; x += 4) std::memcpy(&pixels[x], pixel, 4);
+            for (int y = 1; y < codeRows; ++y) std::memcpy(&pixels[y * row + begin], &pixels[begin], end - begin);
+        }
+    }
+
+    /// The first column of a bar: the columns whose share of the width falls to it, as `PaintFrameCodeRow` paints.
+    size_t _barStart(int bit) const {
+        const auto width = size_t(_index->format.width);
+        return (size_t(bit) * width + kFrameCodeBits - 1) / kFrameCodeBits;
+    }
+
+    /// The code that the band shows, read in the middle of each bar in its first and last row; -1 unless both hold
+    /// the same bars, each wholly black or white.
+    int64_t _codeIn(const Bytes& pixels, int codeRows) const {
+        const size_t row = size_t(_index->format.frameWidth) * 4;
+        int64_t codes[2] = {0, 0};
+        for (int side = 0; side < 2; ++side) {
+            const uint8_t* line = &pixels[size_t(side == 0 ? 0 : codeRows - 1) * row];
+            for (int bit = 0; bit < kFrameCodeBits; ++bit) {
+                const size_t begin = _barStart(bit), end = _barStart(bit + 1);
+                if (begin == end) return -1;
+                const uint8_t* pixel = &line[(begin + end) / 2 * 4];
+                const bool isWhite = pixel[0] == 255, isBlack = pixel[0] == 0;
+                if (!(isWhite || isBlack) || pixel[1] != pixel[0] || pixel[2] != pixel[0] || pixel[3] != 255) return -1;
+                codes[side] = codes[side] * 2 + (isWhite ? 1 : 0);
+            }
+        }
+        return codes[0] == codes[1] ? codes[0] : -1;
     }
 
     /// Whether a buffer is of the frame's size and grey where no code goes, by a look at a few pixels: a picture that

@@ -83,7 +83,11 @@ void Playback::_readStream(size_t frames) {
     Guarded([this] { clip->ReadStream(_chunk); });
     if (_recent.size() > 2 * kRecentFrames) _recent.erase(_recent.begin(), _recent.end() - kRecentFrames);
     if (clip->Channels() == 1) return void(_recent.insert(_recent.end(), _chunk.begin(), _chunk.end()));
-    for (size_t i = 0; i < frames; ++i) _recent.push_back((_chunk[2 * i] + _chunk[2 * i + 1]) / 2);
+    const size_t end = _recent.size();
+    _recent.resize(end + frames);
+    float* mono = _recent.data() + end;
+    const float* stereo = _chunk.data();
+    for (size_t i = 0; i < frames; ++i) mono[i] = (stereo[2 * i] + stereo[2 * i + 1]) / 2;
 }
 
 void Playback::ReadRecent(std::span<float> samples) const {

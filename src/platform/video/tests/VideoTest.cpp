@@ -280,7 +280,7 @@ TEST_F(Videos, TheStandInReadsWhatTheDecoderDecodes) {
     }
 }
 
-TEST_F(Videos, TheStandInPaintsAClearedPictureWhole) {
+TEST_F(Videos, TheStandInPaintsAClearedPictureWholeAndOnlyTheChangedBarsOfAnother) {
     Provide<IVideoDecoders>(std::make_shared<StandInDecoders>());
     Movie movie("https://site/clock.mp4");
     ASSERT_TRUE(RunUntil(movie, MovieEvent::Prepared));
@@ -288,9 +288,24 @@ TEST_F(Videos, TheStandInPaintsAClearedPictureWhole) {
     const auto middle = [&] { return movie.Picture()->GetPixel(kWidth / 2, kHeight / 2); };
     const Color grey = middle();
     EXPECT_GT(grey.r, 0.2f);
+    // The buffers come back holding earlier frames, of which only the bars that differ are painted again: each row
+    // of the band is what a fresh paint of the frame's code gives.
+    const auto bandIsWhole = [&] {
+        std::vector<uint8_t> fresh(size_t(kWidth) * 4);
+        PaintFrameCodeRow(movie.Frame(), fresh);
+        const ByteView pixels = movie.Picture()->Pixels();
+        const auto row = ptrdiff_t(movie.Picture()->Width()) * 4;
+        for (int y = 0; y < FrameCodeRows(kHeight); ++y) {
+            if (!std::equal(fresh.begin(), fresh.end(), pixels.begin() + y * row)) return false;
+        }
+        return true;
+    };
     for (int round = 0; round < 2; ++round) {
         movie.Play();
-        for (int i = 0; i < 20; ++i) movie.Update(0.025f);
+        for (int i = 0; i < 20; ++i) {
+            movie.Update(0.025f);
+            EXPECT_TRUE(bandIsWhole()) << "frame " << movie.Frame();
+        }
         EXPECT_GT(movie.Frame(), 10);
         EXPECT_EQ(ReadIndex(*movie.Picture()), movie.Frame());
         EXPECT_EQ(middle(), grey);
