@@ -46,18 +46,21 @@ void Index::_place(Solid& solid, const btVector3& move) {
     btDbvtVolume volume = btDbvtVolume::FromMM(solid.extent.min, solid.extent.max);
     if (solid.leaf) {
         const bool flies = move.length2() < kLongestMove * kLongestMove;
-        tree.update(solid.leaf, volume, flies ? move * kMovesAhead : kZero, kSlack);
+        if (tree.update(solid.leaf, volume, flies ? move * kMovesAhead : kZero, kSlack)) ++_leafChanges;
     } else {
         volume.Expand(Splat(kSlack));
         solid.leaf = tree.insert(volume, &solid);
         ++_newLeaves;
+        ++_leafChanges;
     }
 }
 
 void Index::Remove(Solid& solid) {
     _countChange(solid.layer, solid.leaf && solid.leafIsTrigger);
     changed.Remove(solid);
-    if (solid.leaf) _treeOf(solid).remove(std::exchange(solid.leaf, nullptr));
+    if (!solid.leaf) return;
+    _treeOf(solid).remove(std::exchange(solid.leaf, nullptr));
+    ++_leafChanges;
 }
 
 }  // namespace atrium::physics::detail

@@ -28,6 +28,15 @@ public:
         _search(_trees[triggers].m_root, reaches, visit);
         _search(_wideTrees[triggers].m_root, reaches, visit);
     }
+    /// Visits the colliders, on or off, whose leaves meet the leaf of one that has one.
+    void SearchAround(const Solid& solid, bool triggers, auto visit) const {
+        const btDbvtVolume& around = solid.leaf->volume;
+        auto reaches = [&](const Extent& extent) { return extent.Meets({around.Mins(), around.Maxs()}); };
+        _visitLeaves(_trees[triggers].m_root, reaches, visit);
+        _visitLeaves(_wideTrees[triggers].m_root, reaches, visit);
+    }
+    /// Changes whenever a leaf comes, goes or moves: until then, the leaves that meet a leaf stay the same.
+    uint64_t LeafChanges() const { return _leafChanges; }
     void Search(const Filter& filter, auto reaches, auto visit) const {
         auto filtered = [&](Solid& solid) {
             if (filter.layers & scene::MaskOf(solid.layer)) visit(solid);
@@ -50,12 +59,17 @@ public:
 
 private:
     static void _search(const btDbvtNode* node, auto& reaches, auto& visit) {
+        _visitLeaves(node, reaches, [&](Solid& solid) {
+            if (solid.IsOn()) visit(solid);
+        });
+    }
+    static void _visitLeaves(const btDbvtNode* node, auto& reaches, auto&& visit) {
         if (!node || !reaches(Extent{node->volume.Mins(), node->volume.Maxs()})) return;
         if (node->isinternal()) {
-            _search(node->childs[0], reaches, visit);
-            _search(node->childs[1], reaches, visit);
-        } else if (Solid& solid = *static_cast<Solid*>(node->data); solid.IsOn()) {
-            visit(solid);
+            _visitLeaves(node->childs[0], reaches, visit);
+            _visitLeaves(node->childs[1], reaches, visit);
+        } else {
+            visit(*static_cast<Solid*>(node->data));
         }
     }
     void _place(Solid& solid, const btVector3& move);
@@ -66,6 +80,7 @@ private:
     /// the others' tree they would widen every node above them, and every search would go down to them.
     btDbvt _wideTrees[2];
     int _newLeaves = 0;
+    uint64_t _leafChanges = 0;
     /// By layer, the changes of colliders that are no triggers, or were none before.
     std::array<uint64_t, 32> _solidChanges{};
 

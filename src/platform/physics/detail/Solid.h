@@ -91,6 +91,11 @@ public:
     std::unique_ptr<Fixture> fixture;
     /// As simulated: in the world for a fixture, in its body's space for a part.
     Shape simulated;
+    /// The colliders whose leaves met its own when the triggers last looked for its touches, and the index's count
+    /// of leaf changes then: while that holds, a collider that moves within its leaf meets none but these.
+    std::vector<Solid*> around;
+    uint64_t aroundAt = 0;
+    bool hasAround = false;
 
 private:
     void _enlist();

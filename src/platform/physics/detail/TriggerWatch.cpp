@@ -90,8 +90,24 @@ void TriggerWatch::_test(Solid& solid, const Index& index) {
             _arrivals.push_back(Overlap{key, {solid, other}, {&solid, &other}, _step, _step});
         }
     };
-    index.Search(true, reaches, test);
-    if (solid.IsTrigger()) index.Search(false, reaches, test);
+    // A collider that moves a little stays within its leaf, and the others' leaves seldom change meanwhile: those
+    // around it are looked up in the tree only when some leaf came, went or moved.
+    if (!solid.leaf) {
+        index.Search(true, reaches, test);
+        if (solid.IsTrigger()) index.Search(false, reaches, test);
+    } else {
+        if (!solid.hasAround || solid.aroundAt != index.LeafChanges()) {
+            solid.around.clear();
+            const auto keep = [&](Solid& other) { solid.around.push_back(&other); };
+            index.SearchAround(solid, true, keep);
+            if (solid.IsTrigger()) index.SearchAround(solid, false, keep);
+            solid.aroundAt = index.LeafChanges();
+            solid.hasAround = true;
+        }
+        for (Solid* other : solid.around) {
+            if (other->IsOn()) test(*other);
+        }
+    }
     solid.testedInStep = _step;
 }
 

@@ -59,6 +59,34 @@ TEST_F(TriggerEvents, IgnoredPairsStayIgnoredThroughDisabling) {
     EXPECT_EQ(Heard(), "+Tip");
 }
 
+TEST_F(TriggerEvents, AColliderThatCreepsWithinItsLeafMeetsWhatCameMeanwhile) {
+    // The tip moves up by less than its leaf's slack at each step, towards a cup that comes after the tip first
+    // looked for what it touches, and whose bottom is 2 cm up. The tip reaches 4 mm above its middle.
+    hand.GetNode().SetPosition({0.52f, 0, 0});
+    EXPECT_EQ(Heard(), "");
+    Collider& cup = AddBoxCollider(NodeAt({0.52f, 0.03f, 0}, "Cup"), Vec3(0.02f)).SetTrigger();
+    Witness& inCup = cup.GetNode().Add<Witness>();
+    const auto creepTo = [&](float height) {
+        hand.GetNode().SetPosition({0.52f, height, 0});
+        stage.Step(2);
+        return inCup.Take();
+    };
+    EXPECT_EQ(creepTo(0.005f), "");
+    EXPECT_EQ(creepTo(0.010f), "");
+    EXPECT_EQ(creepTo(0.014f), "");
+    EXPECT_EQ(creepTo(0.019f), "+Tip");
+    EXPECT_EQ(creepTo(0.010f), "-Tip");
+    // Off, the cup is passed over, and on again it is met.
+    cup.SetEnabled(false);
+    EXPECT_EQ(creepTo(0.019f), "");
+    cup.SetEnabled(true);
+    EXPECT_EQ(creepTo(0.020f), "+Tip");
+    // Gone, it is no longer among those around the tip.
+    cup.GetNode().DestroyNow();
+    hand.GetNode().SetPosition({0.52f, 0.015f, 0});
+    EXPECT_EQ(Heard(), "");
+}
+
 TEST_F(TriggerEvents, ListenerMayDestroyWhatItTouchesAndLateListenersHearStays) {
     struct Shredder : scene::Component, ITriggerListener {
         void OnTriggerEnter(Collider& other) override {
