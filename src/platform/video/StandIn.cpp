@@ -90,8 +90,12 @@ public:
         int64_t left = std::llround(_index->soundSeconds * audio::kOutputRate) - _soundSample;
         auto count = size_t(std::clamp<int64_t>(left, 0, int64_t(stereo.size() / 2)));
         const std::vector<float>& tone = Tone();
-        for (size_t i = 0; i < count; ++i, ++_soundSample)
-            stereo[i * 2] = stereo[i * 2 + 1] = tone[size_t(_soundSample % kTonePeriod)];
+        auto at = size_t(_soundSample % kTonePeriod);
+        for (size_t i = 0; i < count; ++i) {
+            stereo[i * 2] = stereo[i * 2 + 1] = tone[at];
+            if (++at == size_t(kTonePeriod)) at = 0;
+        }
+        _soundSample += int64_t(count);
         return count * 2;
     }
 
