@@ -10,14 +10,19 @@ int FrameCodeRows(int height) {
     return std::max(2, height / 10);
 }
 
+size_t FrameCodeBarStart(int bit, size_t width) {
+    return (size_t(bit) * width + kFrameCodeBits - 1) / kFrameCodeBits;
+}
+
 void PaintFrameCodeRow(int64_t frame, std::span<uint8_t> row) {
     const size_t width = row.size() / 4;
-    for (size_t x = 0; x < width; ++x) {
-        auto bit = int(x * kFrameCodeBits / width);
-        uint8_t value = (frame >> (kFrameCodeBits - 1 - bit)) & 1 ? 255 : 0;
-        uint8_t* pixel = &row[x * 4];
-        pixel[0] = pixel[1] = pixel[2] = value;
-        pixel[3] = 255;
+    for (int bit = 0; bit < kFrameCodeBits; ++bit) {
+        const uint8_t value = (frame >> (kFrameCodeBits - 1 - bit)) & 1 ? 255 : 0;
+        for (size_t x = FrameCodeBarStart(bit, width); x < FrameCodeBarStart(bit + 1, width); ++x) {
+            uint8_t* pixel = &row[x * 4];
+            pixel[0] = pixel[1] = pixel[2] = value;
+            pixel[3] = 255;
+        }
     }
 }
 

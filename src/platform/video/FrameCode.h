@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -15,6 +16,9 @@ inline constexpr int kFrameCodeBits = 12;
 
 /// The band's height in the rows of a picture of that height.
 int FrameCodeRows(int height);
+/// The first column of a bar in a row of that many pixels: a column belongs to the bar into whose share of the width
+/// it falls, and the bar after the last begins at the width.
+size_t FrameCodeBarStart(int bit, size_t width);
 /// Paints the bars of `frame` into one row of pixels, four bytes each; the band is that row, repeated.
 void PaintFrameCodeRow(int64_t frame, std::span<uint8_t> row);
 /// The frame that a picture shows, read from a texture whose lowest rows hold a picture of `width` × `height`, as a

@@ -198,11 +198,7 @@ private:
         }
     }
 
-    /// The first column of a bar: the columns whose share of the width falls to it, as `PaintFrameCodeRow` paints.
-    size_t _barStart(int bit) const {
-        const auto width = size_t(_index->format.width);
-        return (size_t(bit) * width + kFrameCodeBits - 1) / kFrameCodeBits;
-    }
+    size_t _barStart(int bit) const { return FrameCodeBarStart(bit, size_t(_index->format.width)); }
 
     /// The code that the band shows, read in the middle of each bar in its first and last row; -1 unless both hold
     /// the same bars, each wholly black or white.

@@ -94,8 +94,8 @@ public:
     /// The colliders whose leaves met its own when the triggers last looked for its touches, and the index's count
     /// of leaf changes then: while that holds, a collider that moves within its leaf meets none but these.
     std::vector<Solid*> around;
-    uint64_t aroundAt = 0;
-    bool hasAround = false;
+    uint64_t aroundAt = kNeverLooked;
+    static constexpr uint64_t kNeverLooked = ~uint64_t(0);
 
 private:
     void _enlist();

@@ -96,13 +96,12 @@ void TriggerWatch::_test(Solid& solid, const Index& index) {
         index.Search(true, reaches, test);
         if (solid.IsTrigger()) index.Search(false, reaches, test);
     } else {
-        if (!solid.hasAround || solid.aroundAt != index.LeafChanges()) {
+        if (solid.aroundAt != index.LeafChanges()) {
             solid.around.clear();
             const auto keep = [&](Solid& other) { solid.around.push_back(&other); };
             index.SearchAround(solid, true, keep);
             if (solid.IsTrigger()) index.SearchAround(solid, false, keep);
             solid.aroundAt = index.LeafChanges();
-            solid.hasAround = true;
         }
         for (Solid* other : solid.around) {
             if (other->IsOn()) test(*other);
