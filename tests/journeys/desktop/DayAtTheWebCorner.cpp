@@ -99,16 +99,16 @@ void StreamALinkedPage(WorkingDay& day) {
     // Once they are back, the others find the corner as it was before anything was shared: a screen of the room's
     // scene starts with its start page, and no stream is left over.
     day.afterRestart.push_back([&day, turn, bare, mirrorFrom, mirrorTo] {
+        LookAllBy(day, turn);
         for (size_t i = 1; i < day.apps.size(); ++i) {
             RealApp& app = *day.apps[i];
-            LookBy(app, turn);
             const auto asBefore = [&](const Picture& shot) {
                 return shot.DistanceTo(bare[i], mirrorFrom, mirrorTo) < 6;
             };
             EXPECT_TRUE(asBefore(app.display.AwaitShot(asBefore, 1min)))
                 << app.Profile() << " finds the web corner's mirror changed";
-            LookBy(app, -turn);
         }
+        LookAllBy(day, -turn);
     });
 }
 

@@ -245,21 +245,17 @@ void DictateANoteOntoTheCanvas(WorkingDay& day) {
 
     // Once they are back, all find it there, with its words.
     day.afterRestart.push_back([&day, turn, bare, blank, noteFrom, noteTo] {
+        LookAllBy(day, turn);
         for (size_t i = 0; i < day.apps.size(); ++i) {
             RealApp& app = *day.apps[i];
-            app.display.MoveMouse(kOverhead);
-            LookBy(app, turn);
-            app.display.MoveMouse(kAway);
             const Picture seen = app.AwaitStill(noteFrom[i], noteTo[i]);
             Kept(seen, app.Profile() + "-note-again");
             EXPECT_GT(seen.ChangeFrom(bare[i], noteFrom[i], noteTo[i]).share, 0.3f)
                 << app.Profile() << " finds no note on the canvas";
             EXPECT_GT(seen.ChangeFrom(blank[i], noteFrom[i], noteTo[i]).share, kWords)
                 << app.Profile() << " finds the note without its words";
-            app.display.MoveMouse(kOverhead);
-            LookBy(app, -turn);
-            app.display.MoveMouse(kAway);
         }
+        LookAllBy(day, -turn);
     });
 }
 

@@ -328,9 +328,12 @@ void SetTheVaseOnTheTable(WorkingDay& day) {
     sim.Run(0.5s);
     const Vec2 turn = DragToLookAt(twin, between);
     LookTogether(day, hands, third, turn);
-    const auto boxOfTheSpot = [&] {
-        return Around(twin.Ask([&] { return ScreenPoint(spot + Vec3(0, 0.12f, 0)); }), {70, 60});
-    };
+    // About the spot, a little above the table: the vase and the room around it. The vase alone fills a smaller box
+    // there. The racket and the balloon beside the spot may be knocked as the vase comes, and the balloon drifts on,
+    // so that after the restart only that smaller box is looked at.
+    const auto pixelOfTheSpot = [&] { return twin.Ask([&] { return ScreenPoint(spot + Vec3(0, 0.12f, 0)); }); };
+    const auto boxOfTheSpot = [&] { return Around(pixelOfTheSpot(), {70, 60}); };
+    const std::pair<Vec2, Vec2> vaseFromSpawn = Around(pixelOfTheSpot(), {32, 40});
     const std::pair<Vec2, Vec2> fromSpawn = boxOfTheSpot();
     std::vector<Picture> bare;
     for (RealApp* app : {&host, &user}) bare.push_back(app->AwaitStill(fromSpawn.first, fromSpawn.second));
@@ -426,27 +429,25 @@ void SetTheVaseOnTheTable(WorkingDay& day) {
         EXPECT_TRUE(stands(shown) || Kept(shown, app.Profile() + "-no-vase"))
             << app.Profile() << " sees no vase on the table";
         placed.push_back(app.AwaitStill(from, to));
+        Kept(placed.back(), app.Profile() + "-vase-placed");
+        Kept(bare[i], app.Profile() + "-vase-bare");
     }
 
     // The host and the user look ahead again, and the third comes back to where they stand by way of the lobby.
     ASSERT_NO_FATAL_FAILURE(LookAheadAndComeHome(day, hands, -turn, ahead));
 
     // After the restart it stands there still, for everybody. All come back on the spawn point, and see it as the
-    // host saw it then.
-    const auto [from, to] = fromSpawn;
+    // host saw it then. They turn to it together.
+    const auto [from, to] = vaseFromSpawn;
     day.afterRestart.push_back([&day, turn, bare = bare[0], placed = placed[0], from, to] {
-        for (size_t i = 0; i < day.apps.size(); ++i) {
-            RealApp& app = *day.apps[i];
-            app.display.MoveMouse(kOverhead);
-            LookBy(app, turn);
-            app.display.MoveMouse(kAway);
-            const Picture seen = app.AwaitStill(from, to);
+        LookAllBy(day, turn);
+        for (RealApp* app : day.apps) {
+            const Picture seen = app->AwaitStill(from, to);
+            Kept(seen, app->Profile() + "-vase-again");
             EXPECT_LT(seen.DistanceTo(placed, from, to), seen.DistanceTo(bare, from, to))
-                << app.Profile() << " finds the round table without the vase";
-            app.display.MoveMouse(kOverhead);
-            LookBy(app, -turn);
-            app.display.MoveMouse(kAway);
+                << app->Profile() << " finds the round table without the vase";
         }
+        LookAllBy(day, -turn);
     });
 }
 

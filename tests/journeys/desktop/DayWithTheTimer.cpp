@@ -112,15 +112,14 @@ void RunACountdown(WorkingDay& day) {
                 std::this_thread::sleep_for(100ms);
             }
             EXPECT_TRUE(app.Has(kBack)) << app.Profile() << " does not find the countdown at ten minutes";
-            app.display.MoveMouse(kOverhead);
-            LookBy(app, turn);
-            app.display.MoveMouse(kAway);
+        }
+        LookAllBy(day, turn);
+        for (size_t i = 0; i < day.apps.size(); ++i) {
+            RealApp& app = *day.apps[i];
             const auto shown = [&](const Picture& shot) { return shot.ChangeFrom(bare[i], from, to).share > 0.1f; };
             EXPECT_TRUE(shown(app.AwaitStill(from, to))) << app.Profile() << " sees no timer above the box";
-            app.display.MoveMouse(kOverhead);
-            LookBy(app, -turn);
-            app.display.MoveMouse(kAway);
         }
+        LookAllBy(day, -turn);
     });
 }
 

@@ -222,6 +222,14 @@ void LookTogether(WorkingDay& day, BothHands& hands, const RealApp& handsApp, Ve
     for (RealApp* app : day.apps) app->display.MoveMouse(kAway);
 }
 
+void LookAllBy(const WorkingDay& day, Vec2 pixels) {
+    for (RealApp* app : day.apps) {
+        app->display.MoveMouse(kOverhead);
+        LookBy(*app, pixels);
+        app->display.MoveMouse(kAway);
+    }
+}
+
 Ref<display::DisplayFacade> ScreenOf(const Client& twin, const tooling::ToolSelector& slot) {
     return twin.Ask([&] {
         return slot.ToolInstance ? slot.ToolInstance->GetInChildren<display::DisplayFacade>(scene::Search::All)

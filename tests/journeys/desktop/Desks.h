@@ -125,6 +125,10 @@ struct WorkingDay {
 /// All turn by so many pixels, one of them by the hands that the twin follows, and each then after the twin. The
 /// mice turn from the ceiling, where the right button takes nothing whichever way one looks.
 void LookTogether(WorkingDay& day, BothHands& hands, const RealApp& handsApp, Vec2 pixels);
+/// All turn by so many pixels from the ceiling, one after the other, without the twin: for those who came back after
+/// the restart, all on the spawn point. One who still looked the other way there would have its head in the others'
+/// view.
+void LookAllBy(const WorkingDay& day, Vec2 pixels);
 
 /// The host leaves by the watch, does in the lobby what is given, if anything, turning there to its listing again, and
 /// enters the studio again by the studio's tile, where one comes back to from a workspace: it stands where it entered
