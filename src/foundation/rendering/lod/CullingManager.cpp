@@ -11,6 +11,14 @@ constexpr float kOverrideRadius = 50;
 /// The rays aim at these points around the middle, in metres.
 constexpr Vec3 kAims[] = {{0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {-1, 0, 0}, {1, 0, 0}};
 constexpr size_t kRaysPerSlot = std::size(kAims);
+/// The rays hold while the camera and each sphere stay this near where they were cast from and towards, in metres:
+/// a head that is worn moves a little in every frame.
+constexpr float kStillWithin = 0.02f;
+
+bool Near(Vec3 one, Vec3 other) {
+    const Vec3 apart = one - other;
+    return Dot(apart, apart) <= kStillWithin * kStillWithin;
+}
 }  // namespace
 
 CullingManager::CullingManager(int count, Ref<graphics::Camera> camera, std::vector<float> bands,
@@ -108,9 +116,9 @@ void CullingManager::_castRays() {
 }
 
 bool CullingManager::_castsAsBefore(Vec3 eye, uint64_t changes) const {
-    if (_castIsStale || eye != _castFrom || changes != _castAmong) return false;
+    if (_castIsStale || !Near(eye, _castFrom) || changes != _castAmong) return false;
     return std::ranges::equal(_castSlots, _castTowards, [&](size_t slot, const std::pair<size_t, Vec3>& towards) {
-        return slot == towards.first && _cullingGroup.spheres[slot].center == towards.second;
+        return slot == towards.first && Near(_cullingGroup.spheres[slot].center, towards.second);
     });
 }
 

@@ -8,8 +8,9 @@ namespace atrium::rendering {
 
 /// Tells a fixed number of `LodController`s whether they are seen, and from which distance band. One counts as hidden
 /// when it is out of view, or when all six rays from the camera towards it are blocked: only those in view cast them,
-/// and the last five only when the first is blocked. While the camera, those in view and the colliders that may block
-/// them stand still, what the rays found holds, and none are cast. A frame allocates nothing.
+/// and the last five only when the first is blocked. While the camera and those in view stay within a couple of
+/// centimetres of where the rays were cast, and the colliders that may block them stand still, what the rays found
+/// holds, and none are cast. A frame allocates nothing.
 class CullingManager : public Object {
 public:
     CullingManager(int count, Ref<graphics::Camera> camera, std::vector<float> bands, scene::LayerMask layerMask,

@@ -106,6 +106,28 @@ TEST(AvatarCulling, StepsThroughTheBandsAndHidesBehindWalls) {
     EXPECT_TRUE(controller.isVisible);
 }
 
+// A head moves a little in every frame, and the rays are cast again only once it has gone a little way from where they
+// were cast towards: a head that creeps out from behind a wall a centimetre a frame is seen soon after it comes clear.
+TEST(AvatarCulling, AHeadThatCreepsOutFromBehindAWallIsSeenSoonAfterItComesClear) {
+    Hall hall;
+    Node::Create("Manager").Add<AvatarManager>();
+    Node& avatar = hall.At({-0.45f, 0, 5});
+    LodController& controller = AddAvatar(avatar);
+    // Up to x = 0.5 at z = 4: the rightmost ray, aimed a metre to the side of the head, passes it from x = -0.375.
+    physics::AddBoxCollider(hall.At({-4.5f, 0, 4}), {10, 10, 0.1f});
+    hall.stage.Step(2);
+    ASSERT_FALSE(controller.isVisible);
+    float seenFrom = 0;
+    for (int step = 1; step <= 20 && !seenFrom; ++step) {
+        const float x = -0.45f + 0.01f * float(step);
+        avatar.SetPosition({x, 0, 5});
+        hall.stage.Step(1);
+        if (controller.isVisible) seenFrom = x;
+    }
+    EXPECT_GT(seenFrom, -0.38f);
+    EXPECT_LT(seenFrom, -0.34f);
+}
+
 // Out of view an avatar casts no rays; back in view, it is judged anew whether the wall went meanwhile or not.
 TEST(AvatarCulling, OutOfViewCastsNoRaysAndBackInViewIsJudgedAnew) {
     for (bool wallStays : {true, false}) {
