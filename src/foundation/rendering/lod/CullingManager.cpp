@@ -15,9 +15,8 @@ constexpr size_t kRaysPerSlot = std::size(kAims);
 /// a head that is worn moves a little in every frame.
 constexpr float kStillWithin = 0.02f;
 
-bool Near(Vec3 one, Vec3 other) {
-    const Vec3 apart = one - other;
-    return Dot(apart, apart) <= kStillWithin * kStillWithin;
+bool StaysNear(Vec3 now, Vec3 then) {
+    return Distance(now, then) <= kStillWithin;
 }
 }  // namespace
 
@@ -116,9 +115,9 @@ void CullingManager::_castRays() {
 }
 
 bool CullingManager::_castsAsBefore(Vec3 eye, uint64_t changes) const {
-    if (_castIsStale || !Near(eye, _castFrom) || changes != _castAmong) return false;
+    if (_castIsStale || !StaysNear(eye, _castFrom) || changes != _castAmong) return false;
     return std::ranges::equal(_castSlots, _castTowards, [&](size_t slot, const std::pair<size_t, Vec3>& towards) {
-        return slot == towards.first && Near(_cullingGroup.spheres[slot].center, towards.second);
+        return slot == towards.first && StaysNear(_cullingGroup.spheres[slot].center, towards.second);
     });
 }
 
