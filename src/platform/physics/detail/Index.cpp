@@ -46,21 +46,33 @@ void Index::_place(Solid& solid, const btVector3& move) {
     btDbvtVolume volume = btDbvtVolume::FromMM(solid.extent.min, solid.extent.max);
     if (solid.leaf) {
         const bool flies = move.length2() < kLongestMove * kLongestMove;
-        if (tree.update(solid.leaf, volume, flies ? move * kMovesAhead : kZero, kSlack)) ++_leafChanges;
+        const btDbvtVolume before = solid.leaf->volume;
+        if (!tree.update(solid.leaf, volume, flies ? move * kMovesAhead : kZero, kSlack)) return;
+        _unsettle(before);
     } else {
         volume.Expand(Splat(kSlack));
         solid.leaf = tree.insert(volume, &solid);
         ++_newLeaves;
-        ++_leafChanges;
     }
+    _unsettle(solid.leaf->volume);
+}
+
+/// The colliders whose leaves meet a place where a leaf came, went or was, it among them, look around again: any
+/// other's leaves that meet theirs stay the same, and so do the lists of those around them.
+void Index::_unsettle(const btDbvtVolume& volume) {
+    const Extent place{volume.Mins(), volume.Maxs()};
+    auto reaches = [&](const Extent& extent) { return extent.Meets(place); };
+    auto unsettle = [](Solid& solid) { solid.aroundIsStale = true; };
+    for (const btDbvt& tree : _trees) _visitLeaves(tree.m_root, reaches, unsettle);
+    for (const btDbvt& tree : _wideTrees) _visitLeaves(tree.m_root, reaches, unsettle);
 }
 
 void Index::Remove(Solid& solid) {
     _countChange(solid.layer, solid.leaf && solid.leafIsTrigger);
     changed.Remove(solid);
     if (!solid.leaf) return;
+    _unsettle(solid.leaf->volume);
     _treeOf(solid).remove(std::exchange(solid.leaf, nullptr));
-    ++_leafChanges;
 }
 
 }  // namespace atrium::physics::detail

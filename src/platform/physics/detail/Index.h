@@ -35,8 +35,6 @@ public:
         _visitLeaves(_trees[triggers].m_root, reaches, visit);
         _visitLeaves(_wideTrees[triggers].m_root, reaches, visit);
     }
-    /// Changes whenever a leaf comes, goes or moves: until then, the leaves that meet a leaf stay the same.
-    uint64_t LeafChanges() const { return _leafChanges; }
     void Search(const Filter& filter, auto reaches, auto visit) const {
         auto filtered = [&](Solid& solid) {
             if (filter.layers & scene::MaskOf(solid.layer)) visit(solid);
@@ -73,6 +71,7 @@ private:
         }
     }
     void _place(Solid& solid, const btVector3& move);
+    void _unsettle(const btDbvtVolume& volume);
     btDbvt& _treeOf(const Solid& solid) { return (solid.leafIsWide ? _wideTrees : _trees)[solid.leafIsTrigger]; }
 
     btDbvt _trees[2];  // solid colliders, and triggers
@@ -80,7 +79,6 @@ private:
     /// the others' tree they would widen every node above them, and every search would go down to them.
     btDbvt _wideTrees[2];
     int _newLeaves = 0;
-    uint64_t _leafChanges = 0;
     /// By layer, the changes of colliders that are no triggers, or were none before.
     std::array<uint64_t, 32> _solidChanges{};
 

@@ -91,11 +91,11 @@ public:
     std::unique_ptr<Fixture> fixture;
     /// As simulated: in the world for a fixture, in its body's space for a part.
     Shape simulated;
-    /// The colliders whose leaves met its own when the triggers last looked for its touches, and the index's count
-    /// of leaf changes then: while that holds, a collider that moves within its leaf meets none but these.
+    /// The colliders whose leaves met its own when the triggers last looked for its touches. It is stale once a leaf
+    /// that meets its own, or its own, came, went or moved: until then, a collider that moves within its leaf meets
+    /// none but these.
     std::vector<Solid*> around;
-    uint64_t aroundAt = kNeverLooked;
-    static constexpr uint64_t kNeverLooked = ~uint64_t(0);
+    bool aroundIsStale = true;
 
 private:
     void _enlist();

@@ -91,17 +91,17 @@ void TriggerWatch::_test(Solid& solid, const Index& index) {
         }
     };
     // A collider that moves a little stays within its leaf, and the others' leaves seldom change meanwhile: those
-    // around it are looked up in the tree only when some leaf came, went or moved.
+    // around it are looked up in the tree only when a leaf came, went or moved where they meet its own.
     if (!solid.leaf) {
         index.Search(true, reaches, test);
         if (solid.IsTrigger()) index.Search(false, reaches, test);
     } else {
-        if (solid.aroundAt != index.LeafChanges()) {
+        if (solid.aroundIsStale) {
             solid.around.clear();
             const auto keep = [&](Solid& other) { solid.around.push_back(&other); };
             index.SearchAround(solid, true, keep);
             if (solid.IsTrigger()) index.SearchAround(solid, false, keep);
-            solid.aroundAt = index.LeafChanges();
+            solid.aroundIsStale = false;
         }
         for (Solid* other : solid.around) {
             if (other->IsOn()) test(*other);

@@ -85,6 +85,14 @@ TEST_F(TriggerEvents, AColliderThatCreepsWithinItsLeafMeetsWhatCameMeanwhile) {
     cup.GetNode().DestroyNow();
     hand.GetNode().SetPosition({0.52f, 0.015f, 0});
     EXPECT_EQ(Heard(), "");
+    // One that was far when the tip last looked around is met where it is carried.
+    Collider& lid = AddBoxCollider(NodeAt({3, 0, 0}, "Lid"), Vec3(0.02f)).SetTrigger();
+    Witness& onLid = lid.GetNode().Add<Witness>();
+    hand.GetNode().SetPosition({0.52f, 0.016f, 0});
+    EXPECT_EQ(Heard(), "");
+    lid.GetNode().SetPosition({0.52f, 0.03f, 0});
+    stage.Step(2);
+    EXPECT_EQ(onLid.Take(), "+Tip");
 }
 
 TEST_F(TriggerEvents, ListenerMayDestroyWhatItTouchesAndLateListenersHearStays) {
