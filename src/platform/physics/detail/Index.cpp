@@ -48,30 +48,35 @@ void Index::_place(Solid& solid, const btVector3& move) {
         const bool flies = move.length2() < kLongestMove * kLongestMove;
         const btDbvtVolume before = solid.leaf->volume;
         if (!tree.update(solid.leaf, volume, flies ? move * kMovesAhead : kZero, kSlack)) return;
-        _unsettle(before);
+        _unsettle(solid, before);
     } else {
         volume.Expand(Splat(kSlack));
         solid.leaf = tree.insert(volume, &solid);
         ++_newLeaves;
     }
-    _unsettle(solid.leaf->volume);
+    _unsettle(solid, solid.leaf->volume);
 }
 
-/// The colliders whose leaves meet a place where a leaf came, went or was, it among them, look around again: any
-/// other's leaves that meet theirs stay the same, and so do the lists of those around them.
-void Index::_unsettle(const btDbvtVolume& volume) {
+/// The colliders whose leaves meet a place where a leaf of `solid` came, went or was, and it, look around again: any
+/// other's leaves that meet theirs stay the same, and so do the lists of those around them. A collider that is no
+/// trigger is kept only on the lists of triggers, so only theirs can change when it moves.
+void Index::_unsettle(Solid& solid, const btDbvtVolume& volume) {
+    solid.aroundIsStale = true;
     const Extent place{volume.Mins(), volume.Maxs()};
     auto reaches = [&](const Extent& extent) { return extent.Meets(place); };
-    auto unsettle = [](Solid& solid) { solid.aroundIsStale = true; };
-    for (const btDbvt& tree : _trees) _visitLeaves(tree.m_root, reaches, unsettle);
-    for (const btDbvt& tree : _wideTrees) _visitLeaves(tree.m_root, reaches, unsettle);
+    auto unsettle = [](Solid& other) { other.aroundIsStale = true; };
+    for (bool triggers : {true, false}) {
+        if (!triggers && !solid.leafIsTrigger) break;
+        _visitLeaves(_trees[triggers].m_root, reaches, unsettle);
+        _visitLeaves(_wideTrees[triggers].m_root, reaches, unsettle);
+    }
 }
 
 void Index::Remove(Solid& solid) {
     _countChange(solid.layer, solid.leaf && solid.leafIsTrigger);
     changed.Remove(solid);
     if (!solid.leaf) return;
-    _unsettle(solid.leaf->volume);
+    _unsettle(solid, solid.leaf->volume);
     _treeOf(solid).remove(std::exchange(solid.leaf, nullptr));
 }
 

@@ -71,7 +71,7 @@ private:
         }
     }
     void _place(Solid& solid, const btVector3& move);
-    void _unsettle(const btDbvtVolume& volume);
+    void _unsettle(Solid& solid, const btDbvtVolume& volume);
     btDbvt& _treeOf(const Solid& solid) { return (solid.leafIsWide ? _wideTrees : _trees)[solid.leafIsTrigger]; }
 
     btDbvt _trees[2];  // solid colliders, and triggers
