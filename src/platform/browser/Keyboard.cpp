@@ -39,6 +39,22 @@ std::vector<std::vector<Key>> Rows() {
     return rows;
 }
 
+/// The face of a key that the page named, as the keyboard's own Shift turns it. The page shows the other face a moment
+/// longer after a key that ends a shift, or before Shift takes: a key pressed meanwhile keeps to the keyboard.
+std::string FaceOf(const std::string& named, bool isShifted) {
+    const std::vector<std::vector<Key>> rows = Rows();
+    const auto face = [&](const Key& key) -> const std::string& { return isShifted ? key.shifted : key.value; };
+    for (const std::vector<Key>& row : rows) {
+        if (std::ranges::any_of(row, [&](const Key& key) { return face(key) == named; })) return named;
+    }
+    for (const std::vector<Key>& row : rows) {
+        for (const Key& key : row) {
+            if (key.value == named || key.shifted == named) return face(key);
+        }
+    }
+    return named;
+}
+
 bool IsNamed(std::string_view value) {
     return value == "Backspace" || value == "Tab" || value == "Enter" || value == "Shift";
 }
@@ -156,7 +172,7 @@ void Keyboard::_shift(bool shifted) {
 }
 
 void Keyboard::_onMessage(const std::string& message) {
-    if (message.starts_with("k:")) return Press(message.substr(2));
+    if (message.starts_with("k:")) return Press(FaceOf(message.substr(2), _isShifted));
     if (message.starts_with("x:")) {
         std::string name = message.substr(2);
         if (std::ranges::any_of(extraKeys, [&](const ExtraKey& extra) { return extra.name == name; }))

@@ -185,6 +185,12 @@ TEST_P(Pages, AgreeOnTheKeyboardsKeys) {
     ASSERT_TRUE(tap(1, 8.5f, 1));  // i
     EXPECT_EQ(pressed, (std::vector<std::string>{"H", "i"}));
     EXPECT_TRUE(RunUntil([&] { return Run(page->RunScript("document.getElementById('i').value")) == Value("Hi"); }));
+    // The page still shows the faces of a shift that the keyboard has ended: a key pressed meanwhile is its own.
+    keys.PostMessage(R"({"type":"SHIFT","plain":false,"shifted":true})");
+    const double shown = Time::Real() + 1;
+    RunUntil([&] { return Time::Real() > shown; });
+    ASSERT_TRUE(tap(1, 8.5f, 1));  // i, on its shifted face
+    EXPECT_EQ(pressed, (std::vector<std::string>{"H", "i", "i"}));
 }
 
 TEST_P(Pages, AgreeOnWhatIsRefused) {
