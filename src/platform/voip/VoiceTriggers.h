@@ -33,6 +33,12 @@ protected:
 private:
     /// What a look at `_inside` compares with, kept so that the look allocates nothing.
     mutable std::vector<const scene::Node*> _localVoices;
+    /// Those inside that belong to a local voice, on or off, as found among these local voices at this count of the
+    /// scene's changes, while nothing entered or left.
+    mutable std::vector<Ref<physics::Collider>> _voicesInside;
+    mutable std::vector<const scene::Node*> _voicesInsideOf;
+    mutable uint64_t _voicesInsideAt = 0;
+    mutable bool _insideIsNew = true;
 };
 
 /// Sends the local voice into its room.
