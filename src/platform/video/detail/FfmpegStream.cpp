@@ -11,6 +11,7 @@ extern "C" {
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -22,27 +23,26 @@ extern "C" {
 #include "platform/audio/Speakers.h"
 #include "platform/video/detail/Source.h"
 
-// Since Linux 6.1; an older kernel refuses it, and the pages stay as they are.
-#ifndef MADV_COLLAPSE
-#define MADV_COLLAPSE 25
-#endif
-
 namespace atrium::video::detail {
 
 namespace {
 
 /// How far the decoder runs ahead of the one who plays. It works in spells, from the low mark up to the full one, as a
-/// decoder that wakes for each frame spends much of its time getting going again. A spell begins with the frames of
-/// the low mark still in hand, so that a busy machine may keep the worker waiting for that long (some 130 ms
-/// at 30 frames a second) before a frame is skipped. The sound comes between the pictures in the file, so more
-/// pictures may have to be decoded to have enough of it, though never more than `kMostFramesAhead`: each takes the
-/// memory of a whole picture.
-constexpr size_t kFramesAhead = 10;
+/// decoder that wakes after a sleep finds what it works on gone from the processor's caches, and pays for that once a
+/// spell: in spells of some 16 frames it takes about a tenth less time than in spells of 6. The full mark is the most
+/// frames whose pictures fit in `kBytesAhead`, some 20 of a full-size video, but never fewer than
+/// `kFewestFramesAhead`. A spell begins with the frames of the low mark still in hand, so that a busy machine may keep
+/// the worker waiting for that long (some 130 ms at 30 frames a second) before a frame is skipped. The sound comes
+/// between the pictures in the file, so more pictures may have to be decoded to have enough of it, though never more
+/// than `kMostFramesAhead`: each takes the memory of a whole picture.
+constexpr size_t kFramesAhead = 20;
+constexpr size_t kFewestFramesAhead = 10;
+constexpr size_t kBytesAhead = kFramesAhead * 1920 * 1088 * 4;
 constexpr size_t kFramesLow = 4;
 constexpr size_t kMostFramesAhead = 32;
 /// The pictures that playing takes: the frames ahead, one more as a packet may bring two, the one shown and the one
 /// that its player holds. They are made with the first, so that none is made while the video plays.
-constexpr size_t kPictures = kFramesAhead + 3;
+constexpr size_t kPicturesBeyondAhead = 3;
 constexpr double kSoundAheadSeconds = 0.25;
 constexpr double kSoundLowSeconds = 0.12;
 constexpr double kSoundKeptSeconds = 6;
@@ -86,7 +86,9 @@ void FreeIo(AVIOContext*& io) {
 
 /// The pixels of a new picture, all zero. A large picture in small pages takes thousands of them, and a conversion
 /// that writes one picture after another into a dozen of them spends much of its time looking up where each page
-/// lies: so the large pages within it are asked for where the system has them.
+/// lies: so the large pages within it are asked for where the system has them. Memory that the heap had handed out
+/// before keeps its small pages until the system gathers them in its own time: gathering them at once copies each
+/// picture, which costs more than the conversions win by it.
 Bytes NewPicture(size_t size) {
     Bytes pixels;
     pixels.reserve(size);
@@ -95,9 +97,12 @@ Bytes NewPicture(size_t size) {
     const uintptr_t end = (start + size) & ~(kLargePage - 1);
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
     pixels.resize(size);
-    // Memory that the heap had handed out before keeps its small pages until it is gathered.
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_COLLAPSE);
     return pixels;
+}
+
+/// The full mark of frames ahead for pictures of that many bytes.
+size_t FramesAheadFor(size_t pictureBytes) {
+    return std::clamp(kBytesAhead / std::max<size_t>(pictureBytes, 1), kFewestFramesAhead, kFramesAhead);
 }
 
 class FfmpegStream final : public IVideoStream {
@@ -517,7 +522,7 @@ private:
             if (_generation != _stepGeneration) return _spare.push_back(std::move(pixels));
             auto index = int64_t(std::llround(time * _format.frameRate));
             _frames.push_back({.index = index, .time = time, .pixels = std::move(pixels)});
-            if (_framesAhead() >= kFramesAhead) _refillFrames = false;
+            if (_framesAhead() >= FramesAheadFor(size)) _refillFrames = false;
         }
         // Once the first frame can be shown.
         if (!std::exchange(_hasPictures, true)) _makePictures(size);
@@ -525,8 +530,9 @@ private:
 
     void _makePictures(size_t size) {
         std::vector<Bytes> made;
-        made.reserve(kPictures - 1);
-        for (size_t i = 1; i < kPictures; ++i) made.push_back(NewPicture(size));
+        const size_t pictures = FramesAheadFor(size) + kPicturesBeyondAhead;
+        made.reserve(pictures - 1);
+        for (size_t i = 1; i < pictures; ++i) made.push_back(NewPicture(size));
         std::lock_guard lock(_mutex);
         for (Bytes& pixels : made) _spare.push_back(std::move(pixels));
     }
