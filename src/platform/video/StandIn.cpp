@@ -24,13 +24,15 @@ constexpr uint8_t kGrey[4] = {0x5A, 0x5F, 0x63, 0xFF};
 /// The tone comes round to the same sample after this many.
 constexpr int64_t kTonePeriod = audio::kOutputRate / std::gcd(int64_t(audio::kOutputRate), int64_t(kToneHertz));
 
-/// One period of the tone, worked out once rather than for every sample of every movie.
+/// One period of the tone in both channels, worked out once rather than for every sample of every movie, and read
+/// out as a whole run at a time.
 const std::vector<float>& Tone() {
     static const std::vector<float> tone = [] {
-        std::vector<float> samples(kTonePeriod);
+        std::vector<float> samples(size_t(kTonePeriod) * 2);
         for (int64_t i = 0; i < kTonePeriod; ++i) {
             double phase = double(i) / audio::kOutputRate * kToneHertz;
-            samples[size_t(i)] = kToneLevel * float(std::sin(2 * std::numbers::pi * phase));
+            samples[size_t(i) * 2] = samples[size_t(i) * 2 + 1] =
+                kToneLevel * float(std::sin(2 * std::numbers::pi * phase));
         }
         return samples;
     }();
@@ -90,10 +92,12 @@ public:
         int64_t left = std::llround(_index->soundSeconds * audio::kOutputRate) - _soundSample;
         auto count = size_t(std::clamp<int64_t>(left, 0, int64_t(stereo.size() / 2)));
         const std::vector<float>& tone = Tone();
-        auto at = size_t(_soundSample % kTonePeriod);
-        for (size_t i = 0; i < count; ++i) {
-            stereo[i * 2] = stereo[i * 2 + 1] = tone[at];
-            if (++at == size_t(kTonePeriod)) at = 0;
+        // From where the last read stopped to the end of the period, then from its start.
+        size_t at = size_t(_soundSample % kTonePeriod) * 2;
+        for (size_t written = 0; written < count * 2; at = 0) {
+            const size_t run = std::min(count * 2 - written, tone.size() - at);
+            std::copy_n(tone.begin() + ptrdiff_t(at), run, stereo.begin() + ptrdiff_t(written));
+            written += run;
         }
         _soundSample += int64_t(count);
         return count * 2;
