@@ -227,6 +227,9 @@ public:
         _compactSound();
         if (!_refillSound && _soundAhead() < kSoundLowSeconds) {
             _refillSound = true;
+            // The sound runs low a frame or so before the pictures do: the worker, once awake, fills them too, rather
+            // than waking again for them at once.
+            if (_isFormatKnown && _framesAhead() < _framesWanted()) _refillFrames = true;
             _wake.notify_all();
         }
         return count;
@@ -271,6 +274,11 @@ private:
         size_t ahead = 0;
         for (auto frame = _frames.rbegin(); frame != _frames.rend() && frame->time >= _passedTime(); ++frame) ++ahead;
         return ahead;
+    }
+
+    /// Under the lock, once the format is known: the full mark of frames ahead.
+    size_t _framesWanted() const {
+        return FramesAheadFor(size_t(_format.frameWidth) * size_t(_format.frameHeight) * 4);
     }
 
     /// Under the lock: all but the latest of the frames that the player has passed go back to the spare pictures, so
@@ -522,7 +530,7 @@ private:
             if (_generation != _stepGeneration) return _spare.push_back(std::move(pixels));
             auto index = int64_t(std::llround(time * _format.frameRate));
             _frames.push_back({.index = index, .time = time, .pixels = std::move(pixels)});
-            if (_framesAhead() >= FramesAheadFor(size)) _refillFrames = false;
+            if (_framesAhead() >= _framesWanted()) _refillFrames = false;
         }
         // Once the first frame can be shown.
         if (!std::exchange(_hasPictures, true)) _makePictures(size);
