@@ -21,6 +21,7 @@ extern "C" {
 #include <utility>
 
 #include "platform/audio/Speakers.h"
+#include "platform/video/detail/Rgba.h"
 #include "platform/video/detail/Source.h"
 
 namespace atrium::video::detail {
@@ -85,7 +86,7 @@ void FreeIo(AVIOContext*& io) {
 }
 
 /// The pixels of a new picture, all zero. A large picture in small pages takes thousands of them, and a conversion
-/// that writes one picture after another into a dozen of them spends much of its time looking up where each page
+/// that writes one picture after another into some twenty of them spends much of its time looking up where each page
 /// lies: so the large pages within it are asked for where the system has them. Memory that the heap had handed out
 /// before keeps its small pages until the system gathers them in its own time: gathering them at once copies each
 /// picture, which costs more than the conversions win by it.
@@ -514,15 +515,17 @@ private:
         }
         const size_t size = size_t(_format.frameWidth) * size_t(_format.frameHeight) * 4;
         if (pixels.size() != size) pixels = NewPicture(size);
-        _scaler = sws_getCachedContext(_scaler, frame.width, frame.height, AVPixelFormat(frame.format), frame.width,
-                                       frame.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (!_scaler) return _failQuietly("The video's pixels cannot be converted");
         // Written upwards from the last picture row, so that row 0 is the bottom one.
         int stride = _format.frameWidth * 4;
         uint8_t* top = pixels.data() + size_t(frame.height - 1) * size_t(stride);
-        uint8_t* planes[4] = {top, nullptr, nullptr, nullptr};
-        int strides[4] = {-stride, 0, 0, 0};
-        sws_scale(_scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
+        if (!ConvertToRgba(frame, top, -stride)) {
+            _scaler = sws_getCachedContext(_scaler, frame.width, frame.height, AVPixelFormat(frame.format), frame.width,
+                                           frame.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            if (!_scaler) return _failQuietly("The video's pixels cannot be converted");
+            uint8_t* planes[4] = {top, nullptr, nullptr, nullptr};
+            int strides[4] = {-stride, 0, 0, 0};
+            sws_scale(_scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
+        }
 
         {
             std::lock_guard lock(_mutex);
