@@ -77,6 +77,30 @@ size_t Home(uintptr_t at) {
     return size_t((uint64_t(at) >> 4) * 0x9E3779B97F4A7C15ull >> (64 - kSlotBits));
 }
 
+/// Of each page, hashed into a table small enough to stay in the caches: how many of the driver's blocks lie on it.
+/// Every block that anybody frees is looked for, and the large table is slow to look in: a block on a page that holds
+/// none of the driver's is not.
+constexpr int kPageBits = 18;
+constexpr int kPageShift = 12;
+std::atomic<uint32_t> pages[size_t(1) << kPageBits];  // NOLINT(*-non-const-global-variables)
+
+std::atomic<uint32_t>& PageOf(uintptr_t at) {
+    return pages[size_t((uint64_t(at) >> kPageShift) * 0x9E3779B97F4A7C15ull >> (64 - kPageBits))];
+}
+
+/// Counts the block on each of its pages, or takes it off them.
+void CountPages(const Block& block, bool on) {
+    const uintptr_t last = (block.at + block.bytes - 1) >> kPageShift;
+    for (uintptr_t page = block.at >> kPageShift; page <= last; ++page) {
+        std::atomic<uint32_t>& count = PageOf(page << kPageShift);
+        if (on) {
+            count.fetch_add(1, std::memory_order_relaxed);
+        } else {
+            count.fetch_sub(1, std::memory_order_relaxed);
+        }
+    }
+}
+
 void Remember(void* at) {
     if (!at) return;
     // What the heap counts for it: the usable part and the size word before it.
@@ -92,6 +116,7 @@ void Remember(void* at) {
     size_t slot = Home(uintptr_t(at));
     while (table[slot].at) slot = (slot + 1) & kMask;
     table[slot] = {uintptr_t(at), size};
+    CountPages(table[slot], true);
     ++used;
     anyBlocks.store(used, std::memory_order_relaxed);
     bytes.fetch_add(int64_t(size), std::memory_order_relaxed);
@@ -100,11 +125,14 @@ void Remember(void* at) {
 /// Whether it was the driver's.
 bool Forget(void* at) {
     if (!at || anyBlocks.load(std::memory_order_relaxed) == 0) return false;
+    // A block is counted on its pages before its address is handed out.
+    if (PageOf(uintptr_t(at)).load(std::memory_order_relaxed) == 0) return false;
     const Hold hold;
     size_t slot = Home(uintptr_t(at));
     while (table[slot].at && table[slot].at != uintptr_t(at)) slot = (slot + 1) & kMask;
     if (!table[slot].at) return false;
     bytes.fetch_sub(int64_t(table[slot].bytes), std::memory_order_relaxed);
+    CountPages(table[slot], false);
     // Those after it that would no longer be found move into the gap.
     size_t gap = slot;
     for (size_t next = (slot + 1) & kMask; table[next].at; next = (next + 1) & kMask) {
