@@ -80,11 +80,11 @@ size_t Home(uintptr_t at) {
 /// Of each page, hashed into a table small enough to stay in the caches: how many of the driver's blocks lie on it.
 /// Every block that anybody frees is looked for, and the large table is slow to look in: a block on a page that holds
 /// none of the driver's is not.
-constexpr int kPageBits = 18;
+constexpr int kPageBits = 20;
 constexpr int kPageShift = 12;
-std::atomic<uint32_t> pages[size_t(1) << kPageBits];  // NOLINT(*-non-const-global-variables)
+std::atomic<uint16_t> pages[size_t(1) << kPageBits];  // NOLINT(*-non-const-global-variables)
 
-std::atomic<uint32_t>& PageOf(uintptr_t at) {
+std::atomic<uint16_t>& PageOf(uintptr_t at) {
     return pages[size_t((uint64_t(at) >> kPageShift) * 0x9E3779B97F4A7C15ull >> (64 - kPageBits))];
 }
 
@@ -92,7 +92,7 @@ std::atomic<uint32_t>& PageOf(uintptr_t at) {
 void CountPages(const Block& block, bool on) {
     const uintptr_t last = (block.at + block.bytes - 1) >> kPageShift;
     for (uintptr_t page = block.at >> kPageShift; page <= last; ++page) {
-        std::atomic<uint32_t>& count = PageOf(page << kPageShift);
+        std::atomic<uint16_t>& count = PageOf(page << kPageShift);
         if (on) {
             count.fetch_add(1, std::memory_order_relaxed);
         } else {
