@@ -15,6 +15,8 @@ namespace atrium::video::detail {
 
 namespace {
 
+#if defined(__x86_64__)
+
 // Studio-range colours as the libraries' converter takes them by default: red = 1.164 (Y - 16) + 1.596 (V - 128),
 // green = 1.164 (Y - 16) - 0.392 (U - 128) - 0.813 (V - 128), blue = 1.164 (Y - 16) + 2.017 (U - 128). In 16-bit
 // fixed point, as the vector instructions take it: each term is a product rounded to its upper 17 bits, of the luma
@@ -37,7 +39,18 @@ uint8_t Level(int sum) {
     return uint8_t(std::clamp(sum >> kFraction, 0, 255));
 }
 
-#if defined(__x86_64__)
+/// One pixel, as the vector code converts sixteen: the picture's right edge where its width is no whole step.
+void ConvertPixel(uint8_t y, uint8_t u, uint8_t v, uint8_t* rgba) {
+    const int level = Product((int(y) - 16) * 128, kLuma);
+    const int du = (int(u) - 128) * 256, dv = (int(v) - 128) * 256;
+    const int red = Saturated(Product(dv, kRedFromV) + kHalf);
+    const int green = Saturated(kHalf - Saturated(Product(du, kGreenFromU) + Product(dv, kGreenFromV)));
+    const int blue = Saturated(Product(du, kBlueFromU) + kHalf);
+    rgba[0] = Level(Saturated(level + red));
+    rgba[1] = Level(Saturated(level + green));
+    rgba[2] = Level(Saturated(level + blue));
+    rgba[3] = 255;
+}
 
 __attribute__((target("avx2"))) inline void Put(uint8_t* at, __m128i pixels, bool aligned) {
     if (aligned) {
@@ -111,18 +124,6 @@ __attribute__((target("avx2"))) void ConvertWithAvx2(const AVFrame& frame, uint8
 #endif
 
 }  // namespace
-
-void ConvertPixel(uint8_t y, uint8_t u, uint8_t v, uint8_t* rgba) {
-    const int level = Product((int(y) - 16) * 128, kLuma);
-    const int du = (int(u) - 128) * 256, dv = (int(v) - 128) * 256;
-    const int red = Saturated(Product(dv, kRedFromV) + kHalf);
-    const int green = Saturated(kHalf - Saturated(Product(du, kGreenFromU) + Product(dv, kGreenFromV)));
-    const int blue = Saturated(Product(du, kBlueFromU) + kHalf);
-    rgba[0] = Level(Saturated(level + red));
-    rgba[1] = Level(Saturated(level + green));
-    rgba[2] = Level(Saturated(level + blue));
-    rgba[3] = 255;
-}
 
 bool ConvertToRgba(const AVFrame& frame, uint8_t* top, ptrdiff_t stride) {
     // The libraries' converter takes these planes as studio range whatever the frame says, and so does this.

@@ -14,7 +14,4 @@ namespace atrium::video::detail {
 /// instructions that it takes: the libraries' converter does those.
 bool ConvertToRgba(const AVFrame& frame, uint8_t* top, ptrdiff_t stride);
 
-/// The same for one pixel, as the picture's edges are converted.
-void ConvertPixel(uint8_t y, uint8_t u, uint8_t v, uint8_t* rgba);
-
 }  // namespace atrium::video::detail
