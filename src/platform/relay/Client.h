@@ -143,6 +143,7 @@ private:
     void _receive();
     void _sort(ByteView message, Delivery delivery, double arrival);
     void _dispatch();
+    bool _mayDispatch() const { return _link && (_dispatching || !InRoom()); }
     void _handle(ByteView message);
     bool _handleSession(wire::Op op, wire::Reader& reader);
     void _handleRoom(wire::Op op, wire::Reader& reader);

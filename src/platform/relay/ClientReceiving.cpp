@@ -50,7 +50,7 @@ void Client::_receive() {
     if (_state == ClientState::Disconnecting) _end();
 }
 
-/// What concerns the link itself never waits.
+/// What concerns the link itself never waits; the rest waits only behind what came before it.
 void Client::_sort(ByteView message, Delivery delivery, double arrival) {
     ++traffic.messagesIn;
     wire::Reader reader(message);
@@ -64,6 +64,10 @@ void Client::_sort(ByteView message, Delivery delivery, double arrival) {
         auto goodbye = reader.Rest<wire::Goodbye>();
         Log::Warning("The room service closed the connection: {}", goodbye.reason);
         _closingCause = goodbye.cause;
+    } else if (_inbox.empty() && _mayDispatch()) {
+        // Nothing waits before it: it is handled where it lies in the packet, without a copy.
+        if (op != wire::Op::Sealed) return _handle(message);
+        _handle(wire::Unseal(reader.Rest<wire::Sealed>(), _sessionKey));
     } else if (delivery == Delivery::Reliable || _inboxBytes < kMaxUnreliableInboxBytes) {
         _inbox.push_back(op == wire::Op::Sealed ? wire::Unseal(reader.Rest<wire::Sealed>(), _sessionKey)
                                                 : Bytes(message.begin(), message.end()));
@@ -73,7 +77,7 @@ void Client::_sort(ByteView message, Delivery delivery, double arrival) {
 }
 
 void Client::_dispatch() {
-    while (_link && !_inbox.empty() && (_dispatching || !InRoom())) {
+    while (!_inbox.empty() && _mayDispatch()) {
         Bytes message = std::move(_inbox.front());
         _inbox.pop_front();
         _inboxBytes -= message.size();
