@@ -45,19 +45,34 @@ Node& NodeAt(Vec3 position) {
     return node;
 }
 
-/// The median time of a round of steps, each round in a new world. Nothing is let fall asleep.
+/// The time of a step in a round of them, in a new world.
+template <class World>
+double RoundSeconds(auto... arguments) {
+    World world(arguments...);
+    for (int step = 0; step < kSettlingSteps; ++step) world.Step();
+    return bench::MedianSeconds(1,
+                                [&] {
+                                    for (int step = 0; step < kStepsPerRound; ++step) world.Step();
+                                }) /
+           kStepsPerRound;
+}
+
+/// The median time of a step over several rounds, each in a new world. Nothing is let fall asleep.
 template <class World>
 double SecondsPerStep(auto... arguments) {
     std::vector<double> rounds;
-    for (int round = 0; round < kRounds; ++round) {
-        World world(arguments...);
-        for (int step = 0; step < kSettlingSteps; ++step) world.Step();
-        rounds.push_back(bench::MedianSeconds(1, [&] {
-            for (int step = 0; step < kStepsPerRound; ++step) world.Step();
-        }));
-    }
+    for (int round = 0; round < kRounds; ++round) rounds.push_back(RoundSeconds<World>(arguments...));
     std::ranges::sort(rounds);
-    return rounds[kRounds / 2] / kStepsPerRound;
+    return rounds[kRounds / 2];
+}
+
+/// How much longer a step of one world takes than a step of another: the median of the rounds' own ratios. Each
+/// round times both, one after the other, so that a spell in which the machine runs slower falls on both alike.
+double StepRatio(const std::function<double()>& first, const std::function<double()>& second) {
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) ratios.push_back(first() / second());
+    std::ranges::sort(ratios);
+    return ratios[kRounds / 2];
 }
 
 struct Ours : Yard {
@@ -155,8 +170,10 @@ int64_t QueryAllocations() {
 int main() {
     using namespace atrium::physics;
     using atrium::bench::Report;
-    Report("physics.step_ratio", SecondsPerStep<Ours>(200, 0) / SecondsPerStep<BareBullet>(200), "x");
-    Report("physics.static_ratio", SecondsPerStep<Ours>(10, 2000) / SecondsPerStep<Ours>(10, 200), "x");
+    Report("physics.step_ratio",
+           StepRatio([] { return RoundSeconds<Ours>(200, 0); }, [] { return RoundSeconds<BareBullet>(200); }), "x");
+    Report("physics.static_ratio",
+           StepRatio([] { return RoundSeconds<Ours>(10, 2000); }, [] { return RoundSeconds<Ours>(10, 200); }), "x");
     Report("physics.query_allocations", double(QueryAllocations()), "allocations");
     Report("physics.idle_frame", SecondsPerStep<Ours>(0, 2000) * 1e6, "us");
     Report("physics.eraser_step", SecondsPerStep<Erasing>() * 1e6, "us");
