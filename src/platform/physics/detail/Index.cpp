@@ -22,13 +22,15 @@ bool IsWide(const Extent& extent) {
 
 void Index::Refresh() {
     if (changed.empty()) return;
-    changed.Drain([this](Solid& solid) {
-        const btVector3 before = solid.extent.Center();
-        _countChange(solid.layer, solid.leaf && solid.leafIsTrigger);
-        solid.Refresh();
-        if (solid.IsOn()) _place(solid, solid.extent.Center() - before);
-        _countChange(solid.layer, solid.IsTrigger());
-    });
+    changed.DrainAhead<Solid::kAskSteps>(
+        [this](Solid& solid) {
+            const btVector3 before = solid.extent.Center();
+            _countChange(solid.layer, solid.leaf && solid.leafIsTrigger);
+            solid.Refresh();
+            if (solid.IsOn()) _place(solid, solid.extent.Center() - before);
+            _countChange(solid.layer, solid.IsTrigger());
+        },
+        [](const Solid& solid, int step) { solid.AskAhead(step); });
     // Colliders that arrive in rows would leave a tree as deep as they are many.
     if (_newLeaves > std::max(kFewestLeavesToBalance, (_trees[0].m_leaves + _trees[1].m_leaves) / 4)) {
         for (btDbvt& tree : _trees) tree.optimizeTopDown(kBottomUpLeaves);

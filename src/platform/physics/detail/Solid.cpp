@@ -127,6 +127,19 @@ Shape Solid::ShapeAt(const Pose& pose) {
     return Shape::Place(_form, pose, scale);
 }
 
+void Solid::AskAhead(int step) const noexcept {
+    if (step == 2) {
+        // The flags, the places on the lists, the extent and the shape.
+        for (size_t line = 0; line < 4; ++line) __builtin_prefetch(reinterpret_cast<const char*>(this) + 64 * line);
+    } else if (step == 1) {
+        __builtin_prefetch(&collider);
+        body.AskAhead();
+        __builtin_prefetch(leaf);
+    } else {
+        collider.GetNode().AskForWorld();
+    }
+}
+
 bool Solid::IsOn() const {
     return _enabled && !shape.IsVoid() && (!body || body->DetectsCollisions());
 }

@@ -43,6 +43,11 @@ public:
     size_t AudienceStamp() const;
     bool HasContactListener();
 
+    /// Asks the memory for what a refresh and a test for touches read of it, in `kAskSteps` steps, the farthest
+    /// first: each reads only what the one before asked for. A hint that changes nothing.
+    static constexpr int kAskSteps = 3;
+    void AskAhead(int step) const noexcept;
+
     static void* operator new(size_t size);
     static void operator delete(void* solid);
 

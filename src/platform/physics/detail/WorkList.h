@@ -29,6 +29,23 @@ public:
         }
     }
 
+    /// The same, telling `ask(item, step)` of those that come next, in `steps` steps: each item is told `steps - 1`
+    /// some items before its turn, then one nearer at each step, down to 0, so that what each step reads was asked
+    /// for by the one before.
+    template <int steps, int stride = 3>
+    void DrainAhead(auto work, auto ask) {
+        while (!_items.empty()) {
+            const size_t count = _items.size();
+            for (int step = 0; step < steps; ++step) {
+                const size_t ahead = size_t(stride * (step + 1));
+                if (ahead < count) ask(*_items[count - 1 - ahead], step);
+            }
+            T& item = *_items.back();
+            Remove(item);
+            work(item);
+        }
+    }
+
     bool empty() const { return _items.empty(); }
     auto begin() const { return _items.begin(); }
     auto end() const { return _items.end(); }
