@@ -44,8 +44,7 @@ void Room::SetProperties(const Properties& changes) {
 
 std::vector<Ref<Player>> Room::Players() const {
     std::vector<Ref<Player>> players = OtherPlayers();
-    auto earlier = std::distance(_others.begin(), _others.lower_bound(_client.Me().ActorNumber()));
-    players.insert(players.begin() + earlier, _client.Me());
+    players.insert(players.begin() + ptrdiff_t(_place(_client.Me().ActorNumber())), _client.Me());
     return players;
 }
 
@@ -61,8 +60,8 @@ Ref<Player> Room::FindPlayer(int actor) const {
 
 Player* Room::_find(int actor) const {
     if (actor == _client.Me().ActorNumber()) return &_client.Me();
-    auto found = _others.find(actor);
-    return found == _others.end() ? nullptr : found->second.get();
+    const size_t place = _place(actor);
+    return _isAt(place, actor) ? _others[place].second.get() : nullptr;
 }
 
 void Room::SetMaster(const Player& player) {
@@ -113,19 +112,23 @@ bool Room::_handle(wire::Op op, wire::Reader& reader) {
 }
 
 void Room::_add(const wire::PlayerState& state) {
-    auto& player = _others[state.actor] = std::make_unique<Player>();
+    const size_t place = _place(state.actor);
+    if (!_isAt(place, state.actor)) _others.emplace(_others.begin() + ptrdiff_t(place), state.actor, nullptr);
+    auto& player = _others[place].second = std::make_unique<Player>();
     player->_adopt(state);
 }
 
 void Room::_onPlayerLeft(const wire::PlayerLeft& left) {
-    auto found = _others.find(left.actor);
-    if (found == _others.end()) return;
-    found->second->_isInactive = left.staysListed;
+    const size_t place = _place(left.actor);
+    if (!_isAt(place, left.actor)) return;
+    Player& player = *_others[place].second;
+    player._isInactive = left.staysListed;
     Client::_controlChanged();
-    if (left.staysListed) return RelayEvents::Current().OnPlayerLeft(*found->second);
+    if (left.staysListed) return RelayEvents::Current().OnPlayerLeft(player);
 
     // Subscribers find the list without the player, and the player's views still unchanged.
-    _leaver = std::move(_others.extract(found).mapped());
+    _leaver = std::move(_others[place].second);
+    _others.erase(_others.begin() + ptrdiff_t(place));
     Client::_controlChanged();
     RelayEvents::Current().OnPlayerLeft(*_leaver);
     Views::Current()._removePlayer(left.actor, _options.cleanUpAfterPlayers);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <algorithm>
 #include <bitset>
-#include <map>
 #include <memory>
 
 #include "platform/relay/Player.h"
@@ -77,7 +77,15 @@ private:
     std::string _name;
     RoomOptions _options;
     int _master;
-    std::map<int, std::unique_ptr<Player>> _others;
+    /// In the order of their actor numbers: every message from the room names its sender, and a search of this finds
+    /// the sender in a few reads.
+    std::vector<std::pair<int, std::unique_ptr<Player>>> _others;
+    /// Where the player of that number is, or would go.
+    size_t _place(int actor) const {
+        return size_t(std::ranges::lower_bound(_others, actor, {}, [](const auto& other) { return other.first; }) -
+                      _others.begin());
+    }
+    bool _isAt(size_t place, int actor) const { return place < _others.size() && _others[place].first == actor; }
     /// A removed player, while `OnPlayerLeft` is raised.
     std::unique_ptr<Player> _leaver;
     std::bitset<256> _mutedGroups;

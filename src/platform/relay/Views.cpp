@@ -23,13 +23,17 @@ Views::Views() : _client(Client::Current()) {
 }
 
 Ref<View> Views::Find(int id) const {
-    auto found = _views.find(id);
-    return found == _views.end() ? nullptr : found->second;
+    return _find(id);
+}
+
+View* Views::_find(int id) const {
+    auto found = std::ranges::lower_bound(_inOrder, id, {}, &std::pair<int, Ref<View>>::first);
+    return found == _inOrder.end() || found->first != id ? nullptr : found->second.Get();
 }
 
 std::vector<Ref<View>> Views::All() const {
     std::vector<Ref<View>> all;
-    for (const auto& [id, view] : _views) {
+    for (const auto& [id, view] : _inOrder) {
         if (view) all.push_back(view);
     }
     return all;
@@ -52,14 +56,12 @@ bool Views::_register(View& view, int id) {
 }
 
 void Views::_put(int id, View& view) {
-    _views[id] = view;
     auto found = std::ranges::lower_bound(_inOrder, id, {}, &std::pair<int, Ref<View>>::first);
     if (found == _inOrder.end() || found->first != id) found = _inOrder.insert(found, {id, nullptr});
     found->second = view;
 }
 
 void Views::_drop(int id) {
-    _views.erase(id);
     auto found = std::ranges::lower_bound(_inOrder, id, {}, &std::pair<int, Ref<View>>::first);
     if (found != _inOrder.end() && found->first == id) _inOrder.erase(found);
 }
@@ -206,7 +208,6 @@ struct StreamBatches {
 
 void Views::_writeStreams() {
     if (std::ranges::any_of(_inOrder, [](const auto& entry) { return !entry.second; })) {
-        std::erase_if(_views, [](const auto& entry) { return !entry.second; });
         std::erase_if(_inOrder, [](const auto& entry) { return !entry.second; });
     }
     auto& batches = Slot<StreamBatches>();
@@ -248,7 +249,7 @@ void Views::_writeStreams() {
 void Views::_onStream(const wire::Stream& stream) {
     MessageInfo info = _client._info(stream.stamp.sender, stream.stamp.time);
     for (const wire::ViewState& update : stream.views) {
-        Ref<View> view = Find(update.view);
+        View* view = _find(update.view);
         if (view && view->IsActiveAndEnabled() && view->ControllerActor() == info.senderActor)
             view->_readStream(update.state, info);
     }

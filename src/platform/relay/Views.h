@@ -98,11 +98,13 @@ private:
     void _releaseHeldCalls();
     void _writeStreams();
     void _onStream(const wire::Stream& stream);
+    /// As `Find`, without a reference of its own: good until the frame ends.
+    View* _find(int id) const;
     void _resendStreams();
 
     Client& _client;
-    std::map<int, Ref<View>> _views;
-    /// The same, in a flat array for the sends, which go through all of them many times a second.
+    /// By id, in a flat array: the sends go through all of them many times a second, and each stream that arrives
+    /// looks up the views that it updates.
     std::vector<std::pair<int, Ref<View>>> _inOrder;
     std::map<int, Title> _titles;
     std::map<int, int> _lastSerials;

@@ -124,7 +124,7 @@ bool Views::Destroy(View& view) {
 
 std::vector<int> Views::_idsWhere(const std::function<bool(const View&)>& condition) const {
     std::vector<int> ids;
-    for (const auto& [id, view] : _views) {
+    for (const auto& [id, view] : _inOrder) {
         if (view && condition(*view)) ids.push_back(id);
     }
     return ids;
