@@ -26,6 +26,11 @@ public:
     btVector3 shift = kZero;
 
     double Radius() const { return _shape.radius; }
+    /// A point inside it: where a search for the gap between two pieces begins to look.
+    btVector3 Middle() const {
+        const btVector3 local = _triangle ? (_triangle[0] + _triangle[1] + _triangle[2]) / 3 * _shape.measure : kZero;
+        return _shape.pose * local + shift;
+    }
     btVector3 localGetSupportingVertexWithoutMargin(const btVector3& direction) const override {
         return _shape.pose * _farthest(direction * _shape.pose.getBasis()) + shift;
     }
@@ -61,11 +66,17 @@ private:
 
 const btVector3 kFirstGuess{0.1, -1, 0.2};
 
+/// The way from one piece to the other, in which the gap between them most likely lies.
+btVector3 GuessOf(const Piece& from, const Piece& to) {
+    const btVector3 between = from.Middle() - to.Middle();
+    return between.length2() > kSkin * kSkin ? between : kFirstGuess;
+}
+
 /// The place on `fixed` that is nearest to `other`; nothing when their cores overlap.
 std::optional<Touch> Gap(const Piece& fixed, const Piece& other) {
     const btTransform& same = btTransform::getIdentity();
     btGjkEpaSolver2::sResults result;
-    if (!btGjkEpaSolver2::Distance(&other, same, &fixed, same, kFirstGuess, result)) return {};
+    if (!btGjkEpaSolver2::Distance(&other, same, &fixed, same, GuessOf(other, fixed), result)) return {};
     if (result.distance < kSkin / 100) return {};
     return Touch{result.distance - fixed.Radius() - other.Radius(),
                  result.witnesses[1] + result.normal * fixed.Radius(), result.normal};
@@ -77,7 +88,7 @@ Touch SignedGap(const Piece& fixed, const Piece& other) {
     const btTransform& same = btTransform::getIdentity();
     btGjkEpaSolver2::sResults result;
     double radii = fixed.Radius() + other.Radius();
-    if (!btGjkEpaSolver2::Penetration(&other, same, &fixed, same, kFirstGuess, result, false)) {
+    if (!btGjkEpaSolver2::Penetration(&other, same, &fixed, same, GuessOf(other, fixed), result, false)) {
         return {-radii, kZero, {0, 1, 0}};
     }
     return {result.distance - radii, result.witnesses[1], result.normal};
