@@ -60,8 +60,9 @@ void Wormholes(Album& album) {
     keeper.Poke(*menu->openButton);
     keeper.Wait(1);
     const scene::Node& stand = menu->GetNode();
-    keeper.StandAt(stand.Position() - stand.Forward() * 1.4f);
-    keeper.LookAt(stand.Position() + Vec3(0, 1.35f, 0));
+    // From a little to the right: on the left the web panel's back stands close.
+    keeper.StandAt(stand.Position() - stand.Forward() * 0.85f + stand.Right() * 0.3f);
+    keeper.LookAt(stand.Position() + Vec3(0, 1.5f, 0));
     keeper.Wait(0.5f);
     keeper.Screenshot(album.Next("gate-menu"));
 }

@@ -76,7 +76,7 @@ void BuildWormholePort(Node& root) {
 
     // Below it, for administrators, the menu that changes the wormhole.
     Node& menuRoot = stand.AddChild("PortMenu", {0, 0, 0});
-    auto& menu = widgets::AddMenu(menuRoot, "Menu", {0, 1.62f, -0.04f}, 0.06f, 4);
+    auto& menu = widgets::AddMenu(menuRoot, "Menu", {0, 1.68f, -0.04f}, 0.06f, 4);
     using widgets::MenuViewItemGroup;
     const auto toggle = [&](const char* name, const char* icon, const char* caption, MenuViewItemGroup group) {
         return Ref<widgets::MenuViewItem>(
