@@ -66,10 +66,13 @@ DisplayLoadingIndicator& AddLoadingSign(Node& root, MeshRenderer& surface) {
     Node& node = spinner.GetNode();
     auto pictures = spinner.loadingTextures;
     spinner.DestroyNow();
-    return node.Add<DisplayLoadingIndicator>([&](DisplayLoadingIndicator& sign) {
+    auto& sign = node.Add<DisplayLoadingIndicator>([&](DisplayLoadingIndicator& sign) {
         sign.loadingTextures = std::move(pictures);
         sign.display = surface;
     });
+    // It turns only while something loads: a screen that was given nothing stays still.
+    node.SetActive(false);
+    return sign;
 }
 
 /// A presenter's pointer that lies below the panel: a slim steel body with a red tip.
