@@ -27,7 +27,7 @@ void Diagnostics(Album& album) {
     host.TeleportTo({0.5f, 0, 1});
     host.LookAt({0.5f, 1.6f, -1});
     user.TeleportTo({0.5f, 0, -0.6f});
-    user.LookAt({0.5f, 1.35f, 1});
+    user.LookAt({0.5f, 1.6f, 1});
     microphone->talking = true;
     sim.Run(3s);
     user.Screenshot(album.Next("diagnostics"));
