@@ -27,8 +27,8 @@ Ref<View> Views::Find(int id) const {
 }
 
 View* Views::_find(int id) const {
-    auto found = std::ranges::lower_bound(_inOrder, id, {}, &std::pair<int, Ref<View>>::first);
-    return found == _inOrder.end() || found->first != id ? nullptr : found->second.Get();
+    const size_t place = _place(id);
+    return _isAt(place, id) ? _inOrder[place].second.Get() : nullptr;
 }
 
 std::vector<Ref<View>> Views::All() const {
@@ -56,14 +56,14 @@ bool Views::_register(View& view, int id) {
 }
 
 void Views::_put(int id, View& view) {
-    auto found = std::ranges::lower_bound(_inOrder, id, {}, &std::pair<int, Ref<View>>::first);
-    if (found == _inOrder.end() || found->first != id) found = _inOrder.insert(found, {id, nullptr});
-    found->second = view;
+    const size_t place = _place(id);
+    if (!_isAt(place, id)) _inOrder.emplace(_inOrder.begin() + ptrdiff_t(place), id, nullptr);
+    _inOrder[place].second = view;
 }
 
 void Views::_drop(int id) {
-    auto found = std::ranges::lower_bound(_inOrder, id, {}, &std::pair<int, Ref<View>>::first);
-    if (found != _inOrder.end() && found->first == id) _inOrder.erase(found);
+    const size_t place = _place(id);
+    if (_isAt(place, id)) _inOrder.erase(_inOrder.begin() + ptrdiff_t(place));
 }
 
 /// Goes round, so that an id is used again as late as can be. 0 when all are taken.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 
 #include "platform/relay/View.h"
@@ -106,6 +107,11 @@ private:
     /// By id, in a flat array: the sends go through all of them many times a second, and each stream that arrives
     /// looks up the views that it updates.
     std::vector<std::pair<int, Ref<View>>> _inOrder;
+    /// Where the view of that id is, or would go.
+    size_t _place(int id) const {
+        return size_t(std::ranges::lower_bound(_inOrder, id, {}, &std::pair<int, Ref<View>>::first) - _inOrder.begin());
+    }
+    bool _isAt(size_t place, int id) const { return place < _inOrder.size() && _inOrder[place].first == id; }
     std::map<int, Title> _titles;
     std::map<int, int> _lastSerials;
     std::vector<Ref<View>> _holding;
