@@ -199,7 +199,7 @@ void PutProducts(const Shelf& shelf) {
             product.vendor = model::Vendor{{good.vendorUid, "Atrium Atelier"}};
             // Every second good is new this season; the rest are classics, and each carries its kind.
             product.tags = {ToLower(EnumName(category)), index++ % 2 ? "classic" : "new"};
-            good.tags = product.tags;
+            good.tags = *product.tags;
             product.sellerUid = CatalogueId("seller/atrium");
             product.virtualGoodUid = good.uid;
             product.virtualGood = std::make_shared<model::VirtualGood>(std::move(good));

@@ -132,6 +132,12 @@ TEST_F(Wardrobe, TheStoreLaysOutGoodsOneByOneTakesThemInByTheirLabelsAndPutsTheS
     for (size_t i = 0; i < 5; ++i) {
         const Ref<VirtualGoodInfo> info = label(i);
         ASSERT_EQ(host.Ask([&] { return info->State(); }), VirtualGoodInfo::StateEnum::Buy) << i;
+        // The label was made with the good, before its product came: the panel tells of the product all the same.
+        EXPECT_NE(host.Ask([&] { return info->infoPanelText->text; }).find("<b>" + host.Ask([&] {
+            return goods[i]->shopProduct->name;
+        }) + "</b>"),
+                  std::string::npos)
+            << i;
         host.StandBefore(info->GetNode(), 0.45f);
         host.Poke(*host.Ask([&] { return info->addLabel; }));
         if (i < 4) {
@@ -154,6 +160,12 @@ TEST_F(Wardrobe, TheStoreLaysOutGoodsOneByOneTakesThemInByTheirLabelsAndPutsTheS
     DropOnHead(host, goods[1], "HatDropZone");
     EXPECT_FALSE(host.Ask([&] { return goods[1]->GetNode().IsActiveSelf(); }));
     EXPECT_NE(host.Ask([] { return editor::StyleObjectHandler::Instance()->GetCurrentHeadwear(); }), nullptr);
+    // The current look is the one worn now.
+    EXPECT_FALSE(host.Ask([] {
+                         const auto& worn = editor::JsonHandler::Instance()->currentAvatarObj.head.accessoriesList;
+                         return worn ? worn->hat.packageUid : "";
+                     })
+                     .empty());
     EXPECT_TRUE(sim.RunUntil([&] { return Reports("store/store-product-tryout/HeadWear:"); }, 10s));
 
     // Walking out puts the saved look back: no hat.

@@ -92,7 +92,8 @@ struct ProductListItem {
     std::string uid;
     int32_t lastModified = 0;
     std::string name;
-    std::vector<std::string> tags;
+    /// Absent is not empty: a rack's tag filter passes a product that has no tags at all.
+    std::optional<std::vector<std::string>> tags;
     void ListFields(Fields& fields);
 };
 

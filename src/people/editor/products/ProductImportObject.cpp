@@ -81,7 +81,7 @@ ProductExportObject ProductExportObject::From(const model::ShopProduct& product)
                              product.name,
                              product.description,
                              product.price,
-                             product.tags,
+                             product.tags.value_or(std::vector<std::string>{}),
                              product.vendorUid,
                              "",
                              product.virtualGoodUid,

@@ -176,6 +176,29 @@ TEST_F(ProductTools, ARackTakesItsCategoryAndItsTagsFromTheCatalogue) {
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0], lipstick);
     EXPECT_EQ(listed[1], all[1]);
+
+    // A product without tags passes the filters; one with an empty list has none of the tags asked for.
+    using Tags = std::optional<std::vector<std::string>>;
+    const std::vector<Tags> kinds = {std::vector<std::string>{"a", "b", "c"}, std::vector<std::string>{"a"},
+                                     std::nullopt, std::vector<std::string>{}};
+    rack.list.clear();
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        all[i]->tags = kinds[i];
+        rack.list.push_back({.uid = all[i]->uid});
+    }
+    const auto kept = [&](std::vector<std::string> tags, FilterTypeEnum mode, std::vector<std::string> negative) {
+        rack.tags = std::move(tags);
+        rack.mode = mode;
+        rack.negative = std::move(negative);
+        std::vector<size_t> found;
+        const auto products = *VirtualGoodManager::ProductsFor(rack);
+        for (const auto& product : products) found.push_back(size_t(std::ranges::find(all, product) - all.begin()));
+        return found;
+    };
+    EXPECT_EQ(kept({"a", "b"}, FilterTypeEnum::And, {}), (std::vector<size_t>{0, 2}));
+    EXPECT_EQ(kept({"a", "b"}, FilterTypeEnum::Or, {}), (std::vector<size_t>{0, 1, 2}));
+    EXPECT_EQ(kept({"a", "b"}, FilterTypeEnum::Or, {"c"}), (std::vector<size_t>{1, 2}));
+    EXPECT_EQ(kept({}, FilterTypeEnum::And, {"c"}), (std::vector<size_t>{1, 2, 3}));
 }
 
 }  // namespace

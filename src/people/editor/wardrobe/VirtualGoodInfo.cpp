@@ -126,6 +126,10 @@ void VirtualGoodInfo::_attach() {
     _virtualGoodBase->onInitialized.Add(this, &VirtualGoodInfo::UpdateInfo);
     _virtualGoodBase->onPositionReset.Add(this, &VirtualGoodInfo::_onPositionReset);
     UpdateInfo();
+    _composePanel();
+}
+
+void VirtualGoodInfo::_composePanel() {
     const std::shared_ptr<model::ShopProduct>& product = _virtualGoodBase->shopProduct;
     if (!product) return;
     const std::string vendor = product->vendor ? product->vendor->name : "";
@@ -152,6 +156,8 @@ void VirtualGoodInfo::UpdateInfo() {
     if (!_virtualGoodBase || !_virtualGoodBase->shopProduct) return;
     _productUid = _virtualGoodBase->shopProduct->uid;
     _attach();
+    // A good is labelled as it is made, before its product arrives: the panel is written when the product is known.
+    if (_infoPanelSb.empty()) _composePanel();
     VirtualGoodInfoBase::UpdateInfo();
 }
 

@@ -87,6 +87,7 @@ private:
     void UpdateUiState() override;
     void _attach();
     void _detach();
+    void _composePanel();
     void _onGrabbed(const toolkit::Interaction& interaction);
     void _onUngrabbed(const toolkit::Interaction& interaction);
     void _onPositionReset();

@@ -27,8 +27,8 @@ bool LoggedOut() {
     return session::LoginState::Current().actions && !session::LoginState::IsLoggedIn();
 }
 
-bool HasTag(const model::ShopProduct& product, const std::string& tag) {
-    return std::ranges::find(product.tags, tag) != product.tags.end();
+bool HasTag(const std::vector<std::string>& tags, const std::string& tag) {
+    return std::ranges::find(tags, tag) != tags.end();
 }
 
 /// A good's object comes back to its rack without showing for a frame where it was worn.
@@ -228,14 +228,16 @@ std::optional<ProductList> VirtualGoodManager::ProductsFor(const IVirtualGoodSpa
     if (!tags.empty()) {
         const bool all = spawner.TagFilterMode() == FilterTypeEnum::And;
         std::erase_if(*products, [&](const std::shared_ptr<model::ShopProduct>& product) {
-            const auto carries = [&](const std::string& tag) { return HasTag(*product, tag); };
+            if (!product->tags) return false;
+            const auto carries = [&](const std::string& tag) { return HasTag(*product->tags, tag); };
             return all ? !std::ranges::all_of(tags, carries) : !std::ranges::any_of(tags, carries);
         });
     }
     const std::vector<std::string>& negative = spawner.NegativeFilterTags();
     if (!negative.empty()) {
         std::erase_if(*products, [&](const std::shared_ptr<model::ShopProduct>& product) {
-            return std::ranges::any_of(negative, [&](const std::string& tag) { return HasTag(*product, tag); });
+            if (!product->tags) return false;
+            return std::ranges::any_of(negative, [&](const std::string& tag) { return HasTag(*product->tags, tag); });
         });
     }
     return products;
@@ -254,14 +256,14 @@ void VirtualGoodManager::_onStyleApplied(const StylePtr&) {
     const Ref<StyleObjectHandler> styles = StyleObjectHandler::Instance();
     if (styles) {
         // The style handler reads what is worn from a look made afresh of the avatar, which becomes the current
-        // one: recording the worn styles must change neither whose look this is nor its name.
+        // one, as it stands now: recording the worn styles must only not change whose look this is.
         const Ref<JsonHandler> json = JsonHandler::Instance();
-        const std::optional<model::AvatarPreset> current = json ? std::optional(json->currentAvatarObj) : std::nullopt;
+        const std::optional<std::string> uid = json ? std::optional(json->currentAvatarObj.uid) : std::nullopt;
         _usedStyles[StyleObjectCategory::Cloth] = styles->currentCloth;
         _usedStyles[StyleObjectCategory::Haircut] = styles->GetCurrentHaircut();
         _usedStyles[StyleObjectCategory::HeadWear] = styles->GetCurrentHeadwear();
         _usedStyles[StyleObjectCategory::EyeWear] = styles->GetCurrentEyewear();
-        if (const Ref<JsonHandler> now = JsonHandler::Instance(); now && current) now->currentAvatarObj = *current;
+        if (const Ref<JsonHandler> now = JsonHandler::Instance(); now && uid) now->currentAvatarObj.uid = *uid;
     }
     for (const Ref<VirtualGoodBase>& good : std::vector(SpawnedGoods)) _checkVirtualGood(good.Get());
 }
