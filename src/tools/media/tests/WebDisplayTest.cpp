@@ -10,6 +10,7 @@
 #include "tools/media/tests/WebPages.h"
 #include "tools/media/webdisplay/WebDisplay.h"
 #include "tools/media/webdisplay/WebFaces.h"
+#include "tools/media/webview/WebViewLowerThreadPriority.h"
 #include "tools/media/webview/WebViewManager.h"
 
 namespace atrium::media {
@@ -93,6 +94,7 @@ TEST_F(WebDisplays, MakeTheirBrowsersOneAfterAnotherAndAnInitThatComesLaterWins)
     // The surface keeps its size in metres under the face's scale, at the resolution that suits it.
     EXPECT_EQ(first.Page()->Width(), 1280);
     EXPECT_EQ(first.Surface()->GetNode().LossyScale(), Vec3(1));
+    EXPECT_TRUE(first.Surface()->Get<WebViewLowerThreadPriority>());
 
     // Hidden, the browser goes; the next start makes a new one and opens its page.
     first.Hide();
@@ -109,6 +111,17 @@ TEST_F(WebDisplays, MakeTheirBrowsersOneAfterAnotherAndAnInitThatComesLaterWins)
     third.Hide();
     EXPECT_TRUE(Shows(third, "https://five.test/"));
     EXPECT_TRUE(third.IsActive());
+
+    // A newer node while the browser is on its way: the browser that comes is set up all the same.
+    WebDisplay& fourth = Face(3);
+    fourth.Init(Page("https://six.test/"));
+    fourth.Init(Page("https://seven.test/"));
+    ASSERT_TRUE(Shows(fourth, "https://seven.test/"));
+    EXPECT_THAT(PageOf(fourth).scriptsForEachLoad, ElementsAre(std::string(WebDisplay::kMuteScript)));
+    fourth.SetSynced(true);
+    fourth.SetUrl("https://eight.test/");
+    ASSERT_TRUE(Shows(fourth, "https://eight.test/"));
+    EXPECT_THAT(screens.back()->shared, ElementsAre("https://eight.test/"));
 }
 
 TEST_F(WebDisplays, ShareWhatAClickOpensAndNeverWhatTheRoomSent) {

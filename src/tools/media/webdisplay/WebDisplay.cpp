@@ -11,6 +11,7 @@
 #include "platform/graphics/Rendering.h"
 #include "tools/media/webdisplay/WebDisplayKeyboard.h"
 #include "tools/media/webdisplay/WebDisplayStream.h"
+#include "tools/media/webview/WebViewLowerThreadPriority.h"
 #include "tools/media/webview/WebViewManager.h"
 #include "world/interaction/input/XRInput.h"
 #include "world/widgets/menu/MenuView.h"
@@ -87,6 +88,8 @@ Task<> WebDisplay::_init(CancelToken token, int run) {
         if (_mainWebViewPrefab) {
             co_await _mainWebViewPrefab->Initialized();
             token.ThrowIfCancelled();
+            // The start that made it may have given way to this one before it could set it up.
+            _setUpSurface();
         } else {
             _localDisplayInitializing = true;
             BrowserGate& gate = Gate();
@@ -131,6 +134,13 @@ Task<> WebDisplay::_createWebView(CancelToken token) {
         surface.GetNode().SetActive(false);
         co_return;
     }
+    _setUpSurface();
+}
+
+void WebDisplay::_setUpSurface() {
+    if (_isSurfaceSetUp || !Page()) return;
+    _isSurfaceSetUp = true;
+    WebSurface& surface = *_mainWebViewPrefab;
     browser::IWebPage& page = *surface.Page();
     if (startMuted) page.AddScriptForEachLoad(std::string(kMuteScript));
     page.OnAddressChanged.Add(this, &WebDisplay::_onUrlChanged);
@@ -138,6 +148,8 @@ Task<> WebDisplay::_createWebView(CancelToken token) {
     page.OnLoaded.Add(this, [this] { ++_loads; });
     page.OnLoadFailed.Add(this, [this] { ++_loads; });
     surface.OwnPointerDetector()->SetEnabled(false);
+    // The page's processes give way to the app's frame loop.
+    surface.GetNode().Add<WebViewLowerThreadPriority>();
 }
 
 void WebDisplay::_releaseGate() {
@@ -214,6 +226,7 @@ void WebDisplay::_tearDownSurface() {
     if (_originalPointer) _mainWebViewPrefab->SetPointerDetector(_originalPointer);
     _mainWebViewPrefab->GetNode().Destroy();
     _mainWebViewPrefab = {};
+    _isSurfaceSetUp = false;
     _originalPointer = {};
     _renderer = {};
     _slideshowFollow.Cancel();

@@ -91,6 +91,8 @@ private:
 
     Task<> _init(CancelToken token, int run);
     Task<> _createWebView(CancelToken token);
+    /// Once for each surface, by whichever start sees it ready.
+    void _setUpSurface();
     Task<> _followSlideshow(CancelToken token);
     void _releaseGate();
     void _switchMaterial();
@@ -113,6 +115,7 @@ private:
     void _enableInput(bool enabled);
 
     Ref<browser::WebSurface> _mainWebViewPrefab;
+    bool _isSurfaceSetUp = false;
     CancelSource _cancellation;
     CancelSource _pageLoadWaitSource;
     std::shared_ptr<model::MediaNode> _currentMediaNode;
