@@ -15,6 +15,7 @@
 #include "platform/graphics/Texture.h"
 #include "platform/xr/SimulatedHeadset.h"
 #include "tests/harness/Simulation.h"
+#include "tools/media/mirrors/CloneWebViewTexture.h"
 #include "tools/media/mirrors/WebStream.h"
 #include "tools/media/webdisplay/WebDisplay.h"
 #include "tools/media/webdisplay/WebDisplayKeyboard.h"
@@ -83,6 +84,11 @@ TEST_F(WebScreens, APageIsOpenedTypedIntoSearchedAndWhatATapOpensGoesToTheOtherO
     Press(*a, std::string(kPanel) + "Web");
     ASSERT_TRUE(Shows(*a, "/startscreen.html"));
     ASSERT_TRUE(Shows(*b, "/startscreen.html"));
+    // Beside it, the hall's browser panel has its page copied onto the wall next to it.
+    EXPECT_TRUE(sim.RunUntil([&] {
+        return a->Ask(
+            [&] { return bool(a->At("Page copy/Copy/Page").Get<media::CloneWebViewTexture>()->renderTexture); });
+    }));
 
     // The address line: a text with a dot opens as a secure page, a plain word searches.
     Press(*a, std::string(kPanel) + "Keys");

@@ -64,6 +64,7 @@ constexpr Exhibit kExhibits[] = {
     {"Tracking", BuildTrackingExhibit},
     {"Screens", BuildScreensExhibit},
     {"Web", BuildWebExhibit},
+    {"Page copy", BuildPageCopyExhibit},
     {"Notes", BuildNotesExhibit},
     {"Demo tile", BuildDemoTileExhibit},
     {"Pictures", BuildPicturesExhibit},

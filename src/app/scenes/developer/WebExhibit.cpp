@@ -8,7 +8,10 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
+#include "tools/media/mirrors/CloneWebViewTexture.h"
 #include "tools/media/mirrors/WebStream.h"
+#include "tools/media/panel/BrowserPanelTemplates.h"
+#include "tools/media/panel/WebView.h"
 #include "tools/media/webdisplay/WebDisplay.h"
 #include "tools/media/webdisplay/WebDisplayKeyboard.h"
 #include "tools/media/webdisplay/WebDisplayStream.h"
@@ -22,7 +25,7 @@ using scene::Node;
 
 namespace {
 
-constexpr int kScreenView = 940;
+constexpr int kScreenView = 940, kPageCopyView = 941;
 constexpr Vec2 kScreen{0.84f, 0.4725f};
 constexpr Vec2 kKey{0.06f, 0.055f};
 constexpr float kKeyPitch = 0.068f;
@@ -292,6 +295,19 @@ void BuildWebExhibit(Node& stand) {
     web.Get<media::WebDisplayKeyboard>()->inputHighlight = highlight;
     auto& keys = panel.AddChild("Keys").Add<ScreenKeys>([&](ScreenKeys& keys) { keys.field = field; });
     AddKeys(panel.AddChild("Keyboard"), keys, {0.24f, 0.09f});
+}
+
+void BuildPageCopyExhibit(Node& stand) {
+    constexpr Vec2 kPage{0.9f, 0.56f};
+    constexpr float kHeight = 1.62f;
+    media::WebView& panel = media::AddBrowserPanel(stand, "Panel", kPageCopyView, {-0.55f, kHeight, 0}, 0, kPage);
+    Node& wall = stand.AddChild("Copy", {0.58f, kHeight, 0});
+    theme::AddCard(wall, "Frame", kPage + Vec2(0.05f), {0, 0, 0.004f}, theme::kCharcoal);
+    MeshRenderer& copy = theme::AddPicture(wall, "Page", kPage, Texture::Black());
+    copy.castsShadows = false;
+    copy.GetNode().Add<media::CloneWebViewTexture>([&](media::CloneWebViewTexture& clone) { clone.webView = panel; });
+    AddExhibitText(wall, "About", "The panel's page, copied here at every frame without a second browser.",
+                   {kPage.x, 0.08f}, {-kPage.x / 2, -kPage.y / 2 - 0.05f}, 0.022f);
 }
 
 }  // namespace atrium::scenes

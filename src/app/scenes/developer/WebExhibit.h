@@ -98,5 +98,7 @@ private:
 
 /// A screen with a web face and a stream face, its desk, and a panel with the keyboard.
 void BuildWebExhibit(scene::Node& stand);
+/// A browser panel, and beside it a copy of its page that a texture of its own carries at every frame.
+void BuildPageCopyExhibit(scene::Node& stand);
 
 }  // namespace atrium::scenes

@@ -6,8 +6,10 @@
 #include "platform/canvas/Image.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Texture.h"
+#include "platform/graphics/theme/Theme.h"
 #include "platform/relay/View.h"
 #include "tests/stage/Stage.h"
+#include "tools/media/mirrors/CloneWebViewTexture.h"
 #include "tools/media/mirrors/Copy.h"
 #include "tools/media/mirrors/MirrorSources.h"
 #include "tools/media/mirrors/WebClone.h"
@@ -108,6 +110,33 @@ TEST_F(Mirrors, AStreamNodeWithoutAColonMirrorsThePanel) {
     stream.Init(std::make_shared<model::WebNode>("12", model::MediaType::WebStream));
     ASSERT_TRUE(stage.RunUntil([&] { return bool(stream.Prefab); }));
     EXPECT_FALSE(stream.Reader());
+}
+
+TEST_F(Mirrors, APageCopyWaitsForThePageAndTakesItsSizeTimesTheSampling) {
+    Node& wall = Node::Create("Copy");
+    graphics::MeshRenderer& quad = graphics::theme::AddPicture(wall, "Quad", {0.8f, 0.6f});
+    auto& copy = quad.GetNode().Add<CloneWebViewTexture>([&](CloneWebViewTexture& copy) {
+        copy.webView = panel;
+        copy.superSample = 1.5f;
+    });
+    stage.Run(0.2s);
+    EXPECT_FALSE(copy.renderTexture);
+    EXPECT_TRUE(stage.log.Has("Panel - none"));
+
+    panel->MakeSurface();
+    ASSERT_TRUE(stage.RunUntil([&] { return bool(copy.renderTexture); }));
+    const browser::IWebPage& page = *panel->surface->Page();
+    EXPECT_EQ(copy.renderTexture->Width(), int(float(page.Width()) * 1.5f));
+    EXPECT_EQ(copy.renderTexture->Height(), int(float(page.Height()) * 1.5f));
+    EXPECT_EQ(copy.renderTexture->name, CloneWebViewTexture::kTextureName);
+    EXPECT_FALSE(copy.renderTexture->Layout().mipmaps);
+    EXPECT_EQ(quad.SharedMaterial()->MainTexture(), copy.renderTexture);
+
+    const Bytes one{1, 2, 3}, same{1, 2, 3}, other{1, 2, 4}, shorter{1, 2};
+    EXPECT_TRUE(CloneWebViewTexture::Equality(&one, &same));
+    EXPECT_FALSE(CloneWebViewTexture::Equality(&one, &other));
+    EXPECT_FALSE(CloneWebViewTexture::Equality(&one, &shorter));
+    EXPECT_FALSE(CloneWebViewTexture::Equality(&one, nullptr));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/physics/Colliders.h"
 #include "platform/scene/Resources.h"
 #include "tools/media/MediaShaders.h"
+#include "tools/media/mirrors/CloneWebViewTexture.h"
 #include "tools/media/mirrors/Copy.h"
 #include "tools/media/mirrors/WebClone.h"
 #include "tools/media/mirrors/WebStream.h"
@@ -88,6 +89,7 @@ void RegisterWebDisplays() {
     scene::RegisterComponent<WebDisplayStream>("WebDisplayStream");
     scene::RegisterComponent<WebStream>("WebStream");
     scene::RegisterComponent<WebClone>("WebClone");
+    scene::RegisterComponent<CloneWebViewTexture>("CloneWebViewTexture");
     scene::RegisterComponent<Copy>("Copy");
     scene::RegisterComponent<browser::PointerDetector>("PointerDetector");
     scene::RegisterTemplate("Media/WebDisplay", [](scene::Node& root) { AddWebDisplayFace(root); });
