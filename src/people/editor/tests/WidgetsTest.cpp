@@ -1,6 +1,7 @@
 #include "people/editor/presets/CustomColorPicker.h"
 #include "people/editor/styles/StyleObjectListHandler.h"
 #include "people/editor/tests/EditorFixture.h"
+#include "people/editor/ui/UiHandler.h"
 #include "people/editor/widgets/WidgetTemplates.h"
 #include "platform/canvas/Build.h"
 #include "platform/canvas/Controls.h"
@@ -8,6 +9,7 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/TextInput.h"
 #include "platform/graphics/Material.h"
+#include "platform/graphics/Texture.h"
 
 namespace atrium::editor::test {
 namespace {
@@ -137,6 +139,16 @@ TEST_F(Widgets, AHaircutTileIsFramedAndWornAndResetAllUnframesIt) {
     EXPECT_TRUE(tiles[1]->GetNode().IsActiveSelf());
     AppHandler::ResetAllAction()();
     EXPECT_FALSE(tiles[1]->selectionBorderImg->IsActiveSelf());
+
+    // The colour button, hidden at first, opens the panel's hair picker on the key colour.
+    const std::vector<Ref<ColorPickerUiElement>> pickers = AddColorPickers(*panel);
+    const Ref<UiHandler> ui = &panel->Add<UiHandler>([&](UiHandler& handler) { handler.cpHair = pickers[5]; });
+    EXPECT_FALSE(tiles[0]->colorButton->GetNode().IsActiveSelf());
+    tiles[0]->colorButton->OnClick();
+    EXPECT_TRUE(ui->cpHair->GetNode().IsActive());
+    EXPECT_EQ(ui->cpHair->currentShaderId, "_ColorBase");
+    EXPECT_EQ(ui->cpHair->Mode(), PickerMode::KeyColor);
+    EXPECT_EQ(ui->cpHair->currentButtonImg, tiles[0]->colorButtonImg);
 }
 
 TEST_F(Widgets, SwitchesFollowTheSkinAndTheBeardsMasterSwitchRestsTheRegions) {
@@ -234,6 +246,16 @@ TEST_F(Widgets, AShopPictureFolderIsOnlyNamedByOnePathComponentEach) {
         good.variantUid = c.variant;
         EXPECT_EQ(ShopVariantSelectionUiElement::VariantFolder(good).has_value(), c.named) << c.category << c.variant;
     }
+    // Eyewear whose package the list does not know keeps a blank picture.
+    auto product = std::make_shared<model::ShopProduct>();
+    product->name = "Lost shades";
+    product->virtualGood = std::make_shared<model::VirtualGood>();
+    product->virtualGood->category = "EyeWear";
+    product->virtualGood->packageUid = "no such package";
+    ShopVariantSelectionUiElement& tile = AddShopElement(AddVariantGrid(*panel, "EyeWear").GetNode(), "Lost");
+    tile.InitProductPreset(product);
+    ASSERT_TRUE(tile.itemImage->texture);
+    EXPECT_EQ(tile.itemImage->texture->Width(), 512);
 }
 
 }  // namespace

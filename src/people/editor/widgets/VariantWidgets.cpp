@@ -9,6 +9,7 @@
 #include "people/editor/shaders/ShaderHandler.h"
 #include "people/editor/styles/StyleObjectHandler.h"
 #include "people/editor/styles/StyleObjectListHandler.h"
+#include "people/editor/ui/UiHandler.h"
 #include "people/editor/widgets/ColorWidgets.h"
 #include "platform/base/App.h"
 #include "platform/base/Files.h"
@@ -108,7 +109,13 @@ void VariantSelectionUiElement::Init(const std::string& text, std::shared_ptr<mo
         resetButton->GetNode().SetActive(resetEnabled);
         resetButton->OnClick.Add(this, &VariantSelectionUiElement::_onReset);
     }
+    if (colorButton) colorButton->OnClick.Add(this, &VariantSelectionUiElement::_onColor);
     InitToContainer();
+}
+
+void VariantSelectionUiElement::_onColor() {
+    const Ref<UiHandler>& ui = UiHandler::Instance();
+    if (ui) ColorPickerUiElement::Open(ui->cpHair, "_ColorBase", colorButtonImg, PickerMode::KeyColor);
 }
 
 void VariantSelectionUiElement::OnItemButtonClick() {
@@ -220,14 +227,18 @@ void ShopVariantSelectionUiElement::_thumbnail() {
     itemImage->color = kWhite;
     namespace fs = std::filesystem;
     if (const std::optional<std::string> folder = VariantFolder(good); folder && fs::is_directory(*folder)) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(*folder)) {
-            if (entry.path().extension() != ".png") continue;
-            const std::optional<Bytes> file = ReadFile(entry.path());
+        // The first picture by name: a folder's listing has no order of its own.
+        std::vector<fs::path> files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(*folder)) files.push_back(entry.path());
+        std::ranges::sort(files);
+        for (const fs::path& path : files) {
+            if (path.extension() != ".png") continue;
+            const std::optional<Bytes> file = ReadFile(path);
             try {
                 if (file)
                     itemImage->texture = std::make_shared<graphics::Texture>(graphics::Image::Decode(*file), false);
             } catch (const std::exception& error) {
-                Log::Error("The picture {} does not read: {}", entry.path().string(), error.what());
+                Log::Error("The picture {} does not read: {}", path.string(), error.what());
             }
             return;
         }
@@ -235,10 +246,10 @@ void ShopVariantSelectionUiElement::_thumbnail() {
         return;
     }
     if (good.category == "Haircut" || good.category == "EyeWear") {
-        itemImage->texture = _modelPackage
-                                 ? AssetCache::LoadResource<graphics::Texture>(
-                                       (good.category == "Haircut" ? "Haircuts/" : "Shades/") + _modelPackage->thumb)
-                                 : nullptr;
+        // Without its package the tile keeps its blank picture.
+        if (_modelPackage)
+            itemImage->texture = AssetCache::LoadResource<graphics::Texture>(
+                (good.category == "Haircut" ? "Haircuts/" : "Shades/") + _modelPackage->thumb);
         return;
     }
     Color tint{0, 0, 0, 1};

@@ -75,6 +75,7 @@ public:
 
 private:
     void _onReset();
+    void _onColor();
 };
 
 /// A cloth texture set.

@@ -121,6 +121,7 @@ VariantSelectionUiElement& AddVariantElement(Node& grid, std::string name) {
         tile.styleNameText = canvas::AddText(parts.node, "Uid", "", Place::TopLeft(58, 52, {200, 0}));
         tile.resetButton = canvas::AddButton(parts.node, "Reset", "x", Place::Pinned({1, 0.5f}, {-8, 0}, {28, 28}));
         tile.colorButton = canvas::AddButton(parts.node, "Colour", "", Place::Pinned({1, 0.5f}, {-42, 0}, {28, 28}));
+        tile.colorButtonImg = tile.colorButton->background;
     });
     return *made;
 }
