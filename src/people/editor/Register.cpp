@@ -160,6 +160,7 @@ void Register() {
     RegisterComponent<MotiveButton3D>("MotiveButton3D");
     RegisterComponent<FaceUiManager>("FaceUiManager");
     RegisterComponent<FaceUiGrp>("FaceUiGrp");
+    RegisterComponent<FaceUiMouseRaycast>("FaceUiMouseRaycast");
     RegisterComponent<FaceUiIdentityDot>("FaceUiIdentityDot");
     RegisterComponent<FaceUiMakeupElement>("FaceUiMakeupElement");
     RegisterComponent<FaceUiSliderDot>("FaceUiSliderDot");

@@ -24,19 +24,6 @@ Ref<graphics::Renderer> RendererOf(const Ref<scene::Node>& node) {
     return node ? node->GetInChildren<graphics::Renderer>(scene::Search::All) : Ref<graphics::Renderer>();
 }
 
-SliderShapeValue ShapeOf(const BlendshapeSliderValueElement& element) {
-    return {.blendshapeName = element.blendshapeName,
-            .blendshapeIndex = element.blendshapeIndex,
-            .minValue = element.minValue,
-            .maxValue = element.maxValue,
-            .posX = element.posXLeft,
-            .posY = element.posYUp,
-            .posZ = element.posZFront,
-            .negX = element.negXRight,
-            .negY = element.negYDown,
-            .negZ = element.negZDeep};
-}
-
 }  // namespace
 
 void FaceUiGrp::OnCreate() {
@@ -259,15 +246,7 @@ void FaceUiIdentityDot::_spawnCube() {
     if (!handler || !shapes) return;
     const auto& cubes = shapes->blendshapeSliderCubeElementList;
     const auto found = std::ranges::find(cubes, blendshapeSetId, &BlendshapeSliderCubeElement::blendshapeSetId);
-    if (found == cubes.end()) return;
-    std::array<std::vector<SliderShapeValue>, 6> lists;
-    const std::vector<BlendshapeSliderValueElement>* sources[] = {&found->posXList, &found->posYList, &found->posZList,
-                                                                  &found->negXList, &found->negYList, &found->negZList};
-    for (size_t i = 0; i < lists.size(); ++i) {
-        for (const BlendshapeSliderValueElement& element : *sources[i]) lists[i].push_back(ShapeOf(element));
-    }
-    handler->Init(std::move(lists), BodyPartEnum(found->bodyPart),
-                  fmt::format("{} - {}", found->blendshapeSetId, found->blendshapeCategory), settings.sensitivity);
+    handler->Init(found == cubes.end() ? nullptr : &*found, GetNode(), live, settings.sensitivity);
 }
 
 void FaceUiIdentityDot::ListFields(Fields& fields) {

@@ -20,6 +20,19 @@ public:
     virtual void OnMouseClick() = 0;
 };
 
+class FaceUiGrp;
+class FaceUiMakeupElement;
+
+/// The desktop mouse's hook into the face interface: what it is over, and what a click would reach. Nothing
+/// points it yet; a mouse path would call `OnMouseClick` of its target.
+class FaceUiMouseRaycast : public scene::Component {
+public:
+    Ref<FaceUiGrp> _currentFaceUiGrp;
+    Ref<FaceUiIdentityDot> _currentFaceUiIdentityDot;
+    Ref<FaceUiMakeupElement> _currentMakeupElement;
+    IFaceUiMouseEvents* _eventTarget = nullptr;
+};
+
 /// A navigation group of the face interface: its dot opens it, and the other groups step aside meanwhile. The
 /// topmost group is the root, which knows every group and identity dot below it.
 class FaceUiGrp : public scene::Component, public IFaceUiMouseEvents {

@@ -204,6 +204,7 @@ void BuildShapeCube(Node& node) {
 Node& AddFaceInterface(Node& head) {
     Node& ui = head.AddChild("FaceUi", kSkullCentre);
     auto& manager = ui.Add<FaceUiManager>();
+    ui.Add<FaceUiMouseRaycast>();
     Node& root = ui.AddChild("Root");
 
     Node& identity = root.AddChild("IdentityGrp");

@@ -2,23 +2,75 @@
 
 #include <fmt/format.h>
 
+#include "foundation/view/camera/CameraManager.h"
 #include "people/editor/faceui/FaceUiGroups.h"
+#include "people/editor/faceui/FaceUiManager.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/LineRenderer.h"
+#include "platform/graphics/theme/Theme.h"
 
 namespace atrium::editor {
 
-void ThreeAxisSliderMoveTowardsHandler::Init(std::array<std::vector<SliderShapeValue>, 6> lists, BodyPartEnum bodyPart,
-                                             std::string title, float newSensitivity) {
+namespace {
+
+SliderShapeValue ShapeOf(const BlendshapeSliderValueElement& element) {
+    return {.blendshapeName = element.blendshapeName,
+            .blendshapeIndex = element.blendshapeIndex,
+            .minValue = element.minValue,
+            .maxValue = element.maxValue,
+            .posX = element.posXLeft,
+            .posY = element.posYUp,
+            .posZ = element.posZFront,
+            .negX = element.negXRight,
+            .negY = element.negYDown,
+            .negZ = element.negZDeep};
+}
+
+/// 195 degrees, not 180: the cube shows a little of its side to the user facing the mirror.
+constexpr float kFlipDegrees = 195;
+
+}  // namespace
+
+void ThreeAxisSliderMoveTowardsHandler::Init(const BlendshapeSliderCubeElement* cubeElement, Ref<scene::Node>,
+                                             bool flip, float newSensitivity) {
     Ref<BlendshapeHandler> shapes = BlendshapeHandler::Instance();
-    if (!shapes) return;
-    _bodyPart = bodyPart;
-    if (cubeGeo) cubeGeo->SetLocalScale(Vec3(shapes->config.cubeScale));
-    _autoCloseTimeout = shapes->config.cubeAutoCloseTime;
+    if (!cubeElement || !shapes) return;
     _slider.SetSensitivity(newSensitivity);
     sensitivity = _slider.Sensitivity();
+    _bodyPart = BodyPartEnum(cubeElement->bodyPart);
+    if (cubeGeo) cubeGeo->SetLocalScale(Vec3(shapes->config.cubeScale));
+    _autoCloseTimeout = shapes->config.cubeAutoCloseTime;
     _lastGrabTime = Time::Now();
-    cubeText = std::move(title);
-    for (auto& list : lists)
-        for (SliderShapeValue& e : list) e.blendshapeIndex = shapes->GetBlendShapeIndex(e.blendshapeName, bodyPart);
+    vrCamera = view::CameraManager::CurrentCamera();
+    cubeText = fmt::format("{} - {}", cubeElement->blendshapeSetId, cubeElement->blendshapeCategory);
+    _sliderCubeElement = *cubeElement;
+    _sliderCubeElement->GenerateMinMaxValues();
+    const BlendshapeSliderCubeElement& element = *_sliderCubeElement;
+    const std::vector<BlendshapeSliderValueElement>* sources[] = {&element.posXList, &element.posYList,
+                                                                  &element.posZList, &element.negXList,
+                                                                  &element.negYList, &element.negZList};
+    std::array<std::vector<SliderShapeValue>, 6> lists;
+    for (size_t i = 0; i < lists.size(); ++i) {
+        for (const BlendshapeSliderValueElement& each : *sources[i]) {
+            SliderShapeValue value = ShapeOf(each);
+            value.blendshapeIndex = shapes->GetBlendShapeIndex(value.blendshapeName, _bodyPart);
+            lists[i].push_back(std::move(value));
+        }
+    }
+    if (!_lineRenderer) {
+        _lineRenderer = &GetNode().Add<graphics::LineRenderer>();
+        _lineRenderer->materials = {graphics::theme::Flat(zarnColor)};
+        _lineRenderer->startColor = _lineRenderer->endColor = zarnColor;
+        _lineRenderer->points.resize(2);
+        _lineRenderer->SetWidth(1);
+        _lineRenderer->widthMultiplier = 0.001f;
+    }
+    if (flip && cubeGeo) {
+        if (const Ref<FaceUiManager> manager = GetNode().GetInParents<FaceUiManager>(scene::Search::All)) {
+            cubeGeo->SetRotation(manager->GetNode().Rotation());
+            cubeGeo->SetLocalRotation(cubeGeo->LocalRotation() * Euler(0, kFlipDegrees, 0));
+        }
+    }
     _slider.lists = std::move(lists);
     _slider.readValue = [this](int index) {
         Ref<BlendshapeHandler> handler = BlendshapeHandler::Instance();
@@ -39,6 +91,8 @@ void ThreeAxisSliderMoveTowardsHandler::ToggleIsGrabbed(bool toggle) {
 }
 
 void ThreeAxisSliderMoveTowardsHandler::OnUpdate() {
+    if (_lineRenderer && selectorObj && selectorHandler)
+        _lineRenderer->points = {selectorObj->Position(), selectorHandler->Position()};
     if (_isGrabbed) {
         if (!selectorHandler) return;
         _slider.Follow(selectorHandler->LocalPosition());

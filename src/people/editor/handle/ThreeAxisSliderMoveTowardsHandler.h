@@ -6,6 +6,11 @@
 #include "people/editor/shapes/BlendshapeHandler.h"
 #include "platform/scene/Component.h"
 
+namespace atrium::graphics {
+class Camera;
+class LineRenderer;
+}  // namespace atrium::graphics
+
 namespace atrium::editor {
 
 /// The shape cube beside the mirror avatar's face: the user drags its handle and the selector inside, followed
@@ -24,9 +29,14 @@ public:
     float _autoCloseTimeout = kAutoCloseSeconds;
     double _lastGrabTime = std::numeric_limits<double>::max();
 
-    /// By the face dot that spawned the cube: the shapes by direction (+X, +Y, +Z, -X, -Y, -Z), named as on the
-    /// avatar's mesh. Without a shape handler the cube stays inert.
-    void Init(std::array<std::vector<SliderShapeValue>, 6> lists, BodyPartEnum bodyPart, std::string title,
+    /// The main camera when the cube opened.
+    Ref<graphics::Camera> vrCamera;
+    /// The colour of the line from the selector to the handle.
+    static constexpr Color zarnColor{0.8f, 0.40392157f, 0.28235295f, 1};
+
+    /// By the face dot that spawned the cube, with the shapes of its set. For a live avatar (`flip`) the cube turns
+    /// with the face interface, as the mirror shows it. Without a cube element or a shape handler it stays inert.
+    void Init(const BlendshapeSliderCubeElement* cubeElement, Ref<scene::Node> dotTransform, bool flip,
               float newSensitivity);
     /// The handle's grab and release.
     void ToggleIsGrabbed(bool toggle);
@@ -36,6 +46,8 @@ public:
 
 private:
     ThreeAxisSlider _slider;
+    std::optional<BlendshapeSliderCubeElement> _sliderCubeElement;
+    Ref<graphics::LineRenderer> _lineRenderer;
     BodyPartEnum _bodyPart = BodyPartEnum::Face;
 
     void OnUpdate() override;

@@ -1,3 +1,4 @@
+#include "people/editor/faceui/FaceUiManager.h"
 #include "people/editor/handle/ThreeAxisSliderMoveTowardsHandler.h"
 #include "people/editor/makeup/PaletteSampler.h"
 #include "people/editor/mirror/MirrorHandler.h"
@@ -11,6 +12,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Json.h"
 #include "platform/canvas/PointerEvents.h"
+#include "platform/graphics/LineRenderer.h"
 
 namespace atrium::editor::test {
 namespace {
@@ -50,12 +52,11 @@ TEST_F(EditorScene, TheShapeCubeMovesTheFaceFollowsItsHandleSnapsBackAndClosesWh
     scene::Node& handle = cube.AddChild("Handle");
     handler.selectorObj = selector;
     handler.selectorHandler = handle;
-    const SliderShapeValue round{
-        .blendshapeName = "fs_round", .minValue = 0, .maxValue = 100, .posX = true, .negX = true};
-    std::array<std::vector<SliderShapeValue>, 6> lists;
-    lists[ThreeAxisSlider::PosX] = lists[ThreeAxisSlider::NegX] = {round};
-    handler.Init(lists, BodyPartEnum::Face, "Face - Shape", 0);
+    BlendshapeSliderCubeElement element{.blendshapeCategory = "Shape", .blendshapeSetId = 4};
+    element.Add({.blendshapeName = "fs_round", .posXLeft = true, .negXRight = true, .minValue = 0, .maxValue = 100});
+    handler.Init(&element, {}, false, 0);
     EXPECT_FLOAT_EQ(handler.sensitivity, 3);
+    EXPECT_EQ(handler.cubeText, "4 - Shape");
     EXPECT_EQ(handler.axisLabels[ThreeAxisSlider::PosY], "Y-Pos - Value");
 
     handler.ToggleIsGrabbed(true);
@@ -74,6 +75,18 @@ TEST_F(EditorScene, TheShapeCubeMovesTheFaceFollowsItsHandleSnapsBackAndClosesWh
     EXPECT_TRUE(kept);
     sim.Run(1500ms);
     EXPECT_FALSE(kept);
+
+    // For a live avatar the cube turns with the face interface, and a little more than about.
+    scene::Node& face = BlendshapeHandler::Instance()->GetNode().AddChild("FaceUi");
+    face.SetRotation(Euler(0, 30, 0));
+    face.Add<FaceUiManager>();
+    scene::Node& flipped = face.AddChild("ShapeCube");
+    auto& turned = flipped.Add<ThreeAxisSliderMoveTowardsHandler>();
+    turned.cubeGeo = flipped.AddChild("CubeGeo");
+    turned.Init(&element, {}, true, 3);
+    const Quat expected = Euler(0, 30, 0) * Euler(0, 195, 0);
+    EXPECT_NEAR(std::abs(glm::dot(turned.cubeGeo->Rotation(), expected)), 1, 1e-4f);
+    EXPECT_TRUE(flipped.Get<graphics::LineRenderer>());
 }
 
 }  // namespace
