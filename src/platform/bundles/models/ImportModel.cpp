@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/base/Text.h"
+#include "platform/bundles/models/CheckPly.h"
 #include "platform/bundles/models/Model.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
 
@@ -80,20 +81,6 @@ void CheckGlb(ByteView file) {
         if (at + 8 > file.size() || number(at) > file.size() - at - 8)
             throw FormatError("A chunk of the binary glTF is longer than the file");
     }
-}
-
-/// The importer would read a PLY header for ever that has no end line, or whose end line is the file's last and
-/// has no line break.
-void CheckPly(ByteView file) {
-    const std::string_view text = AsText(file), end = "end_header";
-    for (size_t at = text.find(end); at != std::string_view::npos; at = text.find(end, at + 1)) {
-        const size_t lineStart = text.find_last_not_of(" \t", at == 0 ? 0 : at - 1);
-        const bool startsLine =
-            at == 0 || lineStart == std::string_view::npos || text[lineStart] == '\n' || text[lineStart] == '\r';
-        const size_t lineEnd = text.find_first_not_of(" \t", at + end.size());
-        if (startsLine && lineEnd != std::string_view::npos && (text[lineEnd] == '\n' || text[lineEnd] == '\r')) return;
-    }
-    throw FormatError("The header of the PLY file has no end");
 }
 
 /// The importer's clean-up of a path runs out of bounds on the name of a material library with a zero byte in it,

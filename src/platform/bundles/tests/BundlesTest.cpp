@@ -7,6 +7,7 @@
 #include "platform/bundles/Bundle.h"
 #include "platform/bundles/Directory.h"
 #include "platform/bundles/Packer.h"
+#include "platform/bundles/models/CheckPly.h"
 #include "platform/bundles/models/Model.h"
 #include "platform/graphics/Lighting.h"
 #include "platform/graphics/LodGroup.h"
@@ -180,6 +181,44 @@ TEST(Models, ASkinBendsWithItsBonesAsItsAnimationPlays) {
     const Vec3 before = highest();
     stage.Step(50);  // the upper bone turns about z, and the strip's top swings aside
     EXPECT_GT(Distance(highest(), before), 0.1f);
+}
+
+TEST(Models, APlyFileThatDeclaresMoreThanItHoldsIsRefusedBeforeTheImporterMakesRoom) {
+    const auto file = [](std::string_view format, std::string_view elements, ByteView body) {
+        Bytes bytes = ToBytes(fmt::format("ply\nformat {} 1.0\n{}end_header\n", format, elements));
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        return bytes;
+    };
+    const std::string_view points = "element vertex 3\nproperty float x\nproperty float y\nproperty float z\n";
+    const std::string faces = std::string(points) + "element face 1\nproperty list uchar int vertex_indices\n";
+    const Bytes triangle = ToBytes("0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n");
+    Bytes binary(36);
+    for (uint8_t corner : {3, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0}) binary.push_back(corner);
+    Bytes endless = binary;  // a face of two billion corners, in a file with room for three
+    endless.erase(endless.begin() + 36);
+    endless.insert(endless.begin() + 36, {0xFF, 0xFF, 0xFF, 0x7F});
+
+    EXPECT_EQ(ImportModel("t.ply", file("ascii", faces, triangle)).parts.size(), 1u);
+    EXPECT_EQ(ImportModel("t.ply", file("binary_little_endian", faces, binary)).parts.size(), 1u);
+    for (const Bytes& boastful : {
+             file("ascii", "element vertex 4000000000\nproperty float x\n", triangle),
+             file("ascii", "element vertex 99999999999999999999999\nproperty float x\n", triangle),
+             file("ascii", "element vertex 3\nelement face 2000000000\n", triangle),
+             file("binary_little_endian", "element vertex 1000\nproperty float x\nproperty float y\n", Bytes(8)),
+             file("ascii", faces, ToBytes("0 0 0\n1 0 0\n0 1 0\n4000000000 0 1 2\n")),
+             file("ascii", faces, ToBytes("0 0 0\n1 0 0\n0 1 0\n-1 0 1 2\n")),
+             file("binary_little_endian", std::string(points) + "element face 1\nproperty list int int corners\n",
+                  endless),
+         }) {
+        SCOPED_TRACE(AsText(boastful));
+        EXPECT_THROW(CheckPly(boastful), FormatError);
+        EXPECT_THROW(ImportModel("t.ply", boastful), FormatError);
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("/usr/share/assimp/models")) {
+        if (entry.path().extension() != ".ply" || entry.path().string().find("invalid") != std::string::npos) continue;
+        SCOPED_TRACE(entry.path());
+        EXPECT_NO_THROW(CheckPly(*ReadFile(entry.path())));
+    }
 }
 
 TEST(Models, EveryFileOfAForeignCollectionLoadsOrIsRefused) {
