@@ -163,7 +163,9 @@ void BuildLoginScene(Node& root) {
     // Before the pad, where the user looks on arrival.
     lobby::AddPermissionDialog(root, {0, 1.5f, 0.78f});
     // The avatar editor comes in beside the pavilion, and a sign on its left side shows the way.
-    root.AddChild("AvatarEditorLoader").Add<editor::AvatarEditorLoader>();
+    root.AddChild("AvatarEditorLoader").Add<editor::AvatarEditorLoader>([](editor::AvatarEditorLoader& loader) {
+        loader.scenes.push_back("Store");
+    });
     editor::AddEditorSign(root, {-4.6f, 0, 1.5f}, -90);
 }
 

@@ -101,8 +101,10 @@ Task<> AvatarApiHandler::_loginWithStoredToken() {
         } catch (const Cancelled&) {
             throw;
         } catch (const std::exception& failure) {
-            // An unreachable back end says nothing of the token, which stays for the next try.
+            // An unreachable back end says nothing of the token, which stays for the next start; asking again
+            // would not reach it either.
             Log::Warning("The avatar back end cannot be reached: {}", failure.what());
+            co_return;
         }
         if (valid == true) {
             co_await _loadAfterLogin();

@@ -7,7 +7,8 @@ namespace atrium::editor {
 /// Brings the editor's scenes in beside the lobby, when the app is not in a room.
 class AvatarEditorLoader : public scene::Component {
 public:
-    std::vector<std::string> scenes{"AvatarEditor", "Wardrobe", "Store"};
+    /// In the order they are loaded; a scene may add more, as the lobby adds the store.
+    std::vector<std::string> scenes{"AvatarEditor", "Wardrobe"};
 
     void ListFields(Fields& fields) override;
 

@@ -41,7 +41,7 @@ TEST_F(EditorLogin, AWrongPasscodeShowsTheAnswerAndTheRightOneLoadsTheEditorOnce
     login.LoginButtonClick();
     sim.Run(2s);
     EXPECT_EQ(login.errorMessageText->text, "SUCCESS!");
-    EXPECT_EQ(Count("POST /auth/login"), 2u);
+    EXPECT_EQ(Count("POST /auth/login"), 3u);
     login.LoginButtonClick();
     sim.Run(2s);
     EXPECT_EQ(EditorScenes(), 1u);

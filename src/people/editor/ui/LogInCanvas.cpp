@@ -77,8 +77,7 @@ Task<> LogInCanvas::_restore() {
 }
 
 void LogInCanvas::LoginButtonClick() {
-    // A press while a login runs would log in twice and load the editor twice.
-    if (_loggingIn) return;
+    // A press while a login runs starts another; the editor's scene still comes once.
     _running = _login(userNameInputField ? userNameInputField->GetText() : "",
                       passWordInputField ? passWordInputField->GetText() : "");
 }
