@@ -1,6 +1,7 @@
 #include "foundation/session/Startup.h"
 #include "people/editor/app/AppHandler.h"
 #include "people/editor/app/EditorScene.h"
+#include "people/editor/mirror/MirrorHandler.h"
 #include "people/editor/ui/ErrorHandler.h"
 #include "people/editor/ui/LogInCanvas.h"
 #include "platform/canvas/Build.h"
@@ -73,6 +74,7 @@ void BuildEditorLoginScene(Node& root) {
     login.pwVisibleSprite = shown;
     login.pwInvisibleSprite = hidden;
     login.loginButton = button;
+    login.sceneLoader = &room.Add<SceneLoader>();
     visible.SetOn(true, canvas::Notify::No);
     shown.SetActive(true);
     hidden.SetActive(false);

@@ -4,6 +4,7 @@
 #include "people/avatar_api/api/AvatarApiFacade.h"
 #include "people/editor/app/AppHandler.h"
 #include "people/editor/app/AvatarEditorLoader.h"
+#include "people/editor/mirror/MirrorHandler.h"
 #include "platform/base/Preferences.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
@@ -117,7 +118,7 @@ void LogInCanvas::_succeeded() {
     } else {
         store.Remove(kRememberKey);
     }
-    LoadEditorScene(editorScene);
+    if (sceneLoader) sceneLoader->LoadEditor();
 }
 
 void LogInCanvas::ToggleLoginCanvas(bool show) {
@@ -133,7 +134,7 @@ void LogInCanvas::OnToggleValueChanged(bool on) {
 }
 
 void LogInCanvas::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(errorColor, successColor, editorScene);
+    ATRIUM_FIELDS(errorColor, successColor, sceneLoader);
 }
 
 void LogInCanvasKeyActions::OnUpdate() {

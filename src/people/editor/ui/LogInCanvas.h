@@ -7,6 +7,8 @@
 
 namespace atrium::editor {
 
+class SceneLoader;
+
 /// The stand-alone editor's login: e-mail and password of the avatar back end; a success loads the editor.
 class LogInCanvas : public scene::Component {
 public:
@@ -19,8 +21,8 @@ public:
     Ref<scene::Node> pwVisibleSprite, pwInvisibleSprite;
     Color errorColor{0.85f, 0.25f, 0.2f, 1}, successColor{0.2f, 0.7f, 0.45f, 1};
     Ref<canvas::Button> loginButton;
-    /// The scene that a login loads.
-    std::string editorScene = "AvatarEditor";
+    /// Loads the editor after a login.
+    Ref<SceneLoader> sceneLoader;
 
     /// The settings key that records a remembered login.
     static constexpr std::string_view kRememberKey = "AvatarEditorRememberLogin";
