@@ -15,12 +15,14 @@
 #include "people/editor/api/AvatarApiHandler.h"
 #include "people/editor/app/AppHandler.h"
 #include "people/editor/look/JsonHandler.h"
+#include "people/editor/mirrorpanel/MirrorUi.h"
 #include "people/editor/shaders/ShaderHandler.h"
 #include "people/editor/styles/StyleObjectHandler.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/Texture.h"
 #include "platform/relay/Client.h"
+#include "platform/scene/Scenes.h"
 
 namespace atrium::editor {
 
@@ -84,9 +86,14 @@ void AvatarPresetSelector::Show() {
     _setShown(buttonShow, false);
     for (const Ref<scene::Node>& node : {buttonClose, buttonSave, buttonFemale, buttonDiverse, buttonMale})
         _setShown(node, true);
-    _setShown(buttonSave, false);
     for (const Ref<scene::Node>& node : {borderFemale, borderDiverse, borderMale}) _setShown(node, false);
     _loading = GetPresetsAll();
+    _updateMirrorAutoSave();
+}
+
+void AvatarPresetSelector::_updateMirrorAutoSave() {
+    // The mirror panel saves nothing on its own while a preset is being chosen.
+    if (const Ref<MirrorUi> mirror = scene::FindFirst<MirrorUi>(scene::Search::All)) mirror->UpdateAutoSave();
 }
 
 Task<> AvatarPresetSelector::GetPresetsAll(std::function<void()> onSuccess, std::function<void()> onError) {
@@ -304,6 +311,7 @@ void AvatarPresetSelector::Close(bool reset) {
     _selectedPresetUid.clear();
     _originalLook.reset();
     _originalLookName.clear();
+    _updateMirrorAutoSave();
 }
 
 void AvatarPresetSelector::ListFields(Fields& fields) {

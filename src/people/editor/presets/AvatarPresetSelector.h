@@ -86,6 +86,7 @@ private:
     void _rebuildTiles();
     void _showPage(int page);
     Task<> _loadPreview(Ref<PresetItem> item, std::string address, int32_t stamp);
+    void _updateMirrorAutoSave();
     void _setShown(const Ref<scene::Node>& node, bool shown) const;
 
     std::vector<model::AvatarPreset> _availablePresets, _activePresetList;
