@@ -86,8 +86,9 @@ TEST_F(WebScreens, APageIsOpenedTypedIntoSearchedAndWhatATapOpensGoesToTheOtherO
     ASSERT_TRUE(Shows(*b, "/startscreen.html"));
     // Beside it, the hall's browser panel has its page copied onto the wall next to it.
     EXPECT_TRUE(sim.RunUntil([&] {
-        return a->Ask(
-            [&] { return bool(a->At("Page copy/Copy/Page").Get<media::CloneWebViewTexture>()->renderTexture); });
+        return a->Ask([&] {
+            return bool(a->At("Page copy/A copy of its page/Page").Get<media::CloneWebViewTexture>()->renderTexture);
+        });
     }));
 
     // The address line: a text with a dot opens as a secure page, a plain word searches.

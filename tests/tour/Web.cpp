@@ -1,9 +1,10 @@
 // A web page on a screen of the developer hall: the local server's start page, the keyboard's address line, the page it
-// opens, and the other user's view of its stream.
+// opens, the other user's view of its stream, and next door a browser panel with a copy of its page.
 
 #include "platform/base/Text.h"
 #include "tests/harness/Simulation.h"
 #include "tests/tour/Tour.h"
+#include "tools/media/mirrors/CloneWebViewTexture.h"
 #include "tools/media/mirrors/WebStream.h"
 #include "tools/media/webdisplay/WebDisplay.h"
 
@@ -70,6 +71,15 @@ void Web(Album& album) {
                  10s);
     user.Wait(0.5f);
     user.Screenshot(album.Next("stream-seen-by-the-other"));
+
+    // Next door, a browser panel and its page copied onto the wall beside it.
+    sim.RunUntil([&] { return host.Ask([&] { return bool(host.Find<media::CloneWebViewTexture>()->renderTexture); }); },
+                 15s);
+    const Vec3 copy = host.At("Page copy").Position();
+    host.StandAt(copy - kForward * 2.4f);
+    host.LookAt(copy + kUp * 1.4f);
+    host.Wait(1);
+    host.Screenshot(album.Next("page-copy"));
 }
 
 }  // namespace atrium::tour

@@ -300,14 +300,13 @@ void BuildWebExhibit(Node& stand) {
 void BuildPageCopyExhibit(Node& stand) {
     constexpr Vec2 kPage{0.9f, 0.56f};
     constexpr float kHeight = 1.62f;
-    media::WebView& panel = media::AddBrowserPanel(stand, "Panel", kPageCopyView, {-0.55f, kHeight, 0}, 0, kPage);
-    Node& wall = stand.AddChild("Copy", {0.58f, kHeight, 0});
-    theme::AddCard(wall, "Frame", kPage + Vec2(0.05f), {0, 0, 0.004f}, theme::kCharcoal);
-    MeshRenderer& copy = theme::AddPicture(wall, "Page", kPage, Texture::Black());
+    media::WebView& panel = media::AddBrowserPanel(stand, "Panel", kPageCopyView, {-0.6f, kHeight, 0}, 0, kPage);
+    // Its address bar as wide as the page, clear of the copy.
+    panel.ControlScale = 1.5f;
+    Node& card = AddExhibitPanel(stand, "A copy of its page", kPage + Vec2(0.1f, 0.22f), 0.68f);
+    MeshRenderer& copy = theme::AddPicture(card, "Page", kPage, Texture::Black(), {0, -0.06f, -0.004f});
     copy.castsShadows = false;
     copy.GetNode().Add<media::CloneWebViewTexture>([&](media::CloneWebViewTexture& clone) { clone.webView = panel; });
-    AddExhibitText(wall, "About", "The panel's page, copied here at every frame without a second browser.",
-                   {kPage.x, 0.08f}, {-kPage.x / 2, -kPage.y / 2 - 0.05f}, 0.022f);
 }
 
 }  // namespace atrium::scenes
