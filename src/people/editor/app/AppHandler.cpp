@@ -79,6 +79,13 @@ void AppHandler::OnStart() {
     if (const Ref<JsonHandler> json = JsonHandler::Instance()) json->LoadDeclarationJson();
     if (const Ref<BlendshapeHandler> shapes = BlendshapeHandler::Instance()) shapes->LoadBlendShapes();
     if (const Ref<JsonHandler> json = JsonHandler::Instance()) {
+        // The avatar as the editor builds it, before any look reaches it, is the look a new identity starts from.
+        // It is nobody's look: the current one stays as it was, empty until the user's arrives.
+        if (json->defaultAvatarObj.name.empty()) {
+            const model::AvatarPreset current = json->currentAvatarObj;
+            json->GenerateDefaultAvatarObj();
+            json->currentAvatarObj = current;
+        }
         json->ImportJsonPresets();
         json->ImportJsonShopProducts();
     }

@@ -95,7 +95,12 @@ TEST_F(EditorScene, ANewIdentityIsListedWithItsPicture) {
     sim.Await(api.GetIdentityAll());
     std::string created;
     api.OnIdentityCreated.Add([&](const std::string& uid) { created = uid; });
-    sim.Await(api.NewIdentity(JsonHandler::Instance()->defaultAvatarObj));
+    // The built-in default look, the avatar as the editor builds it.
+    const model::AvatarPreset& fresh = JsonHandler::Instance()->defaultAvatarObj;
+    EXPECT_EQ(fresh.name, "default");
+    EXPECT_FALSE(fresh.head.shapes.empty());
+    EXPECT_FALSE(fresh.head.shaderElements.shaderColorElements.empty());
+    sim.Await(api.NewIdentity(fresh));
     ASSERT_FALSE(created.empty());
     ASSERT_EQ(api.identityUidList.size(), 3u);
     EXPECT_EQ(api.identityUidList.back().uid, created);
