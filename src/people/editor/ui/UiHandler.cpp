@@ -224,7 +224,7 @@ void UiHandler::GeneratePanelContainers() {
     DestroyChildren(configPanelContent);
     elementContainerList.clear();
     if (const Ref<BlendshapeHandler> shapes = BlendshapeHandler::Instance()) shapes->LoadBlendShapes();
-    _createBlendshapeUiElements();
+    CreateBlendshapeUiElements();
     _createSelectionContainers();
     _createFixedWidgets();
     for (const Ref<scene::Node>& container : elementContainerList) {
@@ -234,7 +234,7 @@ void UiHandler::GeneratePanelContainers() {
     }
 }
 
-void UiHandler::_createBlendshapeUiElements() {
+void UiHandler::CreateBlendshapeUiElements() {
     const Ref<JsonHandler> json = JsonHandler::Instance();
     const Ref<BlendshapeHandler> shapes = BlendshapeHandler::Instance();
     if (!json || !shapes) return;

@@ -100,6 +100,9 @@ public:
     /// One tile per product, each with its own copy of the product.
     void InstantiateShopProduct(const std::vector<model::ShopProduct>& products, scene::Node& parent);
 
+    /// The first step of the panel: a container per declared control, with its sliders.
+    void CreateBlendshapeUiElements();
+
     void ListFields(Fields& fields) override;
 
 private:
@@ -107,7 +110,6 @@ private:
     void OnStart() override;
     void OnDestroy() override;
     Task<> _start();
-    void _createBlendshapeUiElements();
     void _createSelectionContainers();
     void _createFixedWidgets();
     void _onCurrentLoaded() { GeneratePanelContainers(); }

@@ -53,9 +53,9 @@ float VirtualGoodPreview::TransitionHeight(int level) {
 }
 
 template <class T>
-void VirtualGoodPreview::UpdateMaterialBlock(graphics::Renderer& renderer, graphics::PropertyBlock& block,
-                                             std::string_view name, const T& value, int materialIndex,
-                                             bool setAsMaterial) {
+void VirtualGoodPreview::_updateMaterialBlock(graphics::Renderer& renderer, graphics::PropertyBlock& block,
+                                              std::string_view name, const T& value, int materialIndex,
+                                              bool setAsMaterial) {
     const auto material = renderer.SharedMaterial(std::max(materialIndex, 0));
     if (!material || !material->HasProperty(name)) return;
     if constexpr (std::is_same_v<T, std::shared_ptr<graphics::Texture>>) {
@@ -74,12 +74,12 @@ void VirtualGoodPreview::UpdateMaterialBlock(graphics::Renderer& renderer, graph
     renderer.SetPropertyBlock(block, materialIndex);
 }
 
-template void VirtualGoodPreview::UpdateMaterialBlock(graphics::Renderer&, graphics::PropertyBlock&, std::string_view,
-                                                      const float&, int, bool);
-template void VirtualGoodPreview::UpdateMaterialBlock(graphics::Renderer&, graphics::PropertyBlock&, std::string_view,
-                                                      const Color&, int, bool);
-template void VirtualGoodPreview::UpdateMaterialBlock(graphics::Renderer&, graphics::PropertyBlock&, std::string_view,
-                                                      const std::shared_ptr<graphics::Texture>&, int, bool);
+template void VirtualGoodPreview::_updateMaterialBlock(graphics::Renderer&, graphics::PropertyBlock&, std::string_view,
+                                                       const float&, int, bool);
+template void VirtualGoodPreview::_updateMaterialBlock(graphics::Renderer&, graphics::PropertyBlock&, std::string_view,
+                                                       const Color&, int, bool);
+template void VirtualGoodPreview::_updateMaterialBlock(graphics::Renderer&, graphics::PropertyBlock&, std::string_view,
+                                                       const std::shared_ptr<graphics::Texture>&, int, bool);
 
 Task<> VirtualGoodPreview::Init(std::shared_ptr<model::ModelPackage> modelPackage,
                                 std::shared_ptr<model::StyleObject> productVariant, Vec3, Quat, AlignEnum) {
@@ -183,22 +183,22 @@ Task<> VirtualGoodPreview::_setProductVariant(std::shared_ptr<model::StyleObject
          spawnedAsset->GetAllInChildren<graphics::Renderer>(scene::Search::All)) {
         for (int index = 0; index < int(std::max<size_t>(renderer->materials.size(), 1)); ++index) {
             block = renderer->GetPropertyBlock(index);
-            if (color) UpdateMaterialBlock(*renderer, block, "_ColorVariant", *color, index, false);
+            if (color) _updateMaterialBlock(*renderer, block, "_ColorVariant", *color, index, false);
             if (variantTexture) {
-                UpdateMaterialBlock(*renderer, block, "_MapColorVariant", variantTexture, index, false);
-                UpdateMaterialBlock(*renderer, block, "_VariantTextureOnOff", 1.f, index, false);
+                _updateMaterialBlock(*renderer, block, "_MapColorVariant", variantTexture, index, false);
+                _updateMaterialBlock(*renderer, block, "_VariantTextureOnOff", 1.f, index, false);
             } else {
-                UpdateMaterialBlock(*renderer, block, "_VariantTextureOnOff", 0.f, index, false);
+                _updateMaterialBlock(*renderer, block, "_VariantTextureOnOff", 0.f, index, false);
             }
             if (textile) {
-                UpdateMaterialBlock(*renderer, block, "_MapMotive", graphics::Texture::Black(), index, false);
-                UpdateMaterialBlock(*renderer, block, "_MapTextile", emptyTextile, index, false);
-                UpdateMaterialBlock(*renderer, block, "_ColorCloth", kWhite, index, false);
-                if (main) UpdateMaterialBlock(*renderer, block, "_MapTextile", main, index, false);
-                if (normal) UpdateMaterialBlock(*renderer, block, "_MapNormals", normal, index, false);
-                UpdateMaterialBlock(*renderer, block, "_MapMaske", mask ? mask : graphics::Texture::Black(), index,
-                                    false);
-                if (motive) UpdateMaterialBlock(*renderer, block, "_MapMotive", motive, index, false);
+                _updateMaterialBlock(*renderer, block, "_MapMotive", graphics::Texture::Black(), index, false);
+                _updateMaterialBlock(*renderer, block, "_MapTextile", emptyTextile, index, false);
+                _updateMaterialBlock(*renderer, block, "_ColorCloth", kWhite, index, false);
+                if (main) _updateMaterialBlock(*renderer, block, "_MapTextile", main, index, false);
+                if (normal) _updateMaterialBlock(*renderer, block, "_MapNormals", normal, index, false);
+                _updateMaterialBlock(*renderer, block, "_MapMaske", mask ? mask : graphics::Texture::Black(), index,
+                                     false);
+                if (motive) _updateMaterialBlock(*renderer, block, "_MapMotive", motive, index, false);
             }
             if (shaded) {
                 avatar::MaterialUtil::ApplyShaderElements(*variant->shaderElements, *renderer, block, index, false);

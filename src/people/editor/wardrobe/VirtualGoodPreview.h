@@ -32,8 +32,8 @@ public:
     static float TransitionHeight(int level);
 
     template <class T>
-    static void UpdateMaterialBlock(graphics::Renderer& renderer, graphics::PropertyBlock& block, std::string_view name,
-                                    const T& value, int materialIndex, bool setAsMaterial);
+    static void _updateMaterialBlock(graphics::Renderer& renderer, graphics::PropertyBlock& block,
+                                     std::string_view name, const T& value, int materialIndex, bool setAsMaterial);
 
 private:
     Task<> _setProductVariant(std::shared_ptr<model::StyleObject> variant);
