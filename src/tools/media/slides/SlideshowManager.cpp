@@ -6,6 +6,7 @@
 #include "foundation/model/wire/Vocabulary.h"
 #include "foundation/session/SessionManager.h"
 #include "platform/browser/Browser.h"
+#include "platform/browser/WebSurface.h"
 #include "platform/canvas/PointerEvents.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/RelayEvents.h"
@@ -34,6 +35,10 @@ std::string WithoutMedia(const std::string& url) {
     const size_t query = address.find('?');
     if (query != std::string::npos && address.find("allowMedia=", query) != std::string::npos) return url;
     return std::string(address) + (query == std::string::npos ? "?" : "&") + "allowMedia=0" + url.substr(fragment);
+}
+
+Ref<browser::WebSurface> SurfaceOf(const Ref<scene::Node>& node) {
+    return node ? node->Get<browser::WebSurface>() : Ref<browser::WebSurface>();
 }
 
 canvas::PointerTrigger* TriggerOf(const Ref<scene::Node>& button, bool make) {
@@ -89,9 +94,10 @@ void SlideshowManager::_startSlideShow() {
     _toggleButton(true);
     _isStartLoading = true;
     if (_webView) {
-        if (auto* surface = TriggerOf(_webView->MainWebViewPrefab(), true)) {
-            surface->OnClick.RemoveAll(this);
-            surface->OnClick.Add(this, [this](const canvas::PointerEvent&) { MainWebViewPrefabOnClicked(); });
+        // Every tap of the page, by a ray or a finger.
+        if (const Ref<browser::WebSurface> surface = SurfaceOf(_webView->MainWebViewPrefab())) {
+            surface->OnClicked.RemoveAll(this);
+            surface->OnClicked.Add(this, [this](Vec2) { MainWebViewPrefabOnClicked(); });
         }
         _attach(_webView->HomeButton(), &SlideshowManager::_onHomeButton, true);
     }
@@ -112,7 +118,8 @@ void SlideshowManager::_stopSlideShow() {
     Log::Info("Stop Slideshow");
     _isStartLoading = false;
     if (_webView) {
-        if (auto* surface = TriggerOf(_webView->MainWebViewPrefab(), false)) surface->OnClick.RemoveAll(this);
+        if (const Ref<browser::WebSurface> surface = SurfaceOf(_webView->MainWebViewPrefab()))
+            surface->OnClicked.RemoveAll(this);
         _attach(_webView->HomeButton(), &SlideshowManager::_onHomeButton, false);
     }
     _reset();

@@ -1,5 +1,7 @@
 #include "foundation/model/wire/Vocabulary.h"
 #include "platform/browser/Browser.h"
+#include "platform/browser/PointerDetector.h"
+#include "platform/browser/WebSurface.h"
 #include "platform/canvas/PointerEvents.h"
 #include "tools/media/slides/SlideshowManager.h"
 #include "tools/room_tools/tests/InTheStudio.h"
@@ -72,11 +74,19 @@ private:
     void OnCreate() override {
         _slideshow = GetNode().AddChild("Slideshow");
         _home = GetNode().AddChild("Home");
-        _surface = GetNode().AddChild("Surface");
+        _surface = browser::AddWebSurface(GetNode(), "Surface", {1, 0.6f}).GetNode();
     }
 
     Ref<Node> _slideshow, _home, _surface;
 };
+
+/// A finger's tap on the middle of the panel's page, as it reaches the page's detector.
+void Tap(StandInPanel& panel) {
+    browser::PointerDetector& detector = *panel.MainWebViewPrefab()->Get<browser::WebSurface>()->GetPointerDetector();
+    const Vec3 middle = detector.GetNode().Position();
+    detector.PointerDown(middle);
+    detector.PointerUp(middle);
+}
 
 StandInPanel& AddPanel(Client& user) {
     user.Use();
@@ -109,7 +119,7 @@ TEST(Slideshows, AreFollowedByEveryoneAndOpenOnlyWebPagesFromTheRoom) {
          {std::pair{slides + "?slide=3#top", slides + "?slide=3&allowMedia=0#top"},
           std::pair{slides + "?allowMedia=0&slide=4", slides + "?allowMedia=0&slide=4"}}) {
         user.Use();
-        canvas::Send(theirs.MainWebViewPrefab(), canvas::PointerAction::Click);
+        Tap(theirs);
         theirs.page->Follow(followed);
         sim.Run(1s);
         EXPECT_EQ(mine.page->loads.back(), loaded);
