@@ -46,6 +46,10 @@ public:
     float PlaybackTime() const;
     void SetPlaybackTime(float seconds);
 
+    /// Each buffer of its clips' samples as it is read for the speakers, interleaved, with the clip's channel count:
+    /// for whatever taps the sound. On the main thread, which feeds the mix a little ahead.
+    Event<std::span<const float>, int> OnSamplesRead;
+
     /// The latest samples that it played, in mono and before its volume: for level meters and moving lips.
     void ReadRecentSamples(std::span<float> samples) const;
     /// The share of its sound that reaches a point, by volume and distance.

@@ -70,17 +70,23 @@ void Playback::_readClip(size_t frames) {
     while (frames > 0) {
         if (_fed >= clip->FrameCount() && _loops()) _fed = 0;
         size_t count = std::min(frames, clip->FrameCount() - _fed);
-        if (count == 0) return;
+        if (count == 0) break;
         auto part = std::span(clip->Samples()).subspan(_fed * clip->Channels(), count * clip->Channels());
         _chunk.insert(_chunk.end(), part.begin(), part.end());
         _fed += count;
         frames -= count;
     }
+    _handOver();
+}
+
+void Playback::_handOver() {
+    if (!_chunk.empty() && source) source->OnSamplesRead(_chunk, clip->Channels());
 }
 
 void Playback::_readStream(size_t frames) {
     _chunk.resize(frames * clip->Channels());
     Guarded([this] { clip->ReadStream(_chunk); });
+    _handOver();
     if (_recent.size() > 2 * kRecentFrames) _recent.erase(_recent.begin(), _recent.end() - kRecentFrames);
     if (clip->Channels() == 1) return void(_recent.insert(_recent.end(), _chunk.begin(), _chunk.end()));
     const size_t end = _recent.size();

@@ -33,6 +33,7 @@ private:
     bool _loops() const { return !isOneShot && source->loop; }
     void _readStream(size_t frames);
     void _readClip(size_t frames);
+    void _handOver();
 
     double _advancedAt;
     /// The next frame for the voice.

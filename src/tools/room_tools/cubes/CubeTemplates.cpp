@@ -65,7 +65,6 @@ void BuildCubeShelf(Node& root) {
     tool.shelfOrigin = root.AddChild("Shelf", kShelfOrigin);
     tool.shelfItemPrefab = scene::FindTemplate(kBloxItemTemplate);
     tool.groupLabelPrefab = scene::FindTemplate(kBloxGroupLabelTemplate);
-    tool.itemSize = Vec3(kCube);
     tool.shelfLabel = theme::AddLabel(root, "Title", "", {back.x, back.y + kBack.y / 2 - 0.06f, 0.08f - theme::kLift},
                                       {.size = theme::kTitleSize});
     const float buttons = back.y - kBack.y / 2 + 0.06f;

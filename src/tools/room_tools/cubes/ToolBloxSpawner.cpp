@@ -52,6 +52,18 @@ std::vector<Vec3> ReadVectors(const Value& saved) {
     return vectors;
 }
 
+/// The size of the renderer bounds of a cube that the template builds, measured on a copy that never starts.
+Vec3 MeasureCube(const scene::Template& cube) {
+    if (!cube) return Vec3(0);
+    scene::Node& parked = scene::Node::Create("Measure");
+    parked.SetActive(false);
+    Vec3 size(0);
+    const scene::Node& copy = scene::Instantiate(cube, {.parent = parked});
+    if (const Ref<BloxItem> item = copy.Get<BloxItem>()) size = item->Size();
+    parked.DestroyNow();
+    return size;
+}
+
 std::string WriteVectors(const std::vector<Vec3>& vectors) {
     Value::Array written;
     for (const Vec3& each : vectors) written.push_back(kVectors.WriteJson(each));
@@ -84,7 +96,7 @@ std::optional<model::CubeShelf> BloxHelper::LoadData(std::string_view json) {
 
 void Tool_BloxSpawner::ListFields(Fields& fields) {
     ATRIUM_FIELDS(shelfItemPrefab, groupLabelPrefab, flipGroupLabel, shelfLabel, layoutDirection, spacing, startSpacing,
-                  groupSpacing, maxCount, buttonBrowseAll, buttonBrowseUser, buttonBrowseClear, itemSize);
+                  groupSpacing, maxCount, buttonBrowseAll, buttonBrowseUser, buttonBrowseClear);
 }
 
 void Tool_BloxSpawner::OnCreate() {
@@ -189,7 +201,7 @@ void Tool_BloxSpawner::HandleResponse(const model::BloxTemplatesResponse& respon
         _updateBrowseButtons();
     };
     if (!response.templates) {
-        Log::Warning("Received null blox templates");
+        Log::Error("Received null blox templates");
         return finish();
     }
     if (response.templates->empty()) return finish();
@@ -210,7 +222,7 @@ void Tool_BloxSpawner::HandleResponse(const model::BloxTemplatesResponse& respon
         chosen = _currentBloxIndex;
     }
     if (chosen < 0 || chosen >= int(list.size())) {
-        Log::Warning("Saved blox not found");
+        Log::Error("Saved blox not found");
         _dropSavedLayout();
         chosen = 0;
     }
@@ -239,6 +251,7 @@ Task<> Tool_BloxSpawner::_buildShelf() {
     _groupLabels.clear();
     _defaultGridPositions.clear();
     _defaultGridRotations.clear();
+    _itemSize = MeasureCube(shelfItemPrefab);
     const Ref<relay::View> view = GetView();
     if (!view) co_return;
     relay::Views& views = relay::Views::Current();
@@ -293,7 +306,7 @@ Task<> Tool_BloxSpawner::_buildShelf() {
     for (const Ref<BloxGroupLabel>& label : _groupLabels) {
         if (!label || !label->itemToAlignat) continue;
         const scene::Node& first = label->itemToAlignat->GetNode();
-        label->GetNode().SetWorldPose({first.Position() + first.Up() * (itemSize.y + spacing), first.Rotation()});
+        label->GetNode().SetWorldPose({first.Position() + first.Up() * (_itemSize.y + spacing), first.Rotation()});
     }
     place();
     _applySavedLayout();
@@ -313,11 +326,11 @@ void Tool_BloxSpawner::_addDefaultGridPositions() {
         const int column = i / maxCount, row = i % maxCount;
         Vec3 position{0, 0, item->GetNode().Position().z};
         if (layoutDirection == LayoutDirectionEnum::Y) {
-            position.x = float(column) * (itemSize.x + spacing) + extra;
-            position.y = -float(row) * (itemSize.y + spacing);
+            position.x = float(column) * (_itemSize.x + spacing) + extra;
+            position.y = -float(row) * (_itemSize.y + spacing);
         } else {
-            position.x = float(row) * (itemSize.x + spacing);
-            position.y = float(column) * (itemSize.y + spacing) - extra;
+            position.x = float(row) * (_itemSize.x + spacing);
+            position.y = float(column) * (_itemSize.y + spacing) - extra;
         }
         _defaultGridPositions.push_back(position);
         _defaultGridRotations.push_back(item->GetNode().Rotation());
@@ -334,7 +347,7 @@ bool Tool_BloxSpawner::IsDefaultPosition(Vec3 position) const {
     const Vec3 origin = shelf.Position(), forward = shelf.Forward();
     if (std::abs(glm::dot(position - origin, forward)) > 0.001f) return false;
     for (int row = 0; row < maxCount; ++row) {
-        const float height = origin.y - (itemSize.x + spacing) * float(row) * shelf.Up().y;
+        const float height = origin.y - (_itemSize.x + spacing) * float(row) * shelf.Up().y;
         if (std::abs(height - position.y) < 0.01f) return true;
     }
     return false;
@@ -348,7 +361,7 @@ void Tool_BloxSpawner::_applySavedLayout() {
         if (!_bloxIds.empty()) {
             const auto matches = std::ranges::count(_bloxIds, item->bloxItemData.id);
             if (matches == 0) continue;
-            if (matches > 1) Log::Warning("Multiple blox IDs found: {}", item->bloxItemData.id);
+            if (matches > 1) Log::Error("Multiple blox IDs found: {}", item->bloxItemData.id);
             entry = int(std::ranges::find(_bloxIds, item->bloxItemData.id) - _bloxIds.begin());
         }
         if (entry < int(_startPositions.size()) && !IsDefaultPosition(_startPositions[entry])) {
@@ -475,7 +488,7 @@ void Tool_BloxSpawner::_updateBrowseButtons() {
 void Tool_BloxSpawner::OnPlayerEnteredRoom(relay::Player& player) {
     if (!relay::Client::Current().IsMaster() || _currentBloxIndex == -1 || !GetView()) return;
     if (core::IsDebug()) Log::Info("Send blox index:{} - id:{}", _currentBloxIndex, _currentBloxId);
-    GetView()->Call(player, kLoadBloxConfig, _currentBloxIndex, _currentBloxId == kNull ? "" : _currentBloxId);
+    GetView()->Call(player, kLoadBloxConfig, _currentBloxIndex, _currentBloxId);
 }
 
 void Tool_BloxSpawner::RegisterObject(scene::Node& object) {

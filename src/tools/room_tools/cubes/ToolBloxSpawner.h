@@ -102,8 +102,6 @@ public:
     float spacing = 0.05f, startSpacing = 0, groupSpacing = 0.3f;
     int maxCount = 5;
     Ref<interaction::Button> buttonBrowseAll, buttonBrowseUser, buttonBrowseClear;
-    /// The cube's size, as its template draws it.
-    Vec3 itemSize{0.1f};
     /// Where the first cube stands, the frame of the layout: the tool's own node when empty.
     Ref<scene::Node> shelfOrigin;
 
@@ -126,6 +124,8 @@ public:
     const std::vector<Vec3>& DefaultGridPositions() const { return _defaultGridPositions; }
     /// Whether a saved position is only a place on the shelf.
     bool IsDefaultPosition(Vec3 position) const;
+    /// The size of a cube, as its template draws it: the layout's step.
+    Vec3 ItemSize() const { return _itemSize; }
 
     void ListFields(Fields& fields) override;
 
@@ -159,6 +159,7 @@ private:
     std::vector<Ref<BloxItem>> _items;
     std::vector<Ref<BloxGroupLabel>> _groupLabels;
     int _numItems = 0, _numGroups = 0;
+    Vec3 _itemSize{0};
     std::vector<Vec3> _defaultGridPositions;
     std::vector<Quat> _defaultGridRotations;
     float _minPositionX = 0, _maxPositionX = 0, _minPositionY = 0, _maxPositionY = 0;

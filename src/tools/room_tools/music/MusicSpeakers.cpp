@@ -1,5 +1,6 @@
 #include "tools/room_tools/music/MusicSpeakers.h"
 
+#include "foundation/core/DebugFlag.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -69,22 +70,55 @@ void DirectionalAudioSource::OnDestroy() {
     CancelCalls("Configure");
 }
 
+namespace {
+
+struct StoredAudio {
+    std::vector<float> data;
+    int channels = 0;
+    Event<const std::vector<float>&, int> onReceived;
+};
+
+}  // namespace
+
+std::vector<float>& AudioStore::AudioData() {
+    return Slot<StoredAudio>().data;
+}
+
+int& AudioStore::Channels() {
+    return Slot<StoredAudio>().channels;
+}
+
+Event<const std::vector<float>&, int>& AudioStore::OnAudioReceived() {
+    return Slot<StoredAudio>().onReceived;
+}
+
+void AudioStore::OnEnable() {
+    _source = Get<audio::AudioSource>();
+    if (_source) _source->OnSamplesRead.Add(this, &AudioStore::_filter);
+}
+
+void AudioStore::OnDisable() {
+    if (_source) _source->OnSamplesRead.Remove(this, &AudioStore::_filter);
+}
+
+void AudioStore::_filter(std::span<const float> samples, int channels) {
+    AudioData().assign(samples.begin(), samples.end());
+    Channels() = channels;
+    _updated = true;
+}
+
 void AudioStore::OnUpdate() {
-    if (!_source) _source = Get<audio::AudioSource>();
-    if (!_source || !_source->IsPlaying()) return;
-    std::ranges::fill(_data, 0.f);
-    _source->ReadRecentSamples(_data);
-    OnAudioReceived(_data, 1);
+    if (!std::exchange(_updated, false)) return;
+    OnAudioReceived()(AudioData(), Channels());
 }
 
 void CloneAudioSource::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(player, store);
+    ATRIUM_FIELDS(player);
 }
 
 void CloneAudioSource::OnStart() {
     if (player) player->OnAudioStart.Add(this, &CloneAudioSource::_onAudioStarted);
-    if (!store) store = Get<AudioStore>();
-    if (store) store->OnAudioReceived.Add(this, &CloneAudioSource::_onAudioReceived);
+    AudioStore::OnAudioReceived().Add(this, &CloneAudioSource::_onAudioReceived);
     _target = Get<audio::AudioSource>();
 }
 
@@ -100,7 +134,9 @@ void CloneAudioSource::_onAudioStarted() {
     _clip = audio::AudioClip::FromStream(
         station ? station->name : "Radio",
         [](std::span<float> samples) {
-            // The clone's reader gives no samples of its own.
+            // The clone's reader gives no samples of its own. It is read many times a second: only a developer's
+            // build says so, or the log would hold little else while the music plays.
+            if (!core::IsDebug()) return;
             Log::Info("{}", samples.size());
             if (!samples.empty()) Log::Info("update");
         },

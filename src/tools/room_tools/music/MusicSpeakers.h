@@ -45,30 +45,30 @@ private:
     int _counter = 0;
 };
 
-/// Hands the newest sound of the audio source on its node to the frame loop: the output keeps what each source
-/// played last (`AudioSource::ReadRecentSamples`), and this reads it once a frame while the source plays.
+/// Hands the newest buffer of sound that the audio source on its node reads for the speakers to the frame loop:
+/// the buffer and its channel count are the app's, whichever store took them last.
 class AudioStore : public scene::Component {
 public:
-    static constexpr size_t kFrames = 1024;
-
-    /// For each buffer handed over: the samples, and the channel count.
-    Event<const std::vector<float>&, int> OnAudioReceived;
-
-    const std::vector<float>& AudioData() const { return _data; }
-    int Channels() const { return 1; }
+    /// The newest buffer, interleaved.
+    static std::vector<float>& AudioData();
+    static int& Channels();
+    /// Once a frame in which a buffer was handed over, with the newest.
+    static Event<const std::vector<float>&, int>& OnAudioReceived();
 
 private:
+    void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
+    void _filter(std::span<const float> samples, int channels);
 
     Ref<audio::AudioSource> _source;
-    std::vector<float> _data = std::vector<float>(kFrames);
+    bool _updated = false;
 };
 
 /// Starts a streamed clip of its own when a radio player starts. The clip reads no samples, so it plays silence.
 class CloneAudioSource : public scene::Component {
 public:
     Ref<video::RadioPlayer> player;
-    Ref<AudioStore> store;
 
     const std::shared_ptr<audio::AudioClip>& Clip() const { return _clip; }
     void ListFields(Fields& fields) override;

@@ -66,6 +66,11 @@ void BuildMusicStation(Node& root, int decks) {
     radioSource.spatialBlend = 1;
     radioSource.minDistance = 1.5f;
     auto& player = radio.Add<video::RadioPlayer>();
+    radio.Add<AudioStore>();
+    // A tap of the stream that plays a clip of its own beside the radio.
+    Node& clone = radio.AddChild("Clone");
+    clone.Add<audio::AudioSource>().spatialBlend = 1;
+    clone.Add<CloneAudioSource>().player = player;
 
     theme::AddBlock(root, "Body", {width, 0.86f, 0.5f}, theme::Wood(theme::kDarkWood), {0, 0.43f, 0});
     theme::AddBlock(root, "Kick", {width - 0.06f, 0.08f, 0.46f}, theme::Matte(theme::kCharcoal), {0, 0.04f, 0.015f});

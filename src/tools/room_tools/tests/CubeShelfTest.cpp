@@ -53,7 +53,8 @@ TEST(CubeShelf, StandsInColumnsPagesForAllKeepsACarriedCubeAndClears) {
     const Ref<Tool_BloxSpawner> shelf = ShelfOf(host);
     EXPECT_EQ(TitleOn(host), "Retrospective");
     EXPECT_EQ(TitleOn(user), "Retrospective");
-    // Two groups of three: the second starts a new column, 0.3 m further out.
+    // Two groups of three: the second starts a new column, 0.3 m further out. The step is the cube's own size.
+    EXPECT_NEAR(shelf->ItemSize().x, 0.1f, 1e-4f);
     const std::vector<Vec3>& places = shelf->DefaultGridPositions();
     ASSERT_EQ(places.size(), 6u);
     for (int i = 0; i < 3; ++i) {

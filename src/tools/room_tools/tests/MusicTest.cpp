@@ -117,6 +117,47 @@ TEST_F(Music, ASpeakerIsHeardOnlyInTheBandBeforeIt) {
     EXPECT_EQ(source->volume, StationOf(host)->m_VolumeButtons[size_t(StationOf(host)->VolumeIndex())].volume);
 }
 
+TEST_F(Music, TheRadiosTapHandsOnEachBufferOnceAndItsCloneStartsWithTheRadio) {
+    Client& host = Join("host");
+    ASSERT_TRUE(RunUntilPlaying(host, 0));
+    host.Use();
+    const auto station = StationOf(host);
+    station->SelectSong(3);
+    ASSERT_TRUE(RunUntilPlaying(host, 3)) << "a stream";
+    host.Use();
+    const Ref<video::RadioPlayer> radio = station->GetRadioPlayer();
+    const Ref<room_tools::CloneAudioSource> clone =
+        station->GetNode().GetInChildren<room_tools::CloneAudioSource>(scene::Search::All);
+    ASSERT_TRUE(clone && clone->Clip()) << "the radio's start made the clone's clip";
+    EXPECT_TRUE(clone->Get<audio::AudioSource>()->IsPlaying());
+
+    const Ref<audio::AudioSource> source = radio->Get<audio::AudioSource>();
+    int raised = 0, frames = 0, channels = 0;
+    size_t read = 0;
+    Object listener;
+    source->OnSamplesRead.Add(&listener, [&](std::span<const float> samples, int) { read += samples.size(); });
+    room_tools::AudioStore::OnAudioReceived().Add(&listener, [&](const std::vector<float>& data, int count) {
+        ++raised;
+        channels = count;
+        EXPECT_FALSE(data.empty());
+    });
+    for (; frames < 60; ++frames) sim.Step();
+    host.Use();
+    EXPECT_GT(raised, 0);
+    EXPECT_LE(raised, frames) << "once a frame at most";
+    EXPECT_GT(read, 0u);
+    EXPECT_EQ(channels, source->clip->Channels());
+    EXPECT_EQ(room_tools::AudioStore::Channels(), channels);
+
+    // No buffer read, nothing handed on: the last one is not raised again.
+    source->Pause();
+    sim.Step();
+    sim.Step();
+    const int before = raised;
+    for (int i = 0; i < 20; ++i) sim.Step();
+    EXPECT_EQ(raised, before);
+}
+
 TEST_F(Music, ADroppedStreamIsTriedThreeTimesAndAMissingFileLeavesItStopped) {
     constexpr const char* kShort = "/GlobalResources/Tools/music/radio/Short.ogg";
     std::vector<float> second(22050, 0.3f);
