@@ -12,7 +12,7 @@ TEST(StudioLook, TheBoothsFurnishingsHideBehindItsWallButNotBehindItsGlass) {
     Client& host = sim.Enter("host", "Studio");
     scene::Node& furnishings = host.At("Props/Furnishings");
     const Vec3 middle = furnishings.PointToWorld({0.3f, 0.6f, 0.5f});
-    const auto isDrawn = [&] { return !furnishings.GetInChildren<graphics::Renderer>()->forceHidden; };
+    const auto isDrawn = [&] { return !furnishings.GetInChildren<graphics::Renderer>()->occluded; };
 
     // South of the booth and east of its door, with only plaster between.
     host.StandAt(middle + Vec3(1.3f, 0, -4.6f));

@@ -146,7 +146,7 @@ Ray Camera::ScreenRay(Vec2 pixel) const {
 
 void Camera::ListFields(Fields& fields) {
     ATRIUM_FIELDS(fieldOfView, nearClip, farClip, orthographic, orthographicSize, aspect, depth, cullingMask, clear,
-                  background);
+                  background, useOcclusionCulling);
 }
 
 void Camera::OnEnable() {

@@ -60,6 +60,8 @@ public:
     /// plane, so it should face the camera.
     std::optional<Plane> clipPlane;
     std::shared_ptr<RenderTexture> target;
+    /// Whether what occlusion culling hides is left out of its pictures (`Renderer::occluded`).
+    bool useOcclusionCulling = true;
 
     /// The enabled ones, in drawing order.
     static std::vector<Ref<Camera>> All();

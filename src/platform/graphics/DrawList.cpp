@@ -88,8 +88,9 @@ bool DrawItem::CanBeDrawnWith(const DrawItem& other) const {
            renderer->clipRect.has_value() == other.renderer->clipRect.has_value();
 }
 
-void DrawList::BeginView(const View& view) {
+void DrawList::BeginView(const View& view, bool occlusionCulling) {
     _eye = view.pose.position;
+    _occlusionCulling = occlusionCulling;
     ++_viewNumber;
     for (const Ref<LodGroup>& group : Slot<Roster>().lodGroups) {
         if (Roster::IsOn(group)) group->_hideOtherLevels(view, _viewNumber);
@@ -102,8 +103,8 @@ void DrawList::Collect(Pass pass, const Mat4& worldToClip, scene::LayerMask laye
     _rendererCount = 0;
     Frustum frustum = Frustum::Of(worldToClip);
     for (Renderer* renderer : Slot<Roster>().renderers) {
-        if (renderer->forceHidden || renderer->_hiddenInView == _viewNumber ||
-            renderer->onScreen != (pass == Pass::Screen))
+        if (renderer->forceHidden || (renderer->occluded && _occlusionCulling) ||
+            renderer->_hiddenInView == _viewNumber || renderer->onScreen != (pass == Pass::Screen))
             continue;
         if (!(layers & scene::MaskOf(renderer->GetNode().Layer())) ||
             (pass == Pass::Shadows && !renderer->castsShadows))

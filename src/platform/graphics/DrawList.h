@@ -39,8 +39,8 @@ public:
 
     enum class Pass { Scene, Shadows, Screen };
 
-    /// Chooses the levels of detail for the passes that follow.
-    void BeginView(const View& view);
+    /// Chooses the levels of detail for the passes that follow, and whether they leave out what occlusion hides.
+    void BeginView(const View& view, bool occlusionCulling = true);
     void Collect(Pass pass, const Mat4& worldToClip, scene::LayerMask layers);
 
     std::span<const DrawItem* const> Items() const { return _sorted; }
@@ -54,6 +54,7 @@ private:
     std::vector<const DrawItem*> _sorted;
     Vec3 _eye;
     uint32_t _viewNumber = 0;
+    bool _occlusionCulling = true;
     int _rendererCount = 0;
 };
 

@@ -9,7 +9,8 @@ namespace atrium::graphics {
 namespace {
 
 bool CanCombine(const MeshRenderer& renderer) {
-    if (typeid(renderer) != typeid(MeshRenderer) || !renderer.IsEnabled() || renderer.forceHidden) return false;
+    if (typeid(renderer) != typeid(MeshRenderer) || !renderer.IsEnabled() || renderer.forceHidden || renderer.occluded)
+        return false;
     if (!renderer.mesh || renderer.lightmapIndex >= 0 || !renderer.GetPropertyBlock().IsEmpty()) return false;
     for (int slot = 0; slot < int(renderer.materials.size()); ++slot) {
         const auto& material = renderer.materials[slot];
@@ -87,7 +88,8 @@ Bounds Renderer::WorldBounds() const {
 bool Renderer::IsVisible() const {
     if (!IsActiveAndEnabled() || forceHidden) return false;
     return std::ranges::any_of(Slot<Roster>().cameras, [&](const Ref<Camera>& camera) {
-        return Roster::IsOn(camera) && (camera->cullingMask & scene::MaskOf(GetNode().Layer())) &&
+        return Roster::IsOn(camera) && !(occluded && camera->useOcclusionCulling) &&
+               (camera->cullingMask & scene::MaskOf(GetNode().Layer())) &&
                camera->GetFrustum().Intersects(WorldBounds());
     });
 }

@@ -20,6 +20,8 @@ public:
     Ref<scene::Node> probeAnchor;
     /// Hides it without disabling it, for culling.
     bool forceHidden = false;
+    /// Hidden by occlusion culling: from the cameras that use it (`Camera::useOcclusionCulling`).
+    bool occluded = false;
     /// Into `Lighting::lightmaps`, or -1; and the scale (xy) and offset (zw) of its second UV set there.
     int lightmapIndex = -1;
     Vec4 lightmapScaleOffset{1, 1, 0, 0};

@@ -11,7 +11,7 @@ void Occludable::SetVisibility(bool visible) {
         for (const Ref<scene::Node>& node : content) {
             if (!node) continue;
             for (const auto& renderer : node->GetAllInChildren<graphics::Renderer>(scene::Search::All))
-                renderer->forceHidden = !visible;
+                renderer->occluded = !visible;
         }
     }
     onVisibilityChange(visible);

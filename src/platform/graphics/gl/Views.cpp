@@ -252,7 +252,7 @@ void DrawView(Camera& camera, const View& view, const Sheet& sheet, Rect viewpor
     RenderStatistics::Current() = {};
     Scratch& scratch = Slot<Scratch>();
     if (!scratch.cameraCopies.empty()) DropUnaskedCopies();
-    scratch.list.BeginView(view);
+    scratch.list.BeginView(view, camera.useOcclusionCulling);
     scene::LayerMask layers = camera.cullingMask & ~kOverlayMask;
     FrameValues frame = FrameOf(view, band.time);
     uint32_t features = AddPointLights(frame) | AddReflection(frame);

@@ -76,6 +76,18 @@ TEST_F(Drawing, AClipPlaneHidesWhatLiesBehindItAtAnySlant) {
     EXPECT_TRUE(camera.GetFrustum().Intersects(Vec3{0, 0, 0.5f}, 0.05f));
 }
 
+TEST_F(Drawing, WhatOcclusionHidesIsLeftOutOnlyByTheCamerasThatUseIt) {
+    MeshRenderer& square = Square(theme::kTeal);
+    square.occluded = true;
+    EXPECT_THAT(At(kMiddle), Shows(kBlack));
+    EXPECT_FALSE(square.IsVisible());
+    camera.useOcclusionCulling = false;
+    EXPECT_THAT(At(kMiddle), Shows(theme::kTeal));
+    EXPECT_TRUE(square.IsVisible());
+    square.forceHidden = true;
+    EXPECT_THAT(At(kMiddle), Shows(kBlack)) << "hidden for another reason, it is hidden from every camera";
+}
+
 TEST_F(Drawing, RowZeroIsTheBottomRowThroughDrawsBlitsAndReadBacks) {
     Image image = Image::Filled(1, 2, kBlue);
     image.Set(0, 0, kRed);

@@ -26,7 +26,9 @@ struct SnapshotCapture::State {
 };
 
 SnapshotCapture::SnapshotCapture(Ref<graphics::Camera> camera, Directory saveDirectory)
-    : _camera(std::move(camera)), _saveDirectory(saveDirectory), _state(std::make_shared<State>()) {}
+    : _camera(std::move(camera)), _saveDirectory(saveDirectory), _state(std::make_shared<State>()) {
+    if (_camera) _camera->useOcclusionCulling = false;
+}
 
 const Bytes& SnapshotCapture::JpegData() const {
     return _state->jpgData;

@@ -29,18 +29,18 @@ void VirtualCamera::ListFields(Fields& fields) {
 void VirtualCamera::OnEnable() {
     if (!_io) _io = Get<toolkit::Interactable>();
     if (!_io) return;
-    _io->OnUsed.Add(this, &VirtualCamera::_used);
-    _io->OnUnused.Add(this, &VirtualCamera::_unused);
-    _io->OnGrabbed.Add(this, &VirtualCamera::_grabbed);
-    _io->OnReleased.Add(this, &VirtualCamera::_ungrabbed);
+    _io->OnUsed.Add(this, &VirtualCamera::InteractableObjectUsed);
+    _io->OnUnused.Add(this, &VirtualCamera::InteractableObjectUnused);
+    _io->OnGrabbed.Add(this, &VirtualCamera::InteractableObjectGrabbed);
+    _io->OnReleased.Add(this, &VirtualCamera::InteractableObjectUngrabbed);
 }
 
 void VirtualCamera::OnDisable() {
     if (!_io) return;
-    _io->OnUsed.Remove(this, &VirtualCamera::_used);
-    _io->OnUnused.Remove(this, &VirtualCamera::_unused);
-    _io->OnGrabbed.Remove(this, &VirtualCamera::_grabbed);
-    _io->OnReleased.Remove(this, &VirtualCamera::_ungrabbed);
+    _io->OnUsed.Remove(this, &VirtualCamera::InteractableObjectUsed);
+    _io->OnUnused.Remove(this, &VirtualCamera::InteractableObjectUnused);
+    _io->OnGrabbed.Remove(this, &VirtualCamera::InteractableObjectGrabbed);
+    _io->OnReleased.Remove(this, &VirtualCamera::InteractableObjectUngrabbed);
 }
 
 void VirtualCamera::OnStart() {
@@ -60,7 +60,7 @@ Task<> VirtualCamera::_PrewarmCapture() {
     co_await _snapshotCapture->SaveImage(image, false, false);
 }
 
-void VirtualCamera::_grabbed(const toolkit::Interaction& interaction) {
+void VirtualCamera::InteractableObjectGrabbed(const toolkit::Interaction& interaction) {
     // A camera that the master made for this user becomes the user's with the grab.
     if (Get<Tool>()) ToolBoxSpawnBase::Tools().SpawnedCamera = GetNode();
     ControllerManager::UnregisterButton({this, &VirtualCamera::_shutterPressed});
@@ -69,7 +69,7 @@ void VirtualCamera::_grabbed(const toolkit::Interaction& interaction) {
     ControllerManager::RegisterButton(hand, XRInput::Button::IndexTrigger, {this, &VirtualCamera::_shutterPressed});
 }
 
-void VirtualCamera::_ungrabbed(const toolkit::Interaction&) {
+void VirtualCamera::InteractableObjectUngrabbed(const toolkit::Interaction&) {
     ControllerManager::UnregisterButton({this, &VirtualCamera::_shutterPressed});
 }
 

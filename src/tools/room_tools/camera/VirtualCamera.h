@@ -93,6 +93,12 @@ public:
     void CreateBookmark();
     void RemoveBookmark(CameraBookmark& bookmark) { OnBookmarkRemoved(bookmark); }
 
+    /// The grab puts the shutter on the index trigger of the hand that holds the camera; the release takes it off.
+    void InteractableObjectGrabbed(const toolkit::Interaction& interaction);
+    void InteractableObjectUngrabbed(const toolkit::Interaction& interaction);
+    void InteractableObjectUsed(const toolkit::Interaction&) {}
+    void InteractableObjectUnused(const toolkit::Interaction&) {}
+
     Ref<graphics::Camera> Lens() const { return _camera; }
     const std::shared_ptr<ISnapshotCapture>& Capture() const { return _snapshotCapture; }
     Ref<SnapshotVisual3D> ActivePreview() const { return _activePreview; }
@@ -111,10 +117,6 @@ private:
     void _endPhoto();
     /// Saves and uploads a photo as asked, shows its print and tells of it.
     void _present(const RenderImage& image, bool saveToFile, bool uploadFile);
-    void _grabbed(const toolkit::Interaction& interaction);
-    void _ungrabbed(const toolkit::Interaction& interaction);
-    void _used(const toolkit::Interaction&) {}
-    void _unused(const toolkit::Interaction&) {}
     void _shutterPressed();
     Task<> _PrewarmCapture();
     Task<> _CaptureImmediate();

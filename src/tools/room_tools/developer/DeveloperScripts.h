@@ -103,6 +103,14 @@ public:
     scene::LayerMask cullingMask = scene::kAllLayers;
     std::vector<CameraItem> cameras;
     std::vector<Ref<scene::Node>> helpLabels;
+
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(cullingMask, helpLabels); }
+
+private:
+    // The recorder's own state, which no code of this build reads.
+    Ref<graphics::Camera> _captureCamera;
+    Ref<audio::AudioListener> _previousListener;
+    [[maybe_unused]] int _keyCount = 0;
 };
 
 /// Removes its node at creation: the place of an asset panel that is not there.

@@ -41,7 +41,7 @@ void AlignmentManager::OnCreate() {
         other->GetNode().Destroy();
     }
     state.instance = this;
-    _lastUpdateTime = Time::Now();
+    lastUpdateTime = Time::Now();
     if (!RegisterAlignmentCoordinate()) {
         Log::Warning("Registering the alignment coordinate with the room service failed.");
     }
@@ -185,8 +185,8 @@ void AlignmentManager::OnFixedUpdate() {
         }
     }
     const double now = Time::Now();
-    if (now - _lastUpdateTime < updateRate) return;
-    _lastUpdateTime = now;
+    if (now - lastUpdateTime < updateRate) return;
+    lastUpdateTime = now;
     for (const auto& [id, provider] : state.coordinateProviders)
         if (provider && provider->UpdateReady()) provider->UpdateAlignment();
 }

@@ -40,6 +40,8 @@ public:
     static Shared& State() { return Slot<Shared>(); }
 
     float updateRate = 0.2f;
+    /// When the providers were last asked whether their origins moved, on the app's clock.
+    double lastUpdateTime = 0;
 
     /// Made on first use, with the world grid.
     static AlignmentManager& Instance();
@@ -84,7 +86,6 @@ private:
     /// Held and previewed, in the order they were taken.
     std::vector<Ref<Alignable>> _currentAlignables;
     bool _isAligning = false;
-    double _lastUpdateTime = 0;
     /// Filled afresh in each step, without allocating.
     std::vector<AlignmentCoordinate> _previewCoordinates;
 };
