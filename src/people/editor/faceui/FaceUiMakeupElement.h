@@ -31,6 +31,11 @@ struct MakeUpProperties {
 };
 MakeUpProperties PropertiesOf(MakeUpPickerModeEnum mode);
 
+/// The dot's news: a value, the tool's colour, whether a stroke runs.
+using FloatEvent = Event<float>;
+using ColorEvent = Event<Color>;
+using BoolEvent = Event<bool>;
+
 /// The dot of a make-up slider: a tool of its kind that touches it and holds its use button drags it along the
 /// 2 cm track, which sets the region's intensity from 0 to 1.
 class FaceUiSliderDot : public scene::Component, public physics::ITriggerListener {
@@ -39,9 +44,9 @@ public:
 
     bool isVertical = false;
     Vec3 screenPoint, offset;
-    Event<float> onValueChanged;
-    Event<Color> onPencilTrigger;
-    Event<bool> onPencilUsed;
+    FloatEvent onValueChanged;
+    ColorEvent onPencilTrigger;
+    BoolEvent onPencilUsed;
     Event<> onClear;
     bool reverse = false;
     PaintModeEnum paintMode = PaintModeEnum::MakeUp;
