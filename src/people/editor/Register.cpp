@@ -7,6 +7,7 @@
 #include "people/editor/app/EditorScene.h"
 #include "people/editor/app/SignalDebugDispatcher.h"
 #include "people/editor/capture/ScreenshotHandler.h"
+#include "people/editor/capture/ScreenshotIsolateRender.h"
 #include "people/editor/faceui/FaceUiMakeupElement.h"
 #include "people/editor/faceui/FaceUiManager.h"
 #include "people/editor/faceui/FaceUiToggles.h"
@@ -115,6 +116,7 @@ void Register() {
     RegisterComponent<LocalAvatarManager>("LocalAvatarManager");
     RegisterComponent<SceneLoader>("SceneLoader");
     RegisterComponent<ScreenshotHandler>("ScreenshotHandler");
+    RegisterComponent<ScreenshotIsolateRender>("ScreenshotIsolateRender");
     RegisterComponent<ErrorHandler>("ErrorHandler");
     RegisterComponent<LogInCanvas>("LogInCanvas");
     RegisterComponent<LogInCanvasKeyActions>("LogInCanvasKeyActions");

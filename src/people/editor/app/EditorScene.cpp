@@ -16,6 +16,7 @@
 #include "people/editor/app/AppHandler.h"
 #include "people/editor/app/SignalDebugDispatcher.h"
 #include "people/editor/capture/ScreenshotHandler.h"
+#include "people/editor/capture/ScreenshotIsolateRender.h"
 #include "people/editor/faceui/FaceUiScene.h"
 #include "people/editor/look/JsonHandler.h"
 #include "people/editor/mirror/MirrorHandler.h"
@@ -500,6 +501,9 @@ void BuildAvatarEditorScene(Node& root) {
     const Vec3 face{0, kFaceHeight, 0};
     screenshots.screenshotCamera = AddCaptureCamera(editor, "ScreenshotCamera", face);
     screenshots.vrScreenshotCamera = AddCaptureCamera(editor, "VRScreenshotCamera", face);
+    // A preview shows the avatar, not the face interface around it.
+    for (const Ref<graphics::Camera>& camera : {screenshots.screenshotCamera, screenshots.vrScreenshotCamera})
+        camera->GetNode().Add<ScreenshotIsolateRender>().targetObjects = {faceUi};
 
     auto& animation = handlers.Add<AnimationHandler>();
     animation.avatarSkinnedMeshRenderer = main.face;

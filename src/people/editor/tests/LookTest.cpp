@@ -7,14 +7,19 @@
 #include "people/avatar/body/AvatarBodyParts.h"
 #include "people/avatar_api/styles/AssetHandler.h"
 #include "people/editor/app/AnimationHandler.h"
+#include "people/editor/capture/ScreenShotManager.h"
 #include "people/editor/capture/ScreenshotHandler.h"
+#include "people/editor/capture/ScreenshotIsolateRender.h"
 #include "people/editor/shaders/ShaderSwitcher.h"
 #include "people/editor/styles/StyleObjectListHandler.h"
 #include "people/editor/tests/EditorFixture.h"
 #include "platform/base/App.h"
 #include "platform/base/Files.h"
 #include "platform/base/Json.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/graphics/Texture.h"
+#include "platform/scene/Layers.h"
 
 namespace atrium::editor::test {
 namespace {
@@ -188,6 +193,34 @@ TEST_F(EditorScene, EachCaptureHandsBackThePictureItDrew) {
     EXPECT_EQ(first.Result()->Width(), 512);
     EXPECT_NE(first.Result(), second.Result());
     EXPECT_EQ(screenshots.screenshotTexture, second.Result());
+}
+
+TEST_F(EditorScene, AnIsolatedObjectLeavesOnlyItsOwnCamerasPictures) {
+    Open();
+    scene::Node& shown = scene::Build("Shown", [](scene::Node& root) {
+        root.Add<graphics::MeshRenderer>();
+        root.AddChild("Hidden").Add<graphics::MeshRenderer>().GetNode().SetActive(false);
+    });
+    scene::Node& hidden = *shown.Find("Hidden");
+    const auto camera = [](std::string name) -> graphics::Camera& {
+        scene::Node& node =
+            scene::Build(std::move(name), [](scene::Node& root) { root.Add<graphics::Camera>().SetEnabled(false); });
+        return *node.Get<graphics::Camera>();
+    };
+    graphics::Camera& own = camera("Own");
+    graphics::Camera& other = camera("Other");
+    own.GetNode().Add<ScreenshotIsolateRender>().targetObjects = {shown};
+    std::vector<int> seen;
+    graphics::CameraEvents::Current().OnBegin.Add([&](graphics::Camera&) {
+        seen.push_back(shown.Layer());
+        seen.push_back(hidden.Layer());
+    });
+    ScreenShotManager::CaptureCameraToTexture(16, 16, own);
+    ScreenShotManager::CaptureCameraToTexture(16, 16, other);
+    // An inactive renderer stays where it is; after the picture all is as before.
+    EXPECT_EQ(seen, (std::vector{scene::layer::kDoNotCapture, scene::layer::kDefault, scene::layer::kDefault,
+                                 scene::layer::kDefault}));
+    EXPECT_EQ(shown.Layer(), scene::layer::kDefault);
 }
 
 TEST_F(EditorScene, TheSwitcherCarriesTheMainColourToTheActivePath) {
