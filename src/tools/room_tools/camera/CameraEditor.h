@@ -58,21 +58,30 @@ private:
     bool _isEditMode = false;
 };
 
+/// What shows a bookmark in the room.
+class IBookmarkVisual {
+public:
+    virtual ~IBookmarkVisual() = default;
+    virtual void Init(Ref<room_tools::VirtualCamera> virtualCamera) = 0;
+    virtual void OnUpdated() = 0;
+    virtual void OnRemove() = 0;
+};
+
 /// A bookmark's marker in the room, with its capture camera and its name.
-class BookmarkVisual3D : public scene::Component {
+class BookmarkVisual3D : public scene::Component, public IBookmarkVisual {
 public:
     Ref<graphics::TextRenderer> textMesh;
     Ref<graphics::Camera> captureCamera;
     Ref<graphics::Renderer> visualRenderer;
 
     /// Makes a bookmark at the marker, which follows `virtualCamera` while it is edited.
-    void Init(Ref<room_tools::VirtualCamera> virtualCamera);
+    void Init(Ref<room_tools::VirtualCamera> virtualCamera) override;
     void Init(std::shared_ptr<CameraBookmark> bookmark);
     /// The marker shows only on Windows, and only while the panel does.
     void Show();
     void Hide();
-    void OnUpdated();
-    void OnRemove();
+    void OnUpdated() override;
+    void OnRemove() override;
     const std::shared_ptr<CameraBookmark>& Bookmark() const { return _cameraBookmark; }
 
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(textMesh, captureCamera, visualRenderer); }
