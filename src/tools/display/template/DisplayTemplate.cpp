@@ -17,6 +17,7 @@
 #include "tools/display/managers/MediaManager.h"
 #include "tools/display/managers/PlaybackManager.h"
 #include "tools/display/panel/DisplayPanel.h"
+#include "tools/display/panel/DisplayUIController.h"
 #include "tools/display/players/AVProPlayerAdapter.h"
 #include "tools/display/players/ImagePlayerAdapter.h"
 #include "tools/display/players/VideoPlayerAdapter.h"
@@ -30,6 +31,7 @@
 #include "tools/display/visibility/VideoLodController.h"
 #include "tools/media/webdisplay/WebDisplay.h"
 #include "tools/media/webdisplay/WebFaces.h"
+#include "world/interaction/buttons/ButtonBase.h"
 #include "world/widgets/status/Indicators.h"
 
 namespace atrium::display {
@@ -186,7 +188,13 @@ DisplayFacade& BuildDisplay(Node& root, const DisplayOptions& options) {
         lod.displayConfig = config;
     });
 
-    AddDisplayPanel(toolBar, facade, {0.28f, 0.2f, -0.02f});
+    DisplayUIController& panel = AddDisplayPanel(toolBar, facade, {0.28f, 0.2f, -0.02f});
+    // They go from the panel when the workspace has no browser.
+    for (const Ref<interaction::ButtonBase>& button :
+         {panel.buttonKeyboard, panel.buttonPointer, panel.buttonWebDisplay, panel.buttonWebStream,
+          panel.buttonWebSlideShow}) {
+        if (button) web.webViewButtons.push_back(button->GetNode());
+    }
     return facade;
 }
 

@@ -14,6 +14,9 @@
 #include "tools/display/players/AVProPlayerAdapter.h"
 #include "tools/display/players/VideoPictures.h"
 #include "tools/room_tools/tests/InTheStudio.h"
+#include "world/interaction/buttons/ButtonBase.h"
+#include "world/widgets/menu/MenuView.h"
+#include "world/widgets/menu/MenuViewItem.h"
 
 namespace atrium::display {
 namespace {
@@ -57,6 +60,31 @@ TEST(StudioDisplays, TheStudiosScreensPlayTogetherOnTheClipDecoder) {
     EXPECT_FALSE(user.Ask([&] { return theirs->GetNode().GetInChildren<DisplayUIController>()->AreControlsLocked(); }));
     // The picture comes through the clip decoder's adapter, into its pooled texture.
     EXPECT_TRUE(host.Ask([&] { return bool(mine->GetNode().GetInChildren<AVProPlayerAdapter>()->RenderTexture()); }));
+}
+
+TEST(StudioDisplays, AWorkspaceWithoutABrowserHasNoBrowserButtonsOnTheScreensPanel) {
+    for (const bool browser : {true, false}) {
+        test::Simulation sim;
+        sim.EditSite([&](Value::Map& site) { site["defaults"].EditMap()["browser"] = browser; });
+        Client& user = test::JoinStudio(sim, "user");
+        sim.Run(1s);
+        const Ref<DisplayFacade> wall = WallDisplay(user);
+        user.Ask([&] {
+            const DisplayUIController& panel = *wall->GetNode().GetInChildren<DisplayUIController>();
+            const widgets::MenuView& menu = *wall->GetNode().GetInChildren<widgets::MenuView>();
+            const auto listed = [&](const Ref<interaction::ButtonBase>& button) {
+                return std::ranges::any_of(menu.itemObjects, [&](const widgets::MenuViewItemObject& item) {
+                    return item.menuViewItem && &item.menuViewItem->GetNode() == &button->GetNode();
+                });
+            };
+            for (const auto& button : {panel.buttonKeyboard, panel.buttonPointer, panel.buttonWebDisplay,
+                                       panel.buttonWebStream, panel.buttonWebSlideShow}) {
+                EXPECT_EQ(listed(button), browser) << button->GetNode().name;
+                EXPECT_EQ(button->GetNode().IsActiveSelf(), browser) << button->GetNode().name;
+            }
+            EXPECT_TRUE(listed(panel.buttonBrowserImagesAll)) << "the lists stay";
+        });
+    }
 }
 
 TEST(StudioDisplays, AFollowerWhoLooksAwayPausesItsDecoderAndComesBackWhereTheRoomIs) {
