@@ -21,6 +21,7 @@
 #include "people/editor/mirrorpanel/MirrorUi.h"
 #include "people/editor/mirrorpanel/MotiveSelector3D.h"
 #include "people/editor/mirrorpanel/ToggleButton3D.h"
+#include "people/editor/palette/ColorPaletteCreator.h"
 #include "people/editor/presets/AvatarPresetSelector.h"
 #include "people/editor/presets/CustomColorPicker.h"
 #include "people/editor/presets/SaveContainerElement.h"
@@ -187,6 +188,7 @@ void Register() {
     RegisterComponent<ItemsScreenshotMakerTwoDManager>("ItemsScreenshotMakerTwoDManager");
     RegisterComponent<LogInCanvasVr>("LogInCanvasVr");
     RegisterComponent<ExporterPanel>("ExporterPanel");
+    RegisterComponent<ColorPaletteCreator>("ColorPaletteCreator");
     RegisterWardrobeContent();
 
     scene::RegisterResource<graphics::Texture>("Editor/DefaultIdentity", DefaultIdentityPicture);

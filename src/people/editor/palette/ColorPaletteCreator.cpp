@@ -13,6 +13,10 @@
 #include "platform/base/App.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "platform/canvas/Controls.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/TextInput.h"
+#include "platform/graphics/Texture.h"
 
 namespace atrium::editor {
 
@@ -70,6 +74,32 @@ std::optional<int> ParseGridCount(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+void ColorPaletteCreator::OnEnable() {
+    if (selectColorPalettetButton)
+        selectColorPalettetButton->OnClick.Add(this, &ColorPaletteCreator::SelectColorPalette);
+    if (exportButton) exportButton->OnClick.Add(this, &ColorPaletteCreator::Export);
+}
+
+void ColorPaletteCreator::OnDisable() {
+    if (selectColorPalettetButton)
+        selectColorPalettetButton->OnClick.Remove(this, &ColorPaletteCreator::SelectColorPalette);
+    if (exportButton) exportButton->OnClick.Remove(this, &ColorPaletteCreator::Export);
+}
+
+void ColorPaletteCreator::SelectColorPalette() {
+    const std::string path = fileField ? fileField->GetText() : "";
+    if (path.empty()) return;
+    const std::optional<graphics::Image> loaded = LoadPng(path);
+    if (!loaded) return;
+    if (rawImage) rawImage->texture = std::make_shared<graphics::Texture>(*loaded, false);
+}
+
+void ColorPaletteCreator::Export() {
+    if (rowsField) rows = rowsField->GetText();
+    if (columnsField) columns = columnsField->GetText();
+    GenerateColorPanel();
 }
 
 bool ColorPaletteCreator::GenerateColorPanel() {

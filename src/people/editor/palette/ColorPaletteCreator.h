@@ -8,6 +8,13 @@
 #include "foundation/model/avatar/StyleObject.h"
 #include "platform/base/Color.h"
 #include "platform/graphics/Image.h"
+#include "platform/scene/Component.h"
+
+namespace atrium::canvas {
+class Button;
+class Image;
+class TextInput;
+}  // namespace atrium::canvas
 
 namespace atrium::editor {
 
@@ -20,10 +27,18 @@ struct ColorExportPanel {
 };
 
 /// Samples a grid of colours from a palette picture, for the product exporter's colour products: one lipstick or
-/// nail lacquer per sampled colour.
-class ColorPaletteCreator {
+/// nail lacquer per sampled colour. Its select button loads the picture named in its file field (the system offers
+/// no dialog to choose one), its export button samples the grid typed into its two fields and writes the products.
+class ColorPaletteCreator : public scene::Component {
 public:
+    /// Not read: the exporter's category counts.
+    model::StyleObjectCategory selectedCategory = model::StyleObjectCategory::Lipstick;
     std::optional<graphics::Image> colorPlatteTexture;
+    Ref<canvas::Button> selectColorPalettetButton, exportButton;
+    /// Where the grid's size and the picture's file are typed.
+    Ref<canvas::TextInput> rowsField, columnsField, fileField;
+    /// Shows the loaded palette.
+    Ref<canvas::Image> rawImage;
     /// The grid's size as typed into the exporter's two fields.
     std::string rows, columns;
     /// In sampling order: the bottom row first, each row from left to right.
@@ -50,6 +65,15 @@ public:
 
     const ColorExportPanel* _exporterPanel = nullptr;
     std::string _outputDirectory;
+
+    /// The select button: the picture of the file field, shown in `rawImage`; nothing changes without one.
+    void SelectColorPalette();
+    /// The export button: the grid of the two fields.
+    void Export();
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 /// The colour of a product's variant: "#" and eight upper-case hexadecimal digits, RRGGBBAA.

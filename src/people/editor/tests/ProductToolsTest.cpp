@@ -1,6 +1,7 @@
 #include "people/avatar_api/goods/VirtualGoods.h"
 #include "people/avatar_api/styles/StyleObjects.h"
 #include "people/editor/capture/ScreenShotManager.h"
+#include "people/editor/palette/ColorPaletteCreator.h"
 #include "people/editor/products/ItemsScreenshotMakerTwoDManager.h"
 #include "people/editor/styles/StyleObjectListHandler.h"
 #include "people/editor/tests/EditorFixture.h"
@@ -9,7 +10,11 @@
 #include "platform/base/App.h"
 #include "platform/base/Files.h"
 #include "platform/base/Text.h"
+#include "platform/canvas/Controls.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/TextInput.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/Texture.h"
 
 namespace atrium::editor::test {
 namespace {
@@ -80,10 +85,36 @@ TEST_F(ProductTools, SaveAllPhotographsEachHaircutAndWritesItsRowsAndAPicturesOn
     ExporterPanel& exporter = *scene::FindFirst<ExporterPanel>();
     exporter.ToggleExporterPanel();
     exporter.dropdownCategory->SetValue(int(StyleObjectCategory::Cloth));
-    EXPECT_TRUE(exporter.colorPaletteCreator->IsActiveSelf());
-    exporter.dropdownCategory->SetValue(int(StyleObjectCategory::Haircut));
-    EXPECT_FALSE(exporter.colorPaletteCreator->IsActiveSelf());
+    EXPECT_TRUE(exporter.colorPaletteCreator->GetNode().IsActiveSelf());
     const std::filesystem::path data = App::Current().DataFolder();
+
+    // The palette tool, by its own controls: a picture's file, a grid of one row of two, one lipstick per colour.
+    exporter.dropdownCategory->SetValue(int(StyleObjectCategory::Lipstick));
+    exporter.productNameInputField->SetText("Berry");
+    auto lipstick = std::make_shared<model::ModelPackage>();
+    lipstick->uid = "lipstick-model";
+    lipstick->category = StyleObjectCategory::Lipstick;
+    StyleObjectListHandler::Instance()->AddModelPackageToList(lipstick);
+    graphics::Image swatches = graphics::Image::Filled(30, 20, kRed);
+    swatches.Set(20, 10, kBlue);
+    WriteFile(data / "berries.png", swatches.EncodePng());
+    ColorPaletteCreator& palette = *exporter.colorPaletteCreator;
+    palette.fileField->SetText((data / "berries.png").string());
+    palette.selectColorPalettetButton->OnClick();
+    ASSERT_TRUE(palette.rawImage->texture);
+    EXPECT_EQ(palette.rawImage->texture->Width(), 30);
+    palette.rowsField->SetText("1");
+    palette.columnsField->SetText("2");
+    palette.exportButton->OnClick();
+    const std::vector<std::string> colours =
+        Split(ReadTextFile(data / "StoreData" / "Lipstick" / "Lipstick_list.csv").value_or(""), "\n");
+    ASSERT_GE(colours.size(), 3u);
+    EXPECT_NE(colours[1].find("Berry"), std::string::npos);
+    EXPECT_NE(colours[1].find("#FF0000FF"), std::string::npos);
+    EXPECT_NE(colours[2].find("#0000FFFF"), std::string::npos);
+
+    exporter.dropdownCategory->SetValue(int(StyleObjectCategory::Haircut));
+    EXPECT_FALSE(exporter.colorPaletteCreator->GetNode().IsActiveSelf());
     const std::filesystem::path csv = data / "StoreData" / "Haircut_list.csv";
 
     exporter.saveAllProductButton->OnClick();

@@ -123,9 +123,25 @@ void BuildLoaderScene(Node& root) {
     auto& addable = canvas::AddToggle(rows, "Addable", "Addable", canvas::Place::Sized({380, 34}));
     auto& save = canvas::AddButton(rows, "Save", "Save product", canvas::Place::Sized({380, 36}), kTeal);
     auto& saveAll = canvas::AddButton(rows, "SaveAll", "Save all", canvas::Place::Sized({380, 36}));
-    Node& palette = canvas::AddText(rows, "Palette", "Palette: load a picture to sample its colours",
-                                    canvas::Place::Sized({380, 30}), {})
-                        .GetNode();
+    // The palette tool: a picture's file, the grid to sample, and the picture once loaded.
+    Node& palette = canvas::AddRow(rows, "Palette", canvas::Place::Sized({380, 64}), 6).GetNode();
+    auto& picture = canvas::AddImage(palette, "Picture", canvas::Place::Sized({64, 64}), kWhite, 6);
+    Node& fields = canvas::AddColumn(palette, "Fields", canvas::Place::Sized({310, 64}), 4).GetNode();
+    Node& first = canvas::AddRow(fields, "File", canvas::Place::Sized({310, 30}), 4).GetNode();
+    auto& file = canvas::AddTextInput(first, "Path", "Palette picture (PNG file)", canvas::Place::Sized({226, 30}));
+    auto& load = canvas::AddButton(first, "Load", "Load", canvas::Place::Sized({80, 30}));
+    Node& second = canvas::AddRow(fields, "Grid", canvas::Place::Sized({310, 30}), 4).GetNode();
+    auto& gridRows = canvas::AddTextInput(second, "Rows", "Rows", canvas::Place::Sized({70, 30}));
+    auto& gridColumns = canvas::AddTextInput(second, "Columns", "Columns", canvas::Place::Sized({70, 30}));
+    auto& exportColours = canvas::AddButton(second, "Export", "Export colours", canvas::Place::Sized({162, 30}), kTeal);
+    auto& paletteTool = palette.Add<ColorPaletteCreator>([&](ColorPaletteCreator& tool) {
+        tool.fileField = file;
+        tool.selectColorPalettetButton = load;
+        tool.rowsField = gridRows;
+        tool.columnsField = gridColumns;
+        tool.exportButton = exportColours;
+        tool.rawImage = picture;
+    });
     room.Add<ExporterPanel>([&](ExporterPanel& panel) {
         panel.exporterObj = exporter;
         panel.dropdownCategory = category;
@@ -136,7 +152,7 @@ void BuildLoaderScene(Node& root) {
         panel.toggleAddableProduct = addable;
         panel.saveProductButton = save;
         panel.saveAllProductButton = saveAll;
-        panel.colorPaletteCreator = palette;
+        panel.colorPaletteCreator = paletteTool;
     });
     // The panel stands hidden until F-keys or a button of the desktop editor toggle it; its button is here.
     auto& toggle = canvas::AddButton(card, "Exporter", "Exporter", canvas::Place::TopLeft(300, 12, {100, 30}));

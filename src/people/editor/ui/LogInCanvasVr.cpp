@@ -4,6 +4,7 @@
 #include "people/avatar_api/api/AvatarApiFacade.h"
 #include "people/editor/look/JsonHandler.h"
 #include "people/editor/products/ItemsScreenshotMakerTwoDManager.h"
+#include "people/editor/styles/StyleObjectListHandler.h"
 #include "platform/base/Settings.h"
 #include "platform/base/Wait.h"
 #include "platform/canvas/Canvas.h"
@@ -98,8 +99,25 @@ Task<> LogInCanvasVr::_loadScenes() {
 
 void ExporterPanel::OnCreate() {
     if (exporterObj) exporterObj->SetActive(false);
-    if (colorPaletteCreator) colorPaletteCreator->SetActive(false);
+    if (colorPaletteCreator) {
+        colorPaletteCreator->GetNode().SetActive(false);
+        colorPaletteCreator->Init(&_colorExport);
+    }
     if (dropdownCategoryText) dropdownCategoryText->text = "";
+}
+
+void ExporterPanel::_syncColorExport(const std::string&) {
+    _colorExport.selectedCategory = selectedCategory;
+    _colorExport.productName = productNameInputField ? productNameInputField->GetText() : "";
+    _colorExport.description = productDescriptionInputField ? productDescriptionInputField->GetText() : "";
+    _colorExport.tags = productTagsInputField ? productTagsInputField->GetText() : "";
+    const Ref<StyleObjectListHandler> lists = StyleObjectListHandler::Instance();
+    const auto list = [&](const std::shared_ptr<model::StyleObjectList>& own, StyleObjectCategory category) {
+        return own ? own : lists ? lists->GetListFromCategory(category) : nullptr;
+    };
+    _colorExport.styleObjectListMakeUp = list(styleObjectListMakeUp, StyleObjectCategory::MakeUp);
+    _colorExport.styleObjectListNailpaint = list(styleObjectListNailpaint, StyleObjectCategory::Nailpaint);
+    _colorExport.styleObjectListLipstick = list(styleObjectListLipstick, StyleObjectCategory::Lipstick);
 }
 
 void ExporterPanel::OnStart() {
@@ -114,6 +132,10 @@ void ExporterPanel::OnEnable() {
         dropdownCategory->OnValueChanged.Add(this, &ExporterPanel::_dropdownCategoryIndexValueChanged);
     if (saveProductButton) saveProductButton->OnClick.Add(this, &ExporterPanel::_onSaveProductButtonClicked);
     if (saveAllProductButton) saveAllProductButton->OnClick.Add(this, &ExporterPanel::_onSaveAllProductButtonClicked);
+    for (const Ref<canvas::TextInput>& field :
+         {productNameInputField, productTagsInputField, productDescriptionInputField})
+        if (field) field->OnValueChanged.Add(this, &ExporterPanel::_syncColorExport);
+    _syncColorExport();
 }
 
 void ExporterPanel::OnDisable() {
@@ -122,6 +144,9 @@ void ExporterPanel::OnDisable() {
     if (saveProductButton) saveProductButton->OnClick.Remove(this, &ExporterPanel::_onSaveProductButtonClicked);
     if (saveAllProductButton)
         saveAllProductButton->OnClick.Remove(this, &ExporterPanel::_onSaveAllProductButtonClicked);
+    for (const Ref<canvas::TextInput>& field :
+         {productNameInputField, productTagsInputField, productDescriptionInputField})
+        if (field) field->OnValueChanged.Remove(this, &ExporterPanel::_syncColorExport);
 }
 
 void ExporterPanel::ToggleExporterPanel() {
@@ -134,7 +159,8 @@ void ExporterPanel::_dropdownCategoryIndexValueChanged(int index) {
     const bool colours = selectedCategory != StyleObjectCategory::Haircut &&
                          selectedCategory != StyleObjectCategory::HeadWear &&
                          selectedCategory != StyleObjectCategory::EyeWear;
-    if (colorPaletteCreator) colorPaletteCreator->SetActive(colours);
+    if (colorPaletteCreator) colorPaletteCreator->GetNode().SetActive(colours);
+    _syncColorExport();
 }
 
 void ExporterPanel::_onSaveProductButtonClicked() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/model/avatar/StyleObject.h"
+#include "people/editor/palette/ColorPaletteCreator.h"
 #include "platform/canvas/Controls.h"
 #include "platform/canvas/Text.h"
 #include "platform/canvas/TextInput.h"
@@ -51,7 +52,12 @@ public:
     Ref<canvas::Toggle> toggleAddableProduct;
     Ref<canvas::Button> saveProductButton, saveAllProductButton;
     /// The palette tool, for the categories that are colours.
-    Ref<scene::Node> colorPaletteCreator;
+    Ref<ColorPaletteCreator> colorPaletteCreator;
+    /// The lists of the categories, set in the scene; the palette tool takes its default variants from them. Those
+    /// not set are the editor's own lists once it is loaded.
+    std::shared_ptr<model::StyleObjectList> styleObjectListCloth, styleObjectListEyeWear, styleObjectListHairColor,
+        styleObjectListHaircut, styleObjectListHeadWear, styleObjectListLipstick, styleObjectListMakeUp,
+        styleObjectListNailpaint;
     model::StyleObjectCategory selectedCategory = model::StyleObjectCategory::Haircut;
 
     void ToggleExporterPanel();
@@ -64,6 +70,10 @@ private:
     void _dropdownCategoryIndexValueChanged(int index);
     void _onSaveProductButtonClicked();
     void _onSaveAllProductButtonClicked();
+    /// What the palette tool reads of this panel, as it stands now.
+    void _syncColorExport(const std::string& = {});
+
+    ColorExportPanel _colorExport;
 };
 
 }  // namespace atrium::editor
