@@ -10,7 +10,13 @@ using model::MediaType;
 
 WireMedia ToWire(const std::shared_ptr<model::MediaNode>& media) {
     if (!media) return {};
-    return {atrium::ToJson(*media), int(media->MediaType)};
+    // Screens write a node with every text there, an unset one as "": the null that the back end's records take
+    // for an unset text is theirs alone.
+    Value node = ToValue(*media);
+    for (auto& [key, field] : node.EditMap()) {
+        if (field.IsNull()) field = Value(std::string());
+    }
+    return {WriteJson(node), int(media->MediaType)};
 }
 
 std::shared_ptr<model::MediaNode> FromWire(const std::string& json, int type, std::string_view source) {

@@ -225,6 +225,11 @@ TEST(SyncState, TravelsAsOneJsonRecordAndReadsBadPartsAsNone) {
     state.SetServerTimestamp(-7);
     state.SetDisplayConfiguration(DisplayConfiguration{.preset = "XL", .aspect = 1.5f});
 
+    // The node's unset texts travel as empty ones, not as null.
+    const Value node = ParseJson(ParseJson(state.ToJson())["mediaJson"].AsText());
+    for (const char* key : {"Uid", "ThumbPath", "fullPosterPath"}) EXPECT_EQ(node[key], Value(std::string())) << key;
+    EXPECT_EQ(node["posterPath"], Value(std::string("poster.jpg")));
+
     const std::optional<DisplaySyncState> read = DisplaySyncState::FromJson(state.ToJson());
     ASSERT_TRUE(read);
     auto media = std::dynamic_pointer_cast<model::VideoNode>(read->Media());
