@@ -117,32 +117,43 @@ void MasterDisplayControl::InitMasterPlayerUpdate(const PlayerUpdate& update, bo
         Log::Error("[SYNC_DEBUG] {} InitMasterPlayerUpdate: Received empty update", _name());
         return;
     }
-    std::shared_ptr<model::MediaNode> media;
-    try {
-        auto image = NodeFromJson<model::ImageNode>(update.mediaJson);
-        auto video = NodeFromJson<model::VideoNode>(update.mediaJson);
-        std::shared_ptr<model::WebNode> web;
+    // Read as each of the three kinds; a reading that fails is logged and costs the web reading, while a picture or a
+    // video that did read still stands. An update that reads as none of them changes nothing.
+    std::shared_ptr<model::ImageNode> image;
+    std::shared_ptr<model::VideoNode> video;
+    std::shared_ptr<model::WebNode> web;
+    std::optional<std::string> fault;
+    const auto read = [&]<class Node>(std::shared_ptr<Node>& node) {
         try {
-            web = NodeFromJson<model::WebNode>(update.mediaJson);
+            node = NodeFromJson<Node>(update.mediaJson);
         } catch (const ValueError& error) {
-            Log::Error("{} read no web page from an update: {}", _name(), error.what());
+            if (!fault) fault = error.what();
         }
-        const auto is = [](const auto& node, std::initializer_list<model::MediaType> types) {
-            return node && std::ranges::find(types, node->MediaType) != types.end();
-        };
-        using enum model::MediaType;
-        if (is(web, {Web, WebStream, WebClone})) {
-            media = web;
-        } else if (is(video, {Video})) {
-            media = video;
-        } else if (is(image, {Image})) {
-            media = image;
-        }
-    } catch (const ValueError& error) {
-        Log::Error("[SYNC_DEBUG] {} InitMasterPlayerUpdate: the media does not read: {}", _name(), error.what());
-        return;
+    };
+    read(image);
+    read(video);
+    read(web);
+    if (fault) {
+        Log::Error("[SYNC_DEBUG] {} InitMasterPlayerUpdate: the media does not read: {}", _name(), *fault);
+        web.reset();
+        if (!image && !video) return;
     }
-    const float delay = float(MillisecondsSince(update.serverTimestamp)) / 1000;
+    const auto is = [](const auto& node, std::initializer_list<model::MediaType> types) {
+        return node && std::ranges::find(types, node->MediaType) != types.end();
+    };
+    using enum model::MediaType;
+    std::shared_ptr<model::MediaNode> media;
+    if (is(web, {Web, WebStream, WebClone})) {
+        media = web;
+    } else if (is(video, {Video})) {
+        media = video;
+    } else if (is(image, {Image})) {
+        media = image;
+    }
+    // How far apart the sending and now lie on the server's wrapping clock, either way.
+    const int32_t apart =
+        int32_t(uint32_t(relay::Client::Current().ServerTimestamp()) - uint32_t(update.serverTimestamp));
+    const float delay = float(std::abs(int64_t(apart))) / 1000;
     MasterDisplay& target = isGlobal && _globalMasterDisplay ? *_globalMasterDisplay : *_currentMasterDisplay;
     target.Init(std::move(media), update.playState == 1, update.loopMode == model::LoopModeEnum::Single, update.time,
                 delay);
@@ -187,8 +198,7 @@ void MasterDisplayControl::_onDurationFailed(video::FramePlayer& probe, const st
 // Requests of the other clients, which the master answers for all.
 
 void MasterDisplayControl::ReceivedRequestPlay() {
-    if (!_networkSync) return;
-    _networkSync->Send_Play(CurrentTargets());
+    if (_networkSync) _networkSync->Send_Play(CurrentTargets());
     _currentMasterDisplay->Play(_now());
 }
 
@@ -277,8 +287,8 @@ void MasterDisplayControl::_executeFullPlayerUpdate(int playerId) {
     MasterDisplay& current = *_currentMasterDisplay;
     const std::string json = NodeToJson(current.MediaNode.get());
     if (json.empty()) {
-        Log::Info("[SYNC_DEBUG] {} _executeFullPlayerUpdate: Will not send empty media node to display of new player",
-                  _name());
+        Log::Error("[SYNC_DEBUG] {} _executeFullPlayerUpdate: Will not send empty media node to display of new player",
+                   _name());
         return;
     }
     const std::string configuration = _configurationJson();

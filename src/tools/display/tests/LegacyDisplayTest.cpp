@@ -115,6 +115,29 @@ TEST(MasterDisplayControl, ASplitFreezesTheRoomsMediaOnceAndAMergeBringsItBack) 
     EXPECT_EQ(control.CurrentTargets(), Targets::Others);
 }
 
+TEST(MasterDisplayControl, AnUpdateKeepsWhatReadsOfItsMediaAndOneThatReadsAsNothingChangesNothing) {
+    Stage stage;
+    auto& control = scene::Node::Create("Screen").Add<MasterDisplayControl>();
+    const auto picture = std::make_shared<model::ImageNode>("Workspaces/studio/images/Pond.jpg");
+    control.SetMasterDisplay(model::DisplayTypeEnum::Picture, picture, nullptr, false, 1);
+
+    for (const char* json : {"", "{broken"}) {
+        control.InitMasterPlayerUpdate({.mediaJson = json, .playState = 1}, false);
+        EXPECT_EQ(control.CurrentRecord().MediaNode, picture) << json;
+    }
+    EXPECT_TRUE(stage.log.Has("[SYNC_DEBUG] Screen InitMasterPlayerUpdate: Received empty update"));
+
+    // A field that a picture cannot hold costs the picture's reading (and the web page's), not the video's.
+    const int32_t sent = relay::Client::Current().ServerTimestamp() - 250;
+    control.InitMasterPlayerUpdate(
+        {.mediaJson = R"({"FilePath":"clip.mp4","MediaType":3,"ImageWidth":"wide"})", .serverTimestamp = sent}, false);
+    const auto& media = control.CurrentRecord().MediaNode;
+    ASSERT_TRUE(media);
+    EXPECT_EQ(media->MediaType, MediaType::Video);
+    EXPECT_EQ(media->FilePath, "clip.mp4");
+    EXPECT_TRUE(stage.log.Has("InitMasterPlayerUpdate: the media does not read"));
+}
+
 TEST(LegacySync, TargetsMapToTheRoomServicesAndAnUnknownOneGoesToAll) {
     using relay::Target;
     const std::pair<int, Target> table[] = {{0, Target::AllViaServer}, {1, Target::AllBufferedViaServer},
