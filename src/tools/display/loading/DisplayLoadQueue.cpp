@@ -86,7 +86,7 @@ Task<bool> DisplayLoadQueue::EnqueueLoad(const std::string& displayId, LoadActio
 
     auto request = std::make_shared<DisplayLoadRequest>();
     request->DisplayId = displayId;
-    request->Action = std::move(loadAction);
+    request->LoadAction = std::move(loadAction);
     request->IsVideo = isVideo;
     request->EnqueueContext = LoadContext::ForQueuePosition(int(position));
     request->PriorityProvider = priorityProvider;
@@ -223,7 +223,7 @@ Task<> DisplayLoadQueue::_run(Request request) {
     }
     Task<> load;
     try {
-        load = request->Action(request->EnqueueContext);
+        load = request->LoadAction(request->EnqueueContext);
     } catch (const std::exception& error) {
         Log::Error("[DisplayLoadQueue] Failed: {}: {}", request->DisplayId, error.what());
         request->CompletionSource.Fail(std::current_exception());

@@ -31,7 +31,7 @@ using LoadAction = std::function<Task<>(LoadContext)>;
 /// One screen's wish to load, as the queue keeps it.
 struct DisplayLoadRequest {
     std::string DisplayId;
-    LoadAction Action;
+    display::LoadAction LoadAction;
     bool IsCancelled = false;
     bool IsVideo = false;
     LoadContext EnqueueContext;
