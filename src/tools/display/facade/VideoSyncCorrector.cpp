@@ -27,9 +27,9 @@ void VideoSyncCorrector::OnCreate() {
 
 void VideoSyncCorrector::OnEnable() {
     if (visibilityController) {
-        visibilityController->OnVisibilityChangedForLoading.Add(this, &VideoSyncCorrector::_handleVisibilityChanged);
+        visibilityController->OnVisibilityChangedForLoading.Add(this, &VideoSyncCorrector::HandleVisibilityChanged);
     }
-    if (syncManager) syncManager->OnVideoTimestampReceived.Add(this, &VideoSyncCorrector::_handleTimestampReceived);
+    if (syncManager) syncManager->OnVideoTimestampReceived.Add(this, &VideoSyncCorrector::HandleTimestampReceived);
 }
 
 void VideoSyncCorrector::OnDisable() {
@@ -52,7 +52,7 @@ bool VideoSyncCorrector::ShouldCheckSync(bool force) const {
     return !onlySyncWhenPlaying || displayFacade->IsPlaying();
 }
 
-void VideoSyncCorrector::_handleVisibilityChanged(bool visible) {
+void VideoSyncCorrector::HandleVisibilityChanged(bool visible) {
     _hiddenCheck.Cancel();
     CancelCalls();
     _retryCount = 0;
@@ -64,7 +64,7 @@ void VideoSyncCorrector::_handleVisibilityChanged(bool visible) {
 }
 
 Task<> VideoSyncCorrector::_hiddenPeriodicCheck() {
-    while (!_isNowVisible()) {
+    while (!IsNowVisible()) {
         _retryCount = 0;
         if (ShouldCheckSync(false)) RequestTimestampFromMaster();
         co_await Seconds(hiddenPeriodicCheckSeconds);
@@ -91,29 +91,35 @@ void VideoSyncCorrector::_onResponseTimeout() {
     }
 }
 
-bool VideoSyncCorrector::_isNowVisible() const {
+bool VideoSyncCorrector::IsNowVisible() const {
     return !visibilityController || visibilityController->IsVisibleForLoading();
 }
 
-float VideoSyncCorrector::_calculateExpectedMasterTime(float masterTimestamp, int32_t serverTimestamp,
-                                                       bool masterIsPlaying) const {
+float VideoSyncCorrector::CalculateExpectedMasterTime(float masterTimestamp, int32_t serverTimestamp,
+                                                      bool masterIsPlaying) const {
     if (!masterIsPlaying) return masterTimestamp;
     const int32_t now = relay::Client::Current().ServerTimestamp();
     return masterTimestamp + float(DisplayFacade::ServerTimeDelta(serverTimestamp, now)) / 1000.f;
 }
 
-void VideoSyncCorrector::_handleTimestampReceived(float masterTimestamp, int32_t serverTimestamp,
-                                                  bool masterIsPlaying) {
+void VideoSyncCorrector::HandleTimestampReceived(float masterTimestamp, int32_t serverTimestamp, bool masterIsPlaying) {
     _isWaitingForResponse = false;
     _retryCount = 0;
     CancelCalls("ResponseTimeout");
-    if (!displayFacade || displayFacade->videoSyncState() != VideoSyncState::Idle || _isNowVisible()) return;
+    if (!displayFacade || displayFacade->videoSyncState() != VideoSyncState::Idle || IsNowVisible()) return;
     PlaybackManager* playback = displayFacade->GetPlaybackManager();
     if (!playback) return;
     const bool localPlaying = playback->IsPlaying();
     if (localPlaying != masterIsPlaying) return;
-    const float expected = _calculateExpectedMasterTime(masterTimestamp, serverTimestamp, masterIsPlaying);
-    if (std::abs(expected - playback->CurrentTime()) >= syncThresholdSeconds) playback->Seek(expected, localPlaying);
+    ApplyCorrection(CalculateExpectedMasterTime(masterTimestamp, serverTimestamp, masterIsPlaying));
+}
+
+void VideoSyncCorrector::ApplyCorrection(float expected) {
+    PlaybackManager* playback = displayFacade ? displayFacade->GetPlaybackManager() : nullptr;
+    if (!playback) return;
+    if (std::abs(expected - playback->CurrentTime()) >= syncThresholdSeconds) {
+        playback->Seek(expected, playback->IsPlaying());
+    }
 }
 
 }  // namespace atrium::display

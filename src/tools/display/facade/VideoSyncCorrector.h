@@ -28,6 +28,13 @@ public:
 
     bool ShouldCheckSync(bool force) const;
     void RequestTimestampFromMaster();
+    /// A timestamp of the master's, from its heartbeat or its answer: a hidden screen is put there.
+    void HandleTimestampReceived(float masterTimestamp, int32_t serverTimestamp, bool masterIsPlaying);
+    float CalculateExpectedMasterTime(float masterTimestamp, int32_t serverTimestamp, bool masterIsPlaying) const;
+    /// Seeks the video to the master's expected place when it is off by the threshold or more.
+    void ApplyCorrection(float expected);
+    void HandleVisibilityChanged(bool visible);
+    bool IsNowVisible() const;
     bool IsWaitingForResponse() const { return _isWaitingForResponse; }
 
     void ListFields(Fields& fields) override;
@@ -37,12 +44,8 @@ private:
     void OnEnable() override;
     void OnDisable() override;
 
-    void _handleVisibilityChanged(bool visible);
-    void _handleTimestampReceived(float masterTimestamp, int32_t serverTimestamp, bool masterIsPlaying);
     Task<> _hiddenPeriodicCheck();
     void _onResponseTimeout();
-    bool _isNowVisible() const;
-    float _calculateExpectedMasterTime(float masterTimestamp, int32_t serverTimestamp, bool masterIsPlaying) const;
 
     bool _isWaitingForResponse = false;
     int _retryCount = 0;
