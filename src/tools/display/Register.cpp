@@ -6,6 +6,7 @@
 #include "platform/scene/Template.h"
 #include "platform/video/ClipPlayer.h"
 #include "platform/video/FramePlayer.h"
+#include "tools/display/config/PictureDisplay.h"
 #include "tools/display/config/ToolDisplay.h"
 #include "tools/display/facade/DisplayFacade.h"
 #include "tools/display/facade/VideoSyncCorrector.h"
@@ -43,6 +44,7 @@ void Register() {
     RegisterComponent<WebDisplayLink>("WebDisplayLink");
     RegisterComponent<ToolDisplay>("ToolDisplay");
     RegisterComponent<RoomDisplay>("RoomDisplay");
+    RegisterComponent<PictureDisplay>("PictureDisplay");
     // Screens spawned into the room are saved with it, and come back with what they showed; a slot keeps its own.
     tooling::ToolKinds::Current().AddSaved<RoomDisplay>(kDisplayTemplate,
                                                         [](scene::Node& root) { BuildDisplay(root); });

@@ -4,6 +4,7 @@
 #include "foundation/api/ApiV2.h"
 #include "foundation/model/media/MediaNode.h"
 #include "platform/toolkit/rig/Rig.h"
+#include "tools/display/config/PictureDisplay.h"
 #include "tools/media/pictures/ImageDisplay.h"
 #include "tools/media/slides/SlideshowBufferController.h"
 
@@ -121,6 +122,7 @@ void BuildPicturesExhibit(Node& stand) {
     for (auto [name, mode, x] :
          {std::tuple("Fit", model::FillModeEnum::Fit, -0.56f), std::tuple("Fill", model::FillModeEnum::Fill, 0.56f)}) {
         Node& screen = AddScreen(stand, name, kScreen, {x, kScreenHeight, kScreenDepth});
+        screen.Add<display::PictureDisplay>();
         ImageDisplay& display = media::AddImageDisplayFace(screen, kScreen, mode);
         display.GetNode().SetLocalPosition({0, 0, -0.002f});
         (mode == model::FillModeEnum::Fit ? exhibit.fitted : exhibit.cropped) = display;
