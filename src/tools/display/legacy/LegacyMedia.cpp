@@ -1,5 +1,9 @@
 #include "tools/display/legacy/LegacyMedia.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
 #include "foundation/model/media/MediaNode.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
@@ -71,7 +75,7 @@ int MillisecondsSince(int serverTimestamp) {
 }
 
 int MillisecondsBetween(int sent, int now) {
-    return std::max(int32_t(uint32_t(now) - uint32_t(sent)), 0);
+    return int(std::min<int64_t>(std::abs(int64_t(int32_t(uint32_t(now) - uint32_t(sent)))), INT32_MAX));
 }
 
 }  // namespace atrium::display::legacy

@@ -36,8 +36,8 @@ bool MayOpen(const model::MediaNode& node, const std::string& screen);
 
 namespace atrium::display::legacy {
 
-/// Milliseconds on the room's server clock since a send time, across the clock's 32-bit wrap; a send time that
-/// seems to lie ahead, by a skew of the clocks, counts as now.
+/// Milliseconds on the room's server clock between a send time and now, across the clock's 32-bit wrap, either way: a
+/// send time that seems to lie ahead, by a skew of the clocks, counts by how far it lies.
 int MillisecondsSince(int serverTimestamp);
 /// The same between two times of that clock.
 int MillisecondsBetween(int sent, int now);

@@ -150,10 +150,7 @@ void MasterDisplayControl::InitMasterPlayerUpdate(const PlayerUpdate& update, bo
     } else if (is(image, {Image})) {
         media = image;
     }
-    // How far apart the sending and now lie on the server's wrapping clock, either way.
-    const int32_t apart =
-        int32_t(uint32_t(relay::Client::Current().ServerTimestamp()) - uint32_t(update.serverTimestamp));
-    const float delay = float(std::abs(int64_t(apart))) / 1000;
+    const float delay = float(MillisecondsSince(update.serverTimestamp)) / 1000;
     MasterDisplay& target = isGlobal && _globalMasterDisplay ? *_globalMasterDisplay : *_currentMasterDisplay;
     target.Init(std::move(media), update.playState == 1, update.loopMode == model::LoopModeEnum::Single, update.time,
                 delay);

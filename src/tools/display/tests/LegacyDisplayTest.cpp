@@ -149,9 +149,9 @@ TEST(LegacySync, TargetsMapToTheRoomServicesAndAnUnknownOneGoesToAll) {
     }
 }
 
-TEST(LegacySync, ServerTimeDifferencesCrossTheWrapAndASkewCountsAsNow) {
+TEST(LegacySync, ServerTimeDifferencesCrossTheWrapAndASkewCountsByItsSize) {
     EXPECT_EQ(MillisecondsBetween(1000, 1250), 250);
-    EXPECT_EQ(MillisecondsBetween(1250, 1249), 0);
+    EXPECT_EQ(MillisecondsBetween(1250, 1249), 1);
     EXPECT_EQ(MillisecondsBetween(INT_MAX - 100, INT_MIN + 150), 251);
 }
 
