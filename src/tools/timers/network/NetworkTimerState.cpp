@@ -110,8 +110,16 @@ float NetworkTimerHelper::GetDynamicSendRate(const NetworkTimerState& state, flo
 void TimerStateApplier::ApplyState(Timer* timer, const NetworkTimerState& state, double networkTime,
                                    const NetworkSyncConfig* syncConfig) {
     if (!timer) return;
-    _transition(*timer, state.State());
     const float target = state.CalculateCurrentTime(networkTime);
+    // A countdown that ran out here while the master's did not, as when the master's pause was lost on the way, takes
+    // up the master's time again: an expired countdown would neither start nor pause.
+    if (auto* countdown = dynamic_cast<CountdownTimer*>(timer);
+        countdown && timer->State() == TimerState::Expired &&
+        (state.State() == TimerState::Running || state.State() == TimerState::Paused)) {
+        countdown->Reset();
+        countdown->SetRemainingTime(target);
+    }
+    _transition(*timer, state.State());
     const bool snapAlways = !syncConfig || !syncConfig->enableInterpolation;
     const float threshold = syncConfig ? syncConfig->snapThreshold : 0.5f;
     if (auto* countdown = dynamic_cast<CountdownTimer*>(timer)) {

@@ -138,6 +138,17 @@ TEST(TimerStateApplier, MovesALocalTimerToTheMastersState) {
     EXPECT_EQ(ticking->State(), TimerState::Expired);
     EXPECT_EQ(rings, 1);
 
+    // One that ran out here while the master's was paused, or started again, takes up the master's state and time.
+    for (const TimerState master : {TimerState::Paused, TimerState::Running}) {
+        auto ranOut = manager->CreateCountdownTimer(60.f);
+        TimerStateApplier::ApplyState(ranOut.get(), Countdown(TimerState::Expired, 60, 100, 0), 500, &smooth);
+        TimerStateApplier::ApplyState(
+            ranOut.get(), Countdown(master, 60, 100, master == TimerState::Paused ? 51.7f : 0), 151.7, &smooth);
+        EXPECT_EQ(ranOut->State(), master) << EnumName(master);
+        EXPECT_NEAR(ranOut->RemainingTime(), 8.3, 1e-3) << EnumName(master);
+    }
+    EXPECT_EQ(rings, 1) << "a countdown that takes up the master's time does not ring again";
+
     // Small deviations of a stopwatch stay.
     auto stopwatch = manager->CreateStopwatchTimer();
     NetworkTimerState running = Countdown(TimerState::Running, 0, 100, 0);
