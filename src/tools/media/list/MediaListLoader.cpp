@@ -71,11 +71,15 @@ Task<> MediaListLoader::_request(std::vector<std::string> lists, MediaSourceFilt
         }
         try {
             api::Result<MediaContainer> answer = co_await Fetch(list, _roomId, filter);
+            if (!answer.error.empty()) Log::Error("The media list of {} could not be fetched: {}", list, answer.error);
             if (!answer.value) continue;
             if (!found) found.emplace();
             found->AddMedia(answer.value->MediaNodes);
         } catch (const Cancelled&) {
             throw;
+        } catch (const api::RequestFailure& failure) {
+            // A back end out of reach is a failed request like any other: the list shows what came.
+            Log::Error("The media list of {} could not be fetched: {}", list, failure.what());
         } catch (...) {
             Log::CurrentException("The media list's request");
         }

@@ -110,6 +110,17 @@ TEST(MediaList, TakesOneAnswerAtATimeAndOnlyWhileItIsShown) {
     spawner->ShowMediaList(Type::GenericStorageImages, {}, "images");
     EXPECT_TRUE(sim.RunUntil(filled));
 
+    // So does one out of reach: its failure is an error of the list, not an exception.
+    sim.network.SetDown(Simulation::kBackendHost, true);
+    spawner->ShowMediaList(Type::GenericStorageImages, {}, "images");
+    ASSERT_TRUE(sim.RunUntil([&] { return host.log.Has("The media list of images could not be fetched"); }));
+    EXPECT_FALSE(host.log.Has("(in The media list's request)"));
+    sim.Run(0.5s);
+    EXPECT_FALSE(filled());
+    sim.network.SetDown(Simulation::kBackendHost, false);
+    spawner->ShowMediaList(Type::GenericStorageImages, {}, "images");
+    EXPECT_TRUE(sim.RunUntil(filled));
+
     // Nothing is asked for without the account of the joined workspace.
     Client& guest = JoinStudio(sim, "user");
     session::SessionManager::Current().AccountObject.reset();
