@@ -13,6 +13,17 @@
 #include "tests/harness/Simulation.h"
 
 namespace atrium::test {
+namespace {
+
+class CountedWork final : public IWorkClock {
+public:
+    double Seconds() override { return _looks++ * 0.001; }
+
+private:
+    double _looks = 0;
+};
+
+}  // namespace
 
 ClientApp::ClientApp(VirtualNetwork& network, const std::string& profile, AppOptions appOptions,
                      const ClientOptions& options)
@@ -30,6 +41,7 @@ ClientApp::ClientApp(VirtualNetwork& network, const std::string& profile, AppOpt
     } else {
         Provide<browser::IBrowser>(std::make_shared<browser::StandInBrowser>());
     }
+    if (options.countedWork) Provide<IWorkClock>(std::make_shared<CountedWork>());
     if (options.prepare) options.prepare();
 }
 

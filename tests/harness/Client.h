@@ -34,6 +34,10 @@ struct ClientOptions {
     /// Runs jobs on worker threads, as the app does, for a bench that counts the main thread's time alone. Otherwise
     /// they run on the main thread in the order they were scheduled, which keeps a test's steps the same every run.
     bool workerThreads = false;
+    /// Measures the work that keeps within a share of a frame by counting, a millisecond each time it is looked at,
+    /// rather than by the processor's clock: the same steps on a busy machine as on a quiet one, for a soak whose
+    /// verdict must not depend on the machine. A bench that counts the main thread's time leaves it off.
+    bool countedWork = false;
     /// Runs in the new app before anything of Atrium's: the place to provide another headset or a microphone.
     std::function<void()> prepare;
     /// Parts of the exceptions that it may log without failing the test; "" allows all.

@@ -120,9 +120,10 @@ std::vector<Shape> SavedShapes(const Value& saved) {
     return shapes;
 }
 
-/// Under faults the apps log the throws that they catch and answer; the soak judges those itself.
+/// Under faults the apps log the throws that they catch and answer; the soak judges those itself. Work is counted,
+/// so that a seed takes the same steps however busy the machine is.
 ClientOptions Options() {
-    return {.expectedExceptions = {""}};
+    return {.countedWork = true, .expectedExceptions = {""}};
 }
 
 struct Member {

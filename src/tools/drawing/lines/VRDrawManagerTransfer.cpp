@@ -22,13 +22,13 @@ void VRDrawManager::ReceiveNetworkLines(std::vector<NetworkVRLine> lines) {
 
 Task<> VRDrawManager::_receiveLines(std::vector<NetworkVRLine> lines) {
     ++_rebuildsRunning;
-    double started = ThreadProcessorSeconds();
+    double started = WorkSeconds();
     for (const NetworkVRLine& line : lines) {
         if (_isBeingDestroyed) break;
         _rebuildOne(line);
         if (_isRebuildTimeUp(started)) {
             co_await NextFrame();
-            started = ThreadProcessorSeconds();
+            started = WorkSeconds();
         }
     }
     --_rebuildsRunning;
@@ -42,7 +42,7 @@ Task<> VRDrawManager::_receiveRecords(Value::Array records) {
     ++_rebuildsRunning;
     // The frame that read the records has had its share.
     co_await NextFrame();
-    double started = ThreadProcessorSeconds();
+    double started = WorkSeconds();
     std::set<int> sent;
     for (const Value& record : records) {
         if (_isBeingDestroyed) break;
@@ -55,7 +55,7 @@ Task<> VRDrawManager::_receiveRecords(Value::Array records) {
         }
         if (_isRebuildTimeUp(started)) {
             co_await NextFrame();
-            started = ThreadProcessorSeconds();
+            started = WorkSeconds();
         }
     }
     if (!_isBeingDestroyed) _takeBackWhatTheRoomLacks(sent);
@@ -78,7 +78,7 @@ void VRDrawManager::_takeBackWhatTheRoomLacks(const std::set<int>& roomsLines) {
 }
 
 bool VRDrawManager::_isRebuildTimeUp(double started) const {
-    return ThreadProcessorSeconds() - started >= double(rebuildSecondsPerFrame);
+    return WorkSeconds() - started >= double(rebuildSecondsPerFrame);
 }
 
 void VRDrawManager::ReceiveFullLine(const NetworkVRLine& line) {

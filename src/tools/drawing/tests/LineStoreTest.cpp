@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "foundation/model/notices/SystemSoundsEnum.h"
+#include "platform/base/ThreadTime.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/Material.h"
 #include "platform/physics/Colliders.h"
 #include "tests/stage/Stage.h"
 #include "tools/drawing/lines/LineTemplates.h"
+#include "tools/drawing/lines/NetworkVRLine.h"
 #include "tools/drawing/lines/VRDrawManager.h"
 #include "tools/drawing/lines/VRLine.h"
 
@@ -139,6 +141,35 @@ TEST(LineStore, SwitchesOnOnlyTheCollidersNearTheEraser) {
     room.store->ActivateLineCollidersInRadius(Vec3(std::numeric_limits<float>::infinity()), 0);
     EXPECT_FALSE(on(near));
     EXPECT_FALSE(on(dot));
+}
+
+TEST(LineStore, RebuildsReceivedLinesWithinTheShareOfAFrameThatTheAppsWorkClockMeasures) {
+    AStore room;
+    // A clock that counts a millisecond at each look, as a simulation does that must not depend on the machine: the
+    // rebuild's three and a half milliseconds take four lines a frame, however long each took the processor.
+    class Counted final : public IWorkClock {
+    public:
+        double Seconds() override { return _looks++ * 0.001; }
+
+    private:
+        double _looks = 0;
+    };
+    Provide<IWorkClock>(std::make_shared<Counted>());
+    room.store->rebuildSecondsPerFrame = 0.0035f;
+    std::vector<NetworkVRLine> lines(10);
+    for (int i = 0; i < 10; ++i) {
+        lines[size_t(i)].lineId = 100 + i;
+        lines[size_t(i)].lineStartWidth = lines[size_t(i)].lineEndWidth = 0.01f;
+        lines[size_t(i)].colorA = 1;
+        lines[size_t(i)].points = {{0, 0, 0}, {0.001f, 0, 0}, {0.002f, 0, 0}};
+    }
+    room.store->ReceiveNetworkLines(lines);
+    std::vector<size_t> counts{room.Ids().size()};
+    for (int frame = 0; frame < 3; ++frame) {
+        room.stage.Step();
+        counts.push_back(room.Ids().size());
+    }
+    EXPECT_EQ(counts, (std::vector<size_t>{4, 8, 10, 10}));
 }
 
 }  // namespace
