@@ -26,13 +26,14 @@ INSTANTIATE_TEST_SUITE_P(Soak, SoakBriefly, testing::Values(2, 3));
 class SoakSeed : public testing::TestWithParam<uint64_t> {};
 
 TEST_P(SoakSeed, SettlesWhereItOnceDidNot) {
-    // They took their steps before users worked with the studio's tools.
-    const SoakOutcome outcome = Soak(GetParam(), {.work = false});
+    const SoakOutcome outcome = Soak(GetParam());
     EXPECT_EQ(outcome.faults, std::vector<std::string>()) << StepsOf(outcome);
 }
 
-// A shape saved where a new room puts the bin back was thrown away by the bin: 23 and 182 with blocks of 0.16 m in the
-// shape stand, 14 and 112 with blocks of 0.25 m.
+// Without the tools, a shape saved where a new room puts the bin back was thrown away by the bin: 23 and 182 with
+// blocks of 0.16 m in the shape stand, 14 and 112 with blocks of 0.25 m. With them, 14 left a follower's meeting timer
+// expired where the master's was paused, and 182 logged a media list that could not reach the back end as an
+// exception.
 INSTANTIATE_TEST_SUITE_P(Soak, SoakSeed, testing::Values(14, 23, 112, 182));
 
 }  // namespace
