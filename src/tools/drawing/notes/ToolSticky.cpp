@@ -120,14 +120,11 @@ void ToolSticky::OnCreate() {
     if (const Ref<relay::View> view = GetView()) {
         view->Bind("_setColor", this, &ToolSticky::_setColor);
         view->Bind("_setIcon", this, &ToolSticky::_setIcon);
+        // An edit, from whoever made it: everybody takes the edits in the server's order. The master's state of the
+        // note comes by `_stateAnswered`.
         view->Bind("_publishNewText", this,
-                   [this](const std::string& id, const std::string& language, const std::string& text,
-                          const relay::MessageInfo& info) {
-                       if (!_isFromMaster(info)) {
-                           if (_awaitsMaster) _newerTextThanTheMasters = true;
-                       } else if (std::exchange(_awaitsMaster, false) && _newerTextThanTheMasters) {
-                           return;
-                       }
+                   [this](const std::string& id, const std::string& language, const std::string& text) {
+                       if (_awaitsMaster) _newerTextThanTheMasters = true;
                        _publishNewText(id, language, text);
                    });
         view->Bind("_stateAsked", this, &ToolSticky::_stateAsked);
@@ -516,11 +513,12 @@ void ToolSticky::_bringUpToDate(relay::Player& player) {
         Log::Info("Sticky: Update sticky values for new client icon:{}  color:{}   text:{}", activeIcon, activeColor,
                   _currentData ? _currentData->Text : "no data");
     }
-    view->Call(player, "_setIcon", activeIcon);
-    view->Call(player, "_setColor", activeColor);
-    view->CallSealed(player, "_publishNewText", _currentData ? _currentData->Id : std::string("0"),
-                     _currentData ? _currentData->Language : std::string("De"),
-                     _currentData ? _currentData->Text : std::string());
+    // The state as this client knows it, which the newcomer takes only while this is still the master, and only
+    // once: a master that stood still as the newcomer came tells it late, after the next master's state and the
+    // edits since.
+    view->CallSealed(
+        player, "_stateAnswered", activeIcon, activeColor, _currentData ? _currentData->Id : std::string("0"),
+        _currentData ? _currentData->Language : std::string("De"), _currentData ? _currentData->Text : std::string());
 }
 
 bool ToolSticky::_isFromMaster(const relay::MessageInfo& info) {
@@ -550,8 +548,9 @@ void ToolSticky::_stateAsked(const relay::MessageInfo& info) {
 
 void ToolSticky::_stateAnswered(int icon, int color, const std::string& id, const std::string& language,
                                 const std::string& text, const relay::MessageInfo& info) {
-    if (!_isFromMaster(info)) return;
-    const bool newer = std::exchange(_awaitsMaster, false) && _newerTextThanTheMasters;
+    if (!_isFromMaster(info) || !_awaitsMaster) return;
+    _awaitsMaster = false;
+    const bool newer = _newerTextThanTheMasters;
     if (icon != activeIcon) _setIcon(icon);
     _setColor(color);
     if (!newer) _publishNewText(id, language, text);

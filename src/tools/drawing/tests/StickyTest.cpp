@@ -186,6 +186,33 @@ TEST(Sticky, ANewcomerKeepsATextWrittenAsItCameOverTheSlowMastersOlderOne) {
     EXPECT_EQ(Shown(host, note->textField_A), "dictated 12:30");
 }
 
+TEST(Sticky, ANewcomerKeepsTheEditsSinceItsEntryOverWhatAMasterThatFrozeAsItCameTellsItLater) {
+    Simulation sim;
+    Client& host = sim.Enter("host", "Studio");
+    Client& user = sim.Enter("user", "Studio");
+    const Ref<ToolSticky> note = Spawn(sim, host, Value::Array{1, -1, 0, Value(), Value(), Value(), Value()}, {&user});
+    ASSERT_TRUE(note);
+    host.Ask([&] { return note->TextUpdate("dictated ship it"), 0; });
+    sim.Run(1s);
+
+    // The master stands still as the newcomer comes in; the room's next master tells it how the note stands, and the
+    // text is changed. The old master, awake again, hears of the entry only then, and tells it what it knew.
+    Client& owner = sim.LogIn("owner");
+    host.frozen = true;
+    owner.PokeTile("Studio");
+    sim.AwaitRoom(owner);
+    ASSERT_TRUE(sim.RunUntil([&] { return user.Ask([] { return relay::Client::Current().IsMaster(); }); }, 30s));
+    sim.Run(2s);
+    const Ref<ToolSticky> written = user.FindAll<ToolSticky>().back();
+    user.Ask([&] { return written->TextUpdate("dictated plan"), 0; });
+    sim.Run(1s);
+    host.frozen = false;
+    sim.Run(3s);
+    const Ref<ToolSticky> seen = owner.FindAll<ToolSticky>().back();
+    for (const auto& [client, copy] : {std::pair{&owner, seen}, {&user, written}, {&host, note}})
+        EXPECT_EQ(Shown(*client, copy->textField_A), "dictated plan") << client->Profile();
+}
+
 TEST(Sticky, OneWhoseEntryTheMasterNeverAnsweredGetsTheNoteFromTheNextMaster) {
     Simulation sim;
     Client& host = sim.Enter("host", "Studio");
