@@ -124,8 +124,10 @@ Work WorkOf(const Client& client) {
                 work.timers[ViewIdOf(*timer)] = {int(timer->ActiveTimer()->State()), timer->GetCurrentTime()};
         }
         for (const Ref<objects::SnappableObject>& snappable : scene::FindAll<objects::SnappableObject>()) {
-            if (const int id = ViewIdOf(*snappable))
-                work.snaps[id] = {snappable->IsSnapped, snappable->GetNode().Position()};
+            if (const int id = ViewIdOf(*snappable)) {
+                const Ref<Node> target = snappable->SnapTarget();
+                work.snaps[id] = {snappable->IsSnapped, snappable->GetNode().Position(), target ? target->name : ""};
+            }
         }
         return work;
     });
@@ -180,8 +182,9 @@ std::vector<std::string> Differences(const std::string& one, const Work& a, cons
     });
     both("snappable", a.snaps, b.snaps, [](const Work::Snap& x, const Work::Snap& y) {
         if (x.snapped != y.snapped || Distance(x.position, y.position) > kPlaceTolerance)
-            return fmt::format("{}at {} against {}at {}", x.snapped ? "snapped " : "", Describe(x.position),
-                               y.snapped ? "snapped " : "", Describe(y.position));
+            return fmt::format("{}at {} against {}at {}", x.snapped ? "snapped to " + x.target + " " : "",
+                               Describe(x.position), y.snapped ? "snapped to " + y.target + " " : "",
+                               Describe(y.position));
         return std::string();
     });
     const Work::Screen &x = a.screen, &y = b.screen;

@@ -41,6 +41,8 @@ struct Work {
     struct Snap {
         bool snapped = false;
         Vec3 position;
+        /// What it is snapped to, for a report.
+        std::string target;
     };
     /// By line id.
     std::map<int, Line> lines;
