@@ -5,6 +5,7 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/scene/Resources.h"
 #include "tools/room_tools/developer/DeveloperScripts.h"
+#include "tools/room_tools/props/SmallTools.h"
 
 namespace atrium::scenes {
 
@@ -18,6 +19,8 @@ constexpr const char* kFigure = "Developer/TestFigure";
 
 /// A small stand-in figure: a body and a head, for the spawner's grid.
 void BuildFigure(Node& root) {
+    // Each figure is named with its number among the figures.
+    root.Add<ToolPersona>();
     theme::AddShape(root, "Body", shapes::Capsule(0.06f, 0.3f), theme::Matte(theme::kTeal), {0, 0.15f, 0});
     theme::AddShape(root, "Head", shapes::Sphere(0.05f), theme::Matte(theme::kAmber), {0, 0.36f, 0});
 }

@@ -33,6 +33,7 @@
 #include "tools/room_tools/canvas/ToolCanvas.h"
 #include "tools/room_tools/grid/GridTool.h"
 #include "tools/room_tools/props/ModelTools.h"
+#include "tools/room_tools/props/SmallTools.h"
 #include "tools/room_tools/tiles/WorkspacePoster.h"
 #include "tools/timers/tool/TimerToolTemplate.h"
 #include "world/interaction/teleport/DestinationPoint.h"
@@ -228,6 +229,8 @@ void BuildStudioScene(Node& root) {
     location.Add<view::SetActiveScene>();
     location.Add<rendering::OcclusionSystem>();
     location.Add<rendering::OcclusionCullingCameraAttach>();
+    // Names the location's rooms, the quiet room among them, from the workspace's records.
+    location.Add<room_tools::LocationRoomManager>();
     BuildStudioInterior(root.AddChild("Studio"));
     AddClock(root);
     AddWorkshopPortal(root);

@@ -10,6 +10,7 @@
 #include "platform/toolkit/grab/Interactable.h"
 #include "platform/toolkit/point/TeleportSpot.h"
 #include "tools/room_tools/furniture/ToolBin.h"
+#include "tools/room_tools/props/SmallTools.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
 #include "world/objects/SharedGrab.h"
 #include "world/objects/physics/PhysicObject.h"
@@ -158,6 +159,7 @@ void BuildLearnPod(Node& root) {
 /// A globe on a plinth, to stand around.
 void BuildWorldMap(Node& root) {
     constexpr float kHeight = 0.8f, kGlobe = 0.32f;
+    root.Add<ToolWorldMap>();
     theme::AddPedestal(root, {}, kHeight, 0.3f);
     Node& globe = root.AddChild("Globe", {0, kHeight + kGlobe + 0.04f, 0}, Euler(0, 0, 23));
     theme::AddShape(globe, "Sea", shapes::Sphere(kGlobe), theme::Glossy(theme::kTeal));

@@ -28,7 +28,7 @@ using namespace graphics;
 using scene::Node;
 
 void LaserPointer::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(laserBeam, hitPointRenderer, activatedScale);
+    ATRIUM_FIELDS(laserBeam, hitPointRenderer, activatedScale, layerMask);
 }
 
 void LaserPointer::OnCreate() {
