@@ -1,12 +1,18 @@
-// The desktop's hand presses what a click pokes, and nothing that its fingers lie in.
+// The desktop's hand presses what a click pokes, and nothing that its fingers lie in; it keeps what a right click
+// takes, and leaves by the watch, at the few frames a second of a machine without a graphics card.
 
 #include <gtest/gtest.h>
 
 #include "people/avatar/body/AvatarHandCollider.h"
+#include "platform/relay/Client.h"
 #include "platform/scene/Scenes.h"
 #include "platform/scene/Template.h"
+#include "platform/toolkit/grab/Grabber.h"
+#include "platform/toolkit/rig/Rig.h"
+#include "platform/xr/Input.h"
 #include "tests/harness/Simulation.h"
 #include "tests/journeys/desktop/RealApps.h"
+#include "tools/drawing/lines/VRDrawManager.h"
 #include "world/interaction/buttons/Build.h"
 
 namespace atrium::test {
@@ -41,6 +47,117 @@ TEST(DesktopHand, AButtonWhereTheAvatarsFingersRestIsPressedByAClickAlone) {
     ClickOnTwin(sim, user, user.Ask([&] { return PixelOf(*buttons[0]); }));
     sim.Run(1s);
     EXPECT_EQ(presses, 1);
+}
+
+/// The interactable that the working hand holds.
+Ref<toolkit::Interactable> Held(const Client& twin) {
+    return twin.Ask([] { return toolkit::Rig::OnHand<toolkit::Grabber>(Side::Right)->Grabbed(); });
+}
+
+void FeedButton(Simulation& sim, Client& twin, xr::MouseButton button, bool down, Duration after = 0.15s) {
+    twin.Ask([&] { xr::Input::Current().FeedButton(button, down); });
+    sim.Run(after);
+}
+
+/// A right click, as quick as a person's: the button comes up in the frame after it went down.
+void RightClick(Simulation& sim, Client& twin, Vec2 pixel) {
+    twin.Ask([&] { MoveCursorTo(pixel); });
+    sim.Run(0.4s);
+    FeedButton(sim, twin, xr::MouseButton::Right, true);
+    FeedButton(sim, twin, xr::MouseButton::Right, false, 1s);
+}
+
+int Lines(const Client& twin) {
+    return twin.Ask([] { return scene::FindFirst<drawing::VRDrawManager>()->LineCount(); });
+}
+
+/// Holds the left button or Space while the cursor sweeps across the middle of the screen.
+void Stroke(Simulation& sim, Client& twin, const std::function<void(bool)>& hold) {
+    twin.Ask([&] { MoveCursorTo({560, 300}); });
+    sim.Run(0.5s);
+    twin.Ask([&] { hold(true); });
+    for (int step = 1; step <= 6; ++step) {
+        twin.Ask([&] { MoveCursorTo({560.f + 25.f * float(step), step % 2 ? 260.f : 300.f}); });
+        sim.Run(0.3s);
+    }
+    twin.Ask([&] { hold(false); });
+    sim.Run(1s);
+}
+
+TEST(DesktopHand, APenTakenByARightClickStaysInTheHandDrawsByTheLeftButtonOrSpaceAndIsPutDownByTheNext) {
+    Simulation sim;
+    sim.frameSeconds = 0.15;
+    Client& user = TwinInTheStudio(sim, "user");
+    scene::Node& pen = user.At("Pen3D");
+    TurnTwinToward(sim, user, user.Ask([&] { return pen.Position(); }));
+    RightClick(sim, user, user.Ask([&] { return PixelOf(*pen.Find("Grip")); }));
+    const Ref<toolkit::Interactable> held = Held(user);
+    ASSERT_TRUE(held && &held->GetNode() == &pen) << "A right click on the pen does not take it";
+    user.Ask([&] { MoveCursorTo({600, 280}); });
+    sim.Run(2s);
+    EXPECT_EQ(Held(user), held) << "The pen fell from the hand once the button came up";
+    EXPECT_TRUE(user.Shows("Put down"));
+    EXPECT_TRUE(user.Shows("Draw"));
+
+    Stroke(sim, user, [](bool down) { xr::Input::Current().FeedButton(xr::MouseButton::Left, down); });
+    EXPECT_EQ(Lines(user), 1) << "The left button drew no line";
+    Stroke(sim, user, [](bool down) { xr::Input::Current().FeedKey(xr::Key::Space, down); });
+    EXPECT_EQ(Lines(user), 2) << "Space drew no line";
+    EXPECT_EQ(Held(user), held);
+
+    // A drag with the right button looks about, with the pen still in the hand; a click puts it down.
+    const Vec3 ahead = user.Ask([] { return toolkit::Rig::Head()->Forward(); });
+    FeedButton(sim, user, xr::MouseButton::Right, true);
+    user.Ask([] {
+        xr::Input& input = xr::Input::Current();
+        input.FeedMouse(input.MousePosition(), {120, 0});
+    });
+    sim.Run(0.3s);
+    FeedButton(sim, user, xr::MouseButton::Right, false, 1s);
+    EXPECT_GT(Angle(ahead, user.Ask([] { return toolkit::Rig::Head()->Forward(); })), 10.f);
+    EXPECT_EQ(Held(user), held) << "A look about put the pen down";
+    RightClick(sim, user, {600, 280});
+    EXPECT_FALSE(Held(user)) << "A second right click did not put the pen down";
+    EXPECT_TRUE(user.Shows("Take"));
+}
+
+TEST(DesktopHand, ARightClickOnTheWhiteboardsTrayBesideItsPenTakesThePenAndNotTheBoard) {
+    Simulation sim;
+    sim.frameSeconds = 0.15;
+    Client& user = TwinInTheStudio(sim, "user");
+    scene::Node& board = user.At("Whiteboard");
+    scene::Node& pen = user.At("Whiteboard/Pen2D");
+    // It walked up to the board, where it stands a step from the pen.
+    user.Ask([&] { toolkit::Rig::PlayArea()->SetPosition(board.PointToWorld({0.45f, 0, -1.1f})); });
+    sim.Run(0.5s);
+    TurnTwinToward(sim, user, user.Ask([&] { return pen.Position(); }));
+    const Vec3 boardAt = user.Ask([&] { return board.Position(); });
+    // A little below the pen's middle, on the tray's edge.
+    RightClick(sim, user, user.Ask([&] { return PixelOf(pen) + Vec2(0, 9); }));
+    const Ref<toolkit::Interactable> held = Held(user);
+    ASSERT_TRUE(held) << "The click took nothing";
+    EXPECT_EQ(&held->GetNode(), &pen) << "It took " << held->GetNode().name;
+    EXPECT_LT(Distance(user.Ask([&] { return board.Position(); }), boardAt), 0.001f);
+}
+
+TEST(DesktopHand, TheWatchsExitAndLeaveTakeTheUserToTheLobbyWithTheMouseLeftOnEach) {
+    Simulation sim;
+    sim.frameSeconds = 0.15;
+    Client& user = TwinInTheStudio(sim, "user");
+    user.Ask([] { xr::Input::Current().FeedKey(xr::Key::V, true); });
+    sim.Run(0.3s);
+    user.Ask([] { xr::Input::Current().FeedKey(xr::Key::V, false); });
+    sim.Run(1s);
+    for (const char* button : {"WristWatch/Face", "WristWatch/Menu/Items/Exit", "ExitMenu/Items/Accept"}) {
+        const Ref<scene::Node> node = user.FindNode(button);
+        ASSERT_TRUE(node) << button << " is not shown";
+        ClickOnTwin(sim, user, user.Ask([&] { return PixelOf(*node); }));
+        // The mouse stays where it clicked, as a person's does while reading what came up.
+        sim.Run(2s);
+    }
+    EXPECT_TRUE(sim.RunUntil(
+        [&] { return user.Ask([] { return !relay::Client::Current().InRoom() && scene::FindScene("Login"); }); }, 30s))
+        << "The user is still in the room";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "platform/toolkit/desktop/ControlsHint.h"
 
+#include <span>
+#include <vector>
+
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/theme/Theme.h"
 
@@ -13,11 +16,19 @@ struct Entry {
     const char* keys;
     const char* meaning;
 };
-constexpr Entry kEntries[] = {
-    {"WASD", "Walk"},       {"Click", "Press"},      {"Right-drag", "Grab or look"},
-    {"Wheel", "Near, far"}, {"Ctrl-wheel", "Scale"}, {"T", "Teleport"},
-    {"V", "Wrist"},         {"Tab", "Menu"},         {"H", "Other hand"},
+constexpr Entry kEmptyHand[] = {
+    {"WASD", "Walk"},  {"Click", "Press"}, {"Right-click", "Take"}, {"Right-drag", "Carry or look"},
+    {"T", "Teleport"}, {"V", "Wrist"},     {"Tab", "Menu"},         {"H", "Other hand"},
     {"F2", "Hide"},
+};
+/// After the left button's use.
+constexpr Entry kKept[] = {
+    {"Right-click", "Put down"}, {"Right-drag", "Look"}, {"Wheel", "Near, far"}, {"Shift-wheel", "Turn"},
+    {"Ctrl-wheel", "Scale"},     {"WASD", "Walk"},       {"V", "Wrist"},         {"F2", "Hide"},
+};
+constexpr Entry kCarried[] = {
+    {"Release right", "Let go"}, {"Wheel", "Near, far"}, {"Shift-wheel", "Turn"},
+    {"Ctrl-wheel", "Scale"},     {"WASD", "Walk"},       {"F2", "Hide"},
 };
 
 // In pixels.
@@ -57,9 +68,15 @@ float AddText(Node& bar, const char* text, float left, Color color, graphics::Fo
 
 }  // namespace
 
-void BuildControlsHint(Node& root) {
+void BuildControlsHint(Node& root, const std::optional<HeldControls>& held) {
+    std::vector<Entry> entries;
+    if (held) entries.push_back({"Left", held->use.c_str()});
+    const std::span<const Entry> rest = !held         ? std::span<const Entry>(kEmptyHand)
+                                        : held->stays ? std::span<const Entry>(kKept)
+                                                      : std::span<const Entry>(kCarried);
+    entries.insert(entries.end(), rest.begin(), rest.end());
     float x = kMargin;
-    for (const Entry& entry : kEntries) {
+    for (const Entry& entry : entries) {
         float cap = AddText(root, entry.keys, x + kCapPadding, theme::kText, graphics::FontWeight::Medium);
         cap += 2 * kCapPadding;
         AddPlate(root, "Cap", x, {cap, kCapHeight}, 5, theme::kControl, 1);

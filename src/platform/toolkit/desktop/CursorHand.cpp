@@ -42,8 +42,15 @@ constexpr Vec2 kAside{0.17f, -0.2f};
 constexpr float kZoneThickness = 0.45f;
 constexpr float kZoomPerNotch = 1.12f, kDegreesPerNotch = 15;
 constexpr float kCarryEasing = 18;
-/// A press of the right button that moves less than this many pixels is a click.
+/// A press of the right button that moves less than this many pixels is a click. One that takes a thing is a click,
+/// which leaves the thing in the hand, when it also ends within this time or this many frames: a slow frame or two.
 constexpr float kClickPixels = 6;
+constexpr float kClickSeconds = 0.45f;
+constexpr int kClickFrames = 3;
+/// A right click takes a small thing this far beside the cursor, as an angle from the eye, rather than the bigger one
+/// under the cursor: about 15 pixels of a window 720 high. Only things within this distance of where the cursor
+/// meets the big one count.
+constexpr float kBesideAngle = 0.022f, kBesideDistance = 0.15f;
 constexpr physics::Filter kPickable{physics::kDefaultRayLayers & ~scene::MaskOf(scene::layer::kPlayer) &
                                     ~scene::MaskOf(scene::layer::kLocalAvatar)};
 
@@ -63,6 +70,10 @@ bool IsButton(const physics::Collider& collider) {
     return collider.IsTrigger() && collider.Get<physics::ITriggerListener>() && !collider.Get<Interactable>();
 }
 
+float Largest(Vec3 size) {
+    return std::max({size.x, size.y, size.z});
+}
+
 Pose WithFingertipAt(Vec3 point, Quat rotation) {
     return {point - rotation * Controller::kFingertip, rotation};
 }
@@ -74,15 +85,21 @@ void CursorHand::Drive(xr::SimulatedHeadset& headset, const Rig& rig, const xr::
     Ref<Grabber> grabber = Rig::OnHand<Grabber>(side);
     _held = grabber ? grabber->Grabbed() : nullptr;
     _drag += glm::length(input.MouseDelta());
+    _pressSeconds += Time::UnscaledDelta();
+    ++_pressFrames;
+    if (input.WasPressed(MouseButton::Right)) _pressSeconds = 0, _pressFrames = 0;
+    // What another hand took, or what went, is no longer kept.
+    if (_keeps && !_held && _state != State::Carrying) _keeps = false;
     _pick(cursor);
-    _grips = _triggers = false;
+    _grips = _keeps;
+    _triggers = false;
     _choose(input, cursor);
     // In the frame in which the hand closes on what it reached for, it is still where that is.
     const bool reaches = _state == State::Taking;
     if (reaches) _follow(cursor);
     _advance(input);
 
-    bool carries = _state == State::Carrying && !reaches;
+    bool carries = (_state == State::Carrying || (_state == State::Looking && _keeps)) && !reaches;
     Pose world = carries ? _carry(cursor, playArea, input) : _aim(cursor, *rig.head, input.Wheel(), reaches);
     if (std::exchange(_takesHold, false) && _taken && grabber) grabber->AttemptGrab(*_taken);
     if (!reaches) _taken = {};
@@ -107,6 +124,12 @@ void CursorHand::_choose(const xr::Input& input, const Ray& cursor) {
         _enter(State::Poking);
     } else if (input.WasPressed(MouseButton::Right)) {
         bool takes = !_held && _collider() && _target->distance < kMaxReach && CanBeTaken(*_collider());
+        if (!_held && _target) {
+            if (std::optional<physics::Hit> small = _smallBeside(cursor)) {
+                _target = small;
+                takes = true;
+            }
+        }
         if (!takes && !_held) {
             if (std::optional<physics::Hit> seen = _seenUnder(cursor)) {
                 _target = seen;
@@ -164,8 +187,24 @@ void CursorHand::_advance(const xr::Input& input) {
             _enter(State::Carrying);
             break;
         case State::Carrying:
-            _grips = right;
             _triggers = left;
+            if (_keeps) {
+                if (!_held && hasDwelt) {
+                    _keeps = false;
+                    _enter(State::Hovering);
+                    _reach = 0;
+                } else if (input.WasPressed(MouseButton::Right)) {
+                    _enter(State::Looking);
+                }
+                break;
+            }
+            _grips = right;
+            // A click leaves what it took in the hand. A tool that goes by presses keeps itself.
+            if (!right && _held && _held->holdToGrab && _drag < kClickPixels &&
+                (_pressSeconds < kClickSeconds || _pressFrames <= kClickFrames)) {
+                _keeps = _grips = true;
+                break;
+            }
             // The hand stays put for the frame in which it opens, or it would throw the thing at the user.
             if (!right && !(_held && _held->holdToGrab)) {
                 _enter(State::Hovering);
@@ -173,6 +212,19 @@ void CursorHand::_advance(const xr::Input& input) {
             }
             break;
         case State::Looking:
+            // A click puts down what the hand keeps; a drag only looks about, and the hand goes on carrying it.
+            if (_keeps) {
+                if (right) break;
+                if (_drag < kClickPixels) {
+                    _keeps = _grips = false;
+                    _enter(State::Hovering);
+                    _reach = 0;
+                } else {
+                    _enter(State::Carrying);
+                    _dwell = kDwellSeconds;
+                }
+                break;
+            }
             _grips = !right && _held && _drag < kClickPixels;  // puts down a tool that stays in the hand
             if (!right) _enter(State::Hovering);
             break;
@@ -244,6 +296,33 @@ std::optional<physics::Hit> CursorHand::_seenUnder(const Ray& cursor) const {
         }
     }
     return nearest;
+}
+
+std::optional<physics::Hit> CursorHand::_smallBeside(const Ray& cursor) const {
+    // What is under the cursor is passed over for what is smaller than it, and what cannot be taken for anything.
+    const Ref<physics::Collider> under = _collider();
+    const Ref<Interactable> big = under ? Interactable::Of(*under) : nullptr;
+    const float bigSize = under && CanBeTaken(*under) ? Largest(under->WorldBounds().size) : physics::kEndless;
+    std::array<Ref<physics::Collider>, 64> found;
+    size_t count = physics::Overlap(physics::Sphere{_target->point, kBesideDistance}, found, kPickable);
+    std::optional<physics::Hit> best;
+    float bestAngle = kBesideAngle;
+    for (const Ref<physics::Collider>& collider : std::span(found).first(count)) {
+        if (!collider->IsActiveAndEnabled() || !CanBeTaken(*collider) || Rig::SideOf(collider->GetNode())) continue;
+        const Ref<Interactable> thing = Interactable::Of(*collider);
+        if (thing == big || IsZone(*collider)) continue;
+        const Bounds bounds = collider->WorldBounds();
+        if (Largest(bounds.size) >= bigSize) continue;
+        // The point of its box nearest the ray, by the angle at the eye.
+        const float along = Dot(bounds.center - cursor.origin, cursor.direction);
+        if (along <= 0) continue;
+        const Vec3 near = bounds.ClosestPoint(cursor.At(along));
+        const float angle = Length(ProjectOnPlane(near - cursor.origin, cursor.direction)) / along;
+        if (angle >= bestAngle) continue;
+        bestAngle = angle;
+        best = physics::Hit{.collider = collider, .point = near, .normal = -cursor.direction, .distance = along};
+    }
+    return best;
 }
 
 Pose CursorHand::_aim(const Ray& cursor, const Node& head, float wheel, bool reaches) {

@@ -14,8 +14,9 @@ class SimulatedHeadset;
 namespace atrium::toolkit {
 
 /// The desktop's working hand. It floats beside the cursor and aims at what is under it; the left button reaches out
-/// and pokes that, and the right button reaches out and takes it. The wheel brings what it carries nearer, or turns it
-/// with Shift; with Ctrl, the wheel is the other hand's.
+/// and pokes that, and the right button reaches out and takes it. What a right click takes stays in the hand, with the
+/// left button to use it, until the next right click puts it down; what a right drag takes is let go with the button.
+/// The wheel brings what it carries nearer, or turns it with Shift; with Ctrl, the wheel is the other hand's.
 class CursorHand {
 public:
     Side side = Side::Right;
@@ -25,6 +26,8 @@ public:
     /// Whether the right button is down with nothing to take.
     bool IsLooking() const { return _state == State::Looking; }
     bool IsCarrying() const { return _state == State::Carrying; }
+    /// Whether it holds what it carries with the right button up, until a right click.
+    bool Keeps() const { return _keeps; }
     bool IsIdle() const { return _state == State::Hovering && _reach == 0; }
 
 private:
@@ -42,6 +45,9 @@ private:
     /// What the cursor was on, where the screen showed a thing that moved since: a slow frame shows things where they
     /// were a frame or two before the one that reads the click. The nearest, with where it was touched now.
     std::optional<physics::Hit> _seenUnder(const Ray& cursor) const;
+    /// A thing that can be taken, smaller than what is under the cursor and a few pixels beside it: a pen that lies on
+    /// a board's tray, rather than the board.
+    std::optional<physics::Hit> _smallBeside(const Ray& cursor) const;
     /// `reaches` while the hand reaches to take, and in the frame in which it closes.
     Pose _aim(const Ray& cursor, const Node& head, float wheel, bool reaches);
     Pose _carry(const Ray& cursor, const Node& playArea, const xr::Input& input);
@@ -74,6 +80,10 @@ private:
     float _dwell = 0;
     /// Pixels that the mouse has moved in this state.
     float _drag = 0;
+    /// Since the right button last went down, for telling a click from a hold.
+    float _pressSeconds = 0;
+    int _pressFrames = 0;
+    bool _keeps = false;
     float _hoverDistance = 0.55f;
     float _carryDistance = 0;
     float _shownDistance = 0;

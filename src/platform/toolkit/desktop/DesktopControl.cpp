@@ -80,10 +80,7 @@ void DesktopControl::_drive() {
     Ref<Rig> rig = Get<Rig>();
     Ref<graphics::Camera> camera = rig && rig->head ? rig->head->Get<graphics::Camera>() : nullptr;
     if (!camera || rig != Rig::Current()) return;
-    if (!_hint) {
-        _hint = scene::Build("ControlsHint", BuildControlsHint);
-        scene::KeepAcrossLoads(*_hint);
-    }
+    _showControls();
 
     xr::Input& input = xr::Input::Current();
     bool keysAreOurs = !input.isTyping && !input.IsHeld(Key::LeftControl) && !input.IsHeld(Key::RightControl);
@@ -97,6 +94,23 @@ void DesktopControl::_drive() {
     // is stopped at the screen's edge, or lost as the hold begins.
     input.capturesMouse = _isLooking(input);
     if (!_scaleCarried(input)) _poseIdleHand();
+}
+
+void DesktopControl::_showControls() {
+    const Ref<Grabber> grabber = Rig::OnHand<Grabber>(_hand.side);
+    const Ref<Interactable> held = grabber ? grabber->Grabbed() : nullptr;
+    std::optional<HeldControls> holds;
+    if (held) {
+        holds = HeldControls{.stays = _hand.Keeps() || !held->holdToGrab,
+                             .use = held->useCaption.empty() ? "Press onto" : held->useCaption};
+    }
+    if (_hint && holds == _hintHolds) return;
+    const bool shown = !_hint || _hint->IsActiveSelf();
+    if (_hint) _hint->Destroy();
+    _hintHolds = holds;
+    _hint = scene::Build("ControlsHint", [&](Node& root) { BuildControlsHint(root, holds); });
+    _hint->SetActive(shown);
+    scene::KeepAcrossLoads(*_hint);
 }
 
 bool DesktopControl::_isLooking(const xr::Input& input) const {

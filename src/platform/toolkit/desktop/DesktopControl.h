@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/toolkit/desktop/ControlsHint.h"
 #include "platform/toolkit/desktop/CursorHand.h"
 
 namespace atrium::xr {
@@ -30,11 +31,14 @@ private:
     void _walk(Vec3 step);
     void _pressKeys(const xr::Input& input, bool keysAreOurs);
     void _poseIdleHand();
+    /// Shows on the bar what the buttons do with what the hand holds.
+    void _showControls();
     bool _scaleCarried(const xr::Input& input);
 
     xr::SimulatedHeadset* _headset = nullptr;  // the port, which outlives the scene
     CursorHand _hand;
     Ref<Node> _hint;
+    std::optional<HeldControls> _hintHolds;
     float _pitch = 0;
     bool _showsWrist = false;
     /// While Ctrl scales what the working hand carries: how far from its origin the other hand holds it, and which way.

@@ -37,6 +37,9 @@ public:
     /// False: one press starts the use and the next ends it.
     bool holdToUse = true;
     bool useOnlyWhenGrabbed = false;
+    /// What its use does, in a word or two, for the desktop's bar of controls: "Draw". Empty: it is pressed onto what
+    /// is under the cursor.
+    std::string useCaption;
     /// Hands do not notice these.
     std::vector<Ref<physics::Collider>> ignoredColliders;
     /// How it is held. When empty: the one on its node, or else a new `ChildHold`.

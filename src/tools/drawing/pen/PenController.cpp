@@ -42,6 +42,7 @@ void PenController::_switchOff() {
 
 void PenController::_grabbed(const toolkit::Interaction& interaction) {
     OnGrabbed();
+    _nameUse();
     if (_vrDraw) _vrDraw->controlHand = interaction.side == xr::Side::Right ? ControlHand::Right : ControlHand::Left;
     const bool lines = mode == PaintMode::Paint3D;
     if (mode != PaintMode::Paint2D && !lines) return;
@@ -56,8 +57,15 @@ void PenController::_released(const toolkit::Interaction& interaction) {
     _switchOff();
 }
 
+void PenController::_nameUse() {
+    if (!io) return;
+    if (mode == PaintMode::Paint2D) io->useCaption = "Draw on a board";
+    if (mode == PaintMode::Paint3D) io->useCaption = _vrDraw && _vrDraw->Erase ? "Erase" : "Draw";
+}
+
 void PenController::OnUpdate() {
     if (!_vrDraw || !_vrDraw->GetNode().IsActive()) return;
+    _nameUse();
     bool heldBefore = false, heldNow = false;
     for (const xr::Side side : {xr::Side::Left, xr::Side::Right}) {
         const auto& controller = XRInput::ControllerOn(side);

@@ -43,6 +43,8 @@ private:
     void _switchOff();
     void _grabbed(const toolkit::Interaction& interaction);
     void _released(const toolkit::Interaction& interaction);
+    /// Tells the desktop's bar what the left button does with the pen.
+    void _nameUse();
 
     Ref<VRDrawMenu> _menu;
     Ref<toolkit::Interactable> io;
