@@ -140,7 +140,7 @@ TEST(DesktopHand, ARightClickOnTheWhiteboardsTrayBesideItsPenTakesThePenAndNotTh
     EXPECT_LT(Distance(user.Ask([&] { return board.Position(); }), boardAt), 0.001f);
 }
 
-TEST(DesktopHand, TheWatchsExitAndLeaveTakeTheUserToTheLobbyWithTheMouseLeftOnEach) {
+TEST(DesktopHand, TheWatchsMenuStaysOpenWhileTheCursorRestsOnItAndItsLeaveTakesTheUserToTheLobby) {
     Simulation sim;
     sim.frameSeconds = 0.15;
     Client& user = TwinInTheStudio(sim, "user");
@@ -148,13 +148,18 @@ TEST(DesktopHand, TheWatchsExitAndLeaveTakeTheUserToTheLobbyWithTheMouseLeftOnEa
     sim.Run(0.3s);
     user.Ask([] { xr::Input::Current().FeedKey(xr::Key::V, false); });
     sim.Run(1s);
+    // Each button is read a while, with the mouse on it, before it is clicked: longer than a menu that nobody uses
+    // stays open.
     for (const char* button : {"WristWatch/Face", "WristWatch/Menu/Items/Exit", "ExitMenu/Items/Accept"}) {
         const Ref<scene::Node> node = user.FindNode(button);
-        ASSERT_TRUE(node) << button << " is not shown";
+        ASSERT_TRUE(node && node->IsActive() && node->LossyScale().x > 0.01f) << button << " is not shown";
+        user.Ask([&] { MoveCursorTo(PixelOf(*node)); });
+        sim.Run(7s);
         ClickOnTwin(sim, user, user.Ask([&] { return PixelOf(*node); }));
-        // The mouse stays where it clicked, as a person's does while reading what came up.
-        sim.Run(2s);
+        sim.Run(0.5s);
     }
+    // Alone in the room, the user waits for its save, and is told so.
+    EXPECT_TRUE(user.Shows("Saving the room, then leaving"));
     EXPECT_TRUE(sim.RunUntil(
         [&] { return user.Ask([] { return !relay::Client::Current().InRoom() && scene::FindScene("Login"); }); }, 30s))
         << "The user is still in the room";

@@ -50,6 +50,8 @@ constexpr int kClickFrames = 3;
 /// A right click takes a small thing this far beside the cursor, as an angle from the eye, rather than the bigger one
 /// under the cursor: about 15 pixels of a window 720 high. Only things within this distance of where the cursor
 /// meets the big one count.
+/// What a click keeps in the hand comes this near, to work with at arm's length.
+constexpr float kKeptDistance = 0.6f;
 constexpr float kBesideAngle = 0.022f, kBesideDistance = 0.15f;
 constexpr physics::Filter kPickable{physics::kDefaultRayLayers & ~scene::MaskOf(scene::layer::kPlayer) &
                                     ~scene::MaskOf(scene::layer::kLocalAvatar)};
@@ -203,6 +205,7 @@ void CursorHand::_advance(const xr::Input& input) {
             if (!right && _held && _held->holdToGrab && _drag < kClickPixels &&
                 (_pressSeconds < kClickSeconds || _pressFrames <= kClickFrames)) {
                 _keeps = _grips = true;
+                _carryDistance = std::min(_carryDistance, kKeptDistance);
                 break;
             }
             // The hand stays put for the frame in which it opens, or it would throw the thing at the user.

@@ -2,6 +2,7 @@
 
 #include "foundation/core/scenes/SceneLoadManager.h"
 #include "foundation/model/config/AppConfig.h"
+#include "foundation/view/notices/NotificationBox.h"
 #include "platform/base/App.h"
 #include "platform/relay/Client.h"
 #include "world/room/Connection.h"
@@ -39,9 +40,12 @@ void WristWatchMenu::_exitSession() {
 
     const Ref<SessionStore> store = SessionStore::Instance();
     const float estimate = store ? store->SaveSessionData(true) : kWaitWithoutStore;
+    const float wait = Clamp(estimate, kMinSaveWait, kMaxSaveWait);
     CallAfter("_cleanup", kCleanupDelay, [] { Events().OnCleanup(); });
-    CallAfter("_leaveRoom", Clamp(estimate, kMinSaveWait, kMaxSaveWait), [] { room::Connection::LeaveRoom(); });
+    CallAfter("_leaveRoom", wait, [] { room::Connection::LeaveRoom(); });
     room::PlaySystemSound(model::SystemSoundsEnum::SavingSessionWait);
+    // The menu is gone, and the room stays for a few seconds: the user is told why.
+    view::NotificationBox::Post("Saving the room, then leaving", wait);
 }
 
 Task<> WristWatchMenu::_quitApplication() {

@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "platform/base/Time.h"
+#include "platform/graphics/Camera.h"
 #include "platform/physics/Colliders.h"
+#include "platform/physics/Queries.h"
 #include "platform/toolkit/rig/BasicRig.h"
+#include "platform/xr/Input.h"
+#include "platform/xr/SimulatedHeadset.h"
 #include "world/widgets/menu/MenuManager.h"
 
 namespace atrium::widgets {
@@ -14,6 +18,8 @@ using scene::Node;
 namespace {
 
 constexpr float kCloseTime = 6, kMaxPitch = 60, kParentInteractionDelay = 0.7f;
+/// How far from the eye a desktop's cursor finds a menu that it rests on.
+constexpr float kCursorReach = 8;
 constexpr Vec3 kDefaultTriggerSize{2 / 3.f, 2 / 3.f, 1 / 3.f};
 
 }  // namespace
@@ -216,9 +222,23 @@ void MenuView::_animate(MenuViewItemAbstract& item, int index, bool show, bool i
     scene::TweenScale(node, scale, seconds).SetEase(show ? easeInScale : easeOutScale).SetDelay(delay).OnEnd(complete);
 }
 
+bool MenuView::_isUnderCursor() const {
+    const auto* headset = dynamic_cast<const xr::SimulatedHeadset*>(FindPort<xr::IHeadset>());
+    const Ref<graphics::Camera> camera = graphics::Camera::Main();
+    if (!headset || !headset->facts.isDesktop || !camera) return false;
+    std::array<physics::Hit, 8> hits;
+    const size_t count = physics::RaycastAll(camera->ScreenRay(xr::Input::Current().MousePosition()), hits,
+                                             kCursorReach, {physics::kDefaultRayLayers});
+    return std::ranges::any_of(std::span(hits).first(count), [&](const physics::Hit& hit) {
+        return hit.collider && hit.collider->GetNode().IsWithin(GetNode());
+    });
+}
+
 Task<> MenuView::_whileOpen() {
     for (;;) {
         co_await NextFrame();
+        // At the desktop the cursor is the hand: while it rests on the menu, the menu is in use.
+        if (_isUnderCursor()) UpdateLastInteractionTime();
         const double idle = Time::Now() - _lastInteractionTime;
         if (idle >= autoCloseTime || (_handHasLeft && idle >= noInteractionCloseTime)) co_return HideItems();
         if (!_isParented && !_originalParent) co_return GetNode().Destroy();

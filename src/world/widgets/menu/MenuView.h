@@ -91,6 +91,7 @@ private:
     void _align();
     void _animate(MenuViewItemAbstract& item, int index, bool show, bool instant);
     Task<> _whileOpen();
+    bool _isUnderCursor() const;
 
     /// In the order in which they fly out.
     std::vector<Ref<MenuViewItemAbstract>> _items;
