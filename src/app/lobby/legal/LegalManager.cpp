@@ -43,13 +43,19 @@ void LegalManager::CheckLegals(Legals legals, const std::string& workspaceId, mo
         legal->Workspace = workspaceId;
         legal->LegalType = legalType;
         if (const LegalStoreObject* answer = _find(UserId(), legal->id)) {
-            legal->Denied = false;
-            legal->Accepted =
-                answer->state && answer->timestamp == legal->timestamp && answer->version == legal->version;
+            const bool isCurrent = answer->timestamp == legal->timestamp && answer->version == legal->version;
+            legal->Accepted = answer->state && isCurrent;
+            // An optional document that was declined is not asked again until it changes.
+            legal->Denied = legal->type != "required" && isCurrent && !answer->state;
         }
     }
     _check.Cancel();
     if (legals.empty()) return onSuccess();
+    Legals optional;
+    std::ranges::copy_if(legals, std::back_inserter(optional), [](const auto& legal) {
+        return legal->type != "required" && !legal->Accepted && !legal->Denied;
+    });
+    _optional = _keepAnswers(std::move(optional));
     std::erase_if(legals, [](const auto& legal) { return legal->type != "required"; });
     _check = _validate(std::move(legals), std::move(onSuccess), std::move(onFailed));
 }
@@ -69,6 +75,17 @@ Task<> LegalManager::_validate(Legals open, Action<> onSuccess, Action<> onFaile
     if (open.empty() && !refused) co_return onSuccess();
     Log::Error("Legal Check failed");
     onFailed();
+}
+
+Task<> LegalManager::_keepAnswers(Legals open) {
+    for (double deadline = Time::Now() + kTimeLimit; !open.empty() && Time::Now() < deadline;
+         co_await Seconds(kPassSeconds)) {
+        for (const auto& legal : Legals(open)) {
+            if (!legal->Accepted && !legal->Denied) continue;
+            std::erase(open, legal);
+            if (legal->storeResult) co_await _store(*legal);
+        }
+    }
 }
 
 Task<> LegalManager::_store(LegalObject legal) {

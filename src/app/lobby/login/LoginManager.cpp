@@ -227,7 +227,7 @@ Task<> LoginManager::CheckAppLegals(Action<> onSuccess, Action<> onFailed) {
 
 Task<> LoginManager::_showAppLegals(LegalManager::Legals legals) {
     for (const auto& legal : legals) {
-        if (legal->Accepted) continue;
+        if (legal->Accepted || legal->Denied) continue;
         co_await Seconds(kPauseBeforeDocument);
         ShowAtCamera(MessageFactory::CreateMessage(
             model::StatusMessageObject::kConsent, legal->title, legal->contents, kConsentSeconds,

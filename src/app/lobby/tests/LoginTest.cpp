@@ -756,6 +756,29 @@ TEST(Login, AnAcceptedDocumentIsAskedAgainOnlyInANewVersionAndARefusalLogsOutAnd
     EXPECT_TRUE(sim.Arrive("host").Find<PinInput>()->isVisible);
 }
 
+TEST(Login, AnOptionalDocumentAnsweredEitherWayIsNotAskedAgainAtTheNextStart) {
+    Simulation sim;
+    sim.EditSystem({{"legals", ParseJson(R"([{"id": "news", "version": "1", "type": "optional",
+        "timestamp": 1767225600, "title": "News", "contents": "May we tell you what is new?"}])")}});
+    for (const bool accepts : {true, false}) {
+        Client& first = sim.Arrive(accepts ? "host" : "user");
+        first.Type(sim.PinOf(first.Profile()));
+        ASSERT_TRUE(SoonShows(sim, first, "what is new"));
+        sim.Run(1s);
+        const Ref<widgets::StatusBox> box = first.Find<widgets::StatusBox>();
+        first.Poke((accepts ? box->acceptButton : box->closeButton)->GetNode());
+        ASSERT_TRUE(SoonShows(sim, first, "Workshop"));
+        sim.Run(2s);
+        first.Kill();
+
+        Client& again = sim.Arrive(first.Profile());
+        EXPECT_TRUE(SoonShows(sim, again, "Workshop"));
+        sim.Run(3s);
+        EXPECT_FALSE(again.Shows("what is new")) << "Asked again after " << (accepts ? "a yes" : "a no");
+        again.Kill();
+    }
+}
+
 TEST(Login, TheAppsDocumentsUnansweredEndTheLoginInsteadOfStickingAtAnEmptyLobby) {
     Simulation sim;
     Client& host = sim.Arrive("host");
