@@ -11,7 +11,9 @@ data=$PWD/.data/server
 build "$preset" atrium
 prepare_server "$data"
 
-# Every app holds this lock, shared. The server holds the other, and ends when the last app has let go.
+# Every app holds this lock, shared. The server's wrapper holds the other while the server runs: it ends the server
+# when the last app has let go, and lets go of the lock as soon as the server ends, however it ends, so that the next
+# start starts another.
 exec 8>"$data/apps.lock"
 flock --shared 8
 if flock --nonblock "$data/server.lock" true; then
@@ -19,8 +21,11 @@ if flock --nonblock "$data/server.lock" true; then
     : >"$data/server.log"
     setsid flock "$data/server.lock" bash -c '
         "$0" --data "$1" --port 0 & server=$!
-        flock "$1/apps.lock" kill $server
-        wait' "build/$preset/bin/atrium-server" "$data" >"$data/server.log" 2>&1 8>&- &
+        flock "$1/apps.lock" kill $server & ender=$!
+        wait $server
+        status=$?
+        kill $ender 2>/dev/null
+        echo "atrium-server: ended ($status)"' "build/$preset/bin/atrium-server" "$data" >"$data/server.log" 2>&1 8>&- &
 fi
 for _ in $(seq 100); do
     ! grep -q '^ready\|^atrium-server:' "$data/server.log" || break
