@@ -1,6 +1,7 @@
 // The store and the wardrobe beside the avatar editor: their racks as the user walks in, a label that took its
 // product in, and the stand-alone editor's loader.
 
+#include "people/editor/ui/LogInCanvasVr.h"
 #include "people/editor/wardrobe/VirtualGoodInfo.h"
 #include "people/editor/wardrobe/VirtualGoodSpawner.h"
 #include "platform/scene/Scenes.h"
@@ -25,6 +26,19 @@ void Wardrobe(Album& album) {
     host.LookAt(rack("Store/HeadWearRack") + Vec3(-0.2f, 0.7f, 0));
     host.Wait(1);
     host.Screenshot(album.Next("store-hats"));
+    // A hat's label with its product's panel, as a hand near the hat shows it.
+    if (const Ref<editor::VirtualGoodInfo> label = host.Ask([&] {
+            const auto goods = host.At("Store/HeadWearRack").Get<editor::VirtualGoodSpawner>()->SpawnedGoods();
+            return goods.empty() ? Ref<editor::VirtualGoodInfo>()
+                                 : goods.front()->GetNode().GetInChildren<editor::VirtualGoodInfo>();
+        })) {
+        host.Ask([&] { return label->Show(), 0; });
+        host.StandBefore(label->GetNode(), 0.35f);
+        host.LookAt(label->GetNode().Position() + Vec3(0, 0.06f, 0));
+        host.Wait(1);
+        host.Screenshot(album.Next("store-hat-label"));
+        host.Ask([&] { return label->Hide(), 0; });
+    }
     host.StandAt(rack("Store/HairColorRack") + host.At("Store/HairColorRack").Forward() * -1.4f);
     host.LookAt(rack("Store/HairColorRack") + host.At("Store/HairColorRack").Right() * -0.2f + Vec3(0, 0.3f, 0));
     host.Wait(1);
@@ -65,6 +79,16 @@ void Wardrobe(Album& album) {
     loader.Wait(2);
     loader.LookAt(loader.At("Loader/LoginCanvasVr").Position());
     loader.Screenshot(album.Next("loader"));
+    // The product exporter with its palette tool, for a colour category.
+    loader.Ask([&] {
+        const Ref<editor::ExporterPanel> exporter = scene::FindFirst<editor::ExporterPanel>();
+        exporter->ToggleExporterPanel();
+        exporter->dropdownCategory->SetValue(int(model::StyleObjectCategory::Lipstick));
+        return 0;
+    });
+    loader.Wait(1);
+    loader.LookAt(loader.At("Loader/ExporterCanvas").Position());
+    loader.Screenshot(album.Next("loader-exporter"));
 }
 
 }  // namespace atrium::tour

@@ -110,7 +110,7 @@ Task<> AvatarPresetLoader::_loadOnce() {
         _setCurrentIdentity();
     } else if (presetCategory == Mode::Style) {
         _clearContainer();
-        const std::string identity = CurrentIdentityId();
+        const std::string identity = _getCurrentIdentityId();
         if (!identity.empty()) {
             if (const auto answer = co_await AvatarApiFacade::GetStyleAll(identity)) {
                 for (const model::AvatarStyleData& item : *answer)
@@ -122,7 +122,7 @@ Task<> AvatarPresetLoader::_loadOnce() {
     _generatePanelContainers();
 }
 
-std::string AvatarPresetLoader::CurrentIdentityId() {
+std::string AvatarPresetLoader::_getCurrentIdentityId() {
     const Ref<JsonHandler>& json = JsonHandler::Instance();
     if (!json) return {};
     if (!json->currentAvatarIdentityObj.uid.empty()) return json->currentAvatarIdentityObj.uid;
@@ -130,7 +130,7 @@ std::string AvatarPresetLoader::CurrentIdentityId() {
 }
 
 void AvatarPresetLoader::_setCurrentIdentity(const std::string&) {
-    currentIdentity = CurrentIdentityId();
+    currentIdentity = _getCurrentIdentityId();
     if (_container) _container->ToggleOffButtons(currentIdentity);
 }
 

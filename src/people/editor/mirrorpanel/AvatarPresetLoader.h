@@ -30,14 +30,14 @@ public:
     /// The saves behind `CreateNew`, to be awaited.
     Task<> CreateNewAsync();
 
-    /// The current identity's uid, else the edited look's; empty without either.
-    static std::string CurrentIdentityId();
     const std::vector<model::AvatarPreset>& Entries() const { return _presetList; }
     bool IsLoading() const { return _updateRunning; }
 
     void ListFields(Fields& fields) override;
 
 private:
+    /// The current identity's uid, else the edited look's; empty without either.
+    static std::string _getCurrentIdentityId();
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -81,7 +81,7 @@ void ItemsScreenshotMakerTwoDManager::DoAllScreenshots(StyleObjectCategory selec
         Log::Error("No list for {}", EnumName(selectedCategory));
         return;
     }
-    _running = _captureLoop(styleObjectList);
+    _running = CaptureLoop(styleObjectList);
 }
 
 Task<bool> ItemsScreenshotMakerTwoDManager::_capture() {
@@ -104,7 +104,7 @@ void ItemsScreenshotMakerTwoDManager::_endCapture() {
     tempObj = {};
 }
 
-Task<> ItemsScreenshotMakerTwoDManager::_captureLoop(std::shared_ptr<model::StyleObjectList> list) {
+Task<> ItemsScreenshotMakerTwoDManager::CaptureLoop(std::shared_ptr<model::StyleObjectList> list) {
     Log::Info("Start Capture Loop");
     const StyleObjectCategory category = list->defaultVariant ? list->defaultVariant->category : list->defaultCategory;
     const std::string csv = fmt::format("{}/StoreData/{}_list.csv", DataFolder(), EnumName(category));
@@ -158,10 +158,10 @@ void ItemsScreenshotMakerTwoDManager::DoScreenshot(StyleObjectCategory category,
     _currentVirtualGood = std::move(virtualGood);
     _currentPackage = std::move(packageObject);
     _currentVariant = std::move(styleObject);
-    _running = _captureItem(category, std::move(relativePath));
+    _running = CaptureItem(category, std::move(relativePath));
 }
 
-Task<> ItemsScreenshotMakerTwoDManager::_captureItem(StyleObjectCategory category, std::string relativePath) {
+Task<> ItemsScreenshotMakerTwoDManager::CaptureItem(StyleObjectCategory category, std::string relativePath) {
     Log::Info("Start Capture");
     if (hairModel) hairModel->SetActive(false);
     if (clothModel) clothModel->SetActive(false);

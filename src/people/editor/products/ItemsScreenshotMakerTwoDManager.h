@@ -36,6 +36,10 @@ public:
                       std::shared_ptr<model::StyleObject> styleObject, std::string relativePath);
     static void ApplyBlendshapes(graphics::SkinnedMeshRenderer& skin, const std::vector<model::Shape>& shapes);
     void OnCaptureEndDelegate();
+    /// The run behind `DoAllScreenshots`: a picture, and unless pictures only a row, for each model of the list.
+    Task<> CaptureLoop(std::shared_ptr<model::StyleObjectList> list);
+    /// The capture behind `DoScreenshot`.
+    Task<> CaptureItem(model::StyleObjectCategory category, std::string relativePath);
     /// The run or capture under way.
     const Task<>& Running() const { return _running; }
 
@@ -44,8 +48,6 @@ public:
 private:
     void OnCreate() override;
     void OnDestroy() override;
-    Task<> _captureLoop(std::shared_ptr<model::StyleObjectList> list);
-    Task<> _captureItem(model::StyleObjectCategory category, std::string relativePath);
     /// Waits for the capture's notice; false when the picture was not written.
     Task<bool> _capture();
     void _endCapture();

@@ -110,7 +110,7 @@ void BuildLoaderScene(Node& root) {
         login.loginButton = button;
     });
 
-    canvas::Canvas& tools = canvas::AddCanvas(room, "ExporterCanvas", {420, 420}, {1.3f, 1.45f, 1.1f}, 0.0016f);
+    canvas::Canvas& tools = canvas::AddCanvas(room, "ExporterCanvas", {420, 540}, {1.3f, 1.45f, 1.1f}, 0.0016f);
     tools.GetNode().SetLocalRotation(Euler(0, 30, 0));
     Node& exporter = canvas::AddCard(tools.GetNode()).GetNode();
     Node& rows = canvas::AddColumn(exporter, "Rows", canvas::Place::Fill(20), 8).GetNode();
@@ -131,9 +131,9 @@ void BuildLoaderScene(Node& root) {
     auto& file = canvas::AddTextInput(first, "Path", "Palette picture (PNG file)", canvas::Place::Sized({226, 30}));
     auto& load = canvas::AddButton(first, "Load", "Load", canvas::Place::Sized({80, 30}));
     Node& second = canvas::AddRow(fields, "Grid", canvas::Place::Sized({310, 30}), 4).GetNode();
-    auto& gridRows = canvas::AddTextInput(second, "Rows", "Rows", canvas::Place::Sized({70, 30}));
-    auto& gridColumns = canvas::AddTextInput(second, "Columns", "Columns", canvas::Place::Sized({70, 30}));
-    auto& exportColours = canvas::AddButton(second, "Export", "Export colours", canvas::Place::Sized({162, 30}), kTeal);
+    auto& gridRows = canvas::AddTextInput(second, "Rows", "Rows", canvas::Place::Sized({84, 30}));
+    auto& gridColumns = canvas::AddTextInput(second, "Columns", "Columns", canvas::Place::Sized({84, 30}));
+    auto& exportColours = canvas::AddButton(second, "Export", "Export colours", canvas::Place::Sized({134, 30}), kTeal);
     auto& paletteTool = palette.Add<ColorPaletteCreator>([&](ColorPaletteCreator& tool) {
         tool.fileField = file;
         tool.selectColorPalettetButton = load;

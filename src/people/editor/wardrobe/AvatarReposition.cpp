@@ -3,6 +3,7 @@
 #include "foundation/view/camera/CameraManager.h"
 #include "people/avatar/spawn/AvatarMirror.h"
 #include "people/editor/app/AppHandler.h"
+#include "people/editor/mirror/MirrorHandler.h"
 #include "platform/base/Wait.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/Collider.h"
@@ -53,7 +54,7 @@ void AvatarRepositionBase::_updateBehind() {
 void MirrorReposition::_setPosition() {
     if (!_searched) {
         _searched = true;
-        if (const Ref<avatar::AvatarMirror> mirror = scene::FindFirst<avatar::AvatarMirror>(scene::Search::All))
+        if (const Ref<AttachMirror> mirror = scene::FindFirst<AttachMirror>(scene::Search::All))
             _mirror = mirror->GetNode();
     }
     if (!_mirror || !overrideTransform) return;
