@@ -687,6 +687,9 @@ TEST(ConnectionPanel, ItSaysWhichServiceFailsAndAJoinGivesUp) {
     sim.network.SetDown(Simulation::kBackendHost, true);
     EXPECT_TRUE(sim.RunUntil([&] { return backEnd() == "Not reachable"; }, 60s));
     EXPECT_EQ(panel->authServer->image->color, (Color{0.8f, 0, 0.24f}));
+    // With both of the server's services gone, the server is, and no firewall is blamed.
+    EXPECT_TRUE(stranger.Shows("The server does not answer"));
+    EXPECT_FALSE(stranger.Shows("firewall"));
     EXPECT_EQ(ear.heard[SystemSoundsEnum::GuestNetworkProblems], 1);
     stranger.Poke("ConnectionPanel/Card/Close");
     EXPECT_FALSE(panel->IsShown());

@@ -46,6 +46,17 @@ void Playground(Album& album) {
     shoot("carrying");
     set(xr::MouseButton::Right, false);
 
+    // A right click takes the torch, which stays in the hand: the bar tells what its buttons do now.
+    pointAt(scene::FindNode("Torch")->Position());
+    set(xr::MouseButton::Right, true);
+    set(xr::MouseButton::Right, false);
+    pointAt({0.3f, 1.2f, 0.4f});
+    set(xr::MouseButton::Left, true);
+    shoot("a-tool-in-the-hand");
+    set(xr::MouseButton::Left, false);
+    set(xr::MouseButton::Right, true);
+    set(xr::MouseButton::Right, false);
+
     pointAt({-3.6f, 0, 2.4f});
     input.FeedKey(Key::T, true);
     input.FeedKey(Key::V, true);

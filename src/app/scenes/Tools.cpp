@@ -91,7 +91,7 @@ void AddStudioTools(Node& root) {
     place("ToolBoxPlace", {-2.1f, 0, -1.8f}, -70).Add<ToolBoxSpawner>();
     place("WoolKnotPlace", {2.0f, 0, -0.2f}, 60).Add<WoolKnotSpawner>();
     place("WeatherStationPlace", {3.4f, 0, -1.9f}, 75).Add<WeatherStationSpawner>();
-    place("MusicStationPlace", {1.8f, 0, 4.1f}, 180).Add<MusicStationDoubleSpawner>();
+    place("MusicStationPlace", {1.8f, 0, 4.1f}).Add<MusicStationDoubleSpawner>();
     place("MusicSpeakerPlace", {0.8f, 0, 4.5f}, 15).Add<MusicSpeakerSpawner>();
     place("MusicSpeakerPlace", {2.8f, 0, 4.5f}, -15).Add<MusicSpeakerSpawner>();
     place("CameraPanelPlace", {-3.3f, 0, -1.9f}, -90).Add<CameraPanelSpawner>();

@@ -79,6 +79,7 @@ void AddTorch(Node& bench) {
     auto& thing = torch.Add<Interactable>();
     thing.holdToGrab = false;
     thing.isUsable = thing.useOnlyWhenGrabbed = true;
+    thing.useCaption = "Light";
     thing.OnUsed.Add(light, [light] { light->SetActive(true); });
     thing.OnUnused.Add(light, [light] { light->SetActive(false); });
 }

@@ -127,6 +127,10 @@ void DebugInfoPanel::_onBackEndAnswer(const std::optional<model::RegionObject>& 
 
 void DebugInfoPanel::_onBackEndError() {
     Log::Error("No connection to api server");
+    // Neither of the server's services answers a device that is online: the server is gone, and no firewall of the
+    // user's network is to blame.
+    if (!IsRoomServiceReachable())
+        _setDetails("The server does not answer: it has stopped, or it cannot be reached from here.");
     _fail(*authServer, "Not reachable");
 }
 
