@@ -29,12 +29,15 @@ void Wardrobe(Album& album) {
     // A hat's label with its product's panel, as a hand near the hat shows it.
     if (const Ref<editor::VirtualGoodInfo> label = host.Ask([&] {
             const auto goods = host.At("Store/HeadWearRack").Get<editor::VirtualGoodSpawner>()->SpawnedGoods();
-            return goods.empty() ? Ref<editor::VirtualGoodInfo>()
-                                 : goods.front()->GetNode().GetInChildren<editor::VirtualGoodInfo>();
+            // The middle of the rack's second row, at about eye height.
+            return goods.size() < 5 ? Ref<editor::VirtualGoodInfo>()
+                                    : goods[4]->GetNode().GetInChildren<editor::VirtualGoodInfo>();
         })) {
         host.Ask([&] { return label->Show(), 0; });
-        host.StandBefore(label->GetNode(), 0.35f);
-        host.LookAt(label->GetNode().Position() + Vec3(0, 0.06f, 0));
+        const Vec3 panel = host.Ask([&] { return label->infoPanel->Position(); });
+        const Vec3 facing = host.At("Store/HeadWearRack").Forward();
+        host.StandAt(Vec3(panel.x, 0, panel.z) - facing * 0.9f);
+        host.LookAt(panel);
         host.Wait(1);
         host.Screenshot(album.Next("store-hat-label"));
         host.Ask([&] { return label->Hide(), 0; });

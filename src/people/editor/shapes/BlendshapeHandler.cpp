@@ -5,6 +5,7 @@
 #include "people/avatar_api/api/AvatarApiFacade.h"
 #include "people/editor/app/AppHandler.h"
 #include "people/editor/ui/UiHandler.h"
+#include "platform/base/Json.h"
 #include "platform/scene/Tween.h"
 
 namespace atrium::editor {
@@ -47,7 +48,14 @@ void BlendshapeHandler::OnCreate() {
 }
 
 void BlendshapeHandler::OnStart() {
-    ApplyUiConfig(ShippedBlendShapeConfig());
+    FaceUiConfig local;
+    try {
+        local = FromJson<FaceUiConfig>(blendshapeSliderTxt);
+    } catch (const ValueError& error) {
+        Log::Error("The editor's handle layout is unreadable: {}", error.what());
+        local = ShippedBlendShapeConfig();
+    }
+    ApplyUiConfig(std::move(local));
     _uiConfigLoad = _loadUiConfig();
 }
 

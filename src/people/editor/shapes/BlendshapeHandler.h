@@ -35,6 +35,8 @@ public:
     std::vector<std::string> eyeBrowBlendShapes;
     /// The face interface's settings and cubes: the shipped ones, until the back end sends some with shapes.
     FaceUiSettings config;
+    /// The handles' layout that comes with the editor, as JSON: it holds until the back end sends one with shapes.
+    std::string blendshapeSliderTxt = ShippedBlendShapeConfigJson();
     std::vector<BlendshapeSliderValueElement> blendshapeSliderValueElementList;
     std::vector<BlendshapeSliderCubeElement> blendshapeSliderCubeElementList;
 
