@@ -10,6 +10,7 @@
 #include "app/room_flow/stats/PlayerStats.h"
 #include "platform/scene/Resources.h"
 #include "tools/content/wormholes/ToolWormhole.h"
+#include "tools/content/wormholes/WormholeJoinUtil.h"
 #include "world/room/SystemCommands.h"
 #include "world/room/migration/PhotonHostMigration.h"
 
@@ -21,7 +22,8 @@ void Register() {
     RegisterPlayerStats();
     room::SystemCommands::Handle(model::SystemCommandEnum::JoinNewWorkspace, &ToolPortal::ParsePortalEvent);
     lobby::LocationConfig::SpawnWormholes() = [](scene::Scene&) { content::SpawnWormholes(); };
-    content::ToolWormholePort::JoinViaPortal() = TravelThroughWormhole;
+    room::SystemCommands::Handle(model::SystemCommandEnum::JoinWormhole, &content::WormholeJoinUtil::ParsePortalEvent);
+    content::ToolWormholePort::JoinViaPortal() = content::WormholeJoinUtil::Travel;
 }
 
 void BuildRoomFlow(scene::Node& parent) {

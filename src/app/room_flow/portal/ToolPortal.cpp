@@ -158,27 +158,6 @@ void ToolPortal::_showRefusal(const std::string& reason) {
     messages.QueueMessage(session::MessageFactory::CreateMessage("Workspace Access", reason, kRefusalSeconds));
 }
 
-Task<> TravelThroughWormhole(content::WormholeTravel travel) {
-    const api::AccessResult access =
-        co_await api::Gateway().ValidateWormholeAccess(travel.wormholeId, travel.destinationWorkspaceId, "", false);
-    if (!access.granted && !ContainsIgnoringCase(access.error, "assigned")) {
-        if (travel.onFailed) travel.onFailed(access.error.empty() ? "Access denied" : access.error);
-        co_return;
-    }
-    if (travel.travellers.empty()) {
-        if (travel.onFailed) travel.onFailed("Nobody stands in the wormhole's area");
-        co_return;
-    }
-    // A placed port is a place to arrive at, even where its position or rotation is zero.
-    const auto& arrival = travel.spawnLocation;
-    const auto ifPlaced = [&](Vec3 vector) { return arrival ? Value(vector) : Value(); };
-    room::SystemCommands::Send(
-        model::SystemCommandEnum::JoinNewWorkspace,
-        relay::Pack(travel.destinationWorkspaceId, true, travel.travellers,
-                    ifPlaced(arrival ? arrival->position : Vec3()), ifPlaced(arrival ? arrival->rotation : Vec3())),
-        {.receivers = relay::Receivers::Listed, .actors = travel.travellers});
-}
-
 void ToolPortal::ParsePortalEvent(const Value& payload, const relay::MessageInfo&) {
     const std::string workspaceId = payload.At(kWorkspace).AsText();
     if (workspaceId.empty()) throw ValueError("no workspace");

@@ -48,7 +48,5 @@ private:
 /// A round platform with a button on a post, which leads to the same workspace on every branch.
 ToolPortal& AddPortal(scene::Node& parent, const std::string& title, const std::string& workspaceId,
                       Vec3 position = {});
-/// Checks the travellers' access through a port and takes them to the other side.
-Task<> TravelThroughWormhole(content::WormholeTravel travel);
 
 }  // namespace atrium::room_flow

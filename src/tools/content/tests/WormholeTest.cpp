@@ -6,11 +6,16 @@
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Texture.h"
 #include "platform/physics/Colliders.h"
+#include "platform/relay/Client.h"
+#include "platform/relay/Room.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "tests/harness/Simulation.h"
 #include "tools/content/wormholes/ToolWormhole.h"
 #include "tools/content/wormholes/ToolWormholeEditor.h"
 #include "tools/content/wormholes/ToolWormholeMenu.h"
+#include "tools/content/wormholes/WormholeJoinUtil.h"
 #include "world/interaction/buttons/Button.h"
+#include "world/widgets/menu/MenuBuilder.h"
 #include "world/widgets/menu/MenuViewItem.h"
 
 namespace atrium::content {
@@ -64,12 +69,14 @@ protected:
     Client& user = sim.Enter("user", "Studio");
 };
 
-TEST(Wormhole, EachSideShowsWhatItsDirectionAllowsWhateverTheCaseOfItsName) {
+TEST(Wormhole, EachSideShowsWhatItsDirectionAllowsAndOnlyTheBackEndsOwnTextsRestrictTravel) {
     test::Simulation sim;
-    // The chute's name differs from "btoa" in case alone: it still closes the studio's end for travel.
+    // "btoa" closes the studio's end of the chute. The gate's text differs from it in case alone: the menu reads it
+    // as B to A, but travel takes only the back end's own texts, so the gate stays open.
     sim.EditSite([](Value::Map& site) {
         for (Value& wormhole : site["wormholes"].EditArray()) {
-            if (wormhole["id"] == Value("studio-chute")) wormhole.EditMap()["direction"] = "BToA";
+            if (wormhole["id"] == Value("studio-chute")) wormhole.EditMap()["direction"] = "btoa";
+            if (wormhole["id"] == Value("studio-workshop")) wormhole.EditMap()["direction"] = "BToA";
         }
     });
     Client& admin = sim.Enter("admin", "Studio");
@@ -81,6 +88,8 @@ TEST(Wormhole, EachSideShowsWhatItsDirectionAllowsWhateverTheCaseOfItsName) {
     EXPECT_TRUE(Shows(user, gate));
     EXPECT_FALSE(Shows(user, chute));
     EXPECT_FALSE(user.Ask([&] { return chute->CanGoBack(); }));
+    EXPECT_TRUE(user.Ask([&] { return gate->CanGoBack(); }));
+    EXPECT_EQ(user.Ask([&] { return gate->WormholeConfig()->Direction(); }), model::TravelDirectionEnum::BToA);
     // The port stands where its settings put it, turned as they say.
     EXPECT_EQ(user.Ask([&] { return gate->GetNode().Position(); }), Vec3(-7.3f, 0, 1.6f));
 
@@ -255,6 +264,102 @@ TEST_F(WormholeInTheStudio, OnlyAdministratorsGetTheMenuWhoseChoicesAreSavedAndS
             });
         },
         10s));
+}
+
+}  // namespace
+}  // namespace atrium::content
+
+namespace atrium::content {
+namespace {
+
+std::string RoomOf(Client& client) {
+    return client.Ask([] {
+        relay::Client& link = relay::Client::Current();
+        return link.InRoom() ? link.CurrentRoom()->Name() : std::string();
+    });
+}
+
+TEST(Wormhole, OneUserThroughTheChuteArrivesBeforeItsOtherEndAndAnEmptyTripIsRefused) {
+    test::Simulation sim;
+    Client& user = sim.Enter("user", "Studio");
+    Client& admin = sim.Enter("admin", "Studio");
+    AwaitPorts(sim, user, 2);
+    AwaitPorts(sim, admin, 2);
+
+    // A trip without travellers never reaches the room: the user is told, and the port's button comes back.
+    const Ref<ToolWormhole> gate = Port(admin, "studio-workshop");
+    auto refused = std::make_shared<int>(0);
+    admin.Ask([&] {
+        gate->Run(WormholeJoinUtil::JoinViaPortal("studio-workshop", "workshop", {}, true, std::vector<int>{}, {},
+                                                  [refused](std::string, std::string, int code) { *refused = code; }));
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return admin.Shows("No players found in the area"); }, 5s));
+    EXPECT_TRUE(admin.Shows("Wormhole Access Denied"));
+    ASSERT_TRUE(sim.RunUntil([&] { return *refused == -1; }, 20s));
+
+    // The chute takes each user alone; its far end stands at (4, 0, -1.5), facing -x.
+    scene::Node& travel = user.At("Wormhole studio-chute/Visual/Stand/Card/Travel");
+    user.StandBefore(travel, 0.4f);
+    user.Poke(travel);
+    ASSERT_TRUE(sim.RunUntil([&] { return RoomOf(user) == "workshop"; }, 60s));
+    sim.AwaitRoom(user);
+    const Vec3 feet = user.Ask([] { return ProjectOnPlane(toolkit::Rig::Head()->Position(), kUp); });
+    EXPECT_LT(Length(feet - Vec3(3.5f, 0, -1.5f)), 0.6f);
+    EXPECT_EQ(RoomOf(admin), "studio");
+}
+
+TEST(Wormhole, TheCommandCarriesAPlaceToArriveAtOnlyForAPlacedPort) {
+    using GeoLocation = model::WormholePortalConfig::GeoLocation;
+    const struct {
+        std::optional<GeoLocation> arrival;
+        bool position, rotation;
+    } cases[] = {{std::nullopt, false, false},
+                 {GeoLocation{.position = {}, .rotation = {0, 90, 0}}, false, true},
+                 {GeoLocation{.position = {1, 0, 2}, .rotation = {}}, true, true},
+                 {GeoLocation{.position = {1, 0, 2}, .rotation = {0, 90, 0}}, true, true}};
+    for (const auto& each : cases) {
+        const Value::Array payload = WormholeJoinUtil::Payload("w", "far", {3, 5}, each.arrival);
+        ASSERT_EQ(payload.size(), 6u);
+        EXPECT_EQ(payload[0], Value("w"));
+        EXPECT_EQ(payload[1], Value("far"));
+        EXPECT_EQ(payload[2], Value(true));
+        EXPECT_EQ(!payload[4].IsNull(), each.position);
+        EXPECT_EQ(!payload[5].IsNull(), each.rotation);
+    }
+}
+
+TEST(Wormhole, TheBSideReadsItsArrowsTheOtherWayAndAPortIntoAClosedWorkspaceCannotBeMoved) {
+    test::Simulation sim;
+    sim.EditSite([](Value::Map& site) {
+        for (Value& wormhole : site["wormholes"].EditArray()) {
+            if (wormhole["id"] == Value("studio-chute"))
+                wormhole.EditMap()["workspace_b_config"] = Value::Map{{"allowWormholes", false}};
+        }
+    });
+    Client& far = sim.Enter("admin", "Workshop");
+    Client& admin = sim.Enter("superadmin", "Studio");
+    AwaitPorts(sim, far, 2);
+    AwaitPorts(sim, admin, 2);
+    const Ref<ToolWormhole> farGate = Port(far, "studio-workshop");
+    far.Ask([&] {
+        const auto menu = farGate->GetNode().GetInChildren<ToolWormholeMenuController>(scene::Search::All);
+        EXPECT_EQ(menu->travelDirections[1]->iconDefault, widgets::MenuIcon("arrow-left"));
+        EXPECT_EQ(menu->travelDirections[2]->iconDefault, widgets::MenuIcon("arrow-right"));
+    });
+    const Ref<ToolWormhole> gate = Port(admin, "studio-workshop");
+    admin.Ask([&] {
+        const auto menu = gate->GetNode().GetInChildren<ToolWormholeMenuController>(scene::Search::All);
+        EXPECT_EQ(menu->travelDirections[1]->iconDefault, widgets::MenuIcon("arrow-right"));
+    });
+
+    const Ref<ToolWormhole> chute = Port(admin, "studio-chute");
+    admin.Ask([&] {
+        chute->Get<ToolWormholeEditor>()->ToggleGrabbable(true);
+        chute->Run(chute->RequestConfigUpdate(true));
+    });
+    sim.Run(2s);
+    EXPECT_FALSE(admin.Ask([&] { return chute->Get<ToolWormholeEditor>()->IsGrabbable(); }));
+    EXPECT_FALSE(admin.Ask([&] { return chute->GetNode().Find("Visual/Stand/Card/Travel")->IsActive(); }));
 }
 
 }  // namespace

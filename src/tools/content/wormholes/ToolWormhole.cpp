@@ -23,13 +23,15 @@
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/point/Teleporter.h"
 #include "platform/toolkit/rig/Rig.h"
+#include "tools/content/wormholes/ToolWormholeEditor.h"
 #include "tools/content/wormholes/ToolWormholeMenu.h"
 #include "world/interaction/buttons/Button.h"
+#include "world/objects/shadows/DynamicShadowPlaneController.h"
+#include "world/tooling/slots/ToolGroup.h"
 
 namespace atrium::content {
 
 using model::AreaSizeEnum;
-using model::TravelDirectionEnum;
 using model::UserRoleEnum;
 using model::WormholePortalConfig;
 using relay::Client;
@@ -97,6 +99,8 @@ Task<> ToolWormhole::_setUp() {
     co_await _updateConfigOnPortal();
     OnInitialized(_wormholeWormholeConfig);
     _place();
+    if (const auto shadows = GetNode().GetInChildren<objects::DynamicShadowPlaneController>(scene::Search::All))
+        shadows->UpdateShadowState(true);
 }
 
 Task<> ToolWormhole::RequestConfigUpdate(bool force) {
@@ -132,19 +136,21 @@ void ToolWormhole::_parseWormholeConfig() {
     const model::WormholeConfig& record = *_wormholeWormholeConfig;
     const std::string here =
         session::Workspace::Loaded().Config ? session::Workspace::Loaded().Config->id : std::string();
-    // The menu and the travel rule read the direction alike, whatever its case.
-    const TravelDirectionEnum direction = record.Direction();
+    // The travel rule takes the back end's own texts as they stand; the menu reads any case.
     _isPortalA = true;
     _canGoBack = true;
     if (here == record.workspace_a_id) {
         _portalConfig = record.port_a_settings;
         _remotePortImages = record.port_b_images;
-        _canGoBack = direction != TravelDirectionEnum::BToA;
+        _canGoBack = record.direction != "btoa";
     } else if (here == record.workspace_b_id) {
         _isPortalA = false;
         _portalConfig = record.port_b_settings;
         _remotePortImages = record.port_a_images;
-        _canGoBack = direction != TravelDirectionEnum::AToB;
+        _canGoBack = record.direction != "atob";
+        // Seen from this side, A and B change places on the menu's direction icons.
+        if (const auto icons = GetNode().GetInChildren<tooling::AlternativeStateIconManager>(scene::Search::All))
+            icons->SwapIcons();
     }
     _destinationWorkspaceId = _isPortalA ? record.workspace_b_id : record.workspace_a_id;
     _destinationWorkspaceConfig = _isPortalA ? record.workspace_b_config : record.workspace_a_config;
@@ -297,6 +303,10 @@ void ToolWormholePort::_updatePort() {
         _areaController->ToggleAreaVisibility(allow && settings.area.showArea);
         _areaController->SetAreaSize(settings.area.areaSize);
         _areaController->ToggleJoinTrigger(allow && (administrator || _toolWormhole->CanGoBack()));
+    }
+    if (!allow) {
+        if (const auto editor = GetNode().Root().GetInChildren<ToolWormholeEditor>(scene::Search::All))
+            editor->ToggleGrabbable(false);
     }
     if (wormHoleBackdrop) {
         if (const Ref<physics::Collider> collider = wormHoleBackdrop->Get<physics::Collider>())

@@ -15,6 +15,7 @@
 #include "tools/content/wormholes/ToolWormholeMenu.h"
 #include "tools/room_tools/tiles/WorkspaceCard.h"
 #include "world/interaction/buttons/Build.h"
+#include "world/tooling/slots/ToolGroup.h"
 #include "world/widgets/menu/MenuBuilder.h"
 
 namespace atrium::content {
@@ -89,6 +90,14 @@ void BuildWormholePort(Node& root) {
     menuController.travelDirections = {toggle("Both", "swap-horizontal", "Both ways", MenuViewItemGroup::GroupB),
                                        toggle("AToB", "arrow-right", "A to B", MenuViewItemGroup::GroupB),
                                        toggle("BToA", "arrow-left", "B to A", MenuViewItemGroup::GroupB)};
+    // On the B side the arrows point the other way: "A to B" comes towards this port.
+    auto& iconSwap = menuRoot.Add<tooling::AlternativeStateIconManager>();
+    for (const auto& [item, icon] : {std::pair(menuController.travelDirections[1], "arrow-left"),
+                                     std::pair(menuController.travelDirections[2], "arrow-right")}) {
+        auto& icons = item->GetNode().Add<tooling::AlternativeStateIcons>();
+        icons.alternativeIconDefault = widgets::MenuIcon(icon);
+        iconSwap.icons.emplace_back(icons);
+    }
     menuController.areaSizeItems = {toggle("S", "minus", "Small", MenuViewItemGroup::GroupC),
                                     toggle("M", "crop-free", "Medium", MenuViewItemGroup::GroupC),
                                     toggle("L", "resize", "Large", MenuViewItemGroup::GroupC),
