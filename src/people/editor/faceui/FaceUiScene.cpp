@@ -198,6 +198,17 @@ void BuildShapeCube(Node& node) {
     handler.selectorObj = selector;
     handler.selectorHandler = handle;
     handler.cubeGeo = geo;
+    // The set's name over the cube and a label at each end of its axes, for whoever tunes the layout.
+    const auto label = [&](const char* name, Vec3 at) {
+        return Ref<graphics::TextRenderer>(&AddLabel(geo, name, "", at, {.size = 0.09f, .color = kInk}));
+    };
+    handler.cubeTextLabel = label("CubeText", {0, 0.7f, 0});
+    handler.xAxisPosText = label("XPos", {0.62f, 0, 0});
+    handler.xAxisNegText = label("XNeg", {-0.62f, 0, 0});
+    handler.yAxisPosText = label("YPos", {0, 0.58f, 0});
+    handler.yAxisNegText = label("YNeg", {0, -0.62f, 0});
+    handler.zAxisPosText = label("ZPos", {0, 0, 0.62f});
+    handler.zAxisNegText = label("ZNeg", {0, 0, -0.62f});
     node.SetLayerOfTree(scene::layer::kDefault);
 }
 

@@ -7,6 +7,7 @@
 #include "people/editor/faceui/FaceUiManager.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/LineRenderer.h"
+#include "platform/graphics/TextRenderer.h"
 #include "platform/graphics/theme/Theme.h"
 
 namespace atrium::editor {
@@ -33,6 +34,8 @@ constexpr float kFlipDegrees = 195;
 
 void ThreeAxisSliderMoveTowardsHandler::Init(const BlendshapeSliderCubeElement* cubeElement, Ref<scene::Node>,
                                              bool flip, float newSensitivity) {
+    // A cube built in one go has its texts only after its creation.
+    _showTexts();
     Ref<BlendshapeHandler> shapes = BlendshapeHandler::Instance();
     if (!cubeElement || !shapes) return;
     _slider.SetSensitivity(newSensitivity);
@@ -85,6 +88,18 @@ void ThreeAxisSliderMoveTowardsHandler::Init(const BlendshapeSliderCubeElement* 
     _updateLabels();
 }
 
+void ThreeAxisSliderMoveTowardsHandler::OnCreate() {
+    _showTexts();
+}
+
+void ThreeAxisSliderMoveTowardsHandler::_showTexts() {
+    const Ref<BlendshapeHandler> shapes = BlendshapeHandler::Instance();
+    const bool shown = shapes && shapes->config.debug;
+    for (const Ref<graphics::TextRenderer>& text :
+         {cubeTextLabel, xAxisPosText, yAxisPosText, zAxisPosText, xAxisNegText, yAxisNegText, zAxisNegText})
+        if (text) text->GetNode().SetActive(shown);
+}
+
 void ThreeAxisSliderMoveTowardsHandler::ToggleIsGrabbed(bool toggle) {
     _isGrabbed = toggle;
     if (!toggle && selectorHandler && selectorObj) selectorHandler->SetLocalPosition(selectorObj->LocalPosition());
@@ -120,12 +135,16 @@ void ThreeAxisSliderMoveTowardsHandler::_place() {
 
 void ThreeAxisSliderMoveTowardsHandler::_updateLabels() {
     static constexpr const char* kNames[] = {"X-Pos", "Y-Pos", "Z-Pos", "X-Neg", "Y-Neg", "Z-Neg"};
+    const Ref<graphics::TextRenderer> texts[] = {xAxisPosText, yAxisPosText, zAxisPosText,
+                                                 xAxisNegText, yAxisNegText, zAxisNegText};
     for (size_t d = 0; d < 6; ++d) {
         const auto& list = _slider.lists[d];
         axisLabels[d] =
             list.empty() ? fmt::format("{} - Value", kNames[d])
                          : fmt::format("{} - {}\n{}", kNames[d], list.front().blendshapeName, _slider.finalValues[d]);
+        if (texts[d]) texts[d]->text = axisLabels[d];
     }
+    if (cubeTextLabel) cubeTextLabel->text = cubeText;
 }
 
 void ThreeAxisSliderMoveTowardsHandler::ListFields(Fields& fields) {

@@ -9,6 +9,7 @@
 namespace atrium::graphics {
 class Camera;
 class LineRenderer;
+class TextRenderer;
 }  // namespace atrium::graphics
 
 namespace atrium::editor {
@@ -25,6 +26,9 @@ public:
     /// The set's name, and per direction "X-Pos - shape\nvalue" (or "X-Pos - Value" for a closed one).
     std::string cubeText;
     std::array<std::string, 6> axisLabels;
+    /// Where the set's name and the six labels are shown, only with the configuration's debug flag.
+    Ref<graphics::TextRenderer> cubeTextLabel, xAxisPosText, yAxisPosText, zAxisPosText, xAxisNegText, yAxisNegText,
+        zAxisNegText;
     bool _isGrabbed = false;
     float _autoCloseTimeout = kAutoCloseSeconds;
     double _lastGrabTime = std::numeric_limits<double>::max();
@@ -50,8 +54,10 @@ private:
     Ref<graphics::LineRenderer> _lineRenderer;
     BodyPartEnum _bodyPart = BodyPartEnum::Face;
 
+    void OnCreate() override;
     void OnUpdate() override;
     void _place();
+    void _showTexts();
     void _updateLabels();
 };
 

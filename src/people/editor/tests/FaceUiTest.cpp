@@ -6,6 +6,7 @@
 #include "people/editor/handle/ThreeAxisSliderMoveTowardsHandler.h"
 #include "people/editor/tests/EditorFixture.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/graphics/TextRenderer.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Colliders.h"
 #include "world/interaction/buttons/Button.h"
@@ -80,6 +81,10 @@ TEST_F(FaceUi, TheFaceToggleOpensGroupsWhoseCubeNeedsTwoClosesAndColoursFollowTh
     const auto cube = Part("Root/IdentityGrp/mod_Head/Cubes").GetInChildren<ThreeAxisSliderMoveTowardsHandler>();
     ASSERT_TRUE(cube);
     EXPECT_EQ(cube->cubeText, "1 - Face shape");
+    // Its labels are for tuning the layout: without the debug flag they stay hidden.
+    EXPECT_EQ(cube->cubeTextLabel->text, "1 - Face shape");
+    EXPECT_FALSE(cube->cubeTextLabel->GetNode().IsActiveSelf());
+    EXPECT_FALSE(cube->xAxisPosText->GetNode().IsActiveSelf());
     for (const Ref<FaceUiIdentityDot>& dot : Dots()) EXPECT_EQ(dot->State(), Dot::Inactive);
 
     Press("Root/IdentityGrp/mod_Head/Close");
