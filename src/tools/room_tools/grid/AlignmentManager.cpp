@@ -70,12 +70,12 @@ Task<> AlignmentManager::_loadAsMaster() {
 }
 
 void AlignmentManager::OnToolConfigLoaded(model::ToolConfig& config) {
-    if (config.alignmentConfigs) _parseProviderInformationList(*config.alignmentConfigs);
+    if (config.alignmentConfigs) ParseProviderInformationList(*config.alignmentConfigs);
     State().ConfigsReady = true;
     State().OnConfigsReady();
 }
 
-void AlignmentManager::_parseProviderInformationList(const std::vector<ProviderInformation>& list) {
+void AlignmentManager::ParseProviderInformationList(const std::vector<ProviderInformation>& list) {
     for (const ProviderInformation& information : list) State().ProviderConfigs[information.providerId] = information;
 }
 
@@ -205,7 +205,7 @@ std::string AlignmentManager::SerializeProviders() const {
 
 void AlignmentManager::DeserializeProviders(const std::string& json) {
     try {
-        _parseProviderInformationList(FromJson<ProviderInformationList>(json).informationList);
+        ParseProviderInformationList(FromJson<ProviderInformationList>(json).informationList);
     } catch (const std::exception& error) {
         Log::Warning("The saved coordinate providers cannot be read: {}", error.what());
     }

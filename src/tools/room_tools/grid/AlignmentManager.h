@@ -80,7 +80,7 @@ private:
     void OnFixedUpdate() override;
     void OnDestroy() override;
 
-    static void _parseProviderInformationList(const std::vector<ProviderInformation>& list);
+    static void ParseProviderInformationList(const std::vector<ProviderInformation>& list);
     Task<> _loadAsMaster();
 
     /// Held and previewed, in the order they were taken.

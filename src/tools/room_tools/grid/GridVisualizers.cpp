@@ -16,7 +16,7 @@ void GridPointsVisualizer::InitializeValues(const GridPointsVisualizerSettings& 
     numberOfSnapSteps = settings.numberOfSnapSteps;
     highlightColor = settings.highlightColor;
     pointSize = settings.pointSize;
-    _initPrefabs();
+    InitPrefabs();
 }
 
 void GridPointsVisualizer::InitializeValues(IAlignmentVisualizer& source) {
@@ -27,12 +27,12 @@ void GridPointsVisualizer::InitializeValues(IAlignmentVisualizer& source) {
     numberOfSnapSteps = other->numberOfSnapSteps;
     highlightColor = other->highlightColor;
     pointSize = other->pointSize;
-    _initPrefabs();
+    InitPrefabs();
 }
 
 void GridPointsVisualizer::OnStart() {
     _grid = Get<SpaceGrid>();
-    if (!_isInitialized) _initPrefabs();
+    if (!_isInitialized) InitPrefabs();
 }
 
 void GridPointsVisualizer::OnDestroy() {
@@ -41,7 +41,7 @@ void GridPointsVisualizer::OnDestroy() {
     _instances.clear();
 }
 
-void GridPointsVisualizer::_initPrefabs() {
+void GridPointsVisualizer::InitPrefabs() {
     if (_isInitialized || !gridPointPrefab) return;
     numberOfSnapSteps = std::max(numberOfSnapSteps, 0);
     const int side = 2 * numberOfSnapSteps + 1;

@@ -47,7 +47,7 @@ public:
 private:
     void OnStart() override;
     void OnDestroy() override;
-    void _initPrefabs();
+    void InitPrefabs();
 
     std::vector<std::pair<Ref<scene::Node>, std::shared_ptr<graphics::Material>>> _instances;
     Ref<SpaceGrid> _grid;

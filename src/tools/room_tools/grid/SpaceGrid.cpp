@@ -43,13 +43,13 @@ Task<> SpaceGrid::_register() {
     AlignmentManager::AddProvider(*this);
     _registered = true;
     if (AlignmentManager::State().ConfigsReady) {
-        _restoreSpacegrid();
+        RestoreSpacegrid();
     } else {
-        AlignmentManager::State().OnConfigsReady.Add(this, &SpaceGrid::_restoreSpacegrid);
+        AlignmentManager::State().OnConfigsReady.Add(this, &SpaceGrid::RestoreSpacegrid);
     }
 }
 
-void SpaceGrid::_restoreSpacegrid() {
+void SpaceGrid::RestoreSpacegrid() {
     const auto& configs = AlignmentManager::State().ProviderConfigs;
     if (const auto found = configs.find(_providerId); found != configs.end()) Deserialize(found->second.providerJson);
 }
@@ -96,7 +96,7 @@ Vec3 SpaceGrid::WorldPositionOf(const GridIndex& cell) const {
     return SpaceGridUtils::TransformPointUnscaled(Origin()->GetNode(), cell.Multiply(_config->GetSnapDistance()));
 }
 
-Quat SpaceGrid::_rotationChecks(Quat rotation) const {
+Quat SpaceGrid::RotationChecks(Quat rotation) const {
     return _config->matchRotation ? Origin()->GetRotation() : rotation;
 }
 
@@ -107,7 +107,7 @@ AlignmentCoordinate SpaceGrid::GetNearestCoordinate(const AlignmentCoordinate& c
     if (away.x > reach.x || away.y > reach.y || away.z > reach.z) return coordinate;
     AlignmentCoordinate snapped = SpaceGridUtils::GetNearestCoordinate(coordinate, origin, _config->GetSnapDistance(),
                                                                        _config->rotationSnapValues);
-    snapped.Rotation = _rotationChecks(snapped.Rotation);
+    snapped.Rotation = RotationChecks(snapped.Rotation);
     return snapped;
 }
 
@@ -153,7 +153,7 @@ void SpaceGrid::UpdateAlignedObjects() {
     for (const auto& [id, position] : _alignedObjects) {
         const Ref<Alignable> alignable = position.Alignable;
         if (!alignable || alignable == _myAlignable) continue;
-        alignable->SetCoordinate({WorldPositionOf(position.Index), _rotationChecks(alignable->GetNode().Rotation()),
+        alignable->SetCoordinate({WorldPositionOf(position.Index), RotationChecks(alignable->GetNode().Rotation()),
                                   alignable->GetBoundExtents()});
     }
 }
@@ -180,7 +180,7 @@ void SpaceGrid::DisableVisuals() {
         if (each) each->DisableVisuals();
 }
 
-void SpaceGrid::_calculateGridPoints(const GridIndex& centre, Vec3 extents, std::vector<GridIndex>& cells) const {
+void SpaceGrid::CalculateGridPoints(const GridIndex& centre, Vec3 extents, std::vector<GridIndex>& cells) const {
     cells.clear();
     const Vec3 size = _config->GetSnapDistance();
     const Vec3 first = SpaceGridUtils::GetNearestVec3(centre.Multiply(size) - extents, size);
@@ -195,7 +195,7 @@ void SpaceGrid::_calculateGridPoints(const GridIndex& centre, Vec3 extents, std:
 }
 
 void SpaceGrid::CalculateGridPointPositions(Vec3 worldCenter, int steps, std::vector<Vec3>& positions) {
-    _calculateGridPoints(CellOf(worldCenter), float(steps) * _config->GetSnapDistance(), _cells);
+    CalculateGridPoints(CellOf(worldCenter), float(steps) * _config->GetSnapDistance(), _cells);
     positions.clear();
     for (const GridIndex& cell : _cells) positions.push_back(WorldPositionOf(cell));
 }

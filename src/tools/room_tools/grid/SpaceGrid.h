@@ -81,13 +81,13 @@ private:
     void OnDestroy() override;
 
     Task<> _register();
-    void _restoreSpacegrid();
+    void RestoreSpacegrid();
     Task<> _restoreAlignables(std::vector<int> ids);
     Task<> _recordWhenIdentified(Ref<Alignable> alignable, AlignmentCoordinate coordinate);
     void _record(Alignable& alignable, const AlignmentCoordinate& coordinate);
     void _onConfigChanged() { UpdateAlignedObjects(); }
-    Quat _rotationChecks(Quat rotation) const;
-    void _calculateGridPoints(const GridIndex& centre, Vec3 extents, std::vector<GridIndex>& cells) const;
+    Quat RotationChecks(Quat rotation) const;
+    void CalculateGridPoints(const GridIndex& centre, Vec3 extents, std::vector<GridIndex>& cells) const;
 
     std::unique_ptr<SpaceGridConfig> _config;
     std::map<int, GridPosition> _alignedObjects;

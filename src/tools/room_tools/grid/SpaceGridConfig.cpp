@@ -33,7 +33,7 @@ void SpaceGridConfig::Init(SpaceGridOrigin& origin) {
     _origin = origin;
     origin.OnPositionChanged.Add(this, &SpaceGridConfig::_raiseChanged);
     origin.OnRotationChanged.Add(this, &SpaceGridConfig::_raiseChanged);
-    origin.OnScaleChanged.Add(this, &SpaceGridConfig::_originScaleChanged);
+    origin.OnScaleChanged.Add(this, &SpaceGridConfig::OriginScaleChanged);
     if (colliderForMaxDistance) origin.SetBounds(colliderForMaxDistance->WorldBounds());
     if (autoCalculateDistances) {
         CalculateMaxDistance();
@@ -100,7 +100,7 @@ void SpaceGridConfig::CalculateOutsideSnapDistances() {
     snapDistance = Vec3(1.5f * 2 * std::max({e.x, e.y, e.z}));
 }
 
-void SpaceGridConfig::_originScaleChanged(Vec3 ratio) {
+void SpaceGridConfig::OriginScaleChanged(Vec3 ratio) {
     if (changeSnapDistOnResize) snapDistance *= glm::abs(ratio);
     OnChanged();
     CalculateMaxDistance();

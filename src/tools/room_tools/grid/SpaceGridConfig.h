@@ -69,7 +69,7 @@ public:
 
 private:
     void _raiseChanged() { OnChanged(); }
-    void _originScaleChanged(Vec3 ratio);
+    void OriginScaleChanged(Vec3 ratio);
 
     Ref<SpaceGridOrigin> _origin;
 };

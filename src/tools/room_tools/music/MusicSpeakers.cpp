@@ -126,21 +126,20 @@ void CloneAudioSource::_onAudioReceived(const std::vector<float>& data, int chan
     if (_hasStarted) _samples = data;
 }
 
+void CloneAudioSource::OnRead(std::span<float> samples) {
+    // The clone's reader gives no samples of its own. It is read many times a second: only a developer's build says
+    // so, or the log would hold little else while the music plays.
+    if (!core::IsDebug()) return;
+    Log::Info("{}", samples.size());
+    if (!samples.empty()) Log::Info("update");
+}
+
 void CloneAudioSource::_onAudioStarted() {
     Log::Info("Start");
     _hasStarted = true;
     const auto& station = player->station;
     const int rate = station ? station->sampleRate : 48000;
-    _clip = audio::AudioClip::FromStream(
-        station ? station->name : "Radio",
-        [](std::span<float> samples) {
-            // The clone's reader gives no samples of its own. It is read many times a second: only a developer's
-            // build says so, or the log would hold little else while the music plays.
-            if (!core::IsDebug()) return;
-            Log::Info("{}", samples.size());
-            if (!samples.empty()) Log::Info("update");
-        },
-        rate, 1);
+    _clip = audio::AudioClip::FromStream(station ? station->name : "Radio", &CloneAudioSource::OnRead, rate, 1);
     if (!_target) return;
     _target->clip = _clip;
     _target->Play();

@@ -71,6 +71,8 @@ public:
     Ref<video::RadioPlayer> player;
 
     const std::shared_ptr<audio::AudioClip>& Clip() const { return _clip; }
+    /// The reader of the clone's clip.
+    static void OnRead(std::span<float> samples);
     void ListFields(Fields& fields) override;
 
 private:
