@@ -106,8 +106,9 @@ void Alignable::Align(const AlignmentCoordinate& coordinate, ICoordinateProvider
 }
 
 void Alignable::_alignHere(const AlignmentCoordinate& coordinate, ICoordinateProvider& provider) {
-    // Already there: the pivot is compared, so that a thing whose box is off its pivot is always recorded.
-    if (Near(coordinate.Position, GetNode().Position()) && Near(coordinate.Rotation, GetNode().Rotation())) return;
+    // The coordinate names where the bounds centre goes, so that is what is compared: a thing let go beyond the
+    // grid's reach comes back as it is, and is not recorded on a cell that the grid would then carry it to.
+    if (Near(coordinate.Position, GetBoundCenter()) && Near(coordinate.Rotation, GetNode().Rotation())) return;
     provider.AlignmentSuccessful(*this, coordinate);
     CoordinateProvider = Ref<ICoordinateProvider>(&provider);
     _watchProvider(provider);
