@@ -54,6 +54,15 @@ void DisplayFacade::LoadMediaLocal(std::shared_ptr<model::MediaNode> media, bool
     // A media change that arrives during a seek would be refused and lost on this client alone: the seek ends here.
     if (stateMachine->CurrentState() == DisplayState::Seeking) stateMachine->SetState(DisplayState::Ready);
     if (!stateMachine->RequestLoad(media)) return;
+    if (_videoSyncState == VideoSyncState::Syncing && !_hardSync.IsRunning() && _pendingSyncState &&
+        !IsSameMedia(_pendingSyncState->Media(), media)) {
+        // Other media than the master's state was putting in place, as a page that the room opened meanwhile, replace
+        // that state: the screen takes the room's decisions again, rather than wait for the state's clip for good.
+        _pendingSyncState.reset();
+        _syncLoadRetryCount = 0;
+        CancelCalls("RetrySyncState");
+        _abandonSyncLoad();
+    }
     if (_seekAfterLoad.IsRunning()) {
         _seekAfterLoad.Cancel();
         _seekAfterLoad = {};

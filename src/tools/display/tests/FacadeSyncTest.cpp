@@ -256,6 +256,24 @@ TEST_F(Watching, APageThatAFollowerOpensFollowsOnEveryScreenThroughTheMaster) {
     ASSERT_TRUE(sim.RunUntil([&] { return late.Shows() == "https://start.test/"; }, 5s)) << late.Shows();
 }
 
+TEST_F(Watching, AFollowerWhoseClipAPageReplacedAsItPutItselfInStepWithTheMastersStateTakesDecisionsAgain) {
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && B().Playing(); }, 5s));
+    // The master's state comes to B together with a page for the room, which takes the clip's place on both screens
+    // before B's seek to the state's time could start. B waited for its clip behind the loading sign for good, and
+    // took none of the room's later decisions.
+    const int follower = B().Do([](DisplayFacade&) { return relay::Client::Current().Me().ActorNumber(); });
+    A().Do([&](DisplayFacade& screen) {
+        screen.displaySyncManager->OnCurrentStateRequested(follower);
+        screen.BroadcastWebUrlChange("https://start.test/a");
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Shows() == "https://start.test/a"; }, 2s)) << B().Shows();
+    EXPECT_TRUE(sim.RunUntil([&] { return B().Gate() == VideoSyncState::Idle; }, 30s));
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video("other.mp4"), false); });
+    EXPECT_TRUE(sim.RunUntil([&] { return B().Shows() == "other.mp4" && A().Shows() == "other.mp4"; }, 10s))
+        << B().Shows();
+}
+
 TEST_F(Watching, ALoopingClipGoesRoundItsSeamWithoutAResync) {
     A().Do([](DisplayFacade& screen) {
         screen.LoadMedia(Video(), true);
