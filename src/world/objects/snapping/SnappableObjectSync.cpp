@@ -120,12 +120,20 @@ void SnappableObject::ExecuteSnappingUpdate(int toolInstanceID, AxisEnum axis, V
 }
 
 void SnappableObject::ExecuteSnapping(int toolInstanceID, Vec3 hitPoint) {
+    Ref<scene::Node> tool = toolInstanceID == kNoTool ? nullptr : room::ToolRegistry::FindToolInstance(toolInstanceID);
+    // The owner says where it is snapped now: a target that it had here before, as one heard of while this client
+    // was away, holds it no longer. Left standing, it kept the object there against the owner's pose of a snap in
+    // place.
+    if (_snapTarget && !_isSnappedToCanvas && _snapTarget.Get() != tool.Get()) {
+        OnUnsnappedFromTransform(_snapTarget);
+        UnregisterFromSnapTarget();
+        _snapTarget = nullptr;
+        if (SnapRaycast) SnapRaycast->SetTransformSnappedTo(nullptr);
+    }
     IsSnapped = true;
     if (!SnapRaycast) InitSnapRaycast();
     SnapRaycast->SetIsSnapped();
     OnSnapped();
-    if (toolInstanceID == kNoTool) return;
-    Ref<scene::Node> tool = room::ToolRegistry::FindToolInstance(toolInstanceID);
     if (!tool) return;
     // The registry's object is the tool's root; its snap surface may lie on it or below it.
     SnapRaycast->SetTransformSnappedTo(tool);

@@ -219,6 +219,25 @@ TEST_F(Stacks, ObjectsAtOneHitPointStepApartAndStacksFollowTheirSurface) {
     }
 }
 
+TEST_F(Stacks, WhatTheOwnerSaysANoteIsSnappedToNowTakesItOffTheSurfaceItHadHere) {
+    Node& board = Board({0, 1, 0});
+    Node& other = Board({2, 1, 0}, {}, 11);
+    SnappableObject& note = Note({0, 1, -0.02f}, 1);
+    stage.Step(1);
+    note.ExecuteSnappingUpdate(10, AxisEnum::Forward, {0, 0, -0.01f});
+    ASSERT_EQ(note.SnapTarget().Get(), &board);
+    ASSERT_TRUE(board.Get<SnapSurface>()->ContainsSnappable(note));
+
+    // Snapped onto another board, and then in place, where the owner's pose follows: neither board keeps it.
+    note.ExecuteSnappingUpdate(11, AxisEnum::Forward, {0, 0, -0.01f});
+    EXPECT_EQ(note.SnapTarget().Get(), &other);
+    EXPECT_FALSE(board.Get<SnapSurface>()->ContainsSnappable(note));
+    note.ExecuteSnappingUpdate(SnappableObject::kNoTool, AxisEnum::Forward, {});
+    EXPECT_TRUE(note.IsSnapped);
+    EXPECT_FALSE(note.SnapTarget());
+    EXPECT_FALSE(other.Get<SnapSurface>()->ContainsSnappable(note));
+}
+
 TEST_F(Stacks, TheCycleGuardTakesAnObjectOffTheSurfaceThatHoldsIt) {
     // The board holds B, B holds X, X holds C. B is then put onto C: C stands higher up B's own stack.
     for (int bId : {4, 1}) {
