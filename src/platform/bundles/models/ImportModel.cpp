@@ -48,15 +48,16 @@ private:
     const Files& _files;
 };
 
-/// Leaves the importer the readers of the kinds that we take. It tries every reader that it has on a file that the
-/// reader of its kind refuses, and some of the others read past the end of their text.
-void KeepOwnKinds(Assimp::Importer& importer) {
+/// Leaves the importer only the readers of the file's own kind. It tries every reader that it has on a file that the
+/// reader of its kind refuses: some of the others read past the end of their text, and the PLY reader reads for ever
+/// the header of a file that is not one.
+void KeepOwnKind(Assimp::Importer& importer, std::string_view name) {
+    const std::string extension = ToLower(name.substr(name.rfind('.') + 1));
     for (size_t i = importer.GetImporterCount(); i-- > 0;) {
         Assimp::BaseImporter* reader = importer.GetImporter(i);
         std::set<std::string> extensions;
         reader->GetExtensionList(extensions);
-        if (std::ranges::any_of(extensions, [](const std::string& extension) { return IsModelName("." + extension); }))
-            continue;
+        if (extensions.contains(extension)) continue;
         importer.UnregisterLoader(reader);
         delete reader;
     }
@@ -457,7 +458,7 @@ Model ImportModel(std::string_view fileName, ByteView file, ImportOptions option
         for (const auto& [path, bytes] : options.beside) CheckMaterialLibrary(path, bytes);
     }
     Assimp::Importer importer;
-    KeepOwnKinds(importer);
+    KeepOwnKind(importer, name);
     importer.SetIOHandler(new MemoryFolder(options.beside));
     const aiScene* scene = importer.ReadFile(name, aiProcess_ValidateDataStructure);
     if (!scene) throw FormatError(importer.GetErrorString());

@@ -98,7 +98,8 @@ TEST(Bundles, BadOnesAreRefused) {
     firstVersion.insert(firstVersion.end(),
                         {1, 0, 0, 0, 24, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, '{', '}', ' ', ' '});
     EXPECT_THROW(ImportModel("old.glb", firstVersion), FormatError);
-    EXPECT_THROW(ImportModel("cut.ply", AsBytes("ply\nformat ascii 1.0\nelement vertex 3\n")), FormatError);
+    for (const char* name : {"cut.ply", "cut.gltf", "cut.obj"})  // the other readers must not take it either
+        EXPECT_THROW(ImportModel(name, AsBytes("ply\nformat ascii 1.0\nelement vertex 3\n")), FormatError);
     ImportOptions textureFirst;
     textureFirst.beside["a.mtl"] = ToBytes("map_Kd wood.png\nnewmtl one\n");
     EXPECT_THROW(ImportModel("a.obj", AsBytes("mtllib a.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"), textureFirst),
