@@ -17,7 +17,7 @@ printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} sh -c '
     dictionary=""
     [ ! -f tests/fuzz/{}.dict ] || dictionary=-dict=tests/fuzz/{}.dict
     build/fuzz/bin/fuzz_{} build/fuzz/corpus/{} tests/fuzz/cases/{} $dictionary -max_total_time="$seconds" \
-        -max_len=65536 -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix=build/fuzz/found/{}/ \
+        -max_len=65536 -timeout=30 -rss_limit_mb=4096 -malloc_limit_mb=1024 -print_final_stats=1 -artifact_prefix=build/fuzz/found/{}/ \
         >build/fuzz/logs/{}.log 2>&1
     runs=$(sed -n "s/^stat::number_of_executed_units: *//p" build/fuzz/logs/{}.log)
     echo "fuzz.{}.executions ${runs:-0}"
