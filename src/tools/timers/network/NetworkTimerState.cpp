@@ -13,6 +13,12 @@ bool NetworkTimerState::IsFinite() const {
            std::isfinite(configuredTime);
 }
 
+bool NetworkTimerState::IsInRange(double networkTime) const {
+    const auto fits = [](double seconds) { return std::abs(seconds) <= kLongestSeconds; };
+    return IsFinite() && std::isfinite(networkTime) && fits(initialTime) && fits(pausedDuration) &&
+           fits(configuredTime) && fits(networkTime - networkStartTime);
+}
+
 float NetworkTimerState::CalculateCurrentTime(double currentNetworkTime) const {
     const bool countsDown = mode == 0;
     switch (State()) {

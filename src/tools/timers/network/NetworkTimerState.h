@@ -70,6 +70,10 @@ struct NetworkTimerState {
     void SetFlag(uint8_t flag, bool value) { flags = value ? uint8_t(flags | flag) : uint8_t(flags & ~flag); }
     /// Every number is finite: a state that is not is dropped before anything changes.
     bool IsFinite() const;
+    /// The longest time that a state may give, some thirty years: a timer cannot hold a much longer one.
+    static constexpr double kLongestSeconds = 1e9;
+    /// Finite, and no time longer than `kLongestSeconds`, its start counted from that room time too.
+    bool IsInRange(double networkTime) const;
 
     /// The time to show at a room time: remaining seconds in mode 0, elapsed seconds otherwise.
     float CalculateCurrentTime(double currentNetworkTime) const;

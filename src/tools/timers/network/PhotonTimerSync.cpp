@@ -236,8 +236,8 @@ void PhotonTimerSync::_receiveState(const relay::RoomEvent& event) {
 }
 
 void PhotonTimerSync::ApplyNetworkState(const NetworkTimerState& state, double networkTime) {
-    if (!state.IsFinite() || !std::isfinite(networkTime)) {
-        Log::Warning("PhotonTimerSync: Ignored a timer state with a time that is not a number");
+    if (!state.IsInRange(networkTime)) {
+        Log::Warning("PhotonTimerSync: Ignored a timer state with a time that is not a number or is far too long");
         return;
     }
     if (networkTime < 1.0 && state.networkStartTime > 100.0) {

@@ -73,6 +73,18 @@ TEST(NetworkTimerState, SnapshotsATimerAndTellsWhatChanged) {
     NetworkTimerState broken = state;
     broken.initialTime = std::numeric_limits<float>::infinity();
     EXPECT_FALSE(broken.IsFinite());
+    // A timer cannot hold times this long: applied, they threw half-way.
+    EXPECT_TRUE(state.IsInRange(1234));
+    EXPECT_FALSE(broken.IsInRange(1234));
+    for (float NetworkTimerState::* time :
+         {&NetworkTimerState::initialTime, &NetworkTimerState::pausedDuration, &NetworkTimerState::configuredTime}) {
+        NetworkTimerState boastful = state;
+        boastful.*time = 1e30f;
+        EXPECT_FALSE(boastful.IsInRange(1234));
+    }
+    NetworkTimerState ancient = state;
+    ancient.networkStartTime = -1e300;
+    EXPECT_FALSE(ancient.IsInRange(1234));
 }
 
 TEST(NetworkTimerPhaseHelper, PicksThePhaseAndItsRate) {
