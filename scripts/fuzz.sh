@@ -16,11 +16,16 @@ printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} sh -c '
     mkdir -p build/fuzz/corpus/{} build/fuzz/found/{}
     dictionary=""
     [ ! -f tests/fuzz/{}.dict ] || dictionary=-dict=tests/fuzz/{}.dict
-    build/fuzz/bin/fuzz_{} build/fuzz/corpus/{} tests/fuzz/cases/{} $dictionary -max_total_time="$seconds" \
+    # A world that lives from input to input keeps some of what each allocates, and a search for leaks after every
+    # such input would scan it all.
+    leaks=""
+    ! grep -q "world lives from input to input" tests/fuzz/{}.cpp || leaks=-detect_leaks=0
+    build/fuzz/bin/fuzz_{} build/fuzz/corpus/{} tests/fuzz/cases/{} $dictionary $leaks -max_total_time="$seconds" \
         -max_len=65536 -timeout=30 -rss_limit_mb=4096 -malloc_limit_mb=1024 -print_final_stats=1 -artifact_prefix=build/fuzz/found/{}/ \
         >build/fuzz/logs/{}.log 2>&1
     runs=$(sed -n "s/^stat::number_of_executed_units: *//p" build/fuzz/logs/{}.log)
     echo "fuzz.{}.executions ${runs:-0}"
+    echo "fuzz.{}.per_second $(sed -n "s/^stat::average_exec_per_sec: *//p" build/fuzz/logs/{}.log)"
     found=$(ls build/fuzz/found/{} | wc -l)
     echo "fuzz.{}.found $found"
     [ "$found" = 0 ] || grep -m1 -E "ERROR|SUMMARY|deadly|Fail" build/fuzz/logs/{}.log | sed "s/^/  /"

@@ -3,7 +3,10 @@
 // posted messages among them) leave the page working, and the app goes on.
 //
 // The input is those bytes. The program itself stands in for the browser: started with the browser's options, it
-// answers each command and writes the input that the file in ATRIUM_FUZZ_BROWSER names.
+// answers each command, and writes to each page that attaches the input that the file in ATRIUM_FUZZ_BROWSER names,
+// then a message that says the input has ended. One such browser serves every input, each on a page of its own.
+//
+// Its world lives from input to input.
 
 #include "platform/browser/Browser.h"
 
@@ -25,6 +28,8 @@ namespace atrium {
 namespace {
 
 constexpr const char* kInputVariable = "ATRIUM_FUZZ_BROWSER";
+/// What the page posts once the input has passed.
+constexpr std::string_view kEnd = "atrium-fuzz-input-ended";
 
 bool WriteAll(ByteView bytes) {
     while (!bytes.empty()) {
@@ -35,13 +40,23 @@ bool WriteAll(ByteView bytes) {
     return true;
 }
 
-/// The browser's side: every command gets an answer, the page's target and session the ones that the app waits for;
-/// once the page is attached, the input follows.
-[[noreturn]] void ServeAsBrowser() {
+std::string Message(const Value& parameters, const std::string& method) {
+    std::string framed = WriteJson(Value::Map{{"method", method}, {"sessionId", "session"}, {"params", parameters}});
+    framed.push_back('\0');
+    return framed;
+}
+
+/// The input, ended by a zero byte whatever it held, and the page's word that it has passed.
+std::string InputAndEnd() {
     std::ifstream file(std::getenv(kInputVariable), std::ios::binary);
-    const std::string input{std::istreambuf_iterator<char>(file), {}};
+    return std::string{std::istreambuf_iterator<char>(file), {}} + '\0' +
+           Message(Value::Map{{"name", "__atriumPost"}, {"payload", std::string(kEnd)}}, "Runtime.bindingCalled");
+}
+
+/// The browser's side: every command gets an answer, the page's target and session the ones that the app waits for;
+/// once a page is attached, the input follows.
+[[noreturn]] void ServeAsBrowser() {
     std::string pending;
-    bool sentInput = false;
     char buffer[65536];
     while (true) {
         const ssize_t got = recv(3, buffer, sizeof buffer, 0);
@@ -65,16 +80,9 @@ bool WriteAll(ByteView bytes) {
             std::string framed = WriteJson(Value(std::move(answer)));
             framed.push_back('\0');
             if (!WriteAll(AsBytes(framed))) std::_Exit(0);
-            if (method == "Page.getFrameTree" && !std::exchange(sentInput, true) && !WriteAll(AsBytes(input)))
-                std::_Exit(0);
+            if (method == "Page.getFrameTree" && !WriteAll(AsBytes(InputAndEnd()))) std::_Exit(0);
         }
     }
-}
-
-std::string Message(const Value& parameters, const std::string& method) {
-    std::string framed = WriteJson(Value::Map{{"method", method}, {"sessionId", "session"}, {"params", parameters}});
-    framed.push_back('\0');
-    return framed;
 }
 
 }  // namespace
@@ -109,28 +117,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace atrium;
     static test::Stage stage;
     static const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    static const bool provided = [] {
+        Provide<browser::IBrowser>(browser::MakeSystemBrowser(self));
+        return true;
+    }();
+    (void)provided;
     const std::filesystem::path input = stage.folder / "browser-input";
     std::ofstream(input, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
     setenv(kInputVariable, input.c_str(), 1);
 
     Object listener;
     int events = 0;
+    bool ended = false;
     {
-        Provide<browser::IBrowser>(browser::MakeSystemBrowser(self));
         std::unique_ptr<browser::IWebPage> page = browser::Current().CreatePage(64, 48);
         page->OnAddressChanged.Add(&listener, [&](const std::string&) { ++events; });
-        page->OnMessage.Add(&listener, [&](const std::string&) { ++events; });
+        page->OnMessage.Add(&listener, [&](const std::string& message) {
+            ++events;
+            ended |= message == kEnd;
+        });
         page->OnFrame.Add(&listener, [&] { ++events; });
         page->SetRendering(true);
         page->Load("https://example.org/");
-        // The browser answers in real time.
-        for (int frame = 0; frame < 30; ++frame) {
+        // The browser answers in real time: for a few milliseconds, or until the page hears that the input has
+        // passed. An input that closes the page's session never gets there.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        while (!ended && std::chrono::steady_clock::now() < until) {
             stage.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         page->Load("about:blank");
         stage.Step();
     }
-    Provide<browser::IBrowser>(nullptr);
     return 0;
 }

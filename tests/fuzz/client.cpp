@@ -4,7 +4,10 @@
 // The input is a run of steps. Each begins with a byte whose remainder by 6 says what comes: an event (its code, then
 // a block with its data), a call (a byte that picks a view, a block with the name, and up to four blocks of
 // arguments), a room property, a player property (a block with the key, a block with the value), or a pause of
-// a few frames. Blocks are as `fuzz::Input::Block` reads them; values are in the relay's encoding.
+// a few frames' time (the first `fuzz::kMaxPauses`; the others pass). Blocks are as `fuzz::Input::Block` reads them;
+// values are in the relay's encoding.
+//
+// Its world lives from input to input.
 
 #include "platform/relay/Client.h"
 
@@ -40,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace atrium;
     fuzz::Peers& room = fuzz::ThePeers();
     fuzz::Input input(data, size);
+    int pauses = 0;
     for (int steps = 0; !input.IsEmpty() && steps < 32; ++steps) {
         room.user.Use();
         relay::Client& link = relay::Client::Current();
@@ -74,11 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
                 break;
             }
-            default: room.sim.Step(1 + input.Byte() % 8);
+            default: {
+                const int frames = 1 + input.Byte() % 8;
+                if (pauses++ < fuzz::kMaxPauses) room.Pause(frames);
+            }
         }
     }
-    room.sim.Step(5);
+    room.Deliver();
     // The host stays in the room, and keeps up with the peer.
     if (!room.host.IsRunning()) std::abort();
+    room.CheckLogs();
     return 0;
 }

@@ -1,7 +1,10 @@
 // The screens' sync messages as peers send them: a state's JSON reads back as what it wrote or is refused, and the
-// studio's screens take any run of their calls, from the master or from another user, and go on.
+// studio's screens take any run of their calls, from the master or from another user, and go on. Each input starts
+// with the screens given an empty state, as from the master.
 //
 // The input is a block with a state's JSON, then steps as `fuzz::RunSteps` reads them, with the screens' calls.
+//
+// Its world lives from input to input.
 
 #include "tests/fuzz/support/Peers.h"
 #include "tools/display/sync/DisplaySyncManager.h"
@@ -46,11 +49,18 @@ size_t Index(std::string_view name) {
     return size_t(std::ranges::find(kCalls, name) - std::begin(kCalls));
 }
 
-std::vector<Ref<relay::View>> ScreenViews() {
+std::vector<Ref<relay::View>> ScreenViews(const test::Client& sender) {
     std::vector<Ref<relay::View>> views;
-    for (const Ref<display::DisplaySyncManager>& sync : scene::FindAll<display::DisplaySyncManager>())
-        views.push_back(relay::View::Of(*sync));
+    for (const Ref<display::DisplaySyncManager>& sync : fuzz::Found<display::DisplaySyncManager>(sender)) {
+        if (sync) views.push_back(relay::View::Of(*sync));
+    }
     return views;
+}
+
+void EmptyScreens(const test::Client& client) {
+    for (const Ref<display::DisplaySyncManager>& sync : fuzz::Found<display::DisplaySyncManager>(client)) {
+        if (sync) sync->OnStateReceived(display::DisplaySyncState());
+    }
 }
 
 void CheckState(std::string_view json) {
@@ -106,6 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace atrium;
     fuzz::Input input(data, size);
     CheckState(AsText(input.Block()));
-    fuzz::RunSteps(input, {.calls = kCalls, .views = ScreenViews});
+    fuzz::RunSteps(input, {.calls = kCalls, .views = ScreenViews, .reset = EmptyScreens});
     return 0;
 }

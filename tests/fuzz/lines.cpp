@@ -1,9 +1,11 @@
 // Lines in space as peers send them: a line record alone reads back as what it wrote or is refused, and a room's line
 // store takes any run of its calls and bulk events, from the master or another user, and keeps only lines whose
-// points are all finite.
+// points are all finite. Each input starts from a room without lines.
 //
 // The input is a block with one record, then steps as `fuzz::RunSteps` reads them: the line store's calls and the
 // events 161 to 164.
+//
+// Its world lives from input to input.
 
 #include <cmath>
 
@@ -27,10 +29,11 @@ constexpr uint8_t kEvents[] = {events::photonPaintStrokeUpdate, events::photonMu
 constexpr std::string_view kCalls[] = {"Receive_AddNewLine", "Receive_UpdateLine", "Receive_UpdateLineChunk",
                                        "Receive_DeleteLine", "Receive_DeleteAllLines"};
 
-std::vector<Ref<relay::View>> LineViews() {
+std::vector<Ref<relay::View>> LineViews(const test::Client& sender) {
     std::vector<Ref<relay::View>> views;
-    for (const Ref<drawing::VRDrawSyncPhoton>& sync : scene::FindAll<drawing::VRDrawSyncPhoton>())
-        views.push_back(sync->GetView());
+    for (const Ref<drawing::VRDrawSyncPhoton>& sync : fuzz::Found<drawing::VRDrawSyncPhoton>(sender)) {
+        if (sync) views.push_back(sync->GetView());
+    }
     return views;
 }
 
@@ -60,15 +63,25 @@ void CheckRecord(ByteView bytes) {
     if (!std::ranges::equal(again, bytes)) std::abort();
 }
 
-void CheckStore(const test::Client& client) {
-    client.Ask([] {
-        const Ref<drawing::VRDrawManager> store = scene::FindFirst<drawing::VRDrawManager>();
-        if (!store) return 0;
+void EraseLines(const test::Client& client) {
+    for (const Ref<drawing::VRDrawManager>& store : fuzz::Found<drawing::VRDrawManager>(client)) {
+        if (!store) continue;
         for (const Ref<drawing::VRLine>& line : store->GetAllLines()) {
-            if (!line->line) std::abort();
-            if (!IsFinite(line->GetNode().Position())) std::abort();
-            for (Vec3 point : line->line->points) {
-                if (!IsFinite(point)) std::abort();
+            if (line) store->DeleteLineLocal(line->lineId);
+        }
+    }
+}
+
+void CheckStore(const test::Client& client) {
+    client.Ask([&] {
+        for (const Ref<drawing::VRDrawManager>& store : fuzz::Found<drawing::VRDrawManager>(client)) {
+            if (!store) continue;
+            for (const Ref<drawing::VRLine>& line : store->GetAllLines()) {
+                if (!line->line) std::abort();
+                if (!IsFinite(line->GetNode().Position())) std::abort();
+                for (Vec3 point : line->line->points) {
+                    if (!IsFinite(point)) std::abort();
+                }
             }
         }
         return 0;
@@ -122,9 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace atrium;
     fuzz::Input input(data, size);
     CheckRecord(input.Block());
-    fuzz::RunSteps(input, {.events = kEvents, .calls = kCalls, .views = LineViews});
+    fuzz::RunSteps(input, {.events = kEvents, .calls = kCalls, .views = LineViews, .reset = EraseLines});
     fuzz::Peers& peers = fuzz::ThePeers();
-    peers.sim.Step(20);
     CheckStore(peers.host);
     CheckStore(peers.user);
     return 0;

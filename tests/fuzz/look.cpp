@@ -3,6 +3,8 @@
 // merge it. Then another user in the room wears it, and the host, who builds that avatar, goes on.
 //
 // The input is the JSON.
+//
+// Its world lives from input to input.
 
 #include "foundation/model/user/LookRules.h"
 #include "foundation/model/wire/Vocabulary.h"
@@ -61,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         relay::Client::Current().Me().SetProperty(model::player_key::kAvatarLook, json);
         return 0;
     });
-    peers.sim.Step(10);
+    peers.Deliver();
     if (!peers.host.IsRunning() || !peers.user.IsRunning()) std::abort();
+    peers.CheckLogs();
     return 0;
 }

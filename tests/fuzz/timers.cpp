@@ -1,7 +1,10 @@
 // Timer tools as peers drive them: any run of commands (from anyone, to the master) and states (from the master, or
-// from another who pretends) leaves the studio's timers running, each showing a finite time.
+// from another who pretends) leaves the studio's timers running, each showing a finite time. Each input starts from
+// the timers as the studio first showed them.
 //
 // The input is steps as `fuzz::RunSteps` reads them, with the timer events 189 (command) and 190 (state).
+//
+// Its world lives from input to input.
 
 #include <cmath>
 
@@ -24,10 +27,34 @@ Value Command(timers::TimerCommand command, int32_t payload) {
     return relay::Pack(kTimerView, uint8_t(command), payload);
 }
 
+/// Stops each timer that an input moved, and gives it back the mode and the time that it first had.
+void ResetTimers(const test::Client& client) {
+    struct First {
+        Value::Array saved;
+        float shown = 0;
+    };
+    static std::vector<First> first;
+    const std::vector<Ref<timers::UnifiedTimerController>>& all = fuzz::Found<timers::UnifiedTimerController>(client);
+    while (first.size() < all.size()) {
+        const Ref<timers::UnifiedTimerController>& timer = all[first.size()];
+        first.push_back(timer ? First{timer->GetSaveState(), timer->GetCurrentTime()} : First{});
+    }
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (!all[i]) continue;
+        const timers::Timer* active = all[i]->ActiveTimer();
+        if (active && active->State() == timers::TimerState::Stopped && all[i]->GetSaveState() == first[i].saved &&
+            all[i]->GetCurrentTime() == first[i].shown)
+            continue;
+        all[i]->ExecuteCommand(timers::TimerCommand::Stop, 0);
+        all[i]->SetSaveState(first[i].saved);
+        all[i]->ExecuteCommand(timers::TimerCommand::Reset, 0);
+    }
+}
+
 void CheckTimers(const test::Client& client) {
-    client.Ask([] {
-        for (const Ref<timers::UnifiedTimerController>& timer : scene::FindAll<timers::UnifiedTimerController>()) {
-            if (!std::isfinite(timer->GetCurrentTime())) std::abort();
+    client.Ask([&] {
+        for (const Ref<timers::UnifiedTimerController>& timer : fuzz::Found<timers::UnifiedTimerController>(client)) {
+            if (timer && !std::isfinite(timer->GetCurrentTime())) std::abort();
         }
         return 0;
     });
@@ -56,6 +83,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                      fuzz::EventStep(
                          true, 1, relay::Pack(kTimerView, uint8_t(2), uint8_t(0), uint8_t(56), 60.f, 0.0, 12.f, 60.f)));
         write("states", states);
+        // A countdown far longer than a timer can hold, which threw where the user applied it.
+        write("state-too-long",
+              fuzz::EventStep(true, 1,
+                              relay::Pack(kTimerView, uint8_t(1), uint8_t(0), uint8_t(16), 1e30f, 10.0, 0.f, 60.f)));
     });
     fuzz::ThePeers();
     return 0;
@@ -64,9 +95,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace atrium;
     fuzz::Input input(data, size);
-    fuzz::RunSteps(input, {.events = kEvents});
+    fuzz::RunSteps(input, {.events = kEvents, .reset = ResetTimers});
     fuzz::Peers& peers = fuzz::ThePeers();
-    peers.sim.Step(10);
     CheckTimers(peers.host);
     CheckTimers(peers.user);
     return 0;

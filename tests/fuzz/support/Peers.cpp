@@ -1,5 +1,6 @@
 #include "tests/fuzz/support/Peers.h"
 
+#include "foundation/rendering/occlusion/OcclusionSystem.h"
 #include "platform/base/Text.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/wire/Encoding.h"
@@ -14,12 +15,62 @@ bool IsInRoom(const test::Client& client) {
 
 }  // namespace
 
+Peers::Peers()
+    : number([] {
+          static int made = 0;
+          return ++made;
+      }()) {
+    for (test::Client* client : {&host, &user}) {
+        client->device->delay = 0;
+        // Nothing is drawn, and the pass that finds what the camera sees takes a third of a frame.
+        client->Ask([] {
+            if (const Ref<rendering::OcclusionSystem>& occlusion = rendering::OcclusionSystem::Instance())
+                occlusion->SetEnabled(false);
+        });
+    }
+}
+
+void Peers::Pause(int frames) {
+    for (test::Client* client : {&host, &user}) {
+        if (client->IsRunning()) client->Ask([] { relay::Client::Current().Flush(); });
+    }
+    sim.network.Pump();
+    sim.clock->Advance(sim.frameSeconds * frames);
+}
+
+void Peers::Deliver() {
+    Pause(0);
+    sim.Step();
+}
+
+void Peers::CheckLogs() {
+    for (test::Client* client : {&host, &user}) {
+        for (const LogEntry& entry : client->log.entries) {
+            if (entry.kind != LogKind::Exception) continue;
+            fmt::print(stderr, "{} logged an exception: {}\n", client->Profile(), entry.text);
+            std::abort();
+        }
+        client->log.entries.clear();
+    }
+}
+
+namespace {
+
+Peers* peers = nullptr;
+
+}  // namespace
+
+int RoomNumber() {
+    return peers ? peers->number : 0;
+}
+
 Peers& ThePeers() {
-    static Peers* peers = nullptr;
     if (!peers || !IsInRoom(peers->host) || !IsInRoom(peers->user)) {
         delete peers;
         peers = new Peers();
         peers->sim.Run(std::chrono::seconds(2));
+        // What coming in logged is no input's doing.
+        for (test::Client* client : {&peers->host, &peers->user}) client->log.entries.clear();
     }
     return *peers;
 }
@@ -61,6 +112,10 @@ void CallOthers(relay::View& view, const std::string& name, std::span<const Valu
 
 void RunSteps(Input& input, const Messages& messages) {
     Peers& peers = ThePeers();
+    if (messages.reset) {
+        for (test::Client* client : {&peers.host, &peers.user}) client->Ask([&] { messages.reset(*client); });
+    }
+    int pauses = 0;
     for (int steps = 0; !input.IsEmpty() && steps < 32; ++steps) {
         const uint8_t head = input.Byte();
         test::Client& sender = head & 1 ? peers.user : peers.host;
@@ -80,17 +135,21 @@ void RunSteps(Input& input, const Messages& messages) {
                     if (std::optional<Value> value = ValueOf(input.Block())) arguments.push_back(std::move(*value));
                 }
                 if (messages.calls.empty() || !messages.views) break;
-                const std::vector<Ref<relay::View>> views = messages.views();
+                const std::vector<Ref<relay::View>> views = messages.views(sender);
                 if (views.empty() || !views[view % views.size()]) break;
                 CallOthers(*views[view % views.size()], std::string(messages.calls[name % messages.calls.size()]),
                            arguments);
                 break;
             }
-            default: peers.sim.Step(1 + input.Byte() % 8);
+            default: {
+                const int frames = 1 + input.Byte() % 8;
+                if (pauses++ < kMaxPauses) peers.Pause(frames);
+            }
         }
     }
-    peers.sim.Step(5);
+    peers.Deliver();
     if (!peers.host.IsRunning() || !peers.user.IsRunning()) std::abort();
+    peers.CheckLogs();
 }
 
 Bytes EventStep(bool fromMaster, uint8_t codeIndex, const Value& data) {

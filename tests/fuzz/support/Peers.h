@@ -1,8 +1,11 @@
 #pragma once
 
 // Two users in the Studio, of whom one sends the other what a fuzz input says: events, and remote calls on the views
-// of one kind of component. The room is kept from input to input, as two clients take a while to come in.
+// of one kind of component. The room is kept from input to input, as two clients take a while to come in, and an
+// input costs a single frame: its pauses pass between sends, and what it sent arrives in that frame, as the network
+// between them takes no time.
 
+#include <map>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -15,14 +18,42 @@
 namespace atrium::fuzz {
 
 struct Peers {
+    Peers();
+
+    /// Sends what both have queued, and lets that many frames' time pass before the next is sent, as in a frame that
+    /// long: the server takes it now, and the clients see it in their next frame.
+    void Pause(int frames);
+    /// Sends what both have queued, and runs a frame in which it arrives.
+    void Deliver();
+    /// Stops the program where either logged an exception since the last look: a message that the app cannot take
+    /// must be refused with a word in the log, not break the handler that took it. The logs start afresh.
+    void CheckLogs();
+
     test::Simulation sim;
     /// The master, who came first.
     test::Client& host = sim.Enter("host", "Studio");
     test::Client& user = sim.Enter("user", "Studio");
+    /// Counts the rooms made: what was found in one is looked for again in the next.
+    const int number;
 };
 
-/// The same two; they come in afresh when something sent one of them out.
+/// The same two; they come in afresh when something sent one of them out. It leaves either app the current one.
 Peers& ThePeers();
+/// The `number` of the room that `ThePeers` gave last, without looking at it.
+int RoomNumber();
+
+/// The active components of a kind on one of the two, looked for once a room: a search of the whole studio costs
+/// more than an input.
+template <class T>
+const std::vector<Ref<T>>& Found(const test::Client& client) {
+    static std::map<const test::Client*, std::pair<int, std::vector<Ref<T>>>> found;
+    auto& [room, all] = found[&client];
+    if (room != RoomNumber()) {
+        room = RoomNumber();
+        all = client.FindAll<T>();
+    }
+    return all;
+}
 
 /// A value in the relay's encoding, or nothing.
 std::optional<Value> ValueOf(ByteView block);
@@ -39,13 +70,17 @@ struct Messages {
     /// Names of calls, picked by a byte.
     std::span<const std::string_view> calls;
     /// The views that the calls go to, on the sender's side.
-    std::function<std::vector<Ref<relay::View>>()> views;
+    std::function<std::vector<Ref<relay::View>>(const test::Client& sender)> views;
+    /// Puts back, on a client, what an input may have changed, so that each input starts alike.
+    std::function<void(const test::Client&)> reset;
 };
 
-/// Runs the steps of an input. Each begins with a byte: its lowest bit says who sends (the master or the other), and
-/// the rest by 3 what comes: an event (a byte that picks its code, then a block of its data), a call (a byte that
-/// picks a view, one that picks the name, a byte of the argument count and up to four blocks of arguments), or a
-/// pause of a few frames. Both users must still be running afterwards.
+/// Resets both clients, and runs the steps of an input. Each begins with a byte: its lowest bit says who sends (the
+/// master or the other), and the rest by 3 what comes: an event (a byte that picks its code, then a block of its
+/// data), a call (a byte that picks a view, one that picks the name, a byte of the argument count and up to four
+/// blocks of arguments), or a pause of a few frames' time (the first `kMaxPauses`; the others are passed over). What
+/// was sent arrives in one frame, and both users must still be running afterwards, without an exception logged.
+inline constexpr int kMaxPauses = 8;
 void RunSteps(Input& input, const Messages& messages);
 
 /// A step as `RunSteps` reads it.
