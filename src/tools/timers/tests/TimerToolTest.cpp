@@ -3,6 +3,7 @@
 #include "platform/scene/Node.h"
 #include "tests/stage/Stage.h"
 #include "tools/timers/Register.h"
+#include "tools/timers/panels/PanelBuilders.h"
 #include "tools/timers/tool/TimerToolTemplate.h"
 #include "tools/timers/tool/UnifiedTimerController.h"
 
@@ -39,6 +40,25 @@ TEST(TimerTool, ComesBackFromItsSavedModeAndTime) {
     tool->SetSaveState({Value(int64_t(0)), Value(90.0)});
     EXPECT_FLOAT_EQ(tool->GetCurrentTime(), 90);
     EXPECT_EQ(tool->ActiveTimer()->State(), TimerState::Stopped);
+}
+
+TEST(TimerTool, AStopwatchOnlyToolSavesNoCountdownTimeAndTellsOfItsWiringOnce) {
+    Stage stage;
+    Register();
+    scene::Node& root = scene::Node::Create("Timer");
+    root.SetActive(false);
+    auto& tool = root.Add<UnifiedTimerController>();
+    tool.stopwatchPanel = AddStopwatchPanel(root);
+    tool.timeDisplayComponents = {tool.stopwatchPanel};
+    root.SetActive(true);
+    stage.Step(2);
+    ASSERT_TRUE(tool.IsInitialized());
+    EXPECT_EQ(tool.ActiveMode(), 1);
+    EXPECT_EQ(stage.log.Count("must implement ITimeDisplayViewUnity!"), 1);
+
+    Value::Array saved = tool.GetSaveState();
+    EXPECT_EQ(saved[0].ToInt32(), 1);
+    EXPECT_EQ(saved[1].ToFloat(), 0) << "no countdown, and no countdown input to take a time from";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/canvas/Build.h"
+#include "platform/graphics/Texture.h"
+#include "platform/scene/Template.h"
 #include "tests/stage/Stage.h"
 #include "tools/timers/core/TimerManager.h"
 #include "tools/timers/input/CountdownInputPanel.h"
@@ -96,6 +99,40 @@ TEST(UnifiedTimerView, EffectsCanBeSwitchedOff) {
     EXPECT_EQ(screen.view->timeDisplay->color, kWhite);
     screen.stage.Run(0.2s);
     EXPECT_EQ(screen.view->timeDisplay->color, kRed);
+}
+
+TEST(TabButton, ATabSetActiveInItsTemplateShowsItFromItsFirstFrameAndFindsItsIcon) {
+    Stage stage;
+    scene::Node& source = scene::Node::Create("Source");
+    source.SetActive(false);
+    canvas::Image& surface = canvas::AddImage(source, "Tab", canvas::Place::Sized({80, 20}));
+    surface.GetNode().Add<canvas::Button>([&](canvas::Button& button) { button.background = surface; });
+    canvas::AddText(surface.GetNode(), "Label", "Laps");
+    canvas::AddImage(surface.GetNode(), "Icon", canvas::Place::Sized({16, 16}));
+    surface.GetNode().Add<TabButton>([](TabButton& tab) { tab.isActive = true; });
+
+    scene::Node& copy = scene::Instantiate(source);
+    copy.SetActive(true);
+    stage.Step();
+    Ref<TabButton> tab = copy.GetInChildren<TabButton>(scene::Search::All);
+    ASSERT_TRUE(tab);
+    EXPECT_TRUE(tab->IsActive());
+    EXPECT_EQ(tab->background->color, tab->activeBackgroundColor);
+    EXPECT_EQ(tab->tabText->color, tab->activeTextColor);
+    ASSERT_TRUE(tab->icon);
+    EXPECT_EQ(tab->icon->GetNode().name, "Icon");
+    EXPECT_EQ(tab->icon->color, tab->activeIconColor);
+    EXPECT_EQ(tab->Text(), "Laps");
+
+    tab->SetIcon(nullptr);
+    EXPECT_FALSE(tab->icon->GetNode().IsActiveSelf());
+    tab->SetIcon(graphics::Texture::White());
+    EXPECT_TRUE(tab->icon->GetNode().IsActiveSelf());
+    EXPECT_EQ(tab->icon->texture, graphics::Texture::White());
+
+    tab->SetActive(false, true);
+    EXPECT_EQ(tab->background->color, tab->inactiveBackgroundColor);
+    EXPECT_EQ(tab->icon->color, tab->inactiveIconColor);
 }
 
 }  // namespace

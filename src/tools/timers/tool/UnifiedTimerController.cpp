@@ -5,6 +5,7 @@
 #include "foundation/core/flow_list/FlowListViewAbstract.h"
 #include "platform/relay/View.h"
 #include "tools/timers/core/TimerManager.h"
+#include "tools/timers/input/ICountdownInput.h"
 
 namespace atrium::timers {
 
@@ -50,7 +51,6 @@ void UnifiedTimerController::OnStart() {
         DestroyNow();
         return;
     }
-    _validateWiring();
     _initialize();
     tooling::SaveItemUtil::ApplySaveItemData(*this);
 }
@@ -312,8 +312,7 @@ void UnifiedTimerController::OnUpdate() {
 }
 
 void UnifiedTimerController::_updateDisplay() {
-    if (!_isInitialized && !_activeTimer) return;
-    if (!_activeTimer) return;
+    if (!_isInitialized || !_activeTimer) return;
     const float shown = GetCurrentTime();
     const int seconds = int(std::floor(shown));
     const TimerState state = _activeTimer->State();
@@ -463,8 +462,8 @@ Value::Array UnifiedTimerController::GetSaveState() const {
     float seconds = 0;
     if (auto* countdown = dynamic_cast<const CountdownTimer*>(_activeTimer.get())) {
         seconds = float(countdown->ConfiguredTime().TotalSeconds());
-    } else {
-        seconds = _countdownInputSeconds();
+    } else if (ICountdownInput* input = _countdown()) {
+        seconds = float(input->GetConfiguredTime().TotalSeconds());
     }
     return {Value(int32_t(_activeMode)), Value(seconds)};
 }

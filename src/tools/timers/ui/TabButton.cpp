@@ -14,13 +14,27 @@ Ref<canvas::Text> FirstText(scene::Node& node) {
 
 void TabButton::ListFields(Fields& fields) {
     ATRIUM_FIELDS(button, background, tabText, icon, activeBackgroundColor, inactiveBackgroundColor, activeTextColor,
-                  inactiveTextColor, activeIconColor, inactiveIconColor, transitionDuration, useAnimations);
+                  inactiveTextColor, activeIconColor, inactiveIconColor, transitionDuration, useAnimations, isActive,
+                  rectTransform);
 }
 
 void TabButton::OnCreate() {
+    if (!rectTransform) rectTransform = Get<canvas::RectTransform>();
     if (!button) button = Get<canvas::Button>();
-    if (!background) background = button ? button->background : Get<canvas::Image>();
+    if (!background) background = Get<canvas::Image>();
     if (!tabText) tabText = FirstText(GetNode());
+    if (!icon) {
+        // The icon is the first other picture, where the tab has more than its background.
+        const std::vector<Ref<canvas::Image>> images = GetNode().GetAllInChildren<canvas::Image>(scene::Search::All);
+        if (images.size() >= 2) {
+            for (const Ref<canvas::Image>& image : images) {
+                if (image != background) {
+                    icon = image;
+                    break;
+                }
+            }
+        }
+    }
 }
 
 void TabButton::OnStart() {
@@ -37,8 +51,8 @@ void TabButton::SetText(std::string text) {
 }
 
 void TabButton::SetActive(bool active, bool animate) {
-    if (active == _isActive) return;
-    _isActive = active;
+    if (active == isActive) return;
+    isActive = active;
     _applyVisualState();
     if (animate && useAnimations) GetNode().SetLocalScale(Vec3(active ? 1.05f : 1.0f));
 }
@@ -51,15 +65,22 @@ void TabButton::SetColors(Color activeBackground, Color inactiveBackground, Colo
     _applyVisualState();
 }
 
+void TabButton::SetIcon(std::shared_ptr<graphics::Texture> sprite) {
+    if (!icon) return;
+    const bool shown = sprite != nullptr;
+    icon->texture = std::move(sprite);
+    icon->GetNode().SetActive(shown);
+}
+
 void TabButton::_applyVisualState() {
-    if (background) background->color = _isActive ? activeBackgroundColor : inactiveBackgroundColor;
-    if (tabText) tabText->color = _isActive ? activeTextColor : inactiveTextColor;
-    if (icon) icon->color = _isActive ? activeIconColor : inactiveIconColor;
+    if (background) background->color = isActive ? activeBackgroundColor : inactiveBackgroundColor;
+    if (tabText) tabText->color = isActive ? activeTextColor : inactiveTextColor;
+    if (icon) icon->color = isActive ? activeIconColor : inactiveIconColor;
 }
 
 void TabButton::_handleClick() {
     OnClick();
-    if (useAnimations) GetNode().SetLocalScale(Vec3(0.95f));
+    if (useAnimations && rectTransform) GetNode().SetLocalScale(Vec3(0.95f));
 }
 
 }  // namespace atrium::timers

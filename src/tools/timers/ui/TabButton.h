@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/canvas/Controls.h"
+#include "platform/canvas/RectTransform.h"
 #include "platform/scene/Component.h"
 
 namespace atrium::timers {
@@ -22,14 +25,20 @@ public:
     /// Kept for scenes that set it; the change is immediate.
     float transitionDuration = 0.2f;
     bool useAnimations = true;
+    /// Set in a template, the tab shows its active colours from its first frame.
+    bool isActive = false;
+    /// Its own layout transform; the press animation scales it.
+    Ref<canvas::RectTransform> rectTransform;
 
     Event<> OnClick;
 
-    bool IsActive() const { return _isActive; }
+    bool IsActive() const { return isActive; }
     std::string Text() const { return tabText ? tabText->text : std::string(); }
     void SetText(std::string text);
     void SetActive(bool active, bool animate = true);
     void SetColors(Color activeBackground, Color inactiveBackground, Color activeText, Color inactiveText);
+    /// Shows the icon with this picture, or hides it without one.
+    void SetIcon(std::shared_ptr<graphics::Texture> sprite);
     void SetAnimationsEnabled(bool enabled) { useAnimations = enabled; }
 
     void ListFields(Fields& fields) override;
@@ -40,8 +49,6 @@ private:
     void OnDestroy() override;
     void _handleClick();
     void _applyVisualState();
-
-    bool _isActive = false;
 };
 
 }  // namespace atrium::timers
