@@ -3,6 +3,7 @@
 #include "platform/base/App.h"
 #include "platform/relay/Client.h"
 #include "platform/scene/Scenes.h"
+#include "tools/timers/network/DebugOverlay.h"
 #include "tools/timers/network/PhotonTimerSync.h"
 
 namespace atrium::timers {
@@ -27,6 +28,15 @@ Ref<PhotonTimerManager> PhotonTimerManager::Instance() {
         if (!TheManager()) TheManager() = made;
     }
     return TheManager();
+}
+
+PhotonTimerManager::PhotonTimerManager()
+    : _overlay(std::make_unique<DebugOverlay>("Timer Manager Debug", canvas::Place::TopLeft(10, 400, {400, 300}))) {}
+
+PhotonTimerManager::~PhotonTimerManager() = default;
+
+void PhotonTimerManager::OnUpdate() {
+    if (debugMode || _overlay->IsShown()) _overlay->Show(debugMode, GetDebugOverlayLines());
 }
 
 void PhotonTimerManager::OnCreate() {
@@ -54,6 +64,7 @@ void PhotonTimerManager::OnDisable() {
 }
 
 void PhotonTimerManager::OnDestroy() {
+    _overlay->Destroy();
     if (TheManager().Get() == this) TheManager() = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class Player;
 namespace atrium::timers {
 
 class PhotonTimerSync;
+class DebugOverlay;
 
 /// A registry of named timer syncs that passes the room's news on to them, with helpers for the room's time. A timer
 /// tool's sync does without it: it reads who is master from the room and hears its own news.
@@ -25,6 +27,9 @@ public:
 
     /// The one there is, else one made on a node of its own that outlasts scene loads.
     static Ref<PhotonTimerManager> Instance();
+
+    PhotonTimerManager();
+    ~PhotonTimerManager() override;
 
     /// An empty name is refused; a taken one is replaced.
     void RegisterTimer(const std::string& timerName, INetworkTimerSync* timerSync);
@@ -52,6 +57,7 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnUpdate() override;
 
     void _onConnected();
     void _onDisconnected(relay::DisconnectCause cause);
@@ -70,6 +76,7 @@ private:
     /// In registration order; the news goes to these.
     std::vector<Entry> _timerSyncList;
     bool _wasConnected = false;
+    std::unique_ptr<DebugOverlay> _overlay;
 };
 
 }  // namespace atrium::timers

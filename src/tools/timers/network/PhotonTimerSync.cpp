@@ -5,6 +5,7 @@
 #include "foundation/model/wire/Vocabulary.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/WireValue.h"
+#include "tools/timers/network/DebugOverlay.h"
 #include "tools/timers/tool/UnifiedTimerController.h"
 
 namespace atrium::timers {
@@ -21,6 +22,15 @@ void PhotonTimerSync::ListFields(Fields& fields) {
 }
 
 // Set-up.
+
+PhotonTimerSync::PhotonTimerSync()
+    : _overlay(std::make_unique<DebugOverlay>("Timer Sync Debug", canvas::Place::TopLeft(10, 200, {400, 200}))) {}
+
+PhotonTimerSync::~PhotonTimerSync() = default;
+
+void PhotonTimerSync::OnDestroy() {
+    _overlay->Destroy();
+}
 
 void PhotonTimerSync::OnCreate() {
     _cachedPhotonView = GetView();
@@ -279,6 +289,7 @@ void PhotonTimerSync::ApplyNetworkState(const NetworkTimerState& state, double n
 }
 
 void PhotonTimerSync::OnUpdate() {
+    if (showDebugInfo || _overlay->IsShown()) _overlay->Show(showDebugInfo, GetDebugOverlayLines());
     if (!IsNetworkActive()) return;
     if (HasAuthority()) {
         _isInterpolating = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/base/Value.h"
 #include "tools/timers/network/INetworkTimerSync.h"
 #include "world/room/sync/RoomBehaviour.h"
@@ -7,6 +9,7 @@
 namespace atrium::timers {
 
 class UnifiedTimerController;
+class DebugOverlay;
 
 /// Keeps one timer tool in step for the room. Only the master executes commands, and it tells the others its
 /// timer's state, more often as a countdown nears its end and for a while after somebody joins. The others send
@@ -20,7 +23,11 @@ public:
     float warningThreshold = 30;
     float criticalThreshold = 10;
     float finalThreshold = 5;
+    /// Shows the sync's status over the screen.
     bool showDebugInfo = false;
+
+    PhotonTimerSync();
+    ~PhotonTimerSync() override;
 
     bool HasAuthority() const override;
     bool IsNetworkActive() const override;
@@ -51,6 +58,7 @@ private:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
+    void OnDestroy() override;
     void OnEvent(const relay::RoomEvent& event) override;
     void OnJoinedRoom() override;
     void OnPlayerEnteredRoom(relay::Player& player) override;
@@ -86,6 +94,7 @@ private:
     NetworkTimerState _interpolationTargetState;
     bool _isInterpolating = false;
     bool _loopRunning = false;
+    std::unique_ptr<DebugOverlay> _overlay;
 };
 
 }  // namespace atrium::timers
