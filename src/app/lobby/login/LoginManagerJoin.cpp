@@ -99,6 +99,9 @@ Task<> LoginManager::JoinWorkspace(model::Workspace workspace, bool skipAccessCh
         Log::Warning("The server cannot be reached: {}", failure.what());
     } catch (const std::runtime_error&) {
         Log::CurrentException();
+    } catch (const std::invalid_argument& bad) {
+        // An id such as ".." from a launch option, which no route may carry.
+        Log::Error("LoginManager: Invalid workspace id \"{}\": {}", workspace.uuid, bad.what());
     }
     error.empty() ? _onWorkspaceLoadSuccess() : AbandonJoin(error);
 }

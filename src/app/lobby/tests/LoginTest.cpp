@@ -440,6 +440,18 @@ TEST(Login, ARefusedJoinSaysWhyAndGivesTheButtonBackLater) {
     EXPECT_FALSE(user.Ask([] { return room::Connection::IsConnectedJoined(); }));
 }
 
+TEST(Login, AWorkspaceIdThatNamesAFolderFailsClearlyAndTheListingGoesOn) {
+    Simulation sim;
+    Client& user = sim.LogIn("host");
+    for (const char* bad : {".", ".."}) {
+        user.Ask([bad] { LoginManager::Instance()->JoinWorkspace(std::string(bad), false); });
+        const std::string error = fmt::format("Invalid workspace id \"{}\"", bad);
+        EXPECT_TRUE(sim.RunUntil([&] { return user.log.Has(error); }, 8s)) << bad;
+    }
+    user.PokeTile("Studio");
+    sim.AwaitRoom(user);
+}
+
 TEST(Login, ARefreshEmptiesATilesStatusAndAPictureThatDoesNotComeLeavesTheOneShown) {
     Simulation sim;
     Client& user = sim.LogIn("host");

@@ -68,18 +68,50 @@ void PhotonHostMigration::KickOutPlayer(const Player& player) {
     if (Ref<relay::Room> room = Client::Current().CurrentRoom()) room->Kick(player);
 }
 
+void PhotonHostMigration::OnStart() {
+    _isPc = App::Current().Options().system != OperatingSystem::Android;
+    lifetimeData = {{player_key::kHeartbeat, 0}, {player_key::kPing, 0}};
+    _readSecondaryOnceJoined();
+}
+
+Task<> PhotonHostMigration::_readSecondaryOnceJoined() {
+    co_await Until([] { return Connection::IsConnectedJoined(); });
+    _readSecondary();
+}
+
 void PhotonHostMigration::OnEnable() {
     RoomBehaviour::OnEnable();
-    relay::RelayEvents::Current().OnPlayerPropertiesChanged.Add(this, &PhotonHostMigration::_onHeartbeat);
-    relay::RelayEvents::Current().OnDisconnected.Add(this, &PhotonHostMigration::OnLeftRoom);
+    auto& events = relay::RelayEvents::Current();
+    events.OnPlayerPropertiesChanged.Add(this, &PhotonHostMigration::_onHeartbeat);
+    events.OnRoomPropertiesChanged.Add(this, &PhotonHostMigration::_onRoomPropertiesChanged);
+    events.OnDisconnected.Add(this, &PhotonHostMigration::OnLeftRoom);
+}
+
+void PhotonHostMigration::OnDisable() {
+    auto& events = relay::RelayEvents::Current();
+    events.OnPlayerPropertiesChanged.Remove(this, &PhotonHostMigration::_onHeartbeat);
+    events.OnRoomPropertiesChanged.Remove(this, &PhotonHostMigration::_onRoomPropertiesChanged);
+    events.OnDisconnected.Remove(this, &PhotonHostMigration::OnLeftRoom);
+    RoomBehaviour::OnDisable();
 }
 
 void PhotonHostMigration::OnJoinedRoom() {
-    const bool isPc = App::Current().Options().system != OperatingSystem::Android;
-    Client::Current().Me().SetProperties({{player_key::kServer, false}, {player_key::kDesktop, isPc}});
-    CallEvery("Heartbeat", kFirstHeartbeat, heartBeatRate, {this, &PhotonHostMigration::_sendHeartbeat});
+    ActivePlayerDict.clear();
+    Client::Current().Me().SetProperties({{player_key::kServer, false}, {player_key::kDesktop, _isPc}});
     CallEvery("CheckClients", kFirstJudgement, kCheckPeriod, {this, &PhotonHostMigration::_checkClients});
+    CallEvery("Heartbeat", kFirstHeartbeat, heartBeatRate, {this, &PhotonHostMigration::_sendHeartbeat});
     CallEvery("Elect", kFirstJudgement, kElectionPeriod, {this, &PhotonHostMigration::_elect});
+    _readSecondary();
+}
+
+void PhotonHostMigration::_readSecondary() {
+    Ref<relay::Room> room = Client::Current().CurrentRoom();
+    const Value actor = room ? room->Property(model::room_key::kSecondaryMaster) : Value();
+    if (actor.Is(Value::Kind::Byte)) _currentSecondary = actor.AsByte();
+}
+
+void PhotonHostMigration::_onRoomPropertiesChanged(const relay::Properties&) {
+    _readSecondary();
 }
 
 void PhotonHostMigration::OnLeftRoom() {
@@ -110,8 +142,9 @@ void PhotonHostMigration::OnPause(bool paused) {
 void PhotonHostMigration::_sendHeartbeat() {
     Client& client = Client::Current();
     if (!client.InRoom()) return;
-    client.Me().SetProperties(
-        {{player_key::kHeartbeat, client.ServerTimestamp()}, {player_key::kPing, client.RoundTripTime()}});
+    lifetimeData[player_key::kHeartbeat] = client.ServerTimestamp();
+    lifetimeData[player_key::kPing] = client.RoundTripTime();
+    client.Me().SetProperties(lifetimeData);
 }
 
 void PhotonHostMigration::_onHeartbeat(Player& player, const relay::Properties& changes) {
@@ -119,12 +152,17 @@ void PhotonHostMigration::_onHeartbeat(Player& player, const relay::Properties& 
     const Value time = player.Property(player_key::kHeartbeat), ping = player.Property(player_key::kPing);
     if (!time.Is(Value::Kind::Int32) || !ping.Is(Value::Kind::Int32)) return;
 
+    const bool isNew = !ActivePlayerDict.Contains(player.ActorNumber());
     PlayerData& data = ActivePlayerDict[player.ActorNumber()];
     data.lastUpdate = time.AsInt32();
+    // Counted from the server's clock, for a newcomer too: its heartbeat's own time is no age.
     data.delta = WrappingDifference(Client::Current().ServerTimestamp(), data.lastUpdate);
     data.ping = ping.AsInt32();
+    if (!isNew) return;
     data.isMaster = player.IsMaster();
+    data.isServer = false;
     data.isPc = player.Property(player_key::kDesktop) == Value(true);
+    data.isActive = !player.IsInactive();
     data.nick = player.Name();
 }
 
@@ -137,28 +175,34 @@ void PhotonHostMigration::_checkClient(int actor, PlayerData& data) {
     const Client& client = Client::Current();
     const Ref<Player> player = client.CurrentRoom()->FindPlayer(actor);
     data.delta = WrappingDifference(client.ServerTimestamp(), data.lastUpdate);
-    data.isMaster = player && player->IsMaster();
-
-    if (!player || player->IsInactive()) {
-        if (data.isActive && IsVerbose()) Log::Error("Player became inactive: {}", actor);
+    const auto inactive = [&] {
+        if (IsVerbose()) Log::Error("Player became inactive: {}", actor);
         _giveUpOn(data);
-    } else if (data.delta <= clientActiveTimeoutValue) {
+    };
+    if (!player) return inactive();
+    data.isMaster = player->IsMaster();
+
+    if (data.delta <= clientActiveTimeoutValue) {
         data.isBlocked = false;
         data.isActive = true;
     } else if (!data.isBlocked) {
         data.isBlocked = true;
-        if (actor == Secondary()) _resetSecondary();
+        if (actor == _currentSecondary) _resetSecondary();
         if (IsVerbose()) Log::Warning("Player blocked for short time: {}", actor);
+    } else if (!data.isActive) {
+        return;
     } else if (data.delta > clientMigrateTimeoutValue) {
-        if (data.isActive && IsVerbose()) Log::Warning("Player timed out: {}", actor);
         _giveUpOn(data);
-        if (actor == Secondary() && client.IsMaster()) _resetSecondary();
+        if (actor == _currentSecondary && client.IsMaster()) _resetSecondary();
+        if (IsVerbose()) Log::Warning("Player timed out: {}", actor);
+    } else if (player->IsInactive()) {
+        inactive();
     }
 }
 
 void PhotonHostMigration::_giveUpOn(PlayerData& data) {
     data.isActive = false;
-    if (data.isMaster && Secondary() == Client::Current().Me().ActorNumber()) SetMasterClient();
+    if (data.isMaster && _currentSecondary == Client::Current().Me().ActorNumber()) SetMasterClient();
 }
 
 void PhotonHostMigration::_elect() {
@@ -166,9 +210,9 @@ void PhotonHostMigration::_elect() {
     SortedPlayerDict = ActivePlayerDict;
     std::ranges::stable_sort(SortedPlayerDict, {},
                              [](const auto& entry) { return std::pair(!entry.second.isPc, entry.second.ping); });
-    if (Secondary() != kNobody) return;
-
     const Ref<relay::Room> room = Client::Current().CurrentRoom();
+    const Value current = room->Property(model::room_key::kSecondaryMaster);
+    if (!current.Is(Value::Kind::Byte) || current.AsByte() != kNobody || room->PlayerCount() < 2) return;
     const int secondary = Elect(SortedPlayerDict, [&](int actor) { return CanTakeOver(room->FindPlayer(actor)); });
     if (secondary != kNobody) SetSecondary(secondary);
 }
@@ -181,7 +225,8 @@ int PhotonHostMigration::Elect(const PlayerTable& ranked, const std::function<bo
 }
 
 void PhotonHostMigration::_resetSecondary() {
-    if (Client::Current().InRoom() && Secondary() != kNobody) SetSecondary(kNobody);
+    if (!Client::Current().InRoom() || _currentSecondary == kNobody || Secondary() == kNobody) return;
+    SetSecondary(kNobody);
 }
 
 }  // namespace atrium::room

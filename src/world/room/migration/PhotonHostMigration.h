@@ -11,7 +11,7 @@ namespace atrium::room {
 class PhotonHostMigration : public RoomBehaviour {
 public:
     struct PlayerData {
-        bool isBlocked = false, isActive = true, isMaster = false, isPc = false;
+        bool isBlocked = false, isActive = true, isMaster = false, isServer = false, isPc = false;
         /// In milliseconds: the last heartbeat on the server's clock, its age, and the round trip.
         int lastUpdate = 0, delta = 0, ping = 0;
         std::string nick;
@@ -25,6 +25,8 @@ public:
 
     /// Every client whose heartbeat was seen, by actor number; and the same in the order of the last election.
     PlayerTable ActivePlayerDict, SortedPlayerDict;
+    /// The heartbeat's properties, written anew for every send.
+    relay::Properties lifetimeData;
 
     /// Without a player: the secondary, or else the first active player who is neither master nor local.
     static void SetMasterClient(Ref<relay::Player> player = {});
@@ -38,7 +40,9 @@ public:
     }
 
 private:
+    void OnStart() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnPause(bool paused) override;
     void OnJoinedRoom() override;
     void OnLeftRoom() override;
@@ -53,6 +57,14 @@ private:
     void _giveUpOn(PlayerData& data);
     void _elect();
     void _resetSecondary();
+    void _readSecondary();
+    Task<> _readSecondaryOnceJoined();
+    void _onRoomPropertiesChanged(const relay::Properties& changes);
+
+    /// This client runs the desktop build.
+    bool _isPc = false;
+    /// The secondary's actor number as last read from the room; 0 for none.
+    uint8_t _currentSecondary = 0;
 };
 
 }  // namespace atrium::room

@@ -1,3 +1,4 @@
+#include "platform/scene/Scenes.h"
 #include "world/room/migration/PhotonHostMigration.h"
 #include "world/room/tests/Party.h"
 
@@ -51,6 +52,29 @@ TEST_F(HostMigration, APausingMasterHandsOverEvenWithoutASecondary) {
     master.frozen = true;
     Run(0.1s);
     EXPECT_TRUE(present.Use().IsMaster());
+}
+
+TEST_F(HostMigration, NobodyIsElectedAloneAndADisabledWatcherHearsNoHeartbeats) {
+    Guest& first = Join();
+    Run(25s);
+    EXPECT_EQ(Secondary(first), 0);
+    Join();
+    Run(15s);
+    first.Use();
+    const Ref<PhotonHostMigration> watcher = scene::FindFirst<PhotonHostMigration>();
+    EXPECT_EQ(Secondary(first), 2);
+    EXPECT_EQ(watcher->lifetimeData.size(), 2u);
+
+    first.Use();
+    watcher->SetEnabled(false);
+    watcher->ActivePlayerDict.clear();
+    Run(2s);
+    first.Use();
+    EXPECT_TRUE(watcher->ActivePlayerDict.empty());
+    watcher->SetEnabled(true);
+    Run(1s);
+    first.Use();
+    EXPECT_TRUE(watcher->ActivePlayerDict.Contains(2));
 }
 
 }  // namespace

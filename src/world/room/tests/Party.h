@@ -66,8 +66,9 @@ protected:
         guest.Use().settings = {.server = "relay.test:1", .token = name};
         guest.Use().Connect();
         Run(0.2s);
-        _guests.size() == 1 ? guest.Use().CreateRoom("room", {.playerTtlMilliseconds = 120'000})
-                            : guest.Use().JoinRoom("room");
+        _guests.size() == 1
+            ? guest.Use().CreateRoom("room", {.playerTtlMilliseconds = 120'000, .properties = {{"SMCL", uint8_t(0)}}})
+            : guest.Use().JoinRoom("room");
         Run(0.2s);
         EXPECT_TRUE(guest.Use().InRoom());
         return guest;

@@ -126,6 +126,20 @@ TEST_F(SharedObjects, ABodyFollowsItsOwners) {
     EXPECT_NEAR(b.NodeAt(ball).Position().x, 1, 0.05f);
 }
 
+TEST_F(SharedObjects, OnlyABodysControllerSaysWhereItStarts) {
+    const int ball = Spawn(a, "Ball");
+    Guest& c = Join();
+    Run(2s);
+    b.At<relay::View>(ball).Call(relay::Target::Others, model::remote_call::kRigidBodyInit, Vec3{9, 9, 9}, Quat(),
+                                 Vec3(1));
+    float farthest = 0;
+    for (int frame = 0; frame < 25; ++frame) {
+        Run(0.02s);
+        for (Guest* guest : {&a, &c}) farthest = std::max(farthest, Length(guest->NodeAt(ball).Position()));
+    }
+    EXPECT_LT(farthest, 0.01f);
+}
+
 TEST_F(SharedObjects, ANoteRidesOnItsBoardForEveryoneAndForLatecomers) {
     const int board = SpawnTool("Board"), note = SpawnTool("Note", {0.5f, 1, 0});
     a.At<VRParentContainer>(note).AddParent(a.NodeAt(board));

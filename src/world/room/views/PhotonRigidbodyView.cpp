@@ -82,8 +82,9 @@ void PhotonRigidbodyView::_sendInit(relay::Address to) {
                     GetNode().LocalScale());
 }
 
-Task<> PhotonRigidbodyView::_syncRigidInit(Vec3 position, Quat rotation, Vec3 scale) {
-    if (!IsEnabled()) co_return;
+Task<> PhotonRigidbodyView::_syncRigidInit(Vec3 position, Quat rotation, Vec3 scale, relay::MessageInfo info) {
+    // Only the body's controller says where it starts.
+    if (!IsEnabled() || info.senderActor != GetView()->ControllerActor()) co_return;
     if (!session::RestoreState::Current().isSpawningFinished) {
         co_await Until([] { return session::RestoreState::Current().isSpawningFinished; });
         co_await Seconds(kSettleSeconds);

@@ -35,7 +35,7 @@ protected:
 
 private:
     void _sendInit(relay::Address to);
-    Task<> _syncRigidInit(Vec3 position, Quat rotation, Vec3 scale);
+    Task<> _syncRigidInit(Vec3 position, Quat rotation, Vec3 scale, relay::MessageInfo info);
 
     Pose _target;
     Vec3 _targetScale{1};
