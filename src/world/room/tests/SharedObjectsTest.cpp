@@ -29,6 +29,14 @@ struct Detail : scene::Component, IDisableOnResize {
     void Enable() override { shown = true; }
 };
 
+/// Counts the first poses that its view is sent.
+struct Greetings : scene::Component {
+    int count = 0;
+    void OnCreate() override {
+        Require<relay::View>()->Bind(model::remote_call::kTransformInit, this, [this](Vec3, Quat, Vec3) { ++count; });
+    }
+};
+
 class SharedObjects : public test::Party {
 protected:
     void Furnish() override {
@@ -38,6 +46,7 @@ protected:
         };
         scene::RegisterTemplate("Note", [=](Node& node) {
             tool(node);
+            node.Add<Greetings>();
             node.Add<Detail>();
             node.Add<VRParentContainer>();
             node.Add<PhotonViewGroupSetter>();
@@ -114,6 +123,25 @@ TEST_F(SharedObjects, ANewcomerTakesThePoseOfTheOwnerAndNotOfOneWhoOwnedItWhenIt
     a.NodeAt(note).SetPosition(2.f * kUp);
     Run(3s);
     for (Guest* guest : {&a, &b, &c}) EXPECT_NEAR(guest->NodeAt(note).Position().y, 2, 0.001f);
+}
+
+TEST_F(SharedObjects, APoseKeptInTheRoomsBufferGreetsANewcomerAtOnceUntilItIsTakenAway) {
+    const int note = SpawnTool("Note");
+    a.NodeAt(note).SetPosition(kUp);
+    Run(1s);
+    a.At<PhotonTransformView>(note).SendInitBuffered();
+    Run(0.2s);
+    Guest& c = Join();
+    Run(1s);
+    EXPECT_EQ(c.At<Greetings>(note).count, 1);
+
+    a.At<PhotonTransformView>(note).SendInitBuffered(false);
+    Run(0.2s);
+    Guest& d = Join();
+    Run(1s);
+    EXPECT_EQ(d.At<Greetings>(note).count, 0);
+    Run(2s);
+    EXPECT_EQ(d.At<Greetings>(note).count, 1) << "greeted after 2.5 s as any newcomer";
 }
 
 TEST_F(SharedObjects, ABodyFollowsItsOwners) {

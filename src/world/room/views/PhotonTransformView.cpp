@@ -124,7 +124,7 @@ void PhotonTransformView::ReadStream(relay::StreamReader& stream, const relay::M
     Pose target = _target;
     if (m_SynchronizePosition) {
         target.position = stream.Read<Vec3>();
-        stream.Read<Vec3>();  // The direction of travel, which the smoothing has no use for.
+        m_Direction = stream.Read<Vec3>();
     }
     if (m_SynchronizeRotation) target.rotation = Normalized(stream.Read<Quat>());
     if (m_SynchronizeScale) _transform->SetLocalScale(_targetScale = stream.Read<Vec3>());
@@ -161,10 +161,19 @@ void PhotonTransformView::_sendInit(relay::Address to) {
     view->Call(to, model::remote_call::kTransformInit, pose.position, pose.rotation, _transform->LocalScale());
 }
 
-void PhotonTransformView::_syncInit(Vec3 position, Quat rotation, Vec3 scale, const relay::MessageInfo& info) {
+void PhotonTransformView::SendInitBuffered(bool send) {
+    Ref<relay::View> view = GetView();
+    if (!view || !view->IsNetworked()) return;
+    view->RemoveBufferedCalls(model::remote_call::kTransformInit);
+    if (send) _sendInit(relay::Target::OthersBuffered);
+}
+
+Task<> PhotonTransformView::_syncInit(Vec3 position, Quat rotation, Vec3 scale, relay::MessageInfo info) {
     // One who owned it when a newcomer came may greet them after it changed hands: the pose is then the old one.
     const Ref<relay::View> view = GetView();
-    if (!IsEnabled() || !_transform || !view || info.senderActor != view->ControllerActor()) return;
+    if (!IsEnabled() || !view || info.senderActor != view->ControllerActor()) co_return;
+    // A tool that makes its view at run time names the node that it keeps in step a moment later.
+    if (!_transform) co_await Until([this] { return bool(_transform); });
     WantUpdates(true);
     UpdateState();
     _target = {position, Normalized(rotation)};

@@ -25,6 +25,9 @@ public:
     bool IsSyncEnabled() const override { return IsEnabled(); }
     void SetSyncEnabled(bool enabled) override { SetEnabled(enabled); }
     void UpdateState() override;
+    /// For a master alone in the room, about to pause: its pose kept in the room's buffer for whoever comes, in place
+    /// of what it kept there before; or, without `send`, only the old one taken away.
+    void SendInitBuffered(bool send = true);
 
     void WriteStream(relay::StreamWriter& stream) override;
     void ReadStream(relay::StreamReader& stream, const relay::MessageInfo& info) override;
@@ -57,7 +60,7 @@ private:
     void _place(const Pose& pose);
     bool _isTooFarToFollow(const Pose& pose) const;
     void _sendInit(relay::Address to);
-    void _syncInit(Vec3 position, Quat rotation, Vec3 scale, const relay::MessageInfo& info);
+    Task<> _syncInit(Vec3 position, Quat rotation, Vec3 scale, relay::MessageInfo info);
 
     Ref<scene::Node> _transform;
     /// The view that it has observe it.
@@ -65,6 +68,8 @@ private:
     Pose _target;
     Vec3 _targetScale{1};
     Vec3 _storedPosition;
+    /// The travel since its previous update that the last one told of; the smoothing does not use it.
+    Vec3 m_Direction;
     /// No pose has arrived since it was enabled.
     bool _firstTake = true;
     bool _isMine = true;
