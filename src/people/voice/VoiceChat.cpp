@@ -203,10 +203,10 @@ Node& AddVoiceZone(Node& parent, const std::string& name, Vec3 center, Vec3 size
     return node;
 }
 
-Node& AddPresenterZone(Node& parent, const std::string& name, Vec3 center, Vec3 size) {
+Node& AddPresenterZone(Node& parent, const std::string& name, Vec3 center, Vec3 size, float signShift) {
     Node& node = AddTriggerBox(parent, name, center, size);
     node.Add<BoostPlayerVoice>();
-    AddAreaLook(node, size, theme::kAmber, "Presenter", "bullhorn");
+    AddAreaLook(node, size, theme::kAmber, "Presenter", "bullhorn", 0, signShift);
     return node;
 }
 

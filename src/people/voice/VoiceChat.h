@@ -18,8 +18,10 @@ scene::Node& AddClosedRoom(scene::Node& parent, const std::string& name, Vec3 ce
 /// A zone of a priority; higher ones win where zones overlap. Its floor reads `caption`, or what its priority says.
 scene::Node& AddVoiceZone(scene::Node& parent, const std::string& name, Vec3 center, Vec3 size, int priority,
                           bool mutesOnEnter = false, const std::string& caption = {});
-/// A presenter's area: voices carry far, and the user who steps in is unmuted.
-scene::Node& AddPresenterZone(scene::Node& parent, const std::string& name, Vec3 center, Vec3 size);
+/// A presenter's area: voices carry far, and the user who steps in is unmuted. `signShift` moves its sign along its
+/// edge, by a share of the area's width, out from before what stands there.
+scene::Node& AddPresenterZone(scene::Node& parent, const std::string& name, Vec3 center, Vec3 size,
+                              float signShift = 0);
 /// The zone layouts, one per zone level, under a `VoiceZonesController`.
 scene::Node& AddZoneLayouts(scene::Node& parent, const std::function<void(scene::Node& layout, int level)>& build);
 

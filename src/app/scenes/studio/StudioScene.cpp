@@ -155,7 +155,8 @@ void AddVoiceAreas(Node& root) {
         voice::AddVoiceZone(layout, "MeetingTable", {-5.6f, 0, -2.6f}, {2.2f, 2.6f, 4}, 2);
         voice::AddVoiceZone(layout, "QuietZone", {5.4f, 0, 1.1f}, {2, 2.6f, 2}, 0, true);
     });
-    voice::AddPresenterZone(root, "Stage", {-2.3f, 0, 4.7f}, {2.6f, 2.6f, 1.8f});
+    // Its sign stands aside from the panel of the screen on the stage's stand.
+    voice::AddPresenterZone(root, "Stage", {-2.3f, 0, 4.7f}, {2.6f, 2.6f, 1.8f}, 0.3f);
 }
 
 /// Empty nodes that say where things go. Each is used by someone who looks along its z.

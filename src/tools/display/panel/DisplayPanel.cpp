@@ -24,7 +24,8 @@ Ref<interaction::ButtonBase> Add(widgets::MenuView& menu, const char* name, cons
 }  // namespace
 
 DisplayUIController& AddDisplayPanel(scene::Node& root, DisplayFacade& facade, Vec3 position) {
-    widgets::MenuView& menu = widgets::AddMenu(root, "Panel", position, 0.07f, 6);
+    // Its buttons and their captions are big enough to read and hit from a few steps away.
+    widgets::MenuView& menu = widgets::AddMenu(root, "Panel", position, 0.09f, 6);
     menu.isRemoteMenu = true;
     // Beside the screen from the start, where everyone can reach it.
     menu.showItemsOnStart = true;
