@@ -19,10 +19,13 @@
 #include "tools/content/list/CoverFlowListElement.h"
 #include "tools/content/list/CoverFlowSpawners.h"
 #include "tools/content/list/CoverFlowSync.h"
+#include "tools/media/list/CoverflowSpawner.h"
 #include "world/assets/ModelAssetDatabase.h"
 #include "world/assets/bundles/BundleBase.h"
+#include "world/interaction/grab/SnapOnSpawn.h"
 #include "world/room/tools/ToolRegistry.h"
 #include "world/tooling/ToolManager.h"
+#include "world/widgets/carousel/FlowListUiTouchBar.h"
 
 namespace atrium::content {
 
@@ -32,6 +35,8 @@ using scene::Node;
 namespace {
 
 constexpr float kBundlePollSeconds = 0.05f;
+/// How far a list without its book lets its elements run out to the left.
+constexpr float kOpenOutLeft = -0.4f;
 
 std::optional<int> IntAt(const Value::Array& config, size_t index) {
     if (config.size() <= index || !config[index].IsNumber()) return {};
@@ -124,15 +129,28 @@ void CoverFlowList::OnStart() {
     if (_config.isVertical && container) {
         container->SetLocalRotation(Euler(0, 0, -90));
         container->SetLocalPosition({0, -0.05f, 0});
+        if (const auto bar = GetNode().GetInChildren<widgets::FlowListUiTouchBar>(scene::Search::All)) {
+            Node& node = bar->GetNode();
+            node.SetLocalPosition({0, -0.05f, 0});
+            node.SetLocalScale({node.LocalScale().x, 0.2f, node.LocalScale().z});
+        }
     }
     if (loadingText) loadingText->SetActive(false);
-    if (!_config.hasCover)
+    if (!_config.hasCover) {
         if (const Ref<CoverFlowBook> book = GetNode().GetInChildren<CoverFlowBook>(scene::Search::All)) {
             // Without its book a list stands open.
             book->GetNode().SetActive(false);
             for (const Ref<Node>& part : {book->pages, book->slider, book->scaler})
                 if (part) part->SetActive(true);
         }
+        if (_flowList) _flowList->SetOutLeftDistance(kOpenOutLeft);
+        // Nothing else takes a list without a book away: its close button removes it for everybody.
+        if (const auto close = GetNode().GetInChildren<media::FlowListUiOVRCloseButton>(scene::Search::All))
+            close->onClickCallback.Add(this, [this] {
+                if (const Ref<tooling::ToolManager>& tools = tooling::ToolManager::Instance())
+                    tools->Run(tools->KillPhotonObject(Get<relay::View>()));
+            });
+    }
     if (_config.hasCover)
         if (const Ref<CoverFlowBook> book = GetNode().GetInChildren<CoverFlowBook>(scene::Search::All))
             book->Init(false, _title, _description, _coverFront, _coverBack, _typeText, _sourceText, _coverStamp);
@@ -141,6 +159,7 @@ void CoverFlowList::OnStart() {
         Node& handle = scene::Instantiate(grabHandlePrefab, {.parent = GetNode()});
         _grabHandle = handle;
         if (const Ref<CoverFlowGrabHandle> grab = handle.Get<CoverFlowGrabHandle>()) grab->Init(*this);
+        if (const Ref<interaction::SnapOnSpawn> snap = Get<interaction::SnapOnSpawn>()) snap->grabGameObject = handle;
     }
     FlowListViewAbstract::OnStart();
 }
@@ -229,14 +248,15 @@ void CoverFlowList::SetConfig(const Value::Array& data) {
         }
         Run(_loadGroups());
     } else {
-        _title = fmt::format("{}s", EnumName(*_config.type));
-        _typeText = _title;
+        _title.clear();
+        _typeText = fmt::format("{}s", EnumName(*_config.type));
         _sourceText = CoverFlowSpawnerBase::SourceLabel(_config.source.value_or(-1));
         if (*_config.type == MediaType::AvatarAsset) _titleGoods();
         Run(_setType(*_config.type, _config.source.value_or(-1)));
     }
     if (titleLabel)
-        if (const auto label = titleLabel->Get<graphics::TextRenderer>()) label->text = _title;
+        if (const auto label = titleLabel->Get<graphics::TextRenderer>())
+            label->text = _title.empty() ? _typeText : _title;
     if (_config.displayId != -1) Run(_attachDisplay(_config.displayId));
 }
 
@@ -330,6 +350,30 @@ Task<> CoverFlowList::_setType(MediaType type, int source) {
     _showItems();
 }
 
+std::shared_ptr<model::MediaNode> CoverFlowList::SceneNode(const model::ThreeDGroup& group) {
+    const auto& images = group.images;
+    auto node = std::make_shared<model::ImageNode>(
+        !images.coverFrontFullPath.empty() ? images.coverFrontFullPath : CoverImagePath(group, images.coverFront));
+    node->ThumbPath = !images.coverFrontSmallFullPath.empty() ? images.coverFrontSmallFullPath
+                                                              : CoverImagePath(group, images.coverFrontSmall);
+    // A cover that lies elsewhere on the web is fetched from its address as it stands.
+    if (images.coverFrontFullPath.starts_with("http")) {
+        node->FilePath.clear();
+        node->FullFilePath = images.coverFrontFullPath;
+        node->FileLocation = model::FileLocation::Web;
+    }
+    if (images.coverFrontSmallFullPath.starts_with("http")) {
+        node->ThumbPath.clear();
+        node->FullThumbPath = images.coverFrontSmallFullPath;
+        node->FileLocation = model::FileLocation::Web;
+    }
+    node->Uid = group.uid;
+    node->MediaType = MediaType::Scene;
+    node->title = group.title;
+    node->description = group.description;
+    return node;
+}
+
 Task<> CoverFlowList::_loadGroups() {
     co_await Seconds(kGroupDelay);
     auto& catalogue = assets::ModelAssetDatabase::Current();
@@ -340,15 +384,14 @@ Task<> CoverFlowList::_loadGroups() {
             continue;
         }
         if (group->type == "scenes") {
-            auto node = std::make_shared<model::ImageNode>(group->images.coverFrontFullPath);
-            node->Uid = group->uid;
-            node->MediaType = MediaType::Scene;
-            node->title = group->title;
-            node->description = group->description;
-            _spawnableItems.push_back({.type = MediaType::Scene,
-                                       .sourceNode = node,
-                                       .title = group->title,
-                                       .description = group->description});
+            try {
+                _spawnableItems.push_back({.type = MediaType::Scene,
+                                           .sourceNode = SceneNode(*group),
+                                           .title = group->title,
+                                           .description = group->description});
+            } catch (const std::exception& error) {
+                Log::Error("The scene group {} cannot be listed: {}", id, error.what());
+            }
             continue;
         }
         for (const auto& node : catalogue.GetGroupMediaById(id)) {

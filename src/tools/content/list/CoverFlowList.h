@@ -12,7 +12,8 @@
 
 namespace atrium::model {
 struct MediaNode;
-}
+struct ThreeDGroup;
+}  // namespace atrium::model
 
 namespace atrium::content {
 
@@ -70,6 +71,8 @@ public:
     static Value::Array GetDataObject(const CoverFlowConfig& config);
     /// From the configuration entry of a spawn's data.
     static CoverFlowConfig GetData(const Value::Array& instantiationData);
+    /// What a group list shows of a scene group: one node with the group's cover.
+    static std::shared_ptr<model::MediaNode> SceneNode(const model::ThreeDGroup& group);
     /// Asks the master for a list.
     static void Spawn(const CoverFlowConfig& config, Pose pose, bool autoGrab, bool isLeft, int targetId = -1);
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "foundation/core/flow_list/FlowList.h"
+#include "foundation/model/media/MediaNode.h"
+#include "foundation/model/media/ThreeDGroup.h"
+#include "foundation/model/user/LoggedInIds.h"
 #include "platform/relay/View.h"
+#include "tests/stage/Stage.h"
 #include "tools/content/items/CoverflowManager.h"
 #include "tools/content/items/SpawnedItem.h"
 #include "tools/content/list/CoverFlowBook.h"
@@ -194,6 +198,37 @@ TEST(CoverFlowList, AGroupListsTheSymbolsOfItsBundleAndStopsAtTheLimit) {
     host.LetGo(Button::Grip);
     EXPECT_EQ(host.FindAll<content::SymbolSpawnedItem>().size(), 1u) << "At the limit nothing more is taken";
     EXPECT_EQ(ear.heard[model::SystemSoundsEnum::LimitReached], 1);
+}
+
+TEST(CoverFlowList, ASceneGroupsCoverIsAFullPathARelativeOneInItsOwnersStorageOrAnAddressOnTheWeb) {
+    Stage stage;
+    model::LoggedInIds::Current() = {.LoggedInTeamId = "crew", .LoggedInWorkspaceId = "studio"};
+    const auto group = [](std::string source, model::ThreeDGroup::Images images) {
+        return model::ThreeDGroup{.uid = "g", .type = "scenes", .title = "Plaza", .source = source, .images = images};
+    };
+    const struct {
+        model::ThreeDGroup group;
+        std::string file, fullFile, thumb, fullThumb;
+        model::FileLocation location;
+    } cases[] = {
+        {group("workspace", {.coverFront = "c.jpg", .coverFrontSmall = "s.jpg"}), "/Workspaces/studio/c.jpg", "",
+         "/Workspaces/studio/s.jpg", "", model::FileLocation::Remote},
+        {group("team", {.coverFront = "c.jpg", .coverFrontFullPath = "/T/c.jpg", .coverFrontSmall = "s.jpg"}),
+         "/T/c.jpg", "", "/Teams/crew/s.jpg", "", model::FileLocation::Remote},
+        {group("globalResources", {.coverFront = "c.jpg"}), "", "", "", "", model::FileLocation::Remote},
+        {group("workspace", {.coverFrontFullPath = "https://x/c.jpg", .coverFrontSmallFullPath = "https://x/s.jpg"}),
+         "", "https://x/c.jpg", "", "https://x/s.jpg", model::FileLocation::Web},
+    };
+    for (const auto& each : cases) {
+        const auto node = CoverFlowList::SceneNode(each.group);
+        EXPECT_EQ(node->FilePath, each.file);
+        EXPECT_EQ(node->FullFilePath, each.fullFile);
+        EXPECT_EQ(node->ThumbPath, each.thumb);
+        EXPECT_EQ(node->FullThumbPath, each.fullThumb);
+        EXPECT_EQ(node->FileLocation, each.location);
+        EXPECT_EQ(node->MediaType, MediaType::Scene);
+        EXPECT_EQ(node->title, "Plaza");
+    }
 }
 
 }  // namespace

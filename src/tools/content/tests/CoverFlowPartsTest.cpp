@@ -18,6 +18,7 @@
 #include "tools/media/list/MediaNodeElementHighlighter.h"
 #include "tools/room_tools/tests/InTheStudio.h"
 #include "world/assets/ModelAssetDatabase.h"
+#include "world/interaction/grab/SnapOnSpawn.h"
 
 namespace atrium::test {
 namespace {
@@ -216,6 +217,8 @@ TEST(CoverFlowList, ItsHandleCarriesItAndTheBinTakesIt) {
     const Ref<CoverFlowList> list = Typed(host, MediaType::Symbol);
     const Ref<Node> handle = host.Ask([&] { return list->GrabHandle(); });
     ASSERT_TRUE(handle);
+    EXPECT_EQ(host.Ask([&] { return list->Get<interaction::SnapOnSpawn>()->grabGameObject; }), handle)
+        << "A list that snaps where it spawns is held by its handle";
     const auto shown = [&] {
         return host.Ask([&] { return handle->Get<content::CoverFlowGrabHandle>()->rendererHandle->IsEnabled(); });
     };
