@@ -12,6 +12,7 @@
 #include "platform/graphics/Texture.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/Client.h"
+#include "platform/relay/Stream.h"
 #include "platform/relay/View.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/Layers.h"
@@ -19,12 +20,14 @@
 #include "tools/content/items/CoverflowManager.h"
 #include "world/assets/AssetBase.h"
 #include "world/assets/ModelAssetDatabase.h"
+#include "world/assets/bundles/BundleAsset.h"
 #include "world/interaction/buttons/Button.h"
 #include "world/objects/bounds/DynamicBounds.h"
 #include "world/objects/physics/PhysicObject.h"
 #include "world/room/parenting/VRParentContainer.h"
 #include "world/tooling/ToolManager.h"
 #include "world/tooling/save/SessionStore.h"
+#include "world/widgets/menu/MenuView.h"
 
 namespace atrium::content {
 
@@ -244,18 +247,39 @@ void ThreeDSpawnedItem::_onInstantiated(Ref<Node> model) {
 
     const bool hasAsset = _asset && !isFallback;
     _preScaleFactor = hasAsset && _asset->PreScaleFactor != 0 ? _asset->PreScaleFactor : 1;
-    // Measured as drawn, with the pre-scale already in it, at the item's origin and in the item's own units.
-    _spawnedAsset->SetLocalPosition({});
-    const Node& node = GetNode();
-    const float worldScale = node.LossyScale().x != 0 ? node.LossyScale().x : 1;
-    const Bounds measured = assets::MeasureRenderers(*_spawnedAsset);
-    const Bounds bounds{node.PointToLocal(measured.center), measured.size / worldScale};
+    // A model's box is the asset's own, measured on its original when it was loaded (a bundle keeps one for each of
+    // its templates), in the item's units and with the pre-scale in it already; the fallback is measured here.
+    Bounds bounds;
+    Vec3 offset{};
+    if (hasAsset) {
+        bounds = _asset->DynamicBoundsData;
+        if (const auto* bundle = dynamic_cast<const assets::BundleAsset*>(_asset.Get())) {
+            if (const auto center = bundle->prefabCenter.find(prefabName); center != bundle->prefabCenter.end())
+                bounds.center = center->second;
+            if (const auto size = bundle->dynamicBoundsSize.find(prefabName); size != bundle->dynamicBoundsSize.end())
+                bounds.size = size->second;
+        }
+        offset = bounds.center;
+    } else {
+        _spawnedAsset->SetLocalPosition({});
+        objects::DynamicBoundsData measure;
+        measure.SetCalculationType(objects::BoundsCalculationType::Both);
+        const Bounds world = measure.CalculateAxisAlignedBounds(*_spawnedAsset);
+        const Node& node = GetNode();
+        const float scale = node.LossyScale().x != 0 ? node.LossyScale().x : 1;
+        bounds = {node.PointToLocal(world.center), world.size / scale};
+    }
+    const Ref<objects::DynamicBounds> dynamicBounds = Get<objects::DynamicBounds>();
+    if (dynamicBounds) {
+        objects::DynamicBoundsData data;
+        data.bounds = {{}, bounds.size};
+        data.SetMaxSize(std::max({bounds.size.x, bounds.size.y, bounds.size.z}));
+        dynamicBounds->SetBoundsData(data);
+    }
     // The fallback stays where it was authored; a model is centred on the origin.
-    const Vec3 offset = hasAsset ? bounds.center : Vec3{};
     _spawnedAsset->SetLocalPosition(-offset);
     _checkCollider(bounds, offset);
-    _setScaleLimit(bounds);
-    _handOverBounds({bounds.center - offset, bounds.size});
+    _setScaleLimit(dynamicBounds ? dynamicBounds->GetBounds(true) : bounds);
     if (menu) menu->SetLocalPosition({0, -bounds.Extents().y - kMenuGap, -bounds.Extents().z - kMenuGap});
     if (physicsMenu) physicsMenu->SetLocalPosition({0, bounds.Extents().y + kPhysicsMenuGap, 0});
     if (const Ref<scene::Animator> animator = _spawnedAsset->GetInChildren<scene::Animator>(scene::Search::All))
@@ -267,6 +291,7 @@ void ThreeDSpawnedItem::_onInstantiated(Ref<Node> model) {
         object->SetObjectAsRoot(*_spawnedAsset);
         object->CheckNameForPhysicPreset();
     }
+    _updateObservables();
     _isInstantiated = true;
     OnInstantiated();
     _leavePending();
@@ -290,29 +315,6 @@ void ThreeDSpawnedItem::_checkCollider(const Bounds& bounds, Vec3 offset) {
     }
 }
 
-/// Snapping and the mass read the model's box: measured here, with the model now on the origin and without what
-/// the box leaves out (menus, shadow planes), turned as the item is not, in the item's own units.
-void ThreeDSpawnedItem::_handOverBounds(const Bounds& measured) {
-    const Ref<objects::DynamicBounds> dynamicBounds = Get<objects::DynamicBounds>();
-    if (!dynamicBounds) return;
-    Node& node = GetNode();
-    objects::DynamicBoundsData data;
-    const Quat rotation = node.Rotation();
-    node.SetRotation(Quat{});
-    Bounds box = data.CalculateAxisAlignedBounds(node);
-    box.center = node.PointToLocal(box.center);
-    node.SetRotation(rotation);
-    const Vec3 scale = node.LossyScale();
-    if (data.BoundsAreNull() || scale.x == 0 || scale.y == 0 || scale.z == 0) {
-        box = measured;
-    } else {
-        box.size /= scale;
-    }
-    data.bounds = box;
-    data.SetMaxSize(std::max({box.size.x, box.size.y, box.size.z}));
-    dynamicBounds->SetBoundsData(data);
-}
-
 void ThreeDSpawnedItem::_setScaleLimit(const Bounds& measured) {
     const Ref<toolkit::TwoHandScale> grip = Get<toolkit::TwoHandScale>();
     if (!grip) return;
@@ -334,15 +336,7 @@ void ThreeDSpawnedItem::_setScaleLimit(const Bounds& measured) {
 void ThreeDSpawnedItem::_initMenu() {
     if (_menuInitialized) return;
     _menuInitialized = true;
-    if (scaleButton) {
-        scaleButton->OnClick.Add(this, [this] {
-            if (_inRoom()) {
-                GetView()->Call(relay::Target::AllViaServer, "OnScaleButtonClicked", _scaleIndex);
-            } else {
-                OnScaleButtonClicked(_scaleIndex);
-            }
-        });
-    }
+    _initScaleButtons();
     for (size_t i = 0; i < colorButtons.size(); ++i) {
         widgets::ColorSwatchButton& swatch = colorButtons[i];
         if (swatch.swatchButton) swatch.Init();
@@ -352,12 +346,56 @@ void ThreeDSpawnedItem::_initMenu() {
     activeColor = -1;
 }
 
+void ThreeDSpawnedItem::_initScaleButtons() {
+    if (!scaleButton) return;
+    const auto send = [this](int index) {
+        if (_inRoom()) {
+            GetView()->Call(relay::Target::AllViaServer, "OnScaleButtonClicked", index);
+        } else {
+            OnScaleButtonClicked(index);
+        }
+    };
+    const Ref<widgets::MenuView> submenu = scaleButton->GetNode().GetInChildren<widgets::MenuView>(scene::Search::All);
+    // Without a submenu the button steps through the scales.
+    if (!submenu) {
+        scaleButton->OnClick.Add(this, [this, send] { send(_scaleIndex); });
+        return;
+    }
+    scaleButton->OnClick.Add(this, [this, submenu] {
+        _highlightScaleButton();
+        if (submenu) submenu->ToggleItems(false);
+    });
+    _scaleSizeButtons = submenu->GetNode().GetAllInChildren<interaction::ButtonBase>(scene::Search::All);
+    _scaleSizeMenuButtons = submenu->GetNode().GetAllInChildren<widgets::MenuViewItem>(scene::Search::All);
+    for (size_t i = 0; i < _scaleSizeButtons.size(); ++i)
+        _scaleSizeButtons[i]->OnPressCallback.Add(this, [send, i] { send(int(i)); });
+}
+
+void ThreeDSpawnedItem::_highlightScaleButton() {
+    const float scale = GetNode().LocalScale().x;
+    for (size_t i = 0; i < _scaleSizeMenuButtons.size() && i < kScales.size(); ++i) {
+        if (!_scaleSizeMenuButtons[i]) continue;
+        _scaleSizeMenuButtons[i]->SetState(std::abs(kScales[i] - scale) < 0.001f
+                                               ? widgets::MenuViewItem::StateEnum::Selected
+                                               : widgets::MenuViewItem::StateEnum::Normal);
+    }
+}
+
+void ThreeDSpawnedItem::_updateObservables() {
+    const Ref<relay::View> view = GetView();
+    if (_isDestroying || _shouldBeDeleted || !view || !_spawnedAsset) return;
+    // What the model streams of itself joins the item's stream, in the same order on every client.
+    for (const Ref<scene::Component>& component : _spawnedAsset->GetAllInChildren<scene::Component>(scene::Search::All))
+        if (component && dynamic_cast<relay::IObserved*>(component.Get())) view->Observe(*component);
+}
+
 void ThreeDSpawnedItem::OnScaleButtonClicked(int index) {
     // A peer's index beyond the steps would read past them.
     if (index < -1 || index >= int(kScales.size())) return Log::Warning("A scale step {} was ignored", index);
     OnScaleChanging();
     GetNode().SetLocalScale(Vec3(index == -1 ? 1.f : kScales[size_t(index)]));
     _scaleIndex = (index + 1) % int(kScales.size());
+    _highlightScaleButton();
     OnScaleChanged();
 }
 
@@ -373,7 +411,7 @@ void ThreeDSpawnedItem::SetOrResetColor(int index) {
 
 void ThreeDSpawnedItem::_rebuildExclusions() {
     _excludeColorizeRenderers.clear();
-    for (const auto& ignore : GetNode().GetAllInChildren<IgnoreColorization>(scene::Search::All))
+    for (const auto& ignore : GetNode().GetAllInChildren<IIgnoreColorize>(scene::Search::All))
         for (const auto& renderer : ignore->ExcludedRenderers()) _excludeColorizeRenderers.push_back(renderer);
 }
 

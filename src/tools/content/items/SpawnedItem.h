@@ -7,6 +7,7 @@
 #include "platform/graphics/PropertyBlock.h"
 #include "platform/scene/Template.h"
 #include "tools/room_tools/furniture/ToolBin.h"
+#include "world/objects/bounds/DynamicBoundsData.h"
 #include "world/objects/physics/PhysicCompanions.h"
 #include "world/room/sync/RoomBehaviour.h"
 #include "world/room/tools/IToolConfig.h"
@@ -21,7 +22,8 @@ class Renderer;
 }
 namespace atrium::interaction {
 class Button;
-}
+class ButtonBase;
+}  // namespace atrium::interaction
 namespace atrium::model {
 struct ParentInfo;
 }
@@ -52,20 +54,29 @@ private:
     Pose _madeAt;
 };
 
+/// Names renderers that a model's colouring leaves alone.
+class IIgnoreColorize {
+public:
+    virtual ~IIgnoreColorize() = default;
+    virtual std::vector<Ref<graphics::Renderer>> ExcludedRenderers() const = 0;
+};
+
 /// Keeps some renderers of a model out of its bounds, or out of its colouring. Without a list, all below it.
-class IgnoreBoundCalculation : public scene::Component {
+class IgnoreBoundCalculation : public scene::Component, public objects::IIgnoreBoundCalculation {
 public:
     std::vector<Ref<graphics::Renderer>> excludedRenderers;
-    const std::vector<Ref<graphics::Renderer>>& ExcludedRenderers() const { return excludedRenderers; }
+    std::vector<Ref<graphics::Renderer>> ExcludedRenderers() const override { return excludedRenderers; }
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(excludedRenderers); }
 
 private:
     void OnCreate() override;
 };
 
-class IgnoreColorization : public scene::Component {
+class IgnoreColorization : public scene::Component, public IIgnoreColorize {
 public:
     std::vector<Ref<graphics::Renderer>> excludedRenderers;
-    const std::vector<Ref<graphics::Renderer>>& ExcludedRenderers() const { return excludedRenderers; }
+    std::vector<Ref<graphics::Renderer>> ExcludedRenderers() const override { return excludedRenderers; }
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(excludedRenderers); }
 
 private:
     void OnCreate() override;
@@ -126,11 +137,13 @@ protected:
 
 private:
     void _initMenu();
+    void _initScaleButtons();
+    void _highlightScaleButton();
+    void _updateObservables();
     Task<> _setParent(model::ParentInfo parent);
     Task<> _spawnPrefab();
     Ref<scene::Node> _spawnFallback();
     void _checkCollider(const Bounds& bounds, Vec3 offset);
-    void _handOverBounds(const Bounds& bounds);
     void _setScaleLimit(const Bounds& bounds);
     void _leavePending();
     void _rebuildExclusions();
@@ -144,6 +157,9 @@ private:
     int _scaleIndex = -1;
     float _preScaleFactor = 1;
     graphics::PropertyBlock _materialPropertyBlock;
+    /// The scale submenu's entries, in child order, when the scale button has one.
+    std::vector<Ref<interaction::ButtonBase>> _scaleSizeButtons;
+    std::vector<Ref<widgets::MenuViewItem>> _scaleSizeMenuButtons;
 };
 
 class ModelSpawnedItem : public ThreeDSpawnedItem {

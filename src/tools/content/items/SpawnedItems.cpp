@@ -10,6 +10,8 @@
 #include "world/room/parenting/VRParentContainer.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/tooling/ToolKinds.h"
+#include "world/widgets/menu/MenuBuilder.h"
+#include "world/widgets/menu/MenuView.h"
 
 namespace atrium::content {
 
@@ -50,6 +52,13 @@ void BuildItem(Node& root) {
         x += kButtonSize + kGap;
     }
     auto& scale = interaction::AddButton(menu, "Scale", {.icon = "resize", .size = Vec2(kButtonSize)}, {x, 0, 0});
+    // Above the button, one entry for each of the item's scales, in their order.
+    widgets::MenuView& sizes = widgets::AddMenu(scale.GetNode(), "Sizes", {0, kButtonSize + kGap, 0}, kButtonSize, 4);
+    for (const auto& [name, icon, caption] :
+         {std::tuple("Double", "arrow-expand", "2\u00d7"), std::tuple("Whole", "numeric-1-box", "1\u00d7"),
+          std::tuple("Half", "magnify-minus", "\u00bd\u00d7"),
+          std::tuple("Quarter", "fullscreen-exit", "\u00bc\u00d7")})
+        widgets::AddMenuToggle(sizes, name, {.icon = icon, .caption = caption});
     x += kButtonSize + kGap;
     auto& remove = interaction::AddButton(
         menu, "Delete", {.icon = "delete", .size = Vec2(kButtonSize), .color = theme::kDanger}, {x, 0, 0});

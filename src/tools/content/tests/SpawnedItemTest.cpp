@@ -3,14 +3,18 @@
 #include "foundation/core/colliders/TagComponent.h"
 #include "foundation/session/RestoreState.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/graphics/theme/Theme.h"
 #include "platform/relay/View.h"
+#include "tests/stage/Stage.h"
 #include "tools/content/items/CoverflowManager.h"
 #include "tools/content/items/SpawnedItem.h"
 #include "tools/room_tools/tests/InTheStudio.h"
 #include "world/assets/AssetBase.h"
 #include "world/assets/ModelAssetDatabase.h"
+#include "world/objects/bounds/DynamicBoundsData.h"
 #include "world/tooling/ToolManager.h"
 #include "world/tooling/save/SessionStore.h"
+#include "world/widgets/menu/MenuViewItem.h"
 
 namespace atrium::test {
 namespace {
@@ -78,11 +82,19 @@ TEST(SpawnedItems, AreColouredAndScaledForEverybodyAndComeBackFromTheSave) {
     EXPECT_EQ(seen->activeColor, 2);
     EXPECT_TRUE(host.log.Has("A colour 99 was ignored"));
 
-    user.Use();
-    mine->GetView()->Call(relay::Target::AllViaServer, "OnScaleButtonClicked", 2);
+    // The scale button opens its submenu; its third entry halves the model for everybody, and shows as chosen.
+    scene::Node* scaleButton = user.Ask([&] { return &mine->scaleButton->GetNode(); });
+    user.StandBefore(*scaleButton, 0.35f);
+    user.Poke(*scaleButton);
+    sim.Run(1s);
+    const Ref<widgets::MenuViewItem> half =
+        user.Ask([&] { return scaleButton->GetAllInChildren<widgets::MenuViewItem>(scene::Search::All).at(2); });
+    ASSERT_TRUE(user.Ask([&] { return half->GetNode().IsActive(); })) << "The submenu opened";
+    user.Poke(half->GetNode());
     sim.Run(0.5s);
     EXPECT_NEAR(host.Ask([&] { return seen->GetNode().LocalScale().x; }), 0.5f, 1e-4f);
     EXPECT_EQ(seen->ScaleIndex(), 3);
+    EXPECT_EQ(user.Ask([&] { return half->CurrentState(); }), widgets::MenuViewItem::StateEnum::Selected);
 
     Client& newcomer = Enter(sim, "owner");
     const Ref<ModelSpawnedItem> late = Placed(sim, newcomer);
@@ -191,6 +203,21 @@ TEST(SpawnedItems, ThrownIntoTheBinGoUnlessTheyAreIndestructible) {
         EXPECT_EQ(host.FindAll<ModelSpawnedItem>().size(), indestructible ? 1u : 0u);
         EXPECT_EQ(user.FindAll<ModelSpawnedItem>().size(), indestructible ? 1u : 0u);
     }
+}
+
+TEST(SpawnedItems, RenderersThatAModelMarksAsNoPartOfItsBoxAreLeftOutOfIt) {
+    Stage stage;
+    Node& model = Node::Create("Model");
+    const auto material = graphics::theme::Matte(graphics::theme::kSteel);
+    graphics::theme::AddBlock(model, "Body", Vec3(1), material, {});
+    Node& helper = model.AddChild("Helper", {5, 0, 0});
+    graphics::theme::AddBlock(helper, "Plane", Vec3(1), material, {});
+    EXPECT_NEAR(assets::MeasureRenderers(model).size.x, 6, 1e-4f);
+    helper.Add<content::IgnoreBoundCalculation>();
+    stage.Step();
+    EXPECT_NEAR(assets::MeasureRenderers(model).size.x, 1, 1e-4f);
+    objects::DynamicBoundsData data;
+    EXPECT_NEAR(data.CalculateAxisAlignedBounds(model).size.x, 1, 1e-4f);
 }
 
 }  // namespace
