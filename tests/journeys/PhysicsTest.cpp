@@ -172,9 +172,9 @@ TEST(Physics, ABallIsThrownCaughtAndTakenAndWeighsByItsSize) {
     const float mass = a.Ask([&] { return ofA->Get<physics::Body>()->mass; });
     EXPECT_NEAR(a.Ask([&] { return ofA->LocalScale().x; }), 1, 1e-4f);
     EXPECT_GT(mass, 0.5f);
-    // Its scale button goes through 1, then 2.
-    for (int press = 0; press < 2; ++press) {
-        a.Poke(*ofA->Find("Menu/Scale"), xr::Side::Left);
+    // Its scale button opens the scales, and the first of them doubles it.
+    for (const char* path : {"Menu/Scale", "Menu/Scale/Sizes/Items/Double"}) {
+        a.Poke(*ofA->Find(path), xr::Side::Left);
         a.RestHand(xr::Side::Left);
         sim.Run(0.5s);
     }

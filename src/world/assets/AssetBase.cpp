@@ -112,13 +112,15 @@ void AssetBase::_fail(const std::string& message) {
 }
 
 Bounds MeasureRenderers(const scene::Node& root) {
-    // What the model marks as no part of its box (shadow planes, helpers) is left out.
+    // What the model marks as no part of its box, and its shadow planes, are left out.
     std::vector<const graphics::Renderer*> excluded;
     for (const auto& list : root.GetAllInChildren<objects::IIgnoreBoundCalculation>(scene::Search::All))
         for (const auto& renderer : list->ExcludedRenderers()) excluded.push_back(renderer.Get());
     std::optional<Bounds> all;
     for (const auto& renderer : root.GetAllInChildren<graphics::Renderer>(scene::Search::All)) {
-        if (std::ranges::count(excluded, renderer.Get()) > 0) continue;
+        if (std::ranges::count(excluded, renderer.Get()) > 0 ||
+            objects::DynamicBoundsData::IsShadowSurface(renderer->GetNode().name))
+            continue;
         if (!all) all = renderer->WorldBounds();
         all->Include(renderer->WorldBounds());
     }
