@@ -74,6 +74,18 @@ void Content(Album& album) {
     user.StandAt(place - shelf.Forward() * 1.3f - Vec3(0, 1, 0));
     user.LookAt(place - Vec3(0, 0.1f, 0));
     user.Screenshot(album.Next("coloured-model"));
+
+    // Its scale button opens a row of the scales it takes.
+    if (const Ref<content::ModelSpawnedItem> item = user.Find<content::ModelSpawnedItem>(); item && item->scaleButton) {
+        scene::Node& scale = item->scaleButton->GetNode();
+        user.StandBefore(scale, 0.35f);
+        user.Poke(scale);
+        user.RestHand(test::Side::Right);
+        user.Wait(1);
+        user.StandBefore(scale, 0.6f);
+        user.LookAt(scale.Position() + Vec3(0, 0.05f, 0));
+        user.Screenshot(album.Next("scale-menu"));
+    }
 }
 
 }  // namespace atrium::tour
