@@ -51,7 +51,8 @@ void BuildItem(Node& root) {
         swatches.push_back(swatch);
         x += kButtonSize + kGap;
     }
-    auto& scale = interaction::AddButton(menu, "Scale", {.icon = "resize-bottom-right", .size = Vec2(kButtonSize)}, {x, 0, 0});
+    auto& scale =
+        interaction::AddButton(menu, "Scale", {.icon = "resize-bottom-right", .size = Vec2(kButtonSize)}, {x, 0, 0});
     // Above the button, one entry for each of the item's scales, in their order.
     widgets::MenuView& sizes = widgets::AddMenu(scale.GetNode(), "Sizes", {0, kButtonSize + kGap, 0}, kButtonSize, 4);
     for (const auto& [name, icon, caption] :
