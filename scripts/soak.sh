@@ -14,9 +14,18 @@ say "Soaking seeds $first to $((first + count - 1)), ${ATRIUM_SOAK_JOBS:-3} at a
 # them than it gains, and on a busy machine a seed then takes many times as long.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 export program=build/check/bin/atrium-soak logs seconds=${ATRIUM_SOAK_SECONDS:-200}
+# A seed takes the same steps however busy the machine is, only more slowly: the guard against one that hangs is an
+# hour, and a seed that it stops says so rather than pass for a failed check.
 seq "$first" $((first + count - 1)) | xargs -P "${ATRIUM_SOAK_JOBS:-3}" -I{} sh -c '
-    if timeout 900 "$program" --seconds "$seconds" {} >"$logs/{}.log" 2>&1; then echo "seed {}: ok"; else echo "seed {}: FAILED"; fi'
-failed=$(grep -L '^seed [0-9]*: ok' "$logs"/*.log | xargs -rn1 basename | sed 's/\.log$//' | sort -n)
-echo "soak.failed_seeds $(echo -n "$failed" | grep -c .)"
+    timeout 3600 "$program" --seconds "$seconds" {} >"$logs/{}.log" 2>&1
+    case $? in
+        0) echo "seed {}: ok" ;;
+        124) echo "seed {}: stopped after an hour" | tee -a "$logs/{}.log" ;;
+        *) echo "seed {}: FAILED" ;;
+    esac'
+# grep -L fails when it lists a file, as it does for each failed seed.
+failed=$({ grep -L '^seed [0-9]*: ok' "$logs"/*.log || true; } | xargs -rn1 basename | sed 's/\.log$//' | sort -n)
+echo "soak.failed_seeds $(echo -n "$failed" | grep -c . || true)"
 [ -z "$failed" ] || echo "soak.failed" $failed
 if [ "$count" = 1 ] && [ -n "$failed" ]; then cat "$logs/$first.log"; fi
+[ -z "$failed" ]
