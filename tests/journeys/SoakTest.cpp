@@ -33,8 +33,10 @@ TEST_P(SoakSeed, SettlesWhereItOnceDidNot) {
 // Without the tools, a shape saved where a new room puts the bin back was thrown away by the bin: 23 and 182 with
 // blocks of 0.16 m in the shape stand, 14 and 112 with blocks of 0.25 m. With them, 14 left a follower's meeting timer
 // expired where the master's was paused, and 182 logged a media list that could not reach the back end as an
-// exception.
-INSTANTIATE_TEST_SUITE_P(Soak, SoakSeed, testing::Values(14, 23, 112, 182));
+// exception; 77 showed a newcomer the text of a note that a master which had stood still told it late, 84 kept a box
+// on the box it had been snapped to while its copy was away, and 92 left a screen whose clip a page had replaced as it
+// put itself in step deaf to the room.
+INSTANTIATE_TEST_SUITE_P(Soak, SoakSeed, testing::Values(14, 23, 77, 84, 92, 112, 182));
 
 }  // namespace
 }  // namespace atrium::test
