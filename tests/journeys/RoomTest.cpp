@@ -664,7 +664,8 @@ TEST(Room, WhatFallsOutOfTheRoomGoesForEveryone) {
 TEST(ConnectionPanel, ItSaysWhichServiceFailsAndAJoinGivesUp) {
     Simulation sim;
     sim.network.SetDown(Simulation::kRelayHost, true);
-    Client& stranger = sim.LogIn("guest");
+    // The panel speaks to whoever is not logged in yet.
+    Client& stranger = sim.Arrive("guest");
     Ear ear(stranger);
     EXPECT_TRUE(sim.RunUntil([&] { return stranger.Shows("You may have a firewall problem"); }));
     const Ref<room_flow::DebugInfoPanel> panel = stranger.Find<room_flow::DebugInfoPanel>();

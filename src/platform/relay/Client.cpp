@@ -195,20 +195,20 @@ bool Client::_queue(ByteView message, Delivery delivery, bool sealed) {
     if (!_link) return false;
     if (message.size() > wire::kMaxMessageBytes) throw ValueError("it is larger than 16 MB");
     _outbox.Add(sealed ? ByteView(wire::Seal(message, _sessionKey)) : message, delivery);
-    ++traffic.messagesOut;
+    traffic.messagesOut += countsTraffic;
     return true;
 }
 
 void Client::Flush() {
     if (!_link) return;
-    traffic.bytesOut += int64_t(_outbox.Size());
+    if (countsTraffic) traffic.bytesOut += int64_t(_outbox.Size());
     _outbox.SendTo(*_link);
 }
 
 void Client::_ping(Delivery delivery) {
     _nextPing = Time::Real() + (_clock.IsSettled() ? kPingSeconds : kFirstPingsSeconds);
-    traffic.bytesOut += int64_t(SendPing(*_link, delivery));
-    ++traffic.messagesOut;
+    const size_t sent = SendPing(*_link, delivery);
+    if (countsTraffic) traffic.bytesOut += int64_t(sent), ++traffic.messagesOut;
 }
 
 void Client::_sendWhatIsDue() {

@@ -109,8 +109,9 @@ public:
     /// In milliseconds.
     int RoundTripTime() const { return _clock.RoundTripMilliseconds(); }
     int RoundTripVariance() const { return _clock.VarianceMilliseconds(); }
-    /// Always counting; assign `{}` to start again.
+    /// Counted while `countsTraffic` is set; assign `{}` to start again.
     Traffic traffic;
+    bool countsTraffic = true;
 
 private:
     friend class LocalPlayer;

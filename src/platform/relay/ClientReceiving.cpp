@@ -33,7 +33,7 @@ DisconnectCause CauseOf(Link::Ending ending, bool everOpened) {
 void Client::_receive() {
     try {
         while (std::optional<Packet> packet = _link ? _link->Poll() : std::nullopt) {
-            traffic.bytesIn += int64_t(packet->data.size());
+            if (countsTraffic) traffic.bytesIn += int64_t(packet->data.size());
             for (ByteView message : wire::SplitPacket(packet->data))
                 _sort(message, packet->delivery, Time::Real() - packet->age);
         }
@@ -52,7 +52,7 @@ void Client::_receive() {
 
 /// What concerns the link itself never waits; the rest waits only behind what came before it.
 void Client::_sort(ByteView message, Delivery delivery, double arrival) {
-    ++traffic.messagesIn;
+    traffic.messagesIn += countsTraffic;
     wire::Reader reader(message);
     wire::Op op = wire::ReadOp(reader);
     if (op == wire::Op::Pong) {

@@ -44,11 +44,6 @@ bool IsLocationComing() {
     return location.IsDownloading || location.IsLoading;
 }
 
-bool IsRoomServiceReachable() {
-    const DisconnectCause cause = Connection::Current().DisconnectCause;
-    return cause != DisconnectCause::ExceptionOnConnect && cause != DisconnectCause::Exception;
-}
-
 }  // namespace
 
 void DebugInfoPanelItem::UpdateState(bool state, std::string value) {
@@ -60,6 +55,8 @@ void DebugInfoPanelItem::UpdateState(bool state, std::string value) {
 void DebugInfoPanel::OnStart() {
     if (Connection::IsConnectedJoined()) return;
     session::SessionManager::Current().OnUserInfoUpdated.Add(this, &DebugInfoPanel::_stop);
+    session::LoginState::Current().OnAuthSuccess.Add(
+        this, [this](const model::AccountObject&, const model::UserObject&) { _stop(); });
     session::LoginState::Current().OnJoinWorkspaceSuccess.Add(this, &DebugInfoPanel::_stop);
     session::LocationLoading::Current().onLocationLoadFinished.Add(this, [this] {
         _stop();
@@ -129,7 +126,7 @@ void DebugInfoPanel::_onBackEndError() {
     Log::Error("No connection to api server");
     // Neither of the server's services answers a device that is online: the server is gone, and no firewall of the
     // user's network is to blame.
-    if (!IsRoomServiceReachable())
+    if (_isRoomServiceDown)
         _setDetails("The server does not answer: it has stopped, or it cannot be reached from here.");
     _fail(*authServer, "Not reachable");
 }
@@ -144,12 +141,18 @@ void DebugInfoPanel::_setWifi() {
 
 void DebugInfoPanel::_setRoomService() {
     const NetworkStatsObject& stats = PhotonStats::GetStats();
-    if (!IsRoomServiceReachable()) {
+    _isRoomServiceDown = !PhotonStats::IsReachable();
+    if (_isRoomServiceDown) {
         _setDetails(
             "Cannot connect to the session. You may have a firewall problem on your corporate or guest network. We "
             "recommend that you switch to another WiFI or use a personal hotspot with your mobile device.");
         if (!IsShown()) room::PlaySystemSound(model::SystemSoundsEnum::GuestNetworkProblems);
-        return _fail(*photonServerConnection, stats.ConnectionStatus);
+        photonServerConnection->UpdateState(false, stats.ConnectionStatus);
+        if (!Client::Current().IsDispatching()) return;
+        // What the session would try next cannot get through either.
+        _show();
+        if (IsDebugBuild()) Log::Info("The room service cannot be reached: the session is disconnected");
+        return Connection::Disconnect();
     }
     photonServerConnection->UpdateState(true, stats.ConnectionStatus);
     if (stats.RoundTripTime >= kVeryBadMilliseconds) {

@@ -51,6 +51,8 @@ private:
     /// The whole of the details, of which the panel shows the lines from `_firstLine` on.
     std::string _message;
     int _firstLine = 0;
+    /// The room service's line failed at the last check.
+    bool _isRoomServiceDown = false;
 };
 
 DebugInfoPanel& AddDebugInfoPanel(scene::Node& parent);

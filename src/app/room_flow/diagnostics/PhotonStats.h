@@ -26,6 +26,10 @@ public:
     static const NetworkStatsObject& GetStats();
     /// Knocks at the server without logging in, unless the client is busy.
     static void Connect();
+    /// Has the client count its traffic, or stop counting it.
+    static void ToggleStats(bool state);
+    /// Whether the service can be reached, by the client's state and why it was last cut off.
+    static bool IsReachable();
 
 private:
     Task<> _measurePing();
