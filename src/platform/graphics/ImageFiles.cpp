@@ -43,6 +43,13 @@ Image DecodePng(ByteView file, int maxSide) {
     };
     check(png_image_begin_read_from_memory(&png, file.data(), file.size()));
     CheckSize(png.width, png.height, maxSide);
+    // Its rows take at least a bit a pixel and a byte each, and compress at most 1032 to 1: a header that claims more
+    // than the file can hold would have the pixels made room for in vain.
+    const uint64_t leastRows = uint64_t(png.height) * (1 + (uint64_t(png.width) + 7) / 8);
+    if (file.size() < leastRows / 1032) {
+        throw ImageError(
+            fmt::format("The PNG file is too short for a picture of {} x {} pixels", png.width, png.height));
+    }
     png.format = PNG_FORMAT_RGBA;
     png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     Image image = Image::Filled(int(png.width), int(png.height), kClear);

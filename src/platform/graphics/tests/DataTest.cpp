@@ -1,6 +1,7 @@
 // Tests of what needs no GPU.
 
 #include <gmock/gmock.h>
+#include <zlib.h>
 
 #include "platform/graphics/CullingGroup.h"
 #include "platform/graphics/Image.h"
@@ -26,6 +27,21 @@ TEST(Image, FilesKeepTheirRowsAndBadOnesAreRefused) {
         for (size_t length : {size_t(0), size_t(10), file.size() / 2}) {
             EXPECT_THROW(Image::Decode(ByteView(file).first(length)), ImageError);
         }
+    }
+}
+
+TEST(Image, APngWhoseHeaderClaimsMoreThanItsFileHoldsIsRefusedBeforeItsPixelsAreMade) {
+    Bytes file = Image::Filled(1, 1, kRed).EncodePng();
+    // The header's width and height, and its checksum, which the reader checks.
+    for (size_t at : {16, 20}) std::ranges::copy(Bytes{0, 0, 0x20, 0}, file.begin() + long(at));
+    const uint32_t sum = uint32_t(crc32(0, file.data() + 12, 17));
+    std::ranges::copy(Bytes{uint8_t(sum >> 24), uint8_t(sum >> 16), uint8_t(sum >> 8), uint8_t(sum)},
+                      file.begin() + 29);
+    try {
+        Image::Decode(file);
+        ADD_FAILURE() << "a picture of 8192 x 8192 pixels came from " << file.size() << " bytes";
+    } catch (const ImageError& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("too short for a picture of 8192 x 8192"));
     }
 }
 
