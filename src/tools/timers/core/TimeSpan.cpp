@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/base/Value.h"
+
 namespace atrium::timers {
 
 TimeSpan TimeSpan::FromSeconds(double seconds) {
@@ -25,6 +27,17 @@ TimeSpan TimeSpan::FromHours(double hours) {
 
 TimeSpan TimeSpan::FromParts(int hours, int minutes, int seconds) {
     return {(int64_t(hours) * 3600 + int64_t(minutes) * 60 + seconds) * kTicksPerSecond};
+}
+
+Value TimeSpan::ToValue() const {
+    return Value(TotalSeconds());
+}
+
+void TimeSpan::FromValue(const Value& value) {
+    const double seconds = value.ToDouble();
+    // A length no timer can hold is the file's fault, and is told as such.
+    if (!std::isfinite(seconds) || std::abs(seconds) > 1e9) throw ValueError("A time span must be a number of seconds");
+    *this = FromSeconds(seconds);
 }
 
 }  // namespace atrium::timers

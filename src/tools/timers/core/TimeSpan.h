@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <string>
 
+namespace atrium::inline base {
+class Value;
+}  // namespace atrium::inline base
+
 namespace atrium::timers {
 
 /// A signed duration in 100-nanosecond ticks. Made from seconds, it is rounded to the nearest whole millisecond
@@ -31,6 +35,10 @@ struct TimeSpan {
     int Minutes() const { return int(ticks / (60 * kTicksPerSecond) % 60); }
     int Seconds() const { return int(ticks / kTicksPerSecond % 60); }
     int Milliseconds() const { return int(ticks / kTicksPerMillisecond % 1000); }
+
+    /// In a saved or copied component, as its seconds.
+    Value ToValue() const;
+    void FromValue(const Value& value);
 
     TimeSpan Duration() const { return {ticks < 0 ? -ticks : ticks}; }
     constexpr TimeSpan operator+(TimeSpan other) const { return {ticks + other.ticks}; }

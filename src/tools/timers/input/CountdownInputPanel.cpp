@@ -42,7 +42,7 @@ Ref<canvas::Text> FirstText(scene::Node& node) {
 void CountdownInputPanel::ListFields(Fields& fields) {
     ATRIUM_FIELDS(hoursControl, minutesControl, tensSecondsControl, onesSecondsControl, formattedTimeDisplay,
                   componentLabels, validationMessageText, validationErrorPanel, validColor, invalidColor,
-                  presetContainer, presetButtonPrefab, resetButton);
+                  presetContainer, presetButtonPrefab, resetButton, defaultTime, minimumTime, maximumTime);
 }
 
 std::vector<CountdownInputPanel::TimeInputControlUI*> CountdownInputPanel::_controls() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/base/Value.h"
 #include "platform/canvas/Build.h"
 #include "platform/scene/Template.h"
 #include "tests/stage/Stage.h"
@@ -153,6 +154,33 @@ TEST(CountdownInputPanel, ButtonsActOnceOnlyAfterTheyAreConnected) {
     panel.SetLogic(nullptr);
     EXPECT_EQ(panel.GetFormattedTime(true), "00:00");
     EXPECT_EQ(panel.GetDebugInfo(), "Logic not initialized");
+}
+
+TEST(CountdownInputPanel, ACopyKeepsTheLengthsSetInItsTemplate) {
+    Stage stage;
+    scene::Node& source = scene::Node::Create("Source");
+    source.SetActive(false);
+    CountdownInputPanel& template_ = BuildCountdownInputPanel(source);
+    template_.defaultTime = TimeSpan::FromSeconds(90);
+    template_.minimumTime = TimeSpan::FromSeconds(10);
+    template_.maximumTime = TimeSpan::FromMinutes(20);
+
+    scene::Node& copy = scene::Instantiate(source);
+    copy.SetActive(true);
+    stage.Step();
+    Ref<CountdownInputPanel> panel = copy.GetInChildren<CountdownInputPanel>();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->GetConfiguredTime(), TimeSpan::FromSeconds(90));
+    EXPECT_EQ(panel->MinimumTime(), TimeSpan::FromSeconds(10));
+    panel->SetTime(TimeSpan::FromHours(2));
+    EXPECT_EQ(panel->GetConfiguredTime(), TimeSpan::FromMinutes(20));
+
+    // A saved length that is no number of seconds is the file's fault.
+    TimeSpan read;
+    EXPECT_THROW(read.FromValue(Value("ten")), ValueError);
+    EXPECT_THROW(read.FromValue(Value(1e300)), ValueError);
+    read.FromValue(Value(42.5));
+    EXPECT_EQ(read, TimeSpan::FromSeconds(42.5));
 }
 
 }  // namespace
