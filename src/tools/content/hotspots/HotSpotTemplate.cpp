@@ -12,6 +12,7 @@
 #include "platform/physics/Colliders.h"
 #include "platform/relay/View.h"
 #include "platform/toolkit/grab/Interactable.h"
+#include "platform/toolkit/grab/SecondGrip.h"
 #include "tools/content/hotspots/HotSpotSpawner.h"
 #include "tools/content/triggers/Trigger.h"
 #include "world/interaction/buttons/Build.h"
@@ -80,6 +81,7 @@ void BuildHotSpot(Node& root) {
                     {0.35f, 0.4f, 0});
     Node& container = shown.AddChild("Object", {0.35f, 0.92f, 0});
     objects::AddSharedGrab(container);
+    container.Add<toolkit::TwoHandScale>();
     physics::AddBoxCollider(container, Vec3(0.16f));
     Node& optional = container.AddChild("Optional");
     Node& crystal =

@@ -14,8 +14,10 @@
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 #include "platform/toolkit/grab/Interactable.h"
+#include "platform/toolkit/grab/SecondGrip.h"
 #include "tools/content/hotspots/HotSpotSpawner.h"
 #include "world/interaction/buttons/Toggle.h"
+#include "world/objects/SharedGrab.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/room/tools/ToolRegistry.h"
 
@@ -199,10 +201,28 @@ void ToolHotSpot::ApplyConfiguration() {
             SwapAudioClip(audioClipForVoice, audioClipForOptionalSound);
         if (!currentOptionalObject && replaceOptionalObject) currentOptionalObject = replaceOptionalObject;
     }
-    if (optionalObjectAndAudio) {
-        if (const Ref<toolkit::Interactable> grab = optionalObjectAndAudio->Get<toolkit::Interactable>())
-            grab->isGrabbable = objectIsGrabbable;
+    // The object comes from the spawner when the configuration overrides the template; else it is set up here.
+    if (!_overridePrefabConfig && currentOptionalObject)
+        _setUpObject(*currentOptionalObject, _optionalObjectbound);
+    else
+        _prepareGrabbing();
+}
+
+void ToolHotSpot::_prepareGrabbing() {
+    if (!optionalObjectAndAudio) return;
+    const Ref<toolkit::Interactable> grab = optionalObjectAndAudio->Get<toolkit::Interactable>();
+    if (!grab) return;
+    if (!objectIsGrabbable) {
+        // Shared with everybody, an object that nobody may take needs no shared grab.
+        if (multiplayerConfiguration == SynchronizationType::AllUsers)
+            if (const Ref<objects::SharedGrab> shared = optionalObjectAndAudio->Get<objects::SharedGrab>())
+                shared->DestroyNow();
+        grab->isGrabbable = false;
+        return;
     }
+    grab->isGrabbable = true;
+    if (const Ref<toolkit::TwoHandScale> scale = optionalObjectAndAudio->Get<toolkit::TwoHandScale>())
+        scale->lockX = scale->lockY = scale->lockZ = !objectIsScalable;
 }
 
 void ToolHotSpot::ApplyChanges() {
@@ -221,7 +241,7 @@ void ToolHotSpot::SwapOptionalObject(Ref<scene::Node> newObject, std::vector<Opt
     // Measured at the origin, unturned, at its own scale.
     newObject->SetWorldPose({});
     newObject->SetLocalScale(Vec3(1));
-    const Bounds bounds = HotSpotSpawner::CalculateBounds(*newObject);
+    const Bounds bounds = _optionalObjectbound = HotSpotSpawner::CalculateBounds(*newObject);
     scene::Node& parent = optionalObject ? *optionalObject : *optionalObjectAndAudio;
     newObject->SetParent(&parent, scene::Keep::Local);
     newObject->SetLocalPosition({});
@@ -248,10 +268,11 @@ void ToolHotSpot::_setUpObject(scene::Node& object, const Bounds& bounds) {
                 "Make sure you have filled out animation clip field and that {} is the right animation state",
                 AnimationStateName(entry.AnimationName)));
     if (!optionalObjectAndAudio || !optionalObjectAndAudio->Get<toolkit::Interactable>()) return;
+    _prepareGrabbing();
     // The container turns about the object's visual centre, and grabs it by its box.
     if (glm::dot(object.LocalPosition() - bounds.center, object.LocalPosition() - bounds.center) >= 1e-10f)
         object.SetLocalPosition(object.LocalPosition() - bounds.center);
-    if (object.GetAllInChildren<physics::Collider>(scene::Search::All).empty())
+    if (object.GetAllInChildren<physics::Collider>(scene::Search::All).empty() && bounds.size != Vec3{})
         physics::AddBoxCollider(object, bounds.size, bounds.center);
 }
 

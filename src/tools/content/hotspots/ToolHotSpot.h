@@ -127,6 +127,11 @@ private:
     void _disappear();
     bool _ownsView() const;
     void _setUpObject(scene::Node& object, const Bounds& bounds);
+    /// The container may be taken, and scaled with two hands, as the configuration says.
+    void _prepareGrabbing();
+
+    /// The current object's box, as measured when it was swapped in.
+    Bounds _optionalObjectbound;
     void _pressToggle(Ref<interaction::Toggle> toggle, bool on);
 
     // Speech.

@@ -10,8 +10,10 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Resources.h"
 #include "platform/toolkit/grab/Interactable.h"
+#include "platform/toolkit/grab/SecondGrip.h"
 #include "tests/stage/Stage.h"
 #include "tools/content/hotspots/HotSpotSpawner.h"
+#include "world/objects/SharedGrab.h"
 
 namespace atrium::content {
 namespace {
@@ -128,6 +130,26 @@ TEST_F(HotSpotTemplate, ACardWithoutAVoiceLastsItsReadingTimeAndAppearsAloneWhen
     hotSpot->multiplayerConfiguration = SynchronizationType::AllUsers;
     hotSpot->StartAppear();
     EXPECT_EQ(hotSpot->CurrentPhase(), PhaseFlags::Disappear);
+}
+
+TEST_F(HotSpotTemplate, AnObjectThatMayNotGrowKeepsItsScaleAndOneThatNobodyMayTakeLosesItsSharedGrab) {
+    stage.Step();
+    const Ref<scene::Node> container = hotSpot->optionalObjectAndAudio;
+    const Ref<toolkit::TwoHandScale> scale = container->Get<toolkit::TwoHandScale>();
+    ASSERT_TRUE(scale);
+    hotSpot->objectIsGrabbable = true;
+    for (const bool scalable : {false, true}) {
+        hotSpot->objectIsScalable = scalable;
+        hotSpot->ApplyConfiguration();
+        EXPECT_TRUE(container->Get<toolkit::Interactable>()->isGrabbable);
+        EXPECT_EQ(scale->lockX && scale->lockY && scale->lockZ, !scalable);
+    }
+    hotSpot->objectIsGrabbable = false;
+    hotSpot->multiplayerConfiguration = SynchronizationType::AllUsers;
+    hotSpot->ApplyConfiguration();
+    stage.Step();
+    EXPECT_FALSE(container->Get<toolkit::Interactable>()->isGrabbable);
+    EXPECT_FALSE(container->Get<objects::SharedGrab>());
 }
 
 TEST_F(HotSpotTemplate, AnImportedObjectLosesItsOwnGrabAndIdentityAndIsCentredInItsContainer) {
