@@ -21,8 +21,6 @@ void AvatarInfo::OnCreate() {
 
 void AvatarInfo::OnStart() {
     if (!_avatarInfoPanel) return;
-    // The avatar's level of detail culls it; the tag goes with it.
-    if (const auto controller = Get<AvatarLodController>()) controller->OnUpdated.Add(this, &AvatarInfo::_onLodUpdated);
     if (_isOwn()) {
         session::SessionManager::Current().OnUserInfoUpdated.Add(this, &AvatarInfo::_onUserInfoUpdated);
         return _avatarInfoPanel->UpdateName(_ownName());
@@ -34,8 +32,19 @@ void AvatarInfo::OnStart() {
                                                                                         : owner.Name());
 }
 
-void AvatarInfo::OnDestroy() {
-    if (const auto controller = Get<AvatarLodController>()) controller->OnUpdated.RemoveAll(this);
+// The avatar's level of detail culls it; the tag goes with it.
+void AvatarInfo::OnEnable() {
+    if (const auto controller = Get<AvatarLodController>())
+        controller->RegisterBodyPart(Ref<rendering::ILodTarget>(this));
+}
+
+void AvatarInfo::OnDisable() {
+    if (const auto controller = Get<AvatarLodController>())
+        controller->UnregisterBodyPart(Ref<rendering::ILodTarget>(this));
+}
+
+void AvatarInfo::SetLod(bool visible, int) {
+    if (_avatarInfoPanel) _avatarInfoPanel->Toggle(visible);
 }
 
 bool AvatarInfo::_isOwn() const {

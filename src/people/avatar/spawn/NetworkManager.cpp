@@ -72,6 +72,27 @@ Event<>& NetworkManager::OnLocalAvatarLoaded() {
     return Slot<Event<>>();
 }
 
+namespace {
+struct ExternalLoad {
+    Event<> event;
+};
+struct SpawnQueue {
+    std::deque<Ref<Node>> avatars;
+};
+}  // namespace
+
+Event<>& NetworkManager::OnExternalAvatarBeginningLoad() {
+    return Slot<ExternalLoad>().event;
+}
+
+std::deque<Ref<Node>>& NetworkManager::AvatarSpawnQueue() {
+    return Slot<SpawnQueue>().avatars;
+}
+
+void NetworkManager::OnDestroy() {
+    AvatarSpawnQueue() = {};
+}
+
 Ref<Node> NetworkManager::AvatarOf(int actor) const {
     const auto found = _remoteAvatars.find(actor);
     return found == _remoteAvatars.end() ? Ref<Node>() : found->second;
@@ -133,14 +154,14 @@ void NetworkManager::OnJoinedRoom() {
 void NetworkManager::_announceLocalAvatar() {
     if (!_localView || !Client::Current().InRoom()) return;
     if (_localView->Id() == 0) {
+        if (App::Current().Options().isDebugBuild)
+            CallAfter("TakeOwnership", 5, [] { Log::Info("---- Take ownership local avatar"); });
         if (!_localView->AllocateId()) {
             Log::Error("Failed to allocate a ViewId.");
             _localAvatar->Destroy();
             _localAvatar = nullptr;
             return;
         }
-        if (App::Current().Options().isDebugBuild)
-            CallAfter("TakeOwnership", 5, [] { Log::Info("---- Take ownership local avatar"); });
     }
     EnsureLook();
     _announce({});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 
 #include "platform/graphics/TextRenderer.h"
@@ -30,11 +31,16 @@ public:
     static bool& AvatarsLoaded();
     /// Raised when the local avatar has been created.
     static Event<>& OnLocalAvatarLoaded();
+    /// For an avatar that something else than this manager begins to load; nothing here raises it.
+    static Event<>& OnExternalAvatarBeginningLoad();
+    /// Avatars of the older kind waiting to be built, emptied when the manager goes; nothing here reads it.
+    static std::deque<Ref<scene::Node>>& AvatarSpawnQueue();
     /// Empty when that player has none.
     Ref<scene::Node> AvatarOf(int actor) const;
 
 private:
     void OnEnable() override;
+    void OnDestroy() override;
     void OnJoinedRoom() override;
     void OnPlayerEnteredRoom(relay::Player& player) override;
     void OnPlayerLeftRoom(relay::Player& player) override;
