@@ -149,8 +149,8 @@ void BuildLoginScene(Node& root) {
     arrival.Add<interaction::CameraRigSpawnPoint>();
     lobby::LobbyManager& lobby = root.AddChild("Lobby").Add<lobby::LobbyManager>();
     lobby.spawnerWorkspaces = arrival;
-    // Before the pad's upper edge, where a notice is read first and leaves the keys free.
-    lobby.statusBoxPlace = root.AddChild("StatusBoxPlace", {0, 1.72f, 0.72f});
+    // Above the pad, where a notice is read first and leaves the pad and its heading free, on a desktop too.
+    lobby.statusBoxPlace = root.AddChild("StatusBoxPlace", {0, 2.0f, 1.0f});
     root.AddChild("FloorMarkers").Add<lobby::LobbyFloorMarkers>();
     AddDisplay(root);
     lobby::PinInput& pad = lobby::AddPinPad(root, {0, 1.5f, 0.85f});
