@@ -15,7 +15,9 @@ bool Has(uint32_t bits, auto mask) {
     return (bits & uint32_t(mask)) != 0;
 }
 
-ClassicControllerPose ControllerPose(xr::Side side) {
+}  // namespace
+
+ClassicControllerPose ClassicLocalDriver::ControllerPose(xr::Side side) const {
     const XRInput::ControllerState& state = XRInput::ControllerOn(side).currentState;
     if (!state.IsConnected || !state.IsTracked) return {};
     using Button = XRInput::Button;
@@ -35,7 +37,24 @@ ClassicControllerPose ControllerPose(xr::Side side) {
             .pointing = !Has(state.Touches, Touch::IndexTrigger)};
 }
 
-}  // namespace
+ClassicControllerPose ClassicLocalDriver3Dof::ControllerPose(xr::Side side) const {
+    const xr::ControllerState& state = xr::Tracking::Current().Controller(side);
+    if (!state.isConnected || !state.isTracked) return {};
+    using xr::Button;
+    return {.isActive = true,
+            .indexTrigger = state.trigger,
+            .handTrigger = state.grip,
+            .joystick = state.stick,
+            .button1 = state.pressed.Has(Button::Primary),
+            .button2 = state.pressed.Has(Button::Secondary),
+            .button3 = state.pressed.Has(Button::Menu),
+            .touch1 = state.touched.Has(Button::Primary),
+            .touch2 = state.touched.Has(Button::Secondary),
+            .touchJoystick = state.touched.Has(Button::Stick),
+            .touchThumbRest = state.touched.Has(Button::ThumbRest),
+            .touchIndex = state.touched.Has(Button::Trigger),
+            .pointing = !state.touched.Has(Button::Trigger)};
+}
 
 void ClassicLocalDriver::SetHeadTransform(Ref<scene::Node> head, Ref<scene::Node> playArea) {
     _headTransform = std::move(head);

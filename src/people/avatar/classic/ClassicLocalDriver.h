@@ -19,11 +19,21 @@ public:
     /// This frame's pose, as the avatar gets it.
     ClassicPose CurrentPose();
 
+protected:
+    /// A controller that is connected and tracked, read from the app's input layer.
+    virtual ClassicControllerPose ControllerPose(xr::Side side) const;
+
 private:
     void OnUpdate() override;
 
     Ref<scene::Node> _headTransform, _playAreaTransform;
     bool _hasHeadTransform = false;
+};
+
+/// For controllers that only turn: their buttons, touches and touch pad come from the headset's own input.
+class ClassicLocalDriver3Dof : public ClassicLocalDriver {
+protected:
+    ClassicControllerPose ControllerPose(xr::Side side) const override;
 };
 
 }  // namespace atrium::avatar::classic

@@ -158,6 +158,20 @@ TEST(ClassicLocalDriver, TheUsersOwnAvatarFollowsTheHeadItIsGivenAndOtherCopiesS
     EXPECT_EQ(other->FindDeep("Head")->LocalPosition(), still);
 }
 
+TEST(ClassicLocalDriver, AControllerThatOnlyTurnsIsReadFromTheHeadsetsOwnInput) {
+    Stage stage;
+    const auto headset = std::make_shared<xr::SimulatedHeadset>();
+    xr::PlugIn(headset);
+    auto& driver = Node::Create("Driver").Add<classic::ClassicLocalDriver3Dof>();
+    headset->SetButton(xr::Side::Right, xr::Button::Primary, true);
+    headset->state.controllers[xr::Side::Right].stick = {0.5f, -0.25f};
+    stage.Step(2);
+    const classic::ClassicControllerPose pose = driver.CurrentPose().controllers[xr::Side::Right];
+    EXPECT_TRUE(pose.isActive && pose.button1 && pose.touch1 && pose.pointing);
+    EXPECT_FALSE(pose.button2 || pose.touchIndex);
+    EXPECT_EQ(pose.joystick, Vec2(0.5f, -0.25f));
+}
+
 TEST(OculusPassThroughHandler, ClearsTheCameraToSeeThroughWhileItExists) {
     Stage stage;
     auto& camera = Node::Create("Camera").Add<graphics::Camera>();
