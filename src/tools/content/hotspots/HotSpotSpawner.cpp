@@ -1,6 +1,7 @@
 #include "tools/content/hotspots/HotSpotSpawner.h"
 
 #include "foundation/core/scene_tools/DelayEvent.h"
+#include "foundation/rendering/materials/MaterialHelper.h"
 #include "people/voice/synthesis/TextToSpeech.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Json.h"
@@ -65,6 +66,7 @@ void HotSpotSpawner::RegisterHotspot(ToolHotSpot& hotSpot) {
     if (optionalObjectPrefab) {
         scene::Node& object = scene::Node::Create(std::to_string(toolInstanceId));
         optionalObjectPrefab.build(object);
+        rendering::MaterialHelper::FixMissingMaterials(object.GetAllInChildren<graphics::Renderer>(scene::Search::All));
         hotSpot.SwapOptionalObject(&object, optionalObjectAnimations, optionalObjectAdditionalAnimations);
     }
     if (audioVoice || optionalSound) hotSpot.SwapAudioClip(audioVoice, optionalSound);

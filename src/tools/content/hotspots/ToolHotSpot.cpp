@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/base/Slot.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Colliders.h"
@@ -241,7 +242,7 @@ void ToolHotSpot::SwapOptionalObject(Ref<scene::Node> newObject, std::vector<Opt
     // Measured at the origin, unturned, at its own scale.
     newObject->SetWorldPose({});
     newObject->SetLocalScale(Vec3(1));
-    const Bounds bounds = _optionalObjectbound = HotSpotSpawner::CalculateBounds(*newObject);
+    const Bounds bounds = _optionalObjectbound = CalculateBounds(*newObject);
     scene::Node& parent = optionalObject ? *optionalObject : *optionalObjectAndAudio;
     newObject->SetParent(&parent, scene::Keep::Local);
     newObject->SetLocalPosition({});
@@ -251,6 +252,22 @@ void ToolHotSpot::SwapOptionalObject(Ref<scene::Node> newObject, std::vector<Opt
     if (!animations.empty()) optionalObjectAnimations = std::move(animations);
     if (!additionalAnimations.empty()) optionalObjectAdditionalAnimations = std::move(additionalAnimations);
     _setUpObject(*newObject, bounds);
+}
+
+Bounds ToolHotSpot::CalculateBounds(const scene::Node& node) {
+    std::optional<Bounds> bounds;
+    for (const Ref<graphics::MeshRenderer>& renderer :
+         node.GetAllInChildren<graphics::MeshRenderer>(scene::Search::All)) {
+        if (!bounds) {
+            bounds = renderer->WorldBounds();
+            continue;
+        }
+        // A see-through part, such as a glass or a glow, does not widen the object.
+        const auto material = renderer->SharedMaterial(0);
+        if (material && material->MainColor().a < 1) continue;
+        bounds->Include(renderer->WorldBounds());
+    }
+    return bounds.value_or(Bounds{});
 }
 
 void ToolHotSpot::_setUpObject(scene::Node& object, const Bounds& bounds) {

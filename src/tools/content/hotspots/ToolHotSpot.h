@@ -93,6 +93,8 @@ public:
     void _changePhase(PhaseFlags phase) { _CurrentPhase = phase; }
 
     /// From the spawner, once this hotspot has registered with it.
+    /// The first mesh's box, grown by every further mesh that is not see-through; empty at the origin without one.
+    static Bounds CalculateBounds(const scene::Node& node);
     void SwapOptionalObject(Ref<scene::Node> newObject, std::vector<OptionalObjectAnimationStruct> animations,
                             std::vector<OptionalObjectAnimationStruct> additionalAnimations);
     void SwapAudioClip(std::shared_ptr<audio::AudioClip> voiceClip, std::shared_ptr<audio::AudioClip> soundClip);

@@ -132,6 +132,18 @@ TEST_F(HotSpotTemplate, ACardWithoutAVoiceLastsItsReadingTimeAndAppearsAloneWhen
     EXPECT_EQ(hotSpot->CurrentPhase(), PhaseFlags::Disappear);
 }
 
+TEST_F(HotSpotTemplate, AnObjectsBoxIsItsFirstMeshGrownByTheOthersThatAreNotSeeThrough) {
+    namespace theme = graphics::theme;
+    scene::Node& object = scene::Node::Create("Lamp");
+    theme::AddBlock(object, "Glow", Vec3(1), theme::Translucent(theme::kAmber.WithAlpha(0.5f)), {});
+    theme::AddBlock(object, "Foot", Vec3(1), theme::Matte(theme::kSteel), {0, -2, 0});
+    theme::AddBlock(object, "Shade", Vec3(1), theme::Translucent(theme::kPaper.WithAlpha(0.4f)), {4, 0, 0});
+    const Bounds box = ToolHotSpot::CalculateBounds(object);
+    EXPECT_NEAR(box.size.x, 1, 1e-4f) << "the see-through shade is left out";
+    EXPECT_NEAR(box.size.y, 3, 1e-4f) << "the first mesh counts whatever it is";
+    EXPECT_EQ(ToolHotSpot::CalculateBounds(scene::Node::Create("Empty")).size, Vec3{});
+}
+
 TEST_F(HotSpotTemplate, AnObjectThatMayNotGrowKeepsItsScaleAndOneThatNobodyMayTakeLosesItsSharedGrab) {
     stage.Step();
     const Ref<scene::Node> container = hotSpot->optionalObjectAndAudio;
