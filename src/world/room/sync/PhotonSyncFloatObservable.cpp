@@ -53,11 +53,13 @@ void PhotonSyncFloatObservable::ReadStream(relay::StreamReader& stream, const re
 
 void PhotonSyncFloatObservable::OnEvent(const relay::RoomEvent& event) {
     const Value& data = event.data;
+    // Only the owner answers, and only the one who controls the view is believed.
     if (event.code == events::RequestUpdate) {
-        if (_isAddressed(data, data.Size() >= 2)) OwnerSendUpdate();
+        if (GetView()->IsMine() && _isAddressed(data, data.Size() >= 2)) OwnerSendUpdate();
     } else if (event.code == events::SendUpdate) {
         const bool withIndex = data.Size() >= 3;
-        if (_isAddressed(data, withIndex)) Receive_Value(relay::FromWire<float>(data.At(withIndex ? 2 : 1)));
+        if (event.info.senderActor != GetView()->ControllerActor() || !_isAddressed(data, withIndex)) return;
+        Receive_Value(relay::FromWire<float>(data.At(withIndex ? 2 : 1)));
     }
 }
 

@@ -294,6 +294,9 @@ TEST_F(SharedObjects, ABurstOfValuesSendsItsLastAndMalformedOnesAreDropped) {
     std::vector<float> received;
     b.At<ISyncFloat>(slider).OnValueReceived.Add([&](float value) { received.push_back(value); });
     b.At<ISyncFloat>(slider).Send_Value(9);
+    // Nor is a value believed from one who does not control the slider.
+    Guest& c = Join();
+    c.Use().Raise(model::PhotonEvents::SendUpdate, Pack(slider, 7.f));
     for (float value : {1.f, 2.f, 3.f}) {
         a.At<ISyncFloat>(slider).Send_Value(value);
         Run(0.2s);
