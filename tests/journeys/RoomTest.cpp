@@ -12,6 +12,7 @@
 #include "foundation/rendering/lod/AvatarManager.h"
 #include "foundation/rendering/occlusion/Occludable.h"
 #include "foundation/rendering/quality/PerformanceManager.h"
+#include "foundation/session/LoginState.h"
 #include "foundation/session/MessageFactory.h"
 #include "foundation/session/RestoreState.h"
 #include "foundation/session/SessionManager.h"
@@ -706,6 +707,14 @@ TEST(ConnectionPanel, ItSaysWhichServiceFailsAndAJoinGivesUp) {
     sim.network.SetDown(Simulation::kRelayHost, false);
     stranger.device->delay = 0.15;
     EXPECT_TRUE(sim.RunUntil([&] { return stranger.Shows("very bad"); }, 60s));
+
+    // A login stops the checks; as no location follows, they start again half a minute later.
+    stranger.Type(sim.PinOf("guest"));
+    ASSERT_TRUE(sim.RunUntil([&] { return stranger.Ask(&session::LoginState::IsLoggedIn); }, 10s));
+    stranger.Poke("ConnectionPanel/Card/Close");
+    sim.Run(25s);
+    EXPECT_FALSE(panel->IsShown());
+    EXPECT_TRUE(sim.RunUntil([&] { return panel->IsShown(); }, 15s));
 }
 
 }  // namespace
