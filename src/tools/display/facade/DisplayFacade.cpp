@@ -306,6 +306,26 @@ std::string DisplayFacade::_configuredSlideshowUrl() {
     return tools->browserConfig->browserSlideshowUrl;
 }
 
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = char(std::tolower((unsigned char)c));
+    return text;
+}
+
+/// What lies between "://" and the next "/", ":", "?" or "#"; none for an address without one.
+std::optional<std::string> HostOf(const std::string& address) {
+    const size_t scheme = address.find("://");
+    if (scheme == std::string::npos || scheme == 0) return std::nullopt;
+    const size_t start = scheme + 3;
+    const size_t end = address.find_first_of("/:?#", start);
+    std::string name = address.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (name.empty()) return std::nullopt;
+    return name;
+}
+
+}  // namespace
+
 bool DisplayFacade::IsSlideshow(const std::string& url) {
     if (url.empty()) return false;
     if (url.find("view/slideshow") != std::string::npos || url.find("frontend/slideshow") != std::string::npos) {
@@ -313,23 +333,13 @@ bool DisplayFacade::IsSlideshow(const std::string& url) {
     }
     const std::string base = _configuredSlideshowUrl();
     if (base.empty()) return false;
-    auto lower = [](std::string text) {
-        for (char& c : text) c = char(std::tolower((unsigned char)c));
-        return text;
-    };
-    const std::string address = lower(url), slideshow = lower(base);
-    if (address.starts_with(slideshow)) return true;
-    // The host: what lies between "://" and the next "/", ":" or "?".
-    auto host = [](const std::string& text) -> std::optional<std::string> {
-        const size_t scheme = text.find("://");
-        if (scheme == std::string::npos || scheme == 0) return std::nullopt;
-        const size_t start = scheme + 3;
-        const size_t end = text.find_first_of("/:?#", start);
-        std::string name = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (name.empty()) return std::nullopt;
-        return name;
-    };
-    const auto a = host(address), b = host(slideshow);
+    return Lower(url).starts_with(Lower(base)) || IsSameSlideshowDomain(url);
+}
+
+bool DisplayFacade::IsSameSlideshowDomain(const std::string& url) {
+    const std::string base = _configuredSlideshowUrl();
+    if (url.empty() || base.empty()) return false;
+    const auto a = HostOf(Lower(url)), b = HostOf(Lower(base));
     return a && b && *a == *b;
 }
 

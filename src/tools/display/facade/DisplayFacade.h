@@ -199,6 +199,9 @@ public:
 
     /// Whether an address is one of the workspace's slideshows.
     static bool IsSlideshow(const std::string& url);
+    /// Whether an address lies on the host of the workspace's configured slideshow address, both ignoring case; an
+    /// address without a host lies on none.
+    static bool IsSameSlideshowDomain(const std::string& url);
     static bool IsSameMedia(const std::shared_ptr<model::MediaNode>& a, const std::shared_ptr<model::MediaNode>& b);
     /// `current - start` on the wrapping 32-bit server clock; a negative result counts as 0.
     static int32_t ServerTimeDelta(int32_t start, int32_t current);
@@ -248,6 +251,7 @@ private:
     void SetVolumeLocal(float volume);
     void ApplyDisplayConfigLocal(const std::string& json);
     void HideWebStream();
+    void ForceHideWebStream();
     void _handleStateChanged(DisplayState from, DisplayState to);
     void _handleMediaChanged(const std::shared_ptr<model::MediaNode>& media);
     void _handleStateTimeout(DisplayState state);
@@ -376,6 +380,7 @@ private:
     void UpdateSnapshotLoop(bool loop);
     void UpdateGlobalSnapshot(std::shared_ptr<model::MediaNode> media, bool wasPlaying);
     Task<> _broadcastAfterRestoreComplete();
+    void CancelBroadcastAfterRestore();
     Task<> _triggerFirstStreamDownload();
     void _handlePlayerJoinedGroup(int actor, const std::string& triggerId, int ping);
     void _handlePlayerLeftGroup(int actor, const std::string& triggerId);

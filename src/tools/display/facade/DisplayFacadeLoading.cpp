@@ -414,4 +414,8 @@ void DisplayFacade::HideWebStream() {
     if (media::WebStream* stream = _findWebStream()) stream->Hide();
 }
 
+void DisplayFacade::ForceHideWebStream() {
+    HideWebStream();
+}
+
 }  // namespace atrium::display

@@ -70,7 +70,7 @@ void DisplayFacade::EnterGroupTrigger(const std::string& triggerId, std::shared_
 void DisplayFacade::EnterTriggerLocal(const std::string& triggerId, TriggerContext context,
                                       std::shared_ptr<model::MediaNode> triggerMedia) {
     if (!stateMachine->EnterTrigger(triggerId, context, triggerMedia)) return;
-    _broadcastAfterRestore.Cancel();
+    CancelBroadcastAfterRestore();
     if (_videoSyncState != VideoSyncState::Idle) _endVideoSyncForTrigger();
     _cancelPauseSeekWait(false);
     _cancelPendingPause();
@@ -143,7 +143,7 @@ void DisplayFacade::ExitAsyncTrigger() {
     }
     RestoreSnapshot();
     if (wasMaster && _isOnline()) {
-        _broadcastAfterRestore.Cancel();
+        CancelBroadcastAfterRestore();
         _broadcastAfterRestore = _broadcastAfterRestoreComplete();
     }
 }
@@ -375,6 +375,11 @@ Task<> DisplayFacade::_broadcastAfterRestoreComplete() {
         waited += Time::Delta();
     }
     if (_isRoomMaster() && playbackManager->IntendedIsPlaying() && _isVideo()) StartHeartbeat();
+}
+
+void DisplayFacade::CancelBroadcastAfterRestore() {
+    _broadcastAfterRestore.Cancel();
+    _broadcastAfterRestore = {};
 }
 
 Task<> DisplayFacade::_triggerFirstStreamDownload() {
