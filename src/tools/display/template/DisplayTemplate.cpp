@@ -13,6 +13,7 @@
 #include "tools/display/config/DisplayConfig.h"
 #include "tools/display/config/ToolDisplay.h"
 #include "tools/display/facade/DisplayFacade.h"
+#include "tools/display/facade/VideoSyncCorrector.h"
 #include "tools/display/loading/DisplayLoadingIndicator.h"
 #include "tools/display/managers/MediaManager.h"
 #include "tools/display/managers/PlaybackManager.h"
@@ -172,6 +173,12 @@ DisplayFacade& BuildDisplay(Node& root, const DisplayOptions& options) {
         display.screenBackdrop = backdrop.GetNode();
     });
     eyes.displayFacade = facade;
+    // The heartbeat keeps a screen in step while it is seen; out of sight, or just back in sight, it asks the master.
+    root.AddChild("Sync corrector").Add<VideoSyncCorrector>([&](VideoSyncCorrector& corrector) {
+        corrector.displayFacade = facade;
+        corrector.visibilityController = Ref<ILoadPriorityProvider>(&eyes);
+        corrector.syncManager = sync;
+    });
     // A screen that users spawn is a tool of the room, saved with it; a scene's screen is the scene's.
     if (options.sceneViewId == 0) root.Add<ToolDisplay>([&](ToolDisplay& tool) { tool.displayFacade = facade; });
 

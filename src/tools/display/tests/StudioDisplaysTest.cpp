@@ -7,6 +7,7 @@
 #include "platform/video/ClipPlayer.h"
 #include "platform/video/FrameCode.h"
 #include "tools/display/facade/DisplayFacade.h"
+#include "tools/display/facade/VideoSyncCorrector.h"
 #include "tools/display/managers/PlaybackManager.h"
 #include "tools/display/panel/DisplayCoverflowController.h"
 #include "tools/display/panel/DisplayUIController.h"
@@ -100,6 +101,13 @@ TEST(StudioDisplays, AFollowerWhoLooksAwayPausesItsDecoderAndComesBackWhereTheRo
     });
     ASSERT_TRUE(sim.RunUntil([&] { return Plays(host, mine) && Plays(user, theirs); }, 15s));
     sim.Run(2s);
+
+    // The screen carries a sync corrector of its own, which asks the master while the screen is out of sight.
+    EXPECT_TRUE(user.Ask([&] {
+        const Ref<VideoSyncCorrector> corrector = theirs->GetNode().GetInChildren<VideoSyncCorrector>();
+        return corrector && &*corrector->displayFacade == &*theirs && corrector->syncManager &&
+               corrector->visibilityController;
+    }));
 
     // The user turns round: the screen is out of sight, its sound fades over 3 s and its decoder stops.
     const Ref<AVProPlayerAdapter> decoder =
