@@ -1,4 +1,7 @@
 #include "foundation/model/content/Slideshow.h"
+#include "foundation/session/SessionManager.h"
+#include "tests/stage/Stage.h"
+#include "tools/display/facade/DisplayFacade.h"
 #include "tools/display/panel/DisplayCoverflowController.h"
 #include "tools/display/panel/DisplayPanel.h"
 #include "tools/display/panel/DisplayUIController.h"
@@ -136,6 +139,34 @@ TEST_F(Panels, PagesAndSlideshowsGoThroughTheScreenAndOneLoopKeepsEveryOverviewF
     EXPECT_FALSE(DisplayWebController::IsOverviewRefreshRunning());
     EXPECT_EQ(Look(1, Panel(1).buttonWebSlideShow), State::Normal);
     EXPECT_FALSE(Enabled(1, Panel(1).buttonPointer));
+}
+
+TEST(SlideshowAddresses, AreKnownByTheirPathOrByTheWorkspacesSlideshowAddressOrItsHost) {
+    test::Stage stage;
+    auto& session = session::SessionManager::Current();
+    session.ToolConfig.emplace();
+    session.ToolConfig->browserConfig =
+        model::BrowserConfig{.browserSlideshowEnabled = true, .browserSlideshowUrl = "https://Slides.Atrium.test/deck"};
+    const struct {
+        const char* url;
+        bool slideshow, sameHost;
+    } cases[] = {
+        {"", false, false},
+        {"https://pages.test/view/slideshow/7", true, false},
+        {"https://pages.test/frontend/slideshow", true, false},
+        {"https://slides.atrium.test/deck/42", true, true},
+        {"https://SLIDES.atrium.test:8443/other", true, true},
+        {"https://slides.atrium.test?from=list", true, true},
+        {"https://pages.test/deck", false, false},
+        {"slides.atrium.test/deck", false, false},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(DisplayFacade::IsSlideshow(each.url), each.slideshow) << each.url;
+        EXPECT_EQ(DisplayFacade::IsSameSlideshowDomain(each.url), each.sameHost) << each.url;
+    }
+    session.ToolConfig->browserConfig->browserSlideshowEnabled = false;
+    EXPECT_FALSE(DisplayFacade::IsSlideshow("https://slides.atrium.test/deck"));
+    EXPECT_TRUE(DisplayFacade::IsSlideshow("https://pages.test/view/slideshow/7"));
 }
 
 }  // namespace
