@@ -51,12 +51,11 @@ void BuildItem(Node& root) {
         swatches.push_back(swatch);
         x += kButtonSize + kGap;
     }
-    auto& scale =
-        interaction::AddButton(menu, "Scale", {.icon = "resize-bottom-right", .size = Vec2(kButtonSize)}, {x, 0, 0});
+    auto& scale = interaction::AddButton(menu, "Scale", {.icon = "arrow-expand", .size = Vec2(kButtonSize)}, {x, 0, 0});
     // Above the button, one entry for each of the item's scales, in their order.
     widgets::MenuView& sizes = widgets::AddMenu(scale.GetNode(), "Sizes", {0, kButtonSize + kGap, 0}, kButtonSize, 4);
     for (const auto& [name, icon, caption] :
-         {std::tuple("Double", "arrow-expand", "2\u00d7"), std::tuple("Whole", "numeric-1-box", "1\u00d7"),
+         {std::tuple("Double", "magnify-plus", "2\u00d7"), std::tuple("Whole", "numeric-1-box", "1\u00d7"),
           std::tuple("Half", "magnify-minus", "\u00bd\u00d7"),
           std::tuple("Quarter", "fullscreen-exit", "\u00bc\u00d7")})
         widgets::AddMenuToggle(sizes, name, {.icon = icon, .caption = caption});

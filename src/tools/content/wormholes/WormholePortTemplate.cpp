@@ -100,7 +100,7 @@ void BuildWormholePort(Node& root) {
     }
     menuController.areaSizeItems = {toggle("S", "minus", "Small", MenuViewItemGroup::GroupC),
                                     toggle("M", "crop-free", "Medium", MenuViewItemGroup::GroupC),
-                                    toggle("L", "resize-bottom-right", "Large", MenuViewItemGroup::GroupC),
+                                    toggle("L", "arrow-expand", "Large", MenuViewItemGroup::GroupC),
                                     toggle("All", "arrow-expand-all", "Room", MenuViewItemGroup::GroupC)};
     menuController.travelModes = {toggle("Alone", "account", "Alone", MenuViewItemGroup::GroupD),
                                   toggle("Group", "account-multiple", "Group", MenuViewItemGroup::GroupD)};
