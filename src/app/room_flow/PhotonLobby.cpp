@@ -42,15 +42,15 @@ void SetCrashContext(std::string sessionStamp, std::string workspace) {
 relay::Properties NewSessionProperties() {
     const SessionManager& session = SessionManager::Current();
     const double now = session.TimeSyncService->UtcTotalMilliseconds();
-    relay::Properties properties{{room_key::kSessionId, now},
-                                 {room_key::kSessionStart, now},
-                                 {room_key::kSecondaryMaster, uint8_t(0)},
+    relay::Properties properties{{PhotonLobby::PhotonSessionId, now},
+                                 {PhotonLobby::PhotonSessionTimeStamp, now},
+                                 {PhotonLobby::PhotonSecondaryMasterClient, uint8_t(0)},
                                  {room_key::kEnvironment, EnumName(model::AppConfig::DevelopmentBranch())}};
 
     const auto& config = session.SessionConfig;
     if (config && config->sessionTimeout && config->sessionTimeoutAfterMinutes >= 1) {
         const double end = now + config->sessionTimeoutAfterMinutes * 60'000.0;
-        properties[room_key::kTimeout] = end;
+        properties[PhotonLobby::PhotonSessionTimeout] = end;
         Log::Warning("Setting Session timeout to {}", end);
     }
     return properties;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/room_flow/StatusLine.h"
+#include "foundation/model/wire/Vocabulary.h"
 #include "platform/relay/Vocabulary.h"
 #include "world/room/sync/RoomBehaviour.h"
 
@@ -12,6 +13,12 @@ class PhotonSession;
 /// room, closed, and is its master; whoever finds it closed tries again.
 class PhotonLobby : public room::RoomBehaviour {
 public:
+    /// The keys of the room's properties that the lobby writes when it makes a room.
+    static constexpr const char* PhotonSessionId = model::room_key::kSessionId;
+    static constexpr const char* PhotonSessionTimeStamp = model::room_key::kSessionStart;
+    static constexpr const char* PhotonSessionTimeout = model::room_key::kTimeout;
+    static constexpr const char* PhotonSecondaryMasterClient = model::room_key::kSecondaryMaster;
+
     std::string RoomName;
     /// Hidden until a wait needs it, and whenever a join is sent.
     Ref<StatusLine> m_WaitingText;
