@@ -26,7 +26,7 @@ void PhotonRigidbodyView::OnCreate() {
 }
 
 void PhotonRigidbodyView::OnStart() {
-    _targetScale = GetNode().LocalScale();
+    m_networkedScale = GetNode().LocalScale();
     m_Body->maxLinearVelocity = m_Body->maxDepenetrationVelocity = MaxVelocity;
     m_Body->maxAngularVelocity = MaxAngularVelocity;
     if (!IsMine()) return;
@@ -41,15 +41,15 @@ bool PhotonRigidbodyView::IsMine() const {
 void PhotonRigidbodyView::OnFixedUpdate() {
     if (IsMine()) {
         IsInitialized = true;
-        _distance = _angle = 0;
-        _targetScale = GetNode().LocalScale();
+        m_Distance = m_Angle = 0;
+        m_networkedScale = GetNode().LocalScale();
         return;
     }
     if (!IsInitialized) return;
     const auto rate = float(relay::Client::Current().settings.serializationsPerSecond);
-    if (_distance > 0) m_Body->SetPosition(MoveTowards(m_Body->Position(), _target.position, _distance / rate));
-    if (_angle > 0) m_Body->SetRotation(RotateTowards(m_Body->Rotation(), _target.rotation, _angle / rate));
-    if (m_SynchronizeScale && GetNode().LocalScale() != _targetScale) GetNode().SetLocalScale(_targetScale);
+    if (m_Distance > 0) m_Body->SetPosition(MoveTowards(m_Body->Position(), m_NetworkPosition, m_Distance / rate));
+    if (m_Angle > 0) m_Body->SetRotation(RotateTowards(m_Body->Rotation(), m_NetworkRotation, m_Angle / rate));
+    if (m_SynchronizeScale && GetNode().LocalScale() != m_networkedScale) GetNode().SetLocalScale(m_networkedScale);
 }
 
 void PhotonRigidbodyView::WriteStream(relay::StreamWriter& stream) {
@@ -65,15 +65,16 @@ void PhotonRigidbodyView::ReadStream(relay::StreamReader& stream, const relay::M
     const Pose sent{stream.Read<Vec3>(), Normalized(stream.Read<Quat>())};
     const Vec3 velocity = m_SynchronizeVelocity ? stream.Read<Vec3>() : Vec3();
     const Vec3 spin = m_SynchronizeAngularVelocity ? stream.Read<Vec3>() : Vec3();
-    if (m_SynchronizeScale) GetNode().SetLocalScale(_targetScale = stream.Read<Vec3>());
+    if (m_SynchronizeScale) GetNode().SetLocalScale(m_networkedScale = stream.Read<Vec3>());
 
     if (m_TeleportEnabled && Distance(m_Body->Position(), sent.position) > m_TeleportIfDistanceGreaterThan) {
         m_Body->SetPosition(sent.position);
     }
     const auto lag = float(std::abs(relay::Client::Current().ServerTime() - info.sendTime));
-    _target = {sent.position + velocity * lag, Euler(spin * lag) * sent.rotation};
-    _distance = Distance(m_Body->Position(), _target.position);
-    _angle = Angle(m_Body->Rotation(), _target.rotation);
+    m_NetworkPosition = sent.position + velocity * lag;
+    m_NetworkRotation = Euler(spin * lag) * sent.rotation;
+    m_Distance = Distance(m_Body->Position(), m_NetworkPosition);
+    m_Angle = Angle(m_Body->Rotation(), m_NetworkRotation);
 }
 
 void PhotonRigidbodyView::_sendInit(relay::Address to) {
@@ -93,8 +94,8 @@ Task<> PhotonRigidbodyView::_syncRigidInit(Vec3 position, Quat rotation, Vec3 sc
     if (IsMine()) co_return;
     m_Body->SetPosition(position);
     m_Body->SetRotation(Normalized(rotation));
-    if (m_SynchronizeScale) GetNode().SetLocalScale(_targetScale = scale);
-    _distance = _angle = 0;
+    if (m_SynchronizeScale) GetNode().SetLocalScale(m_networkedScale = scale);
+    m_Distance = m_Angle = 0;
     IsInitialized = true;
 }
 

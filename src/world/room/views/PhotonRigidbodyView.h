@@ -37,10 +37,11 @@ private:
     void _sendInit(relay::Address to);
     Task<> _syncRigidInit(Vec3 position, Quat rotation, Vec3 scale, relay::MessageInfo info);
 
-    Pose _target;
-    Vec3 _targetScale{1};
+    Vec3 m_NetworkPosition;
+    Quat m_NetworkRotation;
+    Vec3 m_networkedScale{1};
     /// From the body to the target, when that arrived.
-    float _distance = 0, _angle = 0;
+    float m_Distance = 0, m_Angle = 0;
 };
 
 }  // namespace atrium::room
