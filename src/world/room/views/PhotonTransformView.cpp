@@ -45,7 +45,7 @@ void PhotonTransformView::OnEnable() {
     RoomBehaviour::OnEnable();
     WantUpdates(true);
     _stir();
-    _firstTake = true;
+    m_firstTake = true;
     UpdateState();
 }
 
@@ -59,8 +59,8 @@ void PhotonTransformView::SetTransform(scene::Node& node) {
     _stir();
     _transform = node;
     _target = _pose();
-    _storedPosition = _target.position;
-    _targetScale = node.LocalScale();
+    m_StoredPosition = _target.position;
+    m_networkedScale = node.LocalScale();
 }
 
 void PhotonTransformView::UpdateState() {
@@ -75,7 +75,7 @@ void PhotonTransformView::OnUpdate() {
     // The controller follows nobody: it leaves the updates until the news of the room, or a pose from another, may
     // have made it a follower.
     if (_isMine) return WantUpdates(false);
-    if (_firstTake || !_transform) return;
+    if (m_firstTake || !_transform) return;
 
     const Pose pose = _pose();
     const Pose goal{m_SynchronizePosition ? _target.position : pose.position,
@@ -85,7 +85,7 @@ void PhotonTransformView::OnUpdate() {
     } else if (!IsClose(pose, goal)) {
         _place(RigidInterpolation::ScrewInterp(pose, goal, 1 - std::exp(-interpolationSmoothing * Time::Delta())));
     }
-    if (m_SynchronizeScale && _transform->LocalScale() != _targetScale) _transform->SetLocalScale(_targetScale);
+    if (m_SynchronizeScale && _transform->LocalScale() != m_networkedScale) _transform->SetLocalScale(m_networkedScale);
 }
 
 bool PhotonTransformView::_isTooFarToFollow(const Pose& pose) const {
@@ -97,14 +97,14 @@ bool PhotonTransformView::_isTooFarToFollow(const Pose& pose) const {
 void PhotonTransformView::WriteStream(relay::StreamWriter& stream) {
     _written = {};
     if (!_isStreaming()) return;
-    const Vec3 lastPosition = _storedPosition;
+    const Vec3 lastPosition = m_StoredPosition;
     _hasMoved = false;
     // Reading where the node is asks for news of its next move.
     GetNode().WorldPose();
     SetTransform(*_transform);
     if (m_SynchronizePosition) stream.Write(_target.position, _target.position - lastPosition);
     if (m_SynchronizeRotation) stream.Write(_target.rotation);
-    if (m_SynchronizeScale) stream.Write(_targetScale);
+    if (m_SynchronizeScale) stream.Write(m_networkedScale);
     _written = {m_SynchronizePosition, m_SynchronizeRotation, m_SynchronizeScale,
                 m_SynchronizePosition || m_SynchronizeRotation || m_SynchronizeScale};
     if (m_SynchronizePosition && _target.position != lastPosition) _written.still = false;
@@ -114,7 +114,7 @@ bool PhotonTransformView::IsStill() const {
     // Another node's moves are not watched.
     if (!_written.still || _hasMoved || _transform != &GetNode() || !_isStreaming()) return false;
     if (_written != Written{m_SynchronizePosition, m_SynchronizeRotation, m_SynchronizeScale, true}) return false;
-    return !m_SynchronizeScale || _transform->LocalScale() == _targetScale;
+    return !m_SynchronizeScale || _transform->LocalScale() == m_networkedScale;
 }
 
 void PhotonTransformView::ReadStream(relay::StreamReader& stream, const relay::MessageInfo&) {
@@ -127,9 +127,9 @@ void PhotonTransformView::ReadStream(relay::StreamReader& stream, const relay::M
         m_Direction = stream.Read<Vec3>();
     }
     if (m_SynchronizeRotation) target.rotation = Normalized(stream.Read<Quat>());
-    if (m_SynchronizeScale) _transform->SetLocalScale(_targetScale = stream.Read<Vec3>());
+    if (m_SynchronizeScale) _transform->SetLocalScale(m_networkedScale = stream.Read<Vec3>());
     _target = target;
-    if (std::exchange(_firstTake, false)) _place(_target);
+    if (std::exchange(m_firstTake, false)) _place(_target);
 }
 
 void PhotonTransformView::OnPlayerEnteredRoom(relay::Player& player) {
@@ -178,8 +178,8 @@ Task<> PhotonTransformView::_syncInit(Vec3 position, Quat rotation, Vec3 scale, 
     UpdateState();
     _target = {position, Normalized(rotation)};
     _place(_target);
-    if (m_SynchronizeScale) _transform->SetLocalScale(_targetScale = scale);
-    CallAfter("StartSmoothing", kSmoothingDelay, [this] { _firstTake = false; });
+    if (m_SynchronizeScale) _transform->SetLocalScale(m_networkedScale = scale);
+    CallAfter("StartSmoothing", kSmoothingDelay, [this] { m_firstTake = false; });
 }
 
 bool PhotonTransformView::_isStreaming() const {

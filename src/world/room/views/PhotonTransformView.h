@@ -66,12 +66,12 @@ private:
     /// The view that it has observe it.
     Ref<relay::View> _observer;
     Pose _target;
-    Vec3 _targetScale{1};
-    Vec3 _storedPosition;
+    Vec3 m_networkedScale{1};
+    Vec3 m_StoredPosition;
     /// The travel since its previous update that the last one told of; the smoothing does not use it.
     Vec3 m_Direction;
     /// No pose has arrived since it was enabled.
-    bool _firstTake = true;
+    bool m_firstTake = true;
     bool _isMine = true;
     /// Its node moved since the last write, which read where it went.
     bool _hasMoved = true;
