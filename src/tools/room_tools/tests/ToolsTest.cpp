@@ -562,6 +562,9 @@ TEST(SavedRoom, LinesAreSavedAnewEachTimeButNotWhileTheyAreRebuilt) {
     };
     Client* host = join();
     EXPECT_EQ(saveAs(*host, 1), 1);
+    // The guess of the upload's time counts the characters of the text that went up.
+    const size_t sent = host->Requests("/savestate/lines").back().body.size();
+    EXPECT_TRUE(host->log.Has(fmt::format("lines:{}ms", double(sent) / 1000))) << sent;
     EXPECT_EQ(saveAs(*host, 2), 2);
     relay::Client::Current().LeaveRoom(false);
     sim.Run(0.3s);

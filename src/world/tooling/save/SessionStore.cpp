@@ -183,17 +183,14 @@ size_t SessionStore::_saveTools() {
 }
 
 size_t SessionStore::_saveLines() {
-    // A rough length of their text, for the guess of the upload's time.
-    constexpr size_t kCharactersPerLine = 600, kCharactersPerPoint = 45;
     const Ref<ILineStore> store = SaveContributors::Current().lines;
     if (!store || _lineRestore.IsRunning() || _isUnread(model::room_key::kLinesUnread)) return 0;
-    model::LineInformationList lines = store->GetLines();
-    size_t characters = 0;
-    for (const model::LineInformation& line : lines.dataList)
-        characters += kCharactersPerLine + kCharactersPerPoint * line.linePositions.size();
+    const model::LineInformationList lines = store->GetLines();
     if (SessionManager::IsDebug()) Log::Info("Saving {} lines now", lines.dataList.size());
-    // Their text is long for a room full of drawings: it is written on a worker.
-    UploadDocument(SavedDocument::Lines, [lines = std::move(lines)] { return ToJson(lines); });
+    // The guess of the upload's time goes by the length of the text that is uploaded.
+    std::string json = ToJson(lines);
+    const size_t characters = json.size();
+    UploadDocument(SavedDocument::Lines, [json = std::move(json)]() mutable { return std::move(json); });
     return characters;
 }
 
