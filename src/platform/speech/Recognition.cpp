@@ -35,22 +35,24 @@ public:
         std::lock_guard lock(_mutex);
         return !_hasStopped;
     }
-    void Cancel(std::string reason) override {
-        {
-            std::lock_guard lock(_mutex);
-            if (_hasStopped) return;
-            _isCanceled = true;
-        }
-        _add(Kind::Canceled, std::move(reason));
-        _finish();
-    }
+    void Cancel(std::string details) override { _cancel({CancelReason::Requested, std::move(details)}); }
 
 protected:
     enum class Kind { Started, Hypothesis, Phrase, NoMatch, Canceled, Stopped };
 
     void _add(Kind kind, std::string text = {}) {
         std::lock_guard lock(_mutex);
-        _events.emplace_back(kind, std::move(text));
+        _events.push_back({kind, std::move(text)});
+    }
+    /// Once: the session ends without its phrases.
+    void _cancel(Cancellation cancellation) {
+        {
+            std::lock_guard lock(_mutex);
+            if (_hasStopped) return;
+            _isCanceled = true;
+            _events.push_back({Kind::Canceled, {}, std::move(cancellation)});
+        }
+        _finish();
     }
     /// Once: the session is over.
     void _finish() {
@@ -71,25 +73,30 @@ protected:
 private:
     void _tell() {
         _onFrame();
-        std::deque<std::pair<Kind, std::string>> events;
+        std::deque<Told> events;
         {
             std::lock_guard lock(_mutex);
             events.swap(_events);
         }
-        for (auto& [kind, text] : events) {
+        for (auto& [kind, text, cancellation] : events) {
             switch (kind) {
                 case Kind::Started: OnSessionStarted(); break;
                 case Kind::Hypothesis: OnHypothesis(text); break;
                 case Kind::Phrase: OnPhrase(text); break;
                 case Kind::NoMatch: OnNoMatch(); break;
-                case Kind::Canceled: OnCanceled(text); break;
+                case Kind::Canceled: OnCanceled(cancellation); break;
                 case Kind::Stopped: OnSessionStopped(); break;
             }
         }
     }
 
+    struct Told {
+        Kind kind;
+        std::string text;
+        Cancellation cancellation;
+    };
     std::string _language;
-    std::deque<std::pair<Kind, std::string>> _events;
+    std::deque<Told> _events;
 };
 
 /// A decoder of the model. Each session loads its own, on its worker: one that has heard another session adapts
@@ -210,8 +217,7 @@ private:
     bool _open() {
         _decoder = LoadDecoder(_options.endSilenceSeconds);
         if (!_decoder) {
-            _add(Kind::Canceled, "The speech model could not be loaded");
-            _finish();
+            _cancel({CancelReason::Error, "The speech model could not be loaded"});
             return false;
         }
         ps_start_utt(_decoder);
@@ -294,7 +300,12 @@ private:
             heard = _heard;
         }
         while (_next < _lines.size() && heard >= _lines[_next].afterSeconds) {
-            const std::string& text = _lines[_next++].text;
+            const ScriptedRecognizers::Line& line = _lines[_next++];
+            const std::string& text = line.text;
+            if (line.cancel) {
+                _cancel({*line.cancel, text});
+                return;
+            }
             _add(Kind::Hypothesis, text);
             if (text.empty()) {
                 _add(Kind::NoMatch);
@@ -312,6 +323,21 @@ private:
 };
 
 }  // namespace
+
+const char* ToString(CancelReason reason) {
+    switch (reason) {
+        case CancelReason::Error: return "Error";
+        case CancelReason::EndOfStream: return "EndOfStream";
+        case CancelReason::Requested: return "Requested";
+    }
+    return "Error";
+}
+
+std::string Cancellation::ToString() const {
+    std::string text = std::string("Reason=") + speech::ToString(reason);
+    if (!details.empty()) text += " Details=" + details;
+    return text;
+}
 
 std::shared_ptr<IRecognizers> MakeSystemRecognizers() {
     return std::make_shared<SystemRecognizers>();

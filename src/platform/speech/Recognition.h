@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +20,25 @@ struct RecognitionOptions {
     double endSilenceSeconds = 0.8;
 };
 
+/// Why a session ended without its phrases.
+enum class CancelReason {
+    /// The recogniser failed: `Cancellation::details` says how.
+    Error = 1,
+    /// The sound ran out.
+    EndOfStream = 2,
+    /// Its owner asked for it.
+    Requested = 3,
+};
+/// "Error", "EndOfStream" or "Requested".
+const char* ToString(CancelReason reason);
+
+struct Cancellation {
+    CancelReason reason = CancelReason::Error;
+    std::string details;
+    /// "Reason=Error Details=...", for a log or a message.
+    std::string ToString() const;
+};
+
 /// One session of recognition: sound goes in, words come out. Its calls are for the main thread and never wait; its
 /// events come on the main thread, in a later frame, in the order they happened.
 class IRecognition {
@@ -29,8 +49,9 @@ public:
     virtual void Push(std::span<const int16_t> samples) = 0;
     /// What was heard so far still becomes a phrase; then `OnSessionStopped`.
     virtual void Stop() = 0;
-    /// Ends at once, without a phrase: `OnCanceled`, then `OnSessionStopped`.
-    virtual void Cancel(std::string reason) = 0;
+    /// Ends at once, without a phrase: `OnCanceled`, as `CancelReason::Requested` with `details`, then
+    /// `OnSessionStopped`.
+    virtual void Cancel(std::string details) = 0;
     virtual bool IsRunning() const = 0;
     /// The language that it really recognises.
     virtual const std::string& Language() const = 0;
@@ -42,7 +63,7 @@ public:
     Event<const std::string&> OnPhrase;
     /// Someone spoke, and nothing was recognised.
     Event<> OnNoMatch;
-    Event<const std::string&> OnCanceled;
+    Event<const Cancellation&> OnCanceled;
     Event<> OnSessionStopped;
 };
 
@@ -66,6 +87,8 @@ public:
         std::string text;
         /// Of sound pushed before it is heard.
         double afterSeconds = 1;
+        /// Instead of being heard, the session is cancelled for this reason, with `text` as its details.
+        std::optional<CancelReason> cancel;
     };
     std::vector<Line> phrases;
 

@@ -119,10 +119,11 @@ Task<> SpeechRecognition::_starting() {
             _unheardSeconds = 0;
             _hasError = true;
         });
-        recognizer.OnCanceled.Add(this, [this](const std::string& reason) {
-            Log::Info("SpeechRecognition: CANCELED: Reason=Error");
-            _errorString = reason;
-            Log::Info("SpeechRecognition: CANCELED: ErrorDetails={}", reason);
+        recognizer.OnCanceled.Add(this, [this](const speech::Cancellation& cancellation) {
+            Log::Info("SpeechRecognition: CANCELED: Reason={}", speech::ToString(cancellation.reason));
+            _errorString = cancellation.ToString();
+            if (cancellation.reason != speech::CancelReason::Error) return;
+            Log::Info("SpeechRecognition: CANCELED: ErrorDetails={}", cancellation.details);
             Log::Info("SpeechRecognition: CANCELED: Did you update the subscription info?");
         });
         recognizer.OnSessionStarted.Add(this, [this] {

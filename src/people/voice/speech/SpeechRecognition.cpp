@@ -120,13 +120,14 @@ void SpeechRecognition::_attach() {
         _unheardSeconds = 0;
         if (_listens) _hasError = true;
     });
-    recognizer.OnCanceled.Add(this, [this](const std::string& reason) {
+    recognizer.OnCanceled.Add(this, [this](const speech::Cancellation& cancellation) {
         std::lock_guard lock(_threadLocker);
         if (!_listens) return;
         _wasCancelled = true;
-        _errorString = reason;
-        Log::Info("SpeechRecognition: CANCELED: Reason=Error");
-        Log::Info("SpeechRecognition: CANCELED: ErrorDetails={}", reason);
+        _errorString = cancellation.ToString();
+        Log::Info("SpeechRecognition: CANCELED: Reason={}", speech::ToString(cancellation.reason));
+        if (cancellation.reason != speech::CancelReason::Error) return;
+        Log::Info("SpeechRecognition: CANCELED: ErrorDetails={}", cancellation.details);
         Log::Info("SpeechRecognition: CANCELED: Did you update the subscription info?");
     });
     recognizer.OnSessionStarted.Add(this, [this] {

@@ -181,6 +181,29 @@ TEST(SpeechInput, AnErrorEndsTheSessionWithTheVoiceBack) {
     EXPECT_FALSE(stage.IsMuted());
 }
 
+TEST(SpeechInput, ACancellationIsLoggedWithItsOwnReasonAndEndsTheSession) {
+    const struct {
+        speech::CancelReason reason;
+        const char *logged, *told;
+        bool hasDetails;
+    } cases[] = {
+        {speech::CancelReason::EndOfStream, "CANCELED: Reason=EndOfStream", "Reason=EndOfStream Details=no more",
+         false},
+        {speech::CancelReason::Error, "CANCELED: Reason=Error", "Reason=Error Details=no more", true},
+    };
+    for (const auto& c : cases) {
+        SpeechStage stage({{"no more", 0.5, c.reason}});
+        stage.router->StartSpeechText(stage.note.Get());
+        ASSERT_TRUE(stage.RunUntil([&] { return stage.note->told.size() >= 3; }, 5s)) << c.logged;
+        EXPECT_EQ(stage.note->told,
+                  (std::vector<std::string>{"recording", std::string("error: Cancelled: ") + c.told, "stopped"}));
+        EXPECT_TRUE(stage.log.Has(c.logged)) << c.logged;
+        EXPECT_EQ(stage.log.Has("CANCELED: ErrorDetails=no more"), c.hasDetails) << c.logged;
+        EXPECT_EQ(stage.log.Has("Did you update the subscription info?"), c.hasDetails) << c.logged;
+        EXPECT_FALSE(stage.IsMuted());
+    }
+}
+
 TEST(SpeechInput, TheMutedStateIsReadAtEachStartButAHandOverKeepsTheFirsts) {
     {
         // While a session records, another target is refused and told so.

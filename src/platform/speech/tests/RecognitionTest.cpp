@@ -20,7 +20,8 @@ struct Transcript : Object {
         session.OnHypothesis.Add(this, [this](const std::string&) { ++hypotheses; });
         session.OnPhrase.Add(this, [this](const std::string& text) { told.push_back("phrase: " + text); });
         session.OnNoMatch.Add(this, [this] { told.push_back("no match"); });
-        session.OnCanceled.Add(this, [this](const std::string& why) { told.push_back("canceled: " + why); });
+        session.OnCanceled.Add(this,
+                               [this](const Cancellation& why) { told.push_back("canceled: " + why.ToString()); });
         session.OnSessionStopped.Add(this, [this] { told.push_back("stopped"); });
     }
     std::vector<std::string> told;
@@ -64,7 +65,8 @@ TEST(Recognition, ACancelEndsWithoutAPhraseAndOtherLanguagesFallBack) {
     session->Cancel("asked to");
     session->Push(Spoken("more"));
     stage.Run(2s);
-    EXPECT_EQ(transcript.told, (std::vector<std::string>{"started", "canceled: asked to", "stopped"}));
+    EXPECT_EQ(transcript.told,
+              (std::vector<std::string>{"started", "canceled: Reason=Requested Details=asked to", "stopped"}));
 }
 
 TEST(Recognition, AScriptTellsItsPhrasesAsTheSoundComes) {
