@@ -6,6 +6,7 @@
 #include "foundation/model/media/MediaContainer.h"
 #include "foundation/model/media/MediaNode.h"
 #include "foundation/model/saved/SpawnInfo.h"
+#include "people/voice/dictation/Dictation.h"
 #include "people/voice/input/InputManager.h"
 #include "platform/base/Json.h"
 #include "platform/graphics/TextRenderer.h"
@@ -418,6 +419,40 @@ TEST(StickyNoteSpeechInput, GivesTheMenuBackOnlyTheCloseTimesItTookAndFreesTheRe
     EXPECT_EQ(host.Ask([&] { return speech->buttonRecordingAbstract->CurrentState(); }),
               MenuViewItemAbstract::StateEnum::Error);
     host.log.ExpectException("no microphone");
+}
+
+TEST(StickyNoteSpeechInput, TakesTheRecordButtonFromTheNoteWhoseOwnSessionsServeANoteWithoutOne) {
+    Simulation sim;
+    Client& host = sim.Enter("host", "Studio");
+    const Ref<ToolSticky> note = Spawn(sim, host, Value());
+    ASSERT_TRUE(note);
+    const auto dictating = [&] {
+        return host.Ask([] {
+            const Ref<voice::dictation::InputManager> manager = voice::dictation::InputManager::Instance();
+            return manager ? manager->Current() : nullptr;
+        });
+    };
+    const Ref<StickyNoteSpeechInput> speech = note->Get<StickyNoteSpeechInput>();
+    host.Ask([&] {
+        note->buttonRecording->OnClick();
+        return 0;
+    });
+    EXPECT_TRUE(host.Ask([&] { return speech->buttonRecordingAbstract->Disabled(); }));
+    EXPECT_EQ(dictating(), nullptr);
+    EXPECT_FALSE(host.Ask([&] { return note->IsRecording(); }));
+
+    // A note without a speech input dictates through its own sessions.
+    const Ref<ToolSticky> bare = host.Ask([] {
+        scene::Node& root = scene::Node::Create("Bare note");
+        const Ref<interaction::Button> record = root.AddChild("Record").Add<interaction::Button>();
+        return Ref<ToolSticky>(root.Add<ToolSticky>([&](ToolSticky& each) { each.buttonRecording = record; }));
+    });
+    host.Ask([&] {
+        bare->buttonRecording->OnClick();
+        return 0;
+    });
+    EXPECT_EQ(dictating(), static_cast<voice::dictation::IDictationTarget*>(bare.Get()));
+    EXPECT_TRUE(host.Ask([&] { return bare->IsRecording(); }));
 }
 
 TEST(StickyNoteSpeechInput, TypesOnTheLineFromThePanelsKeyButtonForEverybody) {
