@@ -7,6 +7,7 @@
 #include "tools/content/wormholes/ToolWormholeEditor.h"
 #include "tools/room_tools/tiles/WorkspaceCard.h"
 #include "world/interaction/buttons/Toggle.h"
+#include "world/room/sync/PhotonViewExtension.h"
 #include "world/widgets/menu/MenuView.h"
 
 namespace atrium::content {
@@ -91,8 +92,21 @@ void ToolWormholeMenuController::OnDisable() {
 }
 
 void ToolWormholeMenuController::_onOpen() {
+    // The menu opens on its first level: the toggles that open its submenus start released.
+    if (_rootMenu) {
+        for (const Ref<widgets::MenuView>& menu :
+             _rootMenu->GetNode().GetAllInChildren<widgets::MenuView>(scene::Search::All)) {
+            const Ref<scene::Node> above = menu->GetNode().Parent();
+            if (const Ref<interaction::Toggle> toggle =
+                    above ? above->GetInParents<interaction::Toggle>() : Ref<interaction::Toggle>())
+                toggle->IsActive = false;
+        }
+    }
     if (_toolWormhole) _toolWormhole->Run(_toolWormhole->RequestConfigUpdate());
     _scheduleUpdate();
+    if (_toolWormhole)
+        if (const auto requester = _toolWormhole->GetNode().GetInChildren<room::OwnershipRequester>(scene::Search::All))
+            requester->RequestOwnership();
 }
 
 void ToolWormholeMenuController::_scheduleUpdate() {
