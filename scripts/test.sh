@@ -9,6 +9,7 @@ install_packages
 say "Checking the format (./dev format mends it) and the order of modules"
 format --dry-run --Werror
 scripts/check_order.py
+scripts/check_captures.py
 
 if [ -n "$module" ]; then build check "${module}_tests"; else build check all; fi
 run_tests() { ctest --test-dir build/check --output-on-failure --no-tests=error "$@"; }

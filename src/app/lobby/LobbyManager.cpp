@@ -131,13 +131,12 @@ Task<LoginStateEnum> LobbyManager::_findLoginState() {
 Task<bool> LobbyManager::_isCityWorkspace(std::string workspaceId) {
     // A visit that ended offline comes back before there is a gateway: it was no city then.
     if (!api::ApiV2::Current()) co_return false;
-    bool isCity = false;
-    auto compare = [&](const auto& cities) {
-        isCity = cities && !cities->empty() && cities->front().workspace == workspaceId;
-    };
-    std::vector<AnyTask> request{api::Core::GetCityWorkspace({this, compare})};
-    co_await WhenAny(request);
-    co_return isCity;
+    try {
+        const auto [cities, error] = co_await api::Core::GetCityWorkspace();
+        co_return cities && !cities->empty() && cities->front().workspace == workspaceId;
+    } catch (const api::RequestFailure&) {
+        co_return false;
+    }
 }
 
 void LobbyManager::_setNewState(AppSessionStateEnum appState, LoginStateEnum loginState) {

@@ -89,7 +89,7 @@ Task<> PhotonSession::_getConfig() {
     co_await Until([] { return api::ApiV2::Current() != nullptr; });
     while (!room::DeviceStatusManager::IsConnected()) co_await Seconds(kConfigRetrySeconds);
     try {
-        co_await api::Core::GetNetworkConfig({this, &PhotonSession::_applyConfig});
+        if (const auto [config, error] = co_await api::Core::GetNetworkConfig(); error.empty()) _applyConfig(config);
     } catch (const api::RequestFailure& failure) {
         Log::Warning("No network configuration: {}", failure.what());
     }

@@ -6,30 +6,29 @@ namespace atrium::api {
 
 using namespace model;
 
-Task<bool> Core::GetVersionConfig(OnResult<VersionControl> onResult, OnError onError) {
-    co_return co_await Deliver(Gateway().GetMinimumAppVersion(), onResult, onError);
+Task<Result<VersionControl>> Core::GetVersionConfig() {
+    return Gateway().GetMinimumAppVersion();
 }
 
-Task<bool> Core::GetStatusMessages(std::string appVersion, std::string os,
-                                   OnResult<std::vector<StatusMessageObject>> onResult, OnError onError) {
-    co_return co_await Deliver(Gateway().GetStatusMessages(appVersion, os), onResult, onError);
+Task<Result<std::vector<StatusMessageObject>>> Core::GetStatusMessages(std::string appVersion, std::string os) {
+    return Gateway().GetStatusMessages(appVersion, os);
 }
 
-Task<bool> Core::GetLogServerConfig(OnResult<ApiLogServerConfig> onResult, OnError onError) {
+Task<Result<ApiLogServerConfig>> Core::GetLogServerConfig() {
     co_await Until([] { return ApiV2::Current() != nullptr; });
-    co_return co_await Deliver(Gateway().GetLogConfig(), onResult, onError);
+    co_return co_await Gateway().GetLogConfig();
 }
 
-Task<bool> Core::GetNetworkConfig(OnResult<RegionObject> onResult, OnError onError) {
-    co_return co_await Deliver(Gateway().GetNetworkRegion(), onResult, onError);
+Task<Result<RegionObject>> Core::GetNetworkConfig() {
+    return Gateway().GetNetworkRegion();
 }
 
-Task<bool> Core::GetCityWorkspace(OnResult<std::vector<TrialMessageObject>> onResult, OnError onError) {
-    co_return co_await Deliver(Gateway().GetCityWorkspaces(), onResult, onError);
+Task<Result<std::vector<TrialMessageObject>>> Core::GetCityWorkspace() {
+    return Gateway().GetCityWorkspaces();
 }
 
-Task<bool> Core::GetTrialWorkspace(OnResult<std::vector<TrialMessageObject>> onResult, OnError onError) {
-    co_return co_await Deliver(Gateway().GetTrialWorkspaces(), onResult, onError);
+Task<Result<std::vector<TrialMessageObject>>> Core::GetTrialWorkspace() {
+    return Gateway().GetTrialWorkspaces();
 }
 
 }  // namespace atrium::api

@@ -9,18 +9,16 @@
 
 namespace atrium::api {
 
-/// The back end's app-wide settings, through the gateway in use. Each call is true when its read succeeded.
+/// The back end's app-wide settings, through the gateway in use.
 struct Core {
-    static Task<bool> GetVersionConfig(OnResult<model::VersionControl> onResult, OnError onError = {});
-    static Task<bool> GetStatusMessages(std::string appVersion, std::string os,
-                                        OnResult<std::vector<model::StatusMessageObject>> onResult,
-                                        OnError onError = {});
+    static Task<Result<model::VersionControl>> GetVersionConfig();
+    static Task<Result<std::vector<model::StatusMessageObject>>> GetStatusMessages(std::string appVersion,
+                                                                                   std::string os);
     /// Waits until there is a gateway; the others fail without one.
-    static Task<bool> GetLogServerConfig(OnResult<model::ApiLogServerConfig> onResult, OnError onError = {});
-    static Task<bool> GetNetworkConfig(OnResult<model::RegionObject> onResult, OnError onError = {});
-    static Task<bool> GetCityWorkspace(OnResult<std::vector<model::TrialMessageObject>> onResult, OnError onError = {});
-    static Task<bool> GetTrialWorkspace(OnResult<std::vector<model::TrialMessageObject>> onResult,
-                                        OnError onError = {});
+    static Task<Result<model::ApiLogServerConfig>> GetLogServerConfig();
+    static Task<Result<model::RegionObject>> GetNetworkConfig();
+    static Task<Result<std::vector<model::TrialMessageObject>>> GetCityWorkspace();
+    static Task<Result<std::vector<model::TrialMessageObject>>> GetTrialWorkspace();
 };
 
 }  // namespace atrium::api

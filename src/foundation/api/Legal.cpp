@@ -7,41 +7,24 @@ namespace atrium::api {
 
 using namespace model;
 
-namespace {
-
-Task<> Save(LegalStoreObject legal, bool isWorkspace, Action<> onResult, OnError onError) {
-    const bool saved = co_await Gateway().SaveLegalState(ToJson(legal), isWorkspace);
-    saved ? onResult() : onError("Failed to save legals");
+Task<Result<std::vector<LegalObject>>> Legal::GetLegal() {
+    auto [answer, error] = co_await Gateway().GetLegalStartup();
+    if (!error.empty()) co_return {std::nullopt, std::move(error)};
+    if (!answer) throw ValueError("The answer holds no legal documents");
+    co_return {std::move(answer->legals), {}};
 }
 
-}  // namespace
-
-Task<bool> Legal::GetLegal(Action<const std::vector<LegalObject>&> onResult, OnError onError) {
-    const auto [answer, error] = co_await Gateway().GetLegalStartup();
-    if (!error.empty()) {
-        onError(error);
-    } else if (answer) {
-        onResult(answer->legals);
-    } else if (onResult) {
-        throw ValueError("The answer holds no legal documents");
-    }
-    co_return error.empty();
+Task<std::optional<LegalObject>> Legal::GetLegalWorkspace(std::string workspaceId, std::string userId) {
+    co_return (co_await Gateway().GetLegalWorkspace(workspaceId, userId)).value;
 }
 
-Task<std::optional<LegalObject>> Legal::GetLegalWorkspace(std::string workspaceId, std::string userId,
-                                                          OnResult<LegalObject> onResult, OnError onError) {
-    const auto read = Gateway().GetLegalWorkspace(workspaceId, userId);
-    co_await Deliver(read, onResult, onError);
-    co_return read.Result().value;
+Task<bool> Legal::SaveAppLegalState(LegalStoreObject legal) {
+    return Gateway().SaveLegalState(ToJson(legal), false);
 }
 
-Task<> Legal::SaveAppLegalState(LegalStoreObject legal, Action<> onResult, OnError onError) {
-    return Save(std::move(legal), false, onResult, onError);
-}
-
-Task<> Legal::SaveWorkspaceLegalState(LegalStoreObject legal, Action<> onResult, OnError onError) {
+Task<bool> Legal::SaveWorkspaceLegalState(LegalStoreObject legal) {
     if (!legal.workspace.empty()) legal.id = legal.workspace;
-    return Save(std::move(legal), true, onResult, onError);
+    return Gateway().SaveLegalState(ToJson(legal), true);
 }
 
 }  // namespace atrium::api

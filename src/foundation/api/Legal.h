@@ -12,13 +12,13 @@ namespace atrium::api {
 /// Legal documents and the user's answers to them, through the gateway in use.
 struct Legal {
     /// The app's own documents. An answer without data fails the task: it must not read as "nothing to accept".
-    static Task<bool> GetLegal(Action<const std::vector<model::LegalObject>&> onResult, OnError onError = {});
-    static Task<std::optional<model::LegalObject>> GetLegalWorkspace(std::string workspaceId, std::string userId,
-                                                                     OnResult<model::LegalObject> onResult = {},
-                                                                     OnError onError = {});
-    static Task<> SaveAppLegalState(model::LegalStoreObject legal, Action<> onResult = {}, OnError onError = {});
+    static Task<Result<std::vector<model::LegalObject>>> GetLegal();
+    /// None when the back end has none, or answers with an error.
+    static Task<std::optional<model::LegalObject>> GetLegalWorkspace(std::string workspaceId, std::string userId);
+    /// True when the back end took it.
+    static Task<bool> SaveAppLegalState(model::LegalStoreObject legal);
     /// Sends the workspace's id in place of the document's.
-    static Task<> SaveWorkspaceLegalState(model::LegalStoreObject legal, Action<> onResult = {}, OnError onError = {});
+    static Task<bool> SaveWorkspaceLegalState(model::LegalStoreObject legal);
 };
 
 }  // namespace atrium::api

@@ -9,7 +9,8 @@
 
 namespace atrium::api {
 
-/// What a typed read gives. An empty `error` means success, even without a value.
+/// What a typed read gives. An empty `error` means success, even without a value. Reads give it as the result of their
+/// task, never through a callback that writes into the caller, so that a caller that ends takes nothing with it.
 template <class T>
 struct Result {
     std::optional<T> value;
@@ -44,13 +45,5 @@ using OnResult = Action<const std::optional<T>&>;
 using OnError = Action<const std::string&>;
 /// Gets the back end's type, description and code.
 using OnDetailedError = Action<const std::string&, const std::string&, int>;
-
-/// Hands the outcome of a read to one of two callbacks; true on success.
-template <class T>
-Task<bool> Deliver(Task<Result<T>> read, OnResult<T> onResult, OnError onError) {
-    const auto [value, error] = co_await read;
-    error.empty() ? onResult(value) : onError(error);
-    co_return error.empty();
-}
 
 }  // namespace atrium::api

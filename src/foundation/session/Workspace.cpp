@@ -10,7 +10,6 @@
 namespace atrium::session {
 
 using namespace model;
-using api::Deliver;
 using api::Gateway;
 using api::OnError;
 using api::OnResult;
@@ -66,12 +65,9 @@ void Workspace::Dispose() {
     Loaded() = {.Images = std::move(Loaded().Images), .Portals = std::move(Loaded().Portals)};
 }
 
-Task<bool> Workspace::GetWorkspace(bool isWhiteList, Action<> onResult, OnError onError) {
+Task<std::string> Workspace::GetWorkspace(bool isWhiteList) {
     auto [answer, error] = co_await Gateway().GetWorkspace(_workspaceId);
-    if (!error.empty()) {
-        onError(error);
-        co_return false;
-    }
+    if (!error.empty()) co_return error;
     if (!answer || !answer->config) {
         Loaded().Config.reset();
         throw ValueError("The workspace has no configuration");
@@ -89,61 +85,62 @@ Task<bool> Workspace::GetWorkspace(bool isWhiteList, Action<> onResult, OnError 
         .DemoContent = answer->demoContent,
         .Portals = std::move(answer->portals),
     };
-    onResult();
-    co_return true;
+    co_return "";
 }
 
-Task<bool> Workspace::GetWorkspaceConfigUpdate(OnResult<WorkspaceUpdateResponseObject> onResult, OnError onError) {
-    const auto read = Gateway().GetWorkspaceRefresh(_workspaceId);
-    if (!co_await Deliver(read, onResult, onError)) co_return false;
-    const auto answer = read.Result().value;
+Task<api::Result<WorkspaceUpdateResponseObject>> Workspace::GetWorkspaceConfigUpdate() {
+    auto read = co_await Gateway().GetWorkspaceRefresh(_workspaceId);
+    if (!read.error.empty()) co_return read;
+    const auto& answer = read.value;
     if (answer && !answer->config) throw ValueError("The refresh has no configuration");
     if (answer && Loaded().Config) Merge(*Loaded().Config, *answer->config);
-    co_return true;
+    co_return read;
 }
 
-Task<bool> Workspace::GetToolConfig(OnResult<ToolConfig> onResult, OnError onError) {
-    co_return co_await Deliver(Gateway().GetSaveStateStaticTools(_workspaceId), onResult, onError);
+Task<api::Result<ToolConfig>> Workspace::GetToolConfig() {
+    co_return co_await Gateway().GetSaveStateStaticTools(_workspaceId);
 }
 
-Task<bool> Workspace::GetSaveStateSpawnedTools(OnResult<std::vector<SpawnInfo>> onResult, OnError onError) {
-    co_return co_await Deliver(Gateway().GetSaveStateSpawnedTools(_workspaceId), onResult, onError);
+Task<api::Result<std::vector<SpawnInfo>>> Workspace::GetSaveStateSpawnedTools() {
+    co_return co_await Gateway().GetSaveStateSpawnedTools(_workspaceId);
 }
 
-Task<bool> Workspace::GetSaveStateLines(OnResult<LineInformationList> onResult, OnError onError) {
-    co_return co_await Deliver(Gateway().GetSaveStateLines(_workspaceId), onResult, onError);
+Task<api::Result<LineInformationList>> Workspace::GetSaveStateLines() {
+    co_return co_await Gateway().GetSaveStateLines(_workspaceId);
 }
 
-Task<bool> Workspace::GetSaveStateBookmarks(OnResult<std::vector<CameraBookmark>> onResult, OnError onError) {
-    co_return co_await Deliver(Gateway().GetSaveStateBookmarks(_workspaceId), onResult, onError);
+Task<api::Result<std::vector<CameraBookmark>>> Workspace::GetSaveStateBookmarks() {
+    co_return co_await Gateway().GetSaveStateBookmarks(_workspaceId);
 }
 
-void Workspace::GetBloxAllData(Action<const BloxTemplatesResponse&> onResult) {
-    Gateway().GetAllBloxSets(_workspaceId, std::move(onResult));
+Task<std::optional<BloxTemplatesResponse>> Workspace::GetBloxAllData() {
+    // The gateway calls back; the callback refers into this frame, so it lapses with it.
+    const auto frame = co_await ThisFrame();
+    std::optional<BloxTemplatesResponse> answer;
+    co_await Gateway().GetAllBloxSets(_workspaceId,
+                                      {frame, [&answer](const BloxTemplatesResponse& all) { answer = all; }});
+    co_return answer;
 }
 
-Task<std::optional<CubeShelf>> Workspace::GetBloxSet(std::string bloxId, OnResult<CubeShelf> onResult) {
+Task<std::optional<CubeShelf>> Workspace::GetBloxSet(std::string bloxId) {
     if (bloxId.empty()) co_return std::nullopt;
-    co_return co_await Gateway().GetBloxSet(_workspaceId, bloxId, onResult);
+    co_return co_await Gateway().GetBloxSet(_workspaceId, bloxId);
 }
 
-Task<bool> Workspace::GetMusicStation(OnResult<std::vector<PlaylistItem>> onResult, OnError onError) {
-    co_return co_await Deliver(Gateway().GetMusicStation(_workspaceId), onResult, onError);
+Task<api::Result<std::vector<PlaylistItem>>> Workspace::GetMusicStation() {
+    co_return co_await Gateway().GetMusicStation(_workspaceId);
 }
 
-Task<bool> Workspace::GetSlideShow(std::string slideshowId, OnResult<Slideshow> onResult, OnError onError) {
-    co_return co_await Deliver(NotFoundAsNone(Gateway().GetSlideShow(_workspaceId, slideshowId)), onResult, onError);
+Task<api::Result<Slideshow>> Workspace::GetSlideShow(std::string slideshowId) {
+    co_return co_await NotFoundAsNone(Gateway().GetSlideShow(_workspaceId, slideshowId));
 }
 
-Task<bool> Workspace::GetSlideShows(OnResult<SlideshowsResult> onResult, OnError onError) {
-    co_return co_await Deliver(NotFoundAsNone(Gateway().GetSlideShows(_workspaceId)), onResult, onError);
+Task<api::Result<SlideshowsResult>> Workspace::GetSlideShows() {
+    co_return co_await NotFoundAsNone(Gateway().GetSlideShows(_workspaceId));
 }
 
-Task<std::shared_ptr<MediaNode>> Workspace::SearchMediaNode(std::string mediaNodeId,
-                                                            Action<std::shared_ptr<MediaNode>> onResult) {
-    const auto [node, error] = co_await Gateway().SearchMediaNode(_workspaceId, mediaNodeId);
-    onResult(node);
-    co_return node;
+Task<std::shared_ptr<MediaNode>> Workspace::SearchMediaNode(std::string mediaNodeId) {
+    co_return (co_await Gateway().SearchMediaNode(_workspaceId, mediaNodeId)).value;
 }
 
 }  // namespace atrium::session

@@ -18,8 +18,8 @@
 namespace atrium::session {
 
 /// The app's handle on the workspace that the user has joined: `SessionManager::Current().Workspace`.
-/// Its calls go through the gateway in use, and their tasks are cancelled when the handle is dropped. Those that give a
-/// bool call one of their two callbacks, and give true for a success.
+/// Its calls go through the gateway in use. Reads give their outcome as their task's result; they are cancelled when
+/// the handle is dropped, and, as any task, when the frame that awaits them ends.
 class Workspace : public Object {
 public:
     /// What the last `GetWorkspace` brought. It outlives the handle.
@@ -43,33 +43,30 @@ public:
     /// After `GetWorkspace`, the id that the back end gave.
     const std::string& WorkspaceId() const { return _workspaceId; }
 
-    /// Fills `Loaded()`. An answer without a configuration fails the task.
-    Task<bool> GetWorkspace(bool isWhiteList, Action<> onResult = {}, api::OnError onError = {});
+    /// Fills `Loaded()`, and gives the back end's error: empty for a success. An answer without a configuration fails
+    /// the task.
+    Task<std::string> GetWorkspace(bool isWhiteList);
     /// Takes the title and the debug flags into `Loaded().Config`; on the room's master also tool editing, saving and
-    /// the user limit, which it passes on to the room. `onResult` is called before that.
-    Task<bool> GetWorkspaceConfigUpdate(api::OnResult<model::WorkspaceUpdateResponseObject> onResult = {},
-                                        api::OnError onError = {});
+    /// the user limit, which it passes on to the room.
+    Task<api::Result<model::WorkspaceUpdateResponseObject>> GetWorkspaceConfigUpdate();
 
     // The saved room.
-    Task<bool> GetToolConfig(api::OnResult<model::ToolConfig> onResult, api::OnError onError = {});
-    Task<bool> GetSaveStateSpawnedTools(api::OnResult<std::vector<model::SpawnInfo>> onResult,
-                                        api::OnError onError = {});
-    Task<bool> GetSaveStateLines(api::OnResult<model::LineInformationList> onResult, api::OnError onError = {});
-    Task<bool> GetSaveStateBookmarks(api::OnResult<std::vector<model::CameraBookmark>> onResult,
-                                     api::OnError onError = {});
+    Task<api::Result<model::ToolConfig>> GetToolConfig();
+    Task<api::Result<std::vector<model::SpawnInfo>>> GetSaveStateSpawnedTools();
+    Task<api::Result<model::LineInformationList>> GetSaveStateLines();
+    Task<api::Result<std::vector<model::CameraBookmark>>> GetSaveStateBookmarks();
 
     // The tools' content.
-    void GetBloxAllData(Action<const model::BloxTemplatesResponse&> onResult);
-    /// An empty id gives none, without a call back.
-    Task<std::optional<model::CubeShelf>> GetBloxSet(std::string bloxId, api::OnResult<model::CubeShelf> onResult = {});
-    Task<bool> GetMusicStation(api::OnResult<std::vector<model::PlaylistItem>> onResult, api::OnError onError = {});
+    /// None when the back end gives none.
+    Task<std::optional<model::BloxTemplatesResponse>> GetBloxAllData();
+    /// An empty id gives none.
+    Task<std::optional<model::CubeShelf>> GetBloxSet(std::string bloxId);
+    Task<api::Result<std::vector<model::PlaylistItem>>> GetMusicStation();
     /// For these two, "not found" is a success without a value.
-    Task<bool> GetSlideShow(std::string slideshowId, api::OnResult<model::Slideshow> onResult,
-                            api::OnError onError = {});
-    Task<bool> GetSlideShows(api::OnResult<model::SlideshowsResult> onResult, api::OnError onError = {});
-    /// Always calls back; with null when the back end reports an error.
-    Task<std::shared_ptr<model::MediaNode>> SearchMediaNode(std::string mediaNodeId,
-                                                            Action<std::shared_ptr<model::MediaNode>> onResult = {});
+    Task<api::Result<model::Slideshow>> GetSlideShow(std::string slideshowId);
+    Task<api::Result<model::SlideshowsResult>> GetSlideShows();
+    /// Null when the back end reports an error.
+    Task<std::shared_ptr<model::MediaNode>> SearchMediaNode(std::string mediaNodeId);
 
 private:
     std::string _workspaceId;

@@ -12,6 +12,7 @@ namespace atrium::inline base {
 ///
 ///     {this, &Door::_open}                   a method; two of these compare equal
 ///     {this, [this](bool on) { ... }}        a lambda that needs its owner
+///     {frame, [&done] { done = true; }}     a lambda that refers into a coroutine's frame: `co_await ThisFrame()`
 ///     [](bool on) { ... }                    a lambda that needs nobody
 ///
 /// The callee may leave out all the arguments, and may be a coroutine method.
@@ -40,6 +41,10 @@ public:
             _call = _adapt(std::move(function));
         }
     }
+    /// Lapses when the lifeline is cut: that of a coroutine's frame, from `ThisFrame`.
+    template <class F>
+        requires(std::is_invocable_v<F&, Args...> || std::is_invocable_v<F&>)
+    Action(detail::Lifeline lifeline, F function) : _call(_adapt(std::move(function))), _owner(std::move(lifeline)) {}
     template <class Owner, class F>
     Action(const Ref<Owner>& owner, F function) : Action(&*owner, std::move(function)) {}
 

@@ -45,6 +45,7 @@ void TaskState::Finish(Status outcome) {
     _appLink.Leave();
     if (auto coroutine = std::exchange(_coroutine, nullptr)) coroutine.destroy();
     owner = nullptr;
+    if (_frame.WasStarted()) _frame.Cut();
     while (Waiter* waiter = waiters.First()) {
         waiter->link.Leave();
         waiter->Wake();
@@ -68,6 +69,12 @@ void TaskState::CancelAll(Link<TaskState>& ring, bool onlyRoutines) {
 void TaskState::Detach() {
     _ownerLink.Leave();
     owner = nullptr;
+}
+
+const Lifeline& TaskState::FrameLifeline() {
+    if (!_frame.WasStarted()) _frame = Lifeline::Start();
+    if (status != Status::Pending) _frame.Cut();
+    return _frame;
 }
 
 void TaskState::MakeRoutineOf(const Object& newOwner) {
@@ -97,11 +104,10 @@ void TaskState::Catch() {
 TaskAwaiter::~TaskAwaiter() {
     if (!link.IsLinked()) return;
     link.Leave();
-    // A step of the same object that nobody else holds stops with the task that waited for it. Such a step has three
-    // holders: itself, this awaiter, and the handle that was awaited.
-    if (_waiting->owner && _waiting->owner == _awaited->owner && _awaited.use_count() <= 3 && _ownsHandle) {
-        _awaited->Cancel();
-    }
+    // What a frame awaits ends with the frame, whoever owns it: a task that nobody else holds stops with the task that
+    // waited for it. Such a task has three holders: itself, this awaiter, and the temporary handle that was awaited.
+    // Work that must go on is held by someone else, or detached.
+    if (_ownsHandle && _awaited->IsCoroutine() && !_awaited->detached && _awaited.use_count() <= 3) _awaited->Cancel();
 }
 
 void TaskAwaiter::_park(TaskState& waiting) {
@@ -125,7 +131,9 @@ void AnyTask::Cancel() const {
 }
 
 void AnyTask::Detach() const {
-    if (_state) _state->Detach();
+    if (!_state) return;
+    if (_state->owner) throw std::logic_error("A task that belongs to an object cannot outlive it");
+    _state->detached = true;
 }
 
 }  // namespace atrium::inline base

@@ -22,7 +22,8 @@ public:
 
     /// Stops the task where it waits; one that is running stops at its next wait. Its waiters get `Cancelled`.
     void Cancel() const;
-    /// Frees the task from its owner, so that it may outlive it (an upload). It must no longer use `this`.
+    /// Lets a task that belongs to no object go on when a frame that awaits it ends (an upload). One that belongs to an
+    /// object would outlive it: that throws.
     void Detach() const;
 
     detail::TaskAwaiter operator co_await() const { return detail::TaskAwaiter(_state); }
@@ -41,6 +42,9 @@ protected:
 /// A coroutine that is a method of an `Object` belongs to that object and is cancelled with it; any other belongs
 /// to the app. Coroutines take their arguments by value and are never capturing lambdas. Any number of tasks may
 /// await one task; an error that none of them sees is logged.
+///
+/// Work is structured: a task that a frame awaits as a temporary, and that nobody else holds, is cancelled when that
+/// frame ends, whoever owns either. To let it go on, keep a handle to it elsewhere, or detach it.
 template <class T = void>
 class Task : public AnyTask {
 public:
@@ -92,6 +96,21 @@ struct Task<T>::promise_type : detail::Returning<T> {
 
 private:
     const Object* _owner = nullptr;
+};
+
+/// Inside a coroutine, `co_await ThisFrame()` gives a lifeline that the task's end cuts: an `Action` made with it
+/// may refer into the frame, and lapses when the frame ends, however the work that holds it goes on.
+struct ThisFrame {
+    bool await_ready() const noexcept { return false; }
+    template <class Promise>
+    bool await_suspend(std::coroutine_handle<Promise> coroutine) noexcept {
+        _state = coroutine.promise().state;
+        return false;
+    }
+    detail::Lifeline await_resume() const { return _state->FrameLifeline(); }
+
+private:
+    detail::TaskState* _state = nullptr;
 };
 
 /// A task that is finished by hand. Copies share the task; only the first outcome counts.

@@ -86,8 +86,8 @@ Task<> WorkspaceTileListBase::_fetch() {
     co_await Until([] { return LoginState::Current().IsReady; });
     const auto fetch = source == Source::Trial ? api::Core::GetTrialWorkspace : api::Core::GetCityWorkspace;
     try {
-        co_await fetch({this, &WorkspaceTileListBase::_onResult},
-                       [](const std::string& error) { Log::Info("{}", error); });
+        const auto [entries, error] = co_await fetch();
+        error.empty() ? _onResult(entries) : Log::Info("{}", error);
     } catch (const api::RequestFailure& failure) {
         Log::Warning("No public workspaces: {}", failure.what());
     }

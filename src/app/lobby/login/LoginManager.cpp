@@ -120,14 +120,14 @@ Task<> LoginManager::LoginWithToken(std::string token, std::string tokenData, st
                                     bool storeLogin) {
     _skipLegalCheck = true;
     _state().IsTrialWorkspace = false;
-    const std::string error = co_await _attempt([&](auto onSuccess, auto onError) {
+    const std::string error = co_await _attempt([=](auto onSuccess, auto onError) {
         return Gateway().AuthUserToken(token, tokenData, storeLogin, onSuccess, onError);
     });
     error.empty() ? _onHandedOver(workspaceId) : _onAuthFailed("Login Failed: " + error);
 }
 
 Task<> LoginManager::InviteJoin(std::string code) {
-    const std::string error = co_await _attempt([&](auto onSuccess, auto onError) {
+    const std::string error = co_await _attempt([=](auto onSuccess, auto onError) {
         return Gateway().InviteJoin(DeviceCookie::GetDeviceHash(), code, DeviceType(), true, onSuccess, onError);
     });
     if (error.empty()) co_return _onAuthSuccessful();
@@ -137,7 +137,7 @@ Task<> LoginManager::InviteJoin(std::string code) {
 }
 
 Task<> LoginManager::InviteAccept(std::string code) {
-    const std::string error = co_await _attempt([&](auto onSuccess, auto onError) {
+    const std::string error = co_await _attempt([=](auto onSuccess, auto onError) {
         return Gateway().InviteAccept(DeviceCookie::GetDeviceHash(), code, DeviceType(), onSuccess, onError);
     });
     if (!error.empty()) _onInviteFailed("Unable to accept invitation: " + error);
@@ -146,7 +146,7 @@ Task<> LoginManager::InviteAccept(std::string code) {
 
 Task<> LoginManager::InviteReject(std::string code) {
     const std::string error = co_await _attempt(
-        [&](auto onSuccess, auto onError) { return Gateway().InviteReject(code, onSuccess, onError); });
+        [=](auto onSuccess, auto onError) { return Gateway().InviteReject(code, onSuccess, onError); });
     if (!error.empty()) {
         _onInviteFailed("Unable to reject invitation: " + error);
         ShowAtCamera(MessageFactory::CreateMessage(
@@ -206,17 +206,19 @@ void LoginManager::_onInviteFailed(const std::string& text) {
 
 Task<> LoginManager::CheckAppLegals(Action<> onSuccess, Action<> onFailed) {
     LegalManager::Legals legals;
-    const auto keep = [&](const std::vector<model::LegalObject>& documents) {
-        for (const auto& document : documents) {
+    const auto logError = [](const std::string& text) { Log::Error("App legals receive failed {}", text); };
+    // No answer, or one without documents, is a failure too.
+    bool received = false;
+    try {
+        const auto [documents, error] = co_await api::Legal::GetLegal();
+        received = error.empty();
+        if (!received) logError(error);
+        for (const auto& document : documents.value_or(std::vector<model::LegalObject>())) {
             legals.emplace_back(std::make_shared<model::LegalObject>(document))->storeResult =
                 !_state().IsTrialWorkspace;
         }
-    };
-    const auto logError = [](const std::string& text) { Log::Error("App legals receive failed {}", text); };
-    // No answer, or one without documents, is a failure too: else neither callback would come.
-    bool received = false;
-    try {
-        received = co_await api::Legal::GetLegal({this, keep}, logError);
+    } catch (const Cancelled&) {
+        throw;
     } catch (const std::exception& failure) {
         logError(failure.what());
     }

@@ -117,11 +117,7 @@ Task<std::string> LoginManager::_loadWorkspace(model::Workspace workspace) {
     if (workspace.userEntry) _applyUserEntry(*workspace.userEntry);
     _applyUserEntry(_state().WorkspaceJoinInfo.UserEntry);
     SessionManager::Current().Workspace = std::make_shared<session::Workspace>(workspace.uuid);
-    std::string error = kLoadFailed;
-    const auto keep = [&](const std::string& text) { error = text; };
-    const bool loaded =
-        co_await SessionManager::Current().Workspace->GetWorkspace(_state().isWhitelist, {}, {this, keep});
-    co_return loaded ? "" : error;
+    co_return co_await SessionManager::Current().Workspace->GetWorkspace(_state().isWhitelist);
 }
 
 void LoginManager::_applyUserEntry(const model::UserEntry& entry) {

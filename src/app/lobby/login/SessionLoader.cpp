@@ -55,11 +55,11 @@ Task<> SessionLoader::_start() {
     co_await Seconds(kStatusDelay);
     co_await Until([] { return api::ApiV2::Current() != nullptr; });
     Store().UpdateHistoryBucket();
-    const auto show = [](const std::optional<std::vector<model::StatusMessageObject>>& messages) {
-        if (messages) session::MessageQueue::Current().QueueMessages(*messages);
-    };
     try {
-        co_await api::Core::GetStatusMessages(model::BuildVersion::Instance().BuildNumber, "", show, LogError);
+        const auto [messages, error] =
+            co_await api::Core::GetStatusMessages(model::BuildVersion::Instance().BuildNumber, "");
+        if (!error.empty()) LogError(error);
+        if (messages) session::MessageQueue::Current().QueueMessages(*messages);
     } catch (const api::RequestFailure& failure) {
         LogError(failure.what());
     }
@@ -76,6 +76,8 @@ Task<> SessionLoader::_continueLogin() {
         loaded = co_await _loadConfig() && co_await _loadToolConfig();
     } catch (const api::ServerUnreachable& failure) {
         Log::Warning("The server cannot be reached: {}", failure.what());
+    } catch (const Cancelled&) {
+        throw;
     } catch (const std::runtime_error&) {
         Log::CurrentException();
     }
@@ -92,8 +94,9 @@ Task<> SessionLoader::_continueLogin() {
 }
 
 Task<bool> SessionLoader::_loadConfig() {
-    co_await api::Core::GetVersionConfig(
-        [](const std::optional<model::VersionControl>& version) { Store().VersionControl = version; });
+    if (auto version = co_await api::Core::GetVersionConfig(); version.error.empty()) {
+        Store().VersionControl = std::move(version.value);
+    }
     const session::Workspace::Data& data = session::Workspace::Loaded();
     if (!data.Config) {
         Log::Error("Failed to receive workspace config. ");
@@ -117,14 +120,13 @@ Task<bool> SessionLoader::_loadConfig() {
 }
 
 Task<bool> SessionLoader::_loadToolConfig() {
-    std::string error;
-    const auto keep = [](const std::optional<model::ToolConfig>& config) {
-        Store().ToolConfig = config.value_or(model::ToolConfig());
+    auto [config, error] = co_await Store().Workspace->GetToolConfig();
+    if (error.empty()) {
+        Store().ToolConfig = std::move(config).value_or(model::ToolConfig());
         Store().toolConfigLoaded = true;
         Store().OnToolConfigLoadSuccess(*Store().ToolConfig);
-    };
-    const auto keepError = [&](const std::string& text) { error = text; };
-    if (co_await Store().Workspace->GetToolConfig(keep, {this, keepError})) co_return true;
+        co_return true;
+    }
 
     const bool wasNeverSaved = Contains(error, "404") || Contains(error, "not found");
     if (wasNeverSaved) {
@@ -140,16 +142,18 @@ Task<bool> SessionLoader::_loadToolConfig() {
 Task<> SessionLoader::_loadContent() {
     std::string& poster = Store().AccountObject.value().videodisplayposter;
     if (poster.empty()) poster = "/GlobalResources/Images/display_posterframe.jpg";
-    const auto keepPlaylist = [](const std::optional<std::vector<model::PlaylistItem>>& playlist) {
-        if (playlist) Store().MusicStationPlaylist = *playlist;
-    };
-    const auto keepSlideshows = [](const std::optional<model::SlideshowsResult>& slideshows) {
-        Store().Slideshows = slideshows;
-        if (slideshows) Store().OnSlideshowsUpdated(*slideshows);
-    };
     try {
-        co_await Store().Workspace->GetMusicStation(keepPlaylist, LogError);
-        co_await Store().Workspace->GetSlideShows(keepSlideshows, LogError);
+        if (auto [playlist, error] = co_await Store().Workspace->GetMusicStation(); !error.empty()) {
+            LogError(error);
+        } else if (playlist) {
+            Store().MusicStationPlaylist = std::move(*playlist);
+        }
+        if (auto [slideshows, error] = co_await Store().Workspace->GetSlideShows(); !error.empty()) {
+            LogError(error);
+        } else {
+            Store().Slideshows = slideshows;
+            if (slideshows) Store().OnSlideshowsUpdated(*slideshows);
+        }
     } catch (const api::RequestFailure& failure) {
         LogError(failure.what());
     }

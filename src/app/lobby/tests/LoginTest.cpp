@@ -20,6 +20,7 @@
 #include "foundation/session/LoginState.h"
 #include "foundation/session/MessageFactory.h"
 #include "foundation/session/SessionManager.h"
+#include "foundation/session/Workspace.h"
 #include "foundation/view/fader/OculusSceneFader.h"
 #include "people/avatar/config/AvatarConfigLoader.h"
 #include "platform/base/Json.h"
@@ -450,6 +451,28 @@ TEST(Login, AWorkspaceIdThatNamesAFolderFailsClearlyAndTheListingGoesOn) {
     }
     user.PokeTile("Studio");
     sim.AwaitRoom(user);
+}
+
+TEST(Login, AWorkspaceReplacedWhileItsToolsAreReadTakesTheReadAlong) {
+    Simulation sim;
+    Client& user = sim.LogIn("visitor");
+    // The tools' read fails, a moment after the workspace it was for has been replaced.
+    sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
+        if (!Contains(request.url, "/savestate/toolconfig")) return {};
+        return net::Response{500, R"({"statusCode":500})"};
+    };
+    const auto asked = [&] {
+        return std::ranges::any_of(user.device->requests, [](const net::Request& request) {
+            return Contains(request.url, "/savestate/toolconfig");
+        });
+    };
+    user.device->delay = 0.5;
+    user.PokeTile("Solo");
+    ASSERT_TRUE(sim.RunUntil(asked, 30s));
+    user.Ask(
+        [] { return session::SessionManager::Current().Workspace = std::make_shared<session::Workspace>("other"); });
+    sim.Run(2s);
+    EXPECT_FALSE(user.Ask([] { return room::Connection::IsConnectedJoined(); }));
 }
 
 TEST(Login, ARefreshEmptiesATilesStatusAndAPictureThatDoesNotComeLeavesTheOneShown) {

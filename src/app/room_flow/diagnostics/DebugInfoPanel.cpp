@@ -109,8 +109,8 @@ Task<> DebugInfoPanel::_updateStats() {
 Task<> DebugInfoPanel::_checkBackEnd() {
     if (!api::ApiV2::Current()) co_return;
     try {
-        co_await api::Core::GetNetworkConfig({this, &DebugInfoPanel::_onBackEndAnswer},
-                                             {this, &DebugInfoPanel::_onBackEndError});
+        const auto [config, error] = co_await api::Core::GetNetworkConfig();
+        error.empty() ? _onBackEndAnswer(config) : _onBackEndError();
     } catch (const api::RequestFailure&) {
         _onBackEndError();
     }

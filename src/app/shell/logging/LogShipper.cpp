@@ -83,8 +83,9 @@ Task<> LogShipper::_selectServer() {
         co_await SetLogServer(fallback, kFallbackPort);
     std::optional<model::ApiLogServerConfig> config;
     try {
-        co_await api::Core::GetLogServerConfig({this, [&](const auto& answer) { config = answer; }},
-                                               [](const std::string& error) { Log::Error("{}", error); });
+        auto [answer, error] = co_await api::Core::GetLogServerConfig();
+        if (!error.empty()) Log::Error("{}", error);
+        config = std::move(answer);
     } catch (const api::RequestFailure& failure) {
         Log::Warning("No log server configuration: {}", failure.what());
     }

@@ -154,13 +154,12 @@ Task<std::shared_ptr<Texture>> Astc::Decode(Bytes file) {
     }
 }
 
-Task<> ToTexture(std::shared_ptr<model::ImageNode> node, Action<std::shared_ptr<Texture>> callback, bool isThumb) {
+Task<std::shared_ptr<Texture>> ToTexture(std::shared_ptr<model::ImageNode> node, bool isThumb) {
     const std::string source = isThumb ? node->ThumbPath : node->FilePath;
     if (node->FileLocation == model::FileLocation::Remote) {
         const net::Response response = co_await net::Send({.url = source});
-        if (!response.IsSuccess()) co_return;
-        if (const auto texture = co_await DecodePlain(ToBytes(response.body))) callback(texture);
-        co_return;
+        if (!response.IsSuccess()) co_return nullptr;
+        co_return co_await DecodePlain(ToBytes(response.body));
     }
     const std::optional<Bytes> file = ReadFile(source);
     if (!file) throw std::runtime_error("File not found: " + source);
@@ -168,7 +167,7 @@ Task<> ToTexture(std::shared_ptr<model::ImageNode> node, Action<std::shared_ptr<
     texture->name = "ImageNodeTexture";
     node->ImageWidth = float(texture->Width());
     node->ImageHeight = float(texture->Height());
-    callback(texture);
+    co_return texture;
 }
 
 }  // namespace atrium::api

@@ -43,9 +43,8 @@ struct Astc {
     static Task<std::shared_ptr<graphics::Texture>> Decode(Bytes file);
 };
 
-/// Loads a node's picture or thumbnail, past the cache. A remote one that fails ends without calling back; a missing
-/// local file fails the task. A local picture's size is noted in the node.
-Task<> ToTexture(std::shared_ptr<model::ImageNode> node, Action<std::shared_ptr<graphics::Texture>> callback,
-                 bool isThumb = false);
+/// Loads a node's picture or thumbnail, past the cache. A remote one that fails gives null; a missing local file fails
+/// the task. A local picture's size is noted in the node.
+Task<std::shared_ptr<graphics::Texture>> ToTexture(std::shared_ptr<model::ImageNode> node, bool isThumb = false);
 
 }  // namespace atrium::api

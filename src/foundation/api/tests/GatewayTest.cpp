@@ -29,7 +29,7 @@ TEST_F(GatewayTest, OnlyASuccessHasAnEmptyErrorText) {
     EXPECT_TRUE(stage.log.Has("Error while parsing json from: /app/system/version\n<html>"));
 
     backEnd->Drop("");
-    EXPECT_THROW(stage.Await(Core::GetVersionConfig(onSuccess, onError)), std::exception);
+    EXPECT_THROW(stage.Await(Core::GetVersionConfig()), std::exception);
     EXPECT_EQ(told, "");
 }
 
@@ -110,8 +110,8 @@ TEST_F(GatewayTest, RefusedWritesAreReported) {
     EXPECT_THROW(stage.Await(Gateway().UploadPhoto("w", AsBytes("jpeg"))), UploadRefused);
     EXPECT_EQ(stage.Await(Gateway().WormholeUpdate("p", "active", true)).error, "Read only");
     EXPECT_FALSE(stage.Await(Gateway().UserAvatarSet({}, onSuccess, onError)));
-    stage.Await(Legal::SaveAppLegalState({}, onSuccess, onError));
-    EXPECT_EQ(told, "Read only;Failed to save legals;");
+    EXPECT_FALSE(stage.Await(Legal::SaveAppLegalState({})));
+    EXPECT_EQ(told, "Read only;");
     EXPECT_EQ(stage.log.Count("API Error: Forbidden\nT: Read only"), 5);
 
     backEnd->Answer("", 502, "<html>");
@@ -162,7 +162,7 @@ TEST_F(GatewayTest, TheCatalogueIsFetchedInSequenceAndSkipsWhatFails) {
 }
 
 TEST_F(GatewayTest, MissingListsAreNotTakenForEmptyOnes) {
-    EXPECT_THROW(stage.Await(Legal::GetLegal(onSuccess, onError)), ValueError);
+    EXPECT_THROW(stage.Await(Legal::GetLegal()), ValueError);
     backEnd->Succeed("", R"({"ImageNodes":[]})");
     EXPECT_TRUE(stage.Await(Gateway().GetWorkspaceImages("w", MediaSourceFilterEnum::All)).value);
     EXPECT_THROW(stage.Await(Gateway().GetWorkspaceVideos("w", MediaSourceFilterEnum::All)), ValueError);
@@ -170,12 +170,11 @@ TEST_F(GatewayTest, MissingListsAreNotTakenForEmptyOnes) {
 
 TEST_F(GatewayTest, TheLogConfigurationWaitsForAGateway) {
     ApiV2::Current().reset();
-    const Task<bool> waiting = Core::GetLogServerConfig(onSuccess, onError);
+    const Task<Result<model::ApiLogServerConfig>> waiting = Core::GetLogServerConfig();
     stage.Run(1s);
-    EXPECT_EQ(told, "");
+    EXPECT_TRUE(waiting.IsRunning());
     Restart();
-    EXPECT_TRUE(stage.Await(waiting));
-    EXPECT_EQ(told, "ok;");
+    EXPECT_TRUE(stage.Await(waiting).error.empty());
 }
 
 }  // namespace

@@ -148,10 +148,10 @@ TEST_F(Pictures, TenLoadAtOnce) {
 
 TEST_F(Pictures, ALocalNodeLearnsItsSize) {
     const auto node = std::make_shared<model::ImageNode>(stage.folder / "a.png", model::FileLocation::Local);
-    EXPECT_THROW(stage.Await(ToTexture(node, onSuccess)), std::runtime_error);
+    EXPECT_THROW(stage.Await(ToTexture(node)), std::runtime_error);
     WriteFile(node->FilePath, AsBytes(Png(3, 2)));
-    stage.Await(ToTexture(node, onSuccess));
-    EXPECT_EQ(std::tuple(told, node->ImageWidth, node->ImageHeight), std::tuple("ok;", 3.f, 2.f));
+    EXPECT_TRUE(stage.Await(ToTexture(node)));
+    EXPECT_EQ(std::tuple(node->ImageWidth, node->ImageHeight), std::tuple(3.f, 2.f));
 }
 
 TEST_F(Pictures, TheHarnessShowsAndUploadsAScreenshotWithoutLoggingItsToken) {

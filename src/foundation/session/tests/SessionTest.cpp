@@ -32,12 +32,12 @@ protected:
     Session() {
         backEnd->Succeed("/app/workspace/short/data", R"({"id":"w","portals":[{}],"legals":[{}],
             "config":{"title":"Old","restrictToMaxUsers":true,"numMaxUsers":20}})");
-        EXPECT_TRUE(stage.Await(workspace.GetWorkspace(false)));
+        EXPECT_EQ(stage.Await(workspace.GetWorkspace(false)), "");
     }
 
     const model::WorkspaceConfigObject& Refresh(std::string_view config) {
         backEnd->Succeed("/app/workspace/w/data/config/refresh", fmt::format(R"({{"config":{{{}}}}})", config));
-        EXPECT_TRUE(stage.Await(workspace.GetWorkspaceConfigUpdate()));
+        EXPECT_EQ(stage.Await(workspace.GetWorkspaceConfigUpdate()).error, "");
         return Workspace::Loaded().Config.value();
     }
 
@@ -60,12 +60,11 @@ protected:
 TEST_F(Session, TheWorkspaceTakesTheBackEndsIdAndAFailureStoresNothing) {
     EXPECT_EQ(Workspace::Loaded().Config->id, "w");
     backEnd->Refuse("", 403, "Locked");
-    EXPECT_FALSE(stage.Await(workspace.GetWorkspace(false, onSuccess, onError)));
+    EXPECT_EQ(stage.Await(workspace.GetWorkspace(false)), "Locked");
     EXPECT_EQ(Workspace::Loaded().Config->title, "Old");
 
     backEnd->Succeed("", "{}");
-    EXPECT_THROW(stage.Await(workspace.GetWorkspace(false, onSuccess, onError)), ValueError);
-    EXPECT_EQ(told, "Locked;");
+    EXPECT_THROW(stage.Await(workspace.GetWorkspace(false)), ValueError);
 
     Workspace::Dispose();
     EXPECT_TRUE(Workspace::Loaded().Legals.empty());
@@ -100,9 +99,17 @@ TEST_F(Session, TheRoomsLimitFollowsTheRefresh) {
 TEST_F(Session, AMissingSlideshowIsNoError) {
     for (const char* description : {"Slideshow NOT FOUND", "Bad Request"}) {
         backEnd->Refuse("", 404, description);
-        stage.Await(workspace.GetSlideShow("s", onSuccess, onError));
+        told += stage.Await(workspace.GetSlideShow("s")).error + ";";
     }
-    EXPECT_EQ(told, "ok;Bad Request;");
+    EXPECT_EQ(told, ";Bad Request;");
+}
+
+TEST_F(Session, AReadEndsWithTheWorkspaceThatAsked) {
+    backEnd->delay = 1;
+    auto dropped = std::make_unique<Workspace>("w");
+    const Task<api::Result<model::SlideshowsResult>> read = dropped->GetSlideShows();
+    dropped.reset();
+    EXPECT_TRUE(read.WasCancelled());
 }
 
 TEST_F(Session, StampsNameTheRoomsSessionAndTheMinute) {

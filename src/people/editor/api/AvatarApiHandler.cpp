@@ -273,7 +273,10 @@ Task<bool> AvatarApiHandler::UpdateIdentity(model::AvatarPreset look, std::strin
 
 Task<bool> AvatarApiHandler::UpdateIdentityLatest(model::AvatarPreset look, std::string uid) {
     look.uid = uid;
-    const auto stored = co_await AvatarApiFacade::UpdateIdentityLatest(std::move(look), uid);
+    // The store goes on should the editor close meanwhile; what it tells this handler ends with the handler.
+    const Task<AvatarApiFacade::Preset> store = AvatarApiFacade::UpdateIdentityLatest(std::move(look), uid);
+    store.Detach();
+    const auto stored = co_await store;
     if (!stored) {
         _unsavedIdentity = uid;
         _alert("Could not Update Identity:\n" + uid);

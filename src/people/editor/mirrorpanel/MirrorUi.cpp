@@ -157,7 +157,7 @@ Task<> MirrorUi::_toggleDetailsUi(bool state) {
     if (IsDetailUiOpen() && !(identityUi && identityUi->isPresetSelectionOpen()) && api && json &&
         !json->currentAvatarIdentityObj.uid.empty()) {
         model::AvatarPreset edited = FromJson<model::AvatarPreset>(ToJson(json->GenerateAvatarObj(false, {})));
-        api->UpdateIdentityLatest(std::move(edited), json->currentAvatarIdentityObj.uid).Detach();
+        api->UpdateIdentityLatest(std::move(edited), json->currentAvatarIdentityObj.uid);
     }
     co_await Seconds(kDetailsSettleSeconds);
     if (detailsUiButton) {

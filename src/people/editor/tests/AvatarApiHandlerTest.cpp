@@ -60,6 +60,21 @@ TEST_F(EditorScene, RefusedWritesAlertAndKeepTheListsWhole) {
     EXPECT_EQ(AlertText(), "Could not upload current config");
 }
 
+TEST_F(EditorScene, AnIdentityStoredAsTheEditorClosesIsStillSentAndTellsNobody) {
+    Open();
+    LogIn();
+    AvatarApiHandler& api = *AvatarApiHandler::Instance();
+    sim.Await(api.GetIdentityAll());
+    const std::string first = api.identityUidList.at(0).uid;
+    // The user leaves the editor before the back end answers, and the answer is a refusal.
+    Answer("PUT /avatar/identities/latest/" + first, 500);
+    app->device->delay = 0.5;
+    api.UpdateIdentityLatest(JsonHandler::Instance()->currentAvatarObj, first);
+    api.GetNode().Destroy();
+    sim.Run(3s);
+    EXPECT_EQ(Count("PUT /avatar/identities/latest/" + first), 1u);
+}
+
 TEST_F(EditorScene, OverlappingListRebuildsFillTheListOnce) {
     Open();
     LogIn();

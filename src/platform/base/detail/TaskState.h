@@ -38,6 +38,10 @@ public:
     /// Cancels the tasks of a ring, or only its routines. None of them runs again, not even to see another's end.
     static void CancelAll(Link<TaskState>& ring, bool onlyRoutines = false);
     void Detach();
+    /// Whether a coroutine runs the task, rather than a `Completion`.
+    bool IsCoroutine() const { return _self != nullptr; }
+    /// A lifeline that the task's end cuts, for the callbacks that refer into its frame.
+    const Lifeline& FrameLifeline();
     void MakeRoutineOf(const Object& newOwner);
     /// Throws what the task failed with, or `Cancelled`.
     void Rethrow();
@@ -49,6 +53,8 @@ public:
     std::exception_ptr error;
     bool errorSeen = false;
     bool isRoutine = false;
+    /// Goes on when the frame that awaits it ends.
+    bool detached = false;
     /// How many holders of the state are the task's own while it wakes its waiters.
     int ownHolders = 0;
     const Object* owner = nullptr;
@@ -61,6 +67,7 @@ private:
     bool _cancelAtNextWait = false;
     Link<TaskState> _ownerLink{this};
     Link<TaskState> _appLink{this};
+    Lifeline _frame;
 };
 
 template <class T>

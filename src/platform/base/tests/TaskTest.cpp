@@ -17,6 +17,11 @@ Task<int> After(double seconds, int result, CancelToken token = {}) {
     co_return result;
 }
 
+Task<> Write(std::vector<std::string>* diary, std::string text) {
+    co_await Seconds(1);
+    diary->push_back(std::move(text));
+}
+
 struct Worker : Object {
     explicit Worker(std::vector<std::string>& diary) : diary(diary) {}
 
@@ -33,6 +38,12 @@ struct Worker : Object {
         }
     }
     Task<> Call(Ref<Worker> other) { co_await other->Step(); }
+    Task<> Fetch() { co_await Write(&diary, "fetched"); }
+    Task<> Upload() {
+        Task<> upload = Write(&diary, "uploaded");
+        upload.Detach();
+        co_await std::move(upload);
+    }
     Task<> Announce(Action<> announce) {
         co_await NextFrame();
         announce();
@@ -102,18 +113,51 @@ TEST(Task, ErrorsReachTheWaiterOrElseTheLog) {
     EXPECT_FALSE(stage.Await(Quietly(cancelled)));
 }
 
-TEST(Task, EndsWithItsOwnerButLeavesOthersWorkAlone) {
+TEST(Task, EndsWithItsOwnerAndTakesWhatOnlyItAwaitedAlong) {
     std::vector<std::string> diary;
     Stage stage;
     auto doomed = std::make_unique<Worker>(diary);
     Worker other(diary);
     other.Await(doomed->Step());
     doomed->Await(doomed->Step());  // must not even see the cancellation
-    doomed->Call(other);
+    doomed->Call(other);            // another's step that nobody else holds
+    doomed->Fetch();                // the app's work that nobody else holds
+    Task<> kept = other.Step();
+    doomed->Await(kept);  // held here: goes on
+    doomed->Upload();     // detached: goes on
 
     doomed.reset();
     stage.Run(2s);
-    EXPECT_THAT(diary, ElementsAre("cancelled", "step"));
+    EXPECT_THAT(diary, ElementsAre("cancelled", "step", "uploaded"));
+}
+
+TEST(Task, OnlyATaskOfNoObjectMayBeDetached) {
+    std::vector<std::string> diary;
+    Stage stage;
+    Worker worker(diary);
+    EXPECT_THROW(worker.Step().Detach(), std::logic_error);
+    Write(&diary, "free").Detach();
+    stage.Run(2s);
+    EXPECT_THAT(diary, ElementsAre("step", "free"));
+}
+
+Task<> Listen(Event<>* event, int* heard) {
+    const auto frame = co_await ThisFrame();
+    int count = 0;
+    event->Add({frame, [&count, heard] { *heard = ++count; }});
+    co_await Seconds(10);
+}
+
+TEST(Task, AnActionThatReachesIntoAFrameLapsesWithIt) {
+    Stage stage;
+    Event<> event;
+    int heard = 0;
+    Task<> listening = Listen(&event, &heard);
+    event();
+    listening.Cancel();
+    event();
+    EXPECT_EQ(heard, 1);
+    EXPECT_FALSE(event.HasSubscribers());
 }
 
 TEST(Task, StopsByHandleWithItsStepsEvenFromItsOwnEvent) {

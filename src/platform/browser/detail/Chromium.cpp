@@ -340,6 +340,8 @@ private:
 ChromiumPage::ChromiumPage(Chromium* browser, int width, int height) : PageBase(width, height), _browser(browser) {}
 
 ChromiumPage::~ChromiumPage() {
+    // The page's tasks end here, while the members that their frames change are still there.
+    Expire();
     if (!_browser) return;
     _browser->Forget(this);
     if (!_session.empty()) _browser->Call("Target.closeTarget", Value::Map{{"targetId", _target}});

@@ -139,8 +139,9 @@ void CoverFlowBook::_onTween(bool open, bool instant, float scrollPosition) {
             outTo, move)
             .SetEase(scene::Ease::OutQuad)
             .SetDelay(open ? lag : 0)
-            .OnStart(begin)
-            .OnEnd(complete);
+            // The tween is the list's: what it calls of the book lapses with the book.
+            .OnStart({this, begin})
+            .OnEnd({this, complete});
     } else {
         begin();
         complete();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "foundation/api/tests/ScriptedBackEnd.h"
+#include "foundation/session/SessionManager.h"
+#include "foundation/session/Workspace.h"
 #include "platform/scene/Node.h"
 #include "tests/stage/Stage.h"
 #include "tools/content/triggers/DisplayActuator.h"
@@ -47,6 +50,32 @@ TEST_F(Unconnected, ASlotThatNeverComesIsGivenUpAfterFiveHundredLookUps) {
     EXPECT_EQ(stage.log.Count("[DisplayActuator] Failed to find tool spawner"), 1);
     EXPECT_TRUE(finished.empty());
     EXPECT_FALSE(actuator->Display());
+}
+
+class LookingUp : public GatewayTest {};
+
+TEST_F(LookingUp, ALoadThatEndsDuringItsLookUpTakesNoAnswerLater) {
+    session::SessionManager::Current().Workspace = std::make_shared<session::Workspace>("w");
+    backEnd->delay = 1;
+    const std::function<void(DisplayActuator&)> ends[] = {
+        [](DisplayActuator& actuator) { actuator.GetNode().SetActive(false); },
+        [](DisplayActuator& actuator) { actuator.GetNode().Destroy(); },
+        [](DisplayActuator&) { session::SessionManager::Current().Workspace.reset(); },
+    };
+    for (const model::MediaType type : {model::MediaType::Web, model::MediaType::Video}) {
+        for (const auto& end : ends) {
+            session::SessionManager::Current().Workspace = std::make_shared<session::Workspace>("w");
+            DisplayActuator& actuator = scene::Node::Create("Actuator").Add<DisplayActuator>();
+            stage.Step();
+            actuator.ExecuteCommand({.state = TriggerState::Entered,
+                                     .command = ActuatorCommand::Load,
+                                     .payload = {.mediaNodeId = "slides", .source = "clip.mp4", .mediaType = type}});
+            stage.Step();
+            end(actuator);
+            stage.Run(2s);
+        }
+    }
+    EXPECT_FALSE(stage.log.Has("[DisplayActuatorNew] Facade is null, cannot load media")) << "no load went on";
 }
 
 }  // namespace

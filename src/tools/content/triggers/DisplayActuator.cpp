@@ -137,24 +137,22 @@ Task<> DisplayActuator::_load(StateCommand entry) {
     std::shared_ptr<model::MediaNode> node = NodeOf(entry.payload);
     if (!node) co_return;
     const std::shared_ptr<session::Workspace> workspace = session::SessionManager::Current().Workspace;
-    if (!node->Uid.empty() && workspace) {
-        if (entry.payload.mediaType == model::MediaType::Image || entry.payload.mediaType == model::MediaType::Video) {
-            Task<std::shared_ptr<model::MediaNode>> search = workspace->SearchMediaNode(node->Uid);
-            co_await Until([&] { return search.IsDone(); });
-            if (search.Succeeded())
-                if (std::shared_ptr<model::MediaNode> found = search.Result()) {
-                    node->FilePath = found->FilePath;
-                    node->FullFilePath = found->FullFilePath;
-                    node->Uid = found->Uid;
-                    node->FileLocation = found->FileLocation;
-                }
+    // The look-ups give their answers as values: a load that ends meanwhile (the room left, the zone deleted or its
+    // node deactivated) takes them with it.
+    try {
+        if (node->Uid.empty() || !workspace) {
+        } else if (entry.payload.mediaType == model::MediaType::Image ||
+                   entry.payload.mediaType == model::MediaType::Video) {
+            if (std::shared_ptr<model::MediaNode> found = co_await workspace->SearchMediaNode(node->Uid)) {
+                node->FilePath = found->FilePath;
+                node->FullFilePath = found->FullFilePath;
+                node->Uid = found->Uid;
+                node->FileLocation = found->FileLocation;
+            }
         } else if (entry.payload.mediaType == model::MediaType::Web) {
-            std::optional<model::Slideshow> slideshow;
             const std::string uid = node->Uid;
-            Task<bool> asked = workspace->GetSlideShow(
-                uid, [&](const std::optional<model::Slideshow>& answer) { slideshow = answer; },
-                [](const std::string& error) { Log::Error("GetSlideShow error: {}", error); });
-            co_await Until([&] { return asked.IsDone(); });
+            const auto [slideshow, error] = co_await workspace->GetSlideShow(uid);
+            if (!error.empty()) Log::Error("GetSlideShow error: {}", error);
             if (slideshow) {
                 std::string address = !slideshow->viewUrl.empty()
                                           ? slideshow->viewUrl
@@ -163,6 +161,10 @@ Task<> DisplayActuator::_load(StateCommand entry) {
                 if (!address.empty()) node->FilePath = std::move(address);
             }
         }
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const std::exception& error) {
+        Log::Error("[DisplayActuator] The media could not be looked up: {}", error.what());
     }
     if (!_displayFacade) {
         Log::Error("[DisplayActuatorNew] Facade is null, cannot load media");

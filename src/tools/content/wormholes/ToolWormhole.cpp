@@ -13,6 +13,7 @@
 #include "foundation/session/Workspace.h"
 #include "people/voice/players/PhotonPlayer.h"
 #include "platform/base/App.h"
+#include "platform/base/Slot.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/Texture.h"
 #include "platform/physics/Colliders.h"
@@ -255,9 +256,15 @@ void AreaController::ListFields(Fields& fields) {
 
 // Travelling.
 
+namespace {
+/// The app's hook for a journey through a gate, in the app's slots like every other hook.
+struct JoinViaPortalHook {
+    std::function<Task<>(WormholeTravel)> join;
+};
+}  // namespace
+
 std::function<Task<>(WormholeTravel)>& ToolWormholePort::JoinViaPortal() {
-    static std::function<Task<>(WormholeTravel)> join;
-    return join;
+    return Slot<JoinViaPortalHook>().join;
 }
 
 void ToolWormholePort::ListFields(Fields& fields) {

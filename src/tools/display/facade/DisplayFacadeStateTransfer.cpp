@@ -6,6 +6,7 @@
 
 #include "foundation/model/media/MediaNode.h"
 #include "foundation/session/SessionManager.h"
+#include "platform/base/Tasks.h"
 #include "platform/relay/Client.h"
 #include "tools/display/config/DisplayConfig.h"
 #include "tools/display/facade/DisplayFacade.h"
@@ -426,9 +427,8 @@ Task<> DisplayFacade::_seekFromSnapshot(float timestamp, bool shouldPlay) {
             playbackManager->Play();
         }
     } else {
-        bool done = false;
-        mediaManager->SeekVideoToExactFrame(timestamp, [&done] { done = true; });
-        while (!done) co_await NextFrame();
+        // The player's seek goes on should this end; one that another seek supersedes ends this wait too.
+        co_await Quietly(mediaManager->SeekVideoToExactFrame(timestamp));
         _hasSyncedTimestamp = true;
         _syncedTimestamp = timestamp;
     }

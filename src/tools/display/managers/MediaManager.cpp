@@ -242,13 +242,9 @@ std::shared_ptr<graphics::Texture> MediaManager::GetVideoPausedFrameBackup() con
     return adapter ? adapter->GetPausedFrameBackup() : nullptr;
 }
 
-void MediaManager::SeekVideoToExactFrame(float targetTime, std::function<void()> onComplete) {
+Task<> MediaManager::SeekVideoToExactFrame(float targetTime) {
     VideoAdapter* adapter = _currentMediaType == model::MediaType::Video ? _configuredVideoPlayer() : nullptr;
-    if (adapter) {
-        adapter->SeekToExactFrame(targetTime, std::move(onComplete));
-    } else if (onComplete) {
-        onComplete();
-    }
+    return adapter ? adapter->SeekToExactFrame(targetTime) : Task<>();
 }
 
 }  // namespace atrium::display

@@ -85,7 +85,8 @@ public:
     /// Of a video only.
     std::shared_ptr<graphics::Texture> GetVideoPausedFrameBackup() const;
     /// Calls `onComplete` at once when no video player can seek.
-    void SeekVideoToExactFrame(float targetTime, std::function<void()> onComplete);
+    /// The player's seek; done at once when no video is playing.
+    Task<> SeekVideoToExactFrame(float targetTime);
 
     void ListFields(Fields& fields) override;
 

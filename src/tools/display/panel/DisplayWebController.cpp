@@ -283,8 +283,7 @@ Task<> DisplayWebController::_validateSlideshow(std::string url) {
     if (!workspace) co_return;
     std::optional<model::SlideshowsResult> listed;
     try {
-        co_await workspace->GetSlideShows(
-            [&](const std::optional<model::SlideshowsResult>& result) { listed = result; });
+        listed = (co_await workspace->GetSlideShows()).value;
     } catch (const Cancelled&) {
         throw;
     } catch (const std::exception& error) {

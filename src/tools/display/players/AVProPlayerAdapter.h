@@ -60,7 +60,7 @@ private:
     void _decoderClose() override;
     void _executePlay() override;
     Task<> _seek(float target) override;
-    Task<> _seekToExactFrame(float target, std::function<void()> onComplete) override;
+    Task<> _seekToExactFrame(float target) override;
     bool _isHeldBack() const override { return _isPausedForOcclusion; }
     bool _skipsHealthCheck() override;
     void _muteForDecoding() override;

@@ -110,7 +110,7 @@ Task<> AVProPlayerAdapter::_seek(float target) {
     OnPaused();
 }
 
-Task<> AVProPlayerAdapter::_seekToExactFrame(float target, std::function<void()> onComplete) {
+Task<> AVProPlayerAdapter::_seekToExactFrame(float target) {
     _isSeeking = true;
     OnSeekStarted();
     video::ClipControl* control = mediaPlayer->Control();
@@ -155,7 +155,6 @@ Task<> AVProPlayerAdapter::_seekToExactFrame(float target, std::function<void()>
     _isWaitingForTextureUpdate = true;
     OnSeekCompleted();
     OnPaused();
-    if (onComplete) onComplete();
 }
 
 // The health watchdog leaves a screen out of sight alone, and a hidden one counts as fresh.

@@ -157,13 +157,11 @@ void DecoderAdapter::Seek(float timestamp, std::optional<bool> playAfterSeek) {
     _seekRoutine = _seek(ClampSeekTarget(timestamp, Duration()));
 }
 
-void DecoderAdapter::SeekToExactFrame(float targetTime, std::function<void()> onComplete) {
-    if (!_isReady) {
-        if (onComplete) onComplete();
-        return;
-    }
+Task<> DecoderAdapter::SeekToExactFrame(float targetTime) {
+    if (!_isReady) return {};
     _cancelSeek();
-    _seekRoutine = _seekToExactFrame(ClampSeekTarget(targetTime, Duration()), std::move(onComplete));
+    _seekRoutine = _seekToExactFrame(ClampSeekTarget(targetTime, Duration()));
+    return _seekRoutine;
 }
 
 // The watchdogs.

@@ -46,7 +46,7 @@ public:
 
     bool IsSeeking() const override { return _isSeeking; }
     void Seek(float timestamp, std::optional<bool> playAfterSeek = std::nullopt) override;
-    void SeekToExactFrame(float targetTime, std::function<void()> onComplete) override;
+    Task<> SeekToExactFrame(float targetTime) override;
     bool IsLooping() const override { return _isLooping; }
     float Volume() const override { return _volume; }
 
@@ -71,7 +71,7 @@ protected:
     virtual void _decoderClose() = 0;
     virtual void _executePlay() = 0;
     virtual Task<> _seek(float target) = 0;
-    virtual Task<> _seekToExactFrame(float target, std::function<void()> onComplete) = 0;
+    virtual Task<> _seekToExactFrame(float target) = 0;
 
     /// A decoder paused on purpose while its screen is out of sight: play waits and the watchdogs leave it alone.
     virtual bool _isHeldBack() const { return false; }

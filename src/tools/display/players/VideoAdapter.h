@@ -20,8 +20,9 @@ class VideoAdapter : public scene::Component,
                      public ILoopableMedia,
                      public IAudioMedia {
 public:
-    /// Seeks so that exactly the frame of that time is on the screen, then calls `onComplete`; at once when not ready.
-    virtual void SeekToExactFrame(float targetTime, std::function<void()> onComplete) = 0;
+    /// Seeks so that exactly the frame of that time is on the screen: the task ends when it is there, at once when not
+    /// ready. The seek is the player's own: it goes on when a caller that awaits it ends, and another seek cancels it.
+    virtual Task<> SeekToExactFrame(float targetTime) = 0;
     /// The still copy of the paused frame, or none.
     virtual std::shared_ptr<graphics::Texture> GetPausedFrameBackup() const = 0;
     virtual bool HasPausedFrameBackup() const = 0;

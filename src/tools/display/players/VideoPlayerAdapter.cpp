@@ -258,7 +258,7 @@ Task<> VideoPlayerAdapter::_seek(float target) {
     }
 }
 
-Task<> VideoPlayerAdapter::_seekToExactFrame(float target, std::function<void()> onComplete) {
+Task<> VideoPlayerAdapter::_seekToExactFrame(float target) {
     _isSeeking = true;
     OnSeekStarted();
     videoPlayer->Pause();
@@ -284,7 +284,6 @@ Task<> VideoPlayerAdapter::_seekToExactFrame(float target, std::function<void()>
     _assignTexture(_pausedFrameBackup);
     OnSeekCompleted();
     OnPaused();
-    if (onComplete) onComplete();
 }
 
 }  // namespace atrium::display

@@ -45,7 +45,7 @@ private:
     void _decoderClose() override;
     void _executePlay() override;
     Task<> _seek(float target) override;
-    Task<> _seekToExactFrame(float target, std::function<void()> onComplete) override;
+    Task<> _seekToExactFrame(float target) override;
 
     void _onPrepareCompleted(video::FramePlayer& player);
     void _onLoopPointReached(video::FramePlayer& player);

@@ -57,6 +57,27 @@ TEST_F(Zones, AnIndividualZoneDivertsOneScreenAndGivesItBackAtTheRoomsTime) {
     EXPECT_TRUE(Together(0.3f, 10s));
 }
 
+TEST_F(Zones, AScreenThatStopsWaitingForItsExactSeekLeavesItToThePlayer) {
+    A().Do([](DisplayFacade& screen) { screen.Pause(); });
+    sim.Run(1s);
+    const auto clip = [&] { return B().user.Ask([&] { return B().clip.Get(); }); };
+    clip()->holdsExactSeeks = true;
+    Enter(B(), "7", TriggerContext::InsideAsync, "zone.mp4");
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Shows() == "zone.mp4"; }, 3s));
+    // The room's clip comes back paused: the screen seeks to its exact frame, and waits for the player.
+    Exit(B());
+    ASSERT_TRUE(sim.RunUntil([&] { return clip()->exactSeeks.size() == 1; }, 10s));
+    // The zone again cancels the wait; the seek ends after it.
+    Enter(B(), "7", TriggerContext::InsideAsync, "zone.mp4");
+    clip()->exactSeek.Complete();
+    sim.Run(1s);
+    // A seek that another supersedes ends the wait too: the screen shows the room's clip again.
+    Exit(B());
+    ASSERT_TRUE(sim.RunUntil([&] { return clip()->exactSeeks.size() == 2; }, 10s));
+    clip()->exactSeek.Cancel();
+    EXPECT_TRUE(sim.RunUntil([&] { return B().Shows() == "clock.mp4" && B().Gate() == VideoSyncState::Idle; }, 10s));
+}
+
 TEST_F(Zones, ASynchronisedZoneSwitchesEveryoneAndBringsAllBackAtTheTimeReached) {
     const float start = A().Time();
     Enter(A(), "8", TriggerContext::InsideSync, "zone.mp4");

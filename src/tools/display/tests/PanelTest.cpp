@@ -7,6 +7,7 @@
 #include "tools/display/panel/DisplayUIController.h"
 #include "tools/display/panel/DisplayWebController.h"
 #include "tools/display/tests/RoomOfScreens.h"
+#include "tools/media/webdisplay/WebDisplay.h"
 #include "world/interaction/buttons/ButtonBase.h"
 #include "world/widgets/menu/MenuViewItem.h"
 
@@ -167,6 +168,36 @@ TEST(SlideshowAddresses, AreKnownByTheirPathOrByTheWorkspacesSlideshowAddressOrI
     session.ToolConfig->browserConfig->browserSlideshowEnabled = false;
     EXPECT_FALSE(DisplayFacade::IsSlideshow("https://slides.atrium.test/deck"));
     EXPECT_TRUE(DisplayFacade::IsSlideshow("https://pages.test/view/slideshow/7"));
+}
+
+TEST_F(Panels, ASlideshowCheckThatEndsBeforeItsAnswerLeavesNothingBehind) {
+    for (Screen* screen : {&A(), &B()}) {
+        screen->user.Use();
+        session::SessionManager::Current().Slideshows = model::SlideshowsResult{.count = 2};
+    }
+    DisplayWebController& web = *Panel(1).webController;
+    Press(1, Panel(1).buttonWebDisplay);
+    Press(1, Panel(1).buttonWebSlideShow);
+    const std::string overview = web.SlideshowOverviewUrl();
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Shows() == overview; }));
+
+    // The workspace's list comes a second after each check asks: a second address ends the first check, leaving
+    // the slideshows ends the second, and destroying the screen a third, each while its answer is out.
+    B().user.device->delay = 0.5;
+    const std::string unknown = "https://slides.test/view/slideshow/public/unknown/1/1";
+    B().user.Use();
+    web.webDisplay->OnUrlChanged(unknown);
+    web.webDisplay->OnUrlChanged(unknown + "?again");
+    Press(1, Panel(1).buttonWebSlideShow);
+    sim.Run(2s);
+    EXPECT_NE(B().Shows(), overview) << "an answer after the slideshows were left sends nobody back to the overview";
+
+    Press(1, Panel(1).buttonWebSlideShow);
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Shows() == overview; }, 5s));
+    B().user.Use();
+    web.webDisplay->OnUrlChanged(unknown);
+    B().facade->GetNode().Destroy();
+    sim.Run(2s);
 }
 
 }  // namespace

@@ -65,6 +65,9 @@ public:
     bool playing = false, looping = false, seeking = false;
     float time = 0, duration = 60, volume = 1;
     std::vector<float> exactSeeks;
+    /// Leaves each exact seek running until `exactSeek` is finished by hand.
+    bool holdsExactSeeks = false;
+    Completion<> exactSeek;
 
     bool IsPlaying() const override { return playing; }
     bool IntendedIsPlaying() const override { return playing; }
@@ -92,9 +95,12 @@ public:
     void SetLoop(bool loop) override { looping = loop; }
     float Volume() const override { return volume; }
     void SetVolume(float value) override { volume = value; }
-    void SeekToExactFrame(float targetTime, std::function<void()> onComplete) override {
+    Task<> SeekToExactFrame(float targetTime) override {
         exactSeeks.push_back(targetTime);
-        if (onComplete) onComplete();
+        exactSeek.Cancel();
+        exactSeek = {};
+        if (!holdsExactSeeks) exactSeek.Complete();
+        return exactSeek.GetTask();
     }
     std::shared_ptr<graphics::Texture> GetPausedFrameBackup() const override { return nullptr; }
     bool HasPausedFrameBackup() const override { return false; }

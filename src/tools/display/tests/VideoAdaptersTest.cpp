@@ -2,6 +2,7 @@
 
 #include "foundation/model/media/MediaNode.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/base/Tasks.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Shapes.h"
 #include "platform/graphics/Texture.h"
@@ -86,9 +87,7 @@ TEST_F(Clips, OpenPausedOnTheFirstPictureAndPlayWhatWasAskedBeforeReady) {
     adapter->Initialize(Clip("clock.mp4"));
     adapter->Play();
     adapter->Seek(2);
-    bool completed = false;
-    adapter->SeekToExactFrame(2, [&] { completed = true; });
-    EXPECT_TRUE(completed) << "not ready: at once";
+    EXPECT_TRUE(adapter->SeekToExactFrame(2).IsDone()) << "not ready: at once";
     ASSERT_TRUE(stage.RunUntil([&] { return adapter->IsReady(); }));
     EXPECT_THAT(Told(), ElementsAre("ready")) << "the seek before ready did nothing";
     EXPECT_TRUE(adapter->IntendedIsPlaying());
@@ -140,9 +139,8 @@ TEST_F(Clips, SeeksLeaveTheRightPictureAndEndAsAskedEvenWhenPausedMeanwhile) {
     EXPECT_TRUE(adapter->IsPlaying());
 
     // To the exact frame, which leaves it paused there.
-    bool completed = false;
-    adapter->SeekToExactFrame(2.5f, [&] { completed = true; });
-    ASSERT_TRUE(stage.RunUntil([&] { return completed; }));
+    const Task<> seek = adapter->SeekToExactFrame(2.5f);
+    ASSERT_TRUE(stage.RunUntil([&] { return seek.Succeeded(); }));
     EXPECT_THAT(Told(), ElementsAre("seek", "sought", "paused"));
     EXPECT_EQ(adapter->mediaPlayer->GetMovie()->Frame(), 75);
     EXPECT_FALSE(adapter->IsPlaying());
@@ -302,13 +300,29 @@ TEST_F(Frames, PlaysSeeksAndFinishesOnTheFrameDecoder) {
     EXPECT_FALSE(adapter->IntendedIsPlaying());
 }
 
+Task<> AwaitSeek(VideoAdapter* adapter, float target) {
+    co_await Quietly(adapter->SeekToExactFrame(target));
+}
+
+TEST_F(Frames, AnExactSeekEndsWhenAnotherTakesOverAndGoesOnWhenItsWaiterEnds) {
+    Open("clock.mp4");
+    const Task<> superseded = adapter->SeekToExactFrame(3);
+    adapter->Seek(1, false);
+    EXPECT_TRUE(superseded.WasCancelled()) << "whoever waits for it goes on";
+
+    Task<> waiter = AwaitSeek(adapter, 2);
+    waiter.Cancel();
+    EXPECT_TRUE(adapter->IsSeeking()) << "the seek is the player's";
+    ASSERT_TRUE(stage.RunUntil([&] { return !adapter->IsSeeking(); }, 5s));
+    EXPECT_NEAR(adapter->CurrentTime(), 2, 0.1f);
+}
+
 TEST_F(Frames, AFrameExactSeekOnADecoderThatStandsStillEndsAfterItsFrames) {
     Open("clock.mp4");
-    bool completed = false;
-    adapter->SeekToExactFrame(3, [&] { completed = true; });
+    const Task<> seek = adapter->SeekToExactFrame(3);
     Decoder().SetEnabled(false);
     // 300 frames for the first frame, 600 of playing on, 30 for the last: then it gives up, paused.
-    ASSERT_TRUE(stage.RunUntil([&] { return completed; }, 25s));
+    ASSERT_TRUE(stage.RunUntil([&] { return seek.Succeeded(); }, 25s));
     EXPECT_FALSE(adapter->IsSeeking());
     EXPECT_THAT(Told(), ElementsAre("ready", "seek", "sought", "paused"));
 }

@@ -64,7 +64,7 @@ void StickyNoteMediaDisplay::ShowMedia() {
 Task<> StickyNoteMediaDisplay::_loadImage(std::shared_ptr<model::MediaNode> node) {
     auto image = std::dynamic_pointer_cast<model::ImageNode>(node);
     if (!image) image = std::make_shared<model::ImageNode>(node->FilePath, node->FileLocation);
-    co_await api::ToTexture(std::move(image), {this, &StickyNoteMediaDisplay::_onImageLoaded});
+    if (auto texture = co_await api::ToTexture(std::move(image))) _onImageLoaded(std::move(texture));
 }
 
 void StickyNoteMediaDisplay::_onVideoStarted(video::FramePlayer& player) {

@@ -38,13 +38,14 @@ Task<> WebView::_setUpControls() {
     bar.OnClicked.Add(this, [this](Vec2) {
         if (_controlsWebViewPrefab) _focus(_controlsWebViewPrefab->Page());
     });
+    // The subscription refers into this frame, and so lapses with it: the bar may close before its page loads.
+    const auto frame = co_await ThisFrame();
     bool loaded = false;
-    page.OnLoaded.Add(this, [&loaded](const std::string&) { loaded = true; });
+    page.OnLoaded.Add({frame, [&loaded](const std::string&) { loaded = true; }});
     page.LoadHtml(std::string(CONTROLS_HTML));
     _findInputDetectors();
     // The bar hears the host only once it has its page.
     while (!loaded) co_await NextFrame();
-    page.OnLoaded.RemoveAll(this);
     _setUrl(MainWebView() && !MainWebView()->Address().empty() ? MainWebView()->Address() : _defaultUrl);
 }
 

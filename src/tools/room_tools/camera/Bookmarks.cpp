@@ -168,14 +168,11 @@ void BookmarkManagerMono::SaveData() {
 Task<> BookmarkManagerMono::_loadData() {
     const auto& workspace = session::SessionManager::Current().Workspace;
     if (!workspace) co_return;
-    // Shared with the callback, which may outlive this routine.
-    auto loaded = std::make_shared<std::vector<model::CameraBookmark>>();
-    co_await workspace->GetSaveStateBookmarks([loaded](const std::optional<std::vector<model::CameraBookmark>>& saved) {
-        if (saved) *loaded = *saved;
-    });
+    const std::vector<model::CameraBookmark> loaded =
+        (co_await workspace->GetSaveStateBookmarks()).value.value_or(std::vector<model::CameraBookmark>());
     BookmarkList made;
     const std::shared_ptr<IBookmarkManager>& manager = BookmarkManager();
-    for (const model::CameraBookmark& each : *loaded) {
+    for (const model::CameraBookmark& each : loaded) {
         const bool taken = each.KeyCode > 0 && std::ranges::any_of(made, [&](const auto& bookmark) {
                                return bookmark->KeyCode == each.KeyCode;
                            });

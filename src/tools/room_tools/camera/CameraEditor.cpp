@@ -257,7 +257,7 @@ void CameraEditorManager::AddBookmark(std::shared_ptr<CameraBookmark> bookmark) 
     if (!item) return;
     bookmark->teleporter = _teleport;
     // The row goes with its bookmark.
-    bookmark->OnRemove.Add(&*item, [this, row = item] {
+    bookmark->OnRemove.Add(this, [this, row = item] {
         std::erase(_cameraPreviewList, row);
         if (row) row->GetNode().Destroy();
     });

@@ -25,6 +25,7 @@ CameraToScreen::CameraToScreen(Ref<graphics::Camera> camera) : _camera(std::move
 
 void CameraToScreen::Start() {
     if (!_camera) return;
+    _started = true;
     if (!_camera->IsEnabled()) {
         _camera->SetEnabled(true);
         if (_cameraListener) _cameraListener->SetEnabled(true);
@@ -35,7 +36,8 @@ void CameraToScreen::Start() {
 }
 
 void CameraToScreen::Stop() {
-    if (!_camera) return;
+    // One that never started leaves the listeners and the voice's target to whoever set them.
+    if (!_camera || !std::exchange(_started, false)) return;
     _camera->SetEnabled(false);
     if (_cameraListener) _cameraListener->SetEnabled(false);
     if (_mainCameraListener) _mainCameraListener->SetEnabled(true);
@@ -59,18 +61,22 @@ std::shared_ptr<graphics::RenderTexture> CameraToRenderTexture::CreateTexture(in
 }
 
 void CameraToRenderTexture::Start() {
+    CheckCamera(_camera);
+    // A stopped output starts again into a texture of its own: with none, the camera would draw into the window.
+    if (!RenderTexture) RenderTexture = CreateTexture(textureWidth, textureHeight);
     _camera->target = RenderTexture;
     _camera->SetEnabled(true);
     if (!_camera->GetNode().IsActiveSelf()) _camera->GetNode().SetActive(true);
 }
 
 void CameraToRenderTexture::Pause() {
-    _camera->SetEnabled(false);
+    if (_camera) _camera->SetEnabled(false);
 }
 
 void CameraToRenderTexture::Stop() {
+    if (!_camera) return RenderTexture.reset();
     _camera->SetEnabled(false);
-    _camera->target.reset();
+    if (_camera->target == RenderTexture) _camera->target.reset();
     RenderTexture.reset();
 }
 

@@ -35,6 +35,7 @@ public:
 private:
     Ref<graphics::Camera> _camera;
     Ref<audio::AudioListener> _cameraListener, _mainCameraListener;
+    bool _started = false;
 };
 
 /// The camera draws into a texture every frame while started.

@@ -158,10 +158,8 @@ Task<> PictureFrame::_load() {
     // The default poster is a path on the storage host.
     std::string address = account->videodisplayposter;
     if (address.starts_with("/")) address = model::AppConfig::StorageUrl() + address;
-    std::shared_ptr<graphics::Texture> received;
-    co_await api::ToTexture(
-        std::make_shared<model::ImageNode>(address, model::FileLocation::Remote),
-        {this, [&received](std::shared_ptr<graphics::Texture> texture) { received = std::move(texture); }});
+    const std::shared_ptr<graphics::Texture> received =
+        co_await api::ToTexture(std::make_shared<model::ImageNode>(address, model::FileLocation::Remote));
     Log::Info("received image");
     if (!received) {
         Log::Warning("Error receiving backdrop image");

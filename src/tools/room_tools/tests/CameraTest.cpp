@@ -5,10 +5,13 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Rendering.h"
+#include "platform/graphics/Texture.h"
 #include "platform/relay/Views.h"
 #include "platform/toolkit/grab/Interactable.h"
+#include "tests/stage/Stage.h"
 #include "tools/media/list/CoverflowSpawner.h"
 #include "tools/media/list/MediaList.h"
+#include "tools/room_tools/camera/CameraOutputs.h"
 #include "tools/room_tools/camera/CameraTemplates.h"
 #include "tools/room_tools/camera/VirtualCamera.h"
 #include "tools/room_tools/tests/InTheStudio.h"
@@ -221,6 +224,26 @@ TEST(Camera, ButtonsTurnTheLensAndSwitchNameTagsAndOnePhotoAtATime) {
     host.Click(Button::Trigger);
     sim.Run(2s);
     EXPECT_EQ(Photos(host), before + 1);
+}
+
+TEST(CameraOutputs, DrawIntoTheirOwnTextureInWhateverOrderTheyAreStartedPausedAndStopped) {
+    Stage stage;
+    const Ref<graphics::Camera> camera = scene::Build("Lens", [](scene::Node& root) {
+                                             root.Add<graphics::Camera>().SetEnabled(false);
+                                         }).Get<graphics::Camera>();
+    room_tools::CameraToRenderTexture output(camera, nullptr, 64, 32);
+    const std::vector<std::vector<char>> orders = {
+        {'s', 'x', 's'}, {'x', 's'}, {'s', 'p', 's'}, {'p', 'x', 'p', 's'}, {'s', 's', 'x', 'x', 's'}};
+    for (const auto& order : orders) {
+        for (char step : order) {
+            step == 's' ? output.Start() : step == 'p' ? output.Pause() : output.Stop();
+        }
+        ASSERT_TRUE(camera->IsEnabled());
+        EXPECT_TRUE(camera->target && camera->target == output.RenderTexture);
+        EXPECT_EQ(std::pair(camera->target->Width(), camera->target->Height()), std::pair(64, 32));
+        output.Stop();
+        EXPECT_FALSE(camera->IsEnabled() || camera->target);
+    }
 }
 
 TEST(Snapshots, NamesAndCleanTexts) {

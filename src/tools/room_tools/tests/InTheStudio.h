@@ -62,12 +62,11 @@ inline Client& JoinStudio(Simulation& sim, const std::string& user, Action<> pre
     session.SetSessionConfig(model::SessionConfig::GetSessionConfig(*session::Workspace::Loaded().Config));
     session.ToolDefinition = session::Workspace::Loaded().ToolDefinition;
     session.ToolConfig.emplace();
-    sim.Await(session.Workspace->GetToolConfig(
-        [&](const std::optional<model::ToolConfig>& saved) { session.ToolConfig = saved; }));
+    if (auto saved = sim.Await(session.Workspace->GetToolConfig()); saved.error.empty()) {
+        session.ToolConfig = std::move(saved.value);
+    }
     if (withMusic) {
-        sim.Await(session.Workspace->GetMusicStation([&](const std::optional<std::vector<model::PlaylistItem>>& list) {
-            if (list) session.MusicStationPlaylist = *list;
-        }));
+        if (auto list = sim.Await(session.Workspace->GetMusicStation()).value) session.MusicStationPlaylist = *list;
     }
 
     if (withCatalogue) sim.Await(assets::ModelAssetDatabase::Current().LoadCatalog(workspace));

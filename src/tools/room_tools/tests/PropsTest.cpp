@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/session/SessionManager.h"
 #include "platform/base/Json.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/View.h"
@@ -8,6 +9,7 @@
 #include "tools/room_tools/props/ModelTools.h"
 #include "tools/room_tools/props/SmallTools.h"
 #include "tools/room_tools/props/WoolKnot.h"
+#include "tools/room_tools/scenery/SceneProps.h"
 #include "tools/room_tools/tests/InTheStudio.h"
 #include "world/objects/components/Respawnable.h"
 
@@ -166,6 +168,25 @@ TEST(WoolKnot, TheMasterMakesOneBallThatComesBackOnceEachTimeItFalls) {
     EXPECT_EQ(kills, 1);
     EXPECT_NEAR(host.Ask([&] { return glm::distance(ball->GetNode().Position(), home); }), 0, 0.3f);
     EXPECT_EQ(host.Ask([&] { return respawn->RespawnPoint().position; }), home);
+}
+
+TEST(PictureFrame, OneDeactivatedWhileItsPictureLoadsTakesNothingOfItLater) {
+    Simulation sim;
+    Client& user = JoinStudio(sim, "host");
+    user.Use();
+    session::SessionManager::Current().AccountObject->videodisplayposter =
+        "/GlobalResources/Images/display_posterframe.jpg";
+    user.device->delay = 0.5;
+    const Ref<room_tools::PictureFrame> frame = scene::Build("Frame", [](scene::Node& root) {
+                                                    root.Add<room_tools::PictureFrame>();
+                                                }).Get<room_tools::PictureFrame>();
+    sim.Run(0.2s);
+    const size_t asked = user.device->requests.size();
+    user.Use();
+    frame->GetNode().SetActive(false);
+    sim.Run(2s);
+    EXPECT_GE(asked, 1u);
+    EXPECT_TRUE(frame);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ void DeviceStatusManager::_check() {
 
 Task<> DeviceStatusManager::_askBackEnd() {
     try {
-        _setBackEndConnected(co_await api::Core::GetNetworkConfig({}));
+        _setBackEndConnected((co_await api::Core::GetNetworkConfig()).error.empty());
     } catch (const api::RequestFailure&) {
         _setBackEndConnected(false);
     }

@@ -29,23 +29,23 @@ void TellRoom(const char* key, Value value) {
 
 /// Nothing for a document that was never saved, and for one that could not be read, which is marked under `unreadKey`.
 template <class T>
-Task<std::optional<T>> Download(Task<bool> (session::Workspace::*get)(api::OnResult<T>, api::OnError),
-                                const char* unreadKey) {
-    const auto result = std::make_shared<api::Result<T>>();
+Task<std::optional<T>> Download(Task<api::Result<T>> (session::Workspace::*get)(), const char* unreadKey) {
+    api::Result<T> result;
     try {
         const std::shared_ptr<session::Workspace> workspace = SessionManager::Current().Workspace;
         if (!workspace) throw std::runtime_error("No workspace is joined");
-        co_await (*workspace.*get)([result](const std::optional<T>& value) { result->value = value; },
-                                   [result](const std::string& error) { result->error = error; });
+        result = co_await (*workspace.*get)();
+    } catch (const Cancelled&) {
+        throw;
     } catch (const std::runtime_error& error) {
-        result->error = error.what();
+        result.error = error.what();
     }
-    const std::string& error = result->error;
+    const std::string& error = result.error;
     if (!error.empty() && !Contains(error, "404") && !Contains(error, "not found")) {
         Log::Error("{}", error);
         TellRoom(unreadKey, true);
     }
-    co_return std::move(result->value);
+    co_return std::move(result.value);
 }
 
 /// These come back with other paths than they were saved with, so their lines would never find them.
