@@ -203,6 +203,19 @@ TEST_P(Pages, AgreeOnWhatIsRefused) {
     EXPECT_FALSE(CanLoad("https://exa mple.org"));
 }
 
+TEST_P(Pages, APageDroppedWhileItsContentIsWrittenEndsQuietly) {
+    ASSERT_TRUE(RunUntil([&] { return page->Picture() != nullptr; }));
+    page->LoadHtml("<body style='background:#00ff00'>one</body>");
+    page->LoadHtml("<body style='background:#0000ff'>two</body>");
+    // Its writes are still out: their tasks end with the page, before anything of it is gone.
+    page.reset();
+    for (int frame = 0; frame < 30; ++frame) {
+        std::this_thread::sleep_for(10ms);
+        stage.Step();
+    }
+    EXPECT_TRUE(stage.log.Errors().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Browsers, Pages, testing::Values("system", "standin"),
                          [](const auto& info) { return info.param; });
 

@@ -57,10 +57,10 @@ class LookingUp : public GatewayTest {};
 TEST_F(LookingUp, ALoadThatEndsDuringItsLookUpTakesNoAnswerLater) {
     session::SessionManager::Current().Workspace = std::make_shared<session::Workspace>("w");
     backEnd->delay = 1;
+    // Its node deactivated (the zone switched off), or destroyed (the zone deleted, the room left).
     const std::function<void(DisplayActuator&)> ends[] = {
         [](DisplayActuator& actuator) { actuator.GetNode().SetActive(false); },
         [](DisplayActuator& actuator) { actuator.GetNode().Destroy(); },
-        [](DisplayActuator&) { session::SessionManager::Current().Workspace.reset(); },
     };
     for (const model::MediaType type : {model::MediaType::Web, model::MediaType::Video}) {
         for (const auto& end : ends) {

@@ -60,22 +60,22 @@ TEST_F(Zones, AnIndividualZoneDivertsOneScreenAndGivesItBackAtTheRoomsTime) {
 TEST_F(Zones, AScreenThatStopsWaitingForItsExactSeekLeavesItToThePlayer) {
     A().Do([](DisplayFacade& screen) { screen.Pause(); });
     sim.Run(1s);
-    const auto clip = [&] { return B().user.Ask([&] { return B().clip.Get(); }); };
+    const auto clip = [&] { return A().user.Ask([&] { return A().clip.Get(); }); };
     clip()->holdsExactSeeks = true;
-    Enter(B(), "7", TriggerContext::InsideAsync, "zone.mp4");
-    ASSERT_TRUE(sim.RunUntil([&] { return B().Shows() == "zone.mp4"; }, 3s));
+    Enter(A(), "7", TriggerContext::InsideAsync, "zone.mp4");
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Shows() == "zone.mp4"; }, 3s));
     // The room's clip comes back paused: the screen seeks to its exact frame, and waits for the player.
-    Exit(B());
+    Exit(A());
     ASSERT_TRUE(sim.RunUntil([&] { return clip()->exactSeeks.size() == 1; }, 10s));
     // The zone again cancels the wait; the seek ends after it.
-    Enter(B(), "7", TriggerContext::InsideAsync, "zone.mp4");
+    Enter(A(), "7", TriggerContext::InsideAsync, "zone.mp4");
     clip()->exactSeek.Complete();
     sim.Run(1s);
     // A seek that another supersedes ends the wait too: the screen shows the room's clip again.
-    Exit(B());
+    Exit(A());
     ASSERT_TRUE(sim.RunUntil([&] { return clip()->exactSeeks.size() == 2; }, 10s));
     clip()->exactSeek.Cancel();
-    EXPECT_TRUE(sim.RunUntil([&] { return B().Shows() == "clock.mp4" && B().Gate() == VideoSyncState::Idle; }, 10s));
+    EXPECT_TRUE(sim.RunUntil([&] { return A().Shows() == "clock.mp4" && A().Gate() == VideoSyncState::Idle; }, 10s));
 }
 
 TEST_F(Zones, ASynchronisedZoneSwitchesEveryoneAndBringsAllBackAtTheTimeReached) {

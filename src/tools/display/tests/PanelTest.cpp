@@ -176,6 +176,11 @@ TEST_F(Panels, ASlideshowCheckThatEndsBeforeItsAnswerLeavesNothingBehind) {
         session::SessionManager::Current().Slideshows = model::SlideshowsResult{.count = 2};
     }
     DisplayWebController& web = *Panel(1).webController;
+    // The controller hears the addresses of a page of its own.
+    B().user.Use();
+    web.webDisplay = B().facade->GetNode().AddChild("Page").Add<media::WebDisplay>();
+    web.SetEnabled(false);
+    web.SetEnabled(true);
     Press(1, Panel(1).buttonWebDisplay);
     Press(1, Panel(1).buttonWebSlideShow);
     const std::string overview = web.SlideshowOverviewUrl();
@@ -184,10 +189,17 @@ TEST_F(Panels, ASlideshowCheckThatEndsBeforeItsAnswerLeavesNothingBehind) {
     // The workspace's list comes a second after each check asks: a second address ends the first check, leaving
     // the slideshows ends the second, and destroying the screen a third, each while its answer is out.
     B().user.device->delay = 0.5;
+    const auto checks = [&] {
+        return std::ranges::count_if(B().user.device->requests, [](const net::Request& request) {
+            return request.url.find("/slideshows/get") != std::string::npos;
+        });
+    };
+    const auto checked = checks();
     const std::string unknown = "https://slides.test/view/slideshow/public/unknown/1/1";
     B().user.Use();
     web.webDisplay->OnUrlChanged(unknown);
     web.webDisplay->OnUrlChanged(unknown + "?again");
+    EXPECT_EQ(checks(), checked + 2) << "both checks asked";
     Press(1, Panel(1).buttonWebSlideShow);
     sim.Run(2s);
     EXPECT_NE(B().Shows(), overview) << "an answer after the slideshows were left sends nobody back to the overview";
