@@ -71,7 +71,11 @@ bool SnappableObject::_isTakingOver() {
 void SnappableObject::_onOwnershipChanged() {
     // Once the object is this client's, or another's than the one it was taken from, the take-over is over: left
     // standing, it would drop what that one says of the object when it next controls it.
+    const bool wasTakingOver = _takenFrom.has_value();
     _isTakingOver();
+    // Another's, after the hand here let go: what the hand did here reached nobody, and the new owner's word on the
+    // object is asked for.
+    if (wasTakingOver && !_takenFrom && !IsMine() && !GrabbingHand) RequestUpdateFromOwner();
 }
 
 void SnappableObject::_onOwnershipRefused(int asker) {

@@ -234,6 +234,22 @@ TEST_F(SnapMessages, OneWhoseLinkWentWhileItsHandTookTheObjectTakesTheOwnersWord
     EXPECT_TRUE(b.At<SnappableObject>(kNoteView).IsSnapped) << "the owner's answer was dropped";
 }
 
+TEST_F(SnapMessages, AHandHereThatLetGoBeforeTheObjectWentToAnotherTakesTheNewOwnersWordOnIt) {
+    Guest& c = Join();
+    const int id = SpawnSnappedNote();
+    ASSERT_TRUE(b.At<SnappableObject>(id).IsSnapped);
+
+    // B's hand takes the note, which unsnaps it there, and lets it go before it was B's; the note goes to C
+    // meanwhile, as the room hands on what another held. B's unsnap reached nobody, and nobody told B otherwise.
+    TakeAndLetGo(b, b.At<SnappableObject>(id));
+    const int third = c.Use().Me().ActorNumber();
+    a.Use();
+    a.At<relay::View>(id).TransferOwnership(third);
+    Run(1s);
+    ASSERT_TRUE(c.At<SnappableObject>(id).IsSnapped);
+    EXPECT_TRUE(b.At<SnappableObject>(id).IsSnapped);
+}
+
 /// Whether the hand still holds the object when the room's refusal comes.
 class RefusedHandOver : public SnapMessages, public testing::WithParamInterface<bool> {};
 
