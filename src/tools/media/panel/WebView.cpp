@@ -136,7 +136,8 @@ Task<> WebView::_startUp() {
         !showsOwnMedia && saved && saved->browserConfig && saved->browserConfig->browserSlideshowEnabled;
     _loadOutcome.reset();
     if (!MainWebView()) co_return;
-    if (!slideshowFromRoom) {
+    // A workspace without a start page leaves the page blank.
+    if (!slideshowFromRoom && !_defaultUrl.empty()) {
         if (IsDebugBuild()) Log::Info("Load {}", _defaultUrl);
         MainWebView()->Load(_defaultUrl);
         while (!_loadOutcome && MainWebView()) co_await NextFrame();
