@@ -63,7 +63,15 @@ Task<std::shared_ptr<void>> AssetCache::_loadAsync(const std::type_info& type, s
     if (item->asset) co_return item->type == type ? item->asset : nullptr;
     if (item->isLoadFailed) co_return nullptr;
     item->isLoading = true;
+    // The load is the entry's, for all who wait for it: one who stops waiting leaves it running, or the entry would
+    // stay loading and the others would wait for ever.
+    Task<std::shared_ptr<void>> loading = _fill(std::move(item), type, std::move(path), source, load);
+    loading.Detach();
+    co_return co_await std::move(loading);
+}
 
+Task<std::shared_ptr<void>> AssetCache::_fill(std::shared_ptr<AssetCacheItem> item, const std::type_info& type,
+                                              std::string path, AssetSourceEnum source, Loader load) {
     std::shared_ptr<void> loaded;
     if (source == AssetSourceEnum::Resource) {
         // The resource's maker runs in a later frame, as a load from disk would end.

@@ -67,6 +67,8 @@ private:
     static std::shared_ptr<void> _load(const std::type_info& type, std::string path, Loader load);
     static Task<std::shared_ptr<void>> _loadAsync(const std::type_info& type, std::string path, AssetSourceEnum source,
                                                   Loader load);
+    static Task<std::shared_ptr<void>> _fill(std::shared_ptr<AssetCacheItem> item, const std::type_info& type,
+                                             std::string path, AssetSourceEnum source, Loader load);
 };
 
 }  // namespace atrium::avatar_api

@@ -31,6 +31,15 @@ TEST_F(Assets, EachKeyLoadsOnceAndAllWaitersShareIt) {
     EXPECT_EQ(first.Result()->name, "Resource: Cloth/Textures/Test");
     EXPECT_EQ(made, 1);
 
+    // The first to ask gives up while the load runs: the load is the entry's, and the others still get it.
+    scene::RegisterResource<Texture>("Cloth/Textures/Other", [] { return Texture::White(); });
+    Task<std::shared_ptr<Texture>> givenUp = AssetCache::LoadResourceAsync<Texture>("Cloth/Textures/Other"),
+                                   kept = AssetCache::LoadResourceAsync<Texture>("Cloth/Textures/Other");
+    givenUp.Cancel();
+    EXPECT_TRUE(sim.RunUntil([&] { return kept.IsDone(); }, 1s));
+    EXPECT_TRUE(kept.Result());
+    EXPECT_TRUE(AssetCache::Find("Cloth/Textures/Other")->isLoaded);
+
     // The synchronous form takes the ending off for the resources, and keys the entry with it.
     const auto png = AssetCache::LoadResource<Texture>("Cloth/Textures/Test.png");
     EXPECT_EQ(png, first.Result());

@@ -150,6 +150,13 @@ Task<> DissonanceHandler::_startUp() {
 }
 
 Task<bool> DissonanceHandler::CheckMic() {
+    // The check is the handler's, and ends with it: a join that is given up meanwhile stops waiting for it, while the
+    // check still finds out, and tells the user, that the microphone never came. A second caller shares it.
+    if (!_micCheck.IsRunning()) _micCheck = _checkMic();
+    return _micCheck;
+}
+
+Task<bool> DissonanceHandler::_checkMic() {
     co_await Seconds(0.3);
     if (!Get<voip::MicrophoneCapture>()) {
         GetNode().Add<voip::MicrophoneCapture>();

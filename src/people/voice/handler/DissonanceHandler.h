@@ -47,7 +47,8 @@ public:
 
     void StartDissonance();
     void StopDissonance();
-    /// Whether the microphone records; the room is joined only then.
+    /// Whether the microphone records; the room is joined only then. The check belongs to the handler: a caller that
+    /// stops waiting leaves it running, and one that asks while it runs waits for the same check.
     Task<bool> CheckMic();
     /// Restarts the transport.
     void Stop();
@@ -68,6 +69,7 @@ private:
 
     static bool& _doReset();
     Task<> _askPermission();
+    Task<bool> _checkMic();
     Task<> _findVoiceTarget();
     Task<> _startUp();
     Task<> _recoverMicrophone();
@@ -84,6 +86,7 @@ private:
     Ref<voip::MicrophoneCapture> _mic;
     Ref<voip::VoiceTransport> _stoppedTransport;
     Task<> _micRecoveryCo;
+    Task<bool> _micCheck;
     Ref<ISpeechRecognition> _speechRecognition;
     std::vector<core::HotKeyObject> _hotkeys;
 };

@@ -176,6 +176,25 @@ DissonanceHandler& Handler() {
     return node.Add<DissonanceHandler>();
 }
 
+Task<bool> AskForTheMicrophone(Ref<DissonanceHandler> handler) {
+    co_return co_await handler->CheckMic();
+}
+
+TEST(DissonanceHandler, TheMicrophoneCheckOutlivesACallerThatStopsWaiting) {
+    test::Stage stage;
+    Provide<audio::IMicrophone>(std::make_shared<LateMicrophone>(1.0));
+    auto& handler = Handler();
+    stage.Step();
+    Task<bool> givenUp = AskForTheMicrophone(handler);
+    stage.Run(0.5s);
+    Task<bool> later = AskForTheMicrophone(handler);
+    givenUp.Cancel();
+    later.Cancel();
+    stage.Run(1s);
+    EXPECT_TRUE(handler.IsMicReady);
+    EXPECT_EQ(stage.log.Count("Microphone not ready yet"), 1) << "the second caller waited for the same check";
+}
+
 TEST(DissonanceHandler, ChecksTheMicrophoneStartsInTwoAndAHalfSecondsAndTunesTheVoice) {
     test::Stage stage;
     Provide<audio::IMicrophone>(std::make_shared<LateMicrophone>(1.0));
