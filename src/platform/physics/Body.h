@@ -84,11 +84,17 @@ public:
 
     /// What its solid colliders would touch first if it moved that way.
     std::optional<Hit> Sweep(Vec3 direction, float maxDistance, Triggers triggers = Triggers::Include) const;
+    /// Everything that its solid colliders would touch on the way, nearest first, as many as `hits` holds.
+    size_t SweepAll(Vec3 direction, float maxDistance, std::span<Hit> hits,
+                    Triggers triggers = Triggers::Include) const;
 
     void ListFields(Fields& fields) override;
 
 private:
     friend class detail::Rigid;
+
+    template <class Collector>
+    void _sweep(Vec3 direction, float maxDistance, Triggers triggers, Collector& collect) const;
 
     void OnEnable() override;
     void OnUpdate() override;

@@ -209,11 +209,11 @@ std::optional<Hit> Collider::Raycast(const Ray& ray, float maxDistance) const {
     return touch ? std::optional(ToHit(*_solid, *touch)) : std::nullopt;
 }
 
-std::optional<Hit> Body::Sweep(Vec3 direction, float maxDistance, Triggers triggers) const {
+template <class Collector>
+void Body::_sweep(Vec3 direction, float maxDistance, Triggers triggers, Collector& collect) const {
     Ray ray{{}, direction};
-    if (!IsSound(ray, maxDistance)) return {};
+    if (!IsSound(ray, maxDistance)) return;
     const Index& index = FreshIndex();
-    Nearest nearest;
     auto sweepTree = [&](auto& self, const scene::Node& node) -> void {
         for (const scene::Component* component : node.Components()) {
             auto* collider = dynamic_cast<const Collider*>(component);
@@ -222,12 +222,23 @@ std::optional<Hit> Body::Sweep(Vec3 direction, float maxDistance, Triggers trigg
             if (!part.IsOn() || part.body != this) continue;
             index.Sweep(
                 part.shape.Convex(), DirectionOf(ray), maxDistance, {scene::kAllLayers, triggers},
-                [&](const Solid& other) { return part.MayTouch(other); }, std::ref(nearest));
+                [&](const Solid& other) { return part.MayTouch(other); }, std::ref(collect));
         }
         for (const Ref<scene::Node>& child : node.Children()) self(self, *child);
     };
     sweepTree(sweepTree, GetNode());
+}
+
+std::optional<Hit> Body::Sweep(Vec3 direction, float maxDistance, Triggers triggers) const {
+    Nearest nearest;
+    _sweep(direction, maxDistance, triggers, nearest);
     return nearest.Result();
+}
+
+size_t Body::SweepAll(Vec3 direction, float maxDistance, std::span<Hit> hits, Triggers triggers) const {
+    Sorted sorted{hits};
+    _sweep(direction, maxDistance, triggers, sorted);
+    return sorted.count;
 }
 
 }  // namespace atrium::physics

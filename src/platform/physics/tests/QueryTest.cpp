@@ -173,6 +173,18 @@ TEST(Queries, PenetrationAndBodySweep) {
     EXPECT_NEAR(hit->distance, 0.9f, 1e-4f);
     EXPECT_CLOSE(hit->normal, kUp, 1e-4f);
 
+    // All that its colliders meet on the way, nearest first; a buffer takes as many as it holds.
+    AddBoxCollider(NodeAt({0, 1, 0}), {0.4f, 0.1f, 0.4f});
+    std::array<Hit, 4> hits;
+    ASSERT_EQ(body.SweepAll(-kUp, 5, hits), 3u);
+    EXPECT_NEAR(hits[0].distance, 0.75f, 1e-4f);
+    EXPECT_NEAR(hits[1].distance, 0.9f, 1e-4f);
+    EXPECT_NEAR(hits[2].distance, 1.8f, 1e-4f);
+    std::array<Hit, 1> nearest;
+    ASSERT_EQ(body.SweepAll(-kUp, 5, nearest), 1u);
+    EXPECT_NEAR(nearest[0].distance, 0.75f, 1e-4f);
+    EXPECT_EQ(body.SweepAll(-kUp, 0.5f, hits), 0u);
+
     for (float height : {0.15f, -0.1f}) {
         auto way = ComputePenetration(sphere, {{3, height, 0}}, ground, ground.GetNode().WorldPose());
         ASSERT_TRUE(way);

@@ -123,11 +123,14 @@ Task<> PreCollisionCheck::_checkSweepTestOwnership(CancelToken token) {
         }
         const Vec3 direction = !_isGrabbed && speed > 0.0001f ? _rigidbody->Velocity() : delta;
         const float distance = SweepDistance(Length(direction));
-        // The body's box, as a sphere around it, swept with all its hits: a first hit alone would be the floor
-        // that it rolls on. What it starts in, itself included, is passed over.
-        const size_t count =
-            physics::SphereCastAll({GetNode().Position(), DirectionOf(direction)}, Length(_effectiveExtents()),
-                                   _sweepHits, distance, {scene::kAllLayers, physics::Triggers::Ignore});
+        // All its hits: the first alone would be the floor that it rolls on.
+        size_t count = 0;
+        if (_rigidbody) {
+            count = _rigidbody->SweepAll(DirectionOf(direction), distance, _sweepHits, physics::Triggers::Ignore);
+        } else {
+            count = physics::SphereCastAll({GetNode().Position(), DirectionOf(direction)}, Length(_effectiveExtents()),
+                                           _sweepHits, distance, {scene::kAllLayers, physics::Triggers::Ignore});
+        }
         _processHits(std::span(_sweepHits).first(count));
         _lastPosition = GetNode().Position();
         co_await Seconds(_isGrabbed ? longCheckInterval : shortCheckInterval, token);

@@ -18,6 +18,7 @@ public:
     static constexpr double kSphereCastInterval = 0.33;
     static constexpr float kSphereCastDistance = 0.5f;
     static constexpr size_t kMaxSphereHits = 20;
+    static constexpr size_t kMaxSweepHits = 64;
 
     float ungrabbedCheckDistance = 1;
     float grabbedCheckDistance = 0.25f;
@@ -61,7 +62,8 @@ private:
     Vec3 _lastPosition;
     bool _isGrabbed = false;
     std::optional<CancelSource> _sphereCast, _collisionCheck;
-    std::array<physics::Hit, kMaxSphereHits> _sphereHits, _sweepHits;
+    std::array<physics::Hit, kMaxSphereHits> _sphereHits;
+    std::array<physics::Hit, kMaxSweepHits> _sweepHits;
 };
 
 }  // namespace atrium::objects
