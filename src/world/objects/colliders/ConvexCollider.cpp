@@ -1,6 +1,7 @@
 #include "world/objects/colliders/ConvexCollider.h"
 
 #include "foundation/core/colliders/TagComponent.h"
+#include "platform/graphics/Mesh.h"
 #include "platform/physics/Colliders.h"
 
 namespace atrium::objects {
@@ -24,7 +25,8 @@ bool ConvexCollider::TryCreateCollider() {
 
 bool ConvexCollider::_tryProcessMeshCollider() {
     const Ref<physics::MeshCollider> source = _meshColliderSourceObject->Get<physics::MeshCollider>();
-    if (!source || !source->GetMesh()) return false;
+    // A mesh whose data is not at hand makes no hull: the box stands in.
+    if (!source || !source->GetMesh() || source->GetMesh()->positions.empty()) return false;
     _collider = &physics::AddMeshCollider(GetNode(), source->GetMesh(), true);
     return true;
 }

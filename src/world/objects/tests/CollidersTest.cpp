@@ -139,7 +139,9 @@ TEST_F(Colliders, AHelperCopiesTheMeshOrBoxesTheBoundsOrGoes) {
     EXPECT_TRUE(core::TagComponent::HasTag("ConvexCollisionHelper", *mesh));
     EXPECT_TRUE(core::TagComponent::HasTag("Unsnappable", *mesh));
 
+    // A mesh whose data is not at hand makes no hull, so the bounds stand in.
     Node& crate = NodeAt({0, 1, 0}, "Crate");
+    physics::AddMeshCollider(crate, std::make_shared<graphics::Mesh>());
     crate.Add<FixedBounds>().bounds = {{0, 1.1f, 0}, {0.4f, 0.2f, 0.2f}};
     Node& helper = crate.AddChild("Helper");
     helper.SetLocalScale({2, 1, 1});
