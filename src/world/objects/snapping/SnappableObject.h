@@ -195,6 +195,8 @@ protected:
     void SetRelation(Quat initialLocalRotation, Vec3 relativeScale);
     /// Gives the object back to the hand that holds it.
     void RestoreGrab() { _restoreGrab(); }
+    /// Leaves out the request to the owner that the room's restore would make.
+    void StopRequestingUpdateOnSessionRestore();
 
     /// The occlusion system's force-visible state, kept across objects while saved snaps are restored.
     static bool& LastOcclusionForceVisibleState();

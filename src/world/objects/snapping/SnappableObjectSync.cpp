@@ -117,6 +117,10 @@ void SnappableObject::_onSessionRestored() {
     RequestUpdateFromOwner();
 }
 
+void SnappableObject::StopRequestingUpdateOnSessionRestore() {
+    session::RestoreState::Current().OnSessionRestored.Remove(this, &SnappableObject::_onSessionRestored);
+}
+
 void SnappableObject::ExecuteSnappingUpdate(int toolInstanceID, AxisEnum axis, Vec3 hitPoint) {
     ChangeSnapAxis(axis, true);
     ExecuteSnapping(toolInstanceID, hitPoint);

@@ -233,7 +233,7 @@ bool ThreeDSnappableObject::_tryFindParentHit(scene::Node& parent) {
 }
 
 void ThreeDSnappableObject::DisableSnapping() {
-    session::RestoreState::Current().OnSessionRestored.Remove(this, &SnappableObject::RequestUpdateFromOwner);
+    StopRequestingUpdateOnSessionRestore();
     DynamicSnappableObjectBase::DisableSnapping();
 }
 
