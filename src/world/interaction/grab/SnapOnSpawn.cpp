@@ -32,10 +32,10 @@ void SnapOnSpawn::SnapHand() {
     Pose offset = handle ? handle->LocalPose() : Pose();
     GetNode().SetWorldPose({grabber->GetNode().Position() - offset.position,
                             Euler(ToEuler(GetNode().Rotation()) - ToEuler(offset.rotation))});
-    bool hadPrecisionGrab = std::exchange(hold.precisionGrab, false);
+    _hasPrecisionGrab = std::exchange(hold.precisionGrab, false);
     thing->isGrabbable = true;
     grabber->AttemptGrab(target);
-    hold.precisionGrab = hadPrecisionGrab;
+    hold.precisionGrab = _hasPrecisionGrab;
 }
 
 void SnapOnSpawn::OnStart() {

@@ -19,6 +19,8 @@ private:
     void OnStart() override;
 
     bool _isLeft = false;
+    /// The hold's precision grab, put back once the forced grab is done.
+    bool _hasPrecisionGrab = false;
 };
 
 }  // namespace atrium::interaction
