@@ -145,6 +145,13 @@ void Developer(Album& album) {
     user.Poke(*FindNode("Core parts/Signal"));
     shoot("core-parts");
 
+    face("Physics", 2.2f);
+    user.Poke(*FindNode("Physics parts/Spin"));
+    user.Poke(*FindNode("Physics parts/Drop"));
+    user.RestHand();
+    user.Wait(3);
+    shoot("physics-parts");
+
     face("Trigger", 1.3f);
     user.Wait(3);
     shoot("trigger");

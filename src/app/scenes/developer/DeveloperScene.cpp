@@ -9,6 +9,7 @@
 #include "app/scenes/developer/LobbyExhibit.h"
 #include "app/scenes/developer/MediaExhibits.h"
 #include "app/scenes/developer/MediaListExhibit.h"
+#include "app/scenes/developer/PhysicsExhibit.h"
 #include "app/scenes/developer/RenderingExhibits.h"
 #include "app/scenes/developer/ScriptsExhibit.h"
 #include "app/scenes/developer/SharingExhibit.h"
@@ -59,6 +60,7 @@ constexpr Exhibit kExhibits[] = {
     {"Hands", BuildHandsExhibit},
     {"Parts", BuildPartsExhibit},
     {"Core", BuildCorePartsExhibit},
+    {"Physics", BuildPhysicsPartsExhibit},
     {"Bundles", BuildBundleExhibit},
     {"Older avatar", BuildOlderAvatarExhibit},
     {"Tracking", BuildTrackingExhibit},

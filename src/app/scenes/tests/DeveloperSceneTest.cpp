@@ -7,7 +7,10 @@
 #include "platform/base/Settings.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/TextRenderer.h"
+#include "platform/physics/Body.h"
 #include "platform/scene/Scenes.h"
+#include "platform/toolkit/grab/Grabber.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "tests/network/VirtualNetwork.h"
 #include "tests/puppet/Puppet.h"
 #include "tests/stage/Stage.h"
@@ -112,6 +115,39 @@ TEST(DeveloperScene, CarouselGoesWhereItsHandleGoes) {
     list->Destroy();
     visit.user.Step(2);
     EXPECT_FALSE(handle);
+}
+
+TEST(DeveloperScene, PhysicsPartsGoThroughSpinFastLieInTheHandByTheHandleAndFallAsleep) {
+    Visit visit;
+    // The post stood there before the ghost, which goes through it.
+    Ref<scene::Node> ghost = FindNode("Physics/Ghost"), post = FindNode("Physics/Post");
+    const Vec3 inPost = post->Position() + kUp * 0.25f;
+    visit.user.StandBefore(*ghost);
+    ASSERT_TRUE(visit.user.Carry(*ghost, inPost));
+    EXPECT_LT(Distance(ghost->Position(), inPost), 0.03f);
+    visit.user.Release();
+    visit.user.RestHand();
+
+    visit.Poke("Physics parts/Spin");
+    visit.user.RestHand();
+    visit.user.Step(5);
+    EXPECT_GT(Length(FindNode("Physics/Wheel")->Get<physics::Body>()->AngularVelocity()), 30.f) << "past the usual 7";
+
+    Ref<scene::Node> mug = FindNode("Handle Mug");
+    visit.user.StandBefore(*mug);
+    ASSERT_TRUE(visit.user.Grab(*mug));
+    visit.user.Step(3);
+    const Vec3 hand = toolkit::Rig::OnHand<toolkit::Grabber>(xr::Side::Right)->GetNode().Position();
+    EXPECT_LT(Distance(mug->Find("Handle")->Position(), hand), 0.03f);
+    visit.user.Release();
+    visit.user.RestHand();
+
+    visit.Poke("Physics parts/Drop");
+    visit.user.RestHand();
+    const auto said = [] { return FindNode("Physics parts/Line")->Get<graphics::TextRenderer>()->text; };
+    for (int i = 0; i < 40 && said() != "The block has gone to sleep."; ++i) visit.user.Wait(0.1f);
+    EXPECT_EQ(said(), "The block has gone to sleep.");
+    EXPECT_TRUE(FindNode("Physics/Sleeper")->Get<physics::Body>()->IsSleeping());
 }
 
 TEST(DeveloperScene, ThePoolHandsBackWhatWasReturnedBeforeItMakesMore) {
