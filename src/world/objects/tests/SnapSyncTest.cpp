@@ -1,10 +1,12 @@
 #include <functional>
 #include <limits>
 
+#include "foundation/session/RestoreState.h"
 #include "platform/base/Text.h"
 #include "platform/physics/Body.h"
 #include "world/objects/snapping/SnapSyncPhoton.h"
 #include "world/objects/snapping/SnappableObject.h"
+#include "world/objects/snapping/ThreeDSnappableObject.h"
 #include "world/objects/templates/SnapTools.h"
 #include "world/objects/tests/PhysicsParty.h"
 #include "world/room/tools/ToolInstance.h"
@@ -148,6 +150,25 @@ protected:
         note.OnUngrabbedCallback(hand);
     }
 };
+
+TEST_F(SnapMessages, AModelWhoseSnappingWasSwitchedOffAsksItsOwnerNothingOnceTheRoomIsRestored) {
+    b.Use();
+    session::RestoreState& restore = session::RestoreState::Current();
+    restore.isSpawningFinished = false;
+    const int kept = Spawn(a, kSnapVaseTemplate, {0, 1, 0}), off = Spawn(a, kSnapVaseTemplate, {1, 1, 0});
+    Run(0.5s);
+    Heard onKept, onOff;
+    a.Use();
+    Listen(a.At<SnapSyncPhoton>(kept), onKept);
+    Listen(a.At<SnapSyncPhoton>(off), onOff);
+    b.Use();
+    b.At<ThreeDSnappableObject>(off).DisableSnapping();
+    restore.isSpawningFinished = true;
+    restore.OnSessionRestored();
+    Run(0.5s);
+    EXPECT_EQ(onKept.requests, 1);
+    EXPECT_EQ(onOff.requests, 0);
+}
 
 TEST_F(SnapMessages, OnlyTheOwnerOrTheMasterMovesASnapAndNamesMustBeTheSenders) {
     Heard onA, onB;
