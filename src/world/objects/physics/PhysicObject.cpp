@@ -67,7 +67,7 @@ void PhysicObject::OnCreate() {
     _data.SetPhysicsEnabled(companions.autoEnablePhysics && companions.autoEnablePhysics());
     _trySetUpThreeDItem();
     tooling::SaveItemUtil::ApplySaveItemData(*this);
-    if (physicsButton) physicsButton->OnClick.Add(this, [this] { TogglePhysics(); });
+    if (physicsButton) physicsButton->OnPressCallback.Add(this, [this] { TogglePhysics(); });
     _handleInitializationOnMasterClient();
     _handleInitializationForAllClients();
     _setupKinematicFollower();
