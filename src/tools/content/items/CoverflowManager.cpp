@@ -13,26 +13,29 @@ namespace {
 
 constexpr float kRoomPollSeconds = 0.1f;
 
-/// One registry for every manager of every kind; the newest manager starts it afresh, and a disposal drops it.
-using Registry = std::optional<std::vector<Ref<CoverFlowSpawnedItem>>>;
+/// One registry for every manager of every kind, there from the app's start: the newest manager starts it afresh,
+/// and a disposal drops it, after which nothing is counted.
+struct Registry {
+    std::optional<std::vector<Ref<CoverFlowSpawnedItem>>> items = std::vector<Ref<CoverFlowSpawnedItem>>{};
+};
 
-Registry& Items() {
-    return Slot<Registry>();
+std::optional<std::vector<Ref<CoverFlowSpawnedItem>>>& Items() {
+    return Slot<Registry>().items;
 }
 
 }  // namespace
 
 void CoverflowManager::RegisterItem(CoverFlowSpawnedItem& item) {
-    Registry& items = Items();
+    auto& items = Items();
     if (items && std::ranges::find(*items, Ref(&item)) == items->end()) items->emplace_back(&item);
 }
 
 void CoverflowManager::UnregisterItem(CoverFlowSpawnedItem& item) {
-    if (Registry& items = Items()) std::erase(*items, Ref(&item));
+    if (auto& items = Items()) std::erase(*items, Ref(&item));
 }
 
 int CoverflowManager::Count() {
-    Registry& items = Items();
+    auto& items = Items();
     if (!items) return 0;
     std::erase_if(*items, [](const Ref<CoverFlowSpawnedItem>& item) { return !item; });
     return int(items->size());
@@ -57,8 +60,8 @@ void ModelLimitManager::OnCreate() {
     Instance() = this;
 }
 
-void ModelLimitManager::OnDestroy() {
-    CoverflowManager::OnDestroy();
+void ModelLimitManager::Dispose() {
+    CoverflowManager::Dispose();
     if (Instance() == this) Instance() = {};
 }
 
@@ -71,8 +74,8 @@ void SymbolLimitManager::OnCreate() {
     Instance() = this;
 }
 
-void SymbolLimitManager::OnDestroy() {
-    CoverflowManager::OnDestroy();
+void SymbolLimitManager::Dispose() {
+    CoverflowManager::Dispose();
     if (Instance() == this) Instance() = {};
 }
 

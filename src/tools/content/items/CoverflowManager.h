@@ -14,6 +14,8 @@ class CoverFlowSpawnedItem;
 /// registry.
 class CoverflowManager : public scene::Component {
 public:
+    /// Not read: the limit starts at `CurrentLimit`'s own value.
+    int defaultLimit = 100;
     int CurrentLimit = 100;
 
     static void RegisterItem(CoverFlowSpawnedItem& item);
@@ -22,9 +24,10 @@ public:
 
     bool IsLimitReached() const { return Count() >= CurrentLimit; }
     void SetLimit(int limit) { CurrentLimit = limit; }
-    void Dispose();
+    /// Drops the registry; a kind's manager also leaves its `Instance`.
+    virtual void Dispose();
 
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(CurrentLimit); }
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(defaultLimit, CurrentLimit); }
 
 protected:
     void OnCreate() override;
@@ -40,7 +43,7 @@ private:
 class ModelLimitManager : public CoverflowManager {
 public:
     void OnCreate() override;
-    void OnDestroy() override;
+    void Dispose() override;
     static Ref<ModelLimitManager>& Instance() { return Slot<Ref<ModelLimitManager>>(); }
 
 private:
@@ -51,7 +54,7 @@ private:
 class SymbolLimitManager : public CoverflowManager {
 public:
     void OnCreate() override;
-    void OnDestroy() override;
+    void Dispose() override;
     static Ref<SymbolLimitManager>& Instance() { return Slot<Ref<SymbolLimitManager>>(); }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "foundation/model/media/MediaNode.h"
 #include "foundation/model/saved/SpawnInfo.h"
+#include "people/avatar_api/goods/Inventory.h"
 #include "people/avatar_api/goods/VirtualGoods.h"
 #include "people/editor/styles/StyleObjectHandler.h"
 #include "people/editor/wardrobe/AvatarEditorZone.h"
@@ -49,6 +50,7 @@ Task<> AvatarAssetLoader::_register() {
         _manager = Ref<editor::VirtualGoodManager>(editor::WardrobeManager::Instance());
     }
     if (_manager) _manager->RegisterSpawner(Ref<editor::IVirtualGoodSpawner>(this));
+    avatar_api::Inventory::OnUpdate().Add(this, &AvatarAssetLoader::_onInventoryUpdated);
 }
 
 void AvatarAssetLoader::OnDisable() {
@@ -57,10 +59,18 @@ void AvatarAssetLoader::OnDisable() {
         editorZone->onExit.RemoveAll(this);
     }
     if (_manager) _manager->UnregisterSpawner(Ref<editor::IVirtualGoodSpawner>(this));
+    avatar_api::Inventory::OnUpdate().Remove(this, &AvatarAssetLoader::_onInventoryUpdated);
 }
 
 void AvatarAssetLoader::_refresh() {
     if (_manager) _manager->RefreshSpawner(Ref<editor::IVirtualGoodSpawner>(this));
+}
+
+void AvatarAssetLoader::_onInventoryUpdated() {
+    // The wardrobe refreshes its own spawners on this news: a second refresh would ask for a second list before the
+    // first one reached it, and that one would stay.
+    if (_manager && _manager == Ref<editor::VirtualGoodManager>(editor::WardrobeManager::Instance())) return;
+    _refresh();
 }
 
 void AvatarAssetLoader::Dispose() {

@@ -41,6 +41,7 @@ private:
     void OnDisable() override;
     Task<> _register();
     void _refresh();
+    void _onInventoryUpdated();
 
     Ref<scene::Node> _spawnedList;
     Ref<editor::VirtualGoodManager> _manager;

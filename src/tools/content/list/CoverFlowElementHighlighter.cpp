@@ -31,8 +31,8 @@ CoverFlowElementHighlighter& CoverFlowElementHighlighter::Release(const std::sha
     if (node && node != _mediaNode) return *this;
     _mediaNode.reset();
     _parent = {};
+    // It stays in the world where it was, on the element touched last, until another is touched.
     GetNode().SetParent(home, scene::Keep::World);
-    GetNode().SetActive(false);
     return *this;
 }
 

@@ -178,6 +178,8 @@ void CoverFlowList::_makeHighlighter() {
     if (!_elementHighlighter) return;
     _elementHighlighter->home = GetNode();
     _elementHighlighter->Release({});
+    // Until an element is first touched.
+    made.SetActive(false);
     _elementHighlighter->onMediaListNodeEvent.Add(this, &CoverFlowList::_onShareNodeEvent);
     for (const Ref<CoverFlowListElement>& element : _elementList)
         if (element) element->highlighter = _elementHighlighter;

@@ -6,6 +6,7 @@
 #include "foundation/model/wire/Vocabulary.h"
 #include "foundation/view/analytics/Analytics.h"
 #include "platform/base/EnumNames.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/relay/Client.h"
@@ -17,6 +18,7 @@
 #include "tools/content/list/CoverFlowSync.h"
 #include "world/assets/AssetBase.h"
 #include "world/assets/ModelAssetDatabase.h"
+#include "world/assets/bundles/BundleAsset.h"
 #include "world/interaction/rig/ControllerManager.h"
 #include "world/room/Connection.h"
 
@@ -48,12 +50,39 @@ void CoverFlowListElement::SetMessage(const std::string& message) {
     messageText->GetNode().SetActive(!message.empty());
 }
 
+void CoverFlowListElement::OnCreate() {
+    SetMessage({});
+}
+
 void CoverFlowListElement::SetInteractable(bool interactable) {
+    _interactable = interactable;
     if (grabBox) grabBox->SetEnabled(interactable);
     if (!interactable) OnUntoucheddCallback({});
 }
 
+void CoverFlowListElement::Select() {
+    Selected = true;
+    if (frameRenderer) frameRenderer->SetColor({0, 1, 1, 1});
+}
+
+void CoverFlowListElement::Deselect() {
+    Selected = false;
+    if (frameRenderer) frameRenderer->SetColor(_originalFrameColor);
+}
+
+void CoverFlowListElement::Dispose() {
+    if (primitivePreview) primitivePreview->Destroy();
+    primitivePreview = {};
+    mediaNodePreview = {};
+}
+
+void CoverFlowListElement::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(singleton, messageText, frameRenderer, blockSize, highlighter, mediaElementPrefab, avatarAssetPrefab,
+                  coverFlowSpawnerPrefab, primitivePreview, isDisplay, TypeId, Selected);
+}
+
 void CoverFlowListElement::Activate() {
+    if (frameRenderer) _originalFrameColor = frameRenderer->GetColor();
     if (_isLoading || _isLoaded || _isError || primitivePreview) return;
     SetMessage({});
     const auto& node = itemObjectData.sourceNode;
@@ -121,14 +150,22 @@ void CoverFlowListElement::_onPreview(Ref<Node> preview) {
         return;
     }
     primitivePreview = preview;
-    preview->SetLocalRotation(Euler(0, 180, 0));
-    preview->SetLocalPosition({});
-    const Bounds bounds = assets::MeasureRenderers(*preview);
-    const float largest = std::max({bounds.size.x, bounds.size.y, bounds.size.z}) / GetNode().LossyScale().x;
+    Vec3 angles = ToEuler(preview->LocalRotation());
+    angles.y = 180;
+    preview->SetLocalRotation(Euler(angles));
+    // The asset's box was measured on its original when it was loaded, and a bundle keeps one for each template.
+    Bounds bounds = _asset ? _asset->DynamicBoundsData : Bounds{};
+    float largest = std::max({bounds.size.x, bounds.size.y, bounds.size.z});
+    if (const auto* bundle = dynamic_cast<const assets::BundleAsset*>(_asset.Get())) {
+        if (const auto scale = bundle->prefabScale.find(itemObjectData.prefab); scale != bundle->prefabScale.end())
+            largest = scale->second;
+        if (const auto center = bundle->prefabCenter.find(itemObjectData.prefab); center != bundle->prefabCenter.end())
+            bounds.center = center->second;
+    }
     const float factor = largest > 0 ? blockSize / largest : 1;
+    // Turned about its up axis, so its centre is mirrored in x and z; the import's own scale stays in the copy's.
+    preview->SetLocalPosition({bounds.center.x * factor, -(bounds.center.y * factor), bounds.center.z * factor});
     preview->SetLocalScale(preview->LocalScale() * factor);
-    const Vec3 center = GetNode().PointToLocal(assets::MeasureRenderers(*preview).center);
-    preview->SetLocalPosition(-center);
     DisableChildColliders();
     _isLoaded = true;
     SetMessage({});

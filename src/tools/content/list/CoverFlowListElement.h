@@ -9,8 +9,9 @@ namespace atrium::assets {
 class AssetBase;
 }
 namespace atrium::graphics {
+class Renderer;
 class TextRenderer;
-}
+}  // namespace atrium::graphics
 namespace atrium::physics {
 class Collider;
 }
@@ -26,10 +27,14 @@ class CoverFlowListElement : public scene::Component, public interaction::ITouch
 public:
     static constexpr const char* kTouchToLoad = "Touch to load...";
 
+    /// Not read.
+    bool singleton = true;
     Ref<CoverFlowList> list;
     SpawnableItemObject itemObjectData;
     float blockSize = 0.12f;
     Ref<graphics::TextRenderer> messageText;
+    /// The element's frame, which a selection colours.
+    Ref<graphics::Renderer> frameRenderer;
     /// The list's, given by the list.
     Ref<CoverFlowElementHighlighter> highlighter;
     /// The picture tiles of files, scenes and goods, and the booklet of a group.
@@ -39,11 +44,22 @@ public:
     Ref<scene::Node> primitivePreview;
     /// Shown on a display rather than spawned.
     bool isDisplay = false;
+    /// Not read.
+    int TypeId = -1;
+    bool Selected = false;
 
     bool IsLoaded() const { return _isLoaded; }
     bool HasPreview() const { return bool(primitivePreview); }
     void Activate();
+    /// Leaves the preview as it is: only hands no longer reach the element.
+    void Deactivate() { SetInteractable(false); }
+    bool IsInteractable() const { return _interactable; }
     void SetInteractable(bool interactable);
+    /// Colours the frame teal; `Deselect` gives it back the colour it had when the element was last activated.
+    void Select();
+    void Deselect();
+    /// Removes the preview; a destroyed element's goes with it.
+    void Dispose();
     void SetMessage(const std::string& message);
     const std::string& Message() const { return _message; }
 
@@ -52,7 +68,10 @@ public:
     void OnGrabbedCallback(Ref<scene::Node> sender) override;
     void OnUngrabbedCallback(Ref<scene::Node> sender) override {}
 
+    void ListFields(Fields& fields) override;
+
 private:
+    void OnCreate() override;
     bool _hasHighlight() const;
     void _spawn(scene::Node& hand);
     void _showGroup();
@@ -63,7 +82,8 @@ private:
 
     Ref<assets::AssetBase> _asset;
     std::string _message;
-    bool _isLoading = false, _isLoaded = false, _isError = false;
+    bool _isLoading = false, _isLoaded = false, _isError = false, _interactable = true;
+    Color _originalFrameColor = kWhite;
 };
 
 }  // namespace atrium::content

@@ -83,12 +83,13 @@ void BuildAvatarAssetElement(Node& root) {
 
 scene::Template Element() {
     return {"CoverFlowListElement", [](Node& root) {
-                theme::AddCard(root, "Frame", Vec2(kBlock * 0.95f), {0, 0, 0.03f}, theme::kControl);
+                auto& frame = theme::AddCard(root, "Frame", Vec2(kBlock * 0.95f), {0, 0, 0.03f}, theme::kControl);
                 auto& message = theme::AddLabel(root, "Message", "", {0, -kBlock * 0.36f, -0.001f},
                                                 {.size = theme::kCaptionSize, .color = theme::kText});
                 message.GetNode().SetActive(false);
                 auto& element = root.Add<CoverFlowListElement>();
                 element.messageText = message;
+                element.frameRenderer = frame;
                 element.mediaElementPrefab = {"CoverFlowListMediaElement", BuildMediaElement};
                 element.avatarAssetPrefab = {"CoverFlowListAvatarAssetElement", BuildAvatarAssetElement};
                 element.coverFlowSpawnerPrefab = {kCoverFlowBookletTemplate, BuildCoverFlowBooklet};
