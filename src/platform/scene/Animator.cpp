@@ -55,6 +55,39 @@ void Animator::OverrideClip(std::string_view name, AnimationClip replacement) {
     _overrides[std::string(name)] = std::move(replacement);
 }
 
+std::vector<std::string> Animator::ParameterNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, parameter] : _parameters) names.push_back(name);
+    for (const Layer& layer : layers) {
+        for (const Transition& transition : layer.transitions)
+            if (!transition.parameter.empty()) names.push_back(transition.parameter);
+        for (const State& state : layer.states)
+            if (!state.timeParameter.empty()) names.push_back(state.timeParameter);
+    }
+    std::ranges::sort(names);
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+bool Animator::IsTrigger(std::string_view name) const {
+    const Parameter* parameter = _parameters.Find(name);
+    return parameter && parameter->isTrigger;
+}
+
+void Animator::SetController(const AnimatorController& controller) {
+    layers = controller.layers;
+    for (const AnimationClip& clip : controller.clips) {
+        auto found = std::ranges::find(clips, clip.name, &AnimationClip::name);
+        if (found == clips.end()) {
+            clips.push_back(clip);
+        } else {
+            *found = clip;
+        }
+    }
+    _overrides = {};
+    _playheads.assign(layers.size(), {});
+}
+
 const AnimationClip* Animator::_clip(std::string_view name) const {
     if (const AnimationClip* replacement = _overrides.Find(name)) return replacement;
     auto found = std::ranges::find(clips, name, &AnimationClip::name);

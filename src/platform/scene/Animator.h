@@ -86,6 +86,12 @@ public:
 
     /// Plays another clip wherever the named one would be played.
     void OverrideClip(std::string_view name, AnimationClip replacement);
+    /// The names of its parameters, set or named by a transition or a state, in the order of their names.
+    std::vector<std::string> ParameterNames() const;
+    bool IsTrigger(std::string_view name) const;
+    /// Plays what a controller holds from its first states on; the clips of its own that the controller does not
+    /// name stay, for overrides to take.
+    void SetController(const struct AnimatorController& controller);
 
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(clips, layers, speed); }
 
@@ -109,6 +115,14 @@ private:
     OrderedMap<std::string, Parameter> _parameters;
     OrderedMap<std::string, AnimationClip> _overrides;
     OrderedMap<std::string, Vec3> _angles;
+};
+
+/// What an animator plays: its layers, and the clips that their states name.
+struct AnimatorController {
+    std::string name;
+    std::vector<AnimationClip> clips;
+    std::vector<Animator::Layer> layers;
+    ATRIUM_RECORD(name, clips, layers)
 };
 
 }  // namespace atrium::scene

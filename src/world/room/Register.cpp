@@ -7,6 +7,7 @@
 #include "world/room/sync/PhotonSyncFloatObservable.h"
 #include "world/room/sync/PhotonViewExtension.h"
 #include "world/room/tools/ToolInstance.h"
+#include "world/room/views/PhotonAnimatorView.h"
 #include "world/room/views/PhotonRigidbodyView.h"
 #include "world/room/views/PhotonTransformView.h"
 
@@ -19,6 +20,7 @@ void Register() {
     scene::RegisterComponent<PhotonRigidbodyView>("PhotonRigidbodyView");
     scene::RegisterComponent<PhotonSyncFloatObservable>("PhotonSyncFloatObservable");
     scene::RegisterComponent<PhotonTransformView>("PhotonTransformView");
+    scene::RegisterComponent<PhotonAnimatorView>("PhotonAnimatorView");
     scene::RegisterComponent<PhotonViewGroupSetter>("PhotonViewGroupSetter");
     scene::RegisterComponent<SyncFloat>("SyncFloat");
     scene::RegisterComponent<ToolInstance>("ToolInstance");

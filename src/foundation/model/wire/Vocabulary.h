@@ -41,7 +41,7 @@ inline constexpr uint8_t VRTK_SummonPlayersEvent = 199;
 }  // namespace PhotonEvents
 
 namespace PhotonCustomTypeCodes {
-inline constexpr uint8_t NetworkVRLineTypeCode = 65;
+inline constexpr uint8_t VrLineTypeCode = 65;
 inline constexpr uint8_t AlignmentCoordinateTypeCode = 66;
 }  // namespace PhotonCustomTypeCodes
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/core/scene_tools/DelayEvent.h"
+#include "foundation/rendering/animation/AnimatorSetters.h"
 #include "people/voice/synthesis/TextToSpeech.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/Shapes.h"
@@ -11,6 +12,7 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/View.h"
+#include "platform/scene/Animator.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "platform/toolkit/grab/SecondGrip.h"
 #include "tools/content/hotspots/HotSpotSpawner.h"
@@ -55,6 +57,62 @@ void BuildCharacter(Node& character, ToolHotSpotCharacterManager& manager) {
     manager.mouth = &mouth;
 }
 
+using scene::AnimationClip;
+using scene::Animator;
+using Channel = AnimationClip::Track::Channel;
+
+AnimationClip Clip(std::string name, float length, bool loops, std::vector<AnimationClip::Track> tracks) {
+    return {.name = std::move(name), .length = length, .loops = loops, .tracks = std::move(tracks)};
+}
+
+/// The whole node grown from nothing, or held at a size.
+std::vector<AnimationClip::Track> Scaled(Curve curve) {
+    std::vector<AnimationClip::Track> tracks;
+    for (const Channel channel : {Channel::ScaleX, Channel::ScaleY, Channel::ScaleZ})
+        tracks.push_back({.channel = channel, .curve = curve});
+    return tracks;
+}
+
+/// The object's states, which the object's own clips take over: it rests, and turns while the guide speaks.
+scene::AnimatorController ObjectController(bool always) {
+    scene::AnimatorController controller{.name = always ? "HotSpotObjectAlways" : "HotSpotObject"};
+    controller.clips = {Clip("object_idle", 1, true, {}), Clip("object_action", 1, true, {})};
+    Animator::Layer base{.name = "Base"};
+    if (always) {
+        base.states = {{.name = "object_action", .clip = "object_action"}};
+    } else {
+        base.states = {{.name = "object_idle", .clip = "object_idle"},
+                       {.name = "object_action", .clip = "object_action"}};
+        base.transitions = {{.from = "object_idle", .to = "object_action", .parameter = "Action", .value = 1},
+                            {.from = "object_action", .to = "object_idle", .parameter = "Action", .value = 0}};
+    }
+    controller.layers = {std::move(base)};
+    return controller;
+}
+
+/// How the object comes: it grows from nothing the first time the hotspot shows, and then keeps its size.
+scene::AnimatorController AppearController() {
+    scene::AnimatorController controller{.name = "HotSpotAppearDisappear"};
+    controller.clips = {Clip("object_appear", 0.6f, false, Scaled(Curve::EaseInOut(0, 0, 0.6f, 1))),
+                        Clip("object_idle", 0.1f, false, Scaled(Curve::Linear(0, 1, 0.1f, 1)))};
+    Animator::Layer base{.name = "Base"};
+    base.states = {{.name = "object_appear", .clip = "object_appear"}, {.name = "object_idle", .clip = "object_idle"}};
+    base.transitions = {{.from = "object_appear", .to = "object_idle"}};
+    controller.layers = {std::move(base)};
+    return controller;
+}
+
+/// The crystal that the studio's guides hand out: it floats while it rests, turns while the guide speaks, and grows
+/// in as the guide comes.
+void BuildHotSpotCrystal(Node& root) {
+    theme::AddBlock(root, "Gem", Vec3(0.12f), theme::Glossy(theme::kAmber));
+    auto& animator = root.Add<Animator>();
+    animator.clips = {
+        Clip("crystal_float", 3, true, {{.channel = Channel::PositionY, .curve = {{{0, 0}, {1.5f, 0.015f}, {3, 0}}}}}),
+        Clip("crystal_turn", 2, true, {{.channel = Channel::EulerY, .curve = Curve::Linear(0, 0, 2, 360)}}),
+        Clip("crystal_grow", 0.6f, false, Scaled(Curve::EaseInOut(0, 0, 0.6f, 1)))};
+}
+
 Toggle& AddPanelToggle(Node& bar, std::string name, std::string icon, float x) {
     return interaction::AddToggle(bar, std::move(name), {.icon = std::move(icon), .size = Vec2(0.045f)}, {x, 0, 0});
 }
@@ -84,6 +142,7 @@ void BuildHotSpot(Node& root) {
     container.Add<toolkit::TwoHandScale>();
     physics::AddBoxCollider(container, Vec3(0.16f));
     Node& optional = container.AddChild("Optional");
+    auto& appearing = optional.Add<Animator>();
     Node& crystal =
         theme::AddBlock(optional, "Crystal", Vec3(0.12f), theme::Glossy(theme::kAmber), {}, Euler(35, 45, 0)).GetNode();
     Node& sound = container.AddChild("Sound");
@@ -107,15 +166,32 @@ void BuildHotSpot(Node& root) {
     switches.SetActive(false);
     Toggle& onZone = switches.AddChild("OnZoneEnter").Add<Toggle>();
     Toggle& onStart = switches.AddChild("OnStart").Add<Toggle>();
-    // The authored reaction: the chime as the hotspot comes.
-    onZone.OnToggleOn.Add(&root, [&sound] {
+    // The setters that the object's reactions use, pointed at its animator once it is set up.
+    Node& setters = switches.AddChild("AnimatorSetters");
+    auto& action = setters.Add<rendering::AnimatorSetBool>();
+    action.parameterName = "Action";
+    const Ref<rendering::AnimatorSetBool> acting = &action;
+    // The authored reactions: the chime as the hotspot comes, the object's turn while the guide speaks, and its rest
+    // when the speech is over or the hotspot goes.
+    onZone.OnToggleOn.Add(&root, [&sound, &onStart] {
         if (const Ref<audio::AudioSource> source = sound.Get<audio::AudioSource>()) source->Play();
+        // Pressed now, so that the action's start releases it.
+        if (!onStart.IsActive) onStart.DoPress();
+    });
+    onZone.OnToggleOff.Add(&root, [acting] {
+        if (acting) acting->SetValue(false);
+    });
+    onStart.OnToggleOff.Add(&root, [acting] {
+        if (acting) acting->SetValue(true);
     });
 
     auto& speaker = root.Add<voice::TextToSpeech>();
     speaker.audioSource = &speech;
     auto& timer = root.Add<core::DelayEvent>(
         [](core::DelayEvent& delay) { delay.startType = core::DelayEvent::StartTypeEnum::Manual; });
+    timer.onDelayFinished.Add(&root, [acting] {
+        if (acting) acting->SetValue(false);
+    });
     root.Add<ToolHotSpot>([&](ToolHotSpot& hotSpot) {
         hotSpot.appearance = &shown;
         hotSpot.character = &character;
@@ -124,6 +200,11 @@ void BuildHotSpot(Node& root) {
         hotSpot.optionalObjectAndAudio = &container;
         hotSpot.optionalObject = &optional;
         hotSpot.currentOptionalObject = &crystal;
+        hotSpot.optionalObjectAnimatorAppearDisappear = &appearing;
+        hotSpot.optionalObjectAnimationController = ObjectController(false);
+        hotSpot.optionalObjectAnimateAlwaysAnimationController = ObjectController(true);
+        hotSpot.appearDisappearAnimationController = AppearController();
+        hotSpot.setBoolSetFloatForAnimator = &setters;
         hotSpot.UIElements = &panel;
         hotSpot.voice = &voice;
         hotSpot.optionalSound = &sound;
@@ -162,6 +243,12 @@ Node& AddHotSpotCorner(Node& parent, std::string name, Vec3 position, Quat rotat
         added.config.activateVolumeBar = true;
         added.config.objectIsGrabbable = true;
         added.config.inputText = setup.text;
+        added.optionalObjectPrefab = {"HotSpotCrystal", BuildHotSpotCrystal};
+        added.optionalObjectAnimations = {
+            {.AnimationClip = "crystal_float", .clipLength = 3, .AnimationName = AnimationNames::object_idle},
+            {.AnimationClip = "crystal_turn", .clipLength = 2, .AnimationName = AnimationNames::object_action}};
+        added.optionalObjectAdditionalAnimations = {
+            {.AnimationClip = "crystal_grow", .clipLength = 0.6f, .AnimationName = AnimationNames::object_appear}};
     });
 
     GenericActuator& events = zone.AddChild("Events").Add<GenericActuator>();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "foundation/core/scene_tools/DelayEvent.h"
+#include "foundation/rendering/animation/AnimatorSetters.h"
 #include "people/voice/synthesis/AzureTranslation.h"
 #include "people/voice/synthesis/TextToSpeech.h"
 #include "platform/audio/AudioSource.h"
@@ -12,6 +13,7 @@
 #include "platform/graphics/TextRenderer.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Colliders.h"
+#include "platform/physics/FixedJoint.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 #include "platform/toolkit/grab/Interactable.h"
@@ -21,6 +23,8 @@
 #include "world/objects/SharedGrab.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/room/tools/ToolRegistry.h"
+#include "world/room/views/PhotonAnimatorView.h"
+#include "world/room/views/PhotonTransformView.h"
 
 namespace atrium::content {
 
@@ -161,6 +165,7 @@ void ToolHotSpot::ApplySettings(const HotSpotConfig& c) {
 
 void ToolHotSpot::ApplyConfiguration() {
     CancelCalls("Action");
+    for (const Task<>& sync : std::exchange(_animatorSyncs, {})) sync.Cancel();
     Errors.clear();
     const auto show = [&](const Ref<scene::Node>& part, bool on) {
         if (part)
@@ -204,9 +209,11 @@ void ToolHotSpot::ApplyConfiguration() {
     }
     // The object comes from the spawner when the configuration overrides the template; else it is set up here.
     if (!_overridePrefabConfig && currentOptionalObject)
-        _setUpObject(*currentOptionalObject, _optionalObjectbound);
+        Run(_setUp(currentOptionalObject, false));
     else
         _prepareGrabbing();
+    if (activateCharacter && _characterManager && _characterManager->characterAnimator)
+        Run(_setUp(_characterManager->characterAnimator, true));
 }
 
 void ToolHotSpot::_prepareGrabbing() {
@@ -239,19 +246,35 @@ void ToolHotSpot::SwapOptionalObject(Ref<scene::Node> newObject, std::vector<Opt
         Log::Error("Missing objects to prepare");
         return;
     }
+    Run(_swapOptionalObject(newObject, std::move(animations), std::move(additionalAnimations)));
+}
+
+Task<> ToolHotSpot::_swapOptionalObject(Ref<scene::Node> newObject,
+                                        std::vector<OptionalObjectAnimationStruct> animations,
+                                        std::vector<OptionalObjectAnimationStruct> additionalAnimations) {
     // Measured at the origin, unturned, at its own scale.
-    newObject->SetWorldPose({});
-    newObject->SetLocalScale(Vec3(1));
-    const Bounds bounds = _optionalObjectbound = CalculateBounds(*newObject);
-    scene::Node& parent = optionalObject ? *optionalObject : *optionalObjectAndAudio;
+    if (glm::dot(newObject->Rotation(), Quat()) <= 0.999999f) newObject->SetRotation(Quat());
+    if (glm::dot(newObject->Position(), newObject->Position()) >= 1e-10f) newObject->SetPosition({});
+    const Vec3 scaleOff = newObject->LossyScale() - Vec3(1);
+    if (glm::dot(scaleOff, scaleOff) >= 1e-10f) newObject->SetLocalScale(Vec3(1));
+    _optionalObjectbound = CalculateBounds(*newObject);
+    // It stands where the object before it stood, below the animator that makes it come and go.
+    const Pose at = currentOptionalObject ? currentOptionalObject->WorldPose()
+                                          : (optionalObject ? *optionalObject : *optionalObjectAndAudio).WorldPose();
+    scene::Node& parent = optionalObjectAnimatorAppearDisappear ? optionalObjectAnimatorAppearDisappear->GetNode()
+                          : optionalObject                      ? *optionalObject
+                                                                : *optionalObjectAndAudio;
     newObject->SetParent(&parent, scene::Keep::Local);
-    newObject->SetLocalPosition({});
-    newObject->SetLocalRotation({});
-    if (currentOptionalObject && currentOptionalObject != newObject) currentOptionalObject->Destroy();
+    newObject->SetWorldPose(at);
+    if (currentOptionalObject && currentOptionalObject != newObject) {
+        currentOptionalObject->Destroy();
+        if (currentOptionalObject) co_await NextFrame();
+    }
+    if (!newObject) co_return;
     currentOptionalObject = newObject;
     if (!animations.empty()) optionalObjectAnimations = std::move(animations);
     if (!additionalAnimations.empty()) optionalObjectAdditionalAnimations = std::move(additionalAnimations);
-    _setUpObject(*newObject, bounds);
+    co_await _setUp(newObject, false);
 }
 
 Bounds ToolHotSpot::CalculateBounds(const scene::Node& node) {
@@ -270,27 +293,145 @@ Bounds ToolHotSpot::CalculateBounds(const scene::Node& node) {
     return bounds.value_or(Bounds{});
 }
 
-void ToolHotSpot::_setUpObject(scene::Node& object, const Bounds& bounds) {
+Task<> ToolHotSpot::_setUp(Ref<scene::Node> object, bool isCharacter) {
+    const Ref<scene::Animator> animator = co_await _prepare(object, isCharacter);
+    if (!animator) co_return;
+    const bool shared = multiplayerConfiguration != SynchronizationType::IndividualUsers;
+    if (isCharacter) {
+        if (shared) _synchronize(animator);
+        co_return;
+    }
+    if (setBoolSetFloatForAnimator) {
+        for (const Ref<rendering::AnimatorSetBase>& setter :
+             setBoolSetFloatForAnimator->GetAll<rendering::AnimatorSetBase>())
+            setter->animator = animator;
+    }
+    optionalObjectAnimator = animator;
+    animator->SetController(animateAlways ? optionalObjectAnimateAlwaysAnimationController
+                                          : optionalObjectAnimationController);
+    _overrideClips(*animator, optionalObjectAnimations);
+    if (shared) _synchronize(animator);
+    if (!optionalObjectAdditionalAnimations.empty() && optionalObjectAnimatorAppearDisappear) {
+        optionalObjectAnimatorAppearDisappear->SetController(appearDisappearAnimationController);
+        _overrideClips(*optionalObjectAnimatorAppearDisappear, optionalObjectAdditionalAnimations);
+        if (shared) _synchronize(optionalObjectAnimatorAppearDisappear);
+    }
+}
+
+Task<Ref<scene::Animator>> ToolHotSpot::_prepare(Ref<scene::Node> object, bool isCharacter) {
+    const Ref<scene::Node> container = isCharacter ? character : optionalObjectAndAudio;
+    if (!object || !container) {
+        Log::Error("Missing objects to prepare");
+        co_return Ref<scene::Animator>();
+    }
+    Ref<scene::Animator> animator = object->Get<scene::Animator>();
+    if (!animator) animator = &object->Add<scene::Animator>();
+    if (!isCharacter) _removeForeignParts(*object);
+    // Shared, the container's own view streams its place and the object's animator. A part without a view of its
+    // own, such as the character, has nothing of the hotspot's view taken over.
+    const Ref<relay::View> view = container->Get<relay::View>();
+    if (multiplayerConfiguration != SynchronizationType::IndividualUsers && view) {
+        Ref<room::PhotonTransformView> place = container->Get<room::PhotonTransformView>();
+        if (!place) place = &container->Add<room::PhotonTransformView>();
+        place->localSpace = true;
+        place->m_SynchronizePosition = place->m_SynchronizeRotation = place->m_SynchronizeScale = true;
+        Ref<room::PhotonAnimatorView> motion = object->Get<room::PhotonAnimatorView>();
+        if (!motion) motion = &object->Add<room::PhotonAnimatorView>();
+        view->observed = {Ref<scene::Component>(place.Get()), Ref<scene::Component>(motion.Get())};
+    }
+    if (!isCharacter) {
+        _prepareGrabbing();
+        // The container turns about the object's visual centre, and grabs it by its box.
+        const Bounds& bounds = _optionalObjectbound;
+        if (optionalObjectAndAudio->Get<toolkit::Interactable>()) {
+            const Vec3 off = object->LocalPosition() - bounds.center;
+            if (glm::dot(off, off) >= 1e-10f) object->SetLocalPosition(object->LocalPosition() - bounds.center);
+            if (object->GetAllInChildren<physics::Collider>(scene::Search::All).empty() && bounds.size != Vec3{})
+                physics::AddBoxCollider(*object, bounds.size, bounds.center);
+        }
+    }
+    co_await NextFrame();
+    co_return animator;
+}
+
+void ToolHotSpot::_removeForeignParts(scene::Node& object) {
     // What an imported object brings along would fight the container: its own identity, grab and physics.
     const auto drop = [&]<class T>() {
         for (const Ref<T>& component : object.GetAll<T>()) component->DestroyNow();
     };
-    drop.operator()<relay::View>();
+    drop.operator()<room::PhotonTransformView>();
+    drop.operator()<objects::SharedGrab>();
+    drop.operator()<toolkit::TwoHandScale>();
     drop.operator()<toolkit::Interactable>();
-    drop.operator()<physics::Body>();
+    drop.operator()<physics::FixedJoint>();
     drop.operator()<room::ToolInstance>();
-    for (const OptionalObjectAnimationStruct& entry : optionalObjectAnimations)
-        if (entry.AnimationClip.empty())
+    drop.operator()<physics::Body>();
+    drop.operator()<relay::View>();
+}
+
+AnimationClipOverrides::AnimationClipOverrides(const scene::AnimatorController& controller) {
+    for (const scene::AnimationClip& clip : controller.clips) _pairs.emplace_back(clip.name, std::nullopt);
+}
+
+void AnimationClipOverrides::Set(const std::string& name, scene::AnimationClip replacement) {
+    auto found = std::ranges::find(_pairs, name, &decltype(_pairs)::value_type::first);
+    if (found != _pairs.end()) found->second = std::move(replacement);
+}
+
+const scene::AnimationClip* AnimationClipOverrides::Get(const std::string& name) const {
+    auto found = std::ranges::find(_pairs, name, &decltype(_pairs)::value_type::first);
+    return found != _pairs.end() && found->second ? &*found->second : nullptr;
+}
+
+void AnimationClipOverrides::ApplyTo(scene::Animator& animator) const {
+    for (const auto& [name, replacement] : _pairs)
+        if (replacement) animator.OverrideClip(name, *replacement);
+}
+
+void ToolHotSpot::_overrideClips(scene::Animator& animator, const std::vector<OptionalObjectAnimationStruct>& entries) {
+    const scene::AnimatorController& controller = &animator == optionalObjectAnimatorAppearDisappear.Get()
+                                                      ? appearDisappearAnimationController
+                                                  : animateAlways ? optionalObjectAnimateAlwaysAnimationController
+                                                                  : optionalObjectAnimationController;
+    _clipOverrides = AnimationClipOverrides(controller);
+    // A clip is the object's own, as its model brought it, or one that the animator above it holds.
+    const auto find = [&](const std::string& name) -> const scene::AnimationClip* {
+        for (const Ref<scene::Animator>& holder : {Ref<scene::Animator>(&animator), optionalObjectAnimator}) {
+            if (!holder) continue;
+            auto found = std::ranges::find(holder->clips, name, &scene::AnimationClip::name);
+            if (found != holder->clips.end()) return &*found;
+        }
+        return nullptr;
+    };
+    for (const OptionalObjectAnimationStruct& entry : entries) {
+        const std::string state = AnimationStateName(entry.AnimationName);
+        if (entry.AnimationClip.empty()) {
             Errors.push_back(fmt::format(
-                "Make sure you have filled out animation clip field and that {} is the right animation state",
-                AnimationStateName(entry.AnimationName)));
-    if (!optionalObjectAndAudio || !optionalObjectAndAudio->Get<toolkit::Interactable>()) return;
-    _prepareGrabbing();
-    // The container turns about the object's visual centre, and grabs it by its box.
-    if (glm::dot(object.LocalPosition() - bounds.center, object.LocalPosition() - bounds.center) >= 1e-10f)
-        object.SetLocalPosition(object.LocalPosition() - bounds.center);
-    if (object.GetAllInChildren<physics::Collider>(scene::Search::All).empty() && bounds.size != Vec3{})
-        physics::AddBoxCollider(object, bounds.size, bounds.center);
+                "Make sure you have filled out animation clip field and that {} is the right animation state", state));
+            continue;
+        }
+        if (const scene::AnimationClip* clip = find(entry.AnimationClip)) _clipOverrides.Set(state, *clip);
+    }
+    _clipOverrides.ApplyTo(animator);
+}
+
+void ToolHotSpot::_synchronize(const Ref<scene::Animator>& animator) {
+    std::erase_if(_animatorSyncs, [](const Task<>& sync) { return sync.IsDone(); });
+    _animatorSyncs.push_back(Run(_synchronizeParameters(animator)));
+}
+
+Task<> ToolHotSpot::_synchronizeParameters(Ref<scene::Animator> animator) {
+    const Ref<room::PhotonAnimatorView> sync = animator ? animator->Get<room::PhotonAnimatorView>() : nullptr;
+    if (!sync) co_return;
+    sync->SetEnabled(false);
+    // Its parameters are known once it runs: a hidden hotspot's object waits until it appears.
+    while (animator && !animator->IsActiveAndEnabled()) co_await NextFrame();
+    if (!animator || !sync) co_return;
+    for (const std::string& name : animator->ParameterNames())
+        sync->SetParameterSynchronized(name, room::PhotonAnimatorView::SynchronizeType::Continuous);
+    for (size_t layer = 0; layer < animator->layers.size(); ++layer)
+        sync->SetLayerSynchronized(int(layer), room::PhotonAnimatorView::SynchronizeType::Continuous);
+    sync->SetEnabled(true);
 }
 
 const char* AnimationStateName(AnimationNames name) {

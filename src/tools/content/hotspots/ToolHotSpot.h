@@ -8,6 +8,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/base/Cancellation.h"
 #include "platform/base/Geometry.h"
+#include "platform/scene/Animator.h"
 #include "platform/scene/Component.h"
 #include "tools/content/hotspots/HotSpotConfig.h"
 #include "tools/content/hotspots/HotSpotParts.h"
@@ -45,6 +46,23 @@ struct OptionalObjectAnimationStruct {
     AnimationNames AnimationName = AnimationNames::object_loading;
 };
 
+/// The clips of a controller, each with the clip that plays in its place: set by the controller clip's name, and a
+/// name that names none of them changes nothing.
+class AnimationClipOverrides {
+public:
+    AnimationClipOverrides() = default;
+    explicit AnimationClipOverrides(const scene::AnimatorController& controller);
+
+    void Set(const std::string& name, scene::AnimationClip replacement);
+    /// The replacement of a controller clip; none when it has none.
+    const scene::AnimationClip* Get(const std::string& name) const;
+    size_t Count() const { return _pairs.size(); }
+    void ApplyTo(scene::Animator& animator) const;
+
+private:
+    std::vector<std::pair<std::string, std::optional<scene::AnimationClip>>> _pairs;
+};
+
 /// A point in a location that, when made to appear, shows a character that speaks a text (translated into the
 /// workspace's language), a card with the text, an object and a playback panel; and withdraws them on disappearing.
 class ToolHotSpot : public scene::Component {
@@ -58,6 +76,12 @@ public:
     Ref<scene::Node> appearance, character, textCard, optionalObjectAndAudio, optionalObject, currentOptionalObject,
         replaceOptionalObject, UIElements, voice, optionalSound;
     Ref<graphics::TextRenderer> textInformation;
+    /// The object's animator, and the one above it by which the object comes and goes.
+    Ref<scene::Animator> optionalObjectAnimator, optionalObjectAnimatorAppearDisappear;
+    scene::AnimatorController optionalObjectAnimationController, optionalObjectAnimateAlwaysAnimationController,
+        appearDisappearAnimationController;
+    /// Its animator setters are pointed at the object's animator once that is set up.
+    Ref<scene::Node> setBoolSetFloatForAnimator;
     Ref<voice::TextToSpeech> textToSpeech;
     Ref<core::DelayEvent> delayEventSpeakTimeOff;
     Ref<interaction::Toggle> buttonOnZoneEnter, toggleOnStart;
@@ -128,12 +152,26 @@ private:
     void _appear();
     void _disappear();
     bool _ownsView() const;
-    void _setUpObject(scene::Node& object, const Bounds& bounds);
+    Task<> _swapOptionalObject(Ref<scene::Node> newObject, std::vector<OptionalObjectAnimationStruct> animations,
+                               std::vector<OptionalObjectAnimationStruct> additionalAnimations);
+    /// Gives an object, or the character, its animator, its synchronisers and its clips.
+    Task<> _setUp(Ref<scene::Node> object, bool isCharacter);
+    /// Takes or adds the animator; shared, the synchronisers; for an object, drops what would fight the container.
+    Task<Ref<scene::Animator>> _prepare(Ref<scene::Node> object, bool isCharacter);
+    void _removeForeignParts(scene::Node& object);
+    void _overrideClips(scene::Animator& animator, const std::vector<OptionalObjectAnimationStruct>& entries);
+    /// Shared, its parameters and layers stream to the others once its animator runs.
+    void _synchronize(const Ref<scene::Animator>& animator);
+    Task<> _synchronizeParameters(Ref<scene::Animator> animator);
     /// The container may be taken, and scaled with two hands, as the configuration says.
     void _prepareGrabbing();
 
     /// The current object's box, as measured when it was swapped in.
     Bounds _optionalObjectbound;
+    /// The pairs of the override last built.
+    AnimationClipOverrides _clipOverrides;
+    /// The synchronisations that wait for their animator to run; a configuration applied meanwhile stops them.
+    std::vector<Task<>> _animatorSyncs;
     void _pressToggle(Ref<interaction::Toggle> toggle, bool on);
 
     // Speech.

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "foundation/rendering/animation/AnimatorSetters.h"
 #include "people/voice/synthesis/TextToSpeech.h"
 #include "platform/base/Slot.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/graphics/theme/Theme.h"
+#include "platform/physics/Body.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/View.h"
+#include "platform/scene/Animator.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Resources.h"
 #include "platform/toolkit/grab/Interactable.h"
@@ -14,6 +17,8 @@
 #include "tests/stage/Stage.h"
 #include "tools/content/hotspots/HotSpotSpawner.h"
 #include "world/objects/SharedGrab.h"
+#include "world/room/views/PhotonAnimatorView.h"
+#include "world/room/views/PhotonTransformView.h"
 
 namespace atrium::content {
 namespace {
@@ -182,6 +187,65 @@ TEST_F(HotSpotTemplate, AnImportedObjectLosesItsOwnGrabAndIdentityAndIsCentredIn
                                                         "object_action is the right animation state"});
     hotSpot->SwapOptionalObject(nullptr, {}, {});
     EXPECT_TRUE(stage.log.Has("Missing objects to prepare"));
+}
+
+TEST_F(HotSpotTemplate, ASharedObjectGetsTheControllersItsOwnClipsAndTheContainersSynchronisersAndAnIndividualOneNone) {
+    stage.Step();
+    const auto swapIn = [&](const char* name) {
+        scene::Node& object = scene::Node::Create(name);
+        graphics::theme::AddBlock(object, "Body", Vec3(0.1f), graphics::theme::Matte(graphics::theme::kClay));
+        object.Add<relay::View>();
+        object.Add<physics::Body>();
+        auto& own = object.Add<scene::Animator>();
+        own.clips = {{.name = "spin",
+                      .length = 1,
+                      .tracks = {{.channel = scene::AnimationClip::Track::Channel::PositionX,
+                                  .curve = Curve::Linear(0, 0.25f, 1, 0.25f)}}},
+                     {.name = "grow", .length = 0.5f}};
+        hotSpot->SwapOptionalObject(&object,
+                                    {{.AnimationClip = "spin", .AnimationName = AnimationNames::object_action}},
+                                    {{.AnimationClip = "grow", .AnimationName = AnimationNames::object_appear}});
+        EXPECT_TRUE(stage.RunUntil([&] { return hotSpot->optionalObjectAnimator == own.Get<scene::Animator>(); }, 1s));
+        return Ref<scene::Node>(&object);
+    };
+    const Ref<relay::View> containerView = hotSpot->optionalObjectAndAudio->Get<relay::View>();
+
+    hotSpot->multiplayerConfiguration = SynchronizationType::AllUsers;
+    const Ref<scene::Node> shared = swapIn("Shared");
+    EXPECT_FALSE(shared->Get<relay::View>());
+    EXPECT_FALSE(shared->Get<physics::Body>());
+    const Ref<room::PhotonAnimatorView> motion = shared->Get<room::PhotonAnimatorView>();
+    const Ref<room::PhotonTransformView> place = hotSpot->optionalObjectAndAudio->Get<room::PhotonTransformView>();
+    ASSERT_TRUE(motion && place);
+    EXPECT_TRUE(place->localSpace && place->m_SynchronizeScale);
+    EXPECT_EQ(containerView->observed, (std::vector<Ref<scene::Component>>{Ref<scene::Component>(place.Get()),
+                                                                           Ref<scene::Component>(motion.Get())}));
+    const Ref<scene::Animator> animator = hotSpot->optionalObjectAnimator;
+    EXPECT_EQ(animator->CurrentState(), "object_idle") << "the controller's states, not the model's own";
+    EXPECT_EQ(hotSpot->optionalObjectAnimatorAppearDisappear->CurrentState(), "object_appear");
+    const auto setter = hotSpot->setBoolSetFloatForAnimator->Get<rendering::AnimatorSetBool>();
+    EXPECT_EQ(setter->animator, animator);
+
+    // Hidden, the hotspot's object waits to be synchronised until it shows.
+    EXPECT_EQ(motion->GetParameterSynchronizeType("Action"), room::PhotonAnimatorView::SynchronizeType::Disabled);
+    hotSpot->appearance->SetActive(true);
+    hotSpot->optionalObject->SetActive(true);
+    ASSERT_TRUE(stage.RunUntil([&] { return motion->IsEnabled(); }, 1s));
+    EXPECT_EQ(motion->GetParameterSynchronizeType("Action"), room::PhotonAnimatorView::SynchronizeType::Continuous);
+    EXPECT_EQ(motion->GetLayerSynchronizeType(0), room::PhotonAnimatorView::SynchronizeType::Continuous);
+
+    // The action state plays the object's own clip in place of the controller's.
+    setter->SetValue(true);
+    stage.Run(0.2s);
+    EXPECT_EQ(animator->CurrentState(), "object_action");
+    EXPECT_NEAR(shared->LocalPosition().x, 0.25f, 1e-4f);
+
+    hotSpot->multiplayerConfiguration = SynchronizationType::IndividualUsers;
+    const std::vector<Ref<scene::Component>> before = containerView->observed;
+    const Ref<scene::Node> alone = swapIn("Alone");
+    EXPECT_FALSE(alone->Get<room::PhotonAnimatorView>());
+    EXPECT_EQ(containerView->observed, before);
+    EXPECT_FALSE(shared) << "the object before it is gone";
 }
 
 /// A synthesiser that answers each document with a cancellation, or with a second of sound, and counts them.

@@ -114,14 +114,13 @@ NetworkVRLine DeserializeVrLine(ByteView bytes) {
 
 bool RegisterNetworkVRLine() {
     static_assert(NetworkVRLine::kHeaderSize + NetworkVRLine::kPointSize * 2000 == 24048);
-    if (relay::RegisterCustomType<NetworkVRLine>(model::PhotonCustomTypeCodes::NetworkVRLineTypeCode, SerializeVrLine,
+    if (relay::RegisterCustomType<NetworkVRLine>(model::PhotonCustomTypeCodes::VrLineTypeCode, SerializeVrLine,
                                                  DeserializeVrLine)) {
         return true;
     }
     try {
         // Registered already in this app, by an earlier line store, under its own code.
-        return relay::PackCustom(NetworkVRLine()).AsCustom().code ==
-               model::PhotonCustomTypeCodes::NetworkVRLineTypeCode;
+        return relay::PackCustom(NetworkVRLine()).AsCustom().code == model::PhotonCustomTypeCodes::VrLineTypeCode;
     } catch (const ValueError&) {
         return false;
     }

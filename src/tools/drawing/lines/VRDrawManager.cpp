@@ -40,8 +40,8 @@ std::optional<int> FormLineId(int playerId, int counter) {
 }  // namespace
 
 void VRDrawManager::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(pointPaketSize, maxLineCount, maxNetworkPointCount, VrLinePrefab, deletionsPerFrame, restoresPerFrame,
-                  transfersPerFrame, rebuildSecondsPerFrame);
+    ATRIUM_FIELDS(pointPaketSize, maxLineCount, maxNetworkPointCount, jsonFileOutputPath, jsonFileInputPath,
+                  VrLinePrefab, deletionsPerFrame, restoresPerFrame, transfersPerFrame, rebuildSecondsPerFrame);
 }
 
 Ref<VRDrawManager> VRDrawManager::Find() {

@@ -40,6 +40,8 @@ public:
     int pointPaketSize = 20;
     int maxLineCount = 300;
     int maxNetworkPointCount = 2000;
+    /// Where a debugging export of all lines goes and an import comes from; nothing of the running app uses them.
+    std::string jsonFileOutputPath, jsonFileInputPath;
     /// The template of one line.
     std::string VrLinePrefab = "Drawing/VRLine";
     /// Deletions of all lines, per frame.
