@@ -2,6 +2,7 @@
 
 #include "foundation/model/wire/Vocabulary.h"
 #include "platform/physics/Colliders.h"
+#include "platform/scene/Animator.h"
 #include "platform/scene/Scenes.h"
 #include "world/room/location/AssetToggleState.h"
 #include "world/room/location/PhotonViewGroupSetter.h"
@@ -10,6 +11,7 @@
 #include "world/room/tests/Party.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/room/tools/ToolRegistry.h"
+#include "world/room/views/PhotonAnimatorView.h"
 #include "world/room/views/PhotonRigidbodyView.h"
 #include "world/room/views/PhotonTransformView.h"
 #include "world/room/views/RigidInterpolation.h"
@@ -65,6 +67,15 @@ protected:
             node.Add<physics::Body>().useGravity = false;
             node.Add<PhotonRigidbodyView>();
         });
+        scene::RegisterTemplate("Puppet", [](Node& node) {
+            node.Add<relay::View>();
+            Node& body = node.AddChild("Body");
+            body.Add<scene::Animator>().layers = {{.name = "Base", .weight = 1}, {.name = "Wave", .weight = 0}};
+            auto& motion = body.Add<PhotonAnimatorView>();
+            motion.SetParameterSynchronized("Speed", PhotonAnimatorView::SynchronizeType::Continuous);
+            motion.SetParameterSynchronized("Jump", PhotonAnimatorView::SynchronizeType::Continuous);
+            motion.SetLayerSynchronized(1, PhotonAnimatorView::SynchronizeType::Continuous);
+        });
         scene::RegisterTemplate("Curtain", [](Node& node) {
             node.Add<relay::View>();
             node.Add<AssetToggleState>().toggleObjects = {node.AddChild("Cloth")};
@@ -108,6 +119,30 @@ TEST_F(SharedObjects, AMoveIsFollowedSmoothlyAndThenCostsNoWrites) {
     a.NodeAt(note).SetRotation(Euler(0, 90, 0));
     Run(1s);
     EXPECT_LT(Angle(b.NodeAt(note).Rotation(), Euler(0, 90, 0)), 0.5f);
+}
+
+TEST_F(SharedObjects, AnAnimatorsMarkedParametersAndLayersFollowItsOwnerAndALatecomerGetsThem) {
+    const int puppet = Spawn(a, "Puppet");
+    scene::Animator& mine = a.At<scene::Animator>(puppet);
+    mine.SetFloat("Speed", 2.5f);
+    mine.SetFloat("Unmarked", 7);
+    mine.layers[1].weight = 0.75f;
+    Run(0.5s);
+    scene::Animator& theirs = b.At<scene::Animator>(puppet);
+    EXPECT_EQ(theirs.GetFloat("Speed"), 2.5f);
+    EXPECT_EQ(theirs.GetFloat("Unmarked"), 0) << "only what is marked travels";
+    EXPECT_EQ(theirs.layers[1].weight, 0.75f);
+    Guest& c = Join();
+    Run(1s);
+    EXPECT_EQ(c.At<scene::Animator>(puppet).GetFloat("Speed"), 2.5f);
+
+    // A follower's own change does not travel; the owner's next one overrides it.
+    theirs.SetFloat("Speed", 9);
+    Run(0.5s);
+    EXPECT_EQ(a.At<scene::Animator>(puppet).GetFloat("Speed"), 2.5f);
+    a.At<scene::Animator>(puppet).SetFloat("Speed", 1);
+    Run(0.5s);
+    EXPECT_EQ(b.At<scene::Animator>(puppet).GetFloat("Speed"), 1);
 }
 
 TEST_F(SharedObjects, ANewcomerTakesThePoseOfTheOwnerAndNotOfOneWhoOwnedItWhenItCame) {
