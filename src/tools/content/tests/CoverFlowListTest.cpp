@@ -13,6 +13,7 @@
 #include "tools/content/list/CoverFlowListElement.h"
 #include "tools/content/list/CoverFlowSync.h"
 #include "tools/room_tools/tests/InTheStudio.h"
+#include "world/assets/AssetBase.h"
 #include "world/assets/ModelAssetDatabase.h"
 #include "world/tooling/ToolManager.h"
 
@@ -182,6 +183,15 @@ TEST(CoverFlowList, AGroupListsTheSymbolsOfItsBundleAndStopsAtTheLimit) {
             return bool(shown);
         },
         5s));
+    // The preview fits its element by the asset's own box, and is centred on it.
+    const auto [largest, offset] = host.Ask([&] {
+        const Bounds box = assets::MeasureRenderers(*shown->primitivePreview);
+        const float scale = shown->GetNode().LossyScale().x;
+        return std::pair{std::max({box.size.x, box.size.y, box.size.z}) / scale,
+                         Distance(box.center, shown->GetNode().Position()) / scale};
+    });
+    EXPECT_NEAR(largest, shown->blockSize, shown->blockSize * 0.02f);
+    EXPECT_LT(offset, shown->blockSize * 0.05f);
     Ear ear(host);
     host.Use();
     content::SymbolLimitManager::Instance()->CurrentLimit = 1;

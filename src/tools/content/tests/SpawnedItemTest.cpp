@@ -149,6 +149,23 @@ TEST(SpawnedItems, ReadTheirConfigurationAndFallBackWithoutTheirAsset) {
     EXPECT_EQ(scales, (std::vector<float>{1, 2, 1, 0.5f, 0.25f}));
 }
 
+TEST(CoverflowManager, CountsFromTheAppsStartOnceEachAfreshForANewManagerAndNothingOnceDisposed) {
+    Stage stage;
+    using content::CoverflowManager;
+    auto& item = Node::Create("First").Add<ModelSpawnedItem>();
+    EXPECT_EQ(CoverflowManager::Count(), 1) << "counted before any manager exists";
+    CoverflowManager::RegisterItem(item);
+    EXPECT_EQ(CoverflowManager::Count(), 1);
+    auto& symbols = Node::Create("Managers").Add<content::SymbolLimitManager>();
+    EXPECT_EQ(CoverflowManager::Count(), 0) << "a new manager starts afresh";
+    EXPECT_EQ(content::SymbolLimitManager::Instance(), Ref(&symbols));
+    EXPECT_EQ(symbols.CurrentLimit, 100);
+    symbols.Dispose();
+    EXPECT_FALSE(content::SymbolLimitManager::Instance());
+    Node::Create("Second").Add<ModelSpawnedItem>();
+    EXPECT_EQ(CoverflowManager::Count(), 0) << "nothing is counted once disposed";
+}
+
 TEST(SpawnedItems, DeletedGoForEverybodyAndLeaveTheCount) {
     Simulation sim;
     Client &host = Enter(sim, "host"), &user = Enter(sim, "user");
