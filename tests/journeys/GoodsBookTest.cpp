@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/model/media/MediaNode.h"
+#include "people/avatar_api/goods/Inventory.h"
 #include "people/avatar_api/goods/VirtualGoods.h"
 #include "people/editor/look/JsonHandler.h"
 #include "people/editor/styles/StyleObjectHandler.h"
@@ -42,6 +43,17 @@ TEST(GoodsBook, TheStoresHaircutsComeAsABookWhoseTilesDressTheAvatar) {
     EXPECT_EQ(host.Ask([&] { return book->Title(); }), "Hair cuts");
     EXPECT_EQ(host.Ask([&] { return book->CoverFront(); }), CoverFlowList::kHaircutCoverFront);
     EXPECT_EQ(host.Ask([&] { return book->Config().filter; }), "Store:Haircut");
+    // A change of the inventory, a purchase say, brings the book anew, and only one.
+    const Ref<CoverFlowList> first = book;
+    host.Ask([] { return avatar_api::Inventory::OnUpdate()(), 0; });
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            book = host.Find<CoverFlowList>();
+            return !first && book && host.Ask([&] { return !book->ElementList().empty(); });
+        },
+        20s));
+    sim.Run(1s);
+    EXPECT_EQ(host.FindAll<CoverFlowList>().size(), 1u);
     host.Ask([&] { return book->Sync()->SendOpenState(true), 0; });
     Ref<content::CoverFlowListAvatarAssetItem> tile;
     ASSERT_TRUE(sim.RunUntil(
