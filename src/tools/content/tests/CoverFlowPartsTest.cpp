@@ -204,6 +204,11 @@ TEST(CoverFlowList, ASceneSentFromTheListShowsOnTheDisplayForAllAndTheHighlighte
     ASSERT_TRUE(sim.RunUntil([&] { return user.Ask([&] { return theirs->Shown().empty(); }); }, 10s));
     EXPECT_TRUE(user.Ask([&] { return theirs->spawnAreaIndicator->IsActiveSelf(); }));
     EXPECT_TRUE(host.Ask([&] { return highlighter->CurrentItemUid().empty(); }));
+    // Let go, the frame stays where it was, on the element touched last.
+    host.RestHand(Side::Right);
+    sim.Run(0.3s);
+    EXPECT_FALSE(host.Ask([&] { return bool(highlighter->Parent()); }));
+    EXPECT_TRUE(host.Ask([&] { return highlighter->GetNode().IsActive(); }));
 }
 
 TEST(CoverFlowList, ItsHandleCarriesItAndTheBinTakesIt) {
