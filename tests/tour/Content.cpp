@@ -44,6 +44,9 @@ void Content(Album& album) {
         user.LookAt(element.Position());
         user.Screenshot(album.Next("highlighted-element"));
         user.RestHand(test::Side::Right);
+        // Let go, its frame stays on the element touched last.
+        user.Wait(0.3f);
+        user.Screenshot(album.Next("released-element"));
     }
 
     scene::Node& wall = user.At("SymbolWall");
