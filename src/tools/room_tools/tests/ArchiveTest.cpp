@@ -67,6 +67,16 @@ TEST(Archive, ATouchOpensADrawerForAllANewcomerSeesItOpenAndClosingTakesItsListA
     host.Touch(toggle);
     host.RestHand();
     ASSERT_TRUE(sim.RunUntil([&] { return bool(adopted()); }, 3s));
+    // Touched again, it takes its list away and brings none; a third touch brings one again.
+    const Ref<scene::Node> first = adopted();
+    host.Touch(toggle);
+    host.RestHand();
+    ASSERT_TRUE(sim.RunUntil([&] { return !first; }, 3s));
+    sim.Run(1.5s);
+    EXPECT_FALSE(adopted());
+    host.Touch(toggle);
+    host.RestHand();
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(adopted()); }, 3s));
     const Ref<scene::Node> list = adopted();
     host.StandBefore(front, 0.45f);
     host.Poke(front);
