@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/room_flow/stats/PlayerStats.h"
+#include "platform/base/Text.h"
 #include "platform/relay/Client.h"
 #include "tests/harness/Simulation.h"
 
@@ -39,6 +40,19 @@ TEST(PlayerStats, AShortRecordFillsWhatItHoldsAndTheListingReadsEveryPublishedOn
     ASSERT_EQ(session.PlayerStatsList.size(), 1u) << "Only B published one";
     EXPECT_EQ(session.PlayerStatsList[0].TrafficIn, 1000);
     EXPECT_EQ(session.PlayerStatsList[0].Id, mine.Id);
+
+    // A listing made with a remote log at hand gives it the room's name, its company and the record.
+    const auto handedOver = a.Ask([] {
+        const Ref<PhotonPlayerStatsListing> listing = scene::FindFirst<PhotonPlayerStatsListing>();
+        listing->_statsListingAPI = std::make_unique<room_flow::PhotonPlayerStatsListingAPI>();
+        listing->_reportStats();
+        const room_flow::PhotonPlayerStatsListingAPI& api = *listing->_statsListingAPI;
+        return std::tuple(api.RoomName(), api.Company(), api.Json(), api.Timestamp());
+    });
+    EXPECT_EQ(std::get<0>(handedOver), "studio");
+    EXPECT_FALSE(std::get<1>(handedOver).empty());
+    EXPECT_TRUE(Contains(std::get<2>(handedOver), "\"PlayerStatsList\""));
+    EXPECT_GT(std::get<3>(handedOver), 0);
 }
 
 }  // namespace

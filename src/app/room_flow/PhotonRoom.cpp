@@ -46,6 +46,11 @@ void PhotonRoom::OnCreate() {
     OnReset();
 }
 
+void PhotonRoom::OnDestroy() {
+    if (Instance() == this) Instance() = nullptr;
+    for (const char* step : {"_openRoom", "_roomInitialized", "_backupEnableMessages"}) CancelCalls(step);
+}
+
 void PhotonRoom::OnEnable() {
     RoomBehaviour::OnEnable();
     relay::RelayEvents::Current().OnCreatedRoom.Add(this, [this] { _wasCreatedHere = true; });

@@ -19,6 +19,7 @@ public:
 private:
     void OnCreate() override;
     void OnEnable() override;
+    void OnDestroy() override;
     void OnJoinedRoom() override { Run(_enter()); }
     void OnLeftRoom() override;
     void OnPlayerEnteredRoom(relay::Player& player) override;

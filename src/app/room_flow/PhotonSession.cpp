@@ -48,7 +48,7 @@ bool IsOnTheWay(ClientState state) {
 void PhotonSession::OnCreate() {
     Instance() = this;
     Connection::Current().OnConfigLoaded = false;
-    _oldState = Client::Current().State();
+    oldState = Client::Current().State();
     if (Client::Current().IsConnected()) Connection::Disconnect();
     CallEvery("PollState", 0, kStatePollSeconds, {this, &PhotonSession::_pollState});
 }
@@ -56,7 +56,6 @@ void PhotonSession::OnCreate() {
 void PhotonSession::OnEnable() {
     RoomBehaviour::OnEnable();
     relay::RelayEvents::Current().OnConnected.Add(this, [] {
-        Connection::Current().DisconnectCause = relay::DisconnectCause::None;
         if (IsDebugBuild()) Log::Info("Connected to region: {}", Client::Current().settings.region);
     });
     relay::RelayEvents::Current().OnConnectedToMaster.Add(this, &PhotonSession::_onConnectedToMaster);
@@ -81,6 +80,7 @@ void PhotonSession::OnStart() {
 }
 
 void PhotonSession::OnDestroy() {
+    if (Instance() == this) Instance() = nullptr;
     Connection::Current().DisconnectCause = relay::DisconnectCause::None;
     Client::Current().settings.region = defaultRegion;
 }
@@ -121,8 +121,8 @@ Task<> PhotonSession::_onValidationSuccess(model::AccountObject account, model::
 
 void PhotonSession::Connect() {
     Log::Info("Connect");
-    _connecting.Cancel();
-    _connecting = _doConnect();
+    connectCo.Cancel();
+    connectCo = _doConnect();
 }
 
 Task<> PhotonSession::_doConnect() {
@@ -151,6 +151,7 @@ Task<> PhotonSession::_doConnect() {
 }
 
 void PhotonSession::_onConnectedToMaster() {
+    Connection::Current().DisconnectCause = relay::DisconnectCause::None;
     Client& client = Client::Current();
     if (!client.IsReady()) return;
     Log::Info("Player connected to master (Master: {}) {}", client.settings.server, client.Me().UserId());
@@ -201,7 +202,7 @@ void PhotonSession::_abandonJoin() {
 void PhotonSession::_pollState() {
     const ClientState state = Client::Current().State();
     const std::string text = IsOnTheWay(state) ? EnumName(state) : "";
-    if (std::exchange(_oldState, state) != state) SetMessageText(text);
+    if (std::exchange(oldState, state) != state) SetMessageText(text);
     if (!text.empty()) Connection::Current().OnStateChange(text);
 }
 

@@ -26,6 +26,11 @@ public:
     float timeoutSeconds = 10;
     float backgroundKeepAlive = 180;
     Ref<StatusLine> m_StateText;
+    /// The client's state at the last poll.
+    relay::ClientState oldState = relay::ClientState::Disconnected;
+    Task<> connectCo;
+    /// How often the reload after leaving has waited for the disconnection.
+    int disconnectRetry = 0;
 
     /// The network refused the connection outright.
     Event<> OnConnectionBlocked;
@@ -72,12 +77,8 @@ private:
     void _onSetMasterClient(const Value& payload, const relay::MessageInfo& info);
     void _sendSetMasterClient();
 
-    relay::ClientState _oldState = relay::ClientState::Disconnected;
     std::optional<core::HotKeyObject> _disconnectSelfHotKey, _ForceMasterClientHotKey, _disconnectAllHotKey;
     Ref<PhotonLobby> _photonLobby;
-    Task<> _connecting;
-    /// How often the reload after leaving has waited for the disconnection.
-    int _disconnectRetry = 0;
     bool _isPaused = false;
     bool _isConnecting = false;
     bool _isReconnecting = false;

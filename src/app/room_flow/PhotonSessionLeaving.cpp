@@ -105,7 +105,7 @@ void PhotonSession::_reconnect() {
     client.settings.token = api::ApiV2::Token();
     if (!IsRefusal(client.LastCause()) && client.Reconnect()) return;
 
-    Log::Error("Cannot reconnect. Starting over");
+    Log::Error("c");
     _roomJoined = _isReconnecting = false;
     room::FadeToBlack({this, &PhotonSession::_loadStartScene});
 }
@@ -122,9 +122,9 @@ void PhotonSession::OnLeftRoom() {
 
 Task<> PhotonSession::_loadStartScene() {
     Client::Current().SetDispatching(false);
-    for (_disconnectRetry = 0;
-         _disconnectRetry < kReloadRetries && Client::Current().State() != ClientState::Disconnected;
-         ++_disconnectRetry) {
+    for (disconnectRetry = 0;
+         disconnectRetry < kReloadRetries && Client::Current().State() != ClientState::Disconnected;
+         ++disconnectRetry) {
         Log::Info("Retry _loadStartScene on session exit");
         co_await Seconds(kReloadRetrySeconds);
     }

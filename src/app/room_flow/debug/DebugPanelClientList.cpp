@@ -34,7 +34,7 @@ void DebugPanelClientList::RenderClientList() {
     const Ref<relay::Room> room = client.CurrentRoom();
     if (!room) return;
     _blockBuilder.clear();
-    _blockBuilder += fmt::format("{}{}\t{}\n", _debugIdString, client.Me().ActorNumber(), client.Me().Name());
+    _blockBuilder += fmt::format("{} {}\t{}\n", _debugIdString, client.Me().ActorNumber(), client.Me().Name());
     const int master = room->MasterActor();
     _blockBuilder += fmt::format("CurrentMaster: {}\t{}\n", master, NickOf(*room, master));
     const Value second = room->Property("SMCL");

@@ -12,6 +12,7 @@
 #include "platform/base/Text.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/relay/Client.h"
+#include "platform/scene/Tween.h"
 #include "world/room/Connection.h"
 #include "world/room/device/DeviceStatusManager.h"
 
@@ -32,8 +33,9 @@ constexpr int kVeryBadMilliseconds = 250;
 constexpr float kLeastAhead = 0.05f, kNearest = 0.4f, kFarthest = 2, kDistance = 0.6f;
 constexpr float kBelowEyes = 0.08f;
 
-/// Lines that a press of a scroll button moves the details by.
-constexpr int kScrollLines = 2;
+// A press of a scroll button moves the details by a step of the panel's units, of which a text's em has
+// `TextStyle::nominalSize`, and eases there.
+constexpr float kScrollStep = 200, kScrollMargin = 10, kScrollSeconds = 0.15f;
 
 bool IsDebugBuild() {
     return App::Current().Options().isDebugBuild;
@@ -188,11 +190,28 @@ void DebugInfoPanel::Scroll(int direction) {
     graphics::TextStyle whole = photonDetails->style;
     whole.box.y = 0;
     const graphics::TextLayout layout = graphics::TextLayout::Of(_message, whole);
-    const int visible =
-        std::max(1, int(photonDetails->style.box.y / (layout.preferredSize.y / float(layout.lines.size()))));
-    const int last = std::max(0, int(layout.lines.size()) - visible);
-    _firstLine = direction == 0 ? 0 : std::clamp(_firstLine + direction * kScrollLines, 0, last);
-    const size_t from = size_t(std::clamp(layout.lines[size_t(_firstLine)].firstCharacter, 0, int(_message.size())));
+    const float unit = whole.size / whole.nominalSize;
+    const float last = std::max(0.f, layout.preferredSize.y - photonDetails->style.box.y + kScrollMargin * unit);
+    scene::KillTweens(*this);
+    if (direction == 0) {
+        _scrollOffset = 0;
+        return _showFromOffset();
+    }
+    const float target = std::clamp(_scrollOffset + kScrollStep * unit * float(direction), 0.f, last);
+    scene::Tween(Ref<DebugInfoPanel>(this), &DebugInfoPanel::_scrollOffset, target, kScrollSeconds)
+        .OnStep({this, &DebugInfoPanel::_showFromOffset});
+}
+
+void DebugInfoPanel::_showFromOffset() {
+    graphics::TextStyle whole = photonDetails->style;
+    whole.box.y = 0;
+    const graphics::TextLayout layout = graphics::TextLayout::Of(_message, whole);
+    // The text has no clipping below a line: it shows from the line nearest to the offset.
+    const float lineHeight = layout.preferredSize.y / float(layout.lines.size());
+    const int visible = std::max(1, int(photonDetails->style.box.y / lineHeight));
+    const int lastLine = std::max(0, int(layout.lines.size()) - visible);
+    const int first = lineHeight > 0 ? std::clamp(int(std::lround(_scrollOffset / lineHeight)), 0, lastLine) : 0;
+    const size_t from = size_t(std::clamp(layout.lines[size_t(first)].firstCharacter, 0, int(_message.size())));
     photonDetails->text = _message.substr(from);
 }
 

@@ -29,7 +29,7 @@ public:
     /// With a target, it appears there.
     void Toggle(Ref<scene::Node> target = {});
     bool IsShown() const { return card->IsActiveSelf(); }
-    /// Up is -1 and down +1, a few lines at a time; 0 goes back to the top.
+    /// Up is -1 and down +1, easing by a step at a time; 0 goes back to the top at once.
     void Scroll(int direction);
 
 private:
@@ -47,10 +47,12 @@ private:
     void _fail(DebugInfoPanelItem& line, std::string text);
     void _show();
     void _setDetails(std::string text);
+    void _showFromOffset();
 
-    /// The whole of the details, of which the panel shows the lines from `_firstLine` on.
+    /// The whole of the details, of which the panel shows the lines from `_scrollOffset` down.
     std::string _message;
-    int _firstLine = 0;
+    /// How far down the details are scrolled, in the text's own units.
+    float _scrollOffset = 0;
     /// The room service's line failed at the last check.
     bool _isRoomServiceDown = false;
 };

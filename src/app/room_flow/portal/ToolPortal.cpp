@@ -1,6 +1,7 @@
 #include "app/room_flow/portal/ToolPortal.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "foundation/api/ApiV2.h"
 #include "foundation/model/config/AppConfig.h"
@@ -53,17 +54,19 @@ Task<> Depart(std::string workspaceId, WorkspaceJoinInfo::GeoLocation arrival) {
             .UserEntry = join.UserEntry};
 
     const auto& config = session::SessionManager::Current().SessionConfig;
-    if (Client::Current().IsMaster() && config && (config->AutoSaveState || config->ToolEditMode)) {
-        if (Connection::ActivePlayerCount() <= 1) {
-            Log::Info("Closing room because of last player");
-            Connection::CloseRoom();
-        }
-        if (App::Current().Options().isDebugBuild) Log::Info("Save before switching");
-        Connection::Current().OnForceSave();
-        co_await Seconds(kSaveSeconds);
+    if (!Client::Current().IsMaster() || !config || !(config->AutoSaveState || config->ToolEditMode)) {
+        if (const Ref<session::ILoginActions>& login = session::LoginState::Current().actions)
+            co_return login->PortalLogin();
+        co_return Connection::LeaveRoom();
     }
-    Log::Info("Disconnect to join via portal: {}", workspaceId);
-    Connection::LeaveRoom();
+    if (Connection::ActivePlayerCount() <= 1) {
+        Log::Info("Closing room because of last player");
+        Connection::CloseRoom();
+    }
+    if (App::Current().Options().isDebugBuild) Log::Info("Save before switching");
+    Connection::Current().OnForceSave();
+    co_await Seconds(kSaveSeconds);
+    if (Connection::IsConnectedJoined()) Connection::LeaveRoom();
 }
 
 }  // namespace
@@ -95,11 +98,11 @@ void ToolPortal::OnStart() {
 
 void ToolPortal::OnTriggerEnter(physics::Collider& other) {
     OnTriggerExit(other);
-    _playerObjects.emplace_back(other);
+    playerObjects.emplace_back(other);
 }
 
 void ToolPortal::OnTriggerExit(physics::Collider& other) {
-    std::erase_if(_playerObjects, [&](const auto& each) { return !each || each == &other; });
+    std::erase_if(playerObjects, [&](const auto& each) { return !each || each == &other; });
 }
 
 void ToolPortal::Ontrigg() {
@@ -114,7 +117,9 @@ void ToolPortal::OnUntoucheddCallback() {
 
 void ToolPortal::JoinViaPortal() {
     CancelCalls("_joinViaPortal");
-    if (!TargetId().empty()) CallAfter("_joinViaPortal", waitTime, {this, &ToolPortal::_joinViaPortal});
+    if (TargetId().empty()) return;
+    waitTime > 0 ? CallAfter("_joinViaPortal", waitTime, {this, &ToolPortal::_joinViaPortal})
+                 : void(Run(_joinViaPortal()));
 }
 
 Task<std::string> ToolPortal::_resolveTarget() {
@@ -128,7 +133,8 @@ Task<> ToolPortal::_joinViaPortal() {
     const api::AccessResult access =
         wormholeId.empty() ? co_await api::Gateway().ValidateWorkspaceAccess(workspaceId, "")
                            : co_await api::Gateway().ValidateWormholeAccess(wormholeId, workspaceId, "", false);
-    if (!access.granted && !ContainsIgnoringCase(access.error, "assigned")) co_return _showRefusal(access.error);
+    if (!access.granted && !access.error.empty() && !ContainsIgnoringCase(access.error, "assigned"))
+        co_return _showRefusal(access.error);
 
     const std::vector<int> actors = _travellers();
     if (actors.empty()) co_return;
@@ -140,9 +146,11 @@ Task<> ToolPortal::_joinViaPortal() {
 }
 
 std::vector<int> ToolPortal::_travellers() {
+    std::erase_if(playerObjects, [](const Ref<physics::Collider>& each) { return !each; });
     std::vector<int> actors;
-    for (const Ref<physics::Collider>& collider : _playerObjects) {
-        const std::optional<int> actor = collider ? ActorOf(*collider) : std::nullopt;
+    // The last to come in goes first.
+    for (const Ref<physics::Collider>& collider : playerObjects | std::views::reverse) {
+        const std::optional<int> actor = ActorOf(*collider);
         if (!actor || std::ranges::count(actors, *actor) > 0) continue;
         if (joinOthers || *actor == Client::Current().Me().ActorNumber()) actors.push_back(*actor);
     }
@@ -150,11 +158,12 @@ std::vector<int> ToolPortal::_travellers() {
 }
 
 void ToolPortal::_showRefusal(const std::string& reason) {
+    // The refusal is shown beside the portal's button; a portal without one has nowhere to show it.
+    Ref<interaction::ButtonBase> button = GetNode().GetInChildren<interaction::ButtonBase>();
+    if (!button) return Log::Warning("The portal to {} refused: {}", TargetId(), reason);
     auto& messages = session::MessageQueue::Current();
-    if (Ref<interaction::ButtonBase> button = GetNode().GetInChildren<interaction::ButtonBase>()) {
-        const scene::Node& node = button->GetNode();
-        messages.SetTransform(node.Position() - kRefusalOffset * node.Right(), ToEuler(node.Rotation()));
-    }
+    const scene::Node& node = button->GetNode();
+    messages.SetTransform(node.Position() - kRefusalOffset * node.Right(), ToEuler(node.Rotation()) + Vec3(0, 90, 0));
     messages.QueueMessage(session::MessageFactory::CreateMessage("Workspace Access", reason, kRefusalSeconds));
 }
 

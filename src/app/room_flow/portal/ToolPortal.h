@@ -16,12 +16,14 @@ public:
     float waitTime = 10;
     /// Also takes the other users in the zone along.
     bool joinOthers = false;
+    /// What stands in the zone.
+    std::vector<Ref<physics::Collider>> playerObjects;
     /// For one end of a wormhole: its access check, rather than the workspace's.
     std::string wormholeId;
 
     /// For the app's branch. Without one, the portal is hidden.
     const std::string& TargetId() const;
-    /// Travels after `waitTime`, unless it is called again before.
+    /// Travels after `waitTime` (at once without one), unless it is called again before.
     void JoinViaPortal();
     /// For a touch: `JoinViaPortal` after `waitTime`, unless the touch ends before.
     void Ontrigg();
@@ -41,8 +43,6 @@ private:
     Task<> _joinViaPortal();
     std::vector<int> _travellers();
     void _showRefusal(const std::string& reason);
-
-    std::vector<Ref<physics::Collider>> _playerObjects;
 };
 
 /// A round platform with a button on a post, which leads to the same workspace on every branch.

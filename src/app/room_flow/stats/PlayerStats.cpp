@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "foundation/core/device/DeviceInfo.h"
+#include "foundation/core/diagnostics/DebugInfo.h"
 #include "foundation/model/config/BuildVersion.h"
+#include "foundation/model/wire/Vocabulary.h"
+#include "foundation/session/SessionManager.h"
 #include "platform/base/App.h"
 #include "platform/base/Json.h"
+#include "platform/base/Memory.h"
+#include "platform/base/Text.h"
 #include "platform/base/Time.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/Room.h"
@@ -23,6 +28,12 @@ namespace {
 
 uint8_t Byte(int value) {
     return uint8_t(std::clamp(value, 0, 255));
+}
+
+constexpr double kMiB = 1048576;
+
+std::string Sorted(const std::set<std::string>& names) {
+    return Join(std::vector(names.begin(), names.end()), "\n");
 }
 
 }  // namespace
@@ -95,27 +106,48 @@ void PhotonSessionStatsObject::ListFields(Fields& fields) {
 
 Task<> PhotonPlayerStats::_init() {
     while (!relay::Client::Current().InRoom()) co_await NextFrame();
+    if (!_comms) _comms = voip::VoiceSession::Current();
     stats.Id = Byte(relay::Client::Current().Me().ActorNumber());
-    relay::Client::Current().traffic = {};
-    co_await Seconds(5);
-    while (true) {
-        _updateStats();
-        co_await Seconds(_updateRate);
+    if (const auto& time = session::SessionManager::Current().TimeSyncService; time && time->HasData()) {
+        stats.Country = time->Data().country;
+        stats.City = time->Data().city;
     }
+    CallEvery("_updateStats", 5, _updateRate, {this, &PhotonPlayerStats::_updateStats});
+    relay::Client::Current().traffic = {};
 }
 
 void PhotonPlayerStats::_updateStats() {
     relay::Client& client = relay::Client::Current();
     stats.Fps = Byte(int(1 / std::max(Time::SmoothDelta(), 1e-3f)));
     stats.Ping = Byte(client.RoundTripTime());
-    stats.AppVersion = model::BuildVersion::Instance().AppVersion;
-    stats.BuildNumber = model::BuildVersion::Instance().BuildNumber;
+    if (!buildInfo) buildInfo = &model::BuildVersion::Instance();
+    stats.AppVersion = buildInfo->AppVersion;
+    stats.BuildNumber = buildInfo->BuildNumber;
     stats.IsMasterClient = client.IsMaster();
     stats.Device = core::DeviceInfo::DeviceName();
     stats.Battery = 100;
-    if (const auto& device = room::DeviceStatusManager::Instance())
+    const bool isDebug = App::Current().Options().isDebugBuild;
+    if (const auto& device = room::DeviceStatusManager::Instance()) {
         stats.Battery = Byte(int(device->BatterLevel() * 100));
+        if (isDebug) {
+            Log::Info("system memory:{} used: {} free: {} battery: {:.3f}", core::DebugInfo::SystemMemory(),
+                      core::DebugInfo::UsedMemory(), core::DebugInfo::FreeMemory(), device->BatterLevel());
+        }
+    }
+    if (isDebug) {
+        const MemoryUse memory = MemoryUse::Read();
+        Log::Info("TotalAllocated:{} TotalReserved:{} GetMonoHeapSizeLong:{} MonoUsedSize:{}",
+                  TruncateToInt(double(memory.heapUsed) / kMiB), TruncateToInt(double(memory.resident) / kMiB),
+                  TruncateToInt(double(memory.heapUsed + memory.heapFree) / kMiB),
+                  TruncateToInt(double(memory.heapUsed) / kMiB));
+    }
+    stats.FreeMemory = core::DebugInfo::FreeMemory();
     stats.Cpu = 50;
+    if (const Ref<relay::View>& view = GetView();
+        view && view->Owner() && view->Owner()->GetProperties().Find(model::player_key::kOwnerName)) {
+        if (const auto& user = session::SessionManager::Current().UserObject) stats.User = user->user;
+    }
+    _readVoice();
     const relay::Traffic traffic = client.traffic;
     stats.MessagesIn = int(float(traffic.messagesIn) / updateInterval);
     stats.MessagesOut = int(float(traffic.messagesOut) / updateInterval);
@@ -125,6 +157,27 @@ void PhotonPlayerStats::_updateStats() {
     stats.TotalTraffic = _totalTraffic;
     if (client.InRoom()) client.Me().SetProperty(PLAYER_STATS_ID, stats.GetData());
     client.traffic = {};
+}
+
+void PhotonPlayerStats::_readVoice() {
+    if (!_comms) return;
+    if (!_voicePlayerState && !_comms->LocalName().empty()) _voicePlayerState = _comms->LocalPlayer();
+    if (!_voicePlayerState) return;
+    if (const std::optional<float> loss = _voicePlayerState->PacketLoss())
+        stats.VoicePacketLoss = Byte(int(*loss * 100));
+    if (App::Current().Options().isDebugBuild) {
+        stats.RoomsListening = Sorted(_voicePlayerState->Rooms());
+        stats.RoomsSending = Sorted(_voicePlayerState->SpeakingChannels());
+    }
+}
+
+void PhotonPlayerStatsListingAPI::SetContent(const std::string& roomName, const PhotonSessionStatsObject& content) {
+    if (_timestamp == 0) _timestamp = session::SessionManager::Current().TimeSyncService->UtcTotalMilliseconds();
+    const auto& account = session::SessionManager::Current().AccountObject;
+    _company = account && !account->company.empty() ? account->company : "undefined";
+    _roomName = roomName;
+    _content = content;
+    _json = WriteJson(ToValue(content));
 }
 
 PhotonSessionStatsObject PhotonPlayerStatsListing::_reportStats() {
@@ -137,8 +190,8 @@ PhotonSessionStatsObject PhotonPlayerStatsListing::_reportStats() {
     session.Medias = int(scene::FindAll<media::MediaNodeSpawnItem>().size());
     session.Primitives = int(scene::FindAll<room_tools::PrimitiveItem>().size());
     session.Icons = int(scene::FindAll<room_tools::IconItem>().size());
-    const auto lines = scene::FindFirst<drawing::VRDrawManager>(scene::Search::All);
-    session.Strokes = lines ? int(lines->LineStorageDict.size()) : 0;
+    if (!_vrDrawManager) _vrDrawManager = scene::FindFirst<drawing::VRDrawManager>(scene::Search::All);
+    session.Strokes = _vrDrawManager ? int(_vrDrawManager->LineStorageDict.size()) : 0;
     if (room) {
         for (const Ref<relay::Player>& player : room->Players()) {
             const Value* found = player->GetProperties().Find(PhotonPlayerStats::PLAYER_STATS_ID);
@@ -152,6 +205,7 @@ PhotonSessionStatsObject PhotonPlayerStatsListing::_reportStats() {
         if (!_streamWriter.is_open()) _seupLocalLogging();
         _streamWriter << WriteJson(ToValue(session)) << "," << std::endl;
     }
+    if (_statsListingAPI) _statsListingAPI->SetContent(room ? room->Name() : "", session);
     return session;
 }
 

@@ -2,8 +2,14 @@
 
 #include <fstream>
 
+#include "foundation/model/config/BuildVersion.h"
 #include "platform/base/Value.h"
+#include "platform/voip/VoiceSession.h"
 #include "world/room/sync/RoomBehaviour.h"
+
+namespace atrium::drawing {
+class VRDrawManager;
+}
 
 namespace atrium::room_flow {
 
@@ -40,6 +46,8 @@ struct PhotonSessionStatsObject {
 class PhotonPlayerStats : public room::RoomBehaviour {
 public:
     static constexpr const char* PLAYER_STATS_ID = "PST";
+    /// The app version and build number of the record.
+    const model::BuildVersion* buildInfo = nullptr;
     PhotonPlayerStatsObject stats;
     /// Divides the counts of messages and traffic.
     float updateInterval = 2.5f;
@@ -49,8 +57,32 @@ public:
     void _updateStats();
 
 private:
+    void OnDestroy() override { CancelCalls("_updateStats"); }
+    void _readVoice();
+
     float _updateRate = 30;
+    Ref<voip::VoiceSession> _comms;
+    Ref<voip::VoicePlayerState> _voicePlayerState;
     int _totalTraffic = 0;
+};
+
+/// What a remote log of the listing would carry. Nothing sends it.
+class PhotonPlayerStatsListingAPI {
+public:
+    /// Milliseconds; 0 takes the network time when the record comes.
+    explicit PhotonPlayerStatsListingAPI(double timestamp = 0) : _timestamp(timestamp) {}
+
+    void SetContent(const std::string& roomName, const PhotonSessionStatsObject& content);
+    const std::string& Json() const { return _json; }
+    const std::string& Company() const { return _company; }
+    const std::string& RoomName() const { return _roomName; }
+    double Timestamp() const { return _timestamp; }
+
+private:
+    PhotonSessionStatsObject _content;
+    std::string _json, _roomName;
+    double _timestamp = 0;
+    std::string _company;
 };
 
 /// Collects the records of all players with the room's content; with local logging on, as JSON lines in a file.
@@ -63,13 +95,21 @@ public:
     void _stopLogging();
     void Dispose() { _stopLogging(); }
     bool _allowLocalLogging = false;
+    /// Made by nobody in this app: with one, each listing is handed to it.
+    std::unique_ptr<PhotonPlayerStatsListingAPI> _statsListingAPI;
 
 private:
     void OnDestroy() override {
+        CancelCalls("_reportStats");
+        if (enableLogging) _stopLogging();
+    }
+    void OnQuit() override {
         if (enableLogging) _stopLogging();
     }
     void OnLeftRoom() override { CancelCalls("_reportStats"); }
 
+    float _delay = 30;
+    Ref<drawing::VRDrawManager> _vrDrawManager;
     std::ofstream _streamWriter;
 };
 

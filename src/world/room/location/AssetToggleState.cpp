@@ -8,6 +8,7 @@ namespace atrium::room {
 namespace calls = model::remote_call;
 
 void AssetToggleState::OnCreate() {
+    _hasPhotonView = bool(Get<relay::View>());
     if (Ref<relay::View> view = Get<relay::View>()) {
         view->Bind(calls::kAssetToggleState, this, &AssetToggleState::_updateAssetToggleState);
         view->Bind(calls::kRequestAssetToggleState, this, &AssetToggleState::_requestAssetToggleState);
@@ -28,7 +29,8 @@ void AssetToggleState::_setAll(bool shown) {
 }
 
 void AssetToggleState::_publish(bool shown, std::vector<bool> visibilities, std::vector<float> times) {
-    if (Ref<relay::View> view = Get<relay::View>()) {
+    Ref<relay::View> view = Get<relay::View>();
+    if (_hasPhotonView && view && view->IsNetworked() && relay::Client::Current().InRoom()) {
         view->Call(relay::Target::AllViaServer, calls::kAssetToggleState, shown, visibilities, times);
     } else {
         _updateAssetToggleState(shown, std::move(visibilities), std::move(times));

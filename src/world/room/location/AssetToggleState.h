@@ -27,6 +27,9 @@ private:
     void _publish(bool shown, std::vector<bool> visibilities, std::vector<float> times);
     void _requestAssetToggleState(int requester);
     void _updateAssetToggleState(bool shown, std::vector<bool> visibilities, std::vector<float> times);
+
+    /// Without its own view, it works on this client alone.
+    bool _hasPhotonView = false;
 };
 
 }  // namespace atrium::room

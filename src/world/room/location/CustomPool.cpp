@@ -16,12 +16,12 @@ bool CustomPoolManager::HasPrefab(const std::string& name) {
     return DefaultPool() && DefaultPool()->cache.contains(name);
 }
 
-void CustomPoolManager::AddPrefab(const scene::Template& source) {
+void CustomPoolManager::AddPrefab(const std::string&, const scene::Template& source) {
     if (DefaultPool() && source && !source.name.empty()) DefaultPool()->cache.emplace(source.name, source);
 }
 
 void CustomPoolManager::AddPrefabs(const std::vector<scene::Template>& sources) {
-    for (const scene::Template& source : sources) AddPrefab(source);
+    for (const scene::Template& source : sources) AddPrefab(source.name, source);
 }
 
 void CustomPoolManager::RemovePrefab(const std::string& name) {

@@ -8,8 +8,8 @@ namespace atrium::room {
 /// The cache of templates that objects are spawned from. All but `Reset` act only on the default pool.
 struct CustomPoolManager {
     static bool HasPrefab(const std::string& name);
-    /// Under its own name, which may be added once.
-    static void AddPrefab(const scene::Template& source);
+    /// Under the template's own name, which may be added once; `name` is not used.
+    static void AddPrefab(const std::string& name, const scene::Template& source);
     static void AddPrefabs(const std::vector<scene::Template>& sources);
     static void RemovePrefab(const std::string& name);
     /// Installs a default pool with an empty cache.

@@ -10,8 +10,8 @@ void PhotonViewGroupSetter::SetSyncIndividual() {
     Ref<relay::Room> room = relay::Client::Current().CurrentRoom();
     if (!room) return SetGroup(1);
     const std::vector<Ref<relay::Player>> players = room->Players();
-    SetGroup(1 +
-             int(std::ranges::find_if(players, [](const auto& each) { return each->IsLocal(); }) - players.begin()));
+    const auto me = std::ranges::find_if(players, [](const auto& each) { return each->IsLocal(); });
+    SetGroup(me == players.end() ? 1 : 1 + int(me - players.begin()));
 }
 
 void PhotonViewGroupSetter::SetGroup(int id) {

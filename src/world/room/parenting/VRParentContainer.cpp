@@ -67,10 +67,13 @@ void VRParentContainer::OnStart() {
                 "There is currently no Photon Transform View attached to the object with ViewId {}, although there "
                 "is a photon View present...",
                 ChildId());
-            Log::Warning(
-                "There is currently no Photon Rigidbody View attached to the object with ViewId {}, although there "
-                "is a photon View present...",
-                ChildId());
+            _mySmoothSync = GetNode().GetInChildren<ITransformSync>(scene::Search::All);
+            if (!_mySmoothSync) {
+                Log::Warning(
+                    "There is currently no Photon Rigidbody View attached to the object with ViewId {}, although "
+                    "there is a photon View present...",
+                    ChildId());
+            }
         }
     }
     _findTransport();

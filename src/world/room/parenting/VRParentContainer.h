@@ -9,6 +9,7 @@ struct ParentInfo;
 
 namespace atrium::room {
 
+class ITransformSync;
 class PhotonTransformView;
 class ToolInstance;
 
@@ -26,6 +27,8 @@ public:
     bool initialized = false;
     bool hasParent = false;
     int parentViewId = kNoParent;
+    /// Not used: a parent is known by `parentViewId`.
+    int parentInstanceId = 0;
     /// The parent's path.
     std::string parentName = "none";
     model::VRParentObjectType parentType = model::VRParentObjectType::Default;
@@ -78,6 +81,8 @@ private:
     Ref<relay::View> _myPhotonView;
     Ref<ToolInstance> _myToolInstance;
     Ref<PhotonTransformView> _myPhotonTransformView;
+    /// What eases its moves where there is no transform view.
+    Ref<ITransformSync> _mySmoothSync;
     bool _networkSubscribed = false;
     /// Counts the orders, so that one which had to wait cannot undo a later one.
     int _latestOrder = 0;

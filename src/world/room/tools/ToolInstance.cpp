@@ -41,7 +41,7 @@ void ToolInstance::SetConfig(const std::string& json) {
     if (HasId()) Register();
 }
 
-void ToolInstance::Register() {
+void ToolInstance::_registerToolInstance() {
     ToolRegistry::RegisterToolInstance(*this);
     std::string& name = GetNode().name;
     const std::string id = std::to_string(toolInstanceId);

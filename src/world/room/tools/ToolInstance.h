@@ -24,6 +24,8 @@ public:
     static std::string_view BaseName(std::string_view name) { return name.substr(0, name.find(kIdSeparator)); }
 
     int toolInstanceId = 0;
+    /// Kept for the record's sake: the view's own id is what finds the object on the wire.
+    int networkId = 0;
     ToolTypeEnum toolType = ToolTypeEnum::Unknown;
     int creationDate = 0;
     std::string creator, owner;
@@ -34,7 +36,7 @@ public:
     /// Takes an identity and registers, unless it has one already. Malformed JSON is logged.
     void SetConfig(const std::string& json);
     /// Enters the registry, which gives it an id if need be, and puts the id into the node's name.
-    void Register();
+    void Register() { _registerToolInstance(); }
 
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(toolInstanceId, toolType, creationDate, creator, owner); }
 
@@ -44,6 +46,7 @@ private:
     void OnDestroy() override;
     void OnPlayerEnteredRoom(relay::Player& player) override;
 
+    void _registerToolInstance();
     bool _wasSpawned() const;
     bool _sharesIdentity() const;
     void _readSpawnData(const Value::Array& data);
