@@ -7,6 +7,7 @@
 #include "platform/relay/Views.h"
 #include "platform/scene/Scenes.h"
 #include "platform/voip/VoiceTriggers.h"
+#include "tools/room_tools/helpers/SceneHelpers.h"
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
 #include "world/objects/PhotonKillZone.h"
 #include "world/room/Connection.h"
@@ -39,7 +40,10 @@ void LocationConfig::Setup(scene::Scene& location) {
 }
 
 Task<> LocationConfig::_init() {
-    const Ref<scene::Node> controller = co_await _setupSessionController();
+    _configGo = GetNode();
+    _locationScene = GetNode().GetScene();
+    _hasSessionController = scene::FindFirst<SessionController>() && scene::FindFirst<tooling::SpawnManager>();
+    const Ref<scene::Node> controller = _sessionControllerObject = co_await _setupSessionController();
     _instantiateKillZone();
     if (!controller) co_return;
     _setupVoiceRoom(*controller);
@@ -96,11 +100,18 @@ void LocationConfig::_instantiateKillZone() {
 void LocationConfig::_setupSpawnPoint() {
     const model::WorkspaceJoinInfo& join = session::LoginState::Current().WorkspaceJoinInfo;
     if (scene::FindFirst<CameraRigSpawnPoint>() || (join.IsValid() && join.SpawnLocation.IsActive)) return;
-    const auto& roots = GetNode().GetScene().Roots();
-    const auto place = std::ranges::find_if(roots, IsSpawnPlace);
-    if (place == roots.end()) return;
-    Log::Info("Enable default spawn point");
-    (*place)->Add<CameraRigSpawnPoint>();
+    bool isPlaced = false;
+    for (const Ref<scene::Node>& root : GetNode().GetScene().Roots()) {
+        if (!IsSpawnPlace(root)) continue;
+        if (!std::exchange(isPlaced, true)) {
+            Log::Info("Enable default spawn point");
+            root->Add<CameraRigSpawnPoint>().compensateOffset = true;
+        }
+        // A platform's own teleport points would take the user elsewhere.
+        if (root->Get<room_tools::TeleportManager>()) {
+            for (const Ref<scene::Node>& child : root->Children()) child->SetActive(false);
+        }
+    }
 }
 
 }  // namespace atrium::lobby

@@ -31,6 +31,11 @@ private:
     void _setupSpawnPoint();
 
     bool _killZoneInstantiated = false;
+    /// The scene brought its own session controller, and a spawn manager.
+    bool _hasSessionController = false;
+    Ref<scene::Node> _sessionControllerObject;
+    Ref<scene::Scene> _locationScene;
+    Ref<scene::Node> _configGo;
 };
 
 }  // namespace atrium::lobby

@@ -63,6 +63,8 @@ public:
     static std::optional<model::UserObject> GetUserData();
     /// The stored nick, or "".
     static std::string GetLoggedInUserName();
+    /// The id of the user whose login is stored for the app's branch, or "".
+    static std::string StoredUserId();
     /// Adds the bearer header, for an embedded browser. Throws when there is one already.
     static net::Headers GetBrowserAuthToken(net::Headers headers = {});
     /// Forgets the login in memory only.

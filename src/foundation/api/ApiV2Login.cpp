@@ -78,6 +78,10 @@ std::string ApiV2::GetLoggedInUserName() {
     return Preferences::Current().GetText(StoreKey(kNickKey));
 }
 
+std::string ApiV2::StoredUserId() {
+    return Preferences::Current().GetText(StoreKey(kUserIdKey));
+}
+
 net::Headers ApiV2::GetBrowserAuthToken(net::Headers headers) {
     if (headers.Has(kAuthorization)) throw std::invalid_argument("The headers hold an authorization already");
     headers.Set(kAuthorization, BearerValue());

@@ -49,12 +49,16 @@ struct LoginState {
     Event<const model::ApiWorkspaceDataResponseData&> onWorkspaceListUpdated;
     Event<const model::ApiAutostartWorkspaceObject&> onAutostartWorkspaceReceived;
     Event<const std::string&> onWorkspaceListUpdateFailed;
+    /// An error of the back end for the listing to show. Nothing raises it today.
+    Event<const std::string&> onErrorCallback;
 
     Event<> OnLoadWorkspaceStarted, OnLoadWorkspaceSuccess, OnJoinWorkspaceSuccess;
     /// Null when the user gave up waiting for the host.
     Event<std::shared_ptr<model::StatusMessageObject>> OnWorkspaceAccessCheckFailed;
     /// Without a text when the user has been told already.
     Event<const std::string&> OnLoadWorkspaceFailed;
+    /// A join that failed after it had loaded. Nothing raises it today.
+    Event<const std::string&> OnJoinWorkspaceFailed;
 };
 
 }  // namespace atrium::session

@@ -38,10 +38,13 @@ public:
     /// Clears what was loaded, except `Images` and `Portals`.
     static void Dispose();
 
-    explicit Workspace(std::string workspaceId = {}) : _workspaceId(std::move(workspaceId)) {}
+    explicit Workspace(std::string workspaceId = {}, std::string userId = {})
+        : _workspaceId(std::move(workspaceId)), _userId(std::move(userId)) {}
 
     /// After `GetWorkspace`, the id that the back end gave.
     const std::string& WorkspaceId() const { return _workspaceId; }
+    /// The user whose login was stored when the workspace was joined.
+    const std::string& UserId() const { return _userId; }
 
     /// Fills `Loaded()`, and gives the back end's error: empty for a success. An answer without a configuration fails
     /// the task.
@@ -70,6 +73,7 @@ public:
 
 private:
     std::string _workspaceId;
+    std::string _userId;
 };
 
 }  // namespace atrium::session

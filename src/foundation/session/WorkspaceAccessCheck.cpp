@@ -36,9 +36,15 @@ void WithdrawQuestion() {
     question.answer.Complete(false);
 }
 
-Task<bool> WaitForHost(std::string workspaceId) {
-    const Task<bool> closed = Ask(Kind::kInfo, "Workspace Access",
-                                  "Waiting for Host to start the session. Try again later.", kHostWaitSeconds);
+}  // namespace
+
+Task<bool> WorkspaceAccessCheck::_checkWaitForHost(std::string workspaceId) {
+    Task<bool> closed = Ask(Kind::kInfo, "Workspace Access", "Waiting for Host to start the session. Try again later.",
+                            kHostWaitSeconds);
+    co_return co_await _waitForHost(std::move(workspaceId), std::move(closed));
+}
+
+Task<bool> WorkspaceAccessCheck::_waitForHost(std::string workspaceId, Task<bool> closed) {
     while (closed.IsRunning() && api::ApiV2::Current()) {
         const auto state = co_await api::Gateway().GetWorkspaceSessionState(workspaceId);
         if (state.error.empty()) co_return closed.IsRunning();
@@ -48,13 +54,14 @@ Task<bool> WaitForHost(std::string workspaceId) {
     co_return false;
 }
 
-Task<bool> AcceptTerms(model::LegalObject terms, std::string workspaceId, std::string userId) {
-    if (!co_await Ask(Kind::kConsent, terms.title, terms.contents, kTermsSeconds)) co_return false;
-    co_await api::Legal::SaveWorkspaceLegalState({userId, terms.id, terms.version, terms.timestamp, true, workspaceId});
+Task<std::optional<bool>> WorkspaceAccessCheck::_checkLegal(std::string workspaceId, std::string userId) {
+    const auto terms = co_await api::Legal::GetLegalWorkspace(workspaceId, userId);
+    if (!terms) co_return std::nullopt;
+    if (!co_await Ask(Kind::kConsent, terms->title, terms->contents, kTermsSeconds)) co_return false;
+    co_await api::Legal::SaveWorkspaceLegalState(
+        {userId, terms->id, terms->version, terms->timestamp, true, workspaceId});
     co_return true;
 }
-
-}  // namespace
 
 Task<bool> WorkspaceAccessCheck::Check(std::string workspaceId, bool isWhitelist, std::string userId, bool isWormhole,
                                        std::string wormholeId, Action<StatusMessage> onAccessError) {
@@ -70,7 +77,7 @@ Task<bool> WorkspaceAccessCheck::Check(std::string workspaceId, bool isWhitelist
         if (LoginState::Current().WorkspaceJoinInfo.IsValid()) {
             Log::Info("Skip wait for host handling");
         } else if (ContainsIgnoringCase(access.error, "host")) {
-            if (co_await WaitForHost(workspaceId)) continue;
+            if (co_await _checkWaitForHost(workspaceId)) continue;
             onAccessError(nullptr);
             co_return false;
         }
@@ -82,10 +89,10 @@ Task<bool> WorkspaceAccessCheck::Check(std::string workspaceId, bool isWhitelist
             co_return false;
         }
 
-        const auto terms = co_await api::Legal::GetLegalWorkspace(workspaceId, userId);
-        if (terms && co_await AcceptTerms(*terms, workspaceId, userId)) continue;
+        const std::optional<bool> accepted = co_await _checkLegal(workspaceId, userId);
+        if (accepted == true) continue;
         const StatusMessage refusal = MessageFactory::CreateMessage("Access Denied", access.error, kNoTermsSeconds);
-        if (!terms) MessageQueue::Current().QueueMessage(refusal);
+        if (!accepted) MessageQueue::Current().QueueMessage(refusal);
         onAccessError(refusal);
         co_return false;
     }

@@ -5,6 +5,7 @@
 #include "app/lobby/listing/TeamItem.h"
 #include "app/lobby/login/LoginManager.h"
 #include "foundation/api/ApiV2.h"
+#include "foundation/session/SessionManager.h"
 #include "foundation/view/camera/CameraManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Scenes.h"
@@ -13,6 +14,7 @@
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/rig/SeatedManager.h"
 #include "world/interaction/rig/XRRig.h"
+#include "world/room/Connection.h"
 
 namespace atrium::lobby {
 
@@ -42,10 +44,13 @@ void WorkspaceListUi::OnStart() {
     login.onWorkspaceListUpdated.Add(this, &WorkspaceListUi::_onWorkspaceListUpdated);
     login.onWorkspaceListUpdateFailed.Add(this, &WorkspaceListUi::_onWorkspaceListUpdateFailed);
     login.onAutostartWorkspaceReceived.Add(this, &WorkspaceListUi::_onAutostartWorkspaceReceived);
+    login.onErrorCallback.Add(this, &WorkspaceListUi::_onApiError);
     login.OnAuthSuccess.Add(this, [this] { _setStatus(""); });
+    login.OnAuthFail.Add(this, &WorkspaceListUi::_onAuthFailed);
     login.OnLogout.Add(this, &WorkspaceListUi::_onLogout);
     login.OnLoadWorkspaceStarted.Add(this, &WorkspaceListUi::_onLoadWorkspaceStarted);
     login.OnLoadWorkspaceFailed.Add(this, &WorkspaceListUi::_onJoinWorkspaceFailed);
+    login.OnJoinWorkspaceFailed.Add(this, &WorkspaceListUi::_onJoinWorkspaceFailed);
     login.OnJoinWorkspaceSuccess.Add(this, &WorkspaceListUi::_onJoinWorkspaceSuccess);
     if (const auto& seat = interaction::SeatedManager::Instance()) {
         seat->OnSeatedChanged.Add(this, &WorkspaceListUi::_toggleMenuSeated);
@@ -61,6 +66,9 @@ void WorkspaceListUi::OnStart() {
 
 void WorkspaceListUi::OnDestroy() {
     CancelCalls();
+    room::Connection::Current().OnCancelJoin.RemoveAll(this);
+    room::Connection::Current().OnJoinError.RemoveAll(this);
+    session::SessionManager::Current().OnToolConfigLoadFailed.RemoveAll(this);
     if (const auto& seat = interaction::SeatedManager::Instance()) seat->OnSeatedChanged.RemoveAll(this);
 }
 
@@ -192,12 +200,54 @@ void WorkspaceListUi::_onJoinWorkspaceFailed(const std::string&) {
     _toggleUi(true);
 }
 
-// The join goes on in the room. Should it fail there, the login manager gives it up, which ends as a failed load.
+// The join goes on in the room. Should it fail there, the login manager gives it up, which ends as a failed load,
+// and the listing says why and fetches the list afresh.
 void WorkspaceListUi::_onJoinWorkspaceSuccess() {
     SetText(_part("Greeting"), "");
     _setStatus("");
     for (const char* button : {"WhiteList", "Logout", "Invites"}) _part(button).SetActive(false);
     _toggleUi(false);
+    room::Connection& connection = room::Connection::Current();
+    connection.OnCancelJoin.RemoveAll(this);
+    connection.OnCancelJoin.Add(this, &WorkspaceListUi::_onCancelJoin);
+    connection.OnJoinError.RemoveAll(this);
+    connection.OnJoinError.Add(this, &WorkspaceListUi::_onPhotonJoinError);
+    session::SessionManager& store = session::SessionManager::Current();
+    store.OnToolConfigLoadFailed.RemoveAll(this);
+    store.OnToolConfigLoadFailed.Add(this, &WorkspaceListUi::_onWorkspaceConfigLoadFailed);
+}
+
+// The tile that was joined says why it failed and gives its button back later, so the tiles stay while the list is
+// fetched afresh.
+void WorkspaceListUi::_onCancelJoin() {
+    LoginManager::Instance()->GetWorkspaces();
+    room::Connection::Current().OnCancelJoin.RemoveAll(this);
+}
+
+void WorkspaceListUi::_onPhotonJoinError() {
+    _setStatus("Please try again");
+    LoginManager::Instance()->GetWorkspaces();
+}
+
+void WorkspaceListUi::_onWorkspaceConfigLoadFailed(const std::string& text) {
+    _setStatus(text);
+    LoginManager::Instance()->GetWorkspaces();
+}
+
+void WorkspaceListUi::_onAuthFailed(const std::string&) {
+    _toggleUi(false);
+    // What the failed login left is gone already; a logout would also take the PIN pad's answer away.
+    if (LoginState::IsLoggedIn()) LoginManager::Instance()->Logout();
+    _setStatus("Login Failed");
+}
+
+void WorkspaceListUi::_onApiError(const std::string& text) {
+    _setStatus(text);
+}
+
+void WorkspaceListUi::_doLogout() {
+    _toggleUi(false);
+    LoginManager::Instance()->Logout();
 }
 
 // What a hand or a ray could press, in the heading and the listing.
@@ -239,7 +289,7 @@ void WorkspaceListUi::ToggleInvitations() {
 }
 
 void WorkspaceListUi::Logout() {
-    if (!_isJoining) LoginManager::Instance()->Logout();
+    if (!_isJoining) _doLogout();
 }
 
 void WorkspaceListUi::_updateUi() {

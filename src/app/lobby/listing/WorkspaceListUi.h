@@ -45,6 +45,13 @@ private:
     void _onLoadWorkspaceStarted();
     void _onJoinWorkspaceFailed(const std::string& text);
     void _onJoinWorkspaceSuccess();
+    void _onAuthFailed(const std::string& text);
+    void _onApiError(const std::string& text);
+    // Once a join is under way, the ways in which it can fail later.
+    void _onCancelJoin();
+    void _onPhotonJoinError();
+    void _onWorkspaceConfigLoadFailed(const std::string& text);
+    void _doLogout();
     /// Whether the heading and the tiles can be pressed.
     void _toggleUi(bool state);
     void _buildWorkSpaceList(const model::ApiWorkspaceDataResponseData& data);

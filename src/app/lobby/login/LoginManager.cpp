@@ -8,13 +8,16 @@
 #include "foundation/core/diagnostics/CrashReport.h"
 #include "foundation/core/encryption/AES.h"
 #include "foundation/core/encryption/DeviceCookie.h"
+#include "foundation/model/wire/Vocabulary.h"
 #include "foundation/session/MessageFactory.h"
 #include "foundation/session/SessionManager.h"
 #include "foundation/view/analytics/Analytics.h"
 #include "foundation/view/camera/CameraManager.h"
 #include "people/avatar_api/api/AvatarApiFacade.h"
+#include "people/avatar_api/goods/Inventory.h"
 #include "platform/base/App.h"
 #include "platform/base/Text.h"
+#include "platform/relay/Client.h"
 #include "world/interaction/rig/SeatedManager.h"
 #include "world/room/Connection.h"
 
@@ -159,6 +162,10 @@ void LoginManager::Logout() {
     if (session::SessionManager::IsDebug()) Log::Info("LoginManager: User logged out");
     _loggedinUser.reset();
     CancelCalls(kRefreshTimer);
+    // The look that the room saw goes with the user.
+    relay::LocalPlayer& me = relay::Client::Current().Me();
+    if (!me.Property(model::player_key::kAvatarLook).IsNull()) me.SetProperty(model::player_key::kAvatarLook, Value());
+    avatar_api::Inventory::Dispose();
     if (api::ApiV2::Current()) Gateway().LogOutUser();
     _state().OnLogout();
     CrashReport::Current().metadata.erase(CrashReport::kUserId);
@@ -206,25 +213,30 @@ void LoginManager::_onInviteFailed(const std::string& text) {
 
 Task<> LoginManager::CheckAppLegals(Action<> onSuccess, Action<> onFailed) {
     LegalManager::Legals legals;
-    const auto logError = [](const std::string& text) { Log::Error("App legals receive failed {}", text); };
     // No answer, or one without documents, is a failure too.
     bool received = false;
+    std::string failure;
     try {
         const auto [documents, error] = co_await api::Legal::GetLegal();
         received = error.empty();
-        if (!received) logError(error);
+        failure = error;
         for (const auto& document : documents.value_or(std::vector<model::LegalObject>())) {
             legals.emplace_back(std::make_shared<model::LegalObject>(document))->storeResult =
                 !_state().IsTrialWorkspace;
         }
     } catch (const Cancelled&) {
         throw;
-    } catch (const std::exception& failure) {
-        logError(failure.what());
+    } catch (const std::exception& error) {
+        failure = error.what();
     }
-    if (!received) co_return onFailed();
+    if (!received) co_return _onAppLegalsReceiveFailed(failure, onFailed);
     LegalManager::Instance()->CheckLegals(legals, "", model::LegalTypeEnum::App, onSuccess, onFailed);
     _showAppLegals(legals);
+}
+
+void LoginManager::_onAppLegalsReceiveFailed(const std::string& text, const Action<>& onFailed) {
+    Log::Error("App legals receive failed {}", text);
+    onFailed();
 }
 
 Task<> LoginManager::_showAppLegals(LegalManager::Legals legals) {

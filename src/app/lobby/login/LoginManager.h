@@ -62,7 +62,10 @@ private:
     void _onInitialized();
     void _onConnectionChanged(bool connected);
     Task<> _handleStartupAutoLogin();
-    void _autoJoinWorkspaceFailed(std::shared_ptr<model::StatusMessageObject> message);
+    void AutoJoinWorkspaceFailed(std::shared_ptr<model::StatusMessageObject> message);
+    void _onPortalJoinSuccess();
+    void _onPortalJoinFailed(const std::string& text);
+    void _onCancelPortalJoin();
 
     /// These two give the error text, which is empty after a success.
     Task<std::string> _attempt(Request request);
@@ -72,6 +75,7 @@ private:
     void _onHandedOver(const std::string& workspaceId);
     void _onAuthFailed(const std::string& text);
     void _onInviteFailed(const std::string& text);
+    void _onAppLegalsReceiveFailed(const std::string& text, const Action<>& onFailed);
     Task<> _showAppLegals(std::vector<std::shared_ptr<model::LegalObject>> legals);
     /// Publishes the user's look, or a preset when nobody is logged in. Replaces a load under way.
     void _loadAvatar();
@@ -85,6 +89,8 @@ private:
     Task<std::string> _loadWorkspace(model::Workspace workspace);
     /// With `loadAvatar`, the user's look is loaded before the join goes on.
     Task<> _directJoinWorkspace(std::string workspaceId, bool skipAccessCheck, bool loadAvatar);
+    /// The name and role that the workspace, and then the pending join, give the user.
+    void _updateUserData(const model::Workspace& workspace);
     void _applyUserEntry(const model::UserEntry& entry);
     model::UserRole _role(const std::string& name) const;
     void _setWorkspaceId(const std::string& workspaceId);

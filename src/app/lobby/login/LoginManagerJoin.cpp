@@ -8,6 +8,7 @@
 #include "foundation/session/WorkspaceAccessCheck.h"
 #include "foundation/view/analytics/Analytics.h"
 #include "people/avatar_api/api/AvatarApiFacade.h"
+#include "platform/base/App.h"
 #include "platform/scene/Scenes.h"
 #include "world/assets/ModelAssetDatabase.h"
 #include "world/room/Connection.h"
@@ -21,6 +22,7 @@ using session::SessionManager;
 namespace {
 
 constexpr float kRefreshSeconds = 30;
+constexpr double kReadyPollSeconds = 0.3;
 constexpr const char* kLoadFailed = "Failed to load workspace.";
 
 std::string WhyNoList(bool wasAnswered) {
@@ -107,17 +109,28 @@ Task<> LoginManager::JoinWorkspace(model::Workspace workspace, bool skipAccessCh
 }
 
 Task<std::string> LoginManager::_loadWorkspace(model::Workspace workspace) {
-    if (!_loggedinUser) {
-        Log::Error("User object null");
-        co_return kLoadFailed;
-    }
     _setWorkspaceId(workspace.uuid);
+    SessionManager::Current().Workspace =
+        std::make_shared<session::Workspace>(workspace.uuid, api::ApiV2::StoredUserId());
+    if (_loggedinUser) {
+        _updateUserData(workspace);
+    } else {
+        // A join that skips the access check may come without a user: it goes on under the name it has.
+        Log::Error("User object null");
+    }
     LoggedInIds::Current().LoggedInTeamId = workspace.teamUuid;
+    co_return co_await SessionManager::Current().Workspace->GetWorkspace(_state().isWhitelist);
+}
+
+void LoginManager::_updateUserData(const model::Workspace& workspace) {
+    Log::Info("Update userdata via workspace info");
     _loggedinUser->role = _role("guest");
     if (workspace.userEntry) _applyUserEntry(*workspace.userEntry);
-    _applyUserEntry(_state().WorkspaceJoinInfo.UserEntry);
-    SessionManager::Current().Workspace = std::make_shared<session::Workspace>(workspace.uuid);
-    co_return co_await SessionManager::Current().Workspace->GetWorkspace(_state().isWhitelist);
+    const model::UserEntry& joinEntry = _state().WorkspaceJoinInfo.UserEntry;
+    if (!joinEntry.nickname.empty() || !joinEntry.role.empty()) {
+        Log::Info("Update userdata via join info");
+        _applyUserEntry(joinEntry);
+    }
 }
 
 void LoginManager::_applyUserEntry(const model::UserEntry& entry) {
@@ -137,11 +150,17 @@ void LoginManager::_setWorkspaceId(const std::string& workspaceId) {
 void LoginManager::_onWorkspaceLoadSuccess() {
     SessionManager& store = SessionManager::Current();
     _setWorkspaceId(store.Workspace->WorkspaceId());
-    store.UserObject = _loggedinUser;
+    // The session store goes on from these when the join succeeds, so they are there before it hears of it.
+    if (_loggedinUser) {
+        store.UserObject = _loggedinUser;
+    } else if (!store.UserObject) {
+        store.UserObject.emplace();
+    }
     store.AccountObject = _loggedinAccount;
     _state().OnLoadWorkspaceSuccess();
     LobbyManager::RecordWorkspaceJoin(_loggedinAccount.room);
     room::PlaySystemSound(model::SystemSoundsEnum::AccessGranted);
+    if (App::Current().Options().isDebugBuild) Log::Info("_success {}", store.UserObject->name);
     if (auto& analytics = view::Analytics::Instance()) analytics->ReportLogin(_loggedinAccount.room);
     _state().OnJoinWorkspaceSuccess();
 }
@@ -162,7 +181,8 @@ void LoginManager::_resetWorkspace() {
 }
 
 Task<> LoginManager::_directJoinWorkspace(std::string workspaceId, bool skipAccessCheck, bool loadAvatar) {
-    co_await Until([] { return _state().IsReady; });
+    Log::Info("_directJoinWorkspace");
+    while (!_state().IsReady) co_await Seconds(kReadyPollSeconds);
     if (_input) _input->ShowValidationResult(true);
     const auto list = co_await api::Gateway().GetWorkspaceListing(false);
     if (list && !_lookupTables) _lookupTables = list->luts;
@@ -183,7 +203,12 @@ Task<> LoginManager::_directJoinWorkspace(std::string workspaceId, bool skipAcce
         target ? JoinWorkspace(*target, skipAccessCheck) : JoinWorkspace(workspaceId, skipAccessCheck);
     });
     if (std::exchange(_skipLegalCheck, false)) co_return join();
-    CheckAppLegals(join, {this, &LoginManager::_onAppLegalsFailed});
+    CheckAppLegals(Action<>(this,
+                            [join] {
+                                Log::Info("checked app legals");
+                                join();
+                            }),
+                   {this, &LoginManager::_onAppLegalsFailed});
 }
 
 }  // namespace atrium::lobby

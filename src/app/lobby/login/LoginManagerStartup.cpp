@@ -99,13 +99,13 @@ Task<> LoginManager::_handleStartupAutoLogin() {
     for (int poll = 0; poll < kAutoLoginPolls && !_state().IsLoggedIn(); ++poll) {
         co_await Seconds(kAutoLoginPollSeconds);
     }
-    if (!_state().IsLoggedIn()) co_return _autoJoinWorkspaceFailed(AccessFailed());
+    if (!_state().IsLoggedIn()) co_return AutoJoinWorkspaceFailed(AccessFailed());
 
-    _state().OnWorkspaceAccessCheckFailed.Add(this, &LoginManager::_autoJoinWorkspaceFailed);
+    _state().OnWorkspaceAccessCheckFailed.Add(this, &LoginManager::AutoJoinWorkspaceFailed);
     _state().OnLoadWorkspaceFailed.Add(this, [this](const std::string& text) {
-        _autoJoinWorkspaceFailed(text.empty()
-                                     ? AccessFailed()
-                                     : MessageFactory::CreateMessage("Workspace Access Denied", text, kFailureSeconds));
+        AutoJoinWorkspaceFailed(text.empty()
+                                    ? AccessFailed()
+                                    : MessageFactory::CreateMessage("Workspace Access Denied", text, kFailureSeconds));
     });
     view::TransitionOverlays::Instance()->activeOverlays = view::TransitionOverlays::kEnteringWorkspace;
     view::OculusSceneFader::Instance()->DoFade(1, true);
@@ -116,7 +116,7 @@ Task<> LoginManager::_handleStartupAutoLogin() {
     }
 }
 
-void LoginManager::_autoJoinWorkspaceFailed(session::StatusMessage message) {
+void LoginManager::AutoJoinWorkspaceFailed(session::StatusMessage message) {
     _state().OnLoadWorkspaceFailed.RemoveAll(this);
     model::StatusMessageObject& later =
         LobbyManager::Current().StartupStatusMessage.emplace(*(message ? message : AccessFailed()));
@@ -135,10 +135,29 @@ void LoginManager::PortalLogin() {
     }
     view::OculusSceneFader::Instance()->FadeUp();
     Log::Info("Join workspace via portal: {}", target);
-    // After a failure at start-up, the earlier subscriber drops this one.
-    _state().OnLoadWorkspaceFailed.Add(this, [this] { _autoJoinWorkspaceFailed(nullptr); });
+    _state().OnLoadWorkspaceFailed.Add(this, &LoginManager::_onPortalJoinFailed);
+    _state().OnLoadWorkspaceSuccess.Add(this, &LoginManager::_onPortalJoinSuccess);
     _skipLegalCheck = true;
     _directJoinWorkspace(target, true, true);
+    room::Connection::Current().OnCancelJoin.Add(this, &LoginManager::_onCancelPortalJoin);
+}
+
+// A cancel that comes later is another join's.
+void LoginManager::_onPortalJoinSuccess() {
+    _state().OnLoadWorkspaceFailed.Remove(this, &LoginManager::_onPortalJoinFailed);
+    _state().OnLoadWorkspaceSuccess.Remove(this, &LoginManager::_onPortalJoinSuccess);
+    room::Connection::Current().OnCancelJoin.Remove(this, &LoginManager::_onCancelPortalJoin);
+}
+
+// Back through the clean-up scene, to the lobby, which says why.
+void LoginManager::_onPortalJoinFailed(const std::string&) {
+    _onPortalJoinSuccess();
+    // After a failure at start-up, the earlier subscriber has dropped this one.
+    AutoJoinWorkspaceFailed(nullptr);
+}
+
+void LoginManager::_onCancelPortalJoin() {
+    _onPortalJoinFailed("");
 }
 
 }  // namespace atrium::lobby

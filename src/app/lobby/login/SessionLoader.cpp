@@ -9,6 +9,8 @@
 #include "foundation/session/MessageFactory.h"
 #include "foundation/session/SessionManager.h"
 #include "foundation/view/analytics/Analytics.h"
+#include "platform/base/App.h"
+#include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "world/assets/ModelAssetDatabase.h"
 #include "world/room/Connection.h"
@@ -28,19 +30,22 @@ session::SessionManager& Store() {
     return session::SessionManager::Current();
 }
 
-void LogError(const std::string& text) {
-    Log::Error("{}", text);
+/// Each step of a load, when debug output is on.
+void Trace(const char* step) {
+    if (session::SessionManager::IsDebug()) Log::Info("{}", step);
 }
 
-bool IsBuildRecentEnough() {
-    const std::optional<int> build = ParseInt(model::BuildVersion::Instance().BuildNumber);
-    return build && Store().VersionControl && *build >= Store().VersionControl->MinimumVersion;
+void LogError(const std::string& text) {
+    Log::Error("{}", text);
 }
 
 }  // namespace
 
 void SessionLoader::OnCreate() {
     Store().Open();
+    _validation = std::make_unique<session::AppValidationProviderBuildId>();
+    _validation->OnValidate = {this, &SessionLoader::_onAppValidated};
+    _validation->OnError = {this, &SessionLoader::_onAppValidationFailed};
     session::LoginState::Current().OnAuthSuccess.Add(this, &SessionLoader::_onAuthSuccess);
     session::LoginState::Current().OnJoinWorkspaceSuccess.Add(this, &SessionLoader::_continueLogin);
 }
@@ -84,6 +89,7 @@ Task<> SessionLoader::_continueLogin() {
     if (!loaded) co_return _failCritically();
     co_await _loadContent();
 
+    if (App::Current().Options().isDebugBuild) Log::Info("Login callback");
     Store().OnUserInfoUpdated(Store().UserObject.value());
     if (Store().SessionConfig->joinSolo || core::CommandLineManager::Has("-joinSolo")) room::Connection::SetSolo(true);
     if (Store().SessionConfig->RequireMinimumVersion) {
@@ -94,6 +100,7 @@ Task<> SessionLoader::_continueLogin() {
 }
 
 Task<bool> SessionLoader::_loadConfig() {
+    if (App::Current().Options().isDebugBuild) Log::Info("GetVersionConfig");
     if (auto version = co_await api::Core::GetVersionConfig(); version.error.empty()) {
         Store().VersionControl = std::move(version.value);
     }
@@ -114,12 +121,15 @@ Task<bool> SessionLoader::_loadConfig() {
         Log::Error("Failed to load workspace config");
         co_return false;
     }
+    if (Store().SessionConfig->Debug || App::Current().Options().isDebugBuild)
+        Log::Info("{}", ToJson(*Store().SessionConfig));
     Store().workspaceConfigLoaded = true;
     Store().OnWorkspaceConfigLoaded();
     co_return true;
 }
 
 Task<bool> SessionLoader::_loadToolConfig() {
+    Trace("GetToolConfig");
     auto [config, error] = co_await Store().Workspace->GetToolConfig();
     if (error.empty()) {
         Store().ToolConfig = std::move(config).value_or(model::ToolConfig());
@@ -143,11 +153,13 @@ Task<> SessionLoader::_loadContent() {
     std::string& poster = Store().AccountObject.value().videodisplayposter;
     if (poster.empty()) poster = "/GlobalResources/Images/display_posterframe.jpg";
     try {
+        Trace("GetMusicStation");
         if (auto [playlist, error] = co_await Store().Workspace->GetMusicStation(); !error.empty()) {
             LogError(error);
         } else if (playlist) {
             Store().MusicStationPlaylist = std::move(*playlist);
         }
+        Trace("GetSlideShows");
         if (auto [slideshows, error] = co_await Store().Workspace->GetSlideShows(); !error.empty()) {
             LogError(error);
         } else {
@@ -169,10 +181,24 @@ void SessionLoader::_failCritically() {
 }
 
 void SessionLoader::_validateApp() {
-    if (IsBuildRecentEnough())
-        return Store().OnUserValidated(Store().AccountObject.value(), Store().UserObject.value());
-    session::MessageQueue::Current().QueueMessage(session::MessageFactory::CreateMessage(
-        "Failed to join", "Your installed app is outdated.\nPlease update to join the session", kOutdatedSeconds));
+    const std::optional<int> build = ParseInt(model::BuildVersion::Instance().BuildNumber);
+    if (!build) {
+        // Not a build of ours that the back end could know: it joins no room, and says why.
+        Log::Error("The build number \"{}\" is no number", model::BuildVersion::Instance().BuildNumber);
+        return _onAppValidationFailed(session::IAppValidationProvider::ErrorCodeEnum::InvalidCode,
+                                      "Your installed app is outdated.\nPlease update to join the session");
+    }
+    _validation->Validate(*build);
+}
+
+void SessionLoader::_onAppValidated() {
+    Store().OnUserValidated(Store().AccountObject.value(), Store().UserObject.value());
+}
+
+void SessionLoader::_onAppValidationFailed(session::IAppValidationProvider::ErrorCodeEnum, const std::string& message) {
+    session::MessageQueue::Current().QueueMessage(
+        session::MessageFactory::CreateMessage("Failed to join", message, kOutdatedSeconds));
+    // Without this the listing would wait for the join for good.
     LoginManager::Instance()->AbandonJoin();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/model/user/UserObject.h"
+#include "foundation/session/AppValidation.h"
 #include "platform/scene/Component.h"
 
 namespace atrium::lobby {
@@ -20,6 +21,10 @@ class SessionLoader : public scene::Component {
     Task<> _loadContent();
     void _failCritically();
     void _validateApp();
+    void _onAppValidated();
+    void _onAppValidationFailed(session::IAppValidationProvider::ErrorCodeEnum code, const std::string& message);
+
+    std::unique_ptr<session::IAppValidationProvider> _validation;
 };
 
 }  // namespace atrium::lobby
