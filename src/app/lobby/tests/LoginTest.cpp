@@ -234,7 +234,7 @@ TEST(Login, TwoUsersMeetInTheStudioAndOneReturnsToItsTile) {
     EXPECT_TRUE(host.Shows("Library"));
     Client& guest = sim.Enter("guest", "Studio");
     EXPECT_EQ(session::SessionManager::Current().UserObject->role.name, "guest");
-    EXPECT_TRUE(host.Shows("2 of </size>20"));
+    EXPECT_TRUE(host.Shows("2 of\n</size>20"));
 
     guest.Ask(room::Connection::LeaveRoom);
     EXPECT_TRUE(sim.RunUntil([&] { return bool(guest.FindNode("FloorMarkers/ExitMarker")); }));

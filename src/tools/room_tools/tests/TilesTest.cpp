@@ -2,8 +2,10 @@
 
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/graphics/TextRenderer.h"
 #include "platform/graphics/Texture.h"
 #include "tests/stage/Stage.h"
+#include "tools/room_tools/tiles/PropertyIcons.h"
 #include "tools/room_tools/tiles/WorkspaceCard.h"
 
 namespace atrium::room_tools {
@@ -38,6 +40,52 @@ TEST(WorkspaceCard, FitsItsPictureAsItsModeSaysAndHidesNone) {
     }
     card.SetTexture(nullptr);
     EXPECT_FALSE(picture.IsEnabled());
+}
+
+TEST(WorkspaceCard, EachPropertyIconShowsItsPartOfTheWorkspaceAndTheSlotIconsOnlyAnEmptySlot) {
+    test::Stage stage;
+    scene::Node& node = scene::Node::Create("Tile");
+    WorkspaceCard& card = WorkspaceCard::Build(node);
+    const auto chip = [&](std::string_view name) -> scene::Node& { return *node.Find("Icons")->Find(name); };
+    const auto label = [&](std::string_view name) -> graphics::TextRenderer& {
+        return *chip(name).Find("Label")->Get<graphics::TextRenderer>();
+    };
+    EXPECT_TRUE(graphics::HasIcon("sofa") && graphics::HasIcon("alert-circle-outline") && graphics::HasIcon("earth"));
+
+    model::Workspace workspace{.uuid = "w",
+                               .userEntry = model::UserEntry{.nickname = "", .role = "host"},
+                               .config = {.title = "Studio",
+                                          .speechToTextLocale = "de-DE",
+                                          .publicAccess = true,
+                                          .numMaxUsers = 20,
+                                          .ageRestriction = "12"}};
+    card.Show(workspace);
+    EXPECT_EQ(label("Capacity").text, "20");
+    EXPECT_EQ(label("Language").text, "DE");
+    EXPECT_EQ(label("Age").text, "12");
+    EXPECT_EQ(label("Role").text, "host");
+    // An empty nick leaves its icon, without a label.
+    EXPECT_TRUE(chip("Nick").IsActiveSelf());
+    EXPECT_FALSE(label("Nick").IsEnabled());
+    EXPECT_EQ(chip("Access").Find("Icon")->Get<graphics::TextRenderer>()->text, graphics::Icon("earth"));
+    EXPECT_FALSE(chip("Warnings").IsActiveSelf()) << "as designed";
+
+    for (const auto& [current, text] :
+         {std::pair(3, "<size=60%>3 of\n</size>20"), {0, "<size=60%>0 of\n</size>20"}, {-1, "<size=60%>20"}}) {
+        card.UpdateCapacity(20, current);
+        EXPECT_EQ(label("Capacity").text, text) << current;
+    }
+
+    // A slot with a configured workspace hides the slot's icons; an empty one shows its plan.
+    card.InitSlotIcons({.license = "pro", .workspace = workspace});
+    EXPECT_FALSE(chip("License").IsActiveSelf() || chip("Seats").IsActiveSelf());
+    card.InitPropertyIcons(model::Workspace(), false);
+    card.InitSlotIcons({.license = "pro"});
+    EXPECT_TRUE(chip("License").IsActiveSelf());
+    EXPECT_EQ(label("License").text, "pro");
+    EXPECT_FALSE(label("Seats").IsEnabled());
+    for (const char* property : {"Capacity", "Language", "Age", "Role", "Nick", "Access"})
+        EXPECT_FALSE(chip(property).IsActiveSelf()) << property;
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 #include "tools/room_tools/tiles/LocationRoom.h"
 
+#include "foundation/session/LocationLoading.h"
 #include "foundation/session/Workspace.h"
 #include "tools/room_tools/props/SmallTools.h"
 
 namespace atrium::room_tools {
 
-void LocationRoom::OnStart() {
+Task<> LocationRoom::_register() {
+    while (!session::LocationLoading::Current().LocationLoadFinished) co_await NextFrame();
     // A location's own manager has the back end's records.
-    if (const Ref<LocationRoomManager>& manager = LocationRoomManager::Instance()) return manager->RegisterRoom(*this);
+    if (const Ref<LocationRoomManager>& manager = LocationRoomManager::Instance())
+        co_return manager->RegisterRoom(*this);
     const auto& location = session::Workspace::Loaded().LocationInfo;
-    if (!location || id.empty()) return;
+    if (!location || id.empty()) co_return;
     const auto room = std::ranges::find(location->Rooms, id, &model::RoomObject::id);
     if (room != location->Rooms.end()) Init(*room);
 }

@@ -16,7 +16,15 @@ public:
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(id, roomNameLabel, roomDescription); }
 
 private:
-    void OnStart() override;
+    void OnStart() override { Run(_register()); }
+    /// Once the location is there, with the records that the back end keeps for it.
+    Task<> _register();
+};
+
+/// A part of a location as an older back end described it. Nothing reads it.
+struct RoomDataObject {
+    int id = 0;
+    std::string name, description;
 };
 
 }  // namespace atrium::room_tools

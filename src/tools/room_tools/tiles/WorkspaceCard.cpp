@@ -6,6 +6,7 @@
 #include "platform/graphics/Texture.h"
 #include "platform/graphics/theme/Theme.h"
 #include "tools/room_tools/tiles/BaseTile.h"
+#include "tools/room_tools/tiles/PropertyIcons.h"
 
 namespace atrium::room_tools {
 
@@ -19,14 +20,8 @@ constexpr float kLeft = -0.205f, kDimmed = 0.3f, kIconsDistance = 4, kTextsDista
 constexpr Vec2 kPictureSize{0.43f, 0.13f}, kChipSize{0.064f, 0.024f};
 constexpr Vec3 kPicturePlace{0, 0.075f, 0};
 constexpr const char* kDays[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
-constexpr std::pair<const char*, const char*> kProperties[] = {{"Capacity", "account-multiple"},
-                                                               {"Language", "translate"},
-                                                               {"Age", "human-child"},
-                                                               {"Role", "account-star"},
-                                                               {"Nick", "account"},
-                                                               {"Access", "lock"},
-                                                               {"License", "tag"}};
-
+constexpr const char* kProperties[] = {"Capacity", "Language", "Age",     "Role", "Nick",
+                                       "Access",   "Warnings", "License", "Seats"};
 struct PictureQueue {
     Ref<WorkspaceCard> loading;
 };
@@ -53,13 +48,29 @@ void AddSchedule(Node& schedule) {
     AddLabel(schedule, "Date", "", {0.03f, 0, 0}, {.size = 0.01f, .color = kMutedText, .align = Align::Left});
 }
 
+template <class Icon>
+void AddChip(Node& icons, const char* name, const char* glyph) {
+    Renderer& back = AddShape(icons, name, shapes::RoundedRect(kChipSize, 0.012f), Flat(kCard));
+    Node& chip = back.GetNode();
+    Icon& icon = chip.Add<Icon>();
+    icon.fgImage = back;
+    icon.bgImage = AddIcon(chip, "Icon", glyph, 0.014f, {-0.021f, 0, 0}, kBrightTeal);
+    TextRenderer& label = AddLabel(chip, "Label", "", {0.008f, 0, 0}, {.size = kCaptionSize, .box = {0.044f, 0.02f}});
+    if constexpr (requires { icon.label; }) icon.label = label;
+    chip.SetActive(false);
+}
+
 void AddIcons(Node& icons) {
-    for (const auto& [name, icon] : kProperties) {
-        Node& chip = AddShape(icons, name, shapes::RoundedRect(kChipSize, 0.012f), Flat(kCard)).GetNode();
-        AddIcon(chip, "Icon", icon, 0.014f, {-0.021f, 0, 0}, kBrightTeal);
-        AddLabel(chip, "Label", "", {0.008f, 0, 0}, {.size = kCaptionSize, .box = {0.044f, 0.02f}});
-        chip.SetActive(false);
-    }
+    AddChip<WorkspaceCapacityProperty>(icons, "Capacity", "account-multiple");
+    AddChip<WorkspaceLanguageProperty>(icons, "Language", "translate");
+    AddChip<WorkspaceAgeProperty>(icons, "Age", "human-child");
+    AddChip<WorkspaceRoleProperty>(icons, "Role", "account-star");
+    AddChip<WorkspaceNickProperty>(icons, "Nick", "account");
+    AddChip<WorkspacePublicProperty>(icons, "Access", "lock");
+    // Hidden by design: nothing yet says what it warns of.
+    AddChip<WorkspaceWarningsProperty>(icons, "Warnings", "alert-circle-outline");
+    AddChip<SlotLicenseProperty>(icons, "License", "tag");
+    AddChip<SlotCapacityProperty>(icons, "Seats", "sofa");
 }
 
 }  // namespace
@@ -99,20 +110,43 @@ void WorkspaceCard::Show(const model::Workspace& workspace) {
     _setAlpha(1);
     const auto kind = config.isPublicTemplate ? BannerTypeEnum::TemplatePublic : BannerTypeEnum::TemplatePrivate;
     SetBanner(workspace.isTemplate ? kind : BannerTypeEnum::None);
-    SetProperty("Capacity", std::to_string(config.numMaxUsers));
-    SetProperty("Language", ToUpper(config.speechToTextLocale.substr(0, config.speechToTextLocale.find('-'))));
-    SetProperty("Age", config.ageRestriction);
-    SetProperty("Role", entry.role);
-    SetProperty("Nick", entry.nickname);
-    SetProperty("Access", config.publicAccess ? "Public" : "Private");
-    _text("Icons/Access/Icon").text = Icon(config.publicAccess ? "earth" : "lock");
-    SetProperty("License", "");
+    InitPropertyIcons(workspace, true);
+}
+
+void WorkspaceCard::InitPropertyIcons(const model::Workspace& workspace, bool hasConfiguration) {
+    // Inactive ones too: an icon that a workspace without configuration hid comes back once it has one.
+    for (const Ref<WorkspacePropertyIcon>& icon :
+         GetNode().Find("Icons")->GetAllInChildren<WorkspacePropertyIcon>(scene::Search::All)) {
+        if (!hasConfiguration) {
+            icon->GetNode().SetActive(false);
+        } else if (icon->HasData()) {
+            icon->GetNode().SetActive(true);
+        }
+        if (hasConfiguration) icon->Init(workspace);
+    }
+    _layoutIcons();
+}
+
+void WorkspaceCard::InitSlotIcons(const model::Team::Slot& slot) {
+    const bool isConfigured = slot.workspace && IsConfigured(*slot.workspace);
+    for (const Ref<SlotPropertyIcons>& icon :
+         GetNode().Find("Icons")->GetAllInChildren<SlotPropertyIcons>(scene::Search::All)) {
+        icon->GetNode().SetActive(!isConfigured);
+        if (!isConfigured) icon->Init(slot);
+    }
+    _layoutIcons();
+}
+
+void WorkspaceCard::UpdateCapacity(int capacity, int current) {
+    const Ref<WorkspaceCapacityProperty> icon =
+        GetNode().Find("Icons")->GetInChildren<WorkspaceCapacityProperty>(scene::Search::All);
+    if (icon) icon->UpdateCapacity(capacity, current);
 }
 
 void WorkspaceCard::ShowPlaceholder(const std::string& name, const std::string& description) {
     SetInfo(name, "", description);
     SetBanner(BannerTypeEnum::None);
-    for (const auto& [property, icon] : kProperties) SetProperty(property, "");
+    for (const char* property : kProperties) SetProperty(property, "");
     _loading.Cancel();
     _picture = {};
     GetNode().Find("Picture")->Get<Renderer>()->SetEnabled(false);
@@ -137,11 +171,17 @@ void WorkspaceCard::SetBanner(BannerTypeEnum type) {
 }
 
 void WorkspaceCard::SetProperty(std::string_view property, const std::string& text) {
+    Node& chip = *GetNode().Find("Icons")->Find(property);
+    chip.SetActive(!text.empty());
+    TextRenderer& label = *chip.Find("Label")->Get<TextRenderer>();
+    label.text = text;
+    label.SetEnabled(true);
+    _layoutIcons();
+}
+
+void WorkspaceCard::_layoutIcons() {
     constexpr float kStep = kChipSize.x + 0.005f;
-    Node& icons = *GetNode().Find("Icons");
-    icons.Find(property)->SetActive(!text.empty());
-    icons.Find(property)->Find("Label")->Get<TextRenderer>()->text = text;
-    for (float place = 0; const Ref<Node>& chip : icons.Children()) {
+    for (float place = 0; const Ref<Node>& chip : GetNode().Find("Icons")->Children()) {
         if (chip->IsActiveSelf()) chip->SetLocalPosition({kStep * place++, 0, 0});
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/layout/TextureTilingCalculator.h"
+#include "foundation/model/workspace/Listing.h"
 #include "foundation/model/workspace/Workspace.h"
 #include "platform/graphics/TextRenderer.h"
 
@@ -27,11 +28,18 @@ public:
 
     /// All of a configured workspace but its picture.
     void Show(const model::Workspace& workspace);
+    /// Hands the workspace to each property icon; without a configuration, they hide.
+    void InitPropertyIcons(const model::Workspace& workspace, bool hasConfiguration);
+    /// An empty slot shows what its plan gives it; a slot with a configured workspace hides these.
+    void InitSlotIcons(const model::Team::Slot& slot);
+    /// The occupancy of a room, on the capacity icon.
+    void UpdateCapacity(int capacity, int current);
     /// Dimmed, without picture, schedule or icons.
     void ShowPlaceholder(const std::string& name, const std::string& description);
     void SetInfo(const std::string& name, const std::string& topic, const std::string& description);
     void SetBanner(BannerTypeEnum type);
-    /// Shows one of the icons "Age", "Capacity", "Language", "Role", "Nick", "Access" and "License"; "" hides it.
+    /// Shows one of the icons "Age", "Capacity", "Language", "Role", "Nick", "Access", "License" and "Seats" with that
+    /// label alone; "" hides it.
     void SetProperty(std::string_view property, const std::string& text);
     /// In place of the schedule, until it is emptied again.
     void SetStatus(const std::string& text);
@@ -46,6 +54,8 @@ private:
     graphics::TextRenderer& _text(std::string_view path) const;
     void _setSchedule(const model::Workspace::Config& config);
     void _setAlpha(float alpha);
+    /// The shown icons in a row.
+    void _layoutIcons();
     void _refresh();
     void _adjustTiling(graphics::Renderer& picture, graphics::Texture& texture) const;
     Task<> _load(std::string path, int timeStamp, int maxWidth, bool hideWhenMissing);

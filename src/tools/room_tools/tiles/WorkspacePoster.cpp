@@ -33,33 +33,60 @@ void WorkspacePoster::_fitFrame() {
     GetNode().SetLocalScale({fit, fit, fit / 2});
 }
 
+namespace {
+
+/// The workspace as a listing shows it: from the back end's answer where there is one, else from what was loaded at
+/// joining.
+model::Workspace PosterRecord(const std::optional<model::WorkspaceResponseObject>& answer) {
+    const session::Workspace::Data& loaded = session::Workspace::Loaded();
+    const std::string& loggedIn = model::LoggedInIds::Current().LoggedInWorkspaceId;
+    model::Workspace record{.uuid = answer && !answer->id.empty() ? answer->id : loggedIn,
+                            .short_id = answer ? answer->short_id : " "};
+    const model::FileItem loadedPoster = loaded.Images.poster.value_or(model::FileItem());
+    const std::optional<model::FileItem>& answeredPoster = answer ? answer->images.poster : std::nullopt;
+    record.images.poster = model::FileItem{.path = answeredPoster ? answeredPoster->path : loadedPoster.path,
+                                           .lastModified = loadedPoster.lastModified};
+
+    const auto& config = answer && answer->config ? answer->config : loaded.Config;
+    const auto& quality = answer && answer->quality ? answer->quality : loaded.QualitySettings;
+    if (!config) return record;
+    record.config = {.title = config->title,
+                     .description = config->description,
+                     .speechToTextLocale = config->speechToTextLocale,
+                     .startDate = config->startDate,
+                     .endDate = config->endDate,
+                     .startTime = config->startTime,
+                     .endTime = config->endTime,
+                     .days = config->days,
+                     .publicAccess = config->publicAccess,
+                     .numMaxUsers = config->restrictToMaxUsers ? config->numMaxUsers
+                                    : quality                  ? quality->clientLimit
+                                                               : 0,
+                     .ageRestriction = config->ageRestriction};
+    return record;
+}
+
+}  // namespace
+
 Task<> WorkspacePoster::_fill() {
     const session::Workspace::Data& loaded = session::Workspace::Loaded();
     if (!loaded.Config || !loaded.Config->workspacePoster) co_return GetNode().SetActive(false);
 
-    const model::WorkspaceConfigObject& config = *loaded.Config;
     const std::string id = model::LoggedInIds::Current().LoggedInWorkspaceId;
+    std::optional<model::WorkspaceResponseObject> answer;
+    try {
+        answer = (co_await api::Gateway().GetWorkspace(id)).value;
+    } catch (const api::RequestFailure& failure) {
+        Log::Warning("The poster shows what was loaded: {}", failure.what());
+    }
+    const model::Workspace record = PosterRecord(answer);
     const Ref<WorkspaceCard> card = Require<WorkspaceCard>();
     card->fitMode = textureFitMode;
-    card->Show({.short_id = " ",
-                .config = {.title = config.title,
-                           .description = config.description,
-                           .speechToTextLocale = config.speechToTextLocale,
-                           .startDate = config.startDate,
-                           .endDate = config.endDate,
-                           .startTime = config.startTime,
-                           .endTime = config.endTime,
-                           .days = config.days,
-                           .publicAccess = config.publicAccess,
-                           .ageRestriction = config.ageRestriction}});
-    const model::FileItem picture = loaded.Images.poster.value_or(model::FileItem());
-    card->LoadPicture(picture.path.empty() ? "/Workspaces/" + id + "/poster.jpg" : picture.path, picture.lastModified);
+    card->Show(record);
+    const model::FileItem picture = record.images.poster.value_or(model::FileItem());
+    card->LoadPicture(picture.path.empty() ? "/Workspaces/" + record.uuid + "/poster.jpg" : picture.path,
+                      picture.path.empty() ? record.config.LastModified() : picture.lastModified);
     _updatePlayerCount();
-
-    const auto answer = co_await api::Gateway().GetWorkspace(id);
-    if (answer.value && loaded.Config) {
-        card->SetInfo(answer.value->short_id, loaded.Config->title, loaded.Config->description);
-    }
 }
 
 void WorkspacePoster::_updatePlayerCount() {
@@ -68,9 +95,8 @@ void WorkspacePoster::_updatePlayerCount() {
     // A room without a limit of its own holds as many as the workspace lets in.
     const session::Workspace::Data& loaded = session::Workspace::Loaded();
     const int capacity = room->MaxPlayers() > 0 ? room->MaxPlayers() : loaded.Config ? loaded.Config->numMaxUsers : 0;
-    const int count = room::Connection::ActivePlayerCount();
-    Require<WorkspaceCard>()->SetProperty(
-        "Capacity", capacity > 0 ? fmt::format("<size=60%>{} of </size>{}", count, capacity) : std::to_string(count));
+    // Those who left and may still come back are not counted.
+    Require<WorkspaceCard>()->UpdateCapacity(capacity, room::Connection::ActivePlayerCount());
 }
 
 void AddWorkspacePoster(scene::Node& parent, Vec3 position, float yaw) {

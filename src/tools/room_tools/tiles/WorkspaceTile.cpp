@@ -23,6 +23,7 @@ void WorkspaceTile::UpdateWorkspaceItem(const model::Team&, const model::Team::S
     const bool isConfigured = WorkspaceCard::IsConfigured(_workspace);
     SetEnabled(isConfigured);
     SetJoinable(isConfigured);
+    card->InitSlotIcons(slot);
     if (isConfigured) {
         card->Show(_workspace);
         const model::FileItem picture = _workspace.images.tile.value_or(model::FileItem());
@@ -36,7 +37,8 @@ void WorkspaceTile::UpdateWorkspaceItem(const model::Team&, const model::Team::S
     } else {
         card->ShowPlaceholder("Your workspace name", "");
     }
-    card->SetProperty("License", slot.license);
+    card->InitPropertyIcons(_workspace, false);
+    card->InitSlotIcons(slot);
 }
 
 void WorkspaceTile::BeginJoin() {
