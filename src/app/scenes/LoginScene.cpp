@@ -157,7 +157,7 @@ void BuildLoginScene(Node& root) {
     pad.GetNode().Add<room_tools::ToolLogin>();
     // Far enough that on a desktop both rows of tiles are in view above the bar of controls.
     lobby::AddWorkspaceList(root, {0, 0, 1.6f});
-    pad.trialButton = AddPublicWorkspaces(root);
+    pad.TrialButton = AddPublicWorkspaces(root);
     AddPadExtras(pad);
     AddValidationText(root);
     // Before the pad, where the user looks on arrival.

@@ -543,6 +543,25 @@ TEST(Login, AFailedAnswerToAnInvitationKeepsTheUserLoggedIn) {
     EXPECT_EQ(session::SessionManager::Current().UserObject->user, "invitee");
 }
 
+TEST(Login, ThePadTakesARepeatedFigureOnceAndAnOverridePrefixAsksForFourMore) {
+    Simulation sim;
+    Client& user = sim.Arrive("host");
+    const auto pad = user.Find<PinInput>();
+    const auto logins = [&] { return user.Requests("/app/auth").size(); };
+    user.Ask([] { return model::AppConfig::Instance().TestPinPrefix = "1357"; });
+    user.Type("1357");
+    sim.Run(0.2s);
+    EXPECT_EQ(pad->pinMode, PinModeEnum::Override);
+    EXPECT_EQ(logins(), 0u) << "four more are needed";
+    // The second 4 of a row counts once.
+    user.Type("24468");
+    ASSERT_TRUE(SoonShows(sim, user, "Login Failed"));
+    EXPECT_EQ(logins(), 1u);
+    sim.Run(2.5s);
+    EXPECT_TRUE(pad->isVisible);
+    EXPECT_EQ(pad->pinMode, PinModeEnum::Override) << "until the mode is switched";
+}
+
 TEST(Login, EscapeEntersAQuickPinOnlyWhenOneIsSet) {
     Simulation sim;
     Client& plain = sim.Arrive("plain");
@@ -1052,7 +1071,7 @@ TEST(Login, ADemoTileThatFailsToLoadLogsOutOnlyItsOwnLogin) {
         Simulation sim;
         Client& user = loggedIn ? sim.LogIn("host") : sim.Arrive("stranger");
         // The stand goes with the pad; a logged-in user reaches it only this way.
-        user.Ask([&] { user.At("PinPad").Get<PinInput>()->trialButton->SetActive(true); });
+        user.Ask([&] { user.At("PinPad").Get<PinInput>()->TrialButton->SetActive(true); });
         ASSERT_TRUE(sim.RunUntil([&] { return bool(user.FindNode("Demos/try-together")); }, 5s));
         user.StandBefore(user.At("Demos/try-together"), 0.7f);
         ASSERT_TRUE(SoonShows(sim, user, "Try It Together"));
