@@ -5,6 +5,7 @@
 #include "foundation/api/Core.h"
 #include "foundation/model/config/AppConfig.h"
 #include "platform/base/Text.h"
+#include "tools/room_tools/tiles/PropertyIcons.h"
 #include "world/room/Connection.h"
 
 namespace atrium::lobby {
@@ -62,9 +63,15 @@ Task<> WorkspaceTrial::_completeFromWorkspace() {
 
 void WorkspaceTrial::_show() {
     card->SetInfo(" ", _trial.title, _trial.description);
+    const model::Workspace aged{
+        .config = {.ageRestriction = _trial.ageRestriction.empty() ? "0" : _trial.ageRestriction}};
+    if (const auto age = card->GetNode().GetInChildren<room_tools::WorkspaceAgeProperty>(scene::Search::All)) {
+        age->GetNode().SetActive(true);
+        age->Init(aged);
+    }
+    // These two lay the row out, the age among them.
     card->SetProperty("Capacity", _trial.maxUsers > 0 ? std::to_string(_trial.maxUsers) : "");
     card->SetProperty("Language", ToUpper(_trial.language.substr(0, _trial.language.find('-'))));
-    card->SetProperty("Age", _trial.ageRestriction.empty() ? "0" : _trial.ageRestriction);
 }
 
 void WorkspaceTrial::BeginJoin() {
