@@ -151,7 +151,18 @@ Task<> AVProPlayerAdapter::_initializeFirstFrame() {
         co_await NextFrame();
     }
     co_await EndOfFrame();
+    if (!_renderTexture) {
+        const video::ClipInfo* info = mediaPlayer->Info();
+        if (info && info->GetVideoWidth() > 0 && info->GetVideoHeight() > 0) {
+            _createRenderTexture(info->GetVideoWidth(), info->GetVideoHeight());
+        }
+    }
     _blitToRenderTexture();
+    // A decoder that never told its picture's size still has a picture, whose size serves.
+    if (std::shared_ptr<graphics::Texture> picture = _decoderTexture(); !_renderTexture && picture) {
+        _createRenderTexture(picture->Width(), picture->Height());
+        _blitToRenderTexture();
+    }
     mediaPlayer->Pause();
     _firstFrameRoutine = {};
     _lastFrameTime = Time::Now();
