@@ -4,9 +4,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/PropertyBlock.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/physics/Collider.h"
 #include "platform/relay/Client.h"
+#include "platform/relay/View.h"
+#include "platform/scene/Animator.h"
 #include "platform/scene/Tween.h"
 #include "platform/toolkit/controls/Controls.h"
+#include "platform/toolkit/grab/Interactable.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "tests/harness/Simulation.h"
 #include "tools/content/list/CoverFlowList.h"
@@ -154,6 +158,53 @@ TEST(Showroom, TheLadderStandsAtTheSameHeightForAllAndANewSessionStartsLow) {
     sim.Run(30s);
     Client& again = sim.Enter("planner", "Showroom");
     EXPECT_EQ(heightOf(again), 0) << "The height is not kept with the room";
+}
+
+TEST(Showroom, TheBellRingsOnceForEachTouchAndTheAlignTableSquaresWhatAHandHolds) {
+    Simulation sim;
+    OpenTheShowroom(sim);
+    Client& a = sim.Enter("host", "Showroom");
+    const auto ids = a.Ask([] {
+        std::vector<int> ids;
+        for (const auto& view : scene::FindAll<relay::View>(scene::Search::All)) {
+            if (view->sceneId != 0) ids.push_back(view->sceneId);
+        }
+        return ids;
+    });
+    EXPECT_FALSE(ids.empty());
+    EXPECT_TRUE(std::ranges::all_of(ids, [](int id) { return id >= 800 && id <= 900; })) << "its own block of ids";
+    EXPECT_EQ(a.At("Christmas Tree").Get<relay::View>()->sceneId, 802) << "an id in the block stays";
+
+    // The bell nods once and comes to rest: its ringing clears the wish to ring.
+    const auto bell = [&a] {
+        return a.Ask([&a] {
+            const Ref<scene::Animator> animator = a.At("Products/Service Bell").Get<scene::Animator>();
+            return std::pair(animator->CurrentState(), animator->GetBool("ring"));
+        });
+    };
+    Node& ring = a.At("Products/Ring");
+    a.StandBefore(ring, 0.4f);
+    a.Poke(ring);
+    EXPECT_TRUE(sim.RunUntil([&] { return bell().first == "Ringing"; }, 1s));
+    sim.Run(1.5s);
+    EXPECT_EQ(bell(), std::pair(std::string("Rest"), false));
+
+    // A holds the block askew and touches the table's button with the other hand: it is let go, square.
+    Node& block = a.At("Align Block");
+    EXPECT_TRUE(a.Ask([&] {
+        const auto tag = a.At("Align Block/Tag").Get<physics::Collider>();
+        const auto& ignored = block.Get<toolkit::Interactable>()->ignoredColliders;
+        return std::ranges::find(ignored, tag) != ignored.end();
+    })) << "the tag is no handle";
+    a.StandBefore(block, 0.45f);
+    ASSERT_TRUE(a.Grab(block));
+    a.MoveHandBy({0.013f, 0.07f, 0.021f});
+    a.Poke(a.At("Align Table/Align"), Side::Left);
+    sim.Run(0.5s);
+    EXPECT_FALSE(a.Ask([&] { return block.Get<toolkit::Interactable>()->IsGrabbed(); }));
+    const Vec3 at = block.Position(), angles = ToEuler(block.Rotation());
+    for (const float each : {at.x, at.y, at.z}) EXPECT_NEAR(std::remainder(each, 0.05f), 0, 1e-3f) << each;
+    for (const float each : {angles.x, angles.y, angles.z}) EXPECT_NEAR(std::remainder(each, 15.f), 0, 0.05f) << each;
 }
 
 float TableHeight(Client& client) {

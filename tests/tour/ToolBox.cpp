@@ -1,5 +1,5 @@
 // The tool box with its tools, its tray open, a tool taken out of it, the ladder at its heights, and the showroom's
-// props, picture frame, booth, table, easel and task desk.
+// props, align table and bell, picture frame, booth, table, easel and task desk.
 
 #include "platform/toolkit/controls/Controls.h"
 #include "tests/harness/Simulation.h"
@@ -92,6 +92,11 @@ void ToolBox(Album& album) {
     visitor.LookAt({4.4f, 1.1f, 0.4f});
     visitor.Wait(0.5f);
     visitor.Screenshot(album.Next("showroom-task-desk"));
+    // The align table with its block, and behind it the bell at the counter's end.
+    visitor.StandAt({-2.1f, 0, 0.1f});
+    visitor.LookAt({-2.3f, 0.8f, 2.4f});
+    visitor.Wait(0.5f);
+    visitor.Screenshot(album.Next("showroom-align-table"));
     // The workspace's poster in its resizable frame, on the back wall.
     visitor.StandAt({0, 0, 3.4f});
     visitor.LookAt({0, 1.7f, 6});

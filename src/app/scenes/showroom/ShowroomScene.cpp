@@ -16,7 +16,10 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/View.h"
+#include "platform/scene/Animator.h"
 #include "platform/scene/Resources.h"
+#include "platform/toolkit/grab/Grabber.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "tools/content/list/CoverFlowTemplates.h"
 #include "tools/room_tools/frame/ToolFrameResizable.h"
 #include "tools/room_tools/furniture/ToolFurniture.h"
@@ -46,8 +49,11 @@ enum SceneViewId {
     kTableView = 804,
     kDoorView = 805,
     kPaintCanvasView = 806,
-    kTaskDeskView = 807
+    kTaskDeskView = 807,
+    kAlignBlockView = 808
 };
+/// The showroom's views keep to a block of ids of their own.
+constexpr Vec2 kViewIdRange{800, 900};
 constexpr int kTableToolId = 920001;
 
 constexpr Vec2 kHall{14, 12};
@@ -131,6 +137,31 @@ void AddHall(Node& root) {
     theme::AddWall(hall, {kHall.y, 3.2f}, {-kHall.x / 2, 0, 0}, -90);
 }
 
+/// A bell at the counter's end that nods once for each ring: entering its ringing state clears the wish to ring,
+/// which would otherwise ring it again as soon as it came to rest.
+void AddServiceBell(Node& counter) {
+    Node& bell = counter.AddChild("Service Bell", {0.72f, 0.9f, 0.1f});
+    theme::AddShape(bell, "Base", shapes::Cylinder(0.05f, 0.012f, 0.003f), theme::Wood(theme::kDarkWood),
+                    {0, 0.006f, 0});
+    Node& dome = bell.AddChild("Dome", {0, 0.012f, 0});
+    theme::AddShape(dome, "Shell", shapes::Sphere(0.04f), theme::Metal(theme::kAmber), {0, 0.012f, 0});
+    theme::AddShape(dome, "Knob", shapes::Sphere(0.008f), theme::Metal(), {0, 0.05f, 0});
+    auto& animator = bell.Add<scene::Animator>();
+    using Track = scene::AnimationClip::Track;
+    Curve nod;
+    nod.keys = {{0, 0}, {0.08f, 14}, {0.2f, -9}, {0.34f, 4}, {0.5f, 0}};
+    animator.clips = {{"Ring", 0.5f, false, {{"Dome", Track::Channel::EulerZ, nod}}}};
+    animator.layers = {{.states = {{"Rest", ""}, {"Ringing", "Ring"}},
+                        .transitions = {{"Rest", "Ringing", "ring", 1}, {"Ringing", "Rest", "", 1}}}};
+    bell.Add<DisableAnimationValue>([](DisableAnimationValue& reset) {
+        reset.state = "Ringing";
+        reset.boolNames = {"ring"};
+    });
+    interaction::AddButton(counter, "Ring", {.label = "Ring", .icon = "bell", .size = {0.14f, 0.06f}},
+                           {0.72f, 0.75f, -0.31f})
+        .OnPressCallback.Add(&animator, [&animator] { animator.SetBool("ring", true); });
+}
+
 /// Three products on a counter, each with its button.
 void AddProducts(Node& root) {
     Node& counter = root.AddChild("Products", {-3, 0, 3.5f});
@@ -157,6 +188,7 @@ void AddProducts(Node& root) {
                                {0.45f * float(i - 1), 0.75f, -0.31f})
             .OnPressCallback.Add(&switcher, [&switcher, shown] { switcher.SwitchProduct(shown); });
     }
+    AddServiceBell(counter);
 }
 
 /// A fir of three cones with a chain of lights round it, baubles, and a trigger that changes its look.
@@ -367,6 +399,55 @@ void AddFurniture(Node& root) {
     theme::AddShape(shade, "Canopy", shapes::Cone(1.1f, 0.35f, 0.02f), theme::Fabric(theme::kAmber), {0, 2.3f, 0});
 }
 
+/// Lets both hands square what they hold onto the room's grid, while the showroom is open.
+class HandAligners : public scene::Component {
+public:
+    void Align() {
+        for (const Ref<AlignOjectToWorld>& aligner : _aligners) {
+            if (aligner) aligner->Align();
+        }
+    }
+
+private:
+    void OnStart() override {
+        for (const xr::Side side : {xr::Side::Left, xr::Side::Right}) {
+            const Ref<toolkit::Grabber> grabber = toolkit::Rig::OnHand<toolkit::Grabber>(side);
+            if (!grabber) continue;
+            Ref<AlignOjectToWorld> aligner = grabber->Get<AlignOjectToWorld>();
+            if (!aligner) aligner = _owned.emplace_back(grabber->GetNode().Add<AlignOjectToWorld>());
+            _aligners.push_back(aligner);
+        }
+    }
+    void OnDestroy() override {
+        for (const Ref<AlignOjectToWorld>& aligner : _owned) {
+            if (aligner) aligner->Destroy();
+        }
+    }
+
+    std::vector<Ref<AlignOjectToWorld>> _aligners, _owned;
+};
+
+/// A table with a block to be carried and set down square: a touch of its button lets go of what a hand holds and
+/// puts it on the grid of 5 cm and 15 degrees. The block's tag is neither a handle nor in the hands' way.
+void AddAlignTable(Node& root) {
+    Node& table = theme::AddRoundTable(root, {-2.2f, 0, 1.2f}, 0.4f, 0.74f);
+    table.name = "Align Table";
+    table.Add<ToolFurnitureTable>();
+    auto& aligners = table.Add<HandAligners>();
+    interaction::AddButton(table, "Align", {.label = "Align", .icon = "grid", .size = {0.16f, 0.06f}}, {0, 0.8f, -0.3f})
+        .OnPressCallback.Add(&aligners, &HandAligners::Align);
+
+    Node& block = root.AddChild("Align Block", {-2.2f, 0.8f, 1.25f}, Euler(0, 20, 0));
+    objects::AddSharedGrab(block);
+    block.Get<relay::View>()->sceneId = kAlignBlockView;
+    theme::AddBlock(block, "Block", {0.1f, 0.1f, 0.1f}, theme::Wood(), {0, 0.05f, 0});
+    physics::AddBoxCollider(block, {0.1f, 0.1f, 0.1f}, {0, 0.05f, 0});
+    Node& tag = block.AddChild("Tag", {0.08f, 0.05f, 0});
+    theme::AddCard(tag, "Card", {0.05f, 0.03f}, {}, theme::kAmber);
+    physics::AddBoxCollider(tag, {0.05f, 0.03f, 0.004f});
+    block.AddChild("Ignore Tag").Add<IgnoreCollider>().gameObjectsToIgnore = {tag};
+}
+
 /// A booth with a door, whose voice is its own while the door is shut; before it a standing table, an easel and a
 /// task desk, and a sign to leave by.
 void AddWorkroom(Node& root) {
@@ -422,7 +503,12 @@ void BuildShowroomScene(Node& root) {
     AddFurniture(showroom);
     AddWater(showroom);
     AddWorkroom(showroom);
+    AddAlignTable(showroom);
     showroom.AddChild("LadderPlace", {-6, 0, -4.5f}, Euler(0, 90, 0)).Add<tooling::LadderSpawner>();
+    // Run once the showroom is up, as its author would before saving it.
+    root.Find("Authoring")
+        ->Add<PhotonViewRanger>([](PhotonViewRanger& ranger) { ranger.range = kViewIdRange; })
+        .UpdateValues();
 }
 
 void RegisterShowroom() {

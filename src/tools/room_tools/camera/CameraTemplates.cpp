@@ -15,6 +15,7 @@
 #include "tools/media/list/MediaListPrefab.h"
 #include "tools/room_tools/camera/CameraEditor.h"
 #include "tools/room_tools/grid/GridTool.h"
+#include "tools/room_tools/helpers/Water.h"
 #include "tools/room_tools/toolbox/ToolBoxSpawn.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/interaction/grab/SnapOnSpawn.h"
@@ -150,8 +151,9 @@ void BuildRoomCamera(Node& root) {
     auto& eye = lens.Add<graphics::Camera>();
     eye.fieldOfView = 50;
     eye.nearClip = 0.05f;
-    // It draws only when a photo is taken.
+    // It draws only when a photo is taken, and then at full resolution whatever the headset's scale.
     eye.SetEnabled(false);
+    lens.Add<FitRenderScaleControler>();
 
     auto& flash = theme::AddBlock(root, "Flash", {0.028f, 0.014f, 0.004f}, theme::Flat(kWhite),
                                   {0.048f, kBody.y / 2 - 0.012f, kBody.z / 2 + 0.002f});

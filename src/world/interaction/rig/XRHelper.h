@@ -11,6 +11,10 @@ class XRHelper {
 public:
     static bool isPresent();
     static bool isVREnabled();
+    /// The headset is the app's whenever one is there: there is nothing to switch or to load.
+    static void setVREnabled(bool) {}
+    static void LoadDeviceByName(const std::string&) {}
+    static void LoadDeviceByName(const std::vector<std::string>&) {}
     /// The headset's maker, or else its name, as `FixDeviceName` gives it.
     static std::optional<std::string> model();
     static std::optional<std::string> loadedDeviceName() { return model(); }
