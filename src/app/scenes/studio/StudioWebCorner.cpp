@@ -11,6 +11,7 @@
 #include "tools/media/panel/WebviewStreamHandler.h"
 #include "tools/media/webdisplay/WebFaces.h"
 #include "tools/media/webview/WebViewEncoder.h"
+#include "tools/room_tools/props/SmallTools.h"
 #include "world/interaction/buttons/Build.h"
 
 namespace atrium::scenes {
@@ -84,6 +85,8 @@ void WebCornerControls::OnDestroy() {
 void AddWebCorner(Node& root, int panelViewId, Vec3 position, float yaw) {
     Node& corner = root.AddChild("WebCorner", position, Euler(0, yaw, 0));
     media::WebView& panel = media::AddBrowserPanel(corner, "BrowserPanel", panelViewId, {0, kPageMiddle, 0}, 0, kPage);
+    // An account with a presentation of its own opens on it, in place of the workspace's start page.
+    panel.GetNode().Add<room_tools::ToolPresentation>();
 
     // On the left, the frames of the panel's stream as the others get them.
     Node& left = panel.GetNode().AddChild("MirrorWing", {-kWingMiddle, 0, 0});

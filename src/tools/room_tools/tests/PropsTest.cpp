@@ -6,6 +6,7 @@
 #include "platform/relay/View.h"
 #include "platform/toolkit/controls/Controls.h"
 #include "tests/stage/Stage.h"
+#include "tools/media/panel/WebView.h"
 #include "tools/room_tools/props/ModelTools.h"
 #include "tools/room_tools/props/SmallTools.h"
 #include "tools/room_tools/props/WoolKnot.h"
@@ -141,6 +142,22 @@ TEST(SmallTools, ADoorOpensOneWayAfterItsFirstHalfSecondAndDesksCanvasesAndPerso
         names.push_back(persona.name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Persona | 0", "Persona | 1", "Persona | 2"}));
+}
+
+TEST(SmallTools, APanelOpensOnTheAccountsPresentationAndWithoutOneOnTheStartPage) {
+    Stage stage;
+    auto& session = session::SessionManager::Current();
+    session.SessionConfig.emplace();
+    session.SessionConfig->browserStartUrl = "https://start.example";
+    const auto panelFor = [](std::string presentation) {
+        session::SessionManager::Current().AccountObject = model::AccountObject{.presentation = presentation};
+        scene::Node& panel = scene::Node::Create("Panel");
+        auto& view = panel.Add<media::WebView>();
+        panel.Add<room_tools::ToolPresentation>();
+        return view.DefaultUrl();
+    };
+    EXPECT_EQ(panelFor("https://deck.example/talk"), "https://deck.example/talk");
+    EXPECT_EQ(panelFor(""), "https://start.example");
 }
 
 TEST(WoolKnot, TheMasterMakesOneBallThatComesBackOnceEachTimeItFalls) {
