@@ -24,7 +24,8 @@ void LookAtCamera::OnUpdate() {
     if (seen == _seen) return;
     _seen = seen;
     if (Near(seen.camera, seen.position)) return;
-    Quat facing = Euler(ToEuler(LookRotation(seen.camera - seen.position)) * Vec3(X, Y, Z));
+    _lookVector = ToEuler(LookRotation(seen.camera - seen.position)) * Vec3(X, Y, Z);
+    Quat facing = Euler(_lookVector);
     if (Y && Flip) facing = facing * Euler(0, 180, 0);
     if (minTurn > 0 && Angle(seen.rotation, facing) < minTurn) return;
     node.SetRotation(facing);

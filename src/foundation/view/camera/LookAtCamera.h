@@ -37,6 +37,8 @@ private:
         bool operator==(const Seen&) const = default;
     };
     Seen _seen;
+    /// The Euler angles last worked out, before the flip.
+    Vec3 _lookVector{};
 };
 
 }  // namespace atrium::view

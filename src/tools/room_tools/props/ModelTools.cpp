@@ -2,6 +2,7 @@
 
 #include "foundation/session/SessionManager.h"
 #include "foundation/view/analytics/Analytics.h"
+#include "platform/canvas/Canvas.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Shapes.h"
 #include "platform/graphics/theme/Furniture.h"
@@ -96,7 +97,7 @@ void Tool3DModelLoader::GeoToggle::Toggle(bool state) {
 }
 
 void Tool3DModelLoader::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(singleModel, canvases);
+    ATRIUM_FIELDS(singleModel, canvases, masks);
 }
 
 void Tool3DModelLoader::OnStart() {
@@ -147,6 +148,8 @@ void Tool3DModelLoader::_checkVisibility() {
     _panelsShown = near;
     for (const Ref<Node>& canvas : canvases)
         if (canvas) canvas->SetActive(near);
+    for (const Ref<canvas::Mask>& mask : masks)
+        if (mask) mask->SetEnabled(near);
 }
 
 void Tool3DModelLoader::OnToggleModel(size_t index) {

@@ -2,6 +2,10 @@
 
 #include "platform/scene/Component.h"
 
+namespace atrium::canvas {
+class Mask;
+}
+
 namespace atrium::interaction {
 class ButtonBase;
 class Toggle;
@@ -63,6 +67,8 @@ public:
     bool singleModel = true;
     /// Drawn only within `kPanelDistance` of the camera.
     std::vector<Ref<scene::Node>> canvases;
+    /// Cut their panels only within the same distance.
+    std::vector<Ref<canvas::Mask>> masks;
     std::vector<GeoToggle> Toggles;
 
     bool PanelsShown() const { return _panelsShown; }
