@@ -365,7 +365,7 @@ TEST(Basketball, IsSeenThrownByEveryone) {
     };
     ASSERT_EQ(host.FindAll<room_tools::ToolBasketball>().size(), 1u);
     ASSERT_EQ(user.FindAll<room_tools::ToolBasketball>().size(), 1u);
-    EXPECT_TRUE(user.Shows("2 of </size>20")) << "The poster counts against the workspace's limit";
+    EXPECT_TRUE(user.Shows("2 of\n</size>20")) << "The poster counts against the workspace's limit";
     const Ref<Node> ball = ballOf(user);
     const Vec3 rest = ball->Position();
     user.StandBefore(*ball, 0.4f);
