@@ -18,6 +18,9 @@ ATRIUM_ENUM_NAMES(MediaSourceFilterEnum, All, User, All_User, All_Except_User, P
 
 enum class ImageCompressionEnum { none, astc };
 
+/// Only GET and POST are sent: no call of the back end deletes or puts.
+enum class HttpMethodEnum { Get = 0, Post = 1, Delete = 2, Put = 3 };
+
 struct AccessResult {
     bool granted = false;
     std::optional<model::UserInfo> info;

@@ -55,9 +55,8 @@ Task<> AwaitUpload(Task<net::Response> exchange) {
     }
 }
 
+/// An unreachable server too: the lobby says so in the world, and waits it out.
 void LogRequestFailure(const RequestFailure& failure) {
-    if (dynamic_cast<const ServerUnreachable*>(&failure))
-        return Log::Warning("The server cannot be reached: {}", failure.what());
     Log::Error("Auth Exception: {}", failure.what());
 }
 
@@ -80,10 +79,14 @@ ApiV2& Gateway() {
 // Sending.
 
 Task<net::Response> ApiV2::_sendRequest(const Call& call) const {
-    if (!call.json) return Exchange(_client, ApiUri, call.route, {});
-    net::Request request{.method = "POST", .body = *call.json};
-    if (!request.body.empty()) request.headers.Set("Content-Type", "application/json; charset=utf-8");
-    return Exchange(_client, ApiUri, call.route, std::move(request));
+    if (call.Method() == HttpMethodEnum::Get) return Exchange(_client, ApiUri, call.route, {});
+    return Exchange(_client, ApiUri, call.route, _getRequestMessage(*call.json));
+}
+
+net::Request ApiV2::_getRequestMessage(std::string content) {
+    net::Request request{.method = "POST", .body = std::move(content)};
+    request.headers.Set("Content-Type", "application/json; charset=utf-8");
+    return request;
 }
 
 Task<> ApiV2::_uploadSaveState(const Route& route, std::string json, Id sessionTimeStamp, Id currentTimeStamp,
@@ -180,10 +183,11 @@ void ApiV2::_handleErrorCodes(int status, const ApiErrorResponseData& error, con
             onError("Bad Request");
             break;
         case kUnauthorized:
-            LogOutUser();
+            _removeDefaultAuthHeader();
+            _clearStoredData();
             onError(error.description.empty() || error.description == "Unable to handle request" ? "Unauthorized"
                                                                                                  : error.description);
-            LogInvalidStatusCode(status, error);
+            _parseInvalidStatusCode(status, error);
             break;
         case kInternalServerError:
             Log::Error("InternalServerError: {} {}", error.type, error.description);
@@ -193,8 +197,12 @@ void ApiV2::_handleErrorCodes(int status, const ApiErrorResponseData& error, con
             Log::Error("GatewayTimeout: {} {}", error.type, error.description);
             onError("GatewayTimeout");
             break;
-        default: LogInvalidStatusCode(status, error); onError(general);
+        default: _parseInvalidStatusCode(status, error); onError(general);
     }
+}
+
+void ApiV2::_parseInvalidStatusCode(int status, const ApiErrorResponseData& error) {
+    LogInvalidStatusCode(status, error);
 }
 
 }  // namespace atrium::api

@@ -31,6 +31,7 @@ namespace atrium::api {
 
 struct ApiErrorResponseData;
 struct ApiTokenResponseData;
+struct ApiTokenData;
 
 /// The gateway to the back end. Nothing is retried and no answer is cached. Its calls come in three shapes:
 ///
@@ -55,6 +56,7 @@ public:
     bool FoundConnection() const { return _foundConnection; }
 
     const std::string ApiUri;
+    static constexpr const char* AuthenticationHeaderScheme = "Bearer";
 
     // The login, which all gateways of an app share.
     static const std::string& Token();
@@ -76,8 +78,11 @@ public:
     /// Guarded. Takes over a token that was issued elsewhere.
     Task<> AuthUserToken(std::string token, std::string tokenData, bool storeLogin, Action<> onSuccess,
                          OnError onError);
-    /// Renews and stores the device's login. When the back end refuses, the user is logged out.
+    /// Renews and stores the device's login. True whenever the back end answered with token data, even data that is
+    /// then refused; when it refuses, the user is logged out.
     Task<bool> AuthValidate(std::string deviceCookie);
+    /// From the gateway's own table, which nothing fills: callers take roles from the listing's table.
+    const model::UserRole& GetRole(Id role) const { return _userRoles.GetRole(role); }
 
     // Invitations and the user's avatar record; all guarded.
     /// Logs out, and in again as the invited user.
@@ -191,11 +196,14 @@ private:
     struct Call {
         Route route;
         std::optional<std::string> json;
+
+        HttpMethodEnum Method() const { return json ? HttpMethodEnum::Post : HttpMethodEnum::Get; }
     };
     using Answer = std::optional<net::Response>;
 
     static bool _isConnected();
     Task<net::Response> _sendRequest(const Call& call) const;
+    static net::Request _getRequestMessage(std::string content);
     Task<> _uploadSaveState(const Route& route, std::string json, Id sessionTimeStamp, Id currentTimeStamp,
                             bool isEditMode);
     Task<> _uploadImage(const Route& route, ByteView jpegBytes, Id overrideFileName = {});
@@ -209,6 +217,7 @@ private:
     Task<Answer> _tryGuarded(Call call);
     Task<int> _getServerTime();
     void _handleErrorCodes(int status, const ApiErrorResponseData& error, const OnError& onError = {});
+    static void _parseInvalidStatusCode(int status, const ApiErrorResponseData& error);
 
     Task<> _validateTokenOnLoad(Action<> onIsInitialized);
     void _restoreLogin();
@@ -216,8 +225,22 @@ private:
     Task<> _answerInvitation(Call call, Action<> onSuccess, OnError onError);
     bool _parseTokenData(const ApiTokenResponseData& issued, bool storeLogin, const Action<>& onSuccess = {},
                          const OnError& onError = {});
+    static void _parseInvalidTokenData();
     bool _isValidToken(int tokenExpireTime) const;
     void _setDefaultAuthHeader();
+    void _removeDefaultAuthHeader();
+
+    // The stored login, kept per development branch.
+    void _saveToken();
+    static void _loadToken();
+    static bool _hasStoredToken();
+    static void _clearStoredData();
+    static void _savePrefString(const char* key, const std::string& value);
+    static void _savePrefInt(const char* key, int value);
+    static std::string _loadPrefString(const char* key);
+    static int _loadPrefInt(const char* key);
+    static bool _hasPref(const char* key);
+    static void _clearPref(const char* key);
 
     Task<AccessResult> _checkAccess(Route route, std::string userId, bool isWhiteList, OnDetailedError onError);
     Read<model::WormholeConfig> _changeWormhole(Call call);
@@ -227,7 +250,11 @@ private:
     static constexpr int kNoServerTime = -1;
 
     net::HttpClient _client;
+    /// The token data last received, deciphered.
+    std::shared_ptr<const ApiTokenData> _tokenData;
     int _serverTime = kNoServerTime;
+    model::UserRoles _userRoles;
+    model::SlotLicences _slotLicences;
     bool _foundConnection = false;
 };
 

@@ -25,36 +25,12 @@ struct Login {
 };
 
 std::string BearerValue() {
-    return "Bearer " + Login::Current().token;
+    return fmt::format("{} {}", ApiV2::AuthenticationHeaderScheme, Login::Current().token);
 }
 
 /// Each branch has a back end of its own, and so a login of its own.
 std::string StoreKey(const char* base) {
     return fmt::format("{}_{}", base, EnumName(model::AppConfig::DevelopmentBranch()));
-}
-
-bool HasStoredToken() {
-    return Preferences::Current().Has(StoreKey(kTokenKey)) && Preferences::Current().Has(StoreKey(kUserIdKey));
-}
-
-void SaveToken(const Login& login) {
-    Preferences& store = Preferences::Current();
-    store.Set(StoreKey(kTokenKey), core::AES().EncryptString(login.token));
-    store.Set(StoreKey(kExpiryKey), login.tokenExpireTime);
-    store.Set(StoreKey(kUserIdKey), login.userUuid);
-    store.Set(StoreKey(kNickKey), login.userName);
-}
-
-Login LoadToken() {
-    const Preferences& store = Preferences::Current();
-    Login login{store.GetText(StoreKey(kTokenKey)), store.GetInt(StoreKey(kExpiryKey), -1),
-                store.GetText(StoreKey(kUserIdKey)), store.GetText(StoreKey(kNickKey))};
-    try {
-        login.token = core::AES().DecryptString(login.token);
-    } catch (const ValueError&) {
-        // A token that was stored in the clear still counts.
-    }
-    return login;
 }
 
 std::optional<ApiTokenData> Decipher(const ApiTokenResponseData& issued) {
@@ -63,6 +39,65 @@ std::optional<ApiTokenData> Decipher(const ApiTokenResponseData& issued) {
 }
 
 }  // namespace
+
+// The stored login.
+
+void ApiV2::_savePrefString(const char* key, const std::string& value) {
+    Preferences::Current().Set(StoreKey(key), value);
+}
+
+void ApiV2::_savePrefInt(const char* key, int value) {
+    Preferences::Current().Set(StoreKey(key), value);
+}
+
+std::string ApiV2::_loadPrefString(const char* key) {
+    return Preferences::Current().GetText(StoreKey(key));
+}
+
+int ApiV2::_loadPrefInt(const char* key) {
+    return Preferences::Current().GetInt(StoreKey(key), -1);
+}
+
+bool ApiV2::_hasPref(const char* key) {
+    return Preferences::Current().Has(StoreKey(key));
+}
+
+void ApiV2::_clearPref(const char* key) {
+    if (_hasPref(key)) Preferences::Current().Remove(StoreKey(key));
+}
+
+bool ApiV2::_hasStoredToken() {
+    return _hasPref(kTokenKey) && _hasPref(kUserIdKey);
+}
+
+void ApiV2::_saveToken() {
+    const Login& login = Login::Current();
+    _savePrefString(kTokenKey, core::AES().EncryptString(login.token));
+    _savePrefInt(kExpiryKey, login.tokenExpireTime);
+    if (!_tokenData) return;
+    _savePrefString(kUserIdKey, login.userUuid);
+    _savePrefString(kNickKey, login.userName);
+}
+
+void ApiV2::_loadToken() {
+    Login& login = Login::Current();
+    login.token = _loadPrefString(kTokenKey);
+    try {
+        login.token = core::AES().DecryptString(login.token);
+    } catch (const ValueError&) {
+        // A token that was stored in the clear still counts.
+    }
+    login.tokenExpireTime = _loadPrefInt(kExpiryKey);
+    login.userUuid = _loadPrefString(kUserIdKey);
+    login.userName = _loadPrefString(kNickKey);
+}
+
+void ApiV2::_clearStoredData() {
+    if (core::IsDebug()) Log::Info("API V2 - Clear stored data");
+    for (const char* key : {kTokenKey, kExpiryKey, kUserIdKey, kNickKey}) _clearPref(key);
+}
+
+// The login in memory.
 
 const std::string& ApiV2::Token() {
     return Login::Current().token;
@@ -75,7 +110,7 @@ std::optional<model::UserObject> ApiV2::GetUserData() {
 }
 
 std::string ApiV2::GetLoggedInUserName() {
-    return Preferences::Current().GetText(StoreKey(kNickKey));
+    return _loadPrefString(kNickKey);
 }
 
 std::string ApiV2::StoredUserId() {
@@ -93,14 +128,17 @@ void ApiV2::Dispose() {
 }
 
 void ApiV2::LogOutUser() {
-    Login::Current().token.clear();
-    _client.defaultHeaders.Remove(kAuthorization);
-    if (core::IsDebug()) Log::Info("API V2 - Clear stored data");
-    for (const char* key : {kTokenKey, kExpiryKey, kUserIdKey, kNickKey}) Preferences::Current().Remove(StoreKey(key));
+    _removeDefaultAuthHeader();
+    _clearStoredData();
 }
 
 void ApiV2::_setDefaultAuthHeader() {
     _client.defaultHeaders.Set(kAuthorization, BearerValue());
+}
+
+void ApiV2::_removeDefaultAuthHeader() {
+    Login::Current().token.clear();
+    _client.defaultHeaders.Remove(kAuthorization);
 }
 
 // Restoring.
@@ -124,8 +162,8 @@ Task<> ApiV2::_validateTokenOnLoad(Action<> onIsInitialized) {
 }
 
 void ApiV2::_restoreLogin() {
-    if (!HasStoredToken()) return Log::Info("Has no stored token");
-    Login::Current() = LoadToken();
+    if (!_hasStoredToken()) return Log::Info("Has no stored token");
+    _loadToken();
     _isValidToken(Login::Current().tokenExpireTime) ? _setDefaultAuthHeader() : LogOutUser();
 }
 
@@ -144,7 +182,7 @@ bool ApiV2::_isValidToken(int tokenExpireTime) const {
 Task<> ApiV2::AuthUser(std::string deviceCookie, std::string userPin, std::string deviceType, bool storeLogin,
                        Action<> onSuccess, OnError onError) {
     if (!co_await _beginGuarded()) co_return;
-    if (HasStoredToken()) LogOutUser();
+    if (_hasStoredToken()) LogOutUser();
     if (deviceType.empty()) Log::Error("Empty device type during auth");
     const ApiTokenRequestContent content{deviceCookie, userPin, deviceType};
     co_await _requestToken({ApiRoutes::AuthToken, Serialize(content)}, storeLogin, onSuccess, onError);
@@ -160,14 +198,24 @@ Task<> ApiV2::AuthUserToken(std::string token, std::string tokenData, bool store
 Task<bool> ApiV2::AuthValidate(std::string deviceCookie) {
     const std::string body = WriteJson(Value::Map{{"devicecookie", deviceCookie}});
     const auto [issued, error] = co_await _getConfig<ApiTokenResponseData>({ApiRoutes::AuthValidate, body});
-    if (issued) co_return _parseTokenData(*issued, true);
+    if (issued && error.empty()) {
+        _parseTokenData(*issued, true);
+        co_return true;
+    }
     LogOutUser();
     Log::Info("Invalid token: {}", error);
     co_return false;
 }
 
 Task<> ApiV2::_requestToken(Call call, bool storeLogin, Action<> onSuccess, OnError onError) {
-    const auto answer = ReadResponse<ApiTokenResponse>(co_await _sendGuarded(std::move(call)));
+    const net::Response response = co_await _sendGuarded(std::move(call));
+    ApiTokenResponse answer;
+    try {
+        answer = ReadResponse<ApiTokenResponse>(response);
+    } catch (const ValueError&) {
+        _parseInvalidTokenData();
+        throw;
+    }
     if (answer.isSuccessStatusCode) {
         _parseTokenData(answer.data.value_or(ApiTokenResponseData()), storeLogin, onSuccess, onError);
     } else {
@@ -179,10 +227,12 @@ bool ApiV2::_parseTokenData(const ApiTokenResponseData& issued, bool storeLogin,
                             const OnError& onError) {
     std::string refusal = "Received invalid token";
     try {
-        if (const std::optional<ApiTokenData> data = Decipher(issued); data && _isValidToken(data->exp)) {
+        const std::optional<ApiTokenData> data = Decipher(issued);
+        _tokenData = data ? std::make_shared<const ApiTokenData>(*data) : nullptr;
+        if (data && _isValidToken(data->exp)) {
             Login::Current() = {issued.token, data->exp, data->uuuid, data->unick};
             _setDefaultAuthHeader();
-            if (storeLogin) SaveToken(Login::Current());
+            if (storeLogin) _saveToken();
             onSuccess();
             return true;
         }
@@ -193,6 +243,11 @@ bool ApiV2::_parseTokenData(const ApiTokenResponseData& issued, bool storeLogin,
     }
     onError(refusal);
     return false;
+}
+
+/// The answer to a login did not fit its record; the login fails with that.
+void ApiV2::_parseInvalidTokenData() {
+    Log::Error("Did not receive proper auth response");
 }
 
 // Invitations.

@@ -43,7 +43,7 @@ Task<bool> ApiV2::SaveLegalState(std::string legalString, bool isWorkspace) {
     const Answer response = co_await _tryGuarded({route, legalString});
     if (!response) co_return false;
     const auto answer = ReadResponse<ApiLegalSaveResponse>(*response);
-    if (!answer.isSuccessStatusCode) LogInvalidStatusCode(response->status, answer.error);
+    if (!answer.isSuccessStatusCode) _parseInvalidStatusCode(response->status, answer.error);
     co_return answer.isSuccessStatusCode;
 }
 

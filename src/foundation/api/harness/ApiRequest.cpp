@@ -31,11 +31,6 @@ Task<net::Response> Send(const char* route, net::Request request) {
     co_return response;
 }
 
-Task<net::Response> Post(const char* route, const Value::Map& content, net::Headers headers = {}) {
-    headers.Set("Content-Type", "application/json; charset=utf-8");
-    return Send(route, {.method = "POST", .headers = std::move(headers), .body = WriteJson(content)});
-}
-
 struct Restoring {
     std::shared_ptr<ApiV2> gateway;
     bool isDone = false;
@@ -62,29 +57,48 @@ std::string ApiMediaNode::Print() const {
         name, path, fileSize, mime, lastModified);
 }
 
+net::Request ApiRequest::_getRequestMessage(std::string content) {
+    net::Request request{.method = "POST", .body = std::move(content)};
+    request.headers.Set("Content-Type", fmt::format("{}; charset=utf-8", ApiMediaType::Json));
+    return request;
+}
+
+void ApiRequest::_setDefaultAuthHeader() {
+    const std::string token = tokenData ? tokenData->token : "";
+    Slot<SharedClient>().http.defaultHeaders.Set("Authorization",
+                                                 fmt::format("{} {}", AuthenticationHeaderScheme, token));
+}
+
+void ApiRequest::_removeDefaultAuthHeader() {
+    Slot<SharedClient>().http.defaultHeaders.Remove("Authorization");
+}
+
 ApiRequest::ApiRequest(std::string baseUrl) {
     if (!Slot<SharedClient>().baseUrl) Slot<SharedClient>().baseUrl = std::move(baseUrl);
 }
 
 Task<ApiTokenResponse> ApiRequest::GetToken(std::string id, std::string uid) {
     _roomId = id;
-    net::Headers& headers = Slot<SharedClient>().http.defaultHeaders;
-    headers.Remove("Authorization");
-    const Value::Map content{{"id", id}, {"uid", uid}};
+    _userid = uid;
+    _removeDefaultAuthHeader();
+    tokenRequestContent.id = id, tokenRequestContent.uid = uid;
+    net::Request request = _getRequestMessage(Serialize(tokenRequestContent));
     // A token for the room is given only to someone logged in to the app, never for the asking.
-    const net::Headers login = ApiV2::IsAuthorized() ? ApiV2::GetBrowserAuthToken() : net::Headers();
-    const auto answer = ReadResponse<ApiTokenResponse>(co_await Post(ApiRoutes::AuthToken, content, login));
+    if (ApiV2::IsAuthorized()) request.headers = ApiV2::GetBrowserAuthToken(std::move(request.headers));
+    const auto answer = _getResponse<ApiTokenResponse>(co_await Send(ApiRoutes::AuthToken, std::move(request)));
     if (answer.isSuccessStatusCode && answer.data) {
         tokenData = answer.data;
         _username = tokenData->name;
-        headers.Set("Authorization", "Bearer " + tokenData->token);
+        _setDefaultAuthHeader();
     }
     co_return answer;
 }
 
 Task<ApiStorageScreenshotsResponse> ApiRequest::GetScreenshots(std::string username, std::string filter) {
-    const Value::Map content{{"id", _roomId}, {"username", username}, {"filter", filter}};
-    co_return ReadResponse<ApiStorageScreenshotsResponse>(co_await Post(ApiRoutes::StorageScreenshots, content));
+    ApiStorageScreenshotsContent content;
+    content.id = _roomId, content.username = username, content.filter = filter;
+    const net::Response response = co_await Send(ApiRoutes::StorageScreenshots, _getRequestMessage(Serialize(content)));
+    co_return _getResponse<ApiStorageScreenshotsResponse>(response);
 }
 
 Task<ApiStorageScreenshotsResponse> ApiRequest::GetUserScreenshots(std::string filter) {
@@ -92,13 +106,13 @@ Task<ApiStorageScreenshotsResponse> ApiRequest::GetUserScreenshots(std::string f
 }
 
 Task<ApiStorageImageResponse> ApiRequest::GetImage(ApiMediaNode mediaNode) {
-    const Value::Map content{{"id", _roomId}, {"path", mediaNode.path}, {"width", 0}};
-    const net::Response response = co_await Post(ApiRoutes::StorageImage, content);
+    const ApiStorageImageContent content(_roomId, mediaNode.path);
+    const net::Response response = co_await Send(ApiRoutes::StorageImage, _getRequestMessage(Serialize(content)));
     ApiStorageImageResponse answer;
     answer.statusCode = response.status;
     answer.isSuccessStatusCode = response.IsSuccess();
     if (response.IsSuccess() || response.status == kNotFound) {
-        answer.data = {response.headers.Get("Content-Type"), ToBytes(response.body)};
+        answer.data = {{}, response.headers.Get("Content-Type"), ToBytes(response.body)};
     } else {
         answer.error = {HttpStatusName(response.status), response.Reason()};
     }
@@ -106,12 +120,38 @@ Task<ApiStorageImageResponse> ApiRequest::GetImage(ApiMediaNode mediaNode) {
 }
 
 Task<> ApiRequest::UploadScreenshot(Bytes jpegBytes) {
-    const Value::Map content{{"id", _roomId}, {"username", _username}, {"path", "screenshot"}};
+    ApiStorageUploadContent content;
+    content.id = _roomId, content.username = _username, content.path = "screenshot";
     net::Request request;
-    net::SetMultipartBody(request, {{"data", "", "application/json", WriteJson(content)},
-                                    {"ufile", "screenshot.jpg", "image/jpeg", std::string(AsText(jpegBytes))}});
+    net::SetMultipartBody(request,
+                          {{"data", "", ApiMediaType::Json, Serialize(content)},
+                           {"ufile", "screenshot.jpg", ApiMediaType::ImageJpeg, std::string(AsText(jpegBytes))}});
     const std::string refusal = ReportRefusal(co_await Send(ApiRoutes::StorageUpload, std::move(request)));
     if (!refusal.empty()) throw UploadRefused(refusal);
+}
+
+void ApiRequestContentAbstract::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(id);
+}
+
+void ApiTokenRequestContent::ListFields(Fields& fields) {
+    ApiRequestContentAbstract::ListFields(fields);
+    ATRIUM_FIELDS(uid);
+}
+
+void ApiStorageScreenshotsContent::ListFields(Fields& fields) {
+    ApiRequestContentAbstract::ListFields(fields);
+    ATRIUM_FIELDS(username, filter);
+}
+
+void ApiStorageImageContent::ListFields(Fields& fields) {
+    ApiRequestContentAbstract::ListFields(fields);
+    ATRIUM_FIELDS(path, width);
+}
+
+void ApiStorageUploadContent::ListFields(Fields& fields) {
+    ApiRequestContentAbstract::ListFields(fields);
+    ATRIUM_FIELDS(username, path);
 }
 
 void ApiTokenResponseData::ListFields(Fields& fields) {

@@ -11,7 +11,60 @@
 // A developer's client for the early form of the storage API. It shares only the envelope with the gateway.
 namespace atrium::api::harness {
 
-struct ApiTokenResponseData {
+namespace ApiMediaType {
+inline constexpr const char* Json = "application/json";
+inline constexpr const char* ImageJpeg = "image/jpeg";
+inline constexpr const char* ImagePng = "image/png";
+inline constexpr const char* ImageGif = "image/gif";
+}  // namespace ApiMediaType
+
+/// A request's body: the room's id, then the fields of its kind.
+struct ApiRequestContentAbstract {
+    std::string id;
+    void ListFields(Fields& fields);
+};
+
+struct ApiTokenRequestContent : ApiRequestContentAbstract {
+    std::string uid;
+    void ListFields(Fields& fields);
+    void Clear() { id.clear(), uid.clear(); }
+};
+
+struct ApiStorageScreenshotsContent : ApiRequestContentAbstract {
+    std::string username, filter;
+    void ListFields(Fields& fields);
+    void Clear() { id.clear(), username.clear(), filter.clear(); }
+};
+
+struct ApiStorageImageContent : ApiRequestContentAbstract {
+    ApiStorageImageContent(std::string roomId, std::string imagePath, int maxWidth = 0)
+        : ApiRequestContentAbstract{std::move(roomId)},
+          path(std::move(imagePath)),
+          width(maxWidth > 0 ? maxWidth : 0) {}
+
+    std::string path;
+    /// 0 for the full size.
+    int width = 0;
+    void ListFields(Fields& fields);
+    void Clear() { id.clear(), path.clear(); }
+};
+
+struct ApiStorageUploadContent : ApiRequestContentAbstract {
+    std::string username, path;
+    void ListFields(Fields& fields);
+    void Clear() { id.clear(), username.clear(), path.clear(); }
+};
+
+/// The compact JSON of a request's body, the room's id first.
+template <class Content>
+std::string Serialize(const Content& content) {
+    return ToJson(content, Dialect::Plain);
+}
+
+/// The empty base of the answers' data.
+struct ApiResponseDataAbstract {};
+
+struct ApiTokenResponseData : ApiResponseDataAbstract {
     std::string token, iss;
     int64_t iat = 0, exp = 0;
     std::string name;
@@ -21,7 +74,7 @@ struct ApiTokenResponseData {
     std::string Print() const;
 };
 
-struct ApiMediaNode {
+struct ApiMediaNode : ApiResponseDataAbstract {
     std::string name, path;
     int64_t fileSize = 0;
     std::string mime;
@@ -31,13 +84,13 @@ struct ApiMediaNode {
     std::string Print() const;
 };
 
-struct ApiStorageScreenshotsResponseData {
+struct ApiStorageScreenshotsResponseData : ApiResponseDataAbstract {
     std::string username, filter;
     std::vector<ApiMediaNode> files;
     void ListFields(Fields& fields);
 };
 
-struct ApiStorageImageResponseData {
+struct ApiStorageImageResponseData : ApiResponseDataAbstract {
     std::string mimeType;
     Bytes bytes;
     void ListFields(Fields& fields);
@@ -46,6 +99,7 @@ struct ApiStorageImageResponseData {
 using ApiTokenResponse = ApiResponse<ApiTokenResponseData>;
 using ApiStorageScreenshotsResponse = ApiResponse<ApiStorageScreenshotsResponseData>;
 using ApiStorageImageResponse = ApiResponse<ApiStorageImageResponseData>;
+using ApiErrorResponse = ApiResponseAbstract;
 
 /// The app's stored login, restored by a gateway of its own when the scene has none. Done at once when there is a
 /// login; for all callers, once the first one's gateway has looked.
@@ -54,6 +108,7 @@ Task<> RestoreAppLogin();
 /// All of an app's instances share one client, with the first one's base address and the last one's token.
 class ApiRequest : public Object {
 public:
+    static constexpr const char* AuthenticationHeaderScheme = "Bearer";
     static constexpr const char* DefaultFileFilter = "*";
     static constexpr const char* kMaskedToken = "***";
 
@@ -67,10 +122,19 @@ public:
     /// Fails when it is refused.
     Task<> UploadScreenshot(Bytes jpegBytes);
 
+    ApiTokenRequestContent tokenRequestContent;
     std::optional<ApiTokenResponseData> tokenData;
 
 private:
-    std::string _roomId, _username;
+    static net::Request _getRequestMessage(std::string content);
+    template <class T>
+    static T _getResponse(const net::Response& responseMessage) {
+        return ReadResponse<T>(responseMessage);
+    }
+    void _setDefaultAuthHeader();
+    void _removeDefaultAuthHeader();
+
+    std::string _roomId, _userid, _username;
 };
 
 }  // namespace atrium::api::harness

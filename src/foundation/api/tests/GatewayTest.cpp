@@ -1,5 +1,6 @@
 #include "foundation/api/Core.h"
 #include "foundation/api/Legal.h"
+#include "foundation/api/harness/ApiRequest.h"
 #include "foundation/api/tests/ScriptedBackEnd.h"
 
 namespace atrium::api {
@@ -41,7 +42,7 @@ TEST_F(GatewayTest, AnswersThatHoldSecretsAreNeverLogged) {
         stage.Await(Gateway().GetCityWorkspaces());
         EXPECT_THROW(stage.Await(Gateway().AuthUser("c", "p", "PC", false, {}, {})), ValueError);
     }
-    EXPECT_EQ(stage.log.Errors().size(), 8u);
+    EXPECT_EQ(stage.log.Errors().size(), 10u);
     EXPECT_FALSE(stage.log.Has("s3cret"));
 }
 
@@ -175,6 +176,18 @@ TEST_F(GatewayTest, TheLogConfigurationWaitsForAGateway) {
     EXPECT_TRUE(waiting.IsRunning());
     Restart();
     EXPECT_TRUE(stage.Await(waiting).error.empty());
+}
+
+TEST(StorageHarness, BodiesStartWithTheRoomAndAskForAWidthOnlyWhenOneIsGiven) {
+    EXPECT_EQ(harness::Serialize(harness::ApiStorageImageContent("r", "a.png", -5)),
+              R"({"id":"r","path":"a.png","width":0})");
+    EXPECT_EQ(harness::Serialize(harness::ApiStorageImageContent("r", "a.png", 64)),
+              R"({"id":"r","path":"a.png","width":64})");
+    harness::ApiStorageUploadContent upload;
+    upload.id = "r", upload.username = "ada", upload.path = "screenshot";
+    EXPECT_EQ(harness::Serialize(upload), R"({"id":"r","username":"ada","path":"screenshot"})");
+    upload.Clear();
+    EXPECT_EQ(harness::Serialize(upload), R"({"id":"","username":"","path":""})");
 }
 
 }  // namespace

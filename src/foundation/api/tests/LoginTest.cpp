@@ -104,7 +104,11 @@ TEST_F(Login, EveryRefusalIsTold) {
     }
     backEnd->Drop("/app/auth");
     EXPECT_THROW(LogIn(), RequestFailure);
-    EXPECT_EQ(stage.log.Count("The server cannot be reached: "), 1);
+    EXPECT_EQ(stage.log.Count("Auth Exception: "), 1);
+
+    backEnd->Answer("/app/auth", 200, "<html>");
+    EXPECT_THROW(LogIn(), ValueError);
+    EXPECT_TRUE(stage.log.Has("Did not receive proper auth response"));
 }
 
 TEST_F(Login, UnsoundTokensAreRefused) {
@@ -137,12 +141,16 @@ TEST_F(Login, ARevokedTokenLogsOutAtTheNextListing) {
     EXPECT_EQ(StoredKeys(), 0u);
 }
 
-TEST_F(Login, RenewalIsTrueOnlyForASoundToken) {
+TEST_F(Login, RenewalIsTrueWhenTokenDataCameAndKeepsTheLoginWhenThatIsUnsound) {
     LogIn();
-    for (const std::string& tokenData : {TokenData(kNow - 1), std::string("garbage")}) {
+    const std::pair<std::string, const char*> unsound[] = {{TokenData(kNow), "Received invalid token"},
+                                                           {"garbage", "Login error"}};
+    for (const auto& [tokenData, logged] : unsound) {
         backEnd->Succeed("/app/auth/validate", Issued(tokenData));
-        EXPECT_FALSE(stage.Await(Gateway().AuthValidate("cookie")));
-        EXPECT_TRUE(ApiV2::IsAuthorized());
+        EXPECT_TRUE(stage.Await(Gateway().AuthValidate("cookie")));
+        EXPECT_TRUE(stage.log.Has(logged));
+        EXPECT_EQ(Bearer(), "Bearer secret-token");
+        EXPECT_EQ(StoredKeys(), 4u);
     }
     backEnd->Succeed("/app/auth/validate", Issued(TokenData(kNow + 500)));
     EXPECT_TRUE(stage.Await(Gateway().AuthValidate("cookie")));

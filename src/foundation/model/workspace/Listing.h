@@ -32,6 +32,8 @@ struct Team {
     TeamImages images;
     void ListFields(Fields& fields);
 };
+/// A team as the listing gives it, with its slots and their workspaces.
+using TeamSlotsWithWorkspaceList = Team;
 
 struct Whitelist {
     std::string uuid, name, description, role;
@@ -89,9 +91,10 @@ struct ApiAutostartWorkspaceObject {
 };
 
 struct ApiWorkspaceDataResponseData {
-    std::vector<Team> teamSlotsWithWorkspaceList, teams;
+    std::vector<TeamSlotsWithWorkspaceList> teamSlotsWithWorkspaceList;
+    std::vector<Team> teams;
     std::optional<Whitelist> whitelist;
-    std::optional<std::vector<Team>> whitelistedTeamSlotsWithWorkspaceList;
+    std::optional<std::vector<TeamSlotsWithWorkspaceList>> whitelistedTeamSlotsWithWorkspaceList;
     std::vector<Invitation> invitations;
     std::optional<ApiAutostartWorkspaceObject> autostartWorkspace;
     std::optional<Luts> luts;

@@ -47,6 +47,7 @@ template struct AvatarApiResponse<std::vector<model::AvatarStyleData>>;
 template struct AvatarApiResponse<model::AvatarPresets>;
 template struct AvatarApiResponse<std::string>;
 template struct AvatarApiResponse<AvatarApiImageUploadResponseData>;
+template struct AvatarApiResponse<AvatarApiRedeemIdentityData>;
 template struct AvatarApiResponse<model::AvatarApiSetupResponseData>;
 template struct AvatarApiResponse<model::BlendShapeConfig>;
 template struct AvatarApiResponse<model::AvatarApiUserMediaNode>;
@@ -75,6 +76,10 @@ void AvatarApiTokenRequestData::ListFields(Fields& fields) {
 void AvatarApiImageUploadResponseData::ListFields(Fields& fields) {
     AvatarApiResponseAbstract::ListFields(fields);
     ATRIUM_FIELDS(fileName, url);
+}
+
+void AvatarApiRedeemIdentityData::ListFields(Fields& fields) {
+    ATRIUM_FIELDS(identity, user, code, setAsCurrent);
 }
 
 void AvatarApiUserListDeleteResponseData::ListFields(Fields& fields) {

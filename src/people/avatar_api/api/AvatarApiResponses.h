@@ -60,6 +60,12 @@ struct AvatarApiUserListDeleteResponseData {
     void ListFields(Fields& fields);
 };
 
+struct AvatarApiRedeemIdentityData {
+    std::string identity, user, code;
+    bool setAsCurrent = false;
+    void ListFields(Fields& fields);
+};
+
 /// The empty base of several payloads.
 struct AvatarApiResponseDataAbstract {};
 using AvatarApiShopProductResponseData = model::ShopProduct;
@@ -87,5 +93,6 @@ using AvatarApiUserListDeleteResponse = AvatarApiResponse<AvatarApiUserListDelet
 using AvatarApiVirtualGoodListResponse = AvatarApiResponse<std::vector<model::VirtualGood>>;
 using AvatarApiExportedIdentitiesResponse = AvatarApiResponse<std::vector<model::AvatarApiExportedIdentityData>>;
 using AvatarApiIdentityExportedResponse = AvatarApiResponse<model::AvatarApiExportedIdentityData>;
+using AvatarApiRedeemIdentityResponse = AvatarApiResponse<AvatarApiRedeemIdentityData>;
 
 }  // namespace atrium::avatar_api
