@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/api/ApiResponse.h"
+#include "foundation/api/ApiTypes.h"
 #include "foundation/model/Record.h"
 #include "foundation/model/content/CubeShelf.h"
 #include "foundation/model/media/ThreeDGroup.h"
@@ -104,5 +105,8 @@ using ApiServerTimeResponse = ApiResponse<ApiServerTimeResponseData>;
 using ApiTokenResponse = ApiResponse<ApiTokenResponseData>;
 using ApiWorkspaceListResponse = ApiResponse<model::ApiWorkspaceDataResponseData>;
 using ApiLegalSaveResponse = ApiResponseAbstract;
+using ApiUserAvatarResponse = ApiResponse<ApiUserAvatarResponseData>;
+using ApiThreeDResponse = ApiResponse<ApiThreeDApiResponseData>;
+using ApiThreeDItemsQueryResponse = ApiResponse<ApiThreeDItemsQueryApiResponseData>;
 
 }  // namespace atrium::api

@@ -32,6 +32,7 @@ namespace atrium::api {
 struct ApiErrorResponseData;
 struct ApiTokenResponseData;
 struct ApiTokenData;
+struct ApiThreeDItemsQueryApiResponseData;
 
 /// The gateway to the back end. Nothing is retried and no answer is cached. Its calls come in three shapes:
 ///
@@ -244,8 +245,11 @@ private:
 
     Task<AccessResult> _checkAccess(Route route, std::string userId, bool isWhiteList, OnDetailedError onError);
     Read<model::WormholeConfig> _changeWormhole(Call call);
+    ReadList<model::CubeShelf> _getBloxSets(std::string workspaceId, std::vector<std::string> ids);
     Read<model::MediaContainer> _getWorkspaceMedias(Route route, MediaSourceFilterEnum filter, model::MediaType kind);
     ReadGroups _getThreeD(std::string workspaceId, Route route);
+    Task<std::optional<ApiThreeDItemsQueryApiResponseData>> _getThreeDQueryItems(std::string workspaceId, Route route,
+                                                                                 std::vector<std::string> items);
 
     static constexpr int kNoServerTime = -1;
 

@@ -27,19 +27,24 @@ Task<> ApiV2::GetAllBloxSets(std::string workspaceId, Action<const BloxTemplates
 
 Task<std::optional<std::vector<CubeShelf>>> ApiV2::GetBloxSets(std::string workspaceId, std::vector<std::string> ids,
                                                                OnResult<std::vector<CubeShelf>> onResponse) {
-    const std::string body = WriteJson(Value::Map{{"id", workspaceId}, {"groups", ToValue(ids)}}, JsonLayout::Indented);
-    const auto [answer, error] = co_await _getConfig<BloxResponse>({ApiRoutes::WorkspaceToolsBloxAll, body});
-    const auto shelves = answer ? answer->groups : std::nullopt;
+    const auto shelves = (co_await _getBloxSets(workspaceId, std::move(ids))).value;
     onResponse(shelves);
     co_return shelves;
 }
 
 Task<std::optional<CubeShelf>> ApiV2::GetBloxSet(std::string workspaceId, std::string id,
                                                  OnResult<CubeShelf> onResponse) {
-    const auto shelves = co_await GetBloxSets(workspaceId, {id});
+    const auto shelves = (co_await _getBloxSets(workspaceId, {id})).value;
     const auto shelf = shelves && !shelves->empty() ? std::optional(shelves->front()) : std::nullopt;
     onResponse(shelf);
     co_return shelf;
+}
+
+ApiV2::ReadList<CubeShelf> ApiV2::_getBloxSets(std::string workspaceId, std::vector<std::string> ids) {
+    const std::string body = WriteJson(Value::Map{{"id", workspaceId}, {"groups", ToValue(ids)}}, JsonLayout::Indented);
+    auto [answer, error] = co_await _getConfig<BloxResponse>({ApiRoutes::WorkspaceToolsBloxAll, body});
+    if (!error.empty()) co_return Result<std::vector<CubeShelf>>{.error = std::move(error)};
+    co_return Result<std::vector<CubeShelf>>{answer ? std::move(answer->groups) : std::nullopt};
 }
 
 ApiV2::ReadList<PlaylistItem> ApiV2::GetMusicStation(Id workspaceId) {
@@ -184,10 +189,16 @@ ApiV2::ReadGroups ApiV2::_getThreeD(std::string workspaceId, Route route) {
 
 Task<std::vector<ZarnPictureInformationDataObject>> ApiV2::GetThreeDQueryItems(std::string workspaceId,
                                                                                std::vector<std::string> items) {
-    const ApiThreeDItemsQueryContent content{workspaceId, items};
-    const Answer response = co_await _tryGuarded({ApiRoutes::ThreeDQueryItems, Serialize(content)});
-    auto found = response ? DataOf<ApiThreeDItemsQueryApiResponseData>(*response) : std::nullopt;
+    auto found = co_await _getThreeDQueryItems(workspaceId, ApiRoutes::ThreeDQueryItems, std::move(items));
     co_return found ? std::move(found->items) : std::vector<ZarnPictureInformationDataObject>();
+}
+
+Task<std::optional<ApiThreeDItemsQueryApiResponseData>> ApiV2::_getThreeDQueryItems(std::string workspaceId,
+                                                                                    Route route,
+                                                                                    std::vector<std::string> items) {
+    const ApiThreeDItemsQueryContent content{workspaceId, std::move(items)};
+    const Answer response = co_await _tryGuarded({route, Serialize(content)});
+    co_return response ? DataOf<ApiThreeDItemsQueryApiResponseData>(*response) : std::nullopt;
 }
 
 Task<std::optional<std::vector<std::string>>> ApiV2::GetThreedDependencies() {

@@ -18,13 +18,21 @@ Task<std::optional<LegalObject>> Legal::GetLegalWorkspace(std::string workspaceI
     co_return (co_await Gateway().GetLegalWorkspace(workspaceId, userId)).value;
 }
 
-Task<bool> Legal::SaveAppLegalState(LegalStoreObject legal) {
-    return Gateway().SaveLegalState(ToJson(legal), false);
+namespace {
+
+std::string SavingError(bool saved) {
+    return saved ? "" : "Failed to save legals";
 }
 
-Task<bool> Legal::SaveWorkspaceLegalState(LegalStoreObject legal) {
+}  // namespace
+
+Task<std::string> Legal::SaveAppLegalState(LegalStoreObject legal) {
+    co_return SavingError(co_await Gateway().SaveLegalState(ToJson(legal), false));
+}
+
+Task<std::string> Legal::SaveWorkspaceLegalState(LegalStoreObject legal) {
     if (!legal.workspace.empty()) legal.id = legal.workspace;
-    return Gateway().SaveLegalState(ToJson(legal), true);
+    co_return SavingError(co_await Gateway().SaveLegalState(ToJson(legal), true));
 }
 
 }  // namespace atrium::api

@@ -15,10 +15,10 @@ struct Legal {
     static Task<Result<std::vector<model::LegalObject>>> GetLegal();
     /// None when the back end has none, or answers with an error.
     static Task<std::optional<model::LegalObject>> GetLegalWorkspace(std::string workspaceId, std::string userId);
-    /// True when the back end took it.
-    static Task<bool> SaveAppLegalState(model::LegalStoreObject legal);
+    /// "" when the back end took it, else "Failed to save legals"; the gateway has logged why.
+    static Task<std::string> SaveAppLegalState(model::LegalStoreObject legal);
     /// Sends the workspace's id in place of the document's.
-    static Task<bool> SaveWorkspaceLegalState(model::LegalStoreObject legal);
+    static Task<std::string> SaveWorkspaceLegalState(model::LegalStoreObject legal);
 };
 
 }  // namespace atrium::api

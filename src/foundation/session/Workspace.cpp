@@ -62,7 +62,9 @@ Workspace::Data& Workspace::Loaded() {
 }
 
 void Workspace::Dispose() {
-    Loaded() = {.Images = std::move(Loaded().Images), .Portals = std::move(Loaded().Portals)};
+    Loaded() = {.Images = std::move(Loaded().Images),
+                .OldQualitySettings = std::move(Loaded().OldQualitySettings),
+                .Portals = std::move(Loaded().Portals)};
 }
 
 Task<std::string> Workspace::GetWorkspace(bool isWhiteList) {
@@ -73,6 +75,7 @@ Task<std::string> Workspace::GetWorkspace(bool isWhiteList) {
         throw ValueError("The workspace has no configuration");
     }
     if (!answer->id.empty()) _workspaceId = answer->id;
+    _isWhiteListWorkspace = isWhiteList;
     answer->config->id = _workspaceId;
     Loaded() = {
         .Config = std::move(answer->config),
@@ -82,6 +85,7 @@ Task<std::string> Workspace::GetWorkspace(bool isWhiteList) {
         .ToolDefinition = std::move(answer->toolDefinition),
         .Legals = std::move(answer->legals),
         .Images = std::move(answer->images),
+        .OldQualitySettings = std::move(Loaded().OldQualitySettings),
         .DemoContent = answer->demoContent,
         .Portals = std::move(answer->portals),
     };

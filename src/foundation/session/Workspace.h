@@ -31,11 +31,13 @@ public:
         std::vector<model::ToolSelectorConfig> ToolDefinition;
         std::vector<model::LegalObject> Legals;
         model::WorkspaceImages Images;
+        /// Kept for the records of older builds; nothing fills it.
+        std::optional<model::QualityConfigObject> OldQualitySettings;
         std::optional<model::DemoContentObject> DemoContent;
         std::vector<model::WormholeConfig> Portals;
     };
     static Data& Loaded();
-    /// Clears what was loaded, except `Images` and `Portals`.
+    /// Clears what was loaded, except `Images`, `OldQualitySettings` and `Portals`.
     static void Dispose();
 
     explicit Workspace(std::string workspaceId = {}, std::string userId = {})
@@ -74,6 +76,8 @@ public:
 private:
     std::string _workspaceId;
     std::string _userId;
+    /// Whether it was loaded as one that the user may enter by the whitelist.
+    bool _isWhiteListWorkspace = false;
 };
 
 }  // namespace atrium::session

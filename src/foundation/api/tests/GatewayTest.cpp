@@ -111,7 +111,7 @@ TEST_F(GatewayTest, RefusedWritesAreReported) {
     EXPECT_THROW(stage.Await(Gateway().UploadPhoto("w", AsBytes("jpeg"))), UploadRefused);
     EXPECT_EQ(stage.Await(Gateway().WormholeUpdate("p", "active", true)).error, "Read only");
     EXPECT_FALSE(stage.Await(Gateway().UserAvatarSet({}, onSuccess, onError)));
-    EXPECT_FALSE(stage.Await(Legal::SaveAppLegalState({})));
+    EXPECT_EQ(stage.Await(Legal::SaveAppLegalState({})), "Failed to save legals");
     EXPECT_EQ(told, "Read only;");
     EXPECT_EQ(stage.log.Count("API Error: Forbidden\nT: Read only"), 5);
 

@@ -98,7 +98,7 @@ TEST_F(RealBackEnd, InvitationsLogInAndChangeTheListing) {
     sim.EditSystem({{"legals", ParseJson(R"([{"id":"privacy","version":"1"}])")}});
     sim.Await(Gateway().InviteJoin("cookie", sim.Site()->invitations.at(0).code, "PC", true, {}, onError));
     const LegalObject privacy = Read(Gateway().GetLegalStartup()).legals.at(0);
-    EXPECT_TRUE(sim.Await(Legal::SaveAppLegalState({.id = privacy.id, .state = true})));
+    EXPECT_EQ(sim.Await(Legal::SaveAppLegalState({.id = privacy.id, .state = true})), "");
     const Team team = Listing().teamSlotsWithWorkspaceList.at(0);
     EXPECT_NE(Listing().luts.value().userRoles.GetRole(team.userEntry.value().role).backgroundColor, "");
 
