@@ -142,7 +142,7 @@ ApiV2::Read<WormholeConfig> ApiV2::WormholeCreate() {
 }
 
 ApiV2::Read<WormholeConfig> ApiV2::WormholeUpdate(Id portalId, Id parameterName, const Value& parameterValue) {
-    const Value::Map change{{"id", portalId}, {parameterName, core::JsonHelper::kJsonSerializer.Apply(parameterValue)}};
+    const Value::Map change{{"id", portalId}, {parameterName, core::JsonHelper::JsonSerializer.Apply(parameterValue)}};
     return _changeWormhole({ApiRoutes::WormholesUpdate, WriteJson(change, JsonLayout::Indented)});
 }
 

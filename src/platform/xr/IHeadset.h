@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/xr/DeviceFacts.h"
 #include "platform/xr/TrackingState.h"
 
@@ -26,7 +28,12 @@ public:
     virtual bool IsRunning() const = 0;
 
     virtual const DeviceFacts& Facts() const = 0;
+    /// The battery of the system that the headset runs on: its own, or the computer's.
     virtual Battery GetBattery() const = 0;
+    /// The head device's own reading, from 0 to 1; 0 or less when it gives none.
+    virtual float HeadBatteryLevel() const { return 0; }
+    /// A statistic that the display's runtime keeps, as "batteryLevel"; 0 for one that it does not keep.
+    virtual float DisplayStatistic(std::string_view name) const { return 0; }
 
     /// This frame's state. `Tracking` calls it, once per frame.
     virtual TrackingState Poll() = 0;

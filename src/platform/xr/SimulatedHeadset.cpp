@@ -52,4 +52,9 @@ TrackingState SimulatedHeadset::Poll() {
     return state;
 }
 
+float SimulatedHeadset::DisplayStatistic(std::string_view name) const {
+    const auto found = displayStatistics.find(name);
+    return found == displayStatistics.end() ? 0 : found->second;
+}
+
 }  // namespace atrium::xr

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "platform/base/Event.h"
 #include "platform/xr/IHeadset.h"
 
@@ -34,6 +37,8 @@ public:
     bool IsRunning() const override { return _running; }
     const DeviceFacts& Facts() const override { return facts; }
     Battery GetBattery() const override { return battery; }
+    float HeadBatteryLevel() const override { return headBatteryLevel; }
+    float DisplayStatistic(std::string_view name) const override;
     TrackingState Poll() override;
     void Vibrate(Side side, float amplitude, float seconds) override { OnVibrated({side, amplitude, seconds}); }
 
@@ -41,6 +46,8 @@ public:
     TrackingState state;
     DeviceFacts facts;
     Battery battery{0.8f, BatteryState::Discharging};
+    float headBatteryLevel = 0;
+    std::map<std::string, float, std::less<>> displayStatistics;
     /// The last chance to change `state` for this frame.
     Event<> OnPolling;
     Event<const Vibration&> OnVibrated;

@@ -8,12 +8,18 @@ namespace atrium::core {
 
 void BatteryInformation::Update() {
     _level = DeviceInfo::BatteryLevel();
-    BatteryStatusEnum before = std::exchange(_state, DeviceInfo::BatteryStatus());
-    if (std::abs(_lastLevel - _level) > kBatteryLevelTolerance) {
+    const BatteryStatusEnum state = DeviceInfo::BatteryStatus();
+    const bool isDefined = int(state) >= 0 && int(state) <= int(BatteryStatusEnum::NotCharging);
+    _state = isDefined ? state : BatteryStatusEnum::Unknown;
+    _charging = DeviceInfo::BatteryStatus() == BatteryStatusEnum::Charging;
+    if (std::abs(_lastLevel - _level) > BatteryLevelTolerance) {
         _lastLevel = _level;
         OnLevelChanged();
     }
-    if (_state != before) OnStateChanged();
+    if (_state != _lastState) {
+        _lastState = _state;
+        OnStateChanged();
+    }
 }
 
 }  // namespace atrium::core

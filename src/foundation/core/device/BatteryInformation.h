@@ -8,7 +8,7 @@ namespace atrium::core {
 /// The last reading of the battery. Its owner calls `Update`.
 class BatteryInformation {
 public:
-    static constexpr float kBatteryLevelTolerance = 0.01f;
+    static constexpr float BatteryLevelTolerance = 0.01f;
 
     /// When the level has moved by more than the tolerance since the last time.
     Event<> OnLevelChanged;
@@ -19,11 +19,13 @@ public:
     float Level() const { return _level; }
     float LastLevel() const { return _lastLevel; }
     BatteryStatusEnum BatteryState() const { return _state; }
-    bool Charging() const { return _state == BatteryStatusEnum::Charging; }
+    BatteryStatusEnum LastBatteryState() const { return _lastState; }
+    bool Charging() const { return _charging; }
 
 private:
     float _level = 0, _lastLevel = 0;
-    BatteryStatusEnum _state = BatteryStatusEnum::Unknown;
+    bool _charging = false;
+    BatteryStatusEnum _state = BatteryStatusEnum::Unknown, _lastState = BatteryStatusEnum::Unknown;
 };
 
 }  // namespace atrium::core

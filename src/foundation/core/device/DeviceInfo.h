@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/core/device/Devices.h"
+#include "foundation/core/device/IDeviceInfo.h"
 
 namespace atrium::core {
 
@@ -26,15 +27,19 @@ public:
     static float BatteryLevel();
     static BatteryStatusEnum BatteryStatus();
 
-    static float SystemDisplayFrequency() { return 72; }
+    static float SystemDisplayFrequency();
     /// Asks for 72 Hz, or for 90 Hz when given anything else.
     static void SetSystemDisplayFrequency(float hertz);
-    static std::vector<float> DisplayFrequenciesAvailable() { return {}; }
+    /// Always empty.
+    static std::vector<float> DisplayFrequenciesAvailable();
     static FixedFoveatedRenderingLevel FoveatedRenderingLevel();
     static void SetFoveatedRenderingLevel(FixedFoveatedRenderingLevel level);
     /// These two are only stored.
-    static int& CpuLevel();
-    static int& GpuLevel();
+    static int CpuLevel();
+    static void SetCpuLevel(int level);
+    static int GpuLevel();
+    static void SetGpuLevel(int level);
+    /// Does nothing until the device has been asked something else.
     static void TogglePassTrough(bool state);
 
     /// The device's name, from the head device's, the system's and the amounts of memory.
@@ -45,7 +50,12 @@ public:
 
     /// Several lines, for logs.
     static std::string ToString();
+    /// Drops the provider, and with it all that was found out.
     static void Dispose();
+
+private:
+    /// The provider, made on first use.
+    static IDeviceInfo& _setDeviceInfo();
 };
 
 }  // namespace atrium::core

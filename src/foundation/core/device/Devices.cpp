@@ -106,6 +106,35 @@ void Devices::Dispose() {
     Cached().reset();
 }
 
+std::string Devices::_getDisplayId() {
+    const xr::IHeadset* display = SystemInfo::Headset();
+    return display ? display->Facts().displayId : "";
+}
+
+std::optional<Description> Devices::_getBySubsystem() {
+    if (!Contains(ToLower(_getDisplayId()), "openxr")) return std::nullopt;
+    for (const Description& row : kKnownDevices) {
+        if (row.name == "Meta_Link_Quest_3") return row;
+    }
+    return std::nullopt;
+}
+
+ManufacturerEnum Devices::_getManufacturerByPlatform() {
+    switch (int(RunningPlatform())) {
+        case 0:
+        case 1:
+        case 8:
+        case 45:
+        case 50: return Maker::Apple;
+        case 9:
+        case 24:
+        case 25:
+        case 38: return Maker::Sony;
+        case 10: return Maker::Microsoft;
+        default: return Maker::Unknown;
+    }
+}
+
 PlatformEnum Devices::RunningPlatform() {
     switch (App::Current().Options().system) {
         case OperatingSystem::Linux: return PlatformEnum::LinuxPlayer;

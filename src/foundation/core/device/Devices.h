@@ -39,6 +39,16 @@ public:
 
     /// The platform that the app runs on.
     static PlatformEnum RunningPlatform();
+
+private:
+    friend class XRDeviceInfo;
+
+    /// The display's id, as "OpenXR Display"; "" without a display.
+    static std::string _getDisplayId();
+    /// The linked headset, which an OpenXR display stands for.
+    static std::optional<DeviceDescription> _getBySubsystem();
+    /// The maker that the platform alone tells.
+    static ManufacturerEnum _getManufacturerByPlatform();
 };
 
 }  // namespace atrium::core

@@ -11,8 +11,8 @@ namespace atrium::core {
 
 namespace {
 
-/// In dBm. A level belongs to the first band whose edge it is above.
-constexpr int kBandEdges[] = {-50, -60, -67, -70, -80, -90};
+constexpr int kBandEdges[] = {WifiInformation::Excellent, WifiInformation::Good,       WifiInformation::Reliable,
+                              WifiInformation::Weak,      WifiInformation::Unreliable, WifiInformation::Low};
 
 struct WifiPlugin {
     std::shared_ptr<void> instance = AndroidBridge::Current().GetPluginInstance(Setting("wifiPluginClass"));
@@ -40,10 +40,16 @@ void WifiInformation::Update() {
 }
 
 void WifiInformation::SetSignal(const std::string& ssid, int level) {
-    auto band =
-        WifiInformationSignalStrength(std::ranges::count_if(kBandEdges, [&](int edge) { return level <= edge; }));
-    if (std::exchange(_strength, band) != band) OnStrengthChanged();
+    _strengthInt = level;
+    _updateStrength();
     if (std::exchange(_ssid, ssid) != ssid) OnSsidChanged();
+}
+
+/// Above `Excellent` counts as the best band.
+void WifiInformation::_updateStrength() {
+    auto band = WifiInformationSignalStrength(
+        std::ranges::count_if(kBandEdges, [&](int edge) { return _strengthInt <= edge; }));
+    if (std::exchange(_strength, band) != band) OnStrengthChanged();
 }
 
 }  // namespace atrium::core

@@ -27,6 +27,9 @@ struct WifiInfo {
 class WifiInformation {
 public:
     static constexpr const char* kNotAvailable = "N/A";
+    /// Signal levels in dBm. A level belongs to the band of the first of these below `Maximum` that it is above.
+    static constexpr int Maximum = -30, Excellent = -50, Good = -60, Reliable = -67, Weak = -70, Unreliable = -80,
+                         Low = -90;
 
     Event<> OnHasInternetConnectionChanged, OnStrengthChanged, OnSsidChanged;
 
@@ -40,7 +43,11 @@ public:
     const std::string& Ssid() const { return _ssid; }
 
 private:
+    void _updateStrength();
+
     bool _hasInternetConnection = false;
+    /// In dBm.
+    int _strengthInt = 0;
     WifiInformationSignalStrength _strength = WifiInformationSignalStrength::NotAvailable;
     std::string _ssid;
 };

@@ -7,10 +7,11 @@ namespace atrium::core {
 
 namespace {
 
-float Cut(float number, int precision) {
-    if (precision < 0) return number;
-    float factor = float(std::pow(10.0, precision));
-    float cut = std::trunc(number * factor) / factor;
+/// Truncated toward zero to whole `factor` parts. Past the range of a 32-bit count of parts the cut is the same,
+/// where a saturated count would move the value.
+float Cut(float number, float factor) {
+    if (factor <= 0) return number;
+    const float cut = std::trunc(number * factor) / factor;
     return std::isfinite(cut) ? cut + 0.f : number;  // adding zero turns -0 into 0
 }
 
@@ -42,8 +43,21 @@ T ReadPresent(const Value& value) {
 
 }  // namespace
 
+std::string SimpleVector3::ToString() const {
+    return fmt::format("( {}, {}, {} )", x, y, z);
+}
+
+std::string SimpleColor::ToString() const {
+    return fmt::format("({},{},{},{})", r, g, b, a);
+}
+
+bool Vector3Converter::CanConvert(const Value& value) {
+    return value.Is(Value::Kind::Vector3) || HasShape(value, "xyz");
+}
+
 Value Vector3Converter::WriteJson(Vec3 v) const {
-    return Value::Map{{"x", Cut(v.x, _precision)}, {"y", Cut(v.y, _precision)}, {"z", Cut(v.z, _precision)}};
+    const SimpleVector3 simple{Cut(v.x, _factor), Cut(v.y, _factor), Cut(v.z, _factor)};
+    return ToValue(simple);
 }
 
 Vec3 Vector3Converter::ReadJson(const Value& value) {
@@ -52,16 +66,18 @@ Vec3 Vector3Converter::ReadJson(const Value& value) {
 
 Value Vector3Converter::Apply(const Value& document) const {
     return Rewrite(document, [this](const Value& value) -> std::optional<Value> {
-        if (value.Is(Value::Kind::Vector3) || HasShape(value, "xyz")) return WriteJson(ReadJson(value));
+        if (CanConvert(value)) return WriteJson(ReadJson(value));
         return std::nullopt;
     });
 }
 
+bool ColorConverter::CanConvert(const Value& value) {
+    return HasShape(value, "rgba");
+}
+
 Value ColorConverter::WriteJson(Color c) const {
-    return Value::Map{{"r", Cut(c.r, _precision)},
-                      {"g", Cut(c.g, _precision)},
-                      {"b", Cut(c.b, _precision)},
-                      {"a", Cut(c.a, _precision)}};
+    const SimpleColor simple{Cut(c.r, _factor), Cut(c.g, _factor), Cut(c.b, _factor), Cut(c.a, _factor)};
+    return ToValue(simple);
 }
 
 Color ColorConverter::ReadJson(const Value& value) {
@@ -70,7 +86,7 @@ Color ColorConverter::ReadJson(const Value& value) {
 
 Value ColorConverter::Apply(const Value& document) const {
     return Rewrite(document, [this](const Value& value) -> std::optional<Value> {
-        if (HasShape(value, "rgba")) return WriteJson(ReadJson(value));
+        if (CanConvert(value)) return WriteJson(ReadJson(value));
         return std::nullopt;
     });
 }

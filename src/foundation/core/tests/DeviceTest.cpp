@@ -96,6 +96,21 @@ TEST(DeviceInfo, DrivesTheDisplayAndFollowsTheBattery) {
     }
     EXPECT_EQ(levels, (std::vector{0.5f, 0.512f}));
 
+    // Without a reading of the system's, the head device's counts, and then the display's statistic.
+    int stateChanges = 0;
+    battery.OnStateChanged.Add([&] { ++stateChanges; });
+    headset.battery = {0, xr::BatteryState::Charging};
+    headset.headBatteryLevel = 0.4f;
+    battery.Update();
+    EXPECT_EQ(battery.Level(), 0.4f);
+    EXPECT_TRUE(battery.Charging());
+    EXPECT_EQ(battery.LastBatteryState(), BatteryStatusEnum::Charging);
+    headset.headBatteryLevel = 0;
+    headset.displayStatistics["batteryLevel"] = 0.3f;
+    battery.Update();
+    EXPECT_EQ(battery.Level(), 0.3f);
+    EXPECT_EQ(stateChanges, 1);
+
     XrDiagnostics::LogState("[XRReset] Before reload");
     EXPECT_TRUE(stage.log.Has("=== XR/AR state @ [XRReset] Before reload ===\nManager : initialized:True"));
 }

@@ -11,6 +11,7 @@
 #include "foundation/core/parameters/Parameters.h"
 #include "foundation/core/pools/SimpleGameObjectPool.h"
 #include "foundation/core/scene_tools/CommandLineEvent.h"
+#include "foundation/core/util/DateTimeUtil.h"
 #include "foundation/core/util/DebugUtil.h"
 #include "foundation/core/util/StringUtil.h"
 #include "platform/xr/Input.h"
@@ -31,12 +32,26 @@ struct Saved {
 
 TEST(JsonConverters, CutOnlyVectorsTowardsZero) {
     Saved saved{{{1.23456f, -0.00004f, -1.23456f}, {1e6f, 0, 0}}};
-    EXPECT_EQ(JsonHelper::kJsonSerializer.Serialize(saved),
+    EXPECT_EQ(JsonHelper::JsonSerializer.Serialize(saved),
               R"({"points":[{"x":1.2345,"y":0.0,"z":-1.2345},{"x":1000000.0,"y":0.0,"z":0.0}],"scale":1.23456})");
     EXPECT_EQ(ObjectExtensions::CloneObjectJson(saved).points, saved.points);
     EXPECT_EQ(ColorConverter::ReadJson(ColorConverter(1).Apply(ToValue(Color{0.55f, 1, 0, 1}))).r, 0.5f);
     EXPECT_THROW(Vector3Converter::ReadJson({}), ValueError);
+    EXPECT_EQ(Vector3Converter(-1).Serialize(Vec3{1.23456f, 0, 0}), R"({"x":1.23456,"y":0.0,"z":0.0})");
+    EXPECT_EQ(Vector3Converter::ReadJson(Vector3Converter(0).WriteJson({1.9f, -1.9f, 3})), (Vec3{1, -1, 3}));
+    EXPECT_EQ((SimpleVector3{1.5f, -2, 0}.ToString()), "( 1.5, -2, 0 )");
+    EXPECT_EQ((SimpleColor{1, 0.5f, 0, 1}.ToString()), "(1,0.5,0,1)");
+    EXPECT_TRUE(Vector3Converter::CanConvert(ToValue(SimpleVector3{1, 2, 3})));
+    EXPECT_TRUE(Vector3Converter::CanConvert(Vec3{1, 2, 3}));
+    EXPECT_FALSE(Vector3Converter::CanConvert(ToValue(SimpleColor{1, 2, 3, 4})));
     EXPECT_THAT(DebugUtil::GetObjectFieldsAndValuesAsString(saved), HasSubstr("Saved:\nscale: 1.23456\npoints: "));
+}
+
+TEST(DateTimeUtil, MillisecondsAndSpansRoundTrip) {
+    const DateTime date = DateTimeUtil::GetUtcDateTimeFromUtcTotalMilliseconds(1500);
+    EXPECT_DOUBLE_EQ(DateTimeUtil::GetUtcTotalMillisecondsFromUtcDateTime(date), 1500);
+    EXPECT_DOUBLE_EQ(DateTimeUtil::GetTimeSpan(date, DateTime()).count(), 1.5);
+    EXPECT_DOUBLE_EQ(DateTimeUtil::GetTimeSpan(DateTime(), date).count(), -1.5);
 }
 
 TEST(CommandLine, OptionsMatchInAnyCaseAndTakeWhatFollows) {

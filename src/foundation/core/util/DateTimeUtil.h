@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "platform/base/DateTime.h"
 
 namespace atrium::core {
@@ -13,8 +15,10 @@ struct DateTimeUtil {
         return GetUtcDateTimeFromUtcTotalMilliseconds(milliseconds).AddSeconds(offsetSeconds);
     }
     static double GetUtcTotalMillisecondsFromUtcDateTime(DateTime date) { return (date - DateTime()) * 1000; }
-    /// `from` minus `to`, in seconds.
-    static double GetTimeSpan(DateTime from, DateTime to) { return from - to; }
+    /// `from` minus `to`.
+    static std::chrono::duration<double> GetTimeSpan(DateTime from, DateTime to) {
+        return std::chrono::duration<double>(from - to);
+    }
 };
 
 }  // namespace atrium::core

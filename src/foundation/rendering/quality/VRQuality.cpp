@@ -89,8 +89,8 @@ void VRQuality::_setLODBias() const {
 }
 
 void VRQuality::SetProcessorLevels(int cpu, int gpu) const {
-    DeviceInfo::CpuLevel() = cpu == 0 ? cpuLevel : cpu;
-    DeviceInfo::GpuLevel() = gpu == 0 ? gpuLevel : gpu;
+    DeviceInfo::SetCpuLevel(cpu == 0 ? cpuLevel : cpu);
+    DeviceInfo::SetGpuLevel(gpu == 0 ? gpuLevel : gpu);
 }
 
 void VRQuality::SetFrameRate() const {
