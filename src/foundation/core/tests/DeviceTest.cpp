@@ -113,6 +113,9 @@ TEST(DeviceInfo, DrivesTheDisplayAndFollowsTheBattery) {
 
     XrDiagnostics::LogState("[XRReset] Before reload");
     EXPECT_TRUE(stage.log.Has("=== XR/AR state @ [XRReset] Before reload ===\nManager : initialized:True"));
+    EXPECT_TRUE(stage.log.Has("-- Managers (in scene) --\n  Session: (none)\n  PlaneManager: (none)"));
+    EXPECT_TRUE(stage.log.Has("  Mesh: (none)\n  Input: running=True\n  Display: running=True\n"));
+    EXPECT_TRUE(stage.log.Has("-- Composition layers --\n  (none)"));
 }
 
 TEST(Android, CookieComesFromTheSerialOrElseTheProfile) {
