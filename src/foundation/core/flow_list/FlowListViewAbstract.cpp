@@ -1,5 +1,7 @@
 #include "foundation/core/flow_list/FlowListViewAbstract.h"
 
+#include <algorithm>
+
 #include "platform/graphics/Renderer.h"
 
 namespace atrium::core {
@@ -26,6 +28,7 @@ void FlowListViewAbstract::SetInteractable(bool interactable) {
 }
 
 void FlowListViewAbstract::_initCoverFlowElements() {
+    Num = int(templates.size());
     for (const scene::Template& source : templates) {
         scene::Node& element = scene::Instantiate(source, {container});
         auto renderer = element.GetInChildren<graphics::MeshRenderer>();
@@ -39,23 +42,28 @@ void FlowListViewAbstract::_initCoverFlowElements() {
 
 void FlowListViewAbstract::_onInit() {
     _interactable = true;
-    for (int i = 0; i < _flowList->Count() && i < int(_elements.size()); ++i) {
-        if (!_elements[i]) continue;
-        _elements[i]->SetLocalPosition(_flowList->Positions()[i]);
+    // A hook that runs a loop of its own moves `Num` and `Iterator`, so the loop keeps its own count.
+    const int count = Num = std::min(_flowList->Count(), int(_elements.size()));
+    for (int i = 0; i < count; ++i) {
+        Iterator = i;
+        if (!_elements[size_t(i)]) continue;
+        _elements[size_t(i)]->SetLocalPosition(_flowList->Positions()[size_t(i)]);
         _showOrHide(i);
     }
 }
 
 void FlowListViewAbstract::_onValueChanged(float value) {
     const FlowList& list = *_flowList;
-    for (int i = list.IndexRangeMin(); i <= list.IndexRangeMax(); ++i) {
+    const int end = Num = list.IndexRangeMax() + 1;
+    for (int i = list.IndexRangeMin(); i < end; ++i) {
+        Iterator = i;
         if (i >= int(_elements.size()) || i >= list.Count()) return;
-        scene::Node* element = _elements[i].Get();
+        scene::Node* element = _elements[size_t(i)].Get();
         if (!element) continue;
         if (!_isHidden(i)) {
-            element->SetLocalPosition(list.Positions()[i]);
-            if (doRotate) element->SetLocalRotation(Euler(list.Rotations()[i]));
-            if (doScale) element->SetLocalScale(list.Scales()[i]);
+            element->SetLocalPosition(list.Positions()[size_t(i)]);
+            if (doRotate) element->SetLocalRotation(Euler(list.Rotations()[size_t(i)]));
+            if (doScale) element->SetLocalScale(list.Scales()[size_t(i)]);
         }
         _showOrHide(i);
     }

@@ -44,6 +44,8 @@ protected:
     Ref<FlowList> _flowList;
     std::vector<Ref<scene::Node>> _elements;
     std::vector<Vec3> _sizes;
+    /// The count and the position of the element loop under way; subclasses run their own loops with them too.
+    int Num = 0, Iterator = 0;
     bool _interactable = false;
 
 private:

@@ -1,5 +1,8 @@
 #include "world/widgets/carousel/FlowListUiHandControl.h"
 
+#include "platform/base/App.h"
+#include "platform/base/Log.h"
+#include "platform/base/Text.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "platform/xr/Tracking.h"
 #include "world/interaction/IHandSide.h"
@@ -46,7 +49,10 @@ void FlowListUiHandControl<Control>::OnTriggerEnter(physics::Collider& other) {
     _side = SideOf(other.GetNode());
     _wasIndexPressed = _isIndexPressed();
     if (!_wasIndexPressed) return;
-    _takeControl();
+    // A hand that comes in pressing drives the list at once; only a press made inside asks the view for control.
+    this->_handleTriggerEnter();
+    this->_arbiter->currentActiveScroll = this;
+    this->_view->lastInteractionTime = Time::Now();
     this->OnTouchStart();
 }
 
@@ -61,7 +67,14 @@ template <class Control>
 void FlowListUiHandControl<Control>::OnUpdate() {
     bool isPressed = _isIndexPressed();
     bool wasPressed = std::exchange(_wasIndexPressed, isPressed);
-    if (isPressed && !wasPressed && !this->_arbiter->HasActiveScroll()) _takeControl();
+    if (isPressed && !wasPressed && !this->_arbiter->HasActiveScroll()) {
+        if constexpr (std::is_same_v<Control, FlowListUiScrollbar>) {
+            if (App::Current().Options().isDebugBuild) {
+                Log::Info("**** SCrollBar INDEX PRESSED: {}", FormatBool(this->_arbiter->HasActiveScroll()));
+            }
+        }
+        _takeControl();
+    }
     if (!isPressed && this->_isDriving) _giveUpControl();
 
     if (this->_isDriving) {
@@ -83,10 +96,9 @@ bool FlowListUiHandControl<Control>::_isIndexPressed() const {
 
 template <class Control>
 void FlowListUiHandControl<Control>::_takeControl() {
-    this->_arbiter->currentActiveScroll = this;
-    this->_view->lastInteractionTime = Time::Now();
     this->_view->StartControl();
     this->_handleTriggerEnter();
+    this->_arbiter->currentActiveScroll = this;
 }
 
 template <class Control>
