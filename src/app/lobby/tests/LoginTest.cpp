@@ -690,7 +690,7 @@ TEST(Login, TheLobbyOutlastsTheBackEndButNotARevokedToken) {
     Client& host = sim.Launch("host");
     ASSERT_TRUE(sim.RunUntil([&] { return bool(host.Find<PinInput>()); }, 60s));
     sim.Run(5s);
-    EXPECT_TRUE(host.log.Has("The server cannot be reached: "));
+    EXPECT_TRUE(host.log.Has("Auth Exception: "));
     sim.network.SetDown(Simulation::kBackendHost, false);
     host.Type(sim.PinOf("host"));
     ASSERT_TRUE(sim.RunUntil([&] { return host.Shows("Workshop") && !host.Find<PinInput>()->isVisible; }));
