@@ -73,16 +73,16 @@ TEST_F(Widgets, AHairSwatchColoursHairAndBeardItsPickerFadesAwayAndResetAllClear
     const Color plain = shaders.hairMaterial->GetColor("_ColorHairMain");
 
     // The beard's array opens the picker for the beards alone; the hair's then takes it over.
-    beard.hair[0].button->OnClick();
+    beard.hairTopBtn->OnClick();
     EXPECT_EQ(picker->Mode(), PickerMode::Beard);
-    hair.hair[0].button->OnClick();
+    hair.hairTopBtn->OnClick();
     EXPECT_TRUE(picker->GetNode().IsActive());
     EXPECT_EQ(picker->Mode(), PickerMode::Hair);
     const Color red{0.8f, 0.1f, 0.1f, 1};
     picker->colorPicker->Event(red);
     for (const auto* material : {&shaders.hairMaterial, &shaders.beardMaterial, &shaders.beardMaterialOpaque})
         EXPECT_EQ((*material)->GetColor("_ColorHairMain"), red);
-    EXPECT_EQ(hair.hair[0].image->color, red);
+    EXPECT_EQ(hair.hairTopImg->color, red);
 
     // Leaving the picker fades it away in 2 s; coming back within them keeps it.
     picker->OnPointerExit({});
@@ -110,7 +110,7 @@ TEST_F(Widgets, AHairSwatchColoursHairAndBeardItsPickerFadesAwayAndResetAllClear
     EXPECT_EQ(shaders.beardMaterial->GetColor("_ColorHairMain"), red);
     AppHandler::ResetAllAction()();
     EXPECT_EQ(shaders.hairMaterial->GetColor("_ColorHairMain"), plain);
-    EXPECT_EQ(hair.hair[0].image->color, plain);
+    EXPECT_EQ(hair.hairTopImg->color, plain);
 }
 
 TEST_F(Widgets, AHaircutTileIsFramedAndWornAndResetAllUnframesIt) {

@@ -190,9 +190,23 @@ const char* const SwatchArrayUiElement::kEyeProperties[5] = {
 const char* const SwatchArrayUiElement::kHairProperties[4] = {"_ColorHairMain", "_ColorHairDetail", "_ColorTopFine",
                                                               "_ColorHairDepth"};
 
-PickerMode SwatchArrayUiElement::_modeOf(const std::vector<Swatch>& group) const {
-    if (&group != &hair) return PickerMode::Avatar;
-    return _isBeard ? PickerMode::Beard : PickerMode::Hair;
+std::vector<SwatchArrayUiElement::Swatch> SwatchArrayUiElement::Cheeks() {
+    return {{&cheekTopBtn, &cheekTopImg, kCheekProperties[0]}, {&cheekBotBtn, &cheekBotImg, kCheekProperties[1]}};
+}
+
+std::vector<SwatchArrayUiElement::Swatch> SwatchArrayUiElement::Eyes() {
+    return {{&eyeTopBtn, &eyeTopImg, kEyeProperties[0]},
+            {&eyeMidBtn, &eyeMidImg, kEyeProperties[1]},
+            {&eyeLeftBtn, &eyeLeftImg, kEyeProperties[2]},
+            {&eyeRightBtn, &eyeRightImg, kEyeProperties[3]},
+            {&eyeBotBtn, &eyeBotImg, kEyeProperties[4]}};
+}
+
+std::vector<SwatchArrayUiElement::Swatch> SwatchArrayUiElement::Hair() {
+    return {{&hairTopBtn, &hairTopImg, kHairProperties[0]},
+            {&hairLeftBtn, &hairLeftImg, kHairProperties[1]},
+            {&hairRightBtn, &hairRightImg, kHairProperties[2]},
+            {&hairBotBtn, &hairBotImg, kHairProperties[3]}};
 }
 
 void SwatchArrayUiElement::Init(const std::string& textMeshText, SwatchArrayMode mode,
@@ -215,21 +229,24 @@ void SwatchArrayUiElement::Init(const std::string& textMeshText, SwatchArrayMode
 }
 
 void SwatchArrayUiElement::_wire(bool on) {
-    for (std::vector<Swatch>* group : {&cheeks, &eyes, &hair}) {
-        for (Swatch& swatch : *group) {
-            if (!swatch.button) continue;
-            swatch.button->OnClick.RemoveAll(this);
+    const auto wire = [&](const std::vector<Swatch>& group, bool inHair) {
+        for (const Swatch& swatch : group) {
+            const Ref<canvas::Button>& button = *swatch.button;
+            if (!button) continue;
+            button->OnClick.RemoveAll(this);
             if (!on) continue;
             const std::string property = swatch.property;
-            const Ref<canvas::Image> image = swatch.image;
-            const bool inHair = group == &hair;
-            swatch.button->OnClick.Add(this, [this, property, image, inHair] {
+            const Ref<canvas::Image> image = *swatch.image;
+            button->OnClick.Add(this, [this, property, image, inHair] {
                 ColorPickerUiElement::Open(
                     targetColorPicker, property, image,
                     inHair ? (_isBeard ? PickerMode::Beard : PickerMode::Hair) : PickerMode::Avatar);
             });
         }
-    }
+    };
+    wire(Cheeks(), false);
+    wire(Eyes(), false);
+    wire(Hair(), true);
     if (resetButton) {
         resetButton->OnClick.Remove(this, &SwatchArrayUiElement::Reset);
         if (on) resetButton->OnClick.Add(this, &SwatchArrayUiElement::Reset);
@@ -252,11 +269,14 @@ void SwatchArrayUiElement::OnDestroy() {
 }
 
 void SwatchArrayUiElement::Refresh() {
-    for (const std::vector<Swatch>* group : {&cheeks, &eyes, &hair}) {
-        for (const Swatch& swatch : *group) {
-            if (swatch.image) swatch.image->color = ReadColor(_modeOf(*group), swatch.property);
+    const auto show = [](const std::vector<Swatch>& group, PickerMode mode) {
+        for (const Swatch& swatch : group) {
+            if (*swatch.image) (*swatch.image)->color = ReadColor(mode, swatch.property);
         }
-    }
+    };
+    show(Cheeks(), PickerMode::Avatar);
+    show(Eyes(), PickerMode::Avatar);
+    show(Hair(), _isBeard ? PickerMode::Beard : PickerMode::Hair);
 }
 
 void SwatchArrayUiElement::Reset() {
@@ -267,7 +287,7 @@ void SwatchArrayUiElement::Reset() {
         if (!source) return;
         for (const Swatch& swatch : group) {
             const Color color = source->GetColor(swatch.property);
-            if (swatch.image) swatch.image->color = color;
+            if (*swatch.image) (*swatch.image)->color = color;
             for (graphics::Material* target : targets) {
                 if (target) target->SetColor(swatch.property, color);
             }
@@ -275,13 +295,13 @@ void SwatchArrayUiElement::Reset() {
     };
     switch (swatchArrayMode) {
         case SwatchArrayMode::Cheeks:
-            copy(cheeks, shaders->defaultAvatarMaterial, {shaders->avatarMaterial.get()});
+            copy(Cheeks(), shaders->defaultAvatarMaterial, {shaders->avatarMaterial.get()});
             break;
-        case SwatchArrayMode::Eye: copy(eyes, shaders->defaultAvatarMaterial, {shaders->avatarMaterial.get()}); break;
-        case SwatchArrayMode::Hair: copy(hair, shaders->defaultHairMaterial, {shaders->hairMaterial.get()}); break;
+        case SwatchArrayMode::Eye: copy(Eyes(), shaders->defaultAvatarMaterial, {shaders->avatarMaterial.get()}); break;
+        case SwatchArrayMode::Hair: copy(Hair(), shaders->defaultHairMaterial, {shaders->hairMaterial.get()}); break;
         // A beard takes the hair's colours as they are now.
         case SwatchArrayMode::Beard:
-            copy(hair, shaders->hairMaterial, {shaders->beardMaterial.get(), shaders->beardMaterialOpaque.get()});
+            copy(Hair(), shaders->hairMaterial, {shaders->beardMaterial.get(), shaders->beardMaterialOpaque.get()});
             break;
     }
 }

@@ -34,6 +34,10 @@ public:
     Ref<CustomColorPicker> colorPicker;
     std::string currentShaderId;
     Ref<canvas::Image> currentButtonImg;
+    /// The colour last picked.
+    Color colorPicked;
+    /// Whether the picker is the lips'; nothing asks.
+    bool isLips = false;
 
     void Init(const std::string& shaderId, Ref<canvas::Image> button, PickerMode pickerModeValue);
     PickerMode Mode() const { return _pickerMode; }
@@ -101,9 +105,10 @@ private:
 class SwatchArrayUiElement : public scene::Component {
 public:
     enum class SwatchArrayMode { Cheeks, Eye, Hair, Beard };
+    /// A button of the array with its image and the property it colours.
     struct Swatch {
-        Ref<canvas::Button> button;
-        Ref<canvas::Image> image;
+        Ref<canvas::Button>* button;
+        Ref<canvas::Image>* image;
         const char* property;
     };
 
@@ -112,7 +117,12 @@ public:
     Ref<ColorPickerUiElement> targetColorPicker;
     SwatchArrayMode swatchArrayMode = SwatchArrayMode::Hair;
     Ref<scene::Node> cheekSwatch, eyeSwatch, hairSwatch;
-    std::vector<Swatch> cheeks, eyes, hair;
+    Ref<canvas::Button> cheekTopBtn, cheekBotBtn;
+    Ref<canvas::Image> cheekTopImg, cheekBotImg;
+    Ref<canvas::Button> eyeTopBtn, eyeMidBtn, eyeLeftBtn, eyeRightBtn, eyeBotBtn;
+    Ref<canvas::Image> eyeTopImg, eyeMidImg, eyeLeftImg, eyeRightImg, eyeBotImg;
+    Ref<canvas::Button> hairTopBtn, hairLeftBtn, hairRightBtn, hairBotBtn;
+    Ref<canvas::Image> hairTopImg, hairLeftImg, hairRightImg, hairBotImg;
 
     static const char* const kCheekProperties[2];
     static const char* const kEyeProperties[5];
@@ -122,12 +132,15 @@ public:
               bool resetButtonEnabled);
     void Reset();
     void Refresh();
+    /// The buttons of a group, in the order of its properties.
+    std::vector<Swatch> Cheeks();
+    std::vector<Swatch> Eyes();
+    std::vector<Swatch> Hair();
 
 private:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    PickerMode _modeOf(const std::vector<Swatch>& group) const;
     void _wire(bool on);
 
     bool _isBeard = false, _initialised = false, _subscribed = false;

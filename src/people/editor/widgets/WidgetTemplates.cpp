@@ -39,20 +39,20 @@ SwatchArrayUiElement& AddSwatchArray(Node& parent, std::string name) {
     return node.Add<SwatchArrayUiElement>([&](SwatchArrayUiElement& array) {
         array.nameText = canvas::AddText(node, "Name", "", Place::TopLeft(0, 0, {220, 22}));
         array.resetButton = canvas::AddButton(node, "Reset", "Reset", Place::TopLeft(240, 0, {60, 26}));
-        const auto group = [&](const char* title, std::span<const char* const> properties, Ref<Node>& slot,
-                               std::vector<SwatchArrayUiElement::Swatch>& swatches) {
+        const auto group = [&](const char* title, Ref<Node>& slot,
+                               const std::vector<SwatchArrayUiElement::Swatch>& swatches) {
             Node& row = canvas::AddRect(node, title, Place::TopLeft(0, 30, {300, 110})).GetNode();
             slot = row;
-            for (size_t i = 0; i < properties.size(); ++i) {
+            for (size_t i = 0; i < swatches.size(); ++i) {
                 canvas::Button& button =
-                    canvas::AddButton(row, properties[i], "", Place::TopLeft(float(i) * 58, 0, {52, 52}));
-                canvas::Image& image = canvas::AddImage(button.GetNode(), "Swatch", Place::Fill(6), kWhite, 6);
-                swatches.push_back({button, image, properties[i]});
+                    canvas::AddButton(row, swatches[i].property, "", Place::TopLeft(float(i) * 58, 0, {52, 52}));
+                *swatches[i].button = button;
+                *swatches[i].image = canvas::AddImage(button.GetNode(), "Swatch", Place::Fill(6), kWhite, 6);
             }
         };
-        group("CheekSwatch", SwatchArrayUiElement::kCheekProperties, array.cheekSwatch, array.cheeks);
-        group("EyeSwatch", SwatchArrayUiElement::kEyeProperties, array.eyeSwatch, array.eyes);
-        group("HairSwatch", SwatchArrayUiElement::kHairProperties, array.hairSwatch, array.hair);
+        group("CheekSwatch", array.cheekSwatch, array.Cheeks());
+        group("EyeSwatch", array.eyeSwatch, array.Eyes());
+        group("HairSwatch", array.hairSwatch, array.Hair());
     });
 }
 
