@@ -3,6 +3,7 @@
 #include "app/room_flow/debug/DebugPanel.h"
 #include "foundation/session/SessionManager.h"
 #include "platform/base/Time.h"
+#include "platform/canvas/Text.h"
 #include "platform/graphics/Screen.h"
 #include "platform/relay/View.h"
 #include "tests/harness/Simulation.h"
@@ -47,6 +48,31 @@ TEST(DebugPanel, HidesNotesForAllMutesTheOthersCountsThePlayersAndSendsEveryoneO
     a.Poke(*card.Find("Notes"));
     sim.Run(0.5s);
     EXPECT_TRUE(b.Find<drawing::ToolSticky>()) << "and shown again";
+
+    // The texts go out for everybody, on the panels as in the world, but for the debug panel's own.
+    const auto texts = [](Client& client) {
+        return client.Ask([] {
+            const auto panel = scene::FindFirst<DebugPanel>();
+            const auto on = [](const auto& list) {
+                return int(std::ranges::count_if(list, [](const auto& text) { return text && text->IsEnabled(); }));
+            };
+            return std::tuple(on(panel->textMeshProObjects), on(panel->textMeshProUGuiObjects),
+                              int(panel->textMeshProUGuiObjects.size()), panel->playersText->IsEnabled());
+        });
+    };
+    a.Poke(*card.Find("Texts"));
+    sim.Run(0.5s);
+    for (Client* each : {&a, &b}) {
+        const auto [world, flat, flats, own] = texts(*each);
+        EXPECT_EQ(world, 0) << each->Profile();
+        EXPECT_EQ(flat, 0) << each->Profile();
+        EXPECT_GT(flats, 0) << "the panels' texts are among them";
+        if (each == &a) EXPECT_TRUE(own) << "the open debug panel's own stay";
+    }
+    a.Poke(*card.Find("Texts"));
+    sim.Run(0.5s);
+    const auto [world, flat, flats, own] = texts(b);
+    EXPECT_EQ(flat, flats) << "and come back";
 
     a.Poke(*card.Find("Mute others"));
     sim.Run(0.5s);

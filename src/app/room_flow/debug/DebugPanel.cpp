@@ -7,6 +7,7 @@
 #include "foundation/session/SessionManager.h"
 #include "foundation/view/camera/CameraManager.h"
 #include "platform/canvas/Canvas.h"
+#include "platform/canvas/Text.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Screen.h"
 #include "platform/physics/Collider.h"
@@ -64,8 +65,8 @@ void Recolor(graphics::Material& material, std::string_view shader, Color color)
 
 void DebugPanel::ListFields(Fields& fields) {
     ATRIUM_FIELDS(autoSwitchShader, waterObjects, waterPuddleObjects, plantAObjects, plantBObjects, plantCObjects,
-                  shadowObjects, largeObjects, smallObjects, textObjects, textMeshProObjects, shaderObjects,
-                  materialsDiffuse, materialsMetal, canvasses, fpsText, playersText, updateInterval);
+                  shadowObjects, largeObjects, smallObjects, textObjects, textMeshProObjects, textMeshProUGuiObjects,
+                  shaderObjects, materialsDiffuse, materialsMetal, canvasses, fpsText, playersText, updateInterval);
 }
 
 template <class... Args>
@@ -267,14 +268,21 @@ void DebugPanel::_rpc_TogglePlantsC(bool state) {
 
 void DebugPanel::_rpc_ToggleTexts(bool state) {
     SetActive(textObjects, state);
-    if (!std::exchange(_textsCollected, true) && textMeshProObjects.empty()) {
+    if (!std::exchange(_textsCollected, true)) {
+        const bool inWorld = textMeshProObjects.empty(), onPanels = textMeshProUGuiObjects.empty();
         for (const auto& text : scene::FindAll<graphics::TextRenderer>()) {
-            if (std::ranges::find(_textMeshProUguis, text) == _textMeshProUguis.end()) {
+            if (std::ranges::find(_textMeshProUguis, text) != _textMeshProUguis.end()) continue;
+            if (auto* flat = dynamic_cast<canvas::Text*>(text.Get())) {
+                if (onPanels) textMeshProUGuiObjects.push_back(Ref<canvas::Text>(flat));
+            } else if (inWorld) {
                 textMeshProObjects.push_back(text);
             }
         }
     }
     for (const auto& text : textMeshProObjects) {
+        if (text) text->SetEnabled(state);
+    }
+    for (const auto& text : textMeshProUGuiObjects) {
         if (text) text->SetEnabled(state);
     }
 }

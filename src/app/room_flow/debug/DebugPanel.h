@@ -8,7 +8,8 @@
 
 namespace atrium::canvas {
 class Canvas;
-}
+class Text;
+}  // namespace atrium::canvas
 
 namespace atrium::room_flow {
 
@@ -40,8 +41,9 @@ public:
     /// When empty, the world maps of the room at first use.
     Nodes largeObjects;
     Nodes smallObjects, textObjects;
-    /// Both 3D and 2D texts; when empty, those of the scene at first use.
+    /// The texts of the world, and of flat panels; each list, when empty, those of the scene at first use.
     std::vector<Ref<graphics::TextRenderer>> textMeshProObjects;
+    std::vector<Ref<canvas::Text>> textMeshProUGuiObjects;
     std::vector<Ref<graphics::Renderer>> shaderObjects;
     std::vector<std::shared_ptr<graphics::Material>> materialsDiffuse, materialsMetal;
     /// When empty, those of the scene at first use.
