@@ -1,11 +1,19 @@
 #include "foundation/core/layout/GridUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include "foundation/core/layout/LayoutUtil.h"
 
 namespace atrium::core {
+
+GridUtil& GridUtil::CalculateDefaultPositions(const std::vector<const IGridUtilItem*>& items, int maxCount,
+                                              GridUtilDirection direction, GridUtilAxis axis) {
+    std::vector<int> groupIndexes;
+    for (const IGridUtilItem* item : items) groupIndexes.push_back(item ? item->GroupIndex() : 0);
+    return CalculateDefaultPositions(groupIndexes, maxCount, direction, axis);
+}
 
 GridUtil& GridUtil::CalculateDefaultPositions(const std::vector<int>& groupIndexes, int maxCount,
                                               GridUtilDirection direction, GridUtilAxis axis) {
@@ -15,7 +23,7 @@ GridUtil& GridUtil::CalculateDefaultPositions(const std::vector<int>& groupIndex
     for (int itemGroup : groupIndexes) {
         if (itemGroup != group) {
             group = itemGroup;
-            addedSpace += _groupGap;
+            addedSpace += _groupGapX;
             if (maxCount > 0 && slot % maxCount != 0) slot += maxCount - slot % maxCount;
         }
         AddDefaultPosition(maxCount, slot++, direction, addedSpace);
@@ -24,20 +32,22 @@ GridUtil& GridUtil::CalculateDefaultPositions(const std::vector<int>& groupIndex
 }
 
 GridUtil& GridUtil::AddDefaultPosition(int maxCount, int index, GridUtilDirection direction, float addedSpace) {
+    const float pitchX = _itemWidth + _gapX, pitchY = _itemHeight + _gapY;
     Vec3 position = direction == GridUtilDirection::X
-                        ? LayoutUtil::PlaceOnGridXY({}, index, maxCount, _pitch.x, -_pitch.y) - kUp * addedSpace
-                        : LayoutUtil::PlaceOnGridYX({}, index, maxCount, _pitch.x, -_pitch.y) + kRight * addedSpace;
+                        ? LayoutUtil::PlaceOnGridXY({}, index, maxCount, pitchX, -pitchY) - kUp * addedSpace
+                        : LayoutUtil::PlaceOnGridYX({}, index, maxCount, pitchX, -pitchY) + kRight * addedSpace;
     _positions.push_back(position);
-    _rotations.emplace_back();
-    _min = glm::min(_min, Vec2(position));
-    _max = glm::max(_max, Vec2(position));
+    _rotations.emplace_back(0, 0, 0, 0);  // all zeros, as the records of this grid have always had
+    _minPositionX = std::min(_minPositionX, position.x), _maxPositionX = std::max(_maxPositionX, position.x);
+    _minPositionY = std::min(_minPositionY, position.y), _maxPositionY = std::max(_maxPositionY, position.y);
+    _centerPositionX = (_minPositionX + _maxPositionX) / 2;
+    _centerPositionY = (_minPositionY + _maxPositionY) / 2;
     _hadPositions = true;
     return *this;
 }
 
 GridUtil& GridUtil::CenterDefaultGridPositions(GridUtilAxis axis) {
-    Vec2 center = (_min + _max) / 2.f;
-    Vec3 shift(axis == GridUtilAxis::Y ? 0 : center.x, axis == GridUtilAxis::X ? 0 : center.y, 0);
+    const Vec3 shift(axis == GridUtilAxis::Y ? 0 : _centerPositionX, axis == GridUtilAxis::X ? 0 : _centerPositionY, 0);
     for (Vec3& position : _positions) position -= shift;
     return *this;
 }
@@ -47,12 +57,15 @@ GridUtil& GridUtil::CalculateBendPositions(float radius, float degrees, GridUtil
     if (!_hadPositions) {
         throw std::logic_error("No default grid positions defined. Please execute 'AddDefaultPosition' first.");
     }
-    int axis = int(direction);
-    float span = _max[axis] - _min[axis];
+    const int axis = int(direction);
+    const float min = axis == 0 ? _minPositionX : _minPositionY, max = axis == 0 ? _maxPositionX : _maxPositionY;
+    const float span = max - min;
     for (Vec3 position : _positions) {
-        float angle = (span > 0 ? (position[axis] - _min[axis]) / span : 0) * degrees + startDegree;
-        position[axis] = -std::cos(angle * kDegToRad) * radius;
-        position.z = std::sin(angle * kDegToRad) * radius;
+        // One item, or a line without length, stands at the start of the arc.
+        const float angle = (span > 0 ? (position[axis] - min) / span : 0) * degrees + startDegree;
+        const auto radians = float(angle * PiDiv180);
+        position[axis] = -std::cos(radians) * radius;
+        position.z = std::sin(radians) * radius;
         _bendPositions.push_back(position);
         _bendRotations.push_back(direction == GridUtilBendDirection::X ? Euler(0, angle + 90, 0)
                                                                        : Euler(90 - angle, 0, 0));

@@ -11,14 +11,32 @@ enum class GridUtilDirection { X, Y };
 enum class GridUtilAxis { X, Y, Both };
 enum class GridUtilBendDirection { X, Y };
 
+/// An item that the grid lays out: each group starts a line of its own.
+class IGridUtilItem {
+public:
+    virtual ~IGridUtilItem() = default;
+    virtual int GroupIndex() const = 0;
+    virtual void SetGroupIndex(int groupIndex) = 0;
+};
+
 /// Lays items out in rows (`X`) or columns (`Y`), where each group starts a new line, and bends them onto an arc.
 class GridUtil {
 public:
-    /// `groupGap` parts the groups in either direction.
-    GridUtil(float itemWidth, float itemHeight, float gapX, float gapY, float groupGap = 0)
-        : _pitch(itemWidth + gapX, itemHeight + gapY), _groupGap(groupGap) {}
+    static constexpr double PiDiv180 = 0.01745329238474369;
 
-    /// Takes each item's group index. The result is centred along `axis`.
+    /// `groupGapX` parts the groups in either direction; `groupGapY` is only kept.
+    GridUtil(float itemWidth, float itemHeight, float gapX, float gapY, float groupGapX = 0, float groupGapY = 0)
+        : _itemWidth(itemWidth),
+          _itemHeight(itemHeight),
+          _gapX(gapX),
+          _gapY(gapY),
+          _groupGapX(groupGapX),
+          _groupGapY(groupGapY) {}
+
+    /// The result is centred along `axis`.
+    GridUtil& CalculateDefaultPositions(const std::vector<const IGridUtilItem*>& items, int maxCount,
+                                        GridUtilDirection direction, GridUtilAxis axis = GridUtilAxis::Both);
+    /// The same for the items' group indexes alone.
     GridUtil& CalculateDefaultPositions(const std::vector<int>& groupIndexes, int maxCount, GridUtilDirection direction,
                                         GridUtilAxis axis = GridUtilAxis::Both);
     GridUtil& AddDefaultPosition(int maxCount, int index, GridUtilDirection direction, float addedSpace = 0);
@@ -36,11 +54,13 @@ public:
     const std::vector<Vec3>& BendGridPositions() const { return _bendPositions; }
     const std::vector<Quat>& BendGridRotations() const { return _bendRotations; }
 
+    float GroupGapY() const { return _groupGapY; }
+
 private:
-    Vec2 _pitch;
-    float _groupGap;
+    float _itemWidth, _itemHeight, _gapX, _gapY, _groupGapX, _groupGapY;
     /// The extents before centring. They only ever widen.
-    Vec2 _min, _max;
+    float _minPositionX = 0, _maxPositionX = 0, _minPositionY = 0, _maxPositionY = 0;
+    float _centerPositionX = 0, _centerPositionY = 0;
     bool _hadPositions = false;
     std::vector<Vec3> _positions, _bendPositions;
     std::vector<Quat> _rotations, _bendRotations;

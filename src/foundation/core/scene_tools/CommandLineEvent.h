@@ -9,26 +9,29 @@ namespace atrium::core {
 class CommandLineEvent : public scene::Component {
 public:
     enum class SequenceEnum { OnCreate, OnEnable, OnStart };
+    /// Carries the option's name, not its value.
+    using ParameterEvent = Event<const std::string&>;
 
     SequenceEnum startPhase = SequenceEnum::OnCreate;
     std::string parameterName = "-parameterName";
-    Event<const std::string&> onParameterFound, onParameterNotFound;
+    ParameterEvent onParameterFound, onParameterNotFound;
 
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(startPhase, parameterName); }
 
 private:
     void OnCreate() override {
-        _isPresent = CommandLineManager::Has(parameterName);
+        _parameterValue = CommandLineManager::GetCommandLineParameter(parameterName);
         _reportAt(SequenceEnum::OnCreate);
     }
     void OnEnable() override { _reportAt(SequenceEnum::OnEnable); }
     void OnStart() override { _reportAt(SequenceEnum::OnStart); }
 
     void _reportAt(SequenceEnum phase) {
-        if (phase == startPhase) (_isPresent ? onParameterFound : onParameterNotFound)(parameterName);
+        if (phase == startPhase) (_parameterValue ? onParameterFound : onParameterNotFound)(parameterName);
     }
 
-    bool _isPresent = false;
+    /// Read once, at creation; none when the option is absent.
+    std::optional<std::string> _parameterValue;
 };
 
 }  // namespace atrium::core

@@ -11,19 +11,20 @@ namespace atrium::core {
 
 namespace {
 
-using Buckets = std::array<CallbackList<const std::string&, const std::any&>, Signals::kNumPriorities>;
+using Buckets = std::array<CallbackList<const std::string&, const std::any&>, Signals::NumPriorities>;
 
 struct Bus {
     /// Keys are never erased, so the queue can point at them.
     using Registry = std::map<std::string, Buckets, std::less<>>;
 
-    Registry registry;
+    Registry Dict;
+    /// The keys and the payloads of the dispatches asked for while one ran, in order.
     std::deque<std::pair<Registry::iterator, std::any>> queue;
-    bool isDispatching = false;
+    bool _isDispatching = false;
 };
 
 void ForEachBucket(std::string_view key, auto visit) {
-    Bus::Registry& registry = Slot<Bus>().registry;
+    Bus::Registry& registry = Slot<Bus>().Dict;
     auto found = registry.find(key);
     if (found == registry.end()) return;
     for (auto& bucket : found->second) visit(bucket);
@@ -32,7 +33,7 @@ void ForEachBucket(std::string_view key, auto visit) {
 }  // namespace
 
 void Signals::Add(std::string_view key, Callback callback, SignalsPriority priority) {
-    Slot<Bus>().registry[std::string(key)].at(size_t(priority)).Add(std::move(callback));
+    Slot<Bus>().Dict[std::string(key)].at(size_t(priority)).Add(std::move(callback));
 }
 
 void Signals::Remove(std::string_view key, const Callback& callback) {
@@ -44,24 +45,24 @@ void Signals::RemoveAllListenersForKey(std::string_view key) {
 }
 
 void Signals::RemoveAllListenersFromTarget(const Object& target) {
-    for (auto& [key, buckets] : Slot<Bus>().registry) {
+    for (auto& [key, buckets] : Slot<Bus>().Dict) {
         for (auto& bucket : buckets) bucket.RemoveAll(target);
     }
 }
 
 void Signals::Dispatch(std::string_view key, std::any payload) {
     Bus& bus = Slot<Bus>();
-    auto found = bus.registry.find(key);
-    if (found == bus.registry.end()) return;
+    auto found = bus.Dict.find(key);
+    if (found == bus.Dict.end()) return;
     bus.queue.emplace_back(found, std::move(payload));
-    if (bus.isDispatching) return;
+    if (bus._isDispatching) return;
 
-    bus.isDispatching = true;
+    bus._isDispatching = true;
     for (; !bus.queue.empty(); bus.queue.pop_front()) {
         const auto& [entry, object] = bus.queue.front();
         for (auto& bucket : entry->second) bucket.Call(OnThrow::Remove, entry->first, object);
     }
-    bus.isDispatching = false;
+    bus._isDispatching = false;
 }
 
 }  // namespace atrium::core

@@ -17,7 +17,7 @@ enum class SignalsPriority { VeryHigh, High, Normal, Low, VeryLow };
 class Signals {
 public:
     using Callback = Action<const std::string&, const std::any&>;
-    static constexpr int kNumPriorities = 5;
+    static constexpr int NumPriorities = 5;
 
     /// A method is added at most once for each priority.
     static void Add(std::string_view key, Callback callback, SignalsPriority priority = SignalsPriority::Normal);

@@ -75,7 +75,7 @@ IQvxTask& IQvxTask::AdvanceProgress(float value) {
     if (value <= 0) return *this;
     auto alive = _share();
     float before = _progress;
-    size_t shares = _children.size() + (_doProgressSelf ? 1 : 0);
+    size_t shares = _children.size() + (DoProgressSelf ? 1 : 0);
     _progress = shares == 0 ? 1 : Clamp01(before + value / float(shares));
     if (_parent) _parent->AdvanceProgress(_progress - before);
     _progressCallbacks.Call(OnThrow::Keep, *this);

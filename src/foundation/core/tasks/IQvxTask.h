@@ -70,7 +70,7 @@ protected:
     void _complete(bool dispose = true);
 
     /// Whether the task's own work has a share of its progress.
-    bool _doProgressSelf = true;
+    bool DoProgressSelf = true;
 
 private:
     friend class QvxTaskHandle;

@@ -34,7 +34,7 @@ void QvxMonoWaitTask::_execute() {
     if (_ticks >= _waitForSeconds) return _complete();
     _ticks += _tick;
     CallAfter("tick", _tick, {this, &QvxMonoWaitTask::_execute});
-    if (_doProgressSelf) _setProgress(_ticks / _waitForSeconds);
+    if (DoProgressSelf) _setProgress(_ticks / _waitForSeconds);
 }
 
 }  // namespace atrium::core

@@ -20,7 +20,7 @@ public:
 
 protected:
     void _execute() override {
-        if (_doProgressSelf) _setProgress(1);
+        if (DoProgressSelf) _setProgress(1);
         _complete();
     }
 };
