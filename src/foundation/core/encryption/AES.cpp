@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "platform/base/Crypto.h"
 #include "platform/base/Settings.h"
@@ -12,7 +13,7 @@ namespace atrium::core {
 
 namespace {
 
-constexpr std::array<uint8_t, 16> kZeroIv{};
+constexpr size_t kBlockSize = 16;
 constexpr uint8_t kLastAscii = 127;
 
 Bytes ToAscii(std::string_view text) {
@@ -23,17 +24,21 @@ Bytes ToAscii(std::string_view text) {
 
 }  // namespace
 
-AES::AES() : AES(Setting("passphrase")) {}
+std::string EncryptionConfig::EncryptionPhrase() {
+    return Setting("passphrase");
+}
 
-AES::AES(std::string_view encryptionPhrase) : _key(Sha256(ToAscii(encryptionPhrase))) {}
+AES::AES() : AES(EncryptionConfig::EncryptionPhrase()) {}
+
+AES::AES(std::string_view encryptionPhrase) : _key(Sha256(ToAscii(encryptionPhrase))), _iv(kBlockSize, 0) {}
 
 std::string AES::EncryptString(std::string_view plainText) const {
-    return ToBase64(AesEncrypt(AesMode::Cbc, _key, kZeroIv, ToAscii(plainText)));
+    return ToBase64(AesEncrypt(AesMode::Cbc, _key, _iv, ToAscii(plainText)));
 }
 
 std::string AES::DecryptString(std::string_view cipherText) const {
     std::optional<Bytes> cipher = FromBase64(cipherText);
-    std::optional<Bytes> plain = cipher ? AesDecrypt(AesMode::Cbc, _key, kZeroIv, *cipher) : std::nullopt;
+    std::optional<Bytes> plain = cipher ? AesDecrypt(AesMode::Cbc, _key, _iv, *cipher) : std::nullopt;
     if (!plain) throw ValueError("The text cannot be deciphered");
     std::ranges::replace_if(*plain, [](uint8_t byte) { return byte > kLastAscii; }, '?');
     return std::string(AsText(*plain));
@@ -41,6 +46,10 @@ std::string AES::DecryptString(std::string_view cipherText) const {
 
 std::string MD5::EncryptString(std::string_view plainText) {
     return ToHex(Md5(AsBytes(plainText)));
+}
+
+std::string MD5::DecryptString([[maybe_unused]] std::string_view cipherText) {
+    throw std::logic_error("An MD5 digest cannot be deciphered");
 }
 
 }  // namespace atrium::core

@@ -9,13 +9,17 @@
 namespace atrium::core {
 
 std::string DeviceCookie::GetDeviceHash() {
-    std::string serial = AndroidBridge::Current().BuildSerial();
-    if (serial.empty() || serial == "unknown") serial = Preferences::Current().DeviceId();
-    return ToHex(Sha256(AsBytes(serial)));
+    return ToHex(Sha256(AsBytes(_getSerial())));
 }
 
-std::string DeviceCookie::DecryptDeviceCookie(std::string_view encryptedCookie) {
-    return AES().DecryptString(encryptedCookie);
+std::string DeviceCookie::_getSerial() {
+    std::string serial = AndroidBridge::Current().BuildSerial();
+    if (serial.empty() || serial == "unknown") serial = Preferences::Current().DeviceId();
+    return serial;
+}
+
+std::string DeviceCookie::DecryptDeviceCookie(std::string_view ecryptedCookie) {
+    return AES().DecryptString(ecryptedCookie);
 }
 
 std::string DeviceCookieObject::GetString() const {

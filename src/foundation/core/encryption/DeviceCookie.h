@@ -9,7 +9,11 @@ struct DeviceCookie {
     /// 64 lower-case hex digits that stay the same for a device.
     static std::string GetDeviceHash();
     /// Throws `ValueError`.
-    static std::string DecryptDeviceCookie(std::string_view encryptedCookie);
+    static std::string DecryptDeviceCookie(std::string_view ecryptedCookie);
+
+private:
+    /// The build's serial, or the device's own id where there is none.
+    static std::string _getSerial();
 };
 
 struct DeviceCookieObject {

@@ -78,6 +78,9 @@ TEST(AES, SpeaksTheBackEndsCipher) {
     for (const char* bad : {"abc", "AAAAAAAAAAAAAAAAAAAA", "TF9IZSL1n0x/L9zqvMqlbQ=="}) {
         EXPECT_THROW(AES("another phrase").DecryptString(bad), ValueError) << bad;
     }
+    EXPECT_EQ(EncryptionConfig::EncryptionPhrase(), "0123456789abcdef");
+    EXPECT_EQ(MD5::EncryptString("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_THROW(MD5::DecryptString("900150983cd24fb0d6963f7d28e17f72"), std::logic_error);
 }
 
 TEST(Utilities, IdsAndNames) {
