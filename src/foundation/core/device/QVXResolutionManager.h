@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Log.h"
 #include "platform/base/Slot.h"
 
 namespace atrium::core {
@@ -10,6 +11,8 @@ struct QVXResolutionManager {
     static QVXResolutionManager& GetInstance() { return Slot<QVXResolutionManager>(); }
     static float GetUIScaleFactor() { return GetInstance().defaultScaleFactor; }
     static bool IsIPhone() { return false; }
+    /// Says that the instance is there.
+    void Foo() const { Log::Info("QVXResolutionManager FOO"); }
 };
 
 }  // namespace atrium::core

@@ -75,10 +75,15 @@ void TransformChangeManager::UnregisterHandler(TransformChangeHandler& handler) 
     if (found == _places.end()) {
         return Log::Warning("Handler '{}' not found. It may have already been unregistered.", handler.GetNode().name);
     }
-    size_t place = found->second;
-    _watches[place] = _watches.back();
-    _places[_watches[place].handler.Get()] = place;
-    _watches.pop_back();
+    const size_t place = found->second;
+    if (place < _watches.size()) {
+        _watches[place] = _watches.back();
+        _places[_watches[place].handler.Get()] = place;
+        _watches.pop_back();
+    } else {
+        Log::Warning("Failed to unregister handler '{}'. Index out of bounds or TransformAccessArray not created.",
+                     handler.GetNode().name);
+    }
     _places.erase(&handler);
 
     if (_watches.empty()) {
