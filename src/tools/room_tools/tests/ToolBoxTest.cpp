@@ -98,7 +98,7 @@ TEST(ToolBox, APenComesToTheHandAndTheSameOneComesBackEvenWhenASpawnerIsGone) {
     })) << "Leaving the room forgets every tool";
 }
 
-TEST(ToolBox, AStickyPadThrownAwayGoesForEverybody) {
+TEST(ToolBox, AStickyPadComesBackToTheHandAndThrownAwayGoesForEverybody) {
     Simulation sim;
     Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
     TakeFrom(user, *BoxOf(user).FindDeep("Notes")->Find("SpawnPoint"));
@@ -107,6 +107,10 @@ TEST(ToolBox, AStickyPadThrownAwayGoesForEverybody) {
     const int id = ViewIdOf(user, pad);
     sim.Run(0.5s);
     ASSERT_TRUE(host.Ask([&] { return bool(relay::View::Find(id)); }));
+    // Put down and reached for again, the same pad comes back to the hand, turned to its handle.
+    PutDown(user);
+    TakeFrom(user, *BoxOf(user).FindDeep("Notes")->Find("SpawnPoint"));
+    ASSERT_EQ(InHand(user), pad) << "the user's own pad, not a new one";
     user.Poke(*pad->Find("Delete"), Side::Left);
     sim.Run(0.5s);
     EXPECT_FALSE(user.Ask([&] { return bool(relay::View::Find(id)); }));

@@ -7,6 +7,7 @@
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 #include "platform/toolkit/grab/Grabber.h"
+#include "platform/toolkit/grab/Hold.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "tools/drawing/notes/StickyManager.h"
 #include "world/interaction/rig/ControllerManager.h"
@@ -110,6 +111,14 @@ Task<> ToolBoxSpawnBase::_spawnTool(Ref<Node> hand) {
     }
     if (grabber) _spawnedTool->SetWorldPose(grabber->GetNode().WorldPose());
     const Ref<toolkit::Interactable> thing = _spawnedTool->Get<toolkit::Interactable>();
+    // A block of notes comes to the hand as its handle for that hand holds it, turned a quarter about its up.
+    if (tool == ToolEnum::Sticky && thing) {
+        const toolkit::Hold& hold = thing->GetHold();
+        if (const Ref<Node>& handle = isLeft ? hold.leftHandle : hold.rightHandle) {
+            _spawnedTool->SetRotation(handle->Rotation());
+        }
+        _spawnedTool->SetRotation(_spawnedTool->Rotation() * Euler(0, 90, 0));
+    }
     co_await Seconds(kHandOverSeconds);
     if (thing && grabber && _spawnedTool) {
         thing->isGrabbable = true;
