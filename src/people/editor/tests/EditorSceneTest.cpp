@@ -250,6 +250,15 @@ TEST_F(EditorScene, TheDesktopViewerShowsAMenuEntrysContainersAndMakeUpClosesThe
     EXPECT_FLOAT_EQ(FaceWeight("eo1_eyesClosed"), 100);
     EXPECT_TRUE(ui->FindContainer("Makeup")->IsActive());
     EXPECT_TRUE(ui->FindContainer("Makeup")->Get<ContainerUiElement>()->isOpen);
+
+    // The hair gradient's main colour opens the hair picker on that colour, in the hair's mode.
+    canvas::Send(app->At("ViewerCanvas/HairGradient/Main"), canvas::PointerAction::Click);
+    sim.Run(100ms);
+    const Ref<ColorPickerUiElement> hairPicker = ui->cpHair;
+    ASSERT_TRUE(hairPicker);
+    EXPECT_TRUE(hairPicker->GetNode().IsActive());
+    EXPECT_EQ(hairPicker->currentShaderId, "ColorHairMain");
+    EXPECT_EQ(hairPicker->Mode(), PickerMode::Hair);
 }
 
 }  // namespace

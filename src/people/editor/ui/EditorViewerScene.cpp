@@ -9,6 +9,7 @@
 #include "people/editor/mirrorpanel/AvatarPresetButton.h"
 #include "people/editor/shaders/ShaderHandler.h"
 #include "people/editor/ui/UiHandler.h"
+#include "people/editor/widgets/ColorWidgets.h"
 #include "people/editor/widgets/SwitchWidgets.h"
 #include "people/editor/widgets/WidgetTemplates.h"
 #include "platform/canvas/Build.h"
@@ -121,6 +122,22 @@ void BuildEditorViewerScene(scene::Node& root) {
     const std::vector<Ref<ColorPickerUiElement>> pickers = AddColorPickers(canvas.GetNode());
     for (const Ref<ColorPickerUiElement>& picker : pickers)
         picker->GetNode().Get<canvas::RectTransform>()->SetPlace(canvas::Place::TopLeft(430, 150, {240, 260}));
+    // Beside them: the hair's four colours, each opening the hair picker.
+    scene::Node& gradientCard =
+        canvas::AddCard(canvas.GetNode(), "HairGradient", canvas::Place::TopLeft(430, 484, {240, 92})).GetNode();
+    auto& gradient = gradientCard.Add<GradientUiElement>([&](GradientUiElement& element) {
+        element.nameText = canvas::AddText(gradientCard, "Name", "", canvas::Place::TopLeft(10, 6, {220, 22}));
+        const std::pair<Ref<canvas::Button>*, const char*> buttons[] = {{&element.colorHairDepthBtn, "Depth"},
+                                                                        {&element.colorHairMainBtn, "Main"},
+                                                                        {&element.colorHairDetailBtn, "Detail"},
+                                                                        {&element.colorTopFineBtn, "TopFine"}};
+        for (int i = 0; auto [button, name] : buttons) {
+            // The button's own face shows the colour picked for it.
+            *button = canvas::AddButton(gradientCard, name, "",
+                                        canvas::Place::TopLeft(10 + float(i++) * 56, 32, {50, 50}), kWhite);
+        }
+    });
+    gradient.Init("Hair gradient", GradientUiElement::GradientUiMode::FourColors, pickers[5]);
     root.AddChild("UiHandler").Add<UiHandler>([&](UiHandler& handler) {
         handler.configPanelContent = scroll.content->GetNode();
         handler.avatarIdentityContainer = identities.content->GetNode();
