@@ -40,7 +40,8 @@ FlowList& FlowList::Init(const std::vector<Ref<scene::Node>>& elements, const st
 
 FlowList& FlowList::Add(const scene::Node& element, Vec3 size) {
     float gap = direction == FlowListDirection::X ? gapX : gapY;
-    if (_wasInitialized) _append(size, element.LocalScale(), ToEuler(element.LocalRotation()), 0.5f, gap);
+    if (_wasInitialized)
+        _append(size, element.LocalScale(), ToEuler(element.LocalRotation()), FlowListDefaults::ScaleMultiplier, gap);
     return *this;
 }
 

@@ -8,7 +8,8 @@ namespace atrium::core {
 /// controls drive its value.
 class FlowList : public FlowListBase {
 public:
-    float gapX = 0.1f, gapY = 0.1f;
+    /// From `GapMin` to `GapMax`.
+    float gapX = FlowListDefaults::GapDefault, gapY = FlowListDefaults::GapDefault;
     /// With the zone's start, after the pass that a change of its start or width caused.
     Event<float> OnOutLeftChanged, OnOutRightChanged;
 

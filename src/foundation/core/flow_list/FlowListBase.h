@@ -7,16 +7,26 @@ namespace atrium::core {
 /// `X` runs towards +x, and `Y` towards -y.
 enum class FlowListDirection { X, Y };
 
+/// The ranges and defaults of a list's settings.
+struct FlowListDefaults {
+    static constexpr float GapMin = 0, GapMax = 10, GapDefault = 0.1f;
+    static constexpr float OutDefault = 1, OutDistanceDefault = 0.5f, OutMultiplierDefault = 0;
+    static constexpr float OutRotationDefault = 90, ZMultiplierDefault = 0.01f;
+    /// Half an element's size, on either side of its place.
+    static constexpr float ScaleMultiplier = 0.5f;
+    static constexpr float EqualFloatTolerance = 0.00001f;
+};
+
 /// The stretch at one end of a list in which elements shrink, turn away and vanish.
 struct FlowListZone {
-    float start = 1;
+    float start = FlowListDefaults::OutDefault;
     /// Its signed width: negative for the left (or lower) zone.
-    float distance = 0.5f;
+    float distance = FlowListDefaults::OutDistanceDefault;
     /// An extra push outwards.
-    float multiplier = 0;
+    float multiplier = FlowListDefaults::OutMultiplierDefault;
     /// The degrees that an element has turned, and the depth it has gained, at the far end.
-    float rotation = 90;
-    float depth = 0.01f;
+    float rotation = FlowListDefaults::OutRotationDefault;
+    float depth = FlowListDefaults::ZMultiplierDefault;
     ATRIUM_RECORD(start, distance, multiplier, rotation, depth)
 
     float FarEnd() const { return start + distance; }
@@ -28,7 +38,7 @@ class FlowListBase : public scene::Component {
 public:
     FlowListDirection direction = FlowListDirection::X;
     /// For builders. A running list is changed through the setters, which lay it out again.
-    FlowListZone left{-1, -0.5f}, right;
+    FlowListZone left{-FlowListDefaults::OutDefault, -FlowListDefaults::OutDistanceDefault}, right;
     /// Whether a setter also sets the other side: start and width mirrored, the rest alike.
     bool linkOut = true, linkOutDistance = true, linkOutMultiplier = true, linkOutRotation = true,
          linkZMultiplier = true;
