@@ -156,9 +156,9 @@ Action<const std::string&> AddReading(Node& panel, const std::string& name, int 
 
 void AddShopButton(Node& panel, Vec2 position, const Action<const std::string&>& show) {
     QVXShop::ConnectAPI(std::make_shared<QVXMagentoShopAPI>());
-    Signals::Add(QVXShop::kGetProductSuccess, {&panel, [show](const std::string&, const std::any& product) {
-                                                   show(std::any_cast<const QVXShopProduct&>(product).name);
-                                               }});
+    Signals::Add(QVXShop::GET_PRODUCT_SUCCESS, {&panel, [show](const std::string&, const std::any& product) {
+                                                    show(std::any_cast<const QVXShopProduct&>(product).name);
+                                                }});
     AddExhibitButton(panel, "Shop", "cart", position).OnTouched.Add([] { QVXShop::GetProductByID("1"); });
 }
 

@@ -26,11 +26,11 @@ void QVXShop::Init() {
     api->Init(
         [] {
             Log::Info("API.Init SUCCESS");
-            Signals::Dispatch(kInitSuccess);
+            Signals::Dispatch(INIT_SUCCESS);
         },
         [] {
             Log::Info("API.Init ERROR");
-            Signals::Dispatch(kInitError);
+            Signals::Dispatch(INIT_ERROR);
         });
 }
 
@@ -41,11 +41,11 @@ void QVXShop::GetProductByID(const std::string& id) {
         id,
         [id](const QVXShopProduct& product) {
             Log::Info("API.GetProductByID {} SUCCESS", id);
-            Signals::Dispatch(kGetProductSuccess, product);
+            Signals::Dispatch(GET_PRODUCT_SUCCESS, product);
         },
         [id](const QVXShopRequestError& error) {
             Log::Warning("API.GetProductByID {} ERROR", id);
-            Signals::Dispatch(kGetProductError, error);
+            Signals::Dispatch(GET_PRODUCT_ERROR, error);
         });
 }
 

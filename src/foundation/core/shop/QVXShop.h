@@ -36,10 +36,10 @@ public:
 
 /// Looks products up, and reports each result as a signal.
 struct QVXShop {
-    static constexpr std::string_view kInitSuccess = "qvx/shop/init/success", kInitError = "qvx/shop/init/error";
+    static constexpr std::string_view INIT_SUCCESS = "qvx/shop/init/success", INIT_ERROR = "qvx/shop/init/error";
     /// With a `QVXShopProduct`, and with a `QVXShopRequestError`.
-    static constexpr std::string_view kGetProductSuccess = "qvx/shop/get/product",
-                                      kGetProductError = "qvx/shop/get/product/error";
+    static constexpr std::string_view GET_PRODUCT_SUCCESS = "qvx/shop/get/product",
+                                      GET_PRODUCT_ERROR = "qvx/shop/get/product/error";
 
     static void ConnectAPI(std::shared_ptr<IQVXShopAPI> api);
     static void Init();

@@ -69,7 +69,7 @@ TEST_F(SignalsTest, ListenersMayLeaveOrThrowInMidPass) {
 }
 
 TEST_F(SignalsTest, ShopReportsOnTheBusOnceConnected) {
-    Signals::Add(QVXShop::kGetProductSuccess, [&](const std::string&, const std::any& product) {
+    Signals::Add(QVXShop::GET_PRODUCT_SUCCESS, [&](const std::string&, const std::any& product) {
         heard += std::any_cast<QVXShopProduct>(product).name;
     });
     QVXShop::GetProductByID("7");
