@@ -33,13 +33,25 @@ graphics::Image ToImage(ByteView data, int width, int height, PixelFormat format
 
 }  // namespace
 
+void EncoderJob::Execute() {
+    Result = ToImage(Input, Width, Height, GraphicsFormat, RowBytes).EncodeJpeg(Quality);
+    EncodedDataLength = int64_t(Result.size());
+}
+
 Task<bool> Encoder::StartEncoderJob(Bytes textureData, int width, int height, PixelFormat graphicsFormat,
                                     int jpgQuality, int rows, Action<ByteView> onComplete) {
-    Bytes jpeg = co_await OnWorker([=, data = std::move(textureData)] {
-        return ToImage(data, width, height, graphicsFormat, int64_t(rows) * width).EncodeJpeg(jpgQuality);
+    EncoderJob job{.Input = std::move(textureData),
+                   .Width = width,
+                   .Height = height,
+                   .RowBytes = int64_t(rows) * width,
+                   .Quality = jpgQuality,
+                   .GraphicsFormat = graphicsFormat};
+    job = co_await OnWorker([job = std::move(job)]() mutable {
+        job.Execute();
+        return std::move(job);
     });
-    onComplete(jpeg);
-    Log::Info("Encoded JPG size: {} bytes", jpeg.size());
+    onComplete(job.Result);
+    Log::Info("Encoded JPG size: {} bytes", job.EncodedDataLength);
     co_return true;
 }
 
