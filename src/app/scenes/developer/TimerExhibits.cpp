@@ -5,6 +5,7 @@
 #include "tools/timers/display/DisplayBuilders.h"
 #include "tools/timers/input/CountdownInputPanel.h"
 #include "tools/timers/input/SimpleCountdownInputs.h"
+#include "tools/timers/screens/UnifiedTimerUIPresented.h"
 #include "tools/timers/ui/SimpleCountdown.h"
 #include "tools/timers/ui/UnifiedTimerView.h"
 
@@ -33,6 +34,8 @@ void BuildTimerScreenExhibit(Node& stand) {
     Node& panel = AddExhibitPanel(stand, "The timer screen", {0.56f, 0.8f});
     UnifiedTimerView& view = BuildUnifiedTimerView(panel, "Screen", {0, -0.045f, -0.012f});
     stand.Add<TimerScreenSetUp>().view = view;
+    // The older screen's operations, over the same view.
+    view.GetNode().Add<UnifiedTimerUILegacy>();
 }
 
 void BuildSimpleCountdownExhibit(Node& stand) {

@@ -33,7 +33,8 @@ constexpr const char* kScreen = "UnifiedTimerUI";
 // The screen over an internal view.
 
 void UnifiedTimerUILegacy::OnCreate() {
-    _internalView = GetNode().Add<UnifiedTimerView>();
+    // A screen built with its view, buttons and panels set, is that view's: a second, bare one would show nothing.
+    _internalView = GetNode().GetOrAdd<UnifiedTimerView>();
 }
 
 void UnifiedTimerUILegacy::_takePresenter() {

@@ -176,6 +176,16 @@ TEST(PresentedScreens, TheOlderWrapperForwardsOnceFromWhenItHasAPresenter) {
     EXPECT_EQ(modes, 2);
     EXPECT_EQ(legacy.InternalView()->GetPresenter()->ActiveTimer(), legacy.ActiveTimer());
 
+    // Over a screen that was built with its view, it commands that view, whose tabs then show the mode.
+    UnifiedTimerView& built = BuildUnifiedTimerView(scene::Node::Create("Built"));
+    auto& over = built.GetNode().Add<UnifiedTimerUILegacy>();
+    EXPECT_EQ(over.InternalView(), &built);
+    stage.Step(2);
+    over.SwitchToStopwatch();
+    stage.Step(2);
+    EXPECT_EQ(built.GetPresenter()->CurrentMode(), TimerMode::CountUp);
+    EXPECT_EQ(built.GetNode().GetAllInChildren<UnifiedTimerView>(scene::Search::All).size(), 1u);
+
     UnifiedTimerUIRefactored& refactored = BuildUnifiedTimerUIRefactored(scene::Node::Create("Wall"));
     int expiries = 0;
     refactored.OnCountdownExpired.Add([&] { ++expiries; });
