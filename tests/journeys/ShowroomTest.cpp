@@ -174,6 +174,8 @@ TEST(Showroom, TheBellRingsOnceForEachTouchAndTheAlignTableSquaresWhatAHandHolds
     EXPECT_FALSE(ids.empty());
     EXPECT_TRUE(std::ranges::all_of(ids, [](int id) { return id >= 800 && id <= 900; })) << "its own block of ids";
     EXPECT_EQ(a.At("Christmas Tree").Get<relay::View>()->sceneId, 802) << "an id in the block stays";
+    EXPECT_EQ(a.Ask([] { return scene::FindFirst<PhotonViewRanger>()->pvs.size(); }), ids.size())
+        << "the ranger went through all of the showroom's views";
 
     // The bell nods once and comes to rest: its ringing clears the wish to ring.
     const auto bell = [&a] {
