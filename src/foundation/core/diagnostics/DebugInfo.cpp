@@ -1,13 +1,11 @@
 #include "foundation/core/diagnostics/DebugInfo.h"
 
 #include "foundation/core/device/DeviceInfo.h"
-#include "foundation/core/diagnostics/CrashReport.h"
 
 namespace atrium::core {
 
 namespace {
 
-constexpr double kMetadataInterval = 2.5;
 constexpr float kFirstPrint = 5, kPrintInterval = 30;
 
 int ReservedMegabytes(DeviceModelEnum model) {
@@ -31,24 +29,33 @@ int ReservedMegabytes(DeviceModelEnum model) {
 
 int DebugInfo::FreeMemory() {
     const int used = UsedMemory();
-    CrashReport::Current().metadata[CrashReport::kMemory] = std::to_string(used);
+    CrashReport::Current().metadata[UserMetaMemoryString] = std::to_string(used);
     return SystemMemory() - ReservedMegabytes(DeviceInfo::DeviceModel()) - used;
 }
 
 void DebugInfo::OnCreate() {
     Instance() = this;
-    CrashReport::Current().metadata.clear();
+    for (const char* key : {UserMetaFpsString, UserMetaMemoryString, UserMetaCountryString, UserMetaAppVersionString,
+                            UserMetaEnvironmentString, UserMetaDeviceString, UserMetaUserIdString,
+                            UserMetaWorkspaceString, UserMetaSessionTimestampString}) {
+        CrashReport::Current().metadata.erase(key);
+    }
 }
 
 void DebugInfo::OnEnable() {
     CancelCalls("printInfo");
-    CallEvery("printInfo", kFirstPrint, kPrintInterval, [] { Log::Info("{}", SystemProfiler::InfoString()); });
+    CallEvery("printInfo", kFirstPrint, kPrintInterval, [] { _printInfo(); });
+}
+
+void DebugInfo::_printInfo() {
+    Log::Info("{}", SystemProfiler::InfoString());
 }
 
 void DebugInfo::OnUpdate() {
-    if (Time::Real() <= _lastInterval + kMetadataInterval) return;
+    if (Time::Real() <= _lastInterval + UpdateInterval) return;
+    fps = Fps();
+    CrashReport::Current().metadata[UserMetaFpsString] = std::to_string(FpsInt());
     _lastInterval = Time::Real();
-    CrashReport::Current().metadata[CrashReport::kFps] = std::to_string(FpsInt());
 }
 
 }  // namespace atrium::core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/diagnostics/CrashReport.h"
 #include "foundation/core/diagnostics/SystemProfiler.h"
 
 namespace atrium::core {
@@ -8,6 +9,21 @@ namespace atrium::core {
 class DebugInfo : public scene::Component {
 public:
     static Ref<DebugInfo>& Instance() { return Slot<Ref<DebugInfo>>(); }
+
+    // The crash report's keys.
+    static constexpr const char *UserMetaFpsString = CrashReport::kFps, *UserMetaMemoryString = CrashReport::kMemory,
+                                *UserMetaCountryString = CrashReport::kCountry,
+                                *UserMetaAppVersionString = CrashReport::kAppVersion,
+                                *UserMetaEnvironmentString = CrashReport::kEnvironment,
+                                *UserMetaDeviceString = CrashReport::kDevice,
+                                *UserMetaUserIdString = CrashReport::kUserId,
+                                *UserMetaWorkspaceString = CrashReport::kWorkspace,
+                                *UserMetaSessionTimestampString = CrashReport::kSessionTimestamp;
+    /// Seconds between samples of the frame rate.
+    static constexpr double UpdateInterval = 2.5;
+
+    /// The frame rate last sampled.
+    float fps = 0;
 
     static float Fps() { return SystemProfiler::Fps(); }
     static int FpsInt() { return SystemProfiler::FpsInt(); }
@@ -20,6 +36,7 @@ private:
     void OnCreate() override;
     void OnEnable() override;
     void OnUpdate() override;
+    static void _printInfo();
 
     double _lastInterval = 0;
 };
