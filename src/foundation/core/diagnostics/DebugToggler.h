@@ -16,7 +16,9 @@ public:
 
 private:
     void OnCreate() override {
-        if (DebugFlag::Current().workspace) {
+        // Without a joined workspace's configuration, this is no debug session.
+        _isDebug = DebugFlag::Current().workspace;
+        if (_isDebug) {
             onIsDebug();
         } else if (destroyIfNotDebug) {
             GetNode().Destroy();
@@ -24,6 +26,8 @@ private:
             onIsNotDebug();
         }
     }
+
+    bool _isDebug = false;
 };
 
 }  // namespace atrium::core
