@@ -300,10 +300,10 @@ void DisplayFacade::_afterLoadFailure() {
     const bool wasSyncLoad = _pendingSyncState != nullptr;
     _pendingSyncState.reset();
     _syncLoadRetryCount = 0;
-    if (wasSyncLoad) {
-        _abandonSyncLoad();
-        _askTheMasterLaterAfterFailure();
-    }
+    if (wasSyncLoad) _abandonSyncLoad();
+    // Whether the master's state or the room's decision brought it, media that a follower could not load is the room's
+    // all the same: the follower asks the master again, rather than keep its poster for good.
+    if (wasSyncLoad || ShouldRequest()) _askTheMasterLaterAfterFailure();
     if (_isShowingPoster()) {
         ToggleDefaultBackdrop(true);
         _retryPosterLater();

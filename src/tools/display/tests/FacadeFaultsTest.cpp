@@ -213,6 +213,23 @@ TEST_F(Faults, AScreenLeftShowingThePosterWhenTheClipIsSoughtStaysReady) {
     }
 }
 
+// The room's clip that a follower could not load, as while the back end did not answer, comes to it once it can:
+// the follower asks the master again, rather than keep its poster while the others show the clip.
+TEST_F(Faults, AFollowerThatCouldNotLoadTheRoomsClipTakesItOnceItLoads) {
+    B().clip->failsHere = true;
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), false); });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Shows() == kPoster && B().State() == DisplayState::Ready; }, 40s));
+    A().Do([](DisplayFacade& screen) { screen.Seek(20); });
+    sim.Run(1s);
+    B().clip->failsHere = false;
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Shows() == "clock.mp4" && B().State() == DisplayState::Ready; }, 60s));
+    sim.Run(2s);
+    EXPECT_EQ(A().Shows(), "clock.mp4");
+    EXPECT_FALSE(B().Playing());
+    EXPECT_NEAR(B().Time(), A().Time(), 0.1f);
+    EXPECT_NEAR(B().Time(), 20, 0.1f);
+}
+
 TEST_F(Faults, AMediaChangeDuringASeekEndsTheSeekAndAnotherVideoStartsAtItsBeginning) {
     PlayTogether();
     B().Do([](DisplayFacade& screen) {
