@@ -48,20 +48,30 @@ void AddSchedule(Node& schedule) {
     AddLabel(schedule, "Date", "", {0.03f, 0, 0}, {.size = 0.01f, .color = kMutedText, .align = Align::Left});
 }
 
+constexpr float kIconLeft = -0.021f, kChipGap = 0.005f;
+
+/// A pill with an icon and a label; without a label it is a round dot around the icon.
 template <class Icon>
-void AddChip(Node& icons, const char* name, const char* glyph) {
-    Renderer& back = AddShape(icons, name, shapes::RoundedRect(kChipSize, 0.012f), Flat(kCard));
-    Node& chip = back.GetNode();
+Icon& AddChip(Node& icons, const char* name, const char* glyph) {
+    Node& chip = icons.AddChild(name);
+    Renderer& back = AddShape(chip, "Back", shapes::RoundedRect(kChipSize, 0.012f), Flat(kCard));
+    AddShape(chip, "Dot", shapes::RoundedRect(Vec2(kChipSize.y), kChipSize.y / 2), Flat(kCard))
+        .GetNode()
+        .SetActive(false);
     Icon& icon = chip.Add<Icon>();
     icon.fgImage = back;
-    icon.bgImage = AddIcon(chip, "Icon", glyph, 0.014f, {-0.021f, 0, 0}, kBrightTeal);
+    icon.bgImage = AddIcon(chip, "Icon", glyph, 0.014f, {kIconLeft, 0, 0}, kBrightTeal);
     TextRenderer& label = AddLabel(chip, "Label", "", {0.008f, 0, 0}, {.size = kCaptionSize, .box = {0.044f, 0.02f}});
     if constexpr (requires { icon.label; }) icon.label = label;
     chip.SetActive(false);
+    return icon;
 }
 
 void AddIcons(Node& icons) {
-    AddChip<WorkspaceCapacityProperty>(icons, "Capacity", "account-multiple");
+    // Its count and limit may take two lines.
+    TextStyle& capacity = AddChip<WorkspaceCapacityProperty>(icons, "Capacity", "account-multiple").label->style;
+    capacity.box.y = 0;
+    capacity.lineSpacing = 0.85f;
     AddChip<WorkspaceLanguageProperty>(icons, "Language", "translate");
     AddChip<WorkspaceAgeProperty>(icons, "Age", "human-child");
     AddChip<WorkspaceRoleProperty>(icons, "Role", "account-star");
@@ -180,9 +190,19 @@ void WorkspaceCard::SetProperty(std::string_view property, const std::string& te
 }
 
 void WorkspaceCard::_layoutIcons() {
-    constexpr float kStep = kChipSize.x + 0.005f;
-    for (float place = 0; const Ref<Node>& chip : GetNode().Find("Icons")->Children()) {
-        if (chip->IsActiveSelf()) chip->SetLocalPosition({kStep * place++, 0, 0});
+    float x = 0;
+    for (const Ref<Node>& chip : GetNode().Find("Icons")->Children()) {
+        if (!chip->IsActiveSelf()) continue;
+        const Ref<TextRenderer> label = chip->Find("Label")->Get<TextRenderer>();
+        const bool isLabelled = label->IsEnabled() && !label->text.empty();
+        chip->Find("Back")->SetActive(isLabelled);
+        chip->Find("Dot")->SetActive(!isLabelled);
+        const float width = isLabelled ? kChipSize.x : kChipSize.y;
+        // Chips stand side by side, the first one's left edge where a full chip's would be.
+        const float middle = x + (width - kChipSize.x) / 2;
+        chip->SetLocalPosition({middle, 0, 0});
+        chip->Find("Icon")->SetLocalPosition(Vec3(isLabelled ? kIconLeft : 0.f, 0, 0) - kForward * kLift);
+        x += width + kChipGap;
     }
 }
 
