@@ -296,6 +296,7 @@ void WorkspaceListUi::_updateUi() {
     const std::string nick = api::ApiV2::GetLoggedInUserName();
     headingContainer->SetActive(LoginState::IsLoggedIn());
     SetText(_part("Greeting"), nick.empty() ? "" : "Welcome " + nick);
+    _part("Greeting").Get<TextRenderer>()->SetEnabled(!nick.empty());
     _part("Logout").SetActive(LoginState::IsLoggedIn());
     _part("WhiteList").SetActive(_hasWhiteList);
     _part("WhiteList").Get<interaction::Toggle>()->IsActive = IsWhiteList();
