@@ -7,6 +7,7 @@
 #include "people/avatar/body/AvatarHandCollider.h"
 #include "platform/base/Log.h"
 #include "platform/base/Memory.h"
+#include "platform/base/Time.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
 
@@ -405,7 +406,8 @@ void AvatarModelObservable::_play(double time) {
         std::string line = fmt::format("[AvatarSync] t={0:.2f} q={1} adv={2}", t, _playbackQueue.size(), advanced);
         line += fmt::format(" dur={0:.0f}ms lag={1:.0f}ms", _currentFrameDuration * 1000,
                             (playbackTime - _nextFrameTimestamp) * 1000);
-        line += fmt::format(" dtPhoton={0:.1f}ms dtRender={1:.1f}ms", (time - _previousTime) * 1000, 0.0);
+        line += fmt::format(" dtPhoton={0:.1f}ms dtRender={1:.1f}ms", (time - _previousTime) * 1000,
+                            Time::Delta() * 1000.0);
         if (advanced >= 2) line += "  <SNAP>";
         if (overflowed) line += "  <OVERFLOW>";
         if (advanced == 0 && _playbackQueue.empty()) line += "  <STARVED>";
