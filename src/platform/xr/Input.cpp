@@ -10,6 +10,8 @@ namespace {
 
 constexpr float kAxisPerPixel = 0.1f;
 constexpr float kAxisPerNotch = 0.1f;
+/// How fast an eased axis moves towards its keys, in its range a second.
+constexpr float kAxisEase = 3;
 
 }  // namespace
 
@@ -30,6 +32,12 @@ float Input::Axis(std::string_view name) const {
     if (name == "Mouse Y") return MouseDelta().y * kAxisPerPixel;
     if (name == "Mouse ScrollWheel") return Wheel() * kAxisPerNotch;
     return 0;
+}
+
+float Input::SmoothedAxis(std::string_view name) const {
+    if (name == "Horizontal") return _smoothed.x;
+    if (name == "Vertical") return _smoothed.y;
+    return Axis(name);
 }
 
 void Input::FeedMouse(Vec2 position, Vec2 delta) {
@@ -93,6 +101,12 @@ void Input::_advance() {
     _frameEdges = {_held & ~before, before & ~_held};
     _stepEdges.down |= _frameEdges.down;
     _stepEdges.up |= _frameEdges.up;
+    float step = kAxisEase * Time::UnscaledDelta();
+    auto ease = [step](float value, float target) {
+        if (value * target < 0) value = 0;
+        return value + std::clamp(target - value, -step, step);
+    };
+    _smoothed = {ease(_smoothed.x, Axis("Horizontal")), ease(_smoothed.y, Axis("Vertical"))};
     _advanceTouches();
 }
 

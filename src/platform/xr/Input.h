@@ -47,6 +47,8 @@ public:
 
     /// "Horizontal" and "Vertical" (WASD and the arrows), "Mouse X", "Mouse Y" and "Mouse ScrollWheel"; else 0.
     float Axis(std::string_view name) const;
+    /// As `Axis`, but "Horizontal" and "Vertical" ease towards the keys held, and start from 0 when they turn about.
+    float SmoothedAxis(std::string_view name) const;
 
     // For the window, or a test.
     void FeedKey(Key key, bool down) { _feed(_index(key), down); }
@@ -97,6 +99,8 @@ private:
     Switches _held;
     Edges _frameEdges, _stepEdges;
     std::vector<Touch> _touches;
+    /// "Horizontal" and "Vertical", eased.
+    Vec2 _smoothed;
 };
 
 }  // namespace atrium::xr

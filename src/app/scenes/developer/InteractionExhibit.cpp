@@ -244,8 +244,8 @@ void AddWalker(Node& panel, Node& stand) {
     look.positionX = 1 - move.positionX;
     auto& steps = walker.Add<AvatarCharacterInput>();
     auto& turns = walker.Add<AvatarCameraInput>();
-    steps.joystick = move;
-    turns.joystick = look;
+    steps.joystickMove = move;
+    turns.joystickLook = look;
     std::vector<Ref<scene::Component>> parts{&mover, &steps, &turns, &walker.Add<AvatarWalkerController>()};
     for (const auto& part : parts) part->SetEnabled(false);
     for (auto* stick : {&move, &look}) stick->SetEnabled(false);
@@ -255,10 +255,11 @@ void AddWalker(Node& panel, Node& stand) {
                         }});
     AddExhibitButton(panel, "Touch", "swap-horizontal", {0.105f, -0.185f})
         .OnTouched.Add({&walker, [&steps, &turns] {
-                            using enum AvatarInput::InputTypeEnum;
-                            for (AvatarInput* input :
-                                 {static_cast<AvatarInput*>(&steps), static_cast<AvatarInput*>(&turns)})
-                                input->SetInputType(input->InputType() == Keyboard ? Thumbstick : Keyboard);
+                            using Move = AvatarCharacterInput::InputTypeEnum;
+                            using Look = AvatarCameraInput::InputTypeEnum;
+                            bool toTouch = steps.InputType() == Move::Keyboard;
+                            steps.SetInputType(toTouch ? Move::Thumbstick : Move::Keyboard);
+                            turns.SetInputType(toTouch ? Look::Thumbstick : Look::Keyboard);
                         }});
 }
 
