@@ -1,5 +1,7 @@
 #include "foundation/rendering/lighting/LightEstimation.h"
 
+#include <cmath>
+
 #include "foundation/core/device/DeviceInfo.h"
 #include "foundation/model/config/AppConfig.h"
 #include "platform/base/Text.h"
@@ -57,6 +59,7 @@ Task<> LightEstimation::_start() {
         Resources{.originalLighting = Lighting::Current(), .originalProbes = scene::FindAll<ReflectionProbe>()};
     std::erase_if(_resources->originalProbes,
                   [&](const auto& probe) { return probe == reflectionProbe || !probe->IsEnabled(); });
+    _resources->lightSamples = std::make_shared<ComputeBuffer>(lightSampleCount, int(sizeof(LightSample)));
     if (showSHPreview) _createPreview();
     _createTextures();
     _takeOverLighting();
@@ -90,6 +93,7 @@ void LightEstimation::_createTextures() {
     if (persistantLighting && Slot<AtlasCache>().atlasOut) {
         atlases = Slot<AtlasCache>();
     } else {
+        // The weight in whole floats: a kernel can store no image of one half-float channel.
         atlases = {MakeAtlas(atlasWidth, atlasHeight), MakeAtlas(atlasWidth, atlasHeight, PixelFormat::RedFloat),
                    MakeAtlas(atlasWidth, atlasHeight)};
     }
@@ -107,6 +111,7 @@ void LightEstimation::_createTextures() {
                 atlasWidth, atlasHeight, made.pyramidBase->Width(), made.pyramidBase->Height());
         }
     }
+    _srcCubeMipCount = int(std::floor(std::log2(float(std::max(cubemapResolution, 1))))) + 1;
     for (Target* array : {&made.cubeArray, &made.prefilterArray})
         *array = MakeFaces(cubemapResolution, TextureShape::Array);
     for (Target* cube : {&made.cubemap, &made.srcCubeCopy}) *cube = MakeFaces(cubemapResolution, TextureShape::Cube);
@@ -131,7 +136,8 @@ void LightEstimation::_takeOverLighting() {
 
 void LightEstimation::OnUpdate() {
     if (!_provider || !_provider->IsRunning()) return;
-    if (!_resources || !_resources->cubemap)
+    if (!_resources || !_resources->lightSamples || !_resources->atlasSum || !_resources->atlasWeight ||
+        !_resources->atlasOut)
         return Log::Warning("LightEstimation: Resources not yet initialized, skipping update");
 
     if (Time::Now() >= _nextAtlasUpdate && _provider->DidUpdateThisFrame()) {
@@ -159,8 +165,17 @@ void LightEstimation::OnUpdate() {
         case PipelineState::UpdateLighting:
             _pipelineState = PipelineState::Idle;
             _readBacks = {_findDominantLight(), _projectToSH()};
+            _updateLighting();
             break;
     }
+}
+
+void LightEstimation::_updateLighting() {
+    // The probe and the sky draw from the textures they hold; giving them the result again is what re-renders them,
+    // and puts it back where something else took the place meanwhile.
+    if (reflectionProbe) reflectionProbe->cubemap = _resources->cubemap;
+    if (testMaterial) testMaterial->SetMainTexture(_resources->atlasOut);
+    Lighting::Current().reflection = _resources->cubemap;
 }
 
 void LightEstimation::OnDisable() {

@@ -37,6 +37,8 @@ public:
     Ref<graphics::Light> directionalLight;
     int lightDetectionMipLevel = 1, lightSampleCount = 16;
     bool upperHemisphereOnly = true, debugLightDetection = false;
+    /// Kept for the scenes that set them; this app has no editor view to draw the samples in, nor a forced write.
+    bool debugForceWrite = false, debugDrawGizmos = true, debugDrawAllSamples = false;
 
     // The ambient light.
     int shSampleCount = 1024, shSampleMipLevel = 0;
@@ -78,6 +80,8 @@ private:
     void _createTextures();
     void _createPreview();
     void _takeOverLighting();
+    /// The last stage of a pass: the probe, the test material and the environment take the new result.
+    void _updateLighting();
 
     // LightEstimationPasses.cpp: the work on the GPU.
     void _accumulate();
@@ -91,9 +95,10 @@ private:
 
     // LightEstimationResults.cpp: what comes back.
     void _onLightSamples(std::vector<LightSample> samples);
-    void _logLightSamples(std::vector<LightSample> samples, size_t brightest) const;
+    void _logLightSamples(float ratio);
     void _onCoefficients(const std::vector<float>& blocks);
     void _setAmbient(const graphics::SphericalHarmonics& ambient) const;
+    void _refreshPreview();
 
     Ref<IWebcamProvider> _provider;
     std::optional<Resources> _resources;
@@ -101,7 +106,12 @@ private:
     std::array<Task<>, 2> _readBacks;
     PipelineState _pipelineState = PipelineState::Idle;
     double _nextAtlasUpdate = 0, _nextPipelineUpdate = 0;
-    size_t _sampleCount = 0;
+    /// The last light samples, in the order that the GPU wrote them.
+    std::vector<LightSample> _cachedSamples;
+    int _cachedBrightestIdx = -1;
+    bool _hasStrongLightSource = false;
+    graphics::SphericalHarmonics _ambientSH{};
+    int _srcCubeMipCount = 0;
     float _averageLuminance = 0, _adaptationLuminance = 0, _appliedHdrExpansionStrength = 1;
 };
 

@@ -96,6 +96,7 @@ void LightEstimation::_normalize() {
     shader.SetFloat("_Decay", atlasDecay);
     shader.SetFloat("_ConfidenceThreshold", confidenceThreshold);
     DispatchOver(shader, "Normalize", SizeOf(*_resources->atlasOut));
+    if (skyboxMaterial) skyboxMaterial->SetTexture("_Tex", _resources->cubemap);
 }
 
 void LightEstimation::_buildPyramid() {
@@ -138,15 +139,16 @@ void LightEstimation::_buildCubemap() {
 void LightEstimation::_prefilter() {
     if (!prefilterCS) return;
     Texture& cubemap = *_resources->cubemap;
-    for (int mip = 0; mip < cubemap.MipCount(); ++mip) {
+    const int mips = std::min(_srcCubeMipCount, cubemap.MipCount());
+    for (int mip = 0; mip < mips; ++mip) {
         for (int face = 0; face < kFaces; ++face) CopyTexture(cubemap, face, mip, *_resources->srcCubeCopy, face, mip);
     }
 
     ComputeShader& shader = *prefilterCS;
     shader.SetTexture("_SrcCube", _resources->srcCubeCopy);
     shader.SetInt("_SampleCount", specularSampleCount);
-    shader.SetInt("_MaxLOD", cubemap.MipCount() - 1);
-    for (int mip = 1; mip < cubemap.MipCount(); ++mip) {
+    shader.SetFloat("_MaxLOD", float(_srcCubeMipCount - 1));
+    for (int mip = 1; mip < mips; ++mip) {
         Vec4 size(std::max(1, cubemap.Width() >> mip));
         shader.SetVector("_DstSize", size);
         shader.SetFloat("_Roughness", RoughnessOfMip(mip));
@@ -167,7 +169,7 @@ Task<> LightEstimation::_findDominantLight() {
     shader.SetTexture("_SourceCube", _resources->cubemap);
     shader.SetBuffer("_Results", _resources->lightSamples);
     shader.SetInt("_SampleCount", lightSampleCount);
-    shader.SetInt("_SampleMipLevel", lightDetectionMipLevel);
+    shader.SetFloat("_SampleMipLevel", float(lightDetectionMipLevel));
     shader.SetInt("_UpperHemisphereOnly", upperHemisphereOnly);
     shader.Dispatch("FindDominantLight", GroupsFor(lightSampleCount, kLightGroup));
 
@@ -188,7 +190,7 @@ Task<> LightEstimation::_projectToSH() {
     shader.SetBuffer("_SHCoefficients", _resources->shCoefficients);
     shader.SetInt("_SampleCount", shSampleCount);
     shader.SetInt("_ThreadGroupCount", groups);
-    shader.SetInt("_SampleMipLevel", shSampleMipLevel);
+    shader.SetFloat("_SampleMipLevel", float(shSampleMipLevel));
     shader.SetFloat("_MaxSampleValue", maxHDRValue);
     shader.Dispatch("ProjectCubemapToSH", groups);
 

@@ -17,49 +17,75 @@ std::string Decimals(Vec3 v, int count) {
     return fmt::format("({0:.{3}f}, {1:.{3}f}, {2:.{3}f})", v.x, v.y, v.z, count);
 }
 
+/// The seven vectors that shaders light themselves by.
+std::vector<std::pair<std::string, Vec4>> ShaderVectors(const SphericalHarmonics& ambient) {
+    const auto& c = ambient.coefficients;
+    std::vector<std::pair<std::string, Vec4>> vectors;
+    for (int k = 0; k < 3; ++k)
+        vectors.emplace_back(fmt::format("_SHA{}", "rgb"[k]), Vec4{c[3][k], c[1][k], c[2][k], c[0][k] - c[6][k]});
+    for (int k = 0; k < 3; ++k)
+        vectors.emplace_back(fmt::format("_SHB{}", "rgb"[k]), Vec4{c[4][k], c[5][k], 3 * c[6][k], c[7][k]});
+    vectors.emplace_back("_SHC", Vec4(c[8], 1));
+    return vectors;
+}
+
 }  // namespace
 
 void LightEstimation::_onLightSamples(std::vector<LightSample> samples) {
-    if (std::exchange(_sampleCount, samples.size()) != samples.size())
+    if (_cachedSamples.size() != samples.size()) {
+        _cachedSamples.resize(samples.size());
         Log::Info("LightEstimation: Cached samples array resized to {}", samples.size());
-    _averageLuminance = _adaptationLuminance = 0;
-    for (const LightSample& sample : samples) {
-        _averageLuminance += sample.luminance / float(samples.size());
-        _adaptationLuminance += std::min(sample.luminance, 1.f) / float(samples.size());
     }
+    std::ranges::copy(samples, _cachedSamples.begin());
 
-    auto brightest = std::ranges::max_element(samples, {}, &LightSample::luminance);
-    float peak = std::max({brightest->color.r, brightest->color.g, brightest->color.b});
-    Vec3 color = peak > kDark ? brightest->color / peak : Vec3(1);
-    float intensity = Clamp(2 * peak / std::max(_appliedHdrExpansionStrength, 1.f), kDimmestSun, kBrightestSun);
+    // The first of the brightest, as the GPU ordered them.
+    auto brightest = std::ranges::max_element(_cachedSamples, {}, &LightSample::luminance);
+    _cachedBrightestIdx = int(brightest - _cachedSamples.begin());
+    _averageLuminance = _adaptationLuminance = 0;
+    for (const LightSample& sample : _cachedSamples) {
+        _averageLuminance += sample.luminance / float(_cachedSamples.size());
+        _adaptationLuminance += std::min(sample.luminance, 1.f) / float(_cachedSamples.size());
+    }
+    float ratio = _averageLuminance > kDark ? brightest->luminance / _averageLuminance : 1;
+    _hasStrongLightSource = ratio > kStrongRatio;
+
+    const LightSample best = *brightest;
+    float peak = std::max({best.color.r, best.color.g, best.color.b});
+    Vec3 color = peak > kDark ? best.color / peak : Vec3(1);
+    float intensity = peak > kDark
+                          ? Clamp(2 * peak / std::max(_appliedHdrExpansionStrength, 1.f), kDimmestSun, kBrightestSun)
+                          : kDimmestSun;
     if (debugLightDetection) {
-        _logLightSamples(samples, brightest - samples.begin());
-        Log::Info("Raw Sample Color: {}, Luminance: {:.3f}", Decimals(brightest->color, 3), brightest->luminance);
+        _logLightSamples(ratio);
+        Log::Info("Raw Sample Color: {}, Luminance: {:.3f}", Decimals(best.color, 3), best.luminance);
         Log::Info("Normalized Color: {}, Target Intensity: {:.3f}", Decimals(color, 3), intensity);
         Log::Info("Max Component: {:.3f} (brightness factor)", peak);
     }
 
     directionalLight->color = Lerp(directionalLight->color, Color{color.r, color.g, color.b}, 0.5f);
     directionalLight->intensity = Lerp(directionalLight->intensity, intensity, 0.5f);
-    directionalLight->GetNode().SetRotation(LookRotation(-brightest->direction));
+    directionalLight->GetNode().SetRotation(LookRotation(-best.direction));
 }
 
-void LightEstimation::_logLightSamples(std::vector<LightSample> samples, size_t brightest) const {
-    const LightSample best = samples[brightest];
-    float ratio = _averageLuminance > kDark ? best.luminance / _averageLuminance : 1;
+void LightEstimation::_logLightSamples(float ratio) {
+    std::vector<LightSample>& samples = _cachedSamples;
+    const LightSample best = samples[size_t(_cachedBrightestIdx)];
     Log::Info("OnLightSamplesReceived: Received {} samples from GPU", samples.size());
     Log::Info("=== Light Detection Results ===");
     Log::Info("Sample Count: {}, Hemisphere: {}", samples.size(), upperHemisphereOnly ? "Upper Only" : "Full Sphere");
     Log::Info("Average Luminance: {:.3f}, Max Luminance: {:.3f}", _averageLuminance, best.luminance);
-    Log::Info("Brightness Ratio: {:.2f}x, Strong Light Source: {}", ratio, FormatBool(ratio > kStrongRatio));
-    Log::Info("Brightest: Index={}, Direction={}, Luminance={:.3f}", brightest, Decimals(best.direction, 3),
+    Log::Info("Brightness Ratio: {:.2f}x, Strong Light Source: {}", ratio, FormatBool(_hasStrongLightSource));
+    Log::Info("Brightest: Index={}, Direction={}, Luminance={:.3f}", _cachedBrightestIdx, Decimals(best.direction, 3),
               best.luminance);
     Log::Info("Color: {}", Decimals(best.color, 3));
 
     Log::Info("Top 5 brightest samples:");
+    // Sorted for the list, then back in the GPU's order.
+    const std::vector<LightSample> inOrder = samples;
     std::ranges::stable_sort(samples, std::greater(), &LightSample::luminance);
     for (size_t i = 0; i < std::min<size_t>(5, samples.size()); ++i)
         Log::Info("  [{}] Dir={}, Lum={:.3f}", i, Decimals(samples[i].direction, 3), samples[i].luminance);
+    samples = inOrder;
 
     Vec3 from = ToEuler(directionalLight->GetNode().Rotation()), to = ToEuler(LookRotation(-best.direction));
     Log::Info("Light Direction Vector: {}", Decimals(-best.direction, 3));
@@ -76,6 +102,7 @@ void LightEstimation::_onCoefficients(const std::vector<float>& blocks) {
     SphericalHarmonics ambient{};
     for (size_t i = 0; i < blocks.size(); ++i)
         ambient.coefficients[i % 9][int(i % kCoefficients / 9)] += blocks[i] * ambientBrightness;
+    _ambientSH = ambient;
 
     if (useSHAmbient) {
         _setAmbient(ambient);
@@ -85,19 +112,25 @@ void LightEstimation::_onCoefficients(const std::vector<float>& blocks) {
                 "LightEstimation: All SH coefficients are zero! Cubemap might be black or compute shader failed.");
         }
     }
-    if (_resources->preview && _resources->preview->SharedMaterial())
-        _resources->preview->SharedMaterial()->SetFloat("_Exposure", shPreviewExposure);
+    _refreshPreview();
+}
+
+void LightEstimation::_refreshPreview() {
+    const Ref<MeshRenderer>& preview = _resources->preview;
+    if (!preview) return;
+    if (showSHPreview) preview->GetNode().SetActive(true);
+    if (!preview->SharedMaterial()) return;
+    preview->SharedMaterial()->SetFloat("_Exposure", shPreviewExposure);
+    // Its own light, as the current ambient light stands.
+    PropertyBlock own;
+    for (const auto& [name, value] : ShaderVectors(Lighting::Current().Ambient())) own.SetVector(name, value);
+    preview->SetPropertyBlock(own);
 }
 
 void LightEstimation::_setAmbient(const SphericalHarmonics& ambient) const {
     Lighting::Current().ambientProbe = ambient;
     // The same again as seven vectors, for shaders that light themselves.
-    const auto& c = ambient.coefficients;
-    for (int k = 0; k < 3; ++k) {
-        ShaderGlobals().SetVector(fmt::format("_SHA{}", "rgb"[k]), {c[3][k], c[1][k], c[2][k], c[0][k] - c[6][k]});
-        ShaderGlobals().SetVector(fmt::format("_SHB{}", "rgb"[k]), {c[4][k], c[5][k], 3 * c[6][k], c[7][k]});
-    }
-    ShaderGlobals().SetVector("_SHC", Vec4(c[8], 1));
+    for (const auto& [name, value] : ShaderVectors(ambient)) ShaderGlobals().SetVector(name, value);
 }
 
 }  // namespace atrium::rendering

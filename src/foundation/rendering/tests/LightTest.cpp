@@ -144,6 +144,87 @@ TEST(LightEstimation, OnePassEveryThreeSecondsEachHalfwayToTheLamp) {
     }
 }
 
+/// A dominant-light stage that finds four samples, all up, all of the second's colour but the third, which is the
+/// first's, and whose luminance is its red.
+std::shared_ptr<ComputeShader> FixedSamples(Vec3 dim, Vec3 bright) {
+    RegisterComputeShader("Fixed samples",
+                          {{"FindDominantLight", fmt::format(R"(
+        layout(local_size_x = 32) in;
+        layout(std430, binding = 0) buffer _Results {{ float results[]; }};
+        void main() {{
+            int index = int(gl_GlobalInvocationID.x);
+            if (index >= 4) return;
+            vec3 color = index == 2 ? vec3({}, {}, {}) : vec3({}, {}, {});
+            vec3 direction = normalize(vec3(float(index) - 1.5, 1.0, 0.0));
+            for (int i = 0; i < 3; ++i) {{
+                results[7 * index + i] = direction[i];
+                results[7 * index + 3 + i] = color[i];
+            }}
+            results[7 * index + 6] = color.r;
+        }})",
+                                                             bright.x, bright.y, bright.z, dim.x, dim.y, dim.z)}});
+    return FindComputeShader("Fixed samples");
+}
+
+TEST(LightEstimation, TheSunGoesHalfwayToTheBrightestSampleOrToADimWhiteInTheDark) {
+    struct Case {
+        Vec3 dim, bright, color;
+        float intensity;
+        int brightest;
+    };
+    // The brightest in the dark is the first; a bright one's colour is divided by its largest part, its intensity
+    // is twice that, at most 3.
+    const Case cases[] = {{Vec3(0), Vec3(0), Vec3(1), 0.5f, 0}, {Vec3(0.1f), {2, 1, 0.5f}, {1, 0.5f, 0.25f}, 3, 2}};
+    for (const Case& each : cases) {
+        Simulation sim;
+        Client& user = Visit(sim, "Experimental");
+        auto estimation = user.Find<LightEstimation>();
+        std::tie(estimation->atlasWidth, estimation->atlasHeight, estimation->cubemapResolution) =
+            std::tuple(128, 64, 16);
+        estimation->lightSampleCount = 4;
+        estimation->findDominantLightCS = FixedSamples(each.dim, each.bright);
+        Ref<Light> sun = user.Find<Light>();
+        sun->intensity = 1;
+        const Color daylight = sun->color;
+        Press(user, "Real light");
+        ASSERT_TRUE(sim.RunUntil([&] { return sun->intensity != 1; }, 4s));
+        EXPECT_NEAR(sun->intensity, (1 + each.intensity) / 2, 1e-3f) << each.intensity;
+        EXPECT_NEAR(Distance(Vec3(sun->color.r, sun->color.g, sun->color.b),
+                             (Vec3(daylight.r, daylight.g, daylight.b) + each.color) / 2.f),
+                    0, 1e-3f);
+        Vec3 towards = normalize(Vec3(float(each.brightest) - 1.5f, 1, 0));
+        EXPECT_LT(Angle(-sun->GetNode().Forward(), towards), 0.5f);
+        EXPECT_EQ(user.log.Count("LightEstimation: Cached samples array resized to 4"), 1);
+    }
+}
+
+TEST(LightEstimation, EachPassGivesItsResultBackToTheSkyTheProbeAndTheTestMaterial) {
+    Simulation sim;
+    Client& user = Visit(sim, "Experimental");
+    auto estimation = user.Find<LightEstimation>();
+    std::tie(estimation->atlasWidth, estimation->atlasHeight, estimation->cubemapResolution) = std::tuple(128, 64, 16);
+    estimation->testMaterial = Material::Create(shader::kUnlit);
+    Ref<Light> sun = user.Find<Light>();
+    Press(user, "Real light");
+    ASSERT_TRUE(sim.RunUntil([&] { return estimation->reflectionProbe && estimation->skyboxMaterial; }, 4s));
+    const std::shared_ptr<Texture> cubemap = Lighting::Current().reflection;
+    ASSERT_TRUE(cubemap);
+    const std::shared_ptr<Texture> atlas = estimation->testMaterial->GetTexture(kMainTexture);
+    ASSERT_TRUE(atlas);
+
+    // What else takes their places meanwhile is put back by the next pass.
+    estimation->skyboxMaterial->Remove("_Tex");
+    estimation->reflectionProbe->cubemap.reset();
+    estimation->testMaterial->Remove(kMainTexture);
+    Lighting::Current().reflection.reset();
+    const Color before = sun->color;
+    ASSERT_TRUE(sim.RunUntil([&] { return sun->color != before; }, 4s));
+    EXPECT_EQ(estimation->skyboxMaterial->GetTexture("_Tex"), cubemap);
+    EXPECT_EQ(estimation->reflectionProbe->cubemap, cubemap);
+    EXPECT_EQ(estimation->testMaterial->GetTexture(kMainTexture), atlas);
+    EXPECT_EQ(Lighting::Current().reflection, cubemap);
+}
+
 TEST(LightEstimation, LeavesTheLightingAloneWhereItCannotRun) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"Production", "Meta_Quest_3", ""},
