@@ -86,8 +86,10 @@ ControllerState ReadController(const xr::ControllerState& device, const Controll
 HandState ReadHand(xr::Side side, const xr::HandState& hand, const HandState& last) {
     auto pinches = [&](xr::Finger finger) { return hand.Pinch(finger) > kPinchThreshold; };
     const xr::JointState& wrist = hand[xr::Joint::Wrist];
-    return {true, hand.isTracked, BitIf(pinches(xr::Finger::Index), 1) | BitIf(pinches(xr::Finger::Middle), 2),
-            wrist.isValid ? XRInput::GripOf(side, wrist.pose) : last.GripPose};
+    return {.IsConnected = true,
+            .IsTracked = hand.isTracked,
+            .Pinches = BitIf(pinches(xr::Finger::Index), 1) | BitIf(pinches(xr::Finger::Middle), 2),
+            .GripPose = wrist.isValid ? XRInput::GripOf(side, wrist.pose) : last.GripPose};
 }
 
 template <class State>

@@ -21,26 +21,39 @@ public:
         ThumbstickRight = 1 << 19, Up = 1 << 28, Down = 1 << 29, Left = 1 << 30, Right = 1u << 31, Any = ~0u };
     enum class Touch : uint32_t { None = 0, One = 1, Two = 2, Three = 4, Four = 8, Touchpad = 1024, ThumbRest = 4096,
                                   IndexTrigger = 8192, HandTrigger = 16384, Thumbstick = 32768, Any = ~0u };
+    enum class NearTouch { None, IndexTrigger, ThumbButtons, Any = -1 };
     enum class Axis1D { None, IndexTrigger, HandTrigger, IndexTriggerCurl = 16, IndexTriggerSlide = 32,
                         ThumbRestForce = 64, Any = -1 };
     enum class Axis2D { None, Thumbstick, Touchpad = 4, Any = -1 };
     /// Its value is the mask over `Pinches`: `Ring` asks for either pinch, and `Thumb` for none.
     enum class HandFinger { Invalid = -1, Thumb, Index, Middle, Ring, Pinky, Max = 4 };
+    enum class HandFingerFlags { None, Thumb, Index, Middle = 4, Ring = 8, Pinky = 16, All = 31 };
     // clang-format on
 
     static constexpr float AXIS_BUTTON_THRESHOLD = 0.5f, AXIS_TOUCH_THRESHOLD = 0.05f;
+    /// Declared beside the two above; nothing reads them.
+    static constexpr float AXIS_TOUCH_DEADZONE_THRESHOLD = 0.01f, AXIS_DEADZONE_THRESHOLD = 0.2f;
 
+    /// `ConnectedControllers`, `NearTouches` and `Touchpad` are never filled.
     struct ControllerState {
         bool IsConnected = false, IsTracked = false;
-        uint32_t Buttons = 0, Touches = 0;
+        uint32_t ConnectedControllers = 0;
+        uint32_t Buttons = 0, Touches = 0, NearTouches = 0;
         float IndexTrigger = 0, IndexTriggerCurl = 0, HandTrigger = 0;
-        Vec2 Thumbstick;
+        Vec2 Thumbstick, Touchpad;
         uint8_t BatteryPercentRemaining = 0;
     };
+    /// A hand answers only by its pinches; the fields that a controller also has stay empty.
     struct HandState {
         bool IsConnected = false, IsTracked = false;
+        uint32_t ConnectedHands = 0;
+        bool IsPinching = false;
         /// 1 for the index finger, 2 for the middle finger.
         uint32_t Pinches = 0;
+        uint32_t Buttons = 0, Touches = 0, NearTouches = 0;
+        float IndexTrigger = 0, HandTrigger = 0;
+        Vec2 Thumbstick, Touchpad;
+        uint8_t BatteryPercentRemaining = 0;
         /// Where a controller would sit in the hand, from the wrist's tracked pose; in the play area.
         Pose GripPose;
     };

@@ -30,12 +30,15 @@ class TrackedRaycast {
 public:
     enum class AxisEnum { Back, Down, Forward, Left, Right, Up };
 
-    /// Throws for an unknown axis.
-    TrackedRaycast(scene::Node& tracked, Vec3 positionOffset, scene::LayerMask layerMask, float maxDistance = 100,
-                   AxisEnum axis = AxisEnum::Forward, float rayWidth = 0.0075f, bool visualize = true);
+    /// Throws for an unknown axis. The collider to ignore is kept, but the ray does not pass it over.
+    TrackedRaycast(scene::Node& tracked, Vec3 positionOffset, Ref<physics::Collider> ignoreCollider,
+                   scene::LayerMask layerMask, float maxDistance = 100, AxisEnum axis = AxisEnum::Forward,
+                   float rayWidth = 0.0075f, bool visualize = true);
 
-    bool VisualsActive() const { return _rayRenderer && _rayRenderer->IsEnabled(); }
-    const Ray& LastRay() const { return _ray; }
+    /// Of the last cast.
+    Vec3 _rayPosition, _rayDirection;
+    /// The line is drawn.
+    bool VisualsActive = false;
 
     void Raycast(TrackedRaycastResult& result);
     void SetRayColor(Color color);
@@ -43,14 +46,22 @@ public:
     void DisableVisuals();
 
 private:
+    void _draw(bool isHit);
+
     Ref<scene::Node> _trackedObject;
-    Vec3 _positionOffset, _rayAxis;
+    Vec3 _positionOffset;
+    Ref<physics::Collider> _ignoreCollider;
     scene::LayerMask _layerMask;
     float _maxDistance;
+    Vec3 _rayAxis;
+    Color _rayColor = kRed;
+    float _rayWidth;
     bool _visualize;
-    Ray _ray;
     physics::Hit _hit;
     Ref<graphics::LineRenderer> _rayRenderer;
+    std::array<Vec3, 2> _rayPositions{};
+    /// Of the object last hit.
+    Ref<RaycastHitAdjustment> _cachedAdjustment;
 };
 
 }  // namespace atrium::interaction

@@ -14,9 +14,14 @@ void XRRig::OnUpdate() {
     if (cameraTransform) {
         const scene::Node& head = *cameraTransform;
         Pose relative = _relative(head);
-        CameraData = {head.Position(),          head.LocalPosition(),         relative.position,
-                      head.Rotation(),          head.LocalRotation(),         relative.rotation,
-                      ToEuler(head.Rotation()), ToEuler(head.LocalRotation())};
+        CameraData.Position = head.Position();
+        CameraData.RelativePosition = relative.position;
+        CameraData.LocalPosition = head.LocalPosition();
+        CameraData.Rotation = head.Rotation();
+        CameraData.LocalRotation = head.LocalRotation();
+        CameraData.RelativeRotation = relative.rotation;
+        CameraData.EulerRotation = ToEuler(head.Rotation());
+        CameraData.LocalEulerRotation = ToEuler(head.LocalRotation());
     }
     if (leftHandTransform) LeftHandPose = _relative(*leftHandTransform);
     if (rightHandTransform) RightHandPose = _relative(*rightHandTransform);

@@ -6,10 +6,14 @@ namespace atrium::interaction {
 
 struct Tracking {
     /// "Local" is as seen from the camera's parent, "relative" from the rig.
+    /// The rig writes neither flag nor the neck's offset.
     struct CameraData {
+        bool IsTracking = false, IsValid = false;
         Vec3 Position, LocalPosition, RelativePosition;
-        Quat Rotation, LocalRotation, RelativeRotation;
+        Quat Rotation, LocalRotation;
         Vec3 EulerRotation, LocalEulerRotation;
+        Vec3 NeckOffset;
+        Quat RelativeRotation;
     };
 };
 

@@ -375,12 +375,16 @@ TEST_F(OnTheRig, OnlyTheLastOfOverlappingTransitionsReportsItsEnd) {
 
 TEST_F(OnTheRig, WhatATrackedRayHitsMayMoveTheHit) {
     room.Add<FixedPointHitAdjustment>().fixedPoint = room.AddChild("Pin", kRight);
-    TrackedRaycast ray(room.AddChild("Origin", {0, 2, 4}), {}, scene::kAllLayers, 10, TrackedRaycast::AxisEnum::Down);
+    TrackedRaycast ray(room.AddChild("Origin", {0, 2, 4}), {}, {}, scene::kAllLayers, 10,
+                       TrackedRaycast::AxisEnum::Down);
     TrackedRaycastResult result;
     ray.Raycast(result);
-    EXPECT_TRUE(result.IsHit && ray.VisualsActive());
+    EXPECT_TRUE(result.IsHit && ray.VisualsActive);
     EXPECT_EQ(result.Hit.point, kRight);
     EXPECT_NEAR(result.Hit.distance, 2, 1e-3f);
+    EXPECT_EQ(ray._rayDirection, -kUp);
+    ray.DisableVisuals();
+    EXPECT_FALSE(ray.VisualsActive);
 }
 
 TEST_F(OnTheRig, TheRayClicksAndDragsOnACanvas) {
