@@ -97,6 +97,9 @@ TEST(AvatarMotion, OthersSeeAWalkSmoothlyAndALittleLateAndHoldItWhenThePacketsSt
     ASSERT_TRUE(pair.aAsSeen);
     a.LookAt(HeadOf(a) + Vec3{1, -0.2f, 1});
     a.MoveHandBy({0, 0.35f, 0.1f});  // a wave
+    // B watches from a few metres off, where the whole walk stays in view.
+    b.StandAt(HeadOf(a) + Vec3{1, 0, 3});
+    b.LookAt(HeadOf(a) + Vec3{1, 0, 0});
     sim.Run(1s);
     EXPECT_LT(Distance(EyesOf(b, *pair.aAsSeen), HeadOf(a)), 0.01f);
     // The torso turns with the head's yaw.

@@ -35,6 +35,9 @@ struct PoseChanges {
     /// wrists may have moved, and the face weights and what is tracked are as they were.
     bool onlyBlendMoved = false;
     uint32_t body = kAll;
+    /// Whether the hands stay as they are, shown or hidden, whatever the model says: for an avatar that nobody here
+    /// sees, whose hands are driven whole once it is seen again.
+    bool handsStill = false;
     uint32_t Hand(Handedness side) const { return side == Handedness::Left ? handLeft : handRight; }
     bool IsAll() const { return handLeft == kAll && handRight == kAll && body == kAll; }
 };

@@ -193,7 +193,7 @@ void AvatarEntity::DrivePose(const AvatarDataModel& model, PoseChanges changes) 
         const bool all = changes.IsAll();
         if (_bodyDriver && (all || changes.body)) drive(*_bodyDriver);
         for (auto [hand, side] : {std::pair{Handedness::Left, xr::Side::Left}, {Handedness::Right, xr::Side::Right}}) {
-            if (_handDrivers[side] && (all || !changes.onlyBlendMoved || changes.Hand(hand)))
+            if (_handDrivers[side] && !changes.handsStill && (all || !changes.onlyBlendMoved || changes.Hand(hand)))
                 drive(*_handDrivers[side]);
             _wristsToAskFor[side] = _handDrivers[side] ? _handDrivers[side]->JointToAskFor(0) : nullptr;
         }
@@ -210,7 +210,7 @@ void AvatarEntity::DrivePose(const AvatarDataModel& model, PoseChanges changes) 
         }
     }
     // Whether the hands show goes by what is tracked, which a blend leaves as it was.
-    if (changes.onlyBlendMoved) return;
+    if (changes.onlyBlendMoved || changes.handsStill) return;
     const auto atOrigin = [](const std::vector<JointPose>& hand) {
         return hand.empty() || SquaredLength(hand[0].Position) <= 1e-4f;
     };

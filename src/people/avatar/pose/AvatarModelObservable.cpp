@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "people/avatar/body/AvatarHandCollider.h"
+#include "people/avatar/lod/AvatarLodController.h"
 #include "platform/base/Log.h"
 #include "platform/base/Memory.h"
 #include "platform/base/Time.h"
@@ -215,6 +216,9 @@ void AvatarModelObservable::OnAskAhead(int step) const noexcept {
     };
     if (step == 2) {
         ask(this, &_moves.moves[3]);
+    } else if (_isHidden) {
+        // A hidden avatar is driven only when a frame comes, and then little of it.
+        return;
     } else if (step == 1) {
         for (const AvatarDataModel* model : {&_nextModel, &_interpolatedModel}) {
             __builtin_prefetch(model->body.data());
@@ -238,9 +242,22 @@ void AvatarModelObservable::OnEnable() {
     _entity = Get<AvatarEntity>();
     if (!_entity) _entity = GetNode().GetInParents<AvatarEntity>(scene::Search::All);
     _bodySync = GetNode().GetInChildren<AvatarBodySyncOculus>(scene::Search::All);
+    _levelOfDetail = GetNode().GetInParents<AvatarLodController>(scene::Search::All);
+    if (_levelOfDetail) {
+        _levelOfDetail->OnUpdated.Add(this, &AvatarModelObservable::_onLevelOfDetail);
+        _onLevelOfDetail(_levelOfDetail->isVisible, _levelOfDetail->lodDistance);
+    }
+}
+
+void AvatarModelObservable::_onLevelOfDetail(bool isVisible, int) {
+    // Until the controller has its first report, it hides the avatar's parts but has not looked.
+    _isHidden = !isVisible && _levelOfDetail && _levelOfDetail->initialized && _entity &&
+                _entity->AvatarType == AvatarTypeEnum::Remote;
 }
 
 void AvatarModelObservable::OnDisable() {
+    if (_levelOfDetail) _levelOfDetail->OnUpdated.RemoveAll(this);
+    _isHidden = false;
     _playbackQueue.clear();
     _firstFrameReceived = false;
     _blendDriven = _skeletonFollows = false;
@@ -388,7 +405,13 @@ void AvatarModelObservable::_play(double time) {
         }
     }
     float t = 0;
-    if (_firstFrameReceived) {
+    if (_firstFrameReceived && _isHidden) {
+        // Nothing of its pose shows: where its head and its voice are counts, and the frames give that, with the face
+        // that its voice moves. The hands are left as they were, and the first frame that shows it drives it whole.
+        if (advanced > 0 || _skeletonFollows)
+            _entity->DrivePose(_nextModel, {.handLeft = 0, .handRight = 0, .handsStill = true});
+        _blendDriven = _skeletonFollows = false;
+    } else if (_firstFrameReceived) {
         t = _currentFrameDuration > 0 ? Clamp01(float((playbackTime - _lastFrameTime) / _currentFrameDuration)) : 1;
         // Between two frames only the blend moves: the fingers and the face stay as the last frame put them. A new
         // frame drives only the hand joints that it moved, once the skeleton has what the blend held before.

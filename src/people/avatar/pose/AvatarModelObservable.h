@@ -9,8 +9,13 @@
 
 namespace atrium::avatar {
 
+class AvatarLodController;
+
 /// Streams the pose of the avatar that this user owns as packets of timed frames, and plays every other back a
-/// little behind the room's clock, smoothly. A Dummy avatar runs its own frames through the codec.
+/// little behind the room's clock, smoothly. A Dummy avatar runs its own frames through the codec. Another user's
+/// avatar that its level of detail hides here takes each frame as it comes, without the blend between two, and moves
+/// its body, which carries its head and its voice, and its face, but not its hands: once it is seen again, its whole
+/// pose is driven at once.
 class AvatarModelObservable : public scene::Component, public relay::IObserved {
 public:
     /// Frames between two full ones are deltas.
@@ -65,6 +70,7 @@ private:
     void _loopThroughCodec();
     void _play(double time);
     void _takeOldest();
+    void _onLevelOfDetail(bool isVisible, int distance);
     bool _isSender() const;
     std::shared_ptr<Bytes> _freePacketBuffer();
 
@@ -94,6 +100,8 @@ private:
     bool _blendDriven = false;
     /// Whether the skeleton holds what `_interpolatedModel` does, since the stream last started.
     bool _skeletonFollows = false;
+    /// Whether the level of detail hides the avatar here, once it has been worked out.
+    bool _isHidden = false;
     float _currentFrameDuration = 0;
     double _lastFrameTime = 0, _nextFrameTimestamp = 0;
     double _previousTime = 0, _now = 0;
@@ -112,6 +120,7 @@ private:
     MarkedJoints _nextMarked;
 
     Ref<scene::Component> _bodySync;
+    Ref<AvatarLodController> _levelOfDetail;
     double _lastPacketTime = 0, _lastReceiveTime = 0;
     std::optional<double> _lastFullUpdate;
     AvatarTransportPacket _packet;

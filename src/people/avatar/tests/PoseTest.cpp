@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "people/avatar/gaze/GazeManager.h"
+#include "people/avatar/lod/AvatarLodController.h"
 #include "people/avatar/pose/AvatarModelObservable.h"
 #include "people/avatar/pose/AvatarTransportPacket.h"
 #include "people/avatar/pose/BinaryExtensions.h"
@@ -204,6 +205,61 @@ TEST(AvatarModelObservable, TheSkeletonHoldsEveryPlayedPose) {
         }
     }
     EXPECT_GT(checked, 100);
+}
+
+// An avatar that its level of detail hides moves what its frames say of its body, which carries its head and voice,
+// but leaves its hands; seen again, it holds the played pose whole at once.
+TEST(AvatarModelObservable, AHiddenAvatarLeavesItsHandsUntilItIsSeen) {
+    Stage stage;
+    const Ref<Node> avatar = scene::Build("Remote", [](Node& root) {
+        BuildSkeleton(root, root.Add<AvatarEntity>());
+        root.Add<AvatarModelObservable>();
+        root.Add<AvatarLodController>();
+    });
+    const auto& entity = *avatar->Get<AvatarEntity>();
+    auto& stream = *avatar->Get<AvatarModelObservable>();
+    auto& levelOfDetail = *avatar->Get<AvatarLodController>();
+    levelOfDetail.initialized = true;
+    levelOfDetail.SetLod(true, 0);
+    AvatarDataModel model = AvatarDataModel::Sized(true), previous;
+    model.handRightTracked = true;
+    model.handRight = Hand(kHandJoints, Euler(10, 0, 0));
+    AvatarTransportPacket packet;
+    const auto send = [&](int frame) {
+        model.rig.Position = {0.05f * float(frame), 0, 0};
+        model.body[kHeadJoint].Rotation = Euler(0, 2 * float(frame), 0);
+        model.handRight[0].Position = {0.3f, 1.2f + 0.01f * float(frame), 0.3f};
+        model.handRight[8].Rotation = Euler(float(frame), 0, 0);
+        packet.deltaData = previous;
+        packet.Queue(model, 40, frame > 1);
+        const ByteView bytes = packet.Write();
+        relay::StreamReader reader(Value::Array{relay::ToWire(Bytes(bytes.begin(), bytes.end()))});
+        stream.ReadStream(reader, {});
+        packet.Dispose();
+        previous = model;
+        for (int step = 0; step < 4; ++step) stage.Step();
+    };
+    for (int frame = 1; frame <= 10; ++frame) send(frame);
+    levelOfDetail.SetLod(false, 0);
+    const Vec3 wrist = entity.handRightJoints[0]->LocalPosition();
+    const Quat finger = entity.handRightJoints[8]->LocalRotation();
+    for (int frame = 11; frame <= 30; ++frame) send(frame);
+    // Its frames are played as they come, a little behind the room's clock.
+    EXPECT_GT(avatar->Position().x, 0.05f * 25);
+    EXPECT_GT(Angle(entity.bodyJoints[kHeadJoint]->LocalRotation(), Euler(0, 20, 0)), 20.f);
+    EXPECT_EQ(entity.handRightJoints[0]->LocalPosition(), wrist);
+    EXPECT_EQ(entity.handRightJoints[8]->LocalRotation(), finger);
+
+    levelOfDetail.SetLod(true, 0);
+    stage.Step();
+    const AvatarDataModel& played = stream.InterpolatedModel();
+    EXPECT_LT(Distance(avatar->Position(), played.rig.Position), 1e-5f);
+    for (size_t i = 0; i < entity.handRightJoints.size(); ++i) {
+        EXPECT_LT(Angle(entity.handRightJoints[i]->LocalRotation(), Normalized(played.handRight[i].Rotation)), 0.01f)
+            << "joint " << i;
+    }
+    EXPECT_LT(Angle(entity.bodyJoints[kHeadJoint]->LocalRotation(), Normalized(played.body[kHeadJoint].Rotation)),
+              0.01f);
 }
 
 TEST(AvatarPoseProviderTrackingHalf, TheBodyFollowsTheHeadsYawWithoutOvershooting) {
