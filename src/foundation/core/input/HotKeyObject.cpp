@@ -17,14 +17,21 @@ bool IsHeld(Key key) {
 
 }  // namespace
 
+HotKeyObject::HotKeyObject(std::vector<xr::Key> hotKey, Action<> onPressed)
+    : _hotKey(std::move(hotKey)), _onPressed(std::move(onPressed)) {
+    for (Key key : kModifiers) {
+        if (std::ranges::count(_hotKey, key) == 0) _counterCheckList.push_back(key);
+    }
+}
+
 void HotKeyObject::Update() {
-    bool allHeld = std::ranges::all_of(_hotKey, [&](Key key) { return IsHeld(key) && !AnyOtherKeyPressed(); });
-    if (!std::exchange(_isPressed, allHeld) && allHeld) _onPressed();
+    _pressCount = _totalPressCount = 0;
+    _allPressed = std::ranges::all_of(_hotKey, [&](Key key) { return IsHeld(key) && !AnyOtherKeyPressed(); });
+    if (!std::exchange(_isPressed, _allPressed) && _allPressed) _onPressed();
 }
 
 bool HotKeyObject::AnyOtherKeyPressed() const {
-    return std::ranges::any_of(kModifiers,
-                               [&](Key key) { return IsHeld(key) && std::ranges::count(_hotKey, key) == 0; });
+    return std::ranges::any_of(_counterCheckList, IsHeld);
 }
 
 }  // namespace atrium::core

@@ -11,8 +11,7 @@ namespace atrium::core {
 /// block a combination that they are not part of.
 class HotKeyObject {
 public:
-    HotKeyObject(std::vector<xr::Key> hotKey, Action<> onPressed)
-        : _hotKey(std::move(hotKey)), _onPressed(std::move(onPressed)) {}
+    HotKeyObject(std::vector<xr::Key> hotKey, Action<> onPressed);
 
     /// The owner calls it once a frame.
     void Update();
@@ -22,6 +21,12 @@ private:
     std::vector<xr::Key> _hotKey;
     Action<> _onPressed;
     bool _isPressed = false;
+    /// Of the last check.
+    bool _allPressed = false;
+    /// The modifiers that block it: those it does not hold itself.
+    std::vector<xr::Key> _counterCheckList;
+    /// Cleared by each check, and read by nothing.
+    int _pressCount = 0, _totalPressCount = 0;
 };
 
 }  // namespace atrium::core

@@ -18,10 +18,17 @@ private:
     void OnCreate() override { Instance() = this; }
     void OnStart() override { _watching = _watch(); }
     Task<> _watch();
-    void _publish(bool seated);
+    bool _isHeadLow() const;
+    void _check();
 
     Task<> _watching;
     bool _isSeatedCached = false;
+    /// A head lower than this above the floor is seated.
+    float _seatedThreshold = 1.5f;
+    /// The last samples, a second apart: 0 seated, 1 standing. So many must agree.
+    std::vector<float> _heightList;
+    int _checkCount = 4;
+    bool currentSeated = false;
 };
 
 }  // namespace atrium::interaction

@@ -13,46 +13,55 @@ constexpr float kLeastRise = 0.001f;
 }  // namespace
 
 void AvatarWalkerController::OnCreate() {
-    _mover = Require<physics::CharacterMover>();
-    _characterInput = Get<AvatarCharacterInput>();
-    if (!_characterInput) Log::Warning("No character input script has been attached to this gameobject");
+    mover = Require<physics::CharacterMover>();
+    characterInput = Get<AvatarCharacterInput>();
+    if (!characterInput) Log::Warning("No character input script has been attached to this gameobject");
+    Setup();
 }
 
 void AvatarWalkerController::OnUpdate() {
-    bool pressed = _characterInput && _characterInput->IsJumpKeyPressed();
-    if (pressed == std::exchange(_jumpKeyIsPressed, pressed)) return;
-    (pressed ? _jumpKeyWasPressed : _jumpKeyWasLetGo) = true;
-    if (!pressed) _jumpInputIsLocked = false;
+    bool pressed = IsJumpKeyPressed();
+    if (pressed == std::exchange(jumpKeyIsPressed, pressed)) return;
+    (pressed ? jumpKeyWasPressed : jumpKeyWasLetGo) = true;
+    if (!pressed) jumpInputIsLocked = false;
 }
 
 void AvatarWalkerController::OnFixedUpdate() {
-    _mover->CheckForGround();
-    _state = _nextState();
+    mover->CheckForGround();
+    currentControllerState = _nextState();
     _updateMomentum();
-    if (_state == Grounded && (_jumpKeyIsPressed || _jumpKeyWasPressed) && !_jumpInputIsLocked) _jump();
+    if (currentControllerState == Grounded && (jumpKeyIsPressed || jumpKeyWasPressed) && !jumpInputIsLocked) {
+        OnGroundContactLost();
+        OnJumpStart();
+        currentControllerState = Jumping;
+    }
 
-    _savedMovementVelocity = _movementVelocity();
-    _savedVelocity = _savedMovementVelocity + GetMomentum();
-    _mover->SetExtendSensorRange(IsGrounded());
-    _mover->SetVelocity(_savedVelocity);
-    _jumpKeyWasPressed = _jumpKeyWasLetGo = false;
-    _mover->ResetCeilingFlag();
+    savedMovementVelocity = CalculateMovementVelocity();
+    savedVelocity = savedMovementVelocity + GetMomentum();
+    mover->SetExtendSensorRange(IsGrounded());
+    mover->SetVelocity(savedVelocity);
+    jumpKeyWasPressed = jumpKeyWasLetGo = false;
+    mover->ResetCeilingFlag();
 }
 
 AvatarWalkerController::ControllerState AvatarWalkerController::_nextState() {
     Vec3 up = GetNode().Up();
-    if (_state == Jumping && (Time::Now() - _jumpStartTime > jumpDuration || _jumpKeyWasLetGo)) return Rising;
+    if (currentControllerState == Jumping && (Time::Now() - currentJumpStartTime > jumpDuration || jumpKeyWasLetGo))
+        return Rising;
     bool rises = Dot(GetMomentum(), up) > kLeastRise;
-    if (_state == Jumping || (_state == Rising && rises)) {
-        if (!_mover->HitCeiling()) return _state;
-        SetMomentum(ProjectOnPlane(GetMomentum(), up));
+    if (currentControllerState == Jumping || (currentControllerState == Rising && rises)) {
+        if (!mover->HitCeiling()) return currentControllerState;
+        OnCeilingContact();
         return Falling;
     }
 
-    ControllerState onGround = Angle(_mover->GroundNormal(), up) > slopeLimit ? Sliding : Grounded;
-    ControllerState next = rises ? Rising : _mover->IsGrounded() ? onGround : Falling;
-    if ((IsGrounded() && next == Rising) || (_state == Grounded && next == Falling)) _loseGround();
-    if ((_state != Grounded && next == Grounded) || (_state == Falling && next == Sliding)) OnLand(_momentum);
+    ControllerState onGround = Angle(mover->GroundNormal(), up) > slopeLimit ? Sliding : Grounded;
+    ControllerState next = rises ? Rising : mover->IsGrounded() ? onGround : Falling;
+    if ((IsGrounded() && next == Rising) || (currentControllerState == Grounded && next == Falling))
+        OnGroundContactLost();
+    if ((currentControllerState != Grounded && next == Grounded) ||
+        (currentControllerState == Falling && next == Sliding))
+        OnLand(momentum);
     return next;
 }
 
@@ -60,43 +69,50 @@ void AvatarWalkerController::_updateMomentum() {
     Vec3 up = GetNode().Up();
     float delta = Time::FixedDelta();
     float rise = Dot(GetMomentum(), up) - gravity * delta;
-    if (_state == Grounded || (_state == Falling && !physics::Raycast({GetNode().Position(), -up}, maxFallDistance)))
+    if (currentControllerState == Grounded ||
+        (currentControllerState == Falling && !physics::Raycast({GetNode().Position(), -up}, maxFallDistance)))
         rise = 0;
-    if (_state == Jumping) rise = jumpSpeed;
+    if (currentControllerState == Jumping) rise = jumpSpeed;
 
-    float friction = _state == Grounded ? groundFriction : airFriction;
-    Vec3 momentum = MoveTowards(ProjectOnPlane(GetMomentum(), up), Vec3(), friction * delta) + up * rise;
-    if (_state == Sliding) {
-        Vec3 normal = _mover->GroundNormal();
-        momentum = ProjectOnPlane(momentum, normal) + Normalized(ProjectOnPlane(-up, normal)) * slideGravity * delta;
+    float friction = currentControllerState == Grounded ? groundFriction : airFriction;
+    Vec3 next = MoveTowards(ProjectOnPlane(GetMomentum(), up), Vec3(), friction * delta) + up * rise;
+    if (currentControllerState == Sliding) {
+        Vec3 normal = mover->GroundNormal();
+        next = ProjectOnPlane(next, normal) + Normalized(ProjectOnPlane(-up, normal)) * slideGravity * delta;
     }
-    SetMomentum(momentum);
+    SetMomentum(next);
 }
 
-void AvatarWalkerController::_jump() {
-    _loseGround();
+void AvatarWalkerController::OnJumpStart() {
     AddMomentum(GetNode().Up() * jumpSpeed);
-    _jumpStartTime = Time::Now();
+    currentJumpStartTime = Time::Now();
     // A tap that is over already has no release to come that would unlock it.
-    _jumpInputIsLocked = _jumpKeyIsPressed;
+    jumpInputIsLocked = jumpKeyIsPressed;
     OnJump(GetMomentum());
-    _state = Jumping;
+}
+
+void AvatarWalkerController::OnCeilingContact() {
+    SetMomentum(ProjectOnPlane(GetMomentum(), GetNode().Up()));
 }
 
 /// The walking speed becomes momentum, less the share that the input still gives in the air.
-void AvatarWalkerController::_loseGround() {
+void AvatarWalkerController::OnGroundContactLost() {
     float allowance = std::max(0.f, movementSpeed - Length(ProjectOnPlane(GetMomentum(), GetNode().Up())));
-    Vec3 carried = GetMomentum() + ClampLength(_savedMovementVelocity, allowance);
+    Vec3 carried = GetMomentum() + ClampLength(savedMovementVelocity, allowance);
     SetMomentum(Normalized(carried) * std::max(0.f, Length(carried) - movementSpeed * airControl));
 }
 
-Vec3 AvatarWalkerController::_movementVelocity() const {
-    if (!_characterInput) return {};
+Vec3 AvatarWalkerController::CalculateMovementDirection() const {
+    if (!characterInput) return {};
     const scene::Node& frame = cameraTransform ? *cameraTransform : GetNode();
     auto level = [&](Vec3 axis) { return Normalized(ProjectOnPlane(axis, GetNode().Up())); };
-    Vec3 direction = level(frame.Right()) * _characterInput->GetHorizontalMovementInput() +
-                     level(frame.Forward()) * _characterInput->GetVerticalMovementInput();
-    return ClampLength(direction, 1) * movementSpeed * (_state == Grounded ? 1 : airControl);
+    Vec3 direction = level(frame.Right()) * characterInput->GetHorizontalMovementInput() +
+                     level(frame.Forward()) * characterInput->GetVerticalMovementInput();
+    return ClampLength(direction, 1);
+}
+
+Vec3 AvatarWalkerController::CalculateMovementVelocity() const {
+    return CalculateMovementDirection() * movementSpeed * (currentControllerState == Grounded ? 1 : airControl);
 }
 
 }  // namespace atrium::interaction

@@ -24,14 +24,32 @@ public:
     /// With the momentum.
     Event<Vec3> OnJump, OnLand;
 
-    Vec3 GetVelocity() const { return _savedVelocity; }
-    Vec3 GetMovementVelocity() const { return _savedMovementVelocity; }
-    bool IsGrounded() const { return _state == ControllerState::Grounded || IsSliding(); }
-    bool IsSliding() const { return _state == ControllerState::Sliding; }
+    Vec3 GetVelocity() const { return savedVelocity; }
+    Vec3 GetMovementVelocity() const { return savedMovementVelocity; }
+    bool IsGrounded() const { return currentControllerState == ControllerState::Grounded || IsSliding(); }
+    bool IsSliding() const { return currentControllerState == ControllerState::Sliding; }
     // In the world.
-    Vec3 GetMomentum() const { return useLocalMomentum ? GetNode().DirectionToWorld(_momentum) : _momentum; }
-    void SetMomentum(Vec3 world) { _momentum = useLocalMomentum ? GetNode().DirectionToLocal(world) : world; }
+    Vec3 GetMomentum() const { return useLocalMomentum ? GetNode().DirectionToWorld(momentum) : momentum; }
+    void SetMomentum(Vec3 world) { momentum = useLocalMomentum ? GetNode().DirectionToLocal(world) : world; }
     void AddMomentum(Vec3 world) { SetMomentum(GetMomentum() + world); }
+
+protected:
+    /// Run at creation, for a walker of another kind.
+    virtual void Setup() {}
+    /// From the input, relative to the camera's heading when there is one; at most 1 long.
+    virtual Vec3 CalculateMovementDirection() const;
+    virtual Vec3 CalculateMovementVelocity() const;
+    virtual bool IsJumpKeyPressed() const { return characterInput && characterInput->IsJumpKeyPressed(); }
+
+    ControllerState currentControllerState = ControllerState::Falling;
+    /// In the walker's space when `useLocalMomentum`.
+    Vec3 momentum;
+    Vec3 savedVelocity, savedMovementVelocity;
+    double currentJumpStartTime = 0;
+    bool jumpKeyIsPressed = false, jumpKeyWasPressed = false, jumpKeyWasLetGo = false, jumpInputIsLocked = false;
+    /// The mover also tells of the ceiling.
+    Ref<physics::CharacterMover> mover;
+    Ref<AvatarCharacterInput> characterInput;
 
 private:
     void OnCreate() override;
@@ -39,16 +57,9 @@ private:
     void OnFixedUpdate() override;
     ControllerState _nextState();
     void _updateMomentum();
-    void _jump();
-    void _loseGround();
-    Vec3 _movementVelocity() const;
-
-    Ref<physics::CharacterMover> _mover;
-    Ref<AvatarCharacterInput> _characterInput;
-    ControllerState _state = ControllerState::Falling;
-    Vec3 _momentum, _savedVelocity, _savedMovementVelocity;
-    double _jumpStartTime = 0;
-    bool _jumpKeyIsPressed = false, _jumpKeyWasPressed = false, _jumpKeyWasLetGo = false, _jumpInputIsLocked = false;
+    void OnJumpStart();
+    void OnGroundContactLost();
+    void OnCeilingContact();
 };
 
 }  // namespace atrium::interaction
