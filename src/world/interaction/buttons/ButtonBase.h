@@ -38,6 +38,8 @@ public:
 
     Event<> OnNormal, OnPressed, OnHighlight, OnSelected, OnDisabled;
     Event<> OnPressCallback, OnReleaseCallback;
+    /// For listeners; the button itself never raises them.
+    Event<> OnStateNormal, OnStatePressed, OnStateHighlight, OnStateSelected, OnStateDeactivated, OnStateDisabled;
 
     ButtonState State() const { return _buttonState; }
     bool IsPressing() const { return _pressing; }

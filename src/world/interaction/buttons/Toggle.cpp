@@ -21,6 +21,7 @@ void Toggle::_announce(bool on) {
     IsActive = on;
     (on ? OnToggleOn : OnToggleOff)();
     (on ? OnActivateCallback : OnDeactivateCallback)();
+    _cachedState = IsActive;
 }
 
 }  // namespace atrium::interaction

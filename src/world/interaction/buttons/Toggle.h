@@ -19,6 +19,9 @@ public:
 
 private:
     void _announce(bool on);
+
+    /// The last value announced.
+    bool _cachedState = false;
 };
 
 }  // namespace atrium::interaction

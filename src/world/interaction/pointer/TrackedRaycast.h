@@ -50,7 +50,7 @@ private:
 
     Ref<scene::Node> _trackedObject;
     Vec3 _positionOffset;
-    Ref<physics::Collider> _ignoreCollider;
+    [[maybe_unused]] Ref<physics::Collider> _ignoreCollider;
     scene::LayerMask _layerMask;
     float _maxDistance;
     Vec3 _rayAxis;

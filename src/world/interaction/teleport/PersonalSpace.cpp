@@ -16,15 +16,27 @@ float DistancesConfig::MaxDistance() const {
     return std::max({workspacePlayerDistance, wallDistance, leanOverDistance, interactableObjectDistance});
 }
 
+void PersonalSpace::OnCreate() {
+    Instance() = this;
+    _watched = distancesConfig;
+    if (_watched) _watched->OnValidated.Add(this, [this] { OnValuesChanged(); });
+}
+
+void PersonalSpace::OnDestroy() {
+    if (_watched) _watched->OnValidated.RemoveAll(this);
+}
+
 float PersonalSpace::GetDistanceByType(DistanceQueryType type) {
+    if (!distancesConfig) return 0;
+    DistancesConfig& config = *distancesConfig;
     using enum DistanceQueryType;
     switch (type) {
-        case WorkspacePlayerDistance: return distancesConfig.WorkspacePlayerDistance();
-        case WallDistance: return distancesConfig.wallDistance;
-        case LeanOverDistance: return distancesConfig.leanOverDistance;
-        case InteractableObjectDistance: return distancesConfig.interactableObjectDistance;
-        case MaxDistance: return distancesConfig.MaxDistance();
-        default: return distancesConfig.defaultDistance;
+        case WorkspacePlayerDistance: return config.WorkspacePlayerDistance();
+        case WallDistance: return config.wallDistance;
+        case LeanOverDistance: return config.leanOverDistance;
+        case InteractableObjectDistance: return config.interactableObjectDistance;
+        case MaxDistance: return config.MaxDistance();
+        default: return config.defaultDistance;
     }
 }
 

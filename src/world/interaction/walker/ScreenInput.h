@@ -36,6 +36,9 @@ private:
     void OnCreate() override { Instance() = this; }
 
     InputAxisObject _currentInput = Mouse();
+    /// Nothing chooses another profile yet: no override, and no names of pads seen.
+    [[maybe_unused]] bool _hasOverride = false;
+    std::vector<std::string> _inputs;
 };
 
 /// The settings by which a spectator's taps and clicks on the screen are told apart.
