@@ -71,7 +71,7 @@ bool PerformanceManager::SetQualityLevel(std::string_view name) {
 
 void PerformanceManager::OnStart() {
     auto& quality = graphics::RenderQuality::Current();
-    _originalTextureLimit = quality.textureMipLimit;
+    originalTextureLimit = quality.textureMipLimit;
     quality.shadowDistance = kMedium.shadowDistance;
     quality.shadowResolution = kMedium.shadowResolution;
     quality.finestLodLevel = kMedium.finestLodLevel;
@@ -81,7 +81,7 @@ void PerformanceManager::OnStart() {
 }
 
 void PerformanceManager::OnDestroy() {
-    if (_originalTextureLimit) graphics::RenderQuality::Current().textureMipLimit = *_originalTextureLimit;
+    if (originalTextureLimit) graphics::RenderQuality::Current().textureMipLimit = *originalTextureLimit;
 }
 
 void LocationPerformanceController::OnCreate() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/Material.h"
 #include "platform/scene/Component.h"
 
 namespace atrium::rendering {
@@ -26,7 +27,8 @@ private:
     void OnStart() override;
     void OnDestroy() override;
 
-    std::optional<int> _originalTextureLimit;
+    /// As found at the start, to be given back at the end; empty before the start.
+    std::optional<int> originalTextureLimit;
 };
 
 /// Switches groups of a location's objects off, to spare the headset.
@@ -39,6 +41,9 @@ public:
     /// Drops `disableObjects` at once, and the glass when the workspace's quality has none.
     bool optimize = false;
     Nodes disableObjects, disableGlassObjects, disablePlants, disableWater, disableOcean;
+    /// Kept for the locations that name them; nothing reads them.
+    std::string overrideShader;
+    std::vector<std::shared_ptr<graphics::Material>> diffuseMaterials, metalMaterials;
 
     void ToggleWater(bool state) const;
     void ToggleOcean(bool state) const;

@@ -84,7 +84,7 @@ void VRQuality::SetOversampleQuality(float value) {
 
 void VRQuality::_setLODBias() const {
     float& bias = RenderQuality::Current().lodBias;
-    if (std::optional<float> factor = LodBiasFactor(DeviceInfo::DeviceModel())) bias = defaultLodBias * *factor;
+    if (std::optional<float> factor = LodBiasFactor(DeviceInfo::DeviceModel())) bias = _defaultLodBias * *factor;
     Log::Info("Setting {}LOD bias to {:g}", EnumName(DeviceInfo::DeviceModel()), bias);
 }
 

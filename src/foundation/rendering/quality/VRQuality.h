@@ -10,11 +10,16 @@ class VRQuality : public scene::Component {
 public:
     /// For a device that is not in the table.
     float oversample = 1;
+    /// The desktop build's scale, and a foveation switch: the headset build reads neither.
+    float oversampleWindows = 1.5f;
+    bool foveatedRendering = true;
     core::FixedFoveatedRenderingLevel foveatedLevel = core::FixedFoveatedRenderingLevel::Medium;
     int frameRate = 72;
     int cpuLevel = 2, gpuLevel = 2;
     /// What each headset's factor multiplies.
-    float defaultLodBias = 0.7f;
+    float _defaultLodBias = 0.7f;
+    /// The field of view in degrees that the bias was chosen for; not read.
+    float _referenceFov = 106;
     /// Tells when start-up is over. Without it, nothing is waited for.
     std::function<bool()> isReady;
 
@@ -26,7 +31,8 @@ public:
     void DisplayRefreshRateChanged(float fromRefreshRate, float ToRefreshRate) const;
 
     void ListFields(Fields& fields) override {
-        ATRIUM_FIELDS(oversample, foveatedLevel, frameRate, cpuLevel, gpuLevel, defaultLodBias);
+        ATRIUM_FIELDS(oversample, oversampleWindows, foveatedRendering, foveatedLevel, frameRate, cpuLevel, gpuLevel,
+                      _defaultLodBias, _referenceFov);
     }
 
 private:
