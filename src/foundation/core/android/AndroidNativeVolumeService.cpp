@@ -25,7 +25,9 @@ public:
     }
 
     void Set(float volume) {
-        if (_connect()) _manager->SetStreamVolume(TruncateToInt(Clamp01(volume) * float(_max)), kFlagShowUi);
+        if (!_connect()) return;
+        _max = _manager->GetStreamMaxVolume();
+        _manager->SetStreamVolume(TruncateToInt(volume * float(_max)), kFlagShowUi);
     }
 
 private:

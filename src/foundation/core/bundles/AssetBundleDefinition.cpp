@@ -13,8 +13,8 @@ std::string AssetBundleDefinition::BundleName() const {
     return name;
 }
 
-void AssetBundleBuildResult::WriteLog(const std::string& logPath) const {
-    if (!logPath.empty()) WriteFile(logPath, AsBytes(assetDetails));
+void AssetBundleBuilder::AssetBundleBuildResult::WriteLog(const std::string& logPath) const {
+    if (!logPath.empty()) WriteFile(logPath, AsBytes(AssetDetails));
 }
 
 }  // namespace atrium::core

@@ -36,15 +36,18 @@ struct AssetBundleBuildSettings {
                   overrideTargetDirectory, addPlatformToFilename, useAssetBundleExtension)
 };
 
-struct AssetBundleBuildResult {
-    bool successful = false;
-    /// In seconds.
-    float duration = 0;
-    Value manifest;
-    std::string assetDetails, outputFolder;
+/// The tools that build bundles report through this.
+struct AssetBundleBuilder {
+    struct AssetBundleBuildResult {
+        bool Successful = false;
+        /// In seconds.
+        float Duration = 0;
+        Value Manifest;
+        std::string AssetDetails, OutputFolder;
 
-    /// Writes the details to that file, if one is named.
-    void WriteLog(const std::string& logPath) const;
+        /// Writes the details to that file, if one is named.
+        void WriteLog(const std::string& logPath) const;
+    };
 };
 
 }  // namespace atrium::core

@@ -49,6 +49,8 @@ public:
         _changedCallbacks.Remove(callback);
         return *this;
     }
+    /// Forgets every callback, without calling any.
+    virtual void Dispose() { _changedCallbacks.Clear(); }
 
 protected:
     explicit ParameterAbstract(std::optional<std::string> name) : _name(name ? *name : ParameterHelper::NextName()) {}
@@ -74,16 +76,19 @@ private:
 template <class T>
 class ParameterConnectableAbstract : public Object {
 public:
-    void ConnectParameter(ParameterAbstract<T>& parameter) {
-        DisconnectParameter();
+    virtual void ConnectParameter(ParameterAbstract<T>& parameter) {
+        _releaseParameter();
         _parameter = parameter.AddChangedCallback({this, &ParameterConnectableAbstract::_onParameterChanged});
     }
-    void DisconnectParameter() {
+    virtual void DisconnectParameter() { _releaseParameter(); }
+    /// It never disposes of the parameter.
+    virtual void Dispose() { _releaseParameter(); }
+
+protected:
+    virtual void _releaseParameter() {
         if (_parameter) _parameter->RemoveChangedCallback({this, &ParameterConnectableAbstract::_onParameterChanged});
         _parameter = nullptr;
     }
-
-protected:
     virtual void _onParameterChanged(ParameterAbstract<T>& parameter, const T& value, const T& lastValue) {}
 
 private:

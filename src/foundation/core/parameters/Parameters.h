@@ -38,9 +38,9 @@ public:
 
 /// A number that is kept within a range.
 template <class T>
-class ParameterNumber : public ParameterAbstract<T> {
+class ParameterNumberAbstract : public ParameterAbstract<T> {
 public:
-    ParameterNumber(T value, T min, T max, std::optional<std::string> name = {})
+    ParameterNumberAbstract(T value, T min, T max, std::optional<std::string> name = {})
         : ParameterAbstract<T>(std::move(name)), _min(min), _max(max) {
         this->_start(_clamp(value));
         this->_normalized = _position(this->_value);
@@ -63,15 +63,28 @@ public:
     void SetValueNormalized(float normalized) override {
         if (!this->_differ(normalized, this->_normalized)) return;
         ParameterAbstract<T>::SetValueNormalized(normalized);
-        _settle(T(std::clamp<double>(Real(_min) + this->_normalized * (Real(_max) - Real(_min)), std::min(_min, _max),
-                                     std::max(_min, _max))));
+        _settle(T(std::clamp<double>(_valueAt(this->_normalized), std::min(_min, _max), std::max(_min, _max))));
     }
 
 private:
     using Real = std::conditional_t<std::is_same_v<T, double>, double, float>;
 
     T _clamp(T value) const { return NumberUtil::Clamp(value, _min, _max); }
-    float _position(T value) const { return float((Real(value) - Real(_min)) / (Real(_max) - Real(_min))); }
+    /// A whole number takes both differences exactly, and divides them as floats.
+    float _position(T value) const {
+        if constexpr (std::is_integral_v<T>) {
+            return float(int64_t(value) - _min) / float(int64_t(_max) - _min);
+        } else {
+            return float((value - _min) / (_max - _min));
+        }
+    }
+    Real _valueAt(float normalized) const {
+        if constexpr (std::is_integral_v<T>) {
+            return normalized * float(int64_t(_max) - _min) + float(_min);
+        } else {
+            return _min + Real(normalized) * (_max - _min);
+        }
+    }
     void _settle(T value) {
         if (std::is_floating_point_v<T> || value != this->_value) this->_change(value);
     }
@@ -87,18 +100,24 @@ private:
     T _min, _max;
 };
 
-using ParameterFloat = ParameterNumber<float>;
-using ParameterDouble = ParameterNumber<double>;
-using ParameterInt = ParameterNumber<int>;
+using ParameterFloat = ParameterNumberAbstract<float>;
+using ParameterDouble = ParameterNumberAbstract<double>;
+using ParameterInt = ParameterNumberAbstract<int>;
 
 /// One of a list of values, which it shares with its maker. Anything else becomes the first entry. Every write tells
 /// the callbacks, and throws while the list is empty.
 template <class T>
-class ParameterList : public ParameterAbstract<T> {
+class ParameterListAbstract : public ParameterAbstract<T> {
 public:
-    ParameterList(std::shared_ptr<const std::vector<T>> values, T value, std::optional<std::string> name = {})
+    ParameterListAbstract(std::shared_ptr<const std::vector<T>> values, T value, std::optional<std::string> name = {})
         : ParameterAbstract<T>(std::move(name)), _values(std::move(values)) {
         if (!_values->empty()) this->_start(_checkIfExists(value));
+    }
+
+    /// Lets go of the list; its maker keeps it as it is. Writes throw from then on.
+    void Dispose() override {
+        ParameterAbstract<T>::Dispose();
+        _values = std::make_shared<const std::vector<T>>();
     }
 
     void SetValue(T value) override { this->_change(_checkIfExists(value)); }
@@ -125,11 +144,11 @@ private:
     std::shared_ptr<const std::vector<T>> _values;
 };
 
-using ParameterListBool = ParameterList<bool>;
-using ParameterListDouble = ParameterList<double>;
-using ParameterListFloat = ParameterList<float>;
-using ParameterListInt = ParameterList<int>;
-using ParameterListString = ParameterList<std::string>;
-using ParameterListUint = ParameterList<uint32_t>;
+using ParameterListBool = ParameterListAbstract<bool>;
+using ParameterListDouble = ParameterListAbstract<double>;
+using ParameterListFloat = ParameterListAbstract<float>;
+using ParameterListInt = ParameterListAbstract<int>;
+using ParameterListString = ParameterListAbstract<std::string>;
+using ParameterListUint = ParameterListAbstract<uint32_t>;
 
 }  // namespace atrium::core

@@ -2,6 +2,7 @@
 
 #include "foundation/core/android/ManifestUtil.h"
 #include "foundation/core/bundles/AssetBundleDefinition.h"
+#include "foundation/core/bundles/AssetBundleUtils.h"
 #include "foundation/core/encryption/AES.h"
 #include "foundation/core/input/HotKeyEvent.h"
 #include "foundation/core/json/JsonConverters.h"
@@ -14,6 +15,10 @@
 #include "foundation/core/util/DateTimeUtil.h"
 #include "foundation/core/util/DebugUtil.h"
 #include "foundation/core/util/StringUtil.h"
+#include "platform/bundles/Packer.h"
+#include "platform/graphics/Register.h"
+#include "platform/graphics/Texture.h"
+#include "platform/net/Http.h"
 #include "platform/xr/Input.h"
 #include "tests/stage/Stage.h"
 
@@ -165,6 +170,26 @@ TEST(Parameters, ListsSwitchesAndTexts) {
     first.SetValue(1);
     second.SetValue(2);
     EXPECT_EQ(meter.sum, 2);
+    meter.Dispose();
+    second.SetValue(3);
+    EXPECT_EQ(meter.sum, 2);
+
+    int calls = 0;
+    ParameterInt steps(0, 0, 10);
+    steps.AddChangedCallback([&] { ++calls; });
+    for (auto [normalized, value] : {std::pair{0.45f, 4}, {0.99f, 9}, {1.f, 10}}) {
+        steps.SetValueNormalized(normalized);
+        EXPECT_EQ(steps.GetValue(), value) << normalized;
+    }
+    steps.Dispose();
+    steps.SetValue(2);
+    EXPECT_EQ(calls, 3);
+
+    auto values = std::make_shared<std::vector<int>>(std::vector{10, 20});
+    ParameterListInt held(values, 20);
+    held.Dispose();
+    EXPECT_THROW(held.SetValue(10), std::out_of_range);
+    EXPECT_EQ(values->size(), 2u);
 }
 
 TEST(Encoder, HandsOverAWholeJpegThatIsLargerThanItsInput) {
@@ -199,6 +224,47 @@ TEST(HotKey, FiresOncePerPressUnlessAnotherModifierIsHeld) {
         stage.Step(2);
         EXPECT_EQ(event.isOn, step.isOn) << int(step.key);
     }
+}
+
+TEST(AssetBundles, PlaceTheirTemplatesAndDownloadWhatNamesAnAddress) {
+    struct Files : net::IHttp {
+        Task<net::Response> Send(net::Request request) override {
+            urls.push_back(request.url);
+            co_return net::Response{.status = 200, .body = std::string(AsText(bundle))};
+        }
+        Bytes bundle;
+        std::vector<std::string> urls;
+    };
+    Stage stage;
+    graphics::Register();
+    auto files = std::make_shared<Files>();
+    Provide<net::IHttp>(files);
+    bundles::Packer packer("props");
+    packer.AddAsset(std::make_shared<graphics::Texture>(graphics::Image::Filled(2, 2, kRed)));
+    packer.AddTemplate("props/Sign.prefab", [](scene::Node& root) { root.AddChild("Face"); });
+    files->bundle = packer.Write();
+    WriteFile(stage.folder / "props.bundle", files->bundle);
+    auto signs = [] {
+        return std::ranges::count_if(scene::AllRoots(), [](const Ref<scene::Node>& root) {
+            return root->Children().size() == 1 && root->Children()[0]->name == "Face";
+        });
+    };
+
+    EXPECT_FALSE(AssetBundleUtils::LoadBundle(stage.folder / "missing.bundle", true));
+    EXPECT_TRUE(AssetBundleUtils::LoadBundle(stage.folder / "props.bundle", true));
+    EXPECT_EQ(signs(), 1);
+    bundles::Bundle::CloseAll(false);
+
+    Task<Ref<bundles::Bundle>> none = AssetBundleUtils::DownloadBundle("", true, scene::LoadMode::Additive);
+    EXPECT_TRUE(none.IsDone() && !none.Result());
+    EXPECT_TRUE(files->urls.empty());
+
+    const std::string mirrored = "mirror?from=https://files.test/props.bundle";
+    scene::Node::Create("Loader").Add<AssetBundleLoader>().path = mirrored;
+    stage.Step(3);
+    EXPECT_THAT(files->urls, testing::ElementsAre(mirrored));
+    EXPECT_EQ(signs(), 2);
+    EXPECT_EQ(stage.log.Count("Done loading " + mirrored), 1);
 }
 
 TEST(ManifestUtil, EditsInTheAndroidNamespace) {
