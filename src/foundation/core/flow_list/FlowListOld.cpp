@@ -69,7 +69,7 @@ void FlowListOld::SetValueNormalized(float value) {
 }
 
 void FlowListOld::SetIndex(int index) {
-    SetPosition(GetNormalizedValueForIndex(std::min(index, Count() - 1)));
+    SetPosition(GetNormalizedValueForIndex(std::max(0, std::min(index, Count() - 1))));
 }
 
 void FlowListOld::_aimAt(float aim) {

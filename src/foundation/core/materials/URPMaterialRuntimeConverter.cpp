@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/Text.h"
+
 namespace atrium::core {
 
 namespace {
@@ -37,33 +39,68 @@ constexpr std::string_view kIgnoreShaders[] = {"Custom/GlassFakeReflection",
                                                "Unlit/Mobile Lightprobe",
                                                "GUI/Text Shader"};
 
+const std::string kRenderPipelineShaderTagId = "RenderPipeline";
+
 struct ConverterSettings {
     bool debugShaders = false;
 };
 
-void Apply(const ConversionRule& rule, Material& material) {
-    // Read before the switch, which forgets values that were the old shader's defaults.
-    std::optional<Color> color = material.Has("_Color") ? std::optional(material.GetColor("_Color")) : std::nullopt;
-    std::shared_ptr<graphics::Texture> texture = material.GetTexture("_MainTex");
-
-    material.SetShader(rule.newShader);
-    if (rule.doubleSided) material.SetCull(graphics::Cull::Off);
-    if (rule.transparent) {
-        material.SetFloat("_Surface", 1);
-        material.SetFloat("_Blend", 0);
-        material.SetKeyword("_SURFACE_TYPE_TRANSPARENT", true);
-    }
-    if (color) material.SetColor("_BaseColor", *color);
-    if (texture) material.SetTexture("_BaseMap", texture);
-}
-
-void MarkAsIncompatible(Material& material) {
-    Log::Error("Material {} has incompatible shader {}", material.name, material.GetShader().name);
-    material.SetShader(shader::kUnlit);
-    material.SetColor("_BaseColor", kGreen);
-}
-
 }  // namespace
+
+ColorField::ColorField(Material& material, std::string oldFieldName, std::string newFieldName)
+    : FieldStruct(std::move(oldFieldName), std::move(newFieldName)), _material(material) {
+    if (HasField()) color = material.GetColor(OldFieldName);
+}
+
+bool ColorField::HasField() const {
+    return _material.Has(OldFieldName);
+}
+
+void ColorField::Apply() {
+    if (HasField()) _material.SetColor(NewFieldName, color);
+}
+
+TextureField::TextureField(Material& material, std::string oldFieldName, std::string newFieldName)
+    : FieldStruct(std::move(oldFieldName), std::move(newFieldName)),
+      texture(material.GetTexture(OldFieldName)),
+      _material(material) {}
+
+void TextureField::Apply() {
+    if (HasField()) _material.SetTexture(NewFieldName, texture);
+}
+
+Converter::Converter(Material& material, std::string_view oldShaderName, std::string_view newShaderName,
+                     bool transparent, bool doubleSided, std::vector<ColorField> colors,
+                     std::vector<TextureField> textures)
+    : _material(material),
+      _oldShaderName(oldShaderName),
+      _newShaderName(newShaderName),
+      _transparent(transparent),
+      _doubleSided(doubleSided),
+      _colors(std::move(colors)),
+      _textures(std::move(textures)) {}
+
+bool Converter::Convert() {
+    if (URPMaterialRuntimeConverter::IsScriptableShader(_material)) return false;
+    if (URPMaterialRuntimeConverter::DebugShaders()) {
+        Log::Error("Material {} has incompatible shader {}", _material.name, _material.GetShader().name);
+        _material.SetShader(shader::kUnlit);
+        _material.SetColor("_BaseColor", kGreen);
+        return true;
+    }
+    if (_material.GetShader().name != _oldShaderName) return false;
+
+    _material.SetShader(_newShaderName);
+    if (_doubleSided) _material.SetCull(graphics::Cull::Off);
+    if (_transparent) {
+        _material.SetFloat("_Surface", 1);
+        _material.SetFloat("_Blend", 0);
+        _material.SetKeyword("_SURFACE_TYPE_TRANSPARENT", true);
+    }
+    for (ColorField& field : _colors) field.Apply();
+    for (TextureField& field : _textures) field.Apply();
+    return true;
+}
 
 bool& URPMaterialRuntimeConverter::DebugShaders() {
     return Slot<ConverterSettings>().debugShaders;
@@ -83,20 +120,23 @@ void URPMaterialRuntimeConverter::Convert(const std::vector<Ref<graphics::Render
 
 void URPMaterialRuntimeConverter::Convert(const std::vector<std::shared_ptr<Material>>& materials) {
     for (const std::shared_ptr<Material>& material : materials) {
-        if (!material || IsScriptableShader(*material)) continue;
-        std::string_view name = material->GetShader().name;
-        if (std::ranges::count(kIgnoreShaders, name) > 0) continue;
-
-        if (DebugShaders()) {
-            MarkAsIncompatible(*material);
-        } else if (auto rule = std::ranges::find(kRules, name, &ConversionRule::oldShader); rule != std::end(kRules)) {
-            Apply(*rule, *material);
+        if (!material || std::ranges::count(kIgnoreShaders, material->GetShader().name) > 0) continue;
+        for (const ConversionRule& rule : kRules) {
+            Converter(*material, rule.oldShader, rule.newShader, rule.transparent, rule.doubleSided,
+                      {ColorField(*material, "_Color", "_BaseColor")},
+                      {TextureField(*material, "_MainTex", "_BaseMap")})
+                .Convert();
         }
     }
 }
 
 bool URPMaterialRuntimeConverter::IsScriptableShader(const Material& material) {
-    return !material.Tag("RenderPipeline").empty();
+    const graphics::Shader& shader = material.GetShader();
+    auto usesKeyword = [&](std::string_view keyword) {
+        return Contains(shader.surface, keyword) || Contains(shader.vertex, keyword);
+    };
+    return !material.Tag(kRenderPipelineShaderTagId).empty() || shader.properties.Has("_SampleGI") ||
+           usesKeyword("_SAMPLE_GI") || usesKeyword("_WRITE_RENDERING_LAYERS");
 }
 
 void URPMaterialRuntimeConverter::RegisterOldShaders() {
@@ -104,7 +144,7 @@ void URPMaterialRuntimeConverter::RegisterOldShaders() {
         graphics::RegisterShader({.name = std::string(rule.oldShader),
                                   .isLit = rule.newShader == shader::kLit,
                                   .isTransparent = rule.transparent,
-                                  .tags = {{"RenderPipeline", ""}}});
+                                  .tags = {{kRenderPipelineShaderTagId, ""}}});
     }
 }
 

@@ -5,6 +5,60 @@
 
 namespace atrium::core {
 
+/// One property to carry from the old shader's name to the new one's.
+struct FieldStruct {
+    FieldStruct(std::string oldFieldName, std::string newFieldName)
+        : OldFieldName(std::move(oldFieldName)), NewFieldName(std::move(newFieldName)) {}
+    virtual ~FieldStruct() = default;
+
+    std::string OldFieldName, NewFieldName;
+
+    virtual bool HasField() const { return false; }
+    virtual void Apply() {}
+};
+
+/// Reads the colour when it is made, before the shader changes.
+struct ColorField : FieldStruct {
+    ColorField(graphics::Material& material, std::string oldFieldName, std::string newFieldName);
+    /// Asked again when it is applied, after the switch.
+    bool HasField() const override;
+    void Apply() override;
+
+    Color color;
+
+private:
+    graphics::Material& _material;
+};
+
+struct TextureField : FieldStruct {
+    TextureField(graphics::Material& material, std::string oldFieldName, std::string newFieldName);
+    /// Whether a texture was read.
+    bool HasField() const override { return texture != nullptr; }
+    void Apply() override;
+
+    std::shared_ptr<graphics::Texture> texture;
+
+private:
+    graphics::Material& _material;
+};
+
+/// One rule, for one material.
+class Converter {
+public:
+    Converter(graphics::Material& material, std::string_view oldShaderName, std::string_view newShaderName,
+              bool transparent, bool doubleSided, std::vector<ColorField> colors, std::vector<TextureField> textures);
+
+    /// True when it changed the material. While `DebugShaders` is set, it marks whatever is old.
+    bool Convert();
+
+private:
+    graphics::Material& _material;
+    std::string _oldShaderName, _newShaderName;
+    bool _transparent, _doubleSided;
+    std::vector<ColorField> _colors;
+    std::vector<TextureField> _textures;
+};
+
 /// Moves materials that were made for the older shaders onto the renderer's own, keeping colour and texture.
 /// It changes the shared materials themselves.
 struct URPMaterialRuntimeConverter {

@@ -4,6 +4,7 @@
 
 #include "foundation/core/signals/Signals.h"
 #include "platform/base/Files.h"
+#include "platform/canvas/Canvas.h"
 
 namespace atrium::core {
 
@@ -15,6 +16,16 @@ void QVXDoozyNavigation::OnStart() {
         modal->Hide(true);
     }
     if (!_pages.empty()) _show(*_pages.front());
+}
+
+void QVXDoozyNavigation::RegisterMenu(Menu& menu) {
+    _menus.push_back(menu);
+    if (menu.isMainMenu) _mainMenu = menu;
+}
+
+void QVXDoozyNavigation::RegisterModal(Modal& modal) {
+    _modals.push_back(modal);
+    if (Ref<canvas::Canvas> canvas = modal.GetNode().Get<canvas::Canvas>()) canvas->overrideSorting = overrideSorting;
 }
 
 void QVXDoozyNavigation::NavigateByTextLinkID(const std::string& textlinkID) {
@@ -33,7 +44,10 @@ void QVXDoozyNavigation::NavigateToPageByName(std::string_view name) {
 }
 
 void QVXDoozyNavigation::NavigateToPage(Page& page) {
-    if (_current.page && _current.page != &page && !_current.page->ignoreHistoryStack) _history.push_back(_current);
+    if (!std::exchange(_ignoreHistory, false) && _current.page && _current.page != &page &&
+        !_current.page->ignoreHistoryStack) {
+        _history.push_back(_current);
+    }
     _show(page);
 }
 
@@ -42,7 +56,9 @@ void QVXDoozyNavigation::Back() {
     QVXDoozyNavigationObject visit = std::move(_history.back());
     _history.pop_back();
     _nextPageParameters = visit.Parameters();
-    if (visit.page) _show(*visit.page);
+    if (!visit.page) return;
+    _ignoreHistory = true;
+    NavigateToPage(*visit.page);
 }
 
 void QVXDoozyNavigation::_step(int by, bool loop) {

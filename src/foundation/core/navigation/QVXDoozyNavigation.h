@@ -4,6 +4,11 @@
 
 namespace atrium::core {
 
+/// Settings of a navigation; it has none yet.
+struct QVXDoozyNavigationConfig {
+    void ListFields(Fields&) {}
+};
+
 /// The root of a menu application: it shows one of the pages below it at a time, with that page's ancestors, and
 /// remembers the way there. It starts on the first page, with its modals hidden.
 class QVXDoozyNavigation : public scene::Component {
@@ -15,12 +20,21 @@ public:
     /// The signal at the start of each navigation.
     static constexpr std::string_view kNavigationStart = "QVXDoozyNavigation/OnNavigation/Start";
 
+    QVXDoozyNavigationConfig config;
+    /// Given to the canvas of each modal that registers.
+    bool overrideSorting = false;
+    /// The margins of the screen's safe area.
+    float saveAreaTop = 30, saveAreaBottom = 20;
+    Vec3 customStartAnchoredPosition;
     bool disableBack = false;
+    bool useSaveArea = false, deviceIsIphoneX = false;
 
     // What stands below it at its start is registered then.
     void RegisterPage(Page& page) { _pages.push_back(page); }
-    void RegisterMenu(Menu& menu) { _menus.push_back(menu); }
-    void RegisterModal(Modal& modal) { _modals.push_back(modal); }
+    /// The main menu is the one that says so.
+    void RegisterMenu(Menu& menu);
+    void RegisterModal(Modal& modal);
+    Ref<Menu> MainMenu() const { return _mainMenu; }
 
     Ref<Page> CurrentPage() const { return _current.page; }
     void SetNextPageParameters(std::string parameters) { _nextPageParameters = std::move(parameters); }
@@ -38,7 +52,9 @@ public:
     void HideModal(std::string_view name);
     void ToggleModal(std::string_view name);
 
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(disableBack); }
+    void ListFields(Fields& fields) override {
+        ATRIUM_FIELDS(config, overrideSorting, saveAreaTop, saveAreaBottom, customStartAnchoredPosition, disableBack);
+    }
 
 private:
     void OnStart() override;
@@ -51,6 +67,9 @@ private:
     std::vector<Ref<Page>> _pages;
     std::vector<Ref<Menu>> _menus;
     std::vector<Ref<Modal>> _modals;
+    Ref<Menu> _mainMenu;
+    /// Set by `Back`, so that the page it returns to adds no visit.
+    bool _ignoreHistory = false;
     QVXDoozyNavigationObject _current;
     std::vector<QVXDoozyNavigationObject> _history;
     std::string _nextPageParameters;

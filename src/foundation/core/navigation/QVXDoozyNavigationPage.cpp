@@ -21,13 +21,13 @@ std::string QVXDoozyNavigationObject::GetParameterValue(std::string_view key) co
 void QVXDoozyNavigationView::Show(bool instantAction) {
     if (!IsHidden()) return;
     GetNode().SetActive(true);
-    OnShow(instantAction);
+    _onShown(instantAction);
 }
 
 void QVXDoozyNavigationView::Hide(bool instantAction) {
     if (IsHidden()) return;
     GetNode().SetActive(false);
-    OnHidden();
+    _onHidden();
 }
 
 void QVXDoozyNavigationPage::Hide(bool instantAction) {

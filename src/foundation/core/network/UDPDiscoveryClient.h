@@ -7,8 +7,9 @@
 namespace atrium::core {
 
 struct UDPDiscoveryServerObject {
-    std::string responseStr, appId, roomId, ipAddress;
-    int connectPort = 0;
+    /// The whole reply.
+    std::string ResponseStr, AppId, RoomId, IpAddress;
+    int ConnectPort = 0;
 };
 
 struct UDPDiscoveryClientConfigSO : UDPDiscoveryConfig {
@@ -32,6 +33,8 @@ public:
 
     /// Empty again once the client has closed.
     const std::vector<UDPDiscoveryServerObject>& ServerObjects() const { return _servers; }
+    /// Always empty: each server's address is in its `UDPDiscoveryServerObject`.
+    const std::string& ServerIpAddress() const { return _serverIpAddress; }
 
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(configSo, doDispatchMessages); }
 
@@ -44,6 +47,7 @@ private:
                   const net::Endpoint& sender) override;
     void _onTimeout();
 
+    std::string _serverIpAddress;
     std::set<std::string> _replies;
     std::vector<UDPDiscoveryServerObject> _servers;
     int _retries = 0;

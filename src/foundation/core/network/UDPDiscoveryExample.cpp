@@ -21,7 +21,7 @@ void UDPDiscoveryExample::OnStart() {
     discovery->OnError.Add(this, [this](const std::string& message) { _log(message, true); });
     if (client) {
         client->OnSuccess.Add(this, [this](const UDPDiscoveryServerObject& server) {
-            _log("UDPClient success. Server IP is: " + server.ipAddress);
+            _log("UDPClient success. Server IP is: " + server.IpAddress);
         });
     }
     _updateButtons();

@@ -70,12 +70,17 @@ TEST(MaterialConverter, KeepsColourAndTextureOrMarksWhatIsOld) {
     EXPECT_EQ(glass->Queue(), graphics::queue::kTransparent);
     EXPECT_EQ(glass->GetInt("_Cull"), 0);
 
+    graphics::RegisterShader({.name = "Baked", .properties = {{"_SampleGI", 1.f}}});
+    auto baked = Material::Create("Baked");
+    EXPECT_TRUE(URPMaterialRuntimeConverter::IsScriptableShader(*baked));
+
     URPMaterialRuntimeConverter::DebugShaders() = true;
     auto old = Material::Create("Standard");
-    URPMaterialRuntimeConverter::Convert(std::vector{standard, old});
+    URPMaterialRuntimeConverter::Convert(std::vector{standard, old, baked});
     EXPECT_EQ(standard->GetColor("_BaseColor"), kRed);
     EXPECT_EQ(old->GetColor("_BaseColor"), kGreen);
     EXPECT_EQ(stage.log.Count("has incompatible shader Standard"), 1);
+    EXPECT_EQ(baked->GetShader().name, "Baked");
 }
 
 TEST(Navigation, OpensOnlyWebLinksAndRemembersItsWay) {
@@ -100,10 +105,15 @@ TEST(Navigation, OpensOnlyWebLinksAndRemembersItsWay) {
     EXPECT_THAT(browser->opened, testing::ElementsAre("https://example.org"));
     EXPECT_TRUE(topic.GetNode().IsActive() && home.IsHidden());
 
+    int hidden = 0;
+    for (auto* page : {&help, &topic}) page->OnPageHidden.Add([&] { ++hidden; });
     navigation.NavigateToPage(home);
     EXPECT_EQ(home.navObject->GetParameterValue("b"), "NULL");
+    EXPECT_EQ(hidden, 2);
     navigation.Back();
     EXPECT_EQ(topic.navObject->GetParameterValue("b"), "two");
+    navigation.Back();
+    EXPECT_EQ(navigation.CurrentPage().Get(), &home);
 }
 
 }  // namespace
