@@ -15,6 +15,8 @@ public:
     bool snap = false;
     FlowListGlide glide;
 
+    /// For listeners of the earlier list; nothing raises it.
+    Event<> OnComplete;
     /// The aim, and the index that it points at.
     Event<float, int> OnAimChanged;
     /// The new first and last visible index, and then the old ones.

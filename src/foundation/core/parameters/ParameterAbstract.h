@@ -72,15 +72,24 @@ private:
     CallbackList<ParameterAbstract&, const T&, const T&> _changedCallbacks;
 };
 
+/// What listens to a parameter.
+template <class T>
+class IParameterConnectable {
+public:
+    virtual ~IParameterConnectable() = default;
+    virtual void ConnectParameter(ParameterAbstract<T>& parameter) = 0;
+    virtual void DisconnectParameter() = 0;
+};
+
 /// The listening side: it hears of the changes of one parameter at a time.
 template <class T>
-class ParameterConnectableAbstract : public Object {
+class ParameterConnectableAbstract : public Object, public IParameterConnectable<T> {
 public:
-    virtual void ConnectParameter(ParameterAbstract<T>& parameter) {
+    void ConnectParameter(ParameterAbstract<T>& parameter) override {
         _releaseParameter();
         _parameter = parameter.AddChangedCallback({this, &ParameterConnectableAbstract::_onParameterChanged});
     }
-    virtual void DisconnectParameter() { _releaseParameter(); }
+    void DisconnectParameter() override { _releaseParameter(); }
     /// It never disposes of the parameter.
     virtual void Dispose() { _releaseParameter(); }
 

@@ -36,9 +36,20 @@ public:
     }
 };
 
+/// A parameter's range.
+template <class T>
+class IParameterNumber {
+public:
+    virtual ~IParameterNumber() = default;
+    virtual T Min() const = 0;
+    virtual T Max() const = 0;
+    virtual void SetMin(T min) = 0;
+    virtual void SetMax(T max) = 0;
+};
+
 /// A number that is kept within a range.
 template <class T>
-class ParameterNumberAbstract : public ParameterAbstract<T> {
+class ParameterNumberAbstract : public ParameterAbstract<T>, public IParameterNumber<T> {
 public:
     ParameterNumberAbstract(T value, T min, T max, std::optional<std::string> name = {})
         : ParameterAbstract<T>(std::move(name)), _min(min), _max(max) {
@@ -46,11 +57,11 @@ public:
         this->_normalized = _position(this->_value);
     }
 
-    T Min() const { return _min; }
-    T Max() const { return _max; }
+    T Min() const override { return _min; }
+    T Max() const override { return _max; }
     /// A value inside the new range stays as it is; one outside moves to the nearer end.
-    void SetMin(T min) { _setRange(min, _max); }
-    void SetMax(T max) { _setRange(_min, max); }
+    void SetMin(T min) override { _setRange(min, _max); }
+    void SetMax(T max) override { _setRange(_min, max); }
 
     void SetValue(T value) override {
         value = _clamp(value);
