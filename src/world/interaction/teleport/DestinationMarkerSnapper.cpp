@@ -6,9 +6,6 @@ using toolkit::TeleportSpot;
 
 namespace {
 
-constexpr float kTiltSnapThreshold = -2.5f, kUnsnapAngle = 10, kSwitchMinDistanceSq = 0.04f;
-constexpr int kUnsnapDebounceFrames = 5, kCooldownFrames = 15;
-
 Ref<DestinationMarkerSnapper>& ActiveSnapper() {
     return Slot<Ref<DestinationMarkerSnapper>>();
 }
@@ -19,7 +16,7 @@ float TiltOf(const scene::Node& origin) {
 }
 
 float SquaredGap(const TeleportSpot& marker, Vec3 point) {
-    return SquaredLength(ProjectOnPlane(marker.GetNode().Position() - point, kUp));
+    return SquaredLength(ProjectOnPlane(DestinationMarkerSnapper::GetMarkerPosition(marker) - point, kUp));
 }
 
 }  // namespace
@@ -33,7 +30,7 @@ void DestinationMarkerSnapper::Update(const physics::Hit& hit, const scene::Node
     if (_unsnapCooldownRemaining > 0 && --_unsnapCooldownRemaining == 0) _unsnapCooldownMarker = {};
     if (_state != SnapState::Idle && !ActiveMarker) Reset();
     if (IsSnapped() && ActiveMarker->allowsTeleport) {
-        _updateSnappedState(origin);
+        UpdateSnappedState(origin);
         if (IsSnapped()) return;
     }
 
@@ -45,18 +42,18 @@ void DestinationMarkerSnapper::Update(const physics::Hit& hit, const scene::Node
         return;
     }
     bool keeps = ActiveMarker && ActiveMarker->allowsTeleport &&
-                 SquaredGap(*ActiveMarker, hit.point) - SquaredGap(*candidate, hit.point) <= kSwitchMinDistanceSq;
+                 SquaredGap(*ActiveMarker, hit.point) - SquaredGap(*candidate, hit.point) <= SwitchMinDistanceSq;
     if (!keeps) {
         ActiveMarker = candidate;
         _state = SnapState::Tracking;
         _initialTiltAngle = TiltOf(origin);
     }
-    _updatePreSnapTilt(origin);
+    UpdatePreSnapTilt(origin);
 }
 
 void DestinationMarkerSnapper::UpdateTiltOnly(const scene::Node& origin) {
     if (_cooldownRemaining > 0) return void(--_cooldownRemaining);
-    if (IsSnapped() && ActiveMarker) _updateSnappedState(origin);
+    if (IsSnapped() && ActiveMarker) UpdateSnappedState(origin);
 }
 
 void DestinationMarkerSnapper::Reset() {
@@ -71,7 +68,7 @@ void DestinationMarkerSnapper::NotifyTeleported() {
     Ref<TeleportSpot> reached = IsSnapped() ? ActiveMarker : nullptr;
     Reset();
     _lastTeleportedMarker = reached;
-    _cooldownRemaining = kCooldownFrames;
+    _cooldownRemaining = CooldownFrames;
 }
 
 void DestinationMarkerSnapper::_collect(scene::Node& hitNode) {
@@ -92,19 +89,19 @@ Ref<TeleportSpot> DestinationMarkerSnapper::_nearest(Vec3 point) const {
     return nearest;
 }
 
-void DestinationMarkerSnapper::_updatePreSnapTilt(const scene::Node& origin) {
-    if (!IsTracking() || TiltOf(origin) - _initialTiltAngle < kTiltSnapThreshold || IsOtherControllerSnapped()) return;
+void DestinationMarkerSnapper::UpdatePreSnapTilt(const scene::Node& origin) {
+    if (!IsTracking() || TiltOf(origin) - _initialTiltAngle < TiltSnapThreshold || IsOtherControllerSnapped()) return;
     ActiveSnapper() = this;
     _state = SnapState::Snapped;
     _snapForward = origin.Forward();
     _unsnapCounter = 0;
 }
 
-void DestinationMarkerSnapper::_updateSnappedState(const scene::Node& origin) {
-    _unsnapCounter = Angle(origin.Forward(), _snapForward) >= kUnsnapAngle ? _unsnapCounter + 1 : 0;
-    if (_unsnapCounter < kUnsnapDebounceFrames) return;
+void DestinationMarkerSnapper::UpdateSnappedState(const scene::Node& origin) {
+    _unsnapCounter = Angle(origin.Forward(), _snapForward) >= UnsnapAngle ? _unsnapCounter + 1 : 0;
+    if (_unsnapCounter < UnsnapDebounceFrames) return;
     _unsnapCooldownMarker = ActiveMarker;
-    _unsnapCooldownRemaining = kCooldownFrames;
+    _unsnapCooldownRemaining = CooldownFrames;
     Reset();
 }
 
