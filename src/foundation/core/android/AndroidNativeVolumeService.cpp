@@ -24,10 +24,17 @@ public:
         return _scaled;
     }
 
-    void Set(float volume) {
-        if (!_connect()) return;
-        _max = _manager->GetStreamMaxVolume();
-        _manager->SetStreamVolume(TruncateToInt(volume * float(_max)), kFlagShowUi);
+    /// Nobody waits for it; a failure is logged.
+    Task<> Set(float volume) {
+        if (!_connect()) co_return;
+        try {
+            co_await OnWorker([manager = _manager, volume] {
+                int max = manager->GetStreamMaxVolume();
+                manager->SetStreamVolume(TruncateToInt(volume * float(max)), kFlagShowUi);
+            });
+        } catch (...) {
+            Log::CurrentException();
+        }
     }
 
 private:
@@ -62,7 +69,7 @@ float AndroidNativeVolumeService::GetSystemVolume() {
 }
 
 void AndroidNativeVolumeService::SetSystemVolume(float volumeValue) {
-    Guarded([&] { Slot<Volume>().Set(volumeValue); });
+    Slot<Volume>().Set(volumeValue);
 }
 
 }  // namespace atrium::core
