@@ -72,11 +72,12 @@ void AddGrabHandle(Node& stand, FlowListViewAbstract& view) {
     pair.grab = handle;
 }
 
-template <class Discovery>
-void AddDiscoveryPanel(Node& stand, const std::string& heading, float x) {
+template <class Example, class Discovery>
+void AddDiscoveryPanel(Node& stand, const std::string& heading, float x, Ref<Discovery> Example::* discovery) {
     Node& panel = AddExhibitPanel(stand, heading, {0.9f, 0.62f}, x);
-    auto& example = panel.Add<UDPDiscoveryExample>();
-    example.discovery = panel.Add<Discovery>();
+    Example& made = panel.Add<Example>();
+    made.*discovery = panel.Add<Discovery>();
+    UDPDiscoveryExample& example = made;
     example.maxEntries = 6;
     theme::AddCard(panel, "Well", {0.82f, 0.37f}, {0, 0.005f, -0.002f}, theme::kWell);
     example.debugField = AddExhibitText(panel, "Log", "Not started.", {0.78f, 0.34f}, {0, 0.005f}, 0.023f);
@@ -203,8 +204,8 @@ void BuildCarouselExhibit(Node& stand) {
 }
 
 void BuildDiscoveryExhibit(Node& stand) {
-    AddDiscoveryPanel<UDPDiscoveryServer>(stand, "Server", -0.5f);
-    AddDiscoveryPanel<UDPDiscoveryClient>(stand, "Client", 0.5f);
+    AddDiscoveryPanel(stand, "Server", -0.5f, &UDPDiscoveryServerExample::server);
+    AddDiscoveryPanel(stand, "Client", 0.5f, &UDPDiscoveryClientExample::client);
 }
 
 void BuildPagesExhibit(Node& stand) {

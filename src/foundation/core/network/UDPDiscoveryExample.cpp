@@ -1,35 +1,34 @@
 #include "foundation/core/network/UDPDiscoveryExample.h"
 
-#include "foundation/core/network/UDPDiscoveryClient.h"
 #include "platform/base/Text.h"
 
 namespace atrium::core {
 
 void UDPDiscoveryExample::OnStart() {
-    Ref<UDPDiscoveryClient> client = discovery.As<UDPDiscoveryClient>();
-    std::string role = client ? "Client" : "Server";
-
-    discovery->OnStarted.Add(this, [this, role] {
-        _log(role + " started on ip " + discovery->LocalIpAddress());
+    Ref<UDPDiscovery> discovery = _discovery();
+    discovery->OnStarted.Add(this, [this] {
+        _log(_role() + " started on ip " + _discovery()->LocalIpAddress());
         _updateButtons();
     });
-    discovery->OnClose.Add(this, [this, role] {
-        _log(role + " close");
+    discovery->OnClose.Add(this, [this] {
+        _log(_role() + " close");
         _updateButtons();
     });
     discovery->OnMessage.Add(this, [this](const std::string& message) { _log(message); });
     discovery->OnError.Add(this, [this](const std::string& message) { _log(message, true); });
-    if (client) {
-        client->OnSuccess.Add(this, [this](const UDPDiscoveryServerObject& server) {
-            _log("UDPClient success. Server IP is: " + server.IpAddress);
-        });
-    }
+    _subscribe();
     _updateButtons();
 }
 
+void UDPDiscoveryClientExample::_subscribe() {
+    client->OnSuccess.Add(this, [this](const UDPDiscoveryServerObject& server) {
+        _log("UDPClient success. Server IP is: " + server.IpAddress);
+    });
+}
+
 void UDPDiscoveryExample::_updateButtons() {
-    startButton->SetEnabled(!discovery->Running());
-    stopButton->SetEnabled(discovery->Running());
+    startButton->SetEnabled(!_discovery()->Running());
+    stopButton->SetEnabled(_discovery()->Running());
 }
 
 void UDPDiscoveryExample::_log(const std::string& text, bool isError) {
