@@ -42,6 +42,9 @@ struct AppConfig {
     /// For development tools. The addresses and the debug flag follow at once.
     static void SetDevelopmentBranch(DevelopmentBranchEnum branch);
 
+    int PinLength() const { return pinLength; }
+    int InvitePinLength() const { return invitePinLength; }
+    int PairPinLength() const { return pairPinLength; }
     // Despite their names, these give the lifetimes in whole seconds.
     int AssetDependencyDays() const;
     int AssetCacheDays() const;

@@ -42,22 +42,36 @@ void CameraManager::SetActiveCamera(Ref<Camera> camera) {
 }
 
 void CameraManager::OnEnable() {
+    sceneCameras.clear();
     _check();
     CallEvery("check", kCheckSeconds, kCheckSeconds, {this, &CameraManager::_check});
 }
 
 void CameraManager::OnUpdate() {
     const Ref<Camera>& current = Slot<CameraState>().current;
-    if (!current || !current->IsActiveAndEnabled()) _check();
+    if (current && current->IsActiveAndEnabled()) return;
+    if (Ref<Camera> topmost = Camera::LastOnScreen()) SetActiveCamera(topmost);
+}
+
+void CameraManager::OnDisable() {
+    sceneCameras.clear();
+    CancelCalls();
 }
 
 void CameraManager::OnDestroy() {
     Slot<CameraState>().current = nullptr;
+    Slot<CameraState>().onChanged.Clear();
 }
 
 void CameraManager::_check() {
-    Ref<Camera> topmost = Camera::LastOnScreen();
-    if (topmost != Slot<CameraState>().current) SetActiveCamera(topmost);
+    if (Ref<Camera> topmost = Camera::LastOnScreen()) {
+        if (topmost != Slot<CameraState>().current) {
+            SetActiveCamera(topmost);
+            _isInitialized = true;
+        }
+    } else if (Camera::All().empty() && _isInitialized) {
+        SetActiveCamera(nullptr);
+    }
 }
 
 }  // namespace atrium::view

@@ -15,12 +15,18 @@ public:
     static void SetActiveCamera(Ref<graphics::Camera> camera);
     static Event<Ref<graphics::Camera>>& OnActiveCameraChanged();
 
+    /// Emptied whenever the manager is switched on or off.
+    std::vector<Ref<graphics::Camera>> sceneCameras;
+
 private:
     void OnEnable() override;
     void OnUpdate() override;
-    void OnDisable() override { CancelCalls(); }
+    void OnDisable() override;
     void OnDestroy() override;
     void _check();
+
+    /// Whether a camera has been found once: only then does a scene without cameras leave none current.
+    bool _isInitialized = false;
 };
 
 }  // namespace atrium::view

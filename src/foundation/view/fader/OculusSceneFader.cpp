@@ -8,12 +8,13 @@
 namespace atrium::view {
 
 void OculusSceneFader::FadeDown(Action<> onToggle, Action<> onFadeDownFinished) {
-    DoFade(0, false, std::move(onToggle), std::move(onFadeDownFinished));
+    DoFade(0, false, false, false, std::move(onToggle), std::move(onFadeDownFinished));
 }
 
-void OculusSceneFader::DoFade(float targetValue, bool instant, Action<> onToggle, Action<> onFadeDownFinished) {
+void OculusSceneFader::DoFade(float targetValue, bool instant, bool /*showAssembling*/, bool /*showEnterPortal*/,
+                              Action<> onToggle, Action<> onFadeDownFinished) {
     bool toBlack = targetValue > 0;
-    if (!Near(_fadeValue, toBlack ? 1.f : 0.f)) {
+    if (!Near(_fadeValue, targetValue)) {
         Log::Info("<color=#FFFFFF>Skip Fade to {:.1f}:{:.1f}at {:.1f}</color>", targetValue, _fadeValue, Time::Now());
         return onToggle();
     }
@@ -46,6 +47,7 @@ void OculusSceneFader::_uncover(Action<> onFinished) {
                      onFinished();
                  }});
     onFadeDownStarted();
+    _setDomeFade(0);
 }
 
 void OculusSceneFader::_setDomeFade(float visibility) {
@@ -64,9 +66,12 @@ void OculusSceneFader::OnDestroy() {
 
 Task<> OculusSceneFader::_attachMessages() {
     co_await Until([] { return bool(graphics::Camera::Main()); });
-    if (!messageContainer) co_return;
-    messageContainer->SetParent(graphics::Camera::Main()->GetNode());
-    messageContainer->SetLocalPose({});
+    if (messageContainer) {
+        messageContainer->SetParent(graphics::Camera::Main()->GetNode());
+        messageContainer->SetLocalPose({});
+    }
+    // A fade asked for before the headset was there keeps its cover.
+    if (!IsFading() && Near(_fadeValue, 1)) _setDomeFade(1);
 }
 
 Task<> OculusSceneFaderEvents::_connect() {

@@ -20,10 +20,11 @@ public:
     static Ref<OculusSceneFader>& Instance() { return Slot<Ref<OculusSceneFader>>(); }
 
     /// `onToggle` runs once the view is covered.
-    void FadeUp(Action<> onToggle = {}) { DoFade(1, false, std::move(onToggle)); }
+    void FadeUp(Action<> onToggle = {}) { DoFade(1, false, false, false, std::move(onToggle)); }
     void FadeDown(Action<> onToggle = {}, Action<> onFadeDownFinished = {});
-    /// A target of 1 is black, and 0 is clear.
-    void DoFade(float targetValue, bool instant = false, Action<> onToggle = {}, Action<> onFadeDownFinished = {});
+    /// A target above 0 is black, and 0 is clear. `showAssembling` and `showEnterPortal` change nothing.
+    void DoFade(float targetValue, bool instant = false, bool showAssembling = false, bool showEnterPortal = false,
+                Action<> onToggle = {}, Action<> onFadeDownFinished = {});
     /// How much of the scene shows: 1 is all, 0 is none.
     float Visibility() const { return _fadeValue; }
     bool IsFading() const { return _fade.IsPlaying(); }

@@ -4,6 +4,7 @@
 #include "foundation/view/fader/OculusSceneFader.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "platform/scene/Scenes.h"
 #include "platform/xr/Tracking.h"
 
 namespace atrium::view {
@@ -22,28 +23,60 @@ void ShowAll(const std::vector<Ref<scene::Node>>& nodes, bool shown) {
 
 void TransitionOverlays::OnCreate() {
     Instance() = this;
-    OculusSceneFader::Instance()->onFadeUpComplete.Add(this, &TransitionOverlays::_show);
-    OculusSceneFader::Instance()->onFadeDownStarted.Add(this, &TransitionOverlays::_hide);
+    _sceneFader = OculusSceneFader::Instance();
+    if (!_sceneFader) _sceneFader = GetNode().GetInParents<OculusSceneFader>(scene::Search::All);
+    if (!_sceneFader) _sceneFader = scene::FindFirst<OculusSceneFader>();
+    if (_sceneFader) {
+        _sceneFader->onFadeUpComplete.Add(this, &TransitionOverlays::_show);
+        _sceneFader->onFadeDownStarted.Add(this, &TransitionOverlays::_hide);
+    } else {
+        Log::Warning("No fader for the transition overlays");
+    }
     _hide();
+}
+
+void TransitionOverlays::OnDestroy() {
+    activeOverlays = None;
+    if (_sceneFader) {
+        _sceneFader->onFadeUpComplete.RemoveAll(this);
+        _sceneFader->onFadeDownStarted.RemoveAll(this);
+    }
+    if (Instance() == this) Instance() = nullptr;
 }
 
 void TransitionOverlays::_hide() {
     Log::Info("Hide overlays");
-    activeOverlays = None;
-    graphicsContainer->SetActive(false);
-    graphicsContainer->SetParent(GetNode());
+    if (graphicsContainer) {
+        graphicsContainer->SetActive(false);
+        graphicsContainer->SetParent(GetNode());
+        graphicsContainer->SetLocalPose({});
+    }
     CancelCalls();
+    ShowAll(loadingObjects, false);
+    ShowAll(downloadObjects, false);
+    ShowAll(logoObjects, false);
+    if (centerGraphic) centerGraphic->GetNode().SetActive(false);
+    if (domeGraphic) domeGraphic->SetActive(false);
+    activeOverlays = None;
     xr::Tracking::Current().OnRecentered.RemoveAll(this);
 }
 
 void TransitionOverlays::_show() {
     if (activeOverlays == None) return;
     Log::Info("Show overlays {}", activeOverlays);
-    // On the play area, so that they stay before the user when the next scene moves the rig.
-    if (Ref<scene::Node> head = CameraManager::CurrentHead()) graphicsContainer->SetParent(head->Parent());
     graphicsContainer->SetActive(true);
-    _faceUser();
+    graphicsContainer->SetLocalPose({});
+    // On the play area, before the user's eyes, so that they stay there when the next scene moves the rig.
+    if (Ref<scene::Node> head = CameraManager::CurrentHead()) {
+        graphicsContainer->SetParent(head->Parent());
+        graphicsContainer->SetWorldPose({head->Position(), head->Rotation()});
+    } else {
+        graphicsContainer->SetParent(nullptr);
+    }
+    graphicsContainer->SetRotation(Euler(0, ToEuler(graphicsContainer->Rotation()).y, 0));
+    CancelCalls();
     _showParts();
+    xr::Tracking::Current().OnRecentered.RemoveAll(this);
     xr::Tracking::Current().OnRecentered.Add(this, &TransitionOverlays::_faceUser);
 }
 
@@ -54,6 +87,7 @@ void TransitionOverlays::_showParts() {
     if (!centerGraphic) return;
     centerGraphic->GetNode().SetActive(activeOverlays & CenterGraphic);
     if (!(activeOverlays & CenterGraphic)) return;
+    _sequenceIndex = 0;
     centerGraphic->OwnMaterial().SetMainTexture(activeOverlays & Lobby       ? primaryImageReturnLobby
                                                 : activeOverlays & Workspace ? primaryImageWorkspace
                                                                              : primaryImage);
@@ -65,13 +99,17 @@ void TransitionOverlays::_showParts() {
 void TransitionOverlays::_cycleImage() {
     Log::Info("Cycle image sequence");
     int choice = Random::Current().Range(0, int(secondaryImageSequence.size()));
-    centerGraphic->OwnMaterial().SetMainTexture(secondaryImageSequence[choice]);
+    if (centerGraphic) centerGraphic->OwnMaterial().SetMainTexture(secondaryImageSequence[choice]);
+    if (++_sequenceIndex >= int(secondaryImageSequence.size())) _sequenceIndex = 0;
 }
 
+// Only turns: the recentred view keeps its place.
 void TransitionOverlays::_faceUser() {
-    if (Ref<scene::Node> head = CameraManager::CurrentHead()) {
-        graphicsContainer->SetWorldPose({head->Position(), Euler(0, ToEuler(head->Rotation()).y, 0)});
-    }
+    Ref<scene::Node> head = CameraManager::CurrentHead();
+    if (!head || !graphicsContainer) return;
+    Vec3 turn = ToEuler(graphicsContainer->Rotation());
+    turn.y = ToEuler(head->Rotation()).y;
+    graphicsContainer->SetRotation(Euler(turn.x, turn.y, turn.z));
 }
 
 }  // namespace atrium::view

@@ -5,6 +5,8 @@
 
 namespace atrium::view {
 
+class OculusSceneFader;
+
 /// What the user looks at while the view is covered. Set `activeOverlays` before fading up.
 class TransitionOverlays : public scene::Component {
 public:
@@ -27,6 +29,8 @@ public:
     int activeOverlays = None;
     std::vector<Ref<scene::Node>> loadingObjects, downloadObjects, logoObjects;
     Ref<graphics::Renderer> centerGraphic;
+    /// Hidden with the others; no flag shows it.
+    Ref<scene::Node> domeGraphic;
     Ref<scene::Node> graphicsContainer;
     std::shared_ptr<graphics::Texture> primaryImage, primaryImageReturnLobby, primaryImageWorkspace;
     std::vector<std::shared_ptr<graphics::Texture>> secondaryImageSequence;
@@ -35,11 +39,16 @@ public:
 
 private:
     void OnCreate() override;
+    void OnDestroy() override;
     void _show();
     void _hide();
     void _showParts();
     void _cycleImage();
     void _faceUser();
+
+    Ref<OculusSceneFader> _sceneFader;
+    /// Counts the picture changes, round the secondary pictures.
+    int _sequenceIndex = 0;
 };
 
 /// "Fader", with its overlays and their pictures.

@@ -9,6 +9,7 @@
 #include "foundation/view/scaling/CounterScale.h"
 #include "platform/graphics/Screen.h"
 #include "platform/scene/Template.h"
+#include "platform/xr/Tracking.h"
 #include "tests/stage/Stage.h"
 
 namespace atrium::view {
@@ -42,6 +43,37 @@ TEST(Fader, CoversShowsItsOverlaysAndSkipsWhatComesMeanwhile) {
     EXPECT_FALSE(overlays->graphicsContainer->IsActive());
     stage.Run(1.3s);
     EXPECT_EQ(graphics::Screen::Current().fade.a, 0);
+}
+
+TEST(Fader, OverlaysFindAFaderThatIsNotTheInstanceAndTurnOnlyWhenTheViewIsRecentred) {
+    Stage stage;
+    Node& head = Node::Create("Head");
+    head.SetPosition({1, 1.6f, 2});
+    head.tag = "MainCamera";
+    head.Add<graphics::Camera>();
+    Node& fading = Node::Create("Fading");
+    auto& fader = fading.Add<OculusSceneFader>();
+    OculusSceneFader::Instance() = nullptr;
+    auto& overlays = fading.AddChild("Overlays").Add<TransitionOverlays>([&](TransitionOverlays& made) {
+        made.graphicsContainer = made.GetNode().AddChild("Graphics");
+        made.logoObjects = {made.graphicsContainer->AddChild("Logo")};
+    });
+    EXPECT_FALSE(overlays.logoObjects[0]->IsActive());
+    overlays.activeOverlays = TransitionOverlays::Logo;
+    fader.DoFade(1, true);
+    stage.Step(2);
+    ASSERT_TRUE(overlays.graphicsContainer->IsActive());
+    EXPECT_TRUE(overlays.logoObjects[0]->IsActive());
+    EXPECT_LT(Distance(overlays.graphicsContainer->Position(), head.Position()), 0.001f);
+
+    head.SetWorldPose({{4, 1.6f, 0}, Euler(20, 90, 0)});
+    xr::Tracking::Current().OnRecentered();
+    EXPECT_LT(Distance(overlays.graphicsContainer->Position(), Vec3(1, 1.6f, 2)), 0.001f);
+    EXPECT_LT(Distance(overlays.graphicsContainer->Forward(), kRight), 0.001f);
+
+    fader.FadeDown();
+    EXPECT_FALSE(overlays.graphicsContainer->IsActive());
+    EXPECT_EQ(overlays.activeOverlays, TransitionOverlays::None);
 }
 
 TEST(CameraManager, ThingsTurnToTheTopmostCamera) {
