@@ -31,8 +31,9 @@ Task<> SceneCleanup::Cleanup() {
         avatar_api::Inventory::Dispose();
         avatar_api::VirtualGoods::Dispose();
         co_await Frames(2);
-        session::Startup::Current().OnCleanup();
         scene::KillAllTweens();
+        Log::Info("Clear Texture Memories");
+        session::Startup::Current().OnCleanup();
         co_await Frames(2);
         Log::Info("Lightmap");
         graphics::Lighting::Current().lightmaps.clear();
@@ -49,7 +50,7 @@ Task<> SceneCleanup::_pass() {
     co_await Seconds(kSettleSeconds);
     int& iterations = Slot<Passes>().iterations;
     try {
-        if (iterations >= maxIterations) {
+        if (iterations >= _maxIterations) {
             iterations = 0;
             CancelCalls("_loadStartup");
             CallAfter("_loadStartup", kLastPassSeconds, [] { scene::LoadScene(kStartupScene); });

@@ -11,7 +11,8 @@ inline constexpr int kStartupScene = 0, kCleanupScene = 1;
 /// the start-up scene.
 class SceneCleanup : public scene::Component {
 public:
-    int maxIterations = 2;
+    /// Passes through this scene before the start-up scene loads.
+    int _maxIterations = 2;
 
     /// Frees the shared caches, over several frames. Never fails.
     static Task<> Cleanup();

@@ -70,6 +70,7 @@ void StartupController::Restart() {
 }
 
 Task<> StartupController::_start() {
+    _sessionManager = &session::SessionManager::Current();
     co_await UntilThereIsACamera();
     if (!Startup::Current().isReady && !IsOnline()) {
         CallAfter("Load", kOfflineLobbySeconds, {this, &StartupController::Load});
@@ -100,7 +101,7 @@ Task<> StartupController::_loadLoginScene() {
     }
     OculusSceneFader::Instance()->DoFade(1, true);
     Log::Info("Start Loading Lobby Scene");
-    scene::SceneEvents::Current().OnLoaded.Add(this, &StartupController::_onSceneLoaded);
+    scene::SceneEvents::Current().OnLoaded.Add(this, &StartupController::OnLoginLoadComplete);
     core::SceneLoadManager::Instance()->LoadScene(model::AppConfig::Instance().lobbyScene);
     co_await Until([] { return Startup::Current().isReady; });
 }
@@ -117,13 +118,13 @@ Task<> StartupController::_findAutostart() {
     if (const auto& login = lobby::LoginManager::Instance()) co_await login->FindAutostart();
 }
 
-void StartupController::_onSceneLoaded(scene::Scene& loaded, scene::LoadMode) {
+void StartupController::OnLoginLoadComplete(scene::Scene& loaded, scene::LoadMode) {
     if (loaded.Name() != model::AppConfig::Instance().lobbyScene) return;
     scene::SceneEvents::Current().OnLoaded.RemoveAll(this);
     Log::Info("Finished Loading Lobby Scene");
     CallAfter("checkPermissions", kPermissionCheckSeconds, {this, &StartupController::_checkPermissions});
     // Online, the lobby fades in by itself.
-    if (!IsOnline()) OculusSceneFader::Instance()->FadeDown();
+    if (!Startup::Current().isReady && !IsOnline()) OculusSceneFader::Instance()->FadeDown();
     Startup::Current().isReady = true;
 }
 
@@ -134,15 +135,17 @@ void StartupController::OnPause(bool paused) {
 void StartupController::_checkPermissions() {
     const bool wasMissing = std::exchange(
         _checkPermission, !core::AndroidBridge::Current().HasPermission("android.permission.RECORD_AUDIO"));
-    const Ref<lobby::PinInput> pad = scene::FindFirst<lobby::PinInput>();
+    if (!_pinInput) _pinInput = scene::FindFirst<lobby::PinInput>();
+    const Ref<lobby::PinInput>& pad = _pinInput;
     // Without a microphone there is no way in: the pad goes until the permission is given.
     if (pad && _checkPermission) pad->HideUI();
     // Given since the pad went: it returns to whoever has still to log in.
     if (pad && wasMissing && !_checkPermission && session::LoginState::Current().IsReady &&
         !session::LoginState::IsLoggedIn())
         pad->ShowUI();
-    session::SessionManager::Current().SetMessage(
-        _checkPermission ? "Microphone permissions required.\nRestart app to enable permissions" : "");
+    if (!_sessionManager) return;
+    _sessionManager->SetMessage(_checkPermission ? "Microphone permissions required.\nRestart app to enable permissions"
+                                                 : "");
 }
 
 }  // namespace atrium::shell

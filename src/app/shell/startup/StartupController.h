@@ -3,6 +3,13 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Scenes.h"
 
+namespace atrium::lobby {
+class PinInput;
+}
+namespace atrium::session {
+class SessionManager;
+}
+
 namespace atrium::shell {
 
 /// Decides what the user sees after start-up: the lobby, or at once the workspace that is to be joined.
@@ -26,11 +33,15 @@ private:
     Task<> _loadLoginScene();
     Task<> _cleanupBeforeLoad();
     Task<> _findAutostart();
-    void _onSceneLoaded(scene::Scene& loaded, scene::LoadMode mode);
+    void OnLoginLoadComplete(scene::Scene& loaded, scene::LoadMode mode);
     void _checkPermissions();
 
     Task<> _loading;
+    /// While the microphone permission is missing.
     bool _checkPermission = false;
+    /// The lobby's PIN pad, found by the first permission check.
+    Ref<lobby::PinInput> _pinInput;
+    Ref<session::SessionManager> _sessionManager;
 };
 
 }  // namespace atrium::shell
