@@ -12,7 +12,7 @@ using namespace graphics;
 
 namespace {
 
-constexpr float kDiscRadius = 0.07f, kRingInnerRadius = 0.11f, kRingOuterRadius = 0.135f, kLift = 0.005f;
+constexpr float kLift = 0.005f;
 
 }  // namespace
 
@@ -33,8 +33,10 @@ void LobbyFloorMarkers::_addMarker(const std::string& workspaceId, bool isExit) 
     std::optional<Pose> place = LobbyManager::PlaceBeforeTile(workspaceId);
     if (!place) return;
     std::optional<physics::Hit> floor = physics::Raycast({place->position + kUp, -kUp}, 3);
-    auto mesh = isExit ? shapes::Disc(kDiscRadius) : shapes::Ring(kRingInnerRadius, kRingOuterRadius);
-    theme::AddShape(GetNode(), isExit ? "ExitMarker" : "EntryMarker", mesh, theme::Flat(theme::kTeal))
+    auto mesh =
+        isExit ? shapes::Disc(DiscRadius) : shapes::Ring(OutlineRadius - RingWidth / 2, OutlineRadius + RingWidth / 2);
+    if (!markerMaterial) markerMaterial = theme::Flat(theme::kTeal);
+    theme::AddShape(GetNode(), isExit ? "ExitMarker" : "EntryMarker", mesh, markerMaterial)
         .GetNode()
         .SetWorldPose({(floor ? floor->point : place->position) + kUp * kLift, Euler(90, 0, 0)});
 }

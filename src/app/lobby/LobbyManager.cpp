@@ -105,14 +105,19 @@ Task<> LobbyManager::_open() {
 }
 
 void LobbyManager::OnDestroy() {
+    _pendingSpawn.reset();
     State& state = Current();
+    state.LobbyStateChanged.Clear();
     state.LobbyLoaded = Login().IsJoinProtected = false;
     state.AppState = Unknown;
     state.LoginState = LoginUnknown;
 }
 
 Task<AppSessionStateEnum> LobbyManager::_findAppState() {
-    if (MarkDone(kFirstStartDone)) co_return FirstAppStart;
+    if (MarkDone(kFirstStartDone)) {
+        _isFirstAppStart = true;
+        co_return FirstAppStart;
+    }
     if (!ReturningFromWorkspace()) co_return AppStart;
     co_return co_await _isCityWorkspace(Current().lastWorkspace) ? ReturnFromStore : ReturnFromSession;
 }

@@ -63,6 +63,8 @@ private:
     Task<> _spawnAtWorkspaceTile(std::string workspaceId);
     void _applySpawn();
 
+    /// This lobby came up on the first start after installation.
+    bool _isFirstAppStart = false;
     Pose _originalPose;
     /// Applied again each time the headset is put on, until the user teleports.
     std::optional<Pose> _pendingSpawn;

@@ -126,6 +126,7 @@ void RegisterStartupScenes() {
         Node& onboarding = root.AddChild("Onboarding");
         shell::AddTutorialBoard(onboarding, {-2.6f, 0, 0.4f}, -75);
         onboarding.Add<lobby::LobbyStateHandler>([&](lobby::LobbyStateHandler& handler) {
+            handler.matchLoginState = true;
             handler.loginState = int(lobby::LoginStateEnum::NotLoggedIn);
             handler.objectToggleList = {onboarding.Find("Tutorial")};
         });

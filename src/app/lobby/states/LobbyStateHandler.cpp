@@ -6,7 +6,7 @@ namespace atrium::lobby {
 
 void LobbyStateHandler::ListFields(Fields& fields) {
     StateHandler::ListFields(fields);
-    ATRIUM_FIELDS(loginState, appState);
+    ATRIUM_FIELDS(matchLoginState, loginState, matchAppState, appState);
 }
 
 void LobbyStateHandler::OnEnable() {
@@ -19,9 +19,11 @@ void LobbyStateHandler::OnDisable() {
 }
 
 void LobbyStateHandler::_evaluate() {
-    auto passes = [](std::optional<int> mask, auto state) { return !mask || (*mask & int(state)) != 0; };
+    auto passes = [](bool match, int mask, auto state) {
+        return !match || (int(state) != 0 && (int(state) & ~mask) == 0);
+    };
     const LobbyManager::State& lobby = LobbyManager::Current();
-    Follow(passes(loginState, lobby.LoginState) && passes(appState, lobby.AppState));
+    Follow(passes(matchLoginState, loginState, lobby.LoginState) && passes(matchAppState, appState, lobby.AppState));
 }
 
 }  // namespace atrium::lobby

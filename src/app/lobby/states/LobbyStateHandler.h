@@ -4,11 +4,16 @@
 
 namespace atrium::lobby {
 
-/// Is on in some of the lobby's states. A mask that is left out always passes.
+/// Is on in some of the lobby's states. A switch that is off always passes; one that is on fails for a state of 0
+/// or one with a bit outside its mask.
 class LobbyStateHandler : public StateHandler {
 public:
-    /// Of `LoginStateEnum` and of `AppSessionStateEnum`.
-    std::optional<int> loginState, appState;
+    bool matchLoginState = false;
+    /// Of `LoginStateEnum`.
+    int loginState = 0;
+    bool matchAppState = false;
+    /// Of `AppSessionStateEnum`.
+    int appState = 0;
 
     void ListFields(Fields& fields) override;
 

@@ -34,12 +34,22 @@ TEST(SceneStates, AMismatchWithdrawsAnActivationOfTheSameFrame) {
     lobby.LoginState = LoginStateEnum::LoggedIn;
     Node& greeting = Node::Create("Greeting");
     Node::Create("States").Add<LobbyStateHandler>([&](LobbyStateHandler& handler) {
+        handler.matchLoginState = true;
         handler.loginState = int(LoginStateEnum::LoggedIn);
         handler.objectToggleList = {greeting};
     });
     lobby.LoginState = LoginStateEnum::NotLoggedIn;
     lobby.LobbyStateChanged();
     stage.Step(3);
+    EXPECT_FALSE(greeting.IsActive());
+
+    // A state of 0 matches no mask.
+    lobby.LoginState = LoginStateEnum::LoggedIn;
+    lobby.LobbyStateChanged();
+    stage.Step(2);
+    EXPECT_TRUE(greeting.IsActive());
+    lobby.LoginState = LoginStateEnum::LoginUnknown;
+    lobby.LobbyStateChanged();
     EXPECT_FALSE(greeting.IsActive());
 }
 
