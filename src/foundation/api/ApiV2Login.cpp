@@ -2,6 +2,7 @@
 #include "foundation/core/DebugFlag.h"
 #include "foundation/core/encryption/AES.h"
 #include "foundation/model/config/AppConfig.h"
+#include "foundation/model/config/PreferenceKeys.h"
 #include "platform/base/Log.h"
 #include "platform/base/Preferences.h"
 #include "platform/base/Time.h"
@@ -11,10 +12,10 @@ namespace atrium::api {
 namespace {
 
 constexpr const char* kAuthorization = "Authorization";
-constexpr const char* kTokenKey = "APIV2Token";
-constexpr const char* kExpiryKey = "APIV2TokenExpireDate";
-constexpr const char* kUserIdKey = "LoggedInUserUuid";
-constexpr const char* kNickKey = "LoggedInUserNick";
+constexpr const char* kTokenKey = model::PreferenceKeys::TokenPrefKeyName;
+constexpr const char* kExpiryKey = model::PreferenceKeys::TokenExpireDate;
+constexpr const char* kUserIdKey = model::PreferenceKeys::LoggedInUserUuid;
+constexpr const char* kNickKey = model::PreferenceKeys::LoggedInUserNick;
 
 struct Login {
     static Login& Current() { return Slot<Login>(); }

@@ -2,6 +2,7 @@
 
 #include "app/lobby/LobbyManager.h"
 #include "app/lobby/states/LobbyStateHandler.h"
+#include "foundation/session/LoginState.h"
 #include "foundation/session/SessionManager.h"
 #include "platform/base/App.h"
 #include "platform/relay/Client.h"
@@ -27,7 +28,7 @@ bool AppPlatformState::IsMatching() const {
 }
 
 void DebugState::OnCreate() {
-    LobbyManager::Current().LobbyStateChanged.Add(this, [this] { Announce(); });
+    session::LoginState::Current().OnLogout.Add(this, [this] { Announce(); });
     room::Connection::Current().OnJoinedWorkspace.Add(this, [this] { Announce(); });
 }
 

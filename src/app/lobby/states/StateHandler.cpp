@@ -6,12 +6,14 @@ namespace atrium::lobby {
 
 void StateHandler::Activate() {
     onStateMatch();
+    if (onStateMatchCallback) onStateMatchCallback();
     _switch(true);
 }
 
 void StateHandler::Deactivate() {
     CancelCalls("Activate");
     onStateMismatch();
+    if (onStateMismatchCallback) onStateMismatchCallback();
     _switch(false);
 }
 

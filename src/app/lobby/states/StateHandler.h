@@ -12,6 +12,8 @@ class BaseState;
 class StateHandler : public scene::Component {
 public:
     Event<> onStateMatch, onStateMismatch;
+    /// For code, after the events of the same name.
+    Action<> onStateMatchCallback, onStateMismatchCallback;
     std::vector<Ref<scene::Node>> objectToggleList;
     std::vector<Ref<graphics::Renderer>> rendererToggleList;
     std::vector<Ref<scene::Animator>> animatorList;

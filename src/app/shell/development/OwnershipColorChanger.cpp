@@ -9,17 +9,47 @@ namespace atrium::shell {
 
 using graphics::MeshRenderer;
 
+namespace {
+
+constexpr std::string_view kColorNames[] = {"baseColorFactor", "_BaseColor", "_Color"};
+
+}  // namespace
+
+void OwnershipColorChanger::OnEnable() {
+    _spawnedItem = GetNode().Root().GetInChildren<objects::IThreeDItem>(scene::Search::All);
+    if (_spawnedItem) {
+        _spawnedItem->Instantiated().Add(this, &OwnershipColorChanger::ApplyPendingColor);
+        if (_spawnedItem->IsInstantiated() && _pendingColor) ApplyPendingColor();
+    }
+}
+
+void OwnershipColorChanger::OnDisable() {
+    if (_spawnedItem) _spawnedItem->Instantiated().RemoveAll(this);
+    _spawnedItem = nullptr;
+    _meshRenderers.reset();
+}
+
 void OwnershipColorChanger::ApplyColor(Color color) {
     _pendingColor = color;
-    ApplyPendingColor();
+    if (_spawnedItem && !_spawnedItem->IsInstantiated()) return;
+    if (!_meshRenderers) _meshRenderers = _findRenderers();
+    _tint();
 }
 
 void OwnershipColorChanger::ApplyPendingColor() {
-    if (!_pendingColor) return;
-    for (const Ref<MeshRenderer>& renderer : _findRenderers()) {
+    _meshRenderers = _findRenderers();
+    _tint();
+}
+
+void OwnershipColorChanger::_tint() {
+    if (!_pendingColor || !_meshRenderers) return;
+    for (const Ref<MeshRenderer>& renderer : *_meshRenderers) {
+        if (!renderer) continue;
         for (int slot = 0; const auto& material : renderer->materials) {
+            // "_BaseColor" and "_Color" are one colour here: its alpha is the smaller of the two.
             Color tint = material ? _pendingColor->WithAlpha(material->MainColor().a) : *_pendingColor;
-            renderer->EditPropertyBlock(slot++).Set(graphics::kMainColor, tint);
+            graphics::PropertyBlock& block = renderer->EditPropertyBlock(slot++);
+            for (std::string_view name : kColorNames) block.Set(name, tint);
         }
     }
 }

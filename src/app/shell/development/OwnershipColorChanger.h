@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Renderer.h"
+#include "world/objects/physics/PhysicCompanions.h"
 
 namespace atrium::shell {
 
@@ -17,15 +18,21 @@ public:
     void SetOwnershipColor() { ApplyColor(kGreen); }
     void SetClientColor() { ApplyColor(kRed); }
     void ApplyColor(Color color);
-    /// For a thing whose meshes come later than the tint.
+    /// Looks for the renderers again and tints them: for a thing whose meshes come later than the tint.
     void ApplyPendingColor();
     void DestroyObject() { GetNode().Destroy(); }
 
 private:
-    void OnEnable() override { ApplyPendingColor(); }
+    void OnEnable() override;
+    void OnDisable() override;
+    void _tint();
     std::vector<Ref<graphics::MeshRenderer>> _findRenderers() const;
 
+    /// Empty until found.
+    std::optional<std::vector<Ref<graphics::MeshRenderer>>> _meshRenderers;
     std::optional<Color> _pendingColor;
+    /// A spawned model under the same root is tinted only once it is there.
+    Ref<objects::IThreeDItem> _spawnedItem;
 };
 
 }  // namespace atrium::shell

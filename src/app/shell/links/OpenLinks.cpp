@@ -12,7 +12,7 @@ void OpenStore::Launch() {
     OpenOculusStorePDPAndroid(Setting("storeAppId"));
 }
 
-void OpenStore::OpenOculusStorePDPAndroid(const std::string& targetAppId) {
+void OpenStore::OpenOculusStorePDPAndroid(const std::string& targetAppID) {
     core::AndroidBridge& bridge = core::AndroidBridge::Current();
     std::string package = Setting("storePackage");
     std::optional<core::Intent> intent = bridge.GetLaunchIntentForPackage(package);
@@ -20,7 +20,7 @@ void OpenStore::OpenOculusStorePDPAndroid(const std::string& targetAppId) {
     intent->packageName = package;
     intent->className = Setting("storeActivity");
     intent->action = "android.intent.action.VIEW";
-    intent->extras["uri"] = "/item/" + targetAppId;
+    intent->extras["uri"] = "/item/" + targetAppID;
     intent->extras["intent_data"] = Setting("storeAddress");
     bridge.StartActivity(*intent);
 }

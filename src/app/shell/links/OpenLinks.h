@@ -11,7 +11,7 @@ class OpenStore : public scene::Component {
 public:
     void Launch();
     /// Throws when the device has no such store.
-    static void OpenOculusStorePDPAndroid(const std::string& targetAppId);
+    static void OpenOculusStorePDPAndroid(const std::string& targetAppID);
 };
 
 /// Opens a web page; or the store, for a link to an app's page there.

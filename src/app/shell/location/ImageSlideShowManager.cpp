@@ -18,7 +18,10 @@ void ImageSlideShowManager::_goTo(int index) {
 
 void ImageSlideShowManager::SetScreen(int index) {
     const auto& picture = tutorialScreens.at(index);
-    screenRenderer->EditPropertyBlock().Set(graphics::kMainTexture, picture ? picture : graphics::Texture::Grey());
+    const auto& shown = picture ? picture : graphics::Texture::Grey();
+    graphics::PropertyBlock& block = screenRenderer->EditPropertyBlock();
+    block.Set(MainTexKey, shown);
+    block.Set(BaseMapKey, shown);
 }
 
 }  // namespace atrium::shell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Event.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Texture.h"
 
@@ -13,7 +14,17 @@ public:
     std::vector<std::shared_ptr<graphics::Texture>> tutorialScreens;
     Ref<graphics::Renderer> screenRenderer;
     int CurrentScreenIndex = 0;
+    /// For screens that animate between their pictures; this one changes them at once and raises none of them.
+    Event<int> OnSlideActivated;
+    Event<> OnTransitionFinished, OnTransitionStarted;
+    Event<float> OnTransitionProgress, OnContentFadeProgress;
+    Event<> OnContentHide, OnContentShow;
 
+    /// The picture is set under both names, for either kind of shader.
+    static constexpr std::string_view MainTexKey = "_MainTex", BaseMapKey = "_BaseMap";
+
+    /// The pictures are fixed: this changes nothing.
+    virtual void SetSlideShowTextures(const std::vector<std::shared_ptr<graphics::Texture>>&) {}
     void Next();
     void Previous();
     void First() { _goTo(0); }

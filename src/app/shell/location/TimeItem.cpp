@@ -13,8 +13,9 @@ void TimeItem::OnStart() {
 
 void TimeItem::_show() {
     if (!m_TimeText) return;
-    DateTime time = session::SessionManager::Current().TimeSyncService->LocalTime().AddSeconds(MinuteOffset * 60.0);
-    m_TimeText->text = time.Format("HH") + "<alpha=#FF>:" + time.Format("mm");
+    const auto& service = session::SessionManager::Current().TimeSyncService;
+    dateTime = (service ? service->LocalTime() : Time::LocalNow()).AddSeconds(MinuteOffset * 60.0);
+    m_TimeText->text = dateTime.Format("HH") + _colonOn + dateTime.Format("mm");
 }
 
 }  // namespace atrium::shell

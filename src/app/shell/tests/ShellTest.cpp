@@ -42,6 +42,7 @@
 #include "tests/stage/Stage.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
 #include "world/interaction/buttons/Build.h"
+#include "world/objects/physics/PhysicCompanions.h"
 #include "world/room/Connection.h"
 #include "world/tooling/session/SessionController.h"
 
@@ -550,6 +551,33 @@ TEST(DevelopmentTools, ATintKeepsEachMaterialsAlphaAndLeavesButtonsAndShadowsAlo
     Ref<graphics::MeshRenderer> late = block("Late", kWhite);
     tint.ApplyPendingColor();
     EXPECT_EQ(late->GetPropertyBlock(0).GetColor(graphics::kMainColor), Color(1, 0, 0, 1));
+}
+
+/// A model that comes when the test says.
+class LateModel : public scene::Component, public objects::IThreeDItem {
+public:
+    bool IsInstantiated() const override { return isInstantiated; }
+    Event<>& Instantiated() override { return instantiated; }
+    Event<>& ScaleChanging() override { return scaling; }
+    Event<>& ScaleChanged() override { return scaling; }
+    Ref<scene::Node> SpawnedAsset() const override { return {}; }
+
+    bool isInstantiated = false;
+    Event<> instantiated, scaling;
+};
+
+TEST(DevelopmentTools, ATintAskedForBeforeTheModelIsThereComesWithIt) {
+    Stage stage;
+    Node& thing = Node::Create("Thing");
+    auto& model = thing.Add<LateModel>();
+    auto& tint = thing.AddChild("Tint").Add<OwnershipColorChanger>();
+    tint.SetOwnershipColor();
+    Ref<graphics::MeshRenderer> mesh =
+        graphics::theme::AddBlock(thing, "Mesh", Vec3(0.1f), graphics::theme::Matte(kWhite));
+    EXPECT_FALSE(mesh->GetPropertyBlock(0).Has(graphics::kMainColor));
+    model.isInstantiated = true;
+    model.instantiated();
+    EXPECT_EQ(mesh->GetPropertyBlock(0).GetColor("baseColorFactor"), Color(0, 1, 0, 1));
 }
 
 TEST(DevelopmentTools, AHandMovedKnobStaysOnItsRailAndShowsItsValueHalvesToEven) {

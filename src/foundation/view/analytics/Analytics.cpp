@@ -33,14 +33,14 @@ std::string Analytics::_clientId() {
 }
 
 void Analytics::ReportRoomJoined(Text roomName, Text teamId) {
-    _roomName = roomName;
+    this->roomName = roomName;
     SendEvent("room", "room-joined", roomName, 0);
     SendPageView("/" + teamId + "/" + roomName, roomName, _room());
 }
 
 void Analytics::ReportEnterVoiceZone(Text name) {
     _report("voice", "enter_zone", name);
-    SendPageView("/" + _roomName + "/" + name, name, _room());
+    SendPageView("/" + roomName + "/" + name, name, _room());
 }
 
 void Analytics::Report3DModelSwitch(Text model) {
@@ -53,7 +53,7 @@ void Analytics::_report(Text category, Text action, Text label, int value) {
 }
 
 Dimension Analytics::_room() const {
-    return relay::Client::Current().InRoom() ? Dimension(DimensionItem{1, _roomName}) : std::nullopt;
+    return relay::Client::Current().InRoom() ? Dimension(DimensionItem{1, roomName}) : std::nullopt;
 }
 
 }  // namespace atrium::view

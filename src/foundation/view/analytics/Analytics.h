@@ -23,6 +23,8 @@ public:
     void ReportMasterClientSwitch(Text cause) { SendEvent("network", "masterClientSwitch", cause, 0); }
 
     void ReportEnterVoiceZone(Text name);
+    /// Counts nothing.
+    void ReportSpeechQuality() {}
     void ReportSpeakTime(int seconds) { _report("voice", "speaktime", "seconds", seconds); }
     void ReportSpeakToText(int seconds) { _report("speechToText", "speaktime", "seconds", seconds); }
     void ReportAvatarPresetPreview(Text id) { _report("avatar", "avatar_preset_preview", id); }
@@ -55,7 +57,9 @@ private:
     Dimension _room() const;
     static std::string _clientId();
 
-    std::string _roomName;
+public:
+    /// The last room joined: the first dimension of what is reported in a room, this one or a later one.
+    std::string roomName;
 };
 
 }  // namespace atrium::view

@@ -16,12 +16,12 @@ void NotificationBox::Post(std::string message, float lifetime) {
 
 void NotificationBox::OnEnable() {
     core::Signals::Add(model::NOTIFICATION_MESSAGE, {this, &NotificationBox::_receive});
-    _displaying = _display();
+    _processingCo = _display();
 }
 
 void NotificationBox::OnDisable() {
     core::Signals::RemoveAllListenersFromTarget(*this);
-    _displaying.Cancel();
+    _processingCo.Cancel();
     if (textField) textField->GetNode().SetActive(false);
 }
 
@@ -56,7 +56,8 @@ NotificationBox& AddNotificationBox(scene::Node& head) {
 void BuildVersionItem::OnEnable() {
     if (!TextLabel) TextLabel = Require<TextRenderer>();
     const auto& build = model::BuildVersion::Instance();
-    TextLabel->text = "Version:" + build.AppVersion + " Build:" + build.BuildNumber;
+    buildText = "Version:" + build.AppVersion + " Build:" + build.BuildNumber;
+    TextLabel->text = buildText;
 }
 
 }  // namespace atrium::view

@@ -19,11 +19,12 @@ public:
 private:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override { _notificationQueue.clear(); }
     void _receive(const std::string& key, const std::any& payload);
     Task<> _display();
 
     std::deque<model::NotificationObject> _notificationQueue;
-    Task<> _displaying;
+    Task<> _processingCo;
 };
 
 /// A notification box low in the view of `head`.
@@ -33,6 +34,8 @@ NotificationBox& AddNotificationBox(scene::Node& head);
 class BuildVersionItem : public scene::Component {
 public:
     Ref<graphics::TextRenderer> TextLabel;
+    /// The last text it set.
+    std::string buildText;
 
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(TextLabel); }
 
