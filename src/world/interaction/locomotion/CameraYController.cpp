@@ -1,5 +1,6 @@
 #include "world/interaction/locomotion/CameraYController.h"
 
+#include "platform/base/Log.h"
 #include "platform/physics/Queries.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "world/interaction/input/XRInput.h"
@@ -12,7 +13,7 @@ using xr::Side;
 
 namespace {
 
-constexpr float kDeadZone = 0.3f, kMinOffsetChange = 0.01f, kGroundCastBuffer = 0.1f;
+constexpr float DeadZone = 0.3f, MinOffsetChange = 0.01f, GroundCastBuffer = 0.1f;
 
 void Raise(float height) {
     if (Ref<scene::Node> area = Rig::PlayArea()) area->SetPosition(area->Position() + kUp * height);
@@ -29,7 +30,7 @@ Vec2 PressedSticks() {
 }  // namespace
 
 void CameraYController::ApplyOffsetAfterTeleport() {
-    if (std::abs(YOffset) > kMinOffsetChange) Raise(YOffset);
+    if (std::abs(YOffset) > MinOffsetChange) Raise(YOffset);
 }
 
 void CameraYController::OnCreate() {
@@ -48,9 +49,9 @@ void CameraYController::_steer(Side side) {
     if (XRInput::GetButtonDown(XRInput::Button::Thumbstick, hand)) return ResetHeight();
 
     float push = XRInput::Get(XRInput::Axis2D::Thumbstick, hand).y;
-    if (std::abs(push) <= kDeadZone) return;
+    if (std::abs(push) <= DeadZone) return;
     pending += push * adjustmentSpeed * Time::Delta();
-    if (std::abs(pending) > kMinOffsetChange) return _moveTo(Clamp(YOffset + pending, minHeight, maxHeight));
+    if (std::abs(pending) > MinOffsetChange) return _moveTo(Clamp(YOffset + pending, minHeight, maxHeight));
     _pending[side] = pending;
 }
 
@@ -58,18 +59,24 @@ void CameraYController::_moveTo(float offset) {
     Raise(offset - std::exchange(YOffset, offset));
 }
 
+void CameraWalkController::OnEnable() {
+    if (Rig::PlayArea()) return;
+    Log::Error("CameraWalkController: PlayArea not found!");
+    SetEnabled(false);
+}
+
 void CameraWalkController::OnUpdate() {
     Ref<scene::Node> area = Rig::PlayArea(), head = Rig::Head();
     Vec2 input = PressedSticks();
-    if (!area || !head || glm::length(input) <= kDeadZone) return;
+    if (!area || !head || glm::length(input) <= DeadZone) return;
 
     Vec3 forward = Normalized(ProjectOnPlane(head->Forward(), kUp)),
          right = Normalized(ProjectOnPlane(head->Right(), kUp));
     Vec3 step = (forward * input.y + right * input.x) * walkSpeed * Time::Delta();
     float ground = area->Position().y - CameraYController::CurrentOffset();
     Vec3 probe = head->Position() + step;
-    probe.y = ground + maxStepHeight + kGroundCastBuffer;
-    auto floor = physics::Raycast({probe, -kUp}, maxStepHeight + kGroundCastBuffer + groundCastDistance,
+    probe.y = ground + maxStepHeight + GroundCastBuffer;
+    auto floor = physics::Raycast({probe, -kUp}, maxStepHeight + GroundCastBuffer + groundCastDistance,
                                   {walkableLayers, physics::Triggers::Ignore});
     if (!floor || floor->point.y > ground + maxStepHeight) return;
 

@@ -35,6 +35,7 @@ public:
     scene::LayerMask walkableLayers = scene::kAllLayers;
 
 private:
+    void OnEnable() override;
     void OnUpdate() override;
 };
 

@@ -68,6 +68,7 @@ void ToolFactory::RegisterSpawner(ToolSpawnerBase& spawner) {
 Task<> ToolFactory::_spawnLocal(ToolKinds::Fixed kind, Ref<ToolSpawnerBase> spawner) {
     co_await NextFrame();
     if (!spawner) co_return;
+    Log::Info("Spawning Local Tool immediate {} : {}", kind.source.name, FormatVector(spawner->GetPose().position));
     scene::Node& tool = scene::Instantiate(kind.source, {.pose = spawner->GetPose()});
     spawner->ConfigureTool(tool);
     if (kind.configure) kind.configure(*spawner, tool);

@@ -1,5 +1,7 @@
 #include "world/widgets/menu/RemoteMenuLink.h"
 
+#include "platform/base/Log.h"
+
 namespace atrium::widgets {
 
 void RemoteMenuLink::ToggleMenu(bool showRemote, Vec3 menuPosition, Pose playerPose) {
@@ -16,7 +18,12 @@ void RemoteMenuLink::HideMenu() {
 
 Task<> RemoteMenuLink::_link() {
     if (!Near(remoteScaleFactor, 1)) {
-        while (!remoteMenu && !(remoteMenu = GetNode().Root().GetInChildren<MenuView>())) co_await NextFrame();
+        while (!remoteMenu && !GetNode().Root().GetInChildren<MenuView>()) co_await NextFrame();
+        if (!remoteMenu) remoteMenu = GetNode().Root().GetInChildren<MenuView>();
+        if (!remoteMenu) {
+            Log::Info("[RemoteMenuLink] No MenuView found for {}", GetNode().name);
+            co_return;
+        }
         _defaultScale = remoteMenu->GetNode().LocalScale();
         remoteMenu->OnRemoteOpenCallback.Add(this, &RemoteMenuLink::ApplyScalingFactor);
         remoteMenu->OnCloseCallback.Add(this, [this] { ResetScale(_defaultScale); });
