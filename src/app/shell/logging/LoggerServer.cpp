@@ -11,7 +11,6 @@ namespace atrium::shell {
 namespace {
 
 constexpr int kPingMilliseconds = 1500;
-constexpr int kErrorLevel = 3, kInformationLevel = 6;
 constexpr size_t kMessageLimit = 500, kTraceLimit = 5000;
 
 Value CutOrNull(const std::string& text, size_t limit) {
@@ -35,11 +34,10 @@ Task<std::shared_ptr<LoggerServer>> LoggerServer::CreateLogger(std::string addre
 }
 
 void LoggerServer::Write(const LogEntry& entry, Value::Map record) {
-    bool isError = entry.kind == LogKind::Error || entry.kind == LogKind::Exception;
     record["version"] = "1.0";
     record["host"] = "APP";
     record["_application"] = "android";
-    record["level"] = isError ? kErrorLevel : kInformationLevel;
+    record["level"] = int(GetLevel(entry.kind));
     record["short_message"] = CutOrNull(entry.text, kMessageLimit);
     record["full_message"] = CutOrNull(entry.trace, kTraceLimit);
     try {

@@ -17,6 +17,8 @@ struct Tool {
     std::vector<std::string> scenes;
     void ListFields(Fields& fields);
 
+    const std::vector<Ref<scene::Node>>& GetObjects() const { return Objects; }
+    void SetObjects(std::vector<Ref<scene::Node>> objects) { Objects = std::move(objects); }
     /// Adds an object, unless it is listed already.
     void AddInstance(Ref<scene::Node> object);
 };

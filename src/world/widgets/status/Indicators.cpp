@@ -68,13 +68,13 @@ void ImageSequence::_show(const std::shared_ptr<Texture>& frame) {
 }
 
 void DownloadIndicator::OnCreate() {
-    _originalScale = bar->LocalScale();
+    _originalScale = _newScale = bar->LocalScale();
     _toggle(false);
 }
 
 void DownloadIndicator::OnEnable() {
     LocationLoading::Current().onDownloadProgress.Add(this, &DownloadIndicator::_onLocationLoadProgress);
-    LocationLoading::Current().onLocationLoadFinished.Add(this, [this] { _toggle(false); });
+    LocationLoading::Current().onLocationLoadFinished.Add(this, &DownloadIndicator::_onLocationLoadFinished);
 }
 
 void DownloadIndicator::OnDisable() {
@@ -83,7 +83,8 @@ void DownloadIndicator::OnDisable() {
 }
 
 void DownloadIndicator::_onLocationLoadProgress(float progress) {
-    const Vec3 scale = Vec3(progress, _originalScale.y, _originalScale.z) / kDownloadShare;
+    _newScale.x = progress;
+    const Vec3 scale = _newScale / kDownloadShare;
     bar->SetLocalScale(scale);
     bar->SetLocalPosition({scale.x / 2 - 0.5f, 0, 0});
     _toggle(progress > kMinProgress && progress < kDownloadShare);
@@ -100,12 +101,15 @@ void HelpScreen::OnCreate() {
     if (instance) return GetNode().Destroy();
     instance = this;
     helpCanvas->SetEnabled(false);
+    _isOpen = false;
 }
 
 void HelpScreen::OnUpdate() {
     const bool isHeld =
         !Toggle.empty() && std::ranges::all_of(Toggle, [](xr::Key key) { return xr::Input::Current().IsHeld(key); });
-    if (!std::exchange(_isPressed, isHeld) && isHeld) helpCanvas->SetEnabled(!helpCanvas->IsEnabled());
+    if (std::exchange(_isPressed, isHeld) || !isHeld) return;
+    _isOpen = !_isOpen;
+    helpCanvas->SetEnabled(_isOpen);
 }
 
 LoadingIndicator& AddLoadingIndicator(Node& parent, Vec3 position, float size) {

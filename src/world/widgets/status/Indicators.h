@@ -48,9 +48,10 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void _onLocationLoadProgress(float progress);
+    void _onLocationLoadFinished() { _toggle(false); }
     void _toggle(bool shown);
 
-    Vec3 _originalScale{1};
+    Vec3 _originalScale{1}, _newScale{1};
 };
 
 /// A panel that a chord of keys shows and hides.
@@ -63,7 +64,7 @@ private:
     void OnCreate() override;
     void OnUpdate() override;
 
-    bool _isPressed = false;
+    bool _isPressed = false, _isOpen = false;
 };
 
 // These face -z.
