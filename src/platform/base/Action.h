@@ -15,6 +15,9 @@ namespace atrium::inline base {
 ///     {frame, [&done] { done = true; }}     a lambda that refers into a coroutine's frame: `co_await ThisFrame()`
 ///     [](bool on) { ... }                    a lambda that needs nobody
 ///
+/// A lambda whose captures point into the frame of a coroutine that runs (`[&done]`, `[p = &done]`) lapses with that
+/// frame as well, with an owner or without: it is made so, whether or not it was written with the frame's lifeline.
+///
 /// The callee may leave out all the arguments, and may be a coroutine method.
 template <class... Args>
 class Action {
@@ -24,7 +27,9 @@ public:
 
     template <class F>
         requires(!std::is_same_v<F, Action> && (std::is_invocable_v<F&, Args...> || std::is_invocable_v<F&>))
-    Action(F function) : _call(_adapt(std::move(function))) {}
+    Action(F function) : _frame(_frameOf(function)) {
+        _call = _adapt(std::move(function));
+    }
 
     template <class Owner, class F>
     Action(Owner* owner, F function) : _owner(detail::ObjectOf(owner)->Lifeline()) {
@@ -38,6 +43,7 @@ public:
                 }
             };
         } else {
+            _frame = _frameOf(function);
             _call = _adapt(std::move(function));
         }
     }
@@ -51,7 +57,9 @@ public:
     void operator()(Args... args) const {
         if (*this) _call(std::forward<Args>(args)...);
     }
-    explicit operator bool() const { return _call && (!_owner.WasStarted() || _owner.IsAlive()); }
+    explicit operator bool() const {
+        return _call && (!_owner.WasStarted() || _owner.IsAlive()) && (!_frame.WasStarted() || _frame.IsAlive());
+    }
 
     bool IsOwnedBy(const Object& object) const { return _owner == object.Lifeline(); }
     bool operator==(const Action& other) const {
@@ -59,6 +67,14 @@ public:
     }
 
 private:
+    template <class F>
+    static detail::Lifeline _frameOf(const F& function) {
+        if constexpr (std::is_class_v<F> && !std::is_empty_v<F>) {
+            return detail::FrameReferredBy(&function, sizeof function);
+        } else {
+            return {};
+        }
+    }
     template <class F>
     static std::function<void(Args...)> _adapt(F function) {
         if constexpr (std::is_invocable_v<F&, Args...>) {
@@ -70,6 +86,8 @@ private:
 
     std::function<void(Args...)> _call;
     detail::Lifeline _owner;
+    // The frame that the lambda refers into, if any.
+    detail::Lifeline _frame;
     uintptr_t _method[2] = {};
 };
 

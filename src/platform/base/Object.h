@@ -34,6 +34,10 @@ private:
     };
     Block* _block = nullptr;
 };
+
+/// The lifeline of the running coroutine frame into which a callback's captures point, or none: the callback lapses
+/// when that frame ends.
+Lifeline FrameReferredBy(const void* callback, size_t size);
 }  // namespace detail
 
 /// Anything that a `Ref` can point to, that subscribes to events or that owns tasks: nodes, components and

@@ -1,5 +1,9 @@
 #include "platform/base/Task.h"
 
+#include <cstring>
+#include <functional>
+#include <map>
+
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
 
@@ -10,8 +14,43 @@ TaskState::~TaskState() {
     if (error && !errorSeen) Guarded([&] { std::rethrow_exception(error); });
 }
 
+FrameMemory& LastFrame() {
+    thread_local FrameMemory last;
+    return last;
+}
+
+namespace {
+/// The frames of this thread's running coroutines, by where they begin.
+std::map<const char*, TaskState*>& LiveFrames() {
+    thread_local std::map<const char*, TaskState*> frames;
+    return frames;
+}
+}  // namespace
+
+Lifeline FrameReferredBy(const void* callback, size_t size) {
+    const auto& frames = LiveFrames();
+    if (frames.empty()) return {};
+    const auto* begin = static_cast<const char*>(callback);
+    for (size_t at = 0; at + sizeof(void*) <= size; at += alignof(void*)) {
+        const char* word = nullptr;
+        std::memcpy(&word, begin + at, sizeof word);
+        // What points into the callback itself is a capture's own part, such as a short text, wherever it lies.
+        if (std::less_equal<>()(begin, word) && std::less<>()(word, begin + size)) continue;
+        auto found = frames.upper_bound(word);
+        if (found == frames.begin()) continue;
+        TaskState& task = *(--found)->second;
+        if (task.FrameHolds(word)) return task.FrameLifeline();
+    }
+    return {};
+}
+
 void TaskState::Begin(std::coroutine_handle<> coroutine, const Object* newOwner, std::shared_ptr<TaskState> self) {
     _coroutine = coroutine;
+    if (const FrameMemory last = std::exchange(LastFrame(), {}); last.begin == coroutine.address()) {
+        _frameBegin = static_cast<const char*>(last.begin);
+        _frameSize = last.size;
+        LiveFrames()[_frameBegin] = this;
+    }
     _self = std::move(self);
     _running = true;
     if (App* app = App::Find()) app->_tasks.Append(_appLink);
@@ -43,6 +82,7 @@ void TaskState::Finish(Status outcome) {
     status = outcome;
     _ownerLink.Leave();
     _appLink.Leave();
+    if (_frameBegin) LiveFrames().erase(_frameBegin);
     if (auto coroutine = std::exchange(_coroutine, nullptr)) coroutine.destroy();
     owner = nullptr;
     if (_frame.WasStarted()) _frame.Cut();
@@ -69,6 +109,11 @@ void TaskState::CancelAll(Link<TaskState>& ring, bool onlyRoutines) {
 void TaskState::Detach() {
     _ownerLink.Leave();
     owner = nullptr;
+}
+
+bool TaskState::FrameHolds(const void* address) const {
+    const auto* at = static_cast<const char*>(address);
+    return _frameBegin && std::less_equal<>()(_frameBegin, at) && std::less<>()(at, _frameBegin + _frameSize);
 }
 
 const Lifeline& TaskState::FrameLifeline() {
@@ -105,9 +150,13 @@ TaskAwaiter::~TaskAwaiter() {
     if (!link.IsLinked()) return;
     link.Leave();
     // What a frame awaits ends with the frame, whoever owns it: a task that nobody else holds stops with the task that
-    // waited for it. Such a task has three holders: itself, this awaiter, and the temporary handle that was awaited.
-    // Work that must go on is held by someone else, or detached.
-    if (_ownsHandle && _awaited->IsCoroutine() && !_awaited->detached && _awaited.use_count() <= 3) _awaited->Cancel();
+    // waited for it. Such a task has three holders: itself, this awaiter, and the handle that was awaited, a temporary
+    // or one that lives in the frame (a parameter or a local). Work that must go on is held by someone else, or
+    // detached.
+    const bool frameHandle = _ownsHandle || (_handle && _waiting->FrameHolds(_handle));
+    if (frameHandle && _awaited->IsCoroutine() && !_awaited->detached && _awaited.use_count() <= 3) {
+        _awaited->Cancel();
+    }
 }
 
 void TaskAwaiter::_park(TaskState& waiting) {

@@ -26,7 +26,7 @@ public:
     /// object would outlive it: that throws.
     void Detach() const;
 
-    detail::TaskAwaiter operator co_await() const { return detail::TaskAwaiter(_state); }
+    detail::TaskAwaiter operator co_await() const { return detail::TaskAwaiter(_state, false, this); }
     const std::shared_ptr<detail::TaskState>& State() const { return _state; }
 
 protected:
@@ -43,8 +43,9 @@ protected:
 /// to the app. Coroutines take their arguments by value and are never capturing lambdas. Any number of tasks may
 /// await one task; an error that none of them sees is logged.
 ///
-/// Work is structured: a task that a frame awaits as a temporary, and that nobody else holds, is cancelled when that
-/// frame ends, whoever owns either. To let it go on, keep a handle to it elsewhere, or detach it.
+/// Work is structured: a task that a frame awaits, and that nobody outside the frame holds (a temporary, a parameter
+/// or a local), is cancelled when that frame ends, whoever owns either. To let it go on, keep a handle to it
+/// elsewhere, or detach it.
 template <class T = void>
 class Task : public AnyTask {
 public:
@@ -59,7 +60,7 @@ public:
         return Awaiter(_state).await_resume();
     }
 
-    auto operator co_await() const& { return Awaiter(_state); }
+    auto operator co_await() const& { return Awaiter(_state, false, this); }
     auto operator co_await() && { return Awaiter(_state, true); }
 
 private:

@@ -5,7 +5,7 @@ namespace {
 
 /// Waits for a task to end without looking at its outcome.
 struct Ending : detail::TaskAwaiter {
-    explicit Ending(const AnyTask& task) : TaskAwaiter(task.State()) {}
+    explicit Ending(const AnyTask& task) : TaskAwaiter(task.State(), false, &task) {}
     void await_resume() const {}
 };
 

@@ -17,6 +17,23 @@ Task<bool> WithTimeout(AnyTask task, double seconds);
 /// False, instead of a throw, when the task or wait was cancelled.
 Task<bool> Quietly(AnyTask task);
 
+/// The work that is an object's own, held by the object: a task kept here goes on when those who await it stop
+/// waiting, and still ends with the object that it belongs to.
+///
+///     Task<bool> Store::Save(Item item) { return _work.Keep(_save(std::move(item))); }
+class KeptTasks {
+public:
+    template <class T>
+    Task<T> Keep(Task<T> task) {
+        std::erase_if(_tasks, [](const AnyTask& each) { return each.IsDone(); });
+        if (task.IsRunning()) _tasks.push_back(task);
+        return task;
+    }
+
+private:
+    std::vector<AnyTask> _tasks;
+};
+
 /// Lets a number of tasks in at a time, first come first served.
 class Semaphore {
 public:

@@ -40,6 +40,8 @@ public:
     void Detach();
     /// Whether a coroutine runs the task, rather than a `Completion`.
     bool IsCoroutine() const { return _self != nullptr; }
+    /// Whether something lies in the coroutine's frame: one of its parameters or locals.
+    bool FrameHolds(const void* address) const;
     /// A lifeline that the task's end cuts, for the callbacks that refer into its frame.
     const Lifeline& FrameLifeline();
     void MakeRoutineOf(const Object& newOwner);
@@ -68,6 +70,9 @@ private:
     Link<TaskState> _ownerLink{this};
     Link<TaskState> _appLink{this};
     Lifeline _frame;
+    // The coroutine's memory, where it is known.
+    const char* _frameBegin = nullptr;
+    size_t _frameSize = 0;
 };
 
 template <class T>
@@ -81,8 +86,9 @@ using StateOf = std::conditional_t<std::is_void_v<T>, TaskState, TaskResult<T>>;
 /// Suspends a coroutine until another task is over.
 class TaskAwaiter : TaskState::Waiter {
 public:
-    explicit TaskAwaiter(std::shared_ptr<TaskState> awaited, bool ownsHandle = false)
-        : _awaited(std::move(awaited)), _ownsHandle(ownsHandle) {}
+    /// `handle` is where the awaited handle lives, when it is no temporary.
+    explicit TaskAwaiter(std::shared_ptr<TaskState> awaited, bool ownsHandle = false, const void* handle = nullptr)
+        : _awaited(std::move(awaited)), _handle(handle), _ownsHandle(ownsHandle) {}
     ~TaskAwaiter();
 
     bool await_ready() const { return !_awaited || _awaited->status != TaskState::Status::Pending; }
@@ -105,10 +111,27 @@ private:
     void Wake() override { _waiting->Resume(); }
 
     TaskState* _waiting = nullptr;
+    const void* _handle;
     bool _ownsHandle;  // the awaited handle is a temporary
 };
 
+/// The memory of the coroutine that was made last on this thread.
+struct FrameMemory {
+    void* begin = nullptr;
+    size_t size = 0;
+};
+FrameMemory& LastFrame();
+
 struct PromiseBase {
+    // The frame's memory is noted, so that a wait can tell a handle that lives in the frame, and a callback one that
+    // points into it.
+    static void* operator new(size_t size) {
+        void* frame = ::operator new(size);
+        LastFrame() = {frame, size};
+        return frame;
+    }
+    static void operator delete(void* frame, size_t size) { ::operator delete(frame, size); }
+
     struct End {
         bool await_ready() const noexcept { return false; }
         void await_suspend(std::coroutine_handle<>) const noexcept { state->Finish(state->ending); }

@@ -131,6 +131,27 @@ TEST(Task, EndsWithItsOwnerAndTakesWhatOnlyItAwaitedAlong) {
     EXPECT_THAT(diary, ElementsAre("cancelled", "step", "uploaded"));
 }
 
+Task<> Relay(Task<> step) {
+    co_await step;
+}
+
+Task<> Keep(std::vector<std::string>* diary) {
+    Task<> local = Write(diary, "local");
+    co_await local;
+}
+
+TEST(Task, WhatAFrameHoldsAndAwaitsEndsWithItUnlessAnotherHoldsItToo) {
+    std::vector<std::string> diary;
+    Stage stage;
+    Task<> kept = Write(&diary, "kept");
+    const std::vector<AnyTask> frames{Relay(Write(&diary, "parameter")), Keep(&diary),
+                                      Quietly(Write(&diary, "quietly")), Relay(kept)};
+    stage.Step();
+    for (const AnyTask& frame : frames) frame.Cancel();
+    stage.Run(2s);
+    EXPECT_THAT(diary, ElementsAre("kept"));
+}
+
 TEST(Task, OnlyATaskOfNoObjectMayBeDetached) {
     std::vector<std::string> diary;
     Stage stage;
@@ -158,6 +179,28 @@ TEST(Task, AnActionThatReachesIntoAFrameLapsesWithIt) {
     event();
     EXPECT_EQ(heard, 1);
     EXPECT_FALSE(event.HasSubscribers());
+}
+
+/// Subscribes without writing the frame's lifeline: once as one who needs nobody, once with an owner, and once with
+/// a lambda that holds only values.
+Task<> Subscribe(Event<>* event, const Object* owner, std::vector<std::string>* diary) {
+    std::string name = "frame";
+    event->Add([&name, diary] { diary->push_back(name); });
+    event->Add({owner, [at = &name, diary] { diary->push_back(*at + " with owner"); }});
+    event->Add([diary, text = std::string("values")] { diary->push_back(text); });
+    co_await Seconds(10);
+}
+
+TEST(Task, ALambdaThatPointsIntoAFrameLapsesWithItHoweverItWasMade) {
+    Stage stage;
+    Event<> event;
+    Object owner;
+    std::vector<std::string> diary;
+    Task<> subscribed = Subscribe(&event, &owner, &diary);
+    event();
+    subscribed.Cancel();
+    event();
+    EXPECT_THAT(diary, ElementsAre("frame", "frame with owner", "values", "values"));
 }
 
 TEST(Task, StopsByHandleWithItsStepsEvenFromItsOwnEvent) {
