@@ -133,11 +133,20 @@ std::shared_ptr<SceneLoad> LoadScene(int index, LoadMode mode) {
     return LoadScene(fmt::format("#{}", index), mode);
 }
 
-Task<bool> UnloadScene(Ref<Scene> scene) {
+namespace {
+Task<bool> Unload(Ref<Scene> scene) {
     co_await NextFrame();
     if (!scene || scene == &World::Current().kept) co_return false;
     World::Current().RemoveScenes({scene});
     co_return true;
+}
+}  // namespace
+
+Task<bool> UnloadScene(Ref<Scene> scene) {
+    // An unload that was asked for happens: it goes on when the one who asked stops waiting for it.
+    Task<bool> unloading = Unload(std::move(scene));
+    unloading.Detach();
+    return unloading;
 }
 
 Scene& CreateScene(std::string name) {

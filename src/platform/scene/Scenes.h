@@ -26,7 +26,7 @@ struct SceneLoad {
 
 std::shared_ptr<SceneLoad> LoadScene(std::string name, LoadMode mode = LoadMode::Alone);
 std::shared_ptr<SceneLoad> LoadScene(int index, LoadMode mode = LoadMode::Alone);
-/// In the next frame. False when the scene is gone already.
+/// In the next frame, also when the caller stops waiting for it. False when the scene is gone already.
 Task<bool> UnloadScene(Ref<Scene> scene);
 /// An empty scene, at once.
 Scene& CreateScene(std::string name);

@@ -53,6 +53,13 @@ Task<> KeepUntilQuiet(std::vector<Database::Entry> entries) {
 }  // namespace
 
 Task<> Database::LoadCatalog(std::string workspaceId) {
+    // The load is the catalogue's: a login that stops waiting for it leaves it running, or `IsUpdating` would stand
+    // for ever and no workspace could be entered.
+    _catalogLoad = _loadCatalog(std::move(workspaceId));
+    return _catalogLoad;
+}
+
+Task<> Database::_loadCatalog(std::string workspaceId) {
     if (core::IsDebug()) Log::Info("Start load model asset database");
     const CancelToken token = _cancellation.Token();
     IsUpdating = true;

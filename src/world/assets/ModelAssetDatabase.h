@@ -28,7 +28,8 @@ public:
     bool IsProcessQueueBlocked = false;
     bool IsUpdating = false;
 
-    /// Adds the back end's groups and the connectors'.
+    /// Adds the back end's groups and the connectors'. The load is the catalogue's, and goes on when its caller stops
+    /// waiting.
     Task<> LoadCatalog(std::string workspaceId);
     /// These two add items without a group.
     void LoadCatalog(std::string workspaceId, std::vector<model::ZarnPictureInformationDataObject> files);
@@ -66,6 +67,7 @@ private:
         std::map<std::string, Task<>> pendingResolves;
     };
 
+    Task<> _loadCatalog(std::string workspaceId);
     void _addGroup(model::ThreeDGroup group);
     Entry _add(model::ZarnPictureInformationDataObject& file, const std::string& groupType = {});
     void _setAssetType(AssetDatabaseObject& entry, const std::string& groupType) const;
@@ -73,6 +75,7 @@ private:
     Content _content;
     std::string _workspace;
     CancelSource _cancellation;
+    Task<> _catalogLoad;
 };
 
 }  // namespace atrium::assets

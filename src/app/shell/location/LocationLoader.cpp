@@ -79,17 +79,18 @@ void LocationLoader::OnDestroy() {
 Task<bool> LocationLoader::DownloadLocationAssets() {
     co_await Until(assets::AssetBundleDependencyHandler::StartUpLoadDone);
     LocationLoading& state = LocationLoading::Current();
+    // However the download ends, also when the one who asked stops waiting for it: the join's watchdog waits while
+    // the flag stands.
     state.IsDownloading = true;
+    struct Ends {
+        ~Ends() { LocationLoading::Current().IsDownloading = false; }
+    } ends;
     _globalResourcesBundles.clear();
     _refreshLocationAssets();
-    bool isReady = false;
     if (_locationBundle) {
-        isReady = state.AssetsCached = state.AssetsLoadFinished = co_await _downloadCatalogueLocation();
-    } else {
-        isReady = co_await _downloadEnvironmentBundles() || FindInternalScene();
+        co_return state.AssetsCached = state.AssetsLoadFinished = co_await _downloadCatalogueLocation();
     }
-    state.IsDownloading = false;
-    co_return isReady;
+    co_return co_await _downloadEnvironmentBundles() || FindInternalScene();
 }
 
 Task<> LocationLoader::LoadLocation() {

@@ -42,6 +42,8 @@ bool IsAtLimit(const model::ShopProduct& product, const model::UserList& list) {
     return count >= Inventory::InventoryLimits().at(kind);
 }
 
+Task<> Add(std::string itemUid, Action<> onSuccess);
+
 Task<> Detach(Task<> task) {
     try {
         co_await task;
@@ -99,27 +101,35 @@ Task<> Inventory::Init() {
     while (!AvatarApiFacade::IsInitialized()) co_await Seconds(kPollSeconds);
     while (State().initializing) co_await Seconds(kPollSeconds);
     if (State().current) co_return;
+    // However the read ends, also when the one who asked stops waiting for it, the next one may try again.
     State().initializing = true;
-    try {
-        const auto lists = co_await AvatarApiFacade::GetUserListsByType(InventoryIdentifier);
-        if (!lists || lists->empty()) {
-            Log::Info("No inventory found");
-        } else {
-            State().current = lists->front();
-        }
-    } catch (...) {
-        State().initializing = false;
-        throw;
+    struct Ends {
+        ~Ends() { State().initializing = false; }
+    } ends;
+    const auto lists = co_await AvatarApiFacade::GetUserListsByType(InventoryIdentifier);
+    if (!lists || lists->empty()) {
+        Log::Info("No inventory found");
+    } else {
+        State().current = lists->front();
     }
-    State().initializing = false;
 }
 
 Task<> Inventory::AddItem(std::string itemUid, Action<> onSuccess) {
+    // The change is the inventory's: one who stops waiting for it leaves it running, or the list kept here would miss
+    // what the back end took in.
+    Task<> adding = Add(std::move(itemUid), std::move(onSuccess));
+    adding.Detach();
+    return adding;
+}
+
+namespace {
+
+Task<> Add(std::string itemUid, Action<> onSuccess) {
     if (itemUid.empty()) {
         Log::Error("Empty UID");
         co_return;
     }
-    const auto fetched = co_await AvatarApiFacade::FetchUserListsByType(InventoryIdentifier);
+    const auto fetched = co_await AvatarApiFacade::FetchUserListsByType(Inventory::InventoryIdentifier);
     const ProductPtr product = VirtualGoods::GetProductById(itemUid);
     if (!product) {
         Log::Error("Cannot resolve product {}", itemUid);
@@ -138,15 +148,17 @@ Task<> Inventory::AddItem(std::string itemUid, Action<> onSuccess) {
             core::Signals::Dispatch(model::PLAY_SYSTEM_SOUND, model::SystemSoundsEnum::StoreLimitReached);
             co_return;
         }
-        changed =
-            co_await AvatarApiFacade::UserListAddItemToListById(InventoryIdentifier, State().current->uid, itemUid);
+        changed = co_await AvatarApiFacade::UserListAddItemToListById(Inventory::InventoryIdentifier,
+                                                                      State().current->uid, itemUid);
     } else {
-        changed = co_await AvatarApiFacade::UserListAddItemToNewList(InventoryIdentifier, itemUid);
+        changed = co_await AvatarApiFacade::UserListAddItemToNewList(Inventory::InventoryIdentifier, itemUid);
     }
     if (!changed) co_return;
     State().current = std::move(changed);
     onSuccess();
 }
+
+}  // namespace
 
 void Inventory::RemoveItem(const std::string& itemUid, Action<> onSuccess) {
     if (!State().current) return;

@@ -67,19 +67,17 @@ Task<> VirtualGoods::Init() {
     while (!AvatarApiFacade::IsInitialized()) co_await Seconds(kPollSeconds);
     while (State().initializing) co_await Seconds(kPollSeconds);
     if (State().products) co_return;
+    // However the read ends, also when the one who asked stops waiting for it, the next one may try again.
     State().initializing = true;
-    try {
-        auto products = co_await AvatarApiFacade::GetProductListAll();
-        if (!products || products->empty()) {
-            Log::Error("Received empty product list");
-            products.emplace();
-        }
-        State().products = std::move(products);
-    } catch (...) {
-        State().initializing = false;
-        throw;
+    struct Ends {
+        ~Ends() { State().initializing = false; }
+    } ends;
+    auto products = co_await AvatarApiFacade::GetProductListAll();
+    if (!products || products->empty()) {
+        Log::Error("Received empty product list");
+        products.emplace();
     }
-    State().initializing = false;
+    State().products = std::move(products);
 }
 
 ProductPtr VirtualGoods::GetProductById(const std::string& productUid) {

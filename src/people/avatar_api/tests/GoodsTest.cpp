@@ -142,6 +142,10 @@ TEST_F(AvatarBackEnd, TheCatalogueIsFetchedOnceAndCompletedFromTheStyleLists) {
     EXPECT_EQ(VirtualGoods::GetFinalProductVariant(*shirt->virtualGood)->category, Category::Lipstick);
 }
 
+Task<> AddAndForget(std::string uid) {
+    co_await Inventory::AddItem(std::move(uid));
+}
+
 TEST_F(AvatarBackEnd, TheStoreKeepsEachCategoryWithinItsLimitAcrossARestart) {
     LogIn("user");
     sim.Await(VirtualGoods::Init());
@@ -167,6 +171,12 @@ TEST_F(AvatarBackEnd, TheStoreKeepsEachCategoryWithinItsLimitAcrossARestart) {
     sim.RunUntil([&] { return !Inventory::Contains(shirts[0]->uid); });
     sim.Await(Inventory::AddItem(shirts[6]->uid, [&] { ++accepted; }));
     EXPECT_EQ(accepted, 8);
+
+    // The one who asked stops waiting while the back end answers: the add goes on, and the list here has the hat.
+    Inventory::RemoveItem(hat->uid);
+    sim.RunUntil([&] { return !Inventory::Contains(hat->uid); });
+    AddAndForget(hat->uid).Cancel();
+    EXPECT_TRUE(sim.RunUntil([&] { return Inventory::Contains(hat->uid); }, 5s));
 
     // A refused read of the lists makes no second list and tells nobody of a success.
     Answer("/lists/user/inventory", 500, R"({"statusCode":500})");

@@ -189,7 +189,54 @@ Task<> AvatarApiHandler::_loadAndApplyCurrent() {
         app->LoadAvatarPrefab(json->currentAvatarObj);
 }
 
+// The writes are the handler's: what they change of its lists and what they tell of a refusal is done also when
+// the one who asked stops waiting, and ends only with the handler.
+
 Task<bool> AvatarApiHandler::SetCurrent(model::AvatarPreset look) {
+    return _writes.Keep(_setCurrent(std::move(look)));
+}
+
+Task<> AvatarApiHandler::UploadImgCurrent(Texture image) {
+    return _writes.Keep(_uploadImgCurrent(std::move(image)));
+}
+
+Task<> AvatarApiHandler::NewIdentity(model::AvatarPreset look) {
+    return _writes.Keep(_newIdentity(std::move(look)));
+}
+
+Task<bool> AvatarApiHandler::UpdateIdentity(model::AvatarPreset look, std::string uid) {
+    return _writes.Keep(_updateIdentity(std::move(look), std::move(uid)));
+}
+
+Task<bool> AvatarApiHandler::UpdateIdentityLatest(model::AvatarPreset look, std::string uid) {
+    return _writes.Keep(_updateIdentityLatest(std::move(look), std::move(uid)));
+}
+
+Task<bool> AvatarApiHandler::DeleteIdentity(std::string uid) {
+    return _writes.Keep(_deleteIdentity(std::move(uid)));
+}
+
+Task<> AvatarApiHandler::UploadImgIdentity(Texture image, std::string uid, bool encode) {
+    return _writes.Keep(_uploadImgIdentity(std::move(image), std::move(uid), encode));
+}
+
+Task<> AvatarApiHandler::NewStyle(model::AvatarPreset look, std::string identityUid) {
+    return _writes.Keep(_newStyle(std::move(look), std::move(identityUid)));
+}
+
+Task<bool> AvatarApiHandler::UpdateStyle(model::AvatarPreset look, std::string identityUid, std::string styleUid) {
+    return _writes.Keep(_updateStyle(std::move(look), std::move(identityUid), std::move(styleUid)));
+}
+
+Task<bool> AvatarApiHandler::DeleteStyle(std::string identityUid, std::string styleUid) {
+    return _writes.Keep(_deleteStyle(std::move(identityUid), std::move(styleUid)));
+}
+
+Task<> AvatarApiHandler::UploadImgStyle(Texture image, std::string identityUid, std::string styleUid) {
+    return _writes.Keep(_uploadImgStyle(std::move(image), std::move(identityUid), std::move(styleUid)));
+}
+
+Task<bool> AvatarApiHandler::_setCurrent(model::AvatarPreset look) {
     const bool stored = co_await AvatarApiFacade::SetCurrent(std::move(look));
     if (!stored) _alert("Could not upload current config");
     co_return stored;
@@ -202,7 +249,7 @@ Task<bool> AvatarApiHandler::StoreCurrent(model::AvatarPreset look) {
     co_return stored;
 }
 
-Task<> AvatarApiHandler::UploadImgCurrent(Texture image) {
+Task<> AvatarApiHandler::_uploadImgCurrent(Texture image) {
     co_await AvatarApiFacade::UploadImgCurrent(std::move(image));
 }
 
@@ -239,7 +286,7 @@ Task<> AvatarApiHandler::GetIdentityLatest(std::string uid) {
     }
 }
 
-Task<> AvatarApiHandler::NewIdentity(model::AvatarPreset look) {
+Task<> AvatarApiHandler::_newIdentity(model::AvatarPreset look) {
     model::AvatarPreset identity = DeepCopy(look);
     identity.uid.clear();
     model::StripToIdentity(identity);
@@ -251,7 +298,7 @@ Task<> AvatarApiHandler::NewIdentity(model::AvatarPreset look) {
     OnIdentityCreated(stored->uid);
 }
 
-Task<bool> AvatarApiHandler::UpdateIdentity(model::AvatarPreset look, std::string uid) {
+Task<bool> AvatarApiHandler::_updateIdentity(model::AvatarPreset look, std::string uid) {
     OnUpdateIdentity();
     const auto stored = co_await AvatarApiFacade::UpdateIdentity(look, uid);
     if (!stored) {
@@ -271,7 +318,7 @@ Task<bool> AvatarApiHandler::UpdateIdentity(model::AvatarPreset look, std::strin
     co_return true;
 }
 
-Task<bool> AvatarApiHandler::UpdateIdentityLatest(model::AvatarPreset look, std::string uid) {
+Task<bool> AvatarApiHandler::_updateIdentityLatest(model::AvatarPreset look, std::string uid) {
     look.uid = uid;
     // The store goes on should the editor close meanwhile; what it tells this handler ends with the handler.
     const Task<AvatarApiFacade::Preset> store = AvatarApiFacade::UpdateIdentityLatest(std::move(look), uid);
@@ -286,7 +333,7 @@ Task<bool> AvatarApiHandler::UpdateIdentityLatest(model::AvatarPreset look, std:
     co_return true;
 }
 
-Task<bool> AvatarApiHandler::DeleteIdentity(std::string uid) {
+Task<bool> AvatarApiHandler::_deleteIdentity(std::string uid) {
     const bool deleted = co_await AvatarApiFacade::DeleteIdentity(uid);
     if (!deleted) {
         _alert("Could not Delete Identity:\n" + uid);
@@ -298,7 +345,7 @@ Task<bool> AvatarApiHandler::DeleteIdentity(std::string uid) {
     co_return true;
 }
 
-Task<> AvatarApiHandler::UploadImgIdentity(Texture image, std::string uid, bool encode) {
+Task<> AvatarApiHandler::_uploadImgIdentity(Texture image, std::string uid, bool encode) {
     // A picture that is not to be encoded as it is gets drawn into a plain copy of its own size first.
     if (!encode && image) image = std::make_shared<graphics::Texture>(image->ToImage(), false);
     const auto answer = co_await AvatarApiFacade::UploadImgIdentity(uid, image);
@@ -326,7 +373,7 @@ Task<> AvatarApiHandler::GetStyle(std::string identityUid, std::string styleUid)
     if (AppHandler::Instance()) AppHandler::Instance()->LoadStyle(*look);
 }
 
-Task<> AvatarApiHandler::NewStyle(model::AvatarPreset look, std::string identityUid) {
+Task<> AvatarApiHandler::_newStyle(model::AvatarPreset look, std::string identityUid) {
     model::AvatarPreset style = DeepCopy(look);
     style.uid.clear();
     const auto stored = co_await AvatarApiFacade::NewStyle(style, identityUid);
@@ -339,7 +386,7 @@ Task<> AvatarApiHandler::NewStyle(model::AvatarPreset look, std::string identity
     OnStyleCreated(identityUid);
 }
 
-Task<bool> AvatarApiHandler::UpdateStyle(model::AvatarPreset look, std::string identityUid, std::string styleUid) {
+Task<bool> AvatarApiHandler::_updateStyle(model::AvatarPreset look, std::string identityUid, std::string styleUid) {
     OnUpdateStyle();
     const auto stored = co_await AvatarApiFacade::UpdateStyle(look, identityUid, styleUid);
     if (!stored) {
@@ -355,7 +402,7 @@ Task<bool> AvatarApiHandler::UpdateStyle(model::AvatarPreset look, std::string i
     co_return true;
 }
 
-Task<bool> AvatarApiHandler::DeleteStyle(std::string identityUid, std::string styleUid) {
+Task<bool> AvatarApiHandler::_deleteStyle(std::string identityUid, std::string styleUid) {
     const bool deleted = co_await AvatarApiFacade::DeleteStyle(identityUid, styleUid);
     if (!deleted) {
         _alert("Could not Delete Style:\n" + styleUid);
@@ -367,7 +414,7 @@ Task<bool> AvatarApiHandler::DeleteStyle(std::string identityUid, std::string st
     co_return true;
 }
 
-Task<> AvatarApiHandler::UploadImgStyle(Texture image, std::string identityUid, std::string styleUid) {
+Task<> AvatarApiHandler::_uploadImgStyle(Texture image, std::string identityUid, std::string styleUid) {
     const auto answer = co_await AvatarApiFacade::UploadImgStyle(identityUid, styleUid, std::move(image));
     if (!answer) co_return;
     styleUidList.push_back(MakeEntry(styleUid, answer->url));

@@ -3,6 +3,7 @@
 #include "foundation/model/avatar/AvatarPreset.h"
 #include "foundation/model/user/UserObject.h"
 #include "foundation/model/workspace/Listing.h"
+#include "platform/base/Tasks.h"
 #include "platform/scene/Component.h"
 
 namespace atrium::graphics {
@@ -13,7 +14,8 @@ namespace atrium::editor {
 
 /// The editor's side of the avatar back end: it checks the stored login, loads the current look, keeps the lists of
 /// the user's identities and of the current identity's styles, and saves them with their previews. A refused write
-/// is shown as an alert and leaves the lists as they were.
+/// is shown as an alert and leaves the lists as they were. The writes are the handler's own: they go on when the one
+/// who asked stops waiting.
 class AvatarApiHandler : public scene::Component {
 public:
     using Texture = std::shared_ptr<graphics::Texture>;
@@ -75,6 +77,17 @@ private:
     void OnStart() override;
     void OnDestroy() override;
 
+    Task<bool> _setCurrent(model::AvatarPreset look);
+    Task<> _uploadImgCurrent(Texture image);
+    Task<> _newIdentity(model::AvatarPreset look);
+    Task<bool> _updateIdentity(model::AvatarPreset look, std::string uid);
+    Task<bool> _updateIdentityLatest(model::AvatarPreset look, std::string uid);
+    Task<bool> _deleteIdentity(std::string uid);
+    Task<> _uploadImgIdentity(Texture image, std::string uid, bool encode);
+    Task<> _newStyle(model::AvatarPreset look, std::string identityUid);
+    Task<bool> _updateStyle(model::AvatarPreset look, std::string identityUid, std::string styleUid);
+    Task<bool> _deleteStyle(std::string identityUid, std::string styleUid);
+    Task<> _uploadImgStyle(Texture image, std::string identityUid, std::string styleUid);
     Task<> _loginWithStoredToken();
     /// The stored token, copied from the main login's when the editor has none of its own.
     std::optional<std::string> _readToken();
@@ -89,6 +102,7 @@ private:
     Task<> _login, _loading;
     uint64_t _identityListRequest = 0, _styleListRequest = 0;
     std::string _unsavedIdentity;
+    KeptTasks _writes;
     bool _waitsForPublishedLook = false;
 };
 

@@ -75,6 +75,26 @@ TEST_F(EditorScene, AnIdentityStoredAsTheEditorClosesIsStillSentAndTellsNobody) 
     EXPECT_EQ(Count("PUT /avatar/identities/latest/" + first), 1u);
 }
 
+Task<bool> AskToDelete(Ref<AvatarApiHandler> api, std::string uid) {
+    co_return co_await api->DeleteIdentity(std::move(uid));
+}
+
+TEST_F(EditorScene, AWriteWhoseCallerStopsWaitingStillKeepsTheListsTrue) {
+    Open();
+    LogIn();
+    AvatarApiHandler& api = *AvatarApiHandler::Instance();
+    sim.Await(api.GetIdentityAll());
+    ASSERT_EQ(api.identityUidList.size(), 2u);
+    const std::string first = api.identityUidList[0].uid;
+    // The button that asked goes before the back end answers.
+    app->device->delay = 0.5;
+    AskToDelete(api, first).Cancel();
+    sim.Run(3s);
+    EXPECT_EQ(Count("DELETE /avatar/identities/" + first), 1u);
+    ASSERT_EQ(api.identityUidList.size(), 1u);
+    EXPECT_NE(api.identityUidList[0].uid, first);
+}
+
 TEST_F(EditorScene, OverlappingListRebuildsFillTheListOnce) {
     Open();
     LogIn();

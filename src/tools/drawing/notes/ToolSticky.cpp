@@ -496,8 +496,8 @@ Task<> ToolSticky::_removeForAll() {
     if (view->AmOwner() || client.IsMaster()) view->RemoveBufferedCalls();
     if (!client.IsMaster()) co_return;
     const Ref<tooling::ToolManager> manager = tooling::ToolManager::Instance();
-    if (!manager) co_return;
-    co_await manager->KillPhotonObject(view);
+    // The removal is the manager's: it goes on should this note's routines stop while the views change hands.
+    if (manager) manager->KillPhotonObject(view);
 }
 
 // Room news.

@@ -102,20 +102,31 @@ Task<Ref<Bundle>> Download(AssetBundleInfoObject info, Action<float> onProgress,
     co_return download.bundle;
 }
 
+/// Downloads a bundle for all who wait for it, with its hash marked as being downloaded meanwhile. It is the cache's:
+/// one who stops waiting leaves it running, or the mark would stay and the others would wait for it for ever.
+Task<Ref<Bundle>> DownloadShared(std::string name, AssetBundleInfoObject info, Action<float> onProgress,
+                                 CancelToken token) {
+    Slot<State>().loadingBundles.insert(info.Hash);
+    Task<Ref<Bundle>> download = Download(info, std::move(onProgress), token);
+    co_await Until([&] { return download.IsDone(); });
+    Slot<State>().loadingBundles.erase(info.Hash);
+    if (token.IsCancelled()) Log::Error("download aborted");
+    token.ThrowIfCancelled();
+    Ref<Bundle> bundle = download.Result();
+    if (Known().contains(name)) Known()[name].AssetBundle = bundle;
+    co_return bundle;
+}
+
 Task<Ref<Bundle>> DownloadCachedBundle(std::string name, Action<float> onProgress, CancelToken token) {
     if (!Known().contains(name)) co_return nullptr;
     AssetBundleInfoObject info = Known()[name];
-    std::set<std::string>& loading = Slot<State>().loadingBundles;
+    const std::set<std::string>& loading = Slot<State>().loadingBundles;
     co_await Until([&] { return !loading.contains(info.Hash); }, token);
     Ref<Bundle> bundle = Known()[name].AssetBundle ? Known()[name].AssetBundle : Bundle::Find(name);
     if (!bundle) {
-        loading.insert(info.Hash);
-        Task<Ref<Bundle>> download = Download(info, onProgress, token);
-        co_await Until([&] { return download.IsDone(); });
-        loading.erase(info.Hash);
-        if (token.IsCancelled()) Log::Error("download aborted");
-        token.ThrowIfCancelled();
-        bundle = download.Result();
+        Task<Ref<Bundle>> download = DownloadShared(name, info, std::move(onProgress), token);
+        download.Detach();
+        bundle = co_await std::move(download);
     }
     co_return Known()[name].AssetBundle = bundle;
 }

@@ -555,6 +555,17 @@ TEST_F(CatalogueTest, ABundleMayTakeHalfAnHourToCome) {
     EXPECT_TRUE(client->log.Has("Unable to download bundle"));
 }
 
+TEST_F(CatalogueTest, ABundleWhoseFirstAskerStopsWaitingStillComesForTheNext) {
+    Join("host", "studio");
+    ASSERT_TRUE(sim.Await(Handler::LoadDependencies("materials", {.loadSelf = true})));
+    client->device->delay = 1;
+    Task<bool> givenUp = Handler::LoadDependencies("furniture", {.loadSelf = true});
+    sim.Run(0.5s);
+    givenUp.Cancel();
+    EXPECT_TRUE(sim.Await(Handler::LoadDependencies("furniture", {.loadSelf = true}), 30s));
+    EXPECT_EQ(Downloads("furniture"), 1);
+}
+
 TEST_F(CatalogueTest, ABundleWithATextManifestIsCachedAndItsSceneOpensOnce) {
     const std::string url = "/GlobalResources/Locations/terrace/AssetBundles/Android/terrace";
     answers["/dependencies/directories"] = {500};
