@@ -8,9 +8,11 @@
 #include "platform/scene/Scenes.h"
 #include "platform/scene/Template.h"
 #include "platform/toolkit/grab/Grabber.h"
+#include "platform/toolkit/paint/Paint.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "platform/xr/Input.h"
 #include "tests/harness/Simulation.h"
+#include "tests/journeys/desktop/Desks.h"
 #include "tests/journeys/desktop/RealApps.h"
 #include "tools/drawing/lines/VRDrawManager.h"
 #include "world/interaction/buttons/Build.h"
@@ -138,6 +140,54 @@ TEST(DesktopHand, ARightClickOnTheWhiteboardsTrayBesideItsPenTakesThePenAndNotTh
     ASSERT_TRUE(held) << "The click took nothing";
     EXPECT_EQ(&held->GetNode(), &pen) << "It took " << held->GetNode().name;
     EXPECT_LT(Distance(user.Ask([&] { return board.Position(); }), boardAt), 0.001f);
+}
+
+/// The spots painted on the whiteboard.
+int Painted(const Client& twin) {
+    return twin.Ask([&] { return twin.At("Whiteboard/Board/Surface").Get<toolkit::PaintableTexture>()->Spots(); });
+}
+
+/// Presses the left button and zigzags across the board's upper half.
+void Zigzag(Simulation& sim, Client& twin) {
+    const scene::Node& surface = twin.At("Whiteboard/Board/Surface");
+    const auto pixelOn = [&](Vec2 at) {
+        return twin.Ask([&] { return ScreenPoint(surface.PointToWorld({at.x, at.y, 0})); });
+    };
+    twin.Ask([&] { MoveCursorTo(pixelOn({-0.5f, 0.4f})); });
+    sim.Run(0.5s);
+    FeedButton(sim, twin, xr::MouseButton::Left, true);
+    for (int corner = 1; corner <= 20; ++corner) {
+        twin.Ask([&] { MoveCursorTo(pixelOn({-0.5f + 0.05f * float(corner), corner % 2 ? 0.05f : 0.4f})); });
+        sim.Run(0.3s);
+    }
+    FeedButton(sim, twin, xr::MouseButton::Left, false, 1s);
+}
+
+TEST(DesktopHand, TheWhiteboardsPenPaintsOnTheBoardKeptByARightClickOrCarriedWithTheButtonHeld) {
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept" : "carried");
+        Simulation sim;
+        sim.frameSeconds = 0.15;
+        Client& user = TwinInTheStudio(sim, "user");
+        scene::Node& board = user.At("Whiteboard");
+        scene::Node& pen = user.At("Whiteboard/Pen2D");
+        user.Ask([&] { toolkit::Rig::PlayArea()->SetPosition(board.PointToWorld({0.3f, 0, -1.4f})); });
+        sim.Run(0.5s);
+        TurnTwinToward(sim, user, user.Ask([&] { return board.Find("Board")->Position(); }));
+        const Vec2 tray = user.Ask([&] { return PixelOf(*pen.FindDeep("Grip")); });
+        if (kept) {
+            RightClick(sim, user, tray);
+        } else {
+            user.Ask([&] { MoveCursorTo(tray); });
+            sim.Run(0.4s);
+            FeedButton(sim, user, xr::MouseButton::Right, true, 1s);
+        }
+        const Ref<toolkit::Interactable> held = Held(user);
+        ASSERT_TRUE(held && &held->GetNode() == &pen) << "The pen was not taken";
+        Zigzag(sim, user);
+        EXPECT_GT(Painted(user), 20) << "Nothing was painted";
+        if (!kept) FeedButton(sim, user, xr::MouseButton::Right, false, 1s);
+    }
 }
 
 TEST(DesktopHand, TheWatchsMenuStaysOpenWhileTheCursorRestsOnItAndItsLeaveTakesTheUserToTheLobby) {

@@ -14,8 +14,10 @@ namespace {
 constexpr const char* kSurface = "Whiteboard/Board/Surface";
 constexpr const char* kGrip = "Whiteboard/Pen2D/Pen2D/Grip";
 /// From where the apps enter, the board and its pen lie beyond the hand's reach. The host paints from here, near enough
-/// that the pen on the tray is more than a few pixels high, and aside of the way the others look at the board.
-constexpr Vec3 kBeforeTheBoard{0.8f, 0, 3.6f};
+/// that the pen on the tray is more than a few pixels high, and aside of the way the others look at the board. The
+/// music station, whose screen faces the hall, hides the tray from its left, the hotspot's mat lies before its right,
+/// and the chairs on the way from the entrance would stop the teleport's arc short of a spot further left.
+constexpr Vec3 kBeforeTheBoard{3.2f, 0, 3.2f};
 
 /// The upper half of the board on the twin's screen: from where the apps enter, the music station hides the lower one.
 std::pair<Vec2, Vec2> UpperHalf(const Client& twin) {
@@ -47,8 +49,9 @@ void DrawOnTheWhiteboard(WorkingDay& day) {
     };
 
     // The host teleports before it and looks at it again.
-    TeleportToward(host, hands, twin, kBeforeTheBoard);
-    ASSERT_LT(Distance(FeetOf(twin), kBeforeTheBoard), 0.1f) << "The teleport landed elsewhere";
+    // So far off, slow frames may land the app short of the twin's spot: the twin stands where the app landed.
+    TeleportAndStand(host, hands, twin, kBeforeTheBoard);
+    ASSERT_LT(Distance(FeetOf(twin), kBeforeTheBoard), 0.75f) << "The teleport landed elsewhere";
     hands.MoveMouse(kOverhead);
     TurnToward(hands, twin, look);
     hands.MoveMouse(kAway);
@@ -84,14 +87,16 @@ void DrawOnTheWhiteboard(WorkingDay& day) {
     hands.MoveMouse(tray);
     hands.ReleaseButton(3);
     hands.MoveMouse(kAway);
-    ASSERT_TRUE(shows(near, nearFrom, nearTo)(host.display.AwaitShot(shows(near, nearFrom, nearTo), 2min)))
-        << "The host sees nothing painted on the board";
+    const Picture painted = host.display.AwaitShot(shows(near, nearFrom, nearTo), 2min);
+    Kept(painted, "host-painted");
+    ASSERT_TRUE(shows(near, nearFrom, nearTo)(painted)) << "The host sees nothing painted on the board";
 
     // The others see it painted from where they stand.
     for (size_t i = 1; i < day.apps.size(); ++i) {
         RealApp& app = *day.apps[i];
-        EXPECT_TRUE(shows(bare[i], from, to)(app.display.AwaitShot(shows(bare[i], from, to), 2min)))
-            << app.Profile() << " sees nothing painted on the board";
+        const Picture seen = app.display.AwaitShot(shows(bare[i], from, to), 2min);
+        Kept(seen, app.Profile() + "-painted");
+        EXPECT_TRUE(shows(bare[i], from, to)(seen)) << app.Profile() << " sees nothing painted on the board";
     }
 
     // The host comes back to where it entered: the others stand there, and an arc aimed at the spot lands before
