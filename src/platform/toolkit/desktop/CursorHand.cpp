@@ -47,12 +47,15 @@ constexpr float kCarryEasing = 18;
 constexpr float kClickPixels = 6;
 constexpr float kClickSeconds = 0.45f;
 constexpr int kClickFrames = 3;
+/// What a click keeps in the hand comes this near, to work with at arm's length.
+constexpr float kKeptDistance = 0.6f;
 /// A right click takes a small thing this far beside the cursor, as an angle from the eye, rather than the bigger one
 /// under the cursor: about 15 pixels of a window 720 high. Only things within this distance of where the cursor
 /// meets the big one count.
-/// What a click keeps in the hand comes this near, to work with at arm's length.
-constexpr float kKeptDistance = 0.6f;
 constexpr float kBesideAngle = 0.022f, kBesideDistance = 0.15f;
+/// Only what is under the cursor and at least this big, in metres, gives way to what is beside it, and only to what is
+/// smaller by this many times: a board to its pen, not a ball to what flies by it.
+constexpr float kBigThing = 0.5f, kSmallerBy = 3;
 constexpr physics::Filter kPickable{physics::kDefaultRayLayers & ~scene::MaskOf(scene::layer::kPlayer) &
                                     ~scene::MaskOf(scene::layer::kLocalAvatar)};
 
@@ -126,15 +129,17 @@ void CursorHand::_choose(const xr::Input& input, const Ray& cursor) {
         _enter(State::Poking);
     } else if (input.WasPressed(MouseButton::Right)) {
         bool takes = !_held && _collider() && _target->distance < kMaxReach && CanBeTaken(*_collider());
-        if (!_held && _target) {
-            if (std::optional<physics::Hit> small = _smallBeside(cursor)) {
-                _target = small;
-                takes = true;
-            }
-        }
+        // What went through the cursor in the frames that the user saw is what the user aimed at, before anything
+        // small that stands still beside the cursor.
         if (!takes && !_held) {
             if (std::optional<physics::Hit> seen = _seenUnder(cursor)) {
                 _target = seen;
+                takes = true;
+            }
+        }
+        if (!_held && _target) {
+            if (std::optional<physics::Hit> small = _smallBeside(cursor)) {
+                _target = small;
                 takes = true;
             }
         }
@@ -306,6 +311,8 @@ std::optional<physics::Hit> CursorHand::_smallBeside(const Ray& cursor) const {
     const Ref<physics::Collider> under = _collider();
     const Ref<Interactable> big = under ? Interactable::Of(*under) : nullptr;
     const float bigSize = under && CanBeTaken(*under) ? Largest(under->WorldBounds().size) : physics::kEndless;
+    // What can be taken and is not much bigger than a hand is what the user clicked on: a ball, not what lies by it.
+    if (bigSize < kBigThing) return {};
     std::array<Ref<physics::Collider>, 64> found;
     size_t count = physics::Overlap(physics::Sphere{_target->point, kBesideDistance}, found, kPickable);
     std::optional<physics::Hit> best;
@@ -315,7 +322,7 @@ std::optional<physics::Hit> CursorHand::_smallBeside(const Ray& cursor) const {
         const Ref<Interactable> thing = Interactable::Of(*collider);
         if (thing == big || IsZone(*collider)) continue;
         const Bounds bounds = collider->WorldBounds();
-        if (Largest(bounds.size) >= bigSize) continue;
+        if (Largest(bounds.size) * kSmallerBy >= bigSize) continue;
         // The point of its box nearest the ray, by the angle at the eye.
         const float along = Dot(bounds.center - cursor.origin, cursor.direction);
         if (along <= 0) continue;

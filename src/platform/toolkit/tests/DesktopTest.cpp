@@ -5,6 +5,7 @@
 #include "platform/canvas/Pointer.h"
 #include "platform/graphics/Rendering.h"
 #include "platform/graphics/Screen.h"
+#include "platform/physics/Body.h"
 #include "platform/physics/Colliders.h"
 #include "platform/toolkit/desktop/DesktopControl.h"
 #include "platform/toolkit/grab/Hold.h"
@@ -182,6 +183,21 @@ TEST_F(Desktop, ToolStaysInTheHandUntilTheNextRightClick) {
     EXPECT_TRUE(Held());
     Tap(MouseButton::Right);
     EXPECT_FALSE(Held());
+}
+
+TEST_F(Desktop, ARightClickOnASmallThingTakesItAndNotASmallerOneBesideIt) {
+    Node& cube = The("Bench/Stretch");
+    Node& die = Node::Create("Die");
+    die.SetPosition(cube.Position() + cube.Right() * 0.07f);
+    physics::AddBoxCollider(die, Vec3(0.02f));
+    die.Add<physics::Body>();
+    die.Add<Interactable>();
+    stage.Step();
+    // On the cube, a few pixels from the die.
+    MoveMouse(PixelOf(cube.Position() + cube.Right() * 0.045f));
+    Tap(MouseButton::Right);
+    ASSERT_TRUE(Held());
+    EXPECT_EQ(&Held()->GetNode(), &cube) << "It took the " << Held()->GetNode().name;
 }
 
 TEST_F(Desktop, ClickReachesAWorldCanvasAndNotWhatIsBehindIt) {
