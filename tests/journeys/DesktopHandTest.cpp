@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "people/avatar/body/AvatarHandCollider.h"
+#include "people/editor/app/EditorScene.h"
 #include "platform/relay/Client.h"
 #include "platform/scene/Scenes.h"
 #include "platform/scene/Template.h"
@@ -15,6 +16,7 @@
 #include "tests/journeys/desktop/Desks.h"
 #include "tests/journeys/desktop/RealApps.h"
 #include "tools/drawing/lines/VRDrawManager.h"
+#include "tools/room_tools/tiles/WorkspaceTile.h"
 #include "world/interaction/buttons/Build.h"
 
 namespace atrium::test {
@@ -188,6 +190,27 @@ TEST(DesktopHand, TheWhiteboardsPenPaintsOnTheBoardKeptByARightClickOrCarriedWit
         EXPECT_GT(Painted(user), 20) << "Nothing was painted";
         if (!kept) FeedButton(sim, user, xr::MouseButton::Right, false, 1s);
     }
+}
+
+TEST(DesktopHand, AClickOnTheAvatarEditorsSignFromTheLobbyTakesTheUserBeforeTheEditorsMirror) {
+    Simulation sim;
+    sim.frameSeconds = 0.15;
+    Client& user = LaunchTwin(sim, "user");
+    user.Type(sim.PinOf("user"));
+    ASSERT_TRUE(
+        sim.RunUntil([&] { return user.Find<room_tools::WorkspaceTile>() && user.FindNode("AvatarEditor/Mirror"); }));
+    const scene::Node& board = user.At("AvatarEditorSign/Board");
+    TurnTwinToward(sim, user, user.Ask([&] { return board.Position(); }));
+    ASSERT_GT(user.Ask([&] { return Distance(toolkit::Rig::Head()->Position(), board.Position()); }), 3.f);
+    ClickOnTwin(sim, user, user.Ask([&] { return PixelOf(board); }));
+    sim.Run(2s);
+    const Vec3 feet = user.Ask([] { return ProjectOnPlane(toolkit::Rig::Head()->Position(), kUp); });
+    EXPECT_LT(Distance(feet, editor::kEditorPlace), 0.5f) << "The user stays in the lobby";
+    const Vec3 mirror = user.Ask([&] { return user.At("AvatarEditor/Mirror").Position(); });
+    EXPECT_LT(Angle(user.Ask([] { return ProjectOnPlane(toolkit::Rig::Head()->Forward(), kUp); }),
+                    ProjectOnPlane(mirror - feet, kUp)),
+              20.f)
+        << "The user does not face the mirror";
 }
 
 TEST(DesktopHand, TheWatchsMenuStaysOpenWhileTheCursorRestsOnItAndItsLeaveTakesTheUserToTheLobby) {

@@ -42,6 +42,7 @@
 #include "platform/physics/Colliders.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Tween.h"
+#include "platform/toolkit/point/TeleportSpot.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "world/interaction/buttons/Build.h"
 
@@ -537,8 +538,21 @@ void BuildAvatarEditorScene(Node& root) {
 void AddEditorSign(Node& parent, Vec3 position, float yaw) {
     Node& sign = parent.AddChild("AvatarEditorSign", position, Euler(0, yaw, 0));
     AddBlock(sign, "Post", {0.06f, 1.4f, 0.06f}, Metal(kCharcoal), {0, 0.7f, 0});
-    AddCard(sign, "Board", {0.7f, 0.22f}, {0, 1.45f, -0.04f}, kTeal);
-    AddLabel(sign, "Label", "Avatar editor  \u2192", {0, 1.45f, -0.05f}, {.size = 0.07f, .color = kWhite});
+    constexpr Vec3 kBoard{0.7f, 0.3f, 0.04f};
+    Node& board = AddCard(sign, "Board", {kBoard.x, kBoard.y}, {0, 1.45f, -0.04f}, kTeal).GetNode();
+    AddLabel(sign, "Label", "Avatar editor  \u2192", {0, 1.49f, -0.05f}, {.size = 0.07f, .color = kWhite});
+    AddLabel(sign, "Hint", "Press to go there", {0, 1.375f, -0.05f}, {.size = 0.04f, .color = kText});
+
+    // Pressed, by a touch or from afar, it takes the user before the editor's mirror.
+    Node& landing = parent.AddChild("AvatarEditorLanding", kEditorPlace, Euler(0, kEditorYaw, 0));
+    auto& spot = landing.Add<toolkit::TeleportSpot>();
+    spot.facing = toolkit::TeleportSpot::Facing::Head;
+    spot.isMagnetic = false;
+    interaction::Button& button = interaction::MakePressable(board, kBoard);
+    const Ref<toolkit::TeleportSpot> to = &spot;
+    button.OnPressCallback.Add(&button, [to] {
+        if (to) to->Choose({.target = to->GetNode(), .position = to->GetNode().Position(), .isForced = true});
+    });
 }
 
 }  // namespace atrium::editor
