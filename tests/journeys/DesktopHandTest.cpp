@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/session/MessageFactory.h"
 #include "people/avatar/body/AvatarHandCollider.h"
 #include "people/editor/app/EditorScene.h"
 #include "platform/relay/Client.h"
@@ -211,6 +212,36 @@ TEST(DesktopHand, AClickOnTheAvatarEditorsSignFromTheLobbyTakesTheUserBeforeTheE
                     ProjectOnPlane(mirror - feet, kUp)),
               20.f)
         << "The user does not face the mirror";
+}
+
+TEST(DesktopHand, ALongNoteInTheLobbyLeavesTheStudiosEnterButtonToTheClick) {
+    Simulation sim;
+    sim.frameSeconds = 0.15;
+    Client& user = LaunchTwin(sim, "user");
+    user.Type(sim.PinOf("user"));
+    ASSERT_TRUE(sim.RunUntil([&] { return bool(user.Find<room_tools::WorkspaceTile>()); }));
+    // A notice before the eyes, as a consent is shown, and then a long one without a place of its own.
+    user.Ask([] {
+        session::StatusMessage consent = session::MessageFactory::CreateMessage("Privacy", "We keep your nick.", 60);
+        const Ref<scene::Node> head = toolkit::Rig::Head();
+        consent->position = head->Position() + head->Forward() * 0.6f;
+        session::MessageQueue::Current().QueueMessage(std::move(consent));
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return user.Shows("We keep your nick."); }));
+    user.Ask([] { session::MessageQueue::Current().Close(true); });
+    user.Ask([] {
+        std::string text = "<h1>Atrium 1.0</h1>";
+        for (int line = 0; line < 30; ++line) text += "<p>What is new, and what is better.</p>";
+        session::MessageQueue::Current().QueueMessage(
+            session::MessageFactory::CreateMessage(model::StatusMessageObject::kRelease, "What is new", text, 60));
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return user.Shows("What is new"); }));
+    sim.Run(2s);
+    for (const auto& tile : user.FindAll<room_tools::WorkspaceTile>()) {
+        if (tile->Workspace().config.title == "Studio")
+            ClickOnTwin(sim, user, user.Ask([&] { return PixelOf(*tile->GetNode().Find("Trigger Join/Enter")); }));
+    }
+    sim.AwaitRoom(user);
 }
 
 TEST(DesktopHand, TheWatchsMenuStaysOpenWhileTheCursorRestsOnItAndItsLeaveTakesTheUserToTheLobby) {

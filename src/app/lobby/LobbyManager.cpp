@@ -81,8 +81,7 @@ Task<> LobbyManager::_open() {
     if (fader) fader->DoFade(1, true);
     _originalPose = spawnerWorkspaces->WorldPose();
     state.LobbyFloorY = _originalPose.position.y;
-    if (statusBoxPlace)
-        session::MessageQueue::Current().SetTransform(statusBoxPlace->Position(), ToEuler(statusBoxPlace->Rotation()));
+    _placeStatusBox();
 
     AppSessionStateEnum appState = co_await _findAppState();
     _setNewState(appState, co_await _findLoginState());
@@ -170,7 +169,14 @@ void LobbyManager::_showStartupMessage() {
     session::MessageQueue::Current().QueueMessages({*message});
 }
 
+void LobbyManager::_placeStatusBox() {
+    if (statusBoxPlace)
+        session::MessageQueue::Current().SetTransform(statusBoxPlace->Position(), ToEuler(statusBoxPlace->Rotation()));
+}
+
 void LobbyManager::_onAuthSuccess() {
+    // The pad put the box before itself for the login's outcome; the listing that takes its place stays free.
+    _placeStatusBox();
     if (Login().IsTrialWorkspace) return;
     spawnerWorkspaces->SetWorldPose(_originalPose);
     _setNewState(Current().AppState, MarkDone(kFirstLoginDone) ? FirstLogin : JustLoggedIn);

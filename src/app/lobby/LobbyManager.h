@@ -59,6 +59,8 @@ private:
     void _setNewState(AppSessionStateEnum appState, LoginStateEnum loginState);
     void _showStartupMessage();
     void _onAuthSuccess();
+    /// Puts the message box where the lobby shows its notices.
+    void _placeStatusBox();
     void _onLogout();
     Task<> _spawnAtWorkspaceTile(std::string workspaceId);
     void _applySpawn();

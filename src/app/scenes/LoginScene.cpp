@@ -149,8 +149,9 @@ void BuildLoginScene(Node& root) {
     arrival.Add<interaction::CameraRigSpawnPoint>();
     lobby::LobbyManager& lobby = root.AddChild("Lobby").Add<lobby::LobbyManager>();
     lobby.spawnerWorkspaces = arrival;
-    // Above the pad, where a notice is read first and leaves the pad and its heading free, on a desktop too.
-    lobby.statusBoxPlace = root.AddChild("StatusBoxPlace", {0, 2.0f, 1.0f});
+    // Right of the pad and the listing, turned to the arrival: a notice is read there, and a long one, which grows
+    // down, leaves the pad, its heading and the tiles' buttons free for the click, on a desktop too.
+    lobby.statusBoxPlace = root.AddChild("StatusBoxPlace", {0.85f, 2.0f, 1.5f}, Euler(0, -12, 0));
     root.AddChild("FloorMarkers").Add<lobby::LobbyFloorMarkers>();
     AddDisplay(root);
     lobby::PinInput& pad = lobby::AddPinPad(root, {0, 1.5f, 0.85f});

@@ -51,6 +51,7 @@ std::string StatusBox::FormatHtml(std::string text) {
 void StatusBox::OnCreate() {
     Instance() = this;
     _placedPosition = GetNode().Position();
+    _placedRotation = GetNode().Rotation();
     _canvasDefaultSize = panel->GetRect().Size();
     MessageQueue::Current().OnPlaced.Add(this, &StatusBox::SetTransform);
     MessageQueue::Current().OnClosed.Add(this, &StatusBox::_hide);
@@ -75,7 +76,8 @@ void StatusBox::OnDestroy() {
 
 void StatusBox::SetTransform(Vec3 position, Vec3 rotation) {
     _placedPosition = position;
-    GetNode().SetWorldPose({position, Euler(rotation)});
+    _placedRotation = Euler(rotation);
+    GetNode().SetWorldPose({position, _placedRotation});
 }
 
 Task<> StatusBox::_parseQueue() {
@@ -104,11 +106,14 @@ void StatusBox::_setMessage(const StatusMessageObject& message) {
     messageHeadLine->SetText("<b>" + kind.label + ":</b> " + message.title);
     messageBody->SetText(FormatHtml(message.message));
 
-    if (!Near(message.position, {}) && IsFinite(message.position)) _placedPosition = message.position;
-    if (!Near(message.rotation, {})) GetNode().SetRotation(Euler(message.rotation));
+    // A message that comes with a place of its own is shown there; one without, where the box was placed, and not
+    // where the message before it was: a note after a consent shown before the eyes covered what lay behind it.
+    const bool hasPlace = !Near(message.position, {}) && IsFinite(message.position);
+    const Vec3 at = hasPlace ? message.position : _placedPosition;
+    GetNode().SetRotation(!Near(message.rotation, {}) ? Euler(message.rotation) : _placedRotation);
     const float wanted = messageBody->PreferredHeight() + kFrameHeight, height = Clamp(wanted, kMinHeight, kMaxHeight);
     const float growth = std::max(0.f, height - _canvasDefaultSize.y) * panel->GetNode().LossyScale().y;
-    GetNode().SetPosition(_placedPosition - GetNode().Up() * growth / 2.f);
+    GetNode().SetPosition(at - GetNode().Up() * growth / 2.f);
     panel->GetRect().SetSize({_canvasDefaultSize.x, height});
 
     _overflow = wanted - height;

@@ -45,8 +45,9 @@ private:
     void _scroll(int direction);
 
     Vec2 _canvasDefaultSize;
-    /// Where the box stands with a message of its default height.
+    /// Where `SetTransform` placed the box, for a message of its default height that has no place of its own.
     Vec3 _placedPosition;
+    Quat _placedRotation;
     float _overflow = 0;
 };
 
