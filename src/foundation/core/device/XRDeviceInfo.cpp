@@ -66,7 +66,8 @@ std::string XRDeviceInfo::deviceName() {
     _deviceName = DeviceInfo::ParseDeviceName(head ? head->Facts().headsetName : "");
     if (_deviceModel == Model::Unknown) {
         _deviceModel = DeviceInfo::ParseDeviceModelByName(_deviceName);
-    } else {
+    } else if (_deviceModel != Model::None) {
+        // A known model whose head device gives no name: worth a look. A desktop, with no model at all, is not.
         Log::Error("{}", EnumName(_deviceModel));
     }
     return _deviceName;

@@ -68,6 +68,13 @@ TEST(DeviceInfo, RecognisesDevices) {
         EXPECT_EQ(EnumName(DeviceInfo::DeviceModel()), EnumName(each.model));
         EXPECT_EQ(DeviceInfo::CurrentDevice().renderScale, each.renderScale);
     }
+
+    // A desktop has no model and no head device's name, whichever it is asked first and however often.
+    Stage stage({.system = Windows});
+    PlugIn({});
+    EXPECT_EQ(DeviceInfo::DeviceModel(), Model::None);
+    for (int i = 0; i < 3; ++i) DeviceInfo::DeviceName();
+    EXPECT_THAT(stage.log.Errors(), testing::IsEmpty());
 }
 
 TEST(DeviceInfo, KnowsAStreamingHostByItsEnvironment) {
