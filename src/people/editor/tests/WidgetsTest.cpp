@@ -189,6 +189,18 @@ TEST_F(Widgets, SwitchesFollowTheSkinAndTheBeardsMasterSwitchRestsTheRegions) {
     // The beard look's flags follow the rows, the empty one too.
     const auto& flags = StyleObjectHandler::Instance()->beardLook.identity.head.beardElements.beardBoolElements;
     EXPECT_TRUE(std::ranges::any_of(flags, [](const auto& flag) { return flag.n.empty(); }));
+    const size_t laidOut = flags.size();
+    // Rows built on an empty list lay it out in their order, the empty ones too; a second build adds nothing.
+    StyleObjectHandler::Instance()->beardLook.identity.head.beardElements.beardBoolElements.clear();
+    ContainerUiElement& rows = AddContainerElement(*panel, "BeardRows");
+    ContainerUiElement& again = AddContainerElement(*panel, "BeardRowsAgain");
+    for (ContainerUiElement* group : {&rows, &again}) {
+        for (const char* name : {"", "", "_BeardSide", "_BeardCheek"})
+            AddSwitchBeardElement(group->GetNode()).Init("", name, 0);
+    }
+    ASSERT_EQ(flags.size(), 4u) << laidOut;
+    EXPECT_EQ(flags[1].n, "");
+    EXPECT_EQ(flags[3].n, "_BeardCheek");
 
     // With the master switch on, the others rest and say so by their colour.
     master.toggle->SetOn(false);

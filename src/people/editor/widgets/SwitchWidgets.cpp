@@ -125,11 +125,11 @@ void SwitchBeardElement::Init(const std::string& textMeshText, const std::string
     id = idValue;
     if (switchTitleTextMesh) switchTitleTextMesh->text = textMeshText;
     if (radioTitleTextMesh) radioTitleTextMesh->text = textMeshText.empty() ? "" : "3D";
-    // The beard look's flags follow the panel's rows, empty rows included.
+    // The beard look's flags follow the panel's rows, empty rows included. A look applied before the panel was
+    // built has laid them out already, and a row that finds its place taken adds nothing.
     if (const Ref<StyleObjectHandler>& styles = StyleObjectHandler::Instance()) {
         auto& flags = styles->beardLook.identity.head.beardElements.beardBoolElements;
-        if (std::ranges::find(flags, shaderValue, &model::BeardBoolElement::n) == flags.end())
-            flags.push_back({shaderValue, false});
+        if (flags.size() <= _row()) flags.push_back({shaderValue, false});
     }
     if (!_subscribed) {
         AppHandler::onLoadAvatarPrefabDone().Add(this, &SwitchBeardElement::_onLoadAvatarPrefab);
@@ -138,6 +138,17 @@ void SwitchBeardElement::Init(const std::string& textMeshText, const std::string
     }
     _initialised = true;
     if (IsActiveAndEnabled()) _onLoadAvatarPrefab();
+}
+
+size_t SwitchBeardElement::_row() const {
+    const Ref<scene::Node> parent = GetNode().Parent();
+    if (!parent) return 0;
+    size_t row = 0;
+    for (const Ref<scene::Node>& sibling : parent->Children()) {
+        if (sibling.Get() == &GetNode()) break;
+        if (sibling && sibling->Get<SwitchBeardElement>()) ++row;
+    }
+    return row;
 }
 
 void SwitchBeardElement::OnEnable() {

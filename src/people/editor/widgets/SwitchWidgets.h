@@ -82,6 +82,8 @@ private:
     void _onSwitchChanged(bool on);
     void _onRadioChanged(bool on);
     void _onLoadAvatarPrefab();
+    /// Its place among the beard rows of its group.
+    size_t _row() const;
 
     bool _initialised = false, _subscribed = false;
 };
