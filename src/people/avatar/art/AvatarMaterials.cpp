@@ -167,7 +167,7 @@ void RegisterAvatarShaders() {
     const auto hairValues = Merged(Common(), {{"_ColorHairMain", hair},
                                               {"_ColorHairDepth", hair * 0.55f},
                                               {"_ColorHairDetail", hair * 1.3f},
-                                              {"_ColorHairTopFine", hair},
+                                              {"_ColorTopFine", hair},
                                               {"_IntensitySmoothness", 3.f},
                                               {"_IntensityOcclusion", 0.3f},
                                               {"_IntensityFresnel", 0.f},

@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 
+#include "people/avatar/config/AvatarConfigLoader.h"
 #include "people/avatar_api/api/AvatarApiFacade.h"
 #include "people/editor/app/AppHandler.h"
 #include "people/editor/ui/UiHandler.h"
+#include "people/editor/widgets/PanelWidgets.h"
 #include "platform/base/Json.h"
 #include "platform/scene/Tween.h"
 
@@ -64,16 +66,19 @@ Task<> BlendshapeHandler::_loadUiConfig() {
     co_await Until([] { return avatar_api::AvatarApiFacade::HasToken(); });
     std::optional<model::BlendShapeConfig> served;
     try {
+        co_await avatar::AvatarConfigLoader::LoadPresets();
         served = co_await avatar_api::AvatarApiFacade::GetUiConfig();
     } catch (const Cancelled&) {
         throw;
     } catch (const std::exception& failure) {
         // The shipped layout holds while the back end cannot be reached.
-        Log::Warning("The avatar back end cannot be reached: {}", failure.what());
+        Log::Error("The avatar back end cannot be reached: {}", failure.what());
     }
     if (!served) co_return;
     FaceUiConfig chosen = FaceUiConfig::From(*served);
     if (chosen.blendshapes.empty()) co_return;
+    // What the served layout lacks stays as it is.
+    if (!served->config.Is(Value::Kind::Map)) chosen.config = config;
     if (chosen.eyeBrowBlendShapes.empty()) chosen.eyeBrowBlendShapes = eyeBrowBlendShapes;
     ApplyUiConfig(std::move(chosen));
 }
@@ -235,11 +240,8 @@ void BlendshapeHandler::ApplyBlendShapeWeights(model::AvatarLook& look) {
 void BlendshapeHandler::RandomBlendshapeValuesAll() {
     const Ref<UiHandler> ui = UiHandler::Instance();
     if (!ui || !ui->configPanelContent) return;
-    for (const Ref<scene::Node>& node : ui->configPanelContent->Tree(scene::Search::All)) {
-        for (scene::Component* component : node->Components()) {
-            if (auto* slider = dynamic_cast<IRandomSlider*>(component)) slider->SetRandomValue();
-        }
-    }
+    for (const Ref<SliderElement>& slider : ui->configPanelContent->GetAllInChildren<SliderElement>(scene::Search::All))
+        slider->RandomValue();
 }
 
 void BlendshapeHandler::ListFields(Fields& fields) {

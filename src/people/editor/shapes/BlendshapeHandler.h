@@ -7,13 +7,6 @@
 
 namespace atrium::editor {
 
-/// What the panel's sliders of shapes do when the editor randomises everything.
-class IRandomSlider {
-public:
-    virtual ~IRandomSlider() = default;
-    virtual void SetRandomValue() = 0;
-};
-
 /// Which mesh of the editor avatar a shape lives on.
 enum class BodyPartEnum { Face, Body, Beard };
 ATRIUM_ENUM_NAMES(BodyPartEnum, Face, Body, Beard)

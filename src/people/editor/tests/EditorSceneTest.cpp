@@ -3,7 +3,9 @@
 #include "people/editor/makeup/PaletteSampler.h"
 #include "people/editor/mirror/MirrorHandler.h"
 #include "people/editor/palette/ColorPaletteCreator.h"
+#include "people/editor/presets/CustomColorPicker.h"
 #include "people/editor/products/ProductImportObject.h"
+#include "people/editor/shaders/ShaderHandler.h"
 #include "people/editor/styles/StyleObjectListHandler.h"
 #include "people/editor/tests/EditorFixture.h"
 #include "people/editor/ui/UiHandler.h"
@@ -257,8 +259,26 @@ TEST_F(EditorScene, TheDesktopViewerShowsAMenuEntrysContainersAndMakeUpClosesThe
     const Ref<ColorPickerUiElement> hairPicker = ui->cpHair;
     ASSERT_TRUE(hairPicker);
     EXPECT_TRUE(hairPicker->GetNode().IsActive());
-    EXPECT_EQ(hairPicker->currentShaderId, "ColorHairMain");
+    EXPECT_EQ(hairPicker->currentShaderId, "_ColorHairMain");
     EXPECT_EQ(hairPicker->Mode(), PickerMode::Hair);
+    // What is picked there reaches the hair, not only the button.
+    const Color teal{0.1f, 0.5f, 0.5f, 1};
+    hairPicker->colorPicker->Event(teal);
+    EXPECT_EQ(ShaderHandler::Instance()->hairMaterial->GetColor("_ColorHairMain"), teal);
+
+    // The editor's random command draws the face's shapes, its reset puts them back to 0.
+    const auto weights = [&] {
+        std::vector<float> all;
+        for (const Ref<SliderElement>& slider : sliders) all.push_back(FaceWeight(slider->nameText->text));
+        return all;
+    };
+    const std::vector<float> before = weights();
+    canvas::Send(app->At("ViewerCanvas/Commands/Random"), canvas::PointerAction::Click);
+    sim.Run(100ms);
+    EXPECT_NE(weights(), before);
+    canvas::Send(app->At("ViewerCanvas/Commands/Reset"), canvas::PointerAction::Click);
+    sim.Run(100ms);
+    EXPECT_EQ(weights(), std::vector<float>(sliders.size(), 0.f));
 }
 
 }  // namespace

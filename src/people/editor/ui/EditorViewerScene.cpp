@@ -138,6 +138,17 @@ void BuildEditorViewerScene(scene::Node& root) {
         }
     });
     gradient.Init("Hair gradient", GradientUiElement::GradientUiMode::FourColors, pickers[5]);
+    // The editor's own commands: a random face, hair, glasses and beard; everything back to its default; quit.
+    scene::Node& commands =
+        canvas::AddColumn(canvas.GetNode(), "Commands", canvas::Place::TopLeft(684, 424, {120, 152}), 8).GetNode();
+    const std::pair<const char*, void (AppHandler::*)()> kCommands[] = {
+        {"Random", &AppHandler::RandomAll}, {"Reset", &AppHandler::ResetAll}, {"Quit", &AppHandler::ApplicationQuit}};
+    for (auto [label, command] : kCommands) {
+        canvas::Button& button = canvas::AddButton(commands, label, label, canvas::Place::Sized({120, 36}));
+        button.OnClick.Add(Ref<canvas::Button>(button), [command] {
+            if (const Ref<AppHandler> app = AppHandler::Instance()) (app.Get()->*command)();
+        });
+    }
     root.AddChild("UiHandler").Add<UiHandler>([&](UiHandler& handler) {
         handler.configPanelContent = scroll.content->GetNode();
         handler.avatarIdentityContainer = identities.content->GetNode();

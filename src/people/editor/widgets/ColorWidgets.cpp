@@ -162,10 +162,12 @@ void GradientUiElement::Init(const std::string& textMeshText, GradientUiMode mod
 }
 
 void GradientUiElement::OnEnable() {
-    const std::pair<Ref<canvas::Button>*, const char*> buttons[] = {{&colorHairDepthBtn, "ColorHairDepth"},
-                                                                    {&colorHairMainBtn, "ColorHairMain"},
-                                                                    {&colorHairDetailBtn, "ColorHairDetail"},
-                                                                    {&colorTopFineBtn, "ColorTopFine"}};
+    // The hair material's own names, as the swatch array writes them: without the underscore a pick showed on the
+    // button and never on the hair.
+    const std::pair<Ref<canvas::Button>*, const char*> buttons[] = {{&colorHairDepthBtn, "_ColorHairDepth"},
+                                                                    {&colorHairMainBtn, "_ColorHairMain"},
+                                                                    {&colorHairDetailBtn, "_ColorHairDetail"},
+                                                                    {&colorTopFineBtn, "_ColorTopFine"}};
     for (auto [button, property] : buttons) {
         if (!*button) continue;
         const Ref<canvas::Image> image = (*button)->GetNode().GetInChildren<canvas::Image>();
