@@ -45,6 +45,12 @@ std::vector<BlendshapeSliderCubeElement> BuildCubes(const std::vector<Blendshape
     return cubes;
 }
 
+std::vector<std::string> FaceUiConfig::DefaultEyeBrows() {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 15; ++i) names.push_back(fmt::format("hb_{:03}", i));
+    return names;
+}
+
 FaceUiConfig FaceUiConfig::From(const model::BlendShapeConfig& served) {
     FaceUiConfig made;
     made.eyeBrowBlendShapes = served.eyeBrowBlendShapes;
@@ -104,7 +110,6 @@ constexpr CubeRow kCubes[] = {
 
 FaceUiConfig MakeShipped() {
     FaceUiConfig shipped;
-    for (int i = 1; i <= 15; ++i) shipped.eyeBrowBlendShapes.push_back(fmt::format("hb_{:03}", i));
     for (const CubeRow& row : kCubes) {
         for (size_t direction = 0; direction < row.shapes.size(); ++direction) {
             if (!row.shapes[direction]) continue;

@@ -70,9 +70,12 @@ struct BlendshapeSliderCubeElement {
 /// The face interface's layout: settings, the eyebrow choice and every cube's shapes.
 struct FaceUiConfig {
     FaceUiSettings config;
-    std::vector<std::string> eyeBrowBlendShapes;
+    /// "hb_001" to "hb_015".
+    std::vector<std::string> eyeBrowBlendShapes = DefaultEyeBrows();
     std::vector<BlendshapeSliderValueElement> blendshapes;
     ATRIUM_RECORD(config, eyeBrowBlendShapes, blendshapes)
+
+    static std::vector<std::string> DefaultEyeBrows();
 
     /// From the back end's record; a part that does not read as these records is left at its default.
     static FaceUiConfig From(const model::BlendShapeConfig& served);

@@ -1,5 +1,7 @@
 #include "people/editor/styles/TextureObject.h"
 
+#include <stdexcept>
+
 #include "people/avatar_api/assets/AssetCache.h"
 #include "platform/graphics/Texture.h"
 
@@ -14,11 +16,10 @@ std::string TextureFolder(TextureModeCategory category) {
         case TextureModeCategory::mask: return "Cloth/Masks/";
         case TextureModeCategory::motive: return "Cloth/Motive/";
     }
-    return {};
+    throw std::out_of_range("category");
 }
 
 Task<std::shared_ptr<graphics::Texture>> TextureObject::GetTexture() const {
-    if (!localPath.empty()) co_return AssetCache::LoadResource<graphics::Texture>(localPath);
     if (!url.empty()) co_return co_await AssetCache::DownloadAssetAsync(url);
     if (!uid.empty()) co_return AssetCache::LoadResource<graphics::Texture>(TextureFolder(textureCategory) + uid);
     co_return nullptr;

@@ -5,6 +5,7 @@
 #include "people/editor/faceui/FaceUiToggles.h"
 #include "people/editor/handle/ThreeAxisSliderMoveTowardsHandler.h"
 #include "people/editor/tests/EditorFixture.h"
+#include "platform/base/Json.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/physics/Body.h"
@@ -232,6 +233,9 @@ TEST(FaceUiConfig, CubesGatherTheirSetsAndTheShippedLayoutStandsUntilAServedOneH
 
     const FaceUiConfig shipped = ShippedBlendShapeConfig();
     EXPECT_EQ(shipped.eyeBrowBlendShapes.size(), 15u);
+    // A layout that names no eyebrows offers the fifteen.
+    EXPECT_EQ(FromJson<FaceUiConfig>("{}").eyeBrowBlendShapes, FaceUiConfig::DefaultEyeBrows());
+    EXPECT_EQ(FaceUiConfig::DefaultEyeBrows().back(), "hb_015");
     EXPECT_EQ(shipped.config.colorGroup, "#A06614");
     EXPECT_EQ(BuildCubes(shipped.blendshapes).size(), 9u);
     // A served record that does not read keeps the defaults rather than failing the whole configuration.
