@@ -36,8 +36,9 @@ TEST_P(SoakSeed, SettlesWhereItOnceDidNot) {
 // exception; 77 showed a newcomer the text of a note that a master which had stood still told it late, 84 kept a box
 // on the box it had been snapped to while its copy was away, and 92 left a screen whose clip a page had replaced as it
 // put itself in step deaf to the room; 37 and 85 left a follower that could not load the room's clip while the back end
-// did not answer showing its poster for good.
-INSTANTIATE_TEST_SUITE_P(Soak, SoakSeed, testing::Values(14, 23, 37, 77, 84, 85, 92, 112, 182));
+// did not answer showing its poster for good; 59 kept a plinth snapped on a user's copy that a hand there had let go of
+// while its owner was gone, unheard, and that the master, who controlled it after, had unsnapped.
+INSTANTIATE_TEST_SUITE_P(Soak, SoakSeed, testing::Values(14, 23, 37, 59, 77, 84, 85, 92, 112, 182));
 
 }  // namespace
 }  // namespace atrium::test

@@ -31,7 +31,7 @@ public:
     Event<std::string, model::AxisEnum, Vec3> OnCanvasSnappingUpdate;
     /// World position, world rotation, local scale.
     Event<Vec3, Quat, Vec3> OnLatestTransformReceived;
-    /// The view changed hands, to this client or another.
+    /// The view changed hands, to this client or another, or its owner left and the master controls it.
     Event<> OnOwnershipChanged;
     /// The room refused a hand-over of the view that this actor asked for: the view stays with whoever had it.
     Event<int> OnOwnershipRefused;

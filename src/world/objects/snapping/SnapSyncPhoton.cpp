@@ -56,6 +56,10 @@ void SnapSyncPhoton::OnMasterClientSwitched(relay::Player& master) {
 }
 
 void SnapSyncPhoton::OnPlayerLeftRoom(relay::Player& player) {
+    // An owner who leaves hands the object to the master without a word of its ownership: a hand here that took it
+    // from the one who left, and let go before it was this client's, waits for nobody any longer.
+    const Ref<relay::View> view = GetView();
+    if (view && view->OwnerActor() == player.ActorNumber()) OnOwnershipChanged();
     if (_asked == player.ActorNumber()) _askAgain();
 }
 

@@ -271,6 +271,39 @@ TEST_F(SnapMessages, AHandHereThatLetGoBeforeTheObjectWentToAnotherTakesTheNewOw
     EXPECT_TRUE(b.At<SnappableObject>(id).IsSnapped);
 }
 
+TEST_F(SnapMessages, AHandHereThatLetGoWhileTheOwnerWasGoneTakesTheMastersWordOnceTheRoomCountsItGone) {
+    // C's note stands where it is, unsnapped.
+    Guest& c = Join();
+    const int id = Spawn(c, kSnapNoteTemplate, {0, 1, 0});
+    c.Use();
+    c.At<physics::Body>(id).SetKinematic(true);
+    Run(0.5s);
+
+    // C's app dies unheard. B's hand takes the note, asks C for it, and lets it go snapped where it stands: C never
+    // answers, and B's snap waits for a hand-over that does not come.
+    c.device->cutOff = true;
+    b.Use();
+    b.At<PhysicObject>(id).ForceTransferOwnership();
+    SnappableObject& note = b.At<SnappableObject>(id);
+    scene::Node& hand = scene::Node::Create("Hand");
+    hand.SetPosition({0.3f, 1.2f, 0});
+    note.OnGrabbedCallback(hand);
+    note.GetNode().SetWorldPose(snappedInPlace);
+    note.IsSnapped = true;
+    b.Use();
+    note.OnUngrabbedCallback(hand);
+    Run(0.5s);
+
+    // The room counts C gone, and the master controls the note without a word of its ownership.
+    const int master = ActorOf(a);
+    const auto controller = [&] { return b.Use(), b.At<relay::View>(id).ControllerActor(); };
+    for (int second = 0; second < 40 && controller() != master; ++second) Run(1s);
+    ASSERT_EQ(controller(), master);
+    Run(1s);
+    EXPECT_FALSE(a.At<SnappableObject>(id).IsSnapped);
+    EXPECT_FALSE(b.At<SnappableObject>(id).IsSnapped) << "B's copy kept a snap that nobody else has";
+}
+
 /// Whether the hand still holds the object when the room's refusal comes.
 class RefusedHandOver : public SnapMessages, public testing::WithParamInterface<bool> {};
 
