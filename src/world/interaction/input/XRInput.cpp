@@ -2,6 +2,8 @@
 
 #include "platform/base/Text.h"
 #include "platform/xr/Tracking.h"
+#include "world/interaction/input/Controllers.h"
+#include "world/interaction/input/Hands.h"
 
 namespace atrium::interaction {
 
@@ -10,19 +12,15 @@ namespace {
 using Button = XRInput::Button;
 using ControllerState = XRInput::ControllerState;
 using HandState = XRInput::HandState;
-template <class State>
-using Devices = xr::PerSide<XRInput::Device<State>>;
-
-constexpr float kPinchThreshold = 0.5f;
-/// Drivers other than OpenXR buzz for this long, or until they are stopped.
-constexpr float kLegacyPulseSeconds = 1;
 
 enum class Backend { Unchosen, Fallback, Legacy, OpenXR };
 
 struct Snapshots {
     Backend backend = Backend::Unchosen;
-    Devices<ControllerState> controllers;
-    Devices<HandState> hands;
+    xr::PerSide<std::unique_ptr<XRInput::ControllerBase>> controllers{
+        std::make_unique<XRInput::ControllerBase>(XRInput::Controller::LController),
+        std::make_unique<XRInput::ControllerBase>(XRInput::Controller::RController)};
+    xr::PerSide<std::unique_ptr<XRInput::HandBase>> hands;
     double suppressHapticsUntil = -1;
 };
 
@@ -30,7 +28,13 @@ Snapshots& All() {
     return Slot<Snapshots>();
 }
 
-/// Chosen for good once there is a headset.
+template <class Backend>
+void MakeControllers() {
+    All().controllers.left = std::make_unique<Backend>(XRInput::Controller::LController);
+    All().controllers.right = std::make_unique<Backend>(XRInput::Controller::RController);
+}
+
+/// Chosen for good once there is a headset; until then the controllers are the inert fallback.
 Backend ChooseBackend() {
     Backend& backend = All().backend;
     if (backend > Backend::Fallback) return backend;
@@ -38,6 +42,13 @@ Backend ChooseBackend() {
         backend =
             ToLower(headset->Facts().displayId).find("openxr") != std::string::npos ? Backend::OpenXR : Backend::Legacy;
         Log::Info("XR Input as {}", backend == Backend::OpenXR ? "OpenXR" : "XR");
+        if (backend == Backend::OpenXR) {
+            MakeControllers<XRInput::ControllerOpenXR>();
+        } else {
+            MakeControllers<XRInput::ControllerXR>();
+        }
+        All().hands.left = std::make_unique<XRInput::HandMeta>(XRInput::Hand::LHand);
+        All().hands.right = std::make_unique<XRInput::HandMeta>(XRInput::Hand::RHand);
     } else if (std::exchange(backend, Backend::Fallback) == Backend::Unchosen) {
         Log::Info("XR Input as fallback!");
     }
@@ -46,55 +57,6 @@ Backend ChooseBackend() {
 
 uint32_t BitIf(bool condition, auto bit) {
     return condition ? uint32_t(bit) : 0;
-}
-
-/// A thumb's press counts only when the thumb was on that control in the `older` snapshot, two updates ago.
-void ReadThumb(const xr::ControllerState& device, const ControllerState& older, bool isLegacy, ControllerState& next) {
-    for (auto [control, bit] : {std::pair{xr::Button::Primary, Button::One},
-                                {xr::Button::Secondary, Button::Two},
-                                {xr::Button::Stick, Button::Thumbstick}}) {
-        bool isPressed = device.pressed.Has(control), lingers = !isLegacy && (older.Buttons & uint32_t(bit));
-        next.Touches |= BitIf(isPressed || device.touched.Has(control) || lingers, bit);
-        next.Buttons |= BitIf(isPressed, bit) & older.Touches;
-    }
-    next.Touches |= BitIf(isLegacy && device.touched.Has(xr::Button::ThumbRest), XRInput::Touch::ThumbRest);
-}
-
-ControllerState ReadController(const xr::ControllerState& device, const ControllerState& older, bool isLegacy) {
-    ControllerState next{.IsConnected = device.isConnected, .IsTracked = device.isTracked};
-    if (isLegacy) next.BatteryPercentRemaining = uint8_t(Clamp01(device.battery) * 100);
-    if (!next.IsTracked) return next;
-
-    constexpr float kPress = XRInput::AXIS_BUTTON_THRESHOLD, kTouch = XRInput::AXIS_TOUCH_THRESHOLD;
-    ReadThumb(device, older, isLegacy, next);
-    next.Buttons |= BitIf(device.pressed.Has(xr::Button::Menu), Button::Start);
-    next.Buttons |= BitIf(device.trigger >= kPress, Button::IndexTrigger);
-    next.Buttons |= BitIf(device.grip >= kPress, Button::HandTrigger);
-    next.Buttons |= BitIf(device.stick.y >= kPress, Button::ThumbstickUp);
-    next.Buttons |= BitIf(device.stick.y <= -kPress, Button::ThumbstickDown);
-    next.Buttons |= BitIf(device.stick.x <= -kPress, Button::ThumbstickLeft);
-    next.Buttons |= BitIf(device.stick.x >= kPress, Button::ThumbstickRight);
-    next.Touches |= BitIf(device.touched.Has(xr::Button::Trigger) || device.trigger > kTouch, Button::IndexTrigger);
-    next.Touches |= BitIf(isLegacy ? device.grip >= kTouch : device.grip > kTouch, Button::HandTrigger);
-    next.IndexTrigger = device.trigger;
-    next.IndexTriggerCurl = isLegacy ? 0 : device.triggerCurl;
-    next.HandTrigger = device.grip;
-    next.Thumbstick = device.stick;
-    return next;
-}
-
-HandState ReadHand(xr::Side side, const xr::HandState& hand, const HandState& last) {
-    auto pinches = [&](xr::Finger finger) { return hand.Pinch(finger) > kPinchThreshold; };
-    const xr::JointState& wrist = hand[xr::Joint::Wrist];
-    return {.IsConnected = true,
-            .IsTracked = hand.isTracked,
-            .Pinches = BitIf(pinches(xr::Finger::Index), 1) | BitIf(pinches(xr::Finger::Middle), 2),
-            .GripPose = wrist.isValid ? XRInput::GripOf(side, wrist.pose) : last.GripPose};
-}
-
-template <class State>
-void Advance(XRInput::Device<State>& device, State next) {
-    device.previousState = std::exchange(device.currentState, next);
 }
 
 bool Names(auto mask, xr::Side side) {
@@ -109,11 +71,22 @@ struct Held {
     bool WentUp() const { return before && !now; }
 };
 
+const XRInput::Device<ControllerState>& DeviceOf(const xr::PerSide<std::unique_ptr<XRInput::ControllerBase>>& devices,
+                                                 xr::Side side) {
+    return *devices[side];
+}
+
+const XRInput::Device<HandState>& DeviceOf(const xr::PerSide<std::unique_ptr<XRInput::HandBase>>& devices,
+                                           xr::Side side) {
+    static const XRInput::Device<HandState> kNone;
+    return devices[side] ? *devices[side] : kNone;
+}
+
 template <class State>
-Held Ask(const Devices<State>& devices, auto deviceMask, uint32_t State::* field, auto bits) {
+Held Ask(const auto& devices, auto deviceMask, uint32_t State::* field, auto bits) {
     Held held;
     for (xr::Side side : xr::kSides) {
-        const auto& [previous, current] = devices[side];
+        const auto& [previous, current] = DeviceOf(devices, side);
         if (!Names(deviceMask, side) || !current.IsConnected || !current.IsTracked) continue;
         held.before |= (previous.*field & uint32_t(bits)) != 0;
         held.now |= (current.*field & uint32_t(bits)) != 0;
@@ -135,7 +108,7 @@ Held Ask(XRInput::HandFinger mask, XRInput::Hand hands) {
 
 ControllerState LastAnswering(XRInput::Controller controllers) {
     for (xr::Side side : {xr::Side::Right, xr::Side::Left}) {
-        const ControllerState& state = All().controllers[side].currentState;
+        const ControllerState& state = All().controllers[side]->currentState;
         if (Names(controllers, side) && state.IsConnected && state.IsTracked) return state;
     }
     return {};
@@ -144,23 +117,34 @@ ControllerState LastAnswering(XRInput::Controller controllers) {
 }  // namespace
 
 const XRInput::Device<ControllerState>& XRInput::ControllerOn(xr::Side side) {
-    return All().controllers[side];
+    return *All().controllers[side];
+}
+
+XRInput::ControllerBase& XRInput::LeftController() {
+    return *All().controllers.left;
+}
+
+XRInput::ControllerBase& XRInput::RightController() {
+    return *All().controllers.right;
 }
 
 const XRInput::Device<HandState>& XRInput::HandOn(xr::Side side) {
-    return All().hands[side];
+    return DeviceOf(All().hands, side);
+}
+
+XRInput::HandBase* XRInput::LeftHand() {
+    return All().hands.left.get();
+}
+
+XRInput::HandBase* XRInput::RightHand() {
+    return All().hands.right.get();
 }
 
 void XRInput::Update() {
-    Backend backend = ChooseBackend();
-    if (backend == Backend::Fallback) return;
-    const xr::Tracking& tracking = xr::Tracking::Current();
+    if (ChooseBackend() == Backend::Fallback) return;
+    for (xr::Side side : xr::kSides) All().controllers[side]->UpdateState();
     for (xr::Side side : xr::kSides) {
-        auto& controller = All().controllers[side];
-        Advance(controller,
-                ReadController(tracking.Controller(side), controller.previousState, backend == Backend::Legacy));
-        auto& hand = All().hands[side];
-        Advance(hand, ReadHand(side, tracking.Hand(side), hand.currentState));
+        if (All().hands[side]) All().hands[side]->UpdateState();
     }
 }
 
@@ -214,15 +198,16 @@ bool XRInput::GetPinchStart(HandFinger mask, Hand hands) {
 
 void XRInput::SendHapticsPulse(float amplitude, Controller controllers, float duration) {
     if (Time::Now() < SuppressHapticsUntil()) return;
-    if (ChooseBackend() == Backend::Legacy) duration = kLegacyPulseSeconds;
+    ChooseBackend();
     for (xr::Side side : xr::kSides) {
-        if (Names(controllers, side)) xr::Tracking::Vibrate(side, amplitude, duration);
+        if (Names(controllers, side)) All().controllers[side]->SendHapticsPulse(amplitude, duration, 0);
     }
 }
 
 void XRInput::CancelHapticsPulse(Controller controllers) {
+    ChooseBackend();
     for (xr::Side side : xr::kSides) {
-        if (Names(controllers, side)) xr::Tracking::StopVibration(side);
+        if (Names(controllers, side)) All().controllers[side]->CancelHapticsPulse();
     }
 }
 

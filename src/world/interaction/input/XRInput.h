@@ -54,18 +54,57 @@ public:
         float IndexTrigger = 0, HandTrigger = 0;
         Vec2 Thumbstick, Touchpad;
         uint8_t BatteryPercentRemaining = 0;
-        /// Where a controller would sit in the hand, from the wrist's tracked pose; in the play area.
-        Pose GripPose;
     };
     template <class State>
     struct Device {
         State previousState, currentState;
     };
 
+    /// A controller's backend, asked once a frame for a new snapshot. This plain one is the fallback, used where there
+    /// is no headset at all: it never changes state and ignores haptics.
+    class ControllerBase : public Device<ControllerState> {
+    public:
+        explicit ControllerBase(Controller controller) : controllerType(controller) {}
+        virtual ~ControllerBase() = default;
+
+        virtual void UpdateState() {}
+        virtual void SendHapticsPulse(float amplitude, float duration = 0.1f, float frequency = 0) {}
+        virtual void CancelHapticsPulse() {}
+
+        /// `LController` or `RController`.
+        Controller controllerType;
+    };
+    class ControllerOpenXR;
+    class ControllerXR;
+
+    /// A hand's backend. This plain one waits for the hand tracking to run, and then reports nothing.
+    class HandBase : public Device<HandState> {
+    public:
+        explicit HandBase(Hand hand);
+        virtual ~HandBase() = default;
+
+        virtual void UpdateState();
+
+        /// `LHand` or `RHand`.
+        Hand handType;
+        /// The headset's hand tracking was seen running.
+        bool initialized = false;
+
+    protected:
+        static bool TrackingRuns();
+        xr::Side Side() const { return handType == Hand::LHand ? xr::Side::Left : xr::Side::Right; }
+    };
+    class HandMeta;
+    class HandVisionOS;
+
     static const Device<ControllerState>& ControllerOn(xr::Side side);
     static const Device<HandState>& HandOn(xr::Side side);
-    static const Device<ControllerState>& LeftController() { return ControllerOn(xr::Side::Left); }
-    static const Device<ControllerState>& RightController() { return ControllerOn(xr::Side::Right); }
+    /// The fallback's until a headset is found.
+    static ControllerBase& LeftController();
+    static ControllerBase& RightController();
+    /// Only once a headset is found.
+    static HandBase* LeftHand();
+    static HandBase* RightHand();
     static Controller MaskOf(xr::Side side) {
         return side == xr::Side::Left ? Controller::LController : Controller::RController;
     }

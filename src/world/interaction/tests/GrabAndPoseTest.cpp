@@ -158,7 +158,12 @@ TEST_F(WithTheRig, TheHeadsetsOwnControllerShowsWhileItIsInUseAndItsHelpWhileTra
     user.Wait(0.3f);
     EXPECT_TRUE(help->IsActive());
 
+    // A controller counts as connected once its actions are read, and is out of use when its anchor is at the origin.
     user.Headset().state.controllers.left.isConnected = false;
+    user.Wait(0.1f);
+    EXPECT_TRUE(left.Find("Model/Controllers/TouchPlusLeft")->IsActive());
+    user.Headset().state.controllers.left.isConnected = true;
+    user.Headset().PlaceController(xr::Side::Left, {});
     user.Wait(0.1f);
     EXPECT_FALSE(left.Find("Model/Controllers/TouchPlusLeft")->IsActive());
 }
