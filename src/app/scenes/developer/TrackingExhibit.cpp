@@ -3,6 +3,7 @@
 #include "app/scenes/developer/Exhibit.h"
 #include "foundation/view/analytics/Triggers.h"
 #include "platform/canvas/Build.h"
+#include "world/interaction/pointer/AttachCameraToCanvas.h"
 
 namespace atrium::scenes {
 
@@ -17,6 +18,7 @@ void BuildTrackingExhibit(Node& stand) {
 
     // Flat buttons, as on a screen: the hands' rays press them.
     Node& buttons = canvas::AddCanvas(panel, "Buttons", {700, 60}, {0, -0.09f, -0.012f}).GetNode();
+    buttons.Add<interaction::AttachCameraToCanvas>();
     Node& row = canvas::AddRow(buttons, "Row", Place::Fill(6), 16).GetNode();
     const Place place = Place::Sized({210, 48});
     auto& event = canvas::AddButton(row, "Event", "Event", place, graphics::theme::kTeal)

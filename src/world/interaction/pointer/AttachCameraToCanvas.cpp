@@ -1,6 +1,7 @@
 #include "world/interaction/pointer/AttachCameraToCanvas.h"
 
 #include "foundation/view/camera/CameraManager.h"
+#include "foundation/view/camera/CaptureCamera.h"
 #include "platform/canvas/Canvas.h"
 
 namespace atrium::interaction {
@@ -8,6 +9,7 @@ namespace atrium::interaction {
 using view::CameraManager;
 
 void AttachCameraToCanvas::OnEnable() {
+    StopRoutines();
     Run(_awaitCamera());
     CameraManager::OnActiveCameraChanged().Add(this, &AttachCameraToCanvas::_setCamera);
 }
@@ -18,14 +20,20 @@ void AttachCameraToCanvas::OnDisable() {
 }
 
 Task<> AttachCameraToCanvas::_awaitCamera() {
-    do {
-        co_await NextFrame();
-    } while (!CameraManager::CurrentCamera());
-    _setCamera(CameraManager::CurrentCamera());
+    co_await NextFrame();
+    if (!_fetchCanvas()) co_return;
+    while (!CameraManager::CurrentCamera()) co_await NextFrame();
+    _cam = isLocked ? view::CaptureCamera::Camera() : CameraManager::CurrentCamera();
+    _setCamera(_cam);
+}
+
+Ref<canvas::Canvas> AttachCameraToCanvas::_fetchCanvas() {
+    if (!_canvas) _canvas = Get<canvas::Canvas>();
+    return _canvas;
 }
 
 void AttachCameraToCanvas::_setCamera(Ref<graphics::Camera> camera) {
-    Ref<canvas::Canvas> own = Get<canvas::Canvas>();
+    Ref<canvas::Canvas> own = _fetchCanvas();
     if (!own) return;
     own->eventCamera = camera;
     if (!attachChildren) return;

@@ -1,6 +1,7 @@
 #include "world/interaction/pointer/XRPointerInputModule.h"
 
 #include <array>
+#include <limits>
 
 #include "platform/canvas/Canvas.h"
 #include "platform/graphics/LineRenderer.h"
@@ -21,7 +22,7 @@ constexpr float kNotchesPerSecond = 12;
 
 /// Shared by all rays, so that a press gives one pulse.
 struct Click {
-    bool triggerHeld = false, hapticSent = false;
+    bool _xrTriggerHeld = false, _xrHapticSent = false;
 };
 
 }  // namespace
@@ -35,8 +36,18 @@ void XRPointerLineCursor::SetCursor(Vec3 startPosition, Vec3 direction, float hi
                                                  startPosition + direction * std::min(hitDistance, maxDistance)};
 }
 
-void XRPointerInputModule::HandlePointerInput(PointerEventType type) {
+void XRPointerInputModule::HandlePointerInput(Vec2 position, PointerEventType type, bool, Vec3, Vec3) {
     canvas::PointerEvent& event = _pointerEventData;
+    if (!_currentTarget) {
+        // Without a target only the hover is left, with a fresh record. A press that is let go elsewhere still ends.
+        if (type == PointerEventType::PointerUp) _release();
+        if (type != PointerEventType::PointerEnterExit || !lastHoveredObject) return;
+        event = {};
+        canvas::Send(std::exchange(lastHoveredObject, {}), PointerAction::Exit, event);
+        return;
+    }
+    event.position = position;
+    event.worldPosition = _currentRaycastResult.worldPosition;
     switch (type) {
         case PointerEventType::PointerMove: return canvas::Send(_currentTarget, PointerAction::Move, event);
         case PointerEventType::PointerEnterExit:
@@ -95,31 +106,34 @@ void XRPointerInputModule::_cast() {
         }
     }
     float distance = hit ? hit->distance : kRayLength;
+    bool isHit = hit.has_value();
     std::optional<canvas::CanvasHit> panel = canvas::Raycast(ray, distance + kCanvasTolerance, layerMask);
 
     _currentTarget = {};
     _isOnCanvas = panel.has_value();
     if (panel) {
         distance = panel->distance;
+        isHit = true;
         _currentTarget = canvas::FindHandler(panel->node, PointerAction::Enter);
         if (!_currentTarget) _currentTarget = panel->node;
     } else if (hit && canvas::Handles(hit->collider->GetNode(), PointerAction::Enter)) {
         _currentTarget = hit->collider->GetNode();
     }
-    if (_currentTarget) _pointerEventData.worldPosition = ray.At(distance);
-    cursor->SetCursor(ray.origin, ray.direction, distance);
+    if (_currentTarget) _currentRaycastResult.worldPosition = ray.At(distance);
+    // With nothing hit the line shows its longest.
+    cursor->SetCursor(ray.origin, ray.direction, isHit ? distance : std::numeric_limits<float>::max());
     if (hidesIdleCursor) cursor->Toggle(bool(_currentTarget));
 }
 
 void XRPointerInputModule::_pulse(bool held) {
     Click& click = Slot<Click>();
     if (!held) {
-        if (click.triggerHeld) XRInput::SuppressHapticsUntil() = Time::Now() + kQuietSeconds;
+        if (click._xrTriggerHeld) XRInput::SuppressHapticsUntil() = Time::Now() + kQuietSeconds;
         click = {};
         return;
     }
-    click.triggerHeld = true;
-    if (!_currentTarget || std::exchange(click.hapticSent, true)) return;
+    click._xrTriggerHeld = true;
+    if (!_currentTarget || std::exchange(click._xrHapticSent, true)) return;
     XRInput::SuppressHapticsUntil() = -1;
     for (auto hand : {XRInput::Controller::RController, XRInput::Controller::LController}) {
         if (XRInput::Get(XRInput::Axis1D::IndexTrigger, hand) > kPulledTrigger)
@@ -143,7 +157,7 @@ void XRPointerInputModule::_release() {
 }
 
 Vec3 XRPointerInputModule::_sightLine() const {
-    return mainCamera ? _pointerEventData.worldPosition - mainCamera->Position() : Vec3();
+    return mainCamera ? _currentRaycastResult.worldPosition - mainCamera->Position() : Vec3();
 }
 
 Ref<scene::Node> XRPointerInputModule::_handler(PointerAction action) const {

@@ -39,7 +39,10 @@ public:
     Ref<scene::Node> lastHoveredObject;
     Vec3 pressDirection;
 
-    void HandlePointerInput(PointerEventType type);
+    /// The ray always sends a zero position as a 3D pointer; `origin` and `direction` are not used.
+    void HandlePointerInput(Vec2 position, PointerEventType type, bool is3DPointer = true, Vec3 origin = {},
+                            Vec3 direction = {});
+    void HandlePointerInput(PointerEventType type) { HandlePointerInput({}, type); }
 
 private:
     void OnUpdate() override;
@@ -51,8 +54,14 @@ private:
     Vec3 _sightLine() const;
     Ref<scene::Node> _handler(canvas::PointerAction action) const;
 
+    /// Of a ray's hit, only the point is kept.
+    struct RaycastResult {
+        Vec3 worldPosition;
+    };
+
     Ref<scene::Node> _currentTarget, _pressed;
     canvas::PointerEvent _pointerEventData;
+    RaycastResult _currentRaycastResult;
     bool _isOnCanvas = false;
 };
 
