@@ -19,8 +19,11 @@ struct SpeechItem {
     std::string message;
 
     bool Convert() const { return convert; }
+    void Convert(bool value) { convert = value; }
     const std::string& FileName() const { return fileName; }
+    void FileName(std::string value) { fileName = std::move(value); }
     const std::string& Message() const { return message; }
+    void Message(std::string value) { message = std::move(value); }
 };
 
 enum class VoiceStyle {
@@ -65,6 +68,31 @@ struct AzureTTSConfig {
     AudioQuality audioQuality = AudioQuality::Kbps192;
     std::string outputDirectory = "Assets/Audio/TTS";
     bool overwriteExisting = true;
+
+    // What the processor reads; the authors set the fields, and the items and their table can be changed here too.
+    const std::string& CsvFile() const { return csvFile; }
+    void CsvFile(std::string value) { csvFile = std::move(value); }
+    const std::vector<SpeechItem>& SpeechItems() const { return speechItems; }
+    void SpeechItems(std::vector<SpeechItem> value) { speechItems = std::move(value); }
+    const std::string& SubscriptionKey() const { return subscriptionKey; }
+    const std::string& Region() const { return region; }
+    const std::string& Endpoint() const { return endpoint; }
+    const std::string& VoiceName() const { return voiceName; }
+    const std::string& Language() const { return language; }
+    float SpeakingRate() const { return speakingRate; }
+    int Pitch() const { return pitch; }
+    int Volume() const { return volume; }
+    VoiceStyle Style() const { return style; }
+    float StyleDegree() const { return styleDegree; }
+    AudioFormat Format() const { return audioFormat; }
+    AudioQuality Quality() const { return audioQuality; }
+    const std::string& OutputDirectory() const { return outputDirectory; }
+    bool OverwriteExisting() const { return overwriteExisting; }
+    bool UseSSMLBreaks() const { return useSSMLBreaks; }
+    int EmDashBreakMs() const { return emDashBreakMs; }
+    int EllipsisBreakMs() const { return ellipsisBreakMs; }
+    int CommaBreakMs() const { return commaBreakMs; }
+    BreakType BreakStyleType() const { return breakStyleType; }
 
     /// "+0%", "-5%".
     std::string GetPitchString() const;
