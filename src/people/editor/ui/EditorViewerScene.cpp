@@ -141,10 +141,12 @@ void BuildEditorViewerScene(scene::Node& root) {
     // The editor's own commands: a random face, hair, glasses and beard; everything back to its default; quit.
     scene::Node& commands =
         canvas::AddColumn(canvas.GetNode(), "Commands", canvas::Place::TopLeft(684, 424, {120, 152}), 8).GetNode();
-    const std::pair<const char*, void (AppHandler::*)()> kCommands[] = {
-        {"Random", &AppHandler::RandomAll}, {"Reset", &AppHandler::ResetAll}, {"Quit", &AppHandler::ApplicationQuit}};
-    for (auto [label, command] : kCommands) {
-        canvas::Button& button = canvas::AddButton(commands, label, label, canvas::Place::Sized({120, 36}));
+    const std::tuple<const char*, const char*, void (AppHandler::*)()> kCommands[] = {
+        {"Random", "Random look", &AppHandler::RandomAll},
+        {"Reset", "Reset all", &AppHandler::ResetAll},
+        {"Quit", "Quit", &AppHandler::ApplicationQuit}};
+    for (auto [name, label, command] : kCommands) {
+        canvas::Button& button = canvas::AddButton(commands, name, label, canvas::Place::Sized({120, 36}));
         button.OnClick.Add(Ref<canvas::Button>(button), [command] {
             if (const Ref<AppHandler> app = AppHandler::Instance()) (app.Get()->*command)();
         });
