@@ -279,6 +279,10 @@ TEST_F(EditorScene, TheDesktopViewerShowsAMenuEntrysContainersAndMakeUpClosesThe
     canvas::Send(app->At("ViewerCanvas/Commands/Reset"), canvas::PointerAction::Click);
     sim.Run(100ms);
     EXPECT_EQ(weights(), std::vector<float>(sliders.size(), 0.f));
+    // Its detail button forces the mirror avatar's next level.
+    canvas::Send(app->At("ViewerCanvas/Commands/Detail"), canvas::PointerAction::Click);
+    EXPECT_EQ(AppHandler::Instance()->currentLodState, 1);
+    EXPECT_EQ(AppHandler::Instance()->avatarLodGroup->forcedLevel, 1);
 }
 
 }  // namespace

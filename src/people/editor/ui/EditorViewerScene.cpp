@@ -16,6 +16,8 @@
 #include "platform/canvas/Controls.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/ScrollView.h"
+#include "platform/canvas/Text.h"
+#include "platform/graphics/LodGroup.h"
 #include "platform/graphics/theme/Theme.h"
 
 namespace atrium::editor {
@@ -138,19 +140,27 @@ void BuildEditorViewerScene(scene::Node& root) {
         }
     });
     gradient.Init("Hair gradient", GradientUiElement::GradientUiMode::FourColors, pickers[5]);
-    // The editor's own commands: a random face, hair, glasses and beard; everything back to its default; quit.
+    // The editor's own commands: a random face, hair, glasses and beard; everything back to its default; the mirror
+    // avatar's level of detail, forced to each of its levels in turn; quit.
     scene::Node& commands =
-        canvas::AddColumn(canvas.GetNode(), "Commands", canvas::Place::TopLeft(684, 424, {120, 152}), 8).GetNode();
-    const std::tuple<const char*, const char*, void (AppHandler::*)()> kCommands[] = {
-        {"Random", "Random look", &AppHandler::RandomAll},
-        {"Reset", "Reset all", &AppHandler::ResetAll},
-        {"Quit", "Quit", &AppHandler::ApplicationQuit}};
-    for (auto [name, label, command] : kCommands) {
+        canvas::AddColumn(canvas.GetNode(), "Commands", canvas::Place::TopLeft(684, 424, {120, 196}), 8).GetNode();
+    const auto command = [&](const char* name, const char* label,
+                             std::function<void(AppHandler&, canvas::Button&)> run) {
         canvas::Button& button = canvas::AddButton(commands, name, label, canvas::Place::Sized({120, 36}));
-        button.OnClick.Add(Ref<canvas::Button>(button), [command] {
-            if (const Ref<AppHandler> app = AppHandler::Instance()) (app.Get()->*command)();
+        const Ref<canvas::Button> self = button;
+        button.OnClick.Add(self, [self, run = std::move(run)] {
+            if (const Ref<AppHandler> app = AppHandler::Instance(); app && self) run(*app, *self);
         });
-    }
+    };
+    command("Random", "Random look", [](AppHandler& app, canvas::Button&) { app.RandomAll(); });
+    command("Reset", "Reset all", [](AppHandler& app, canvas::Button&) { app.ResetAll(); });
+    command("Detail", "Detail 0", [](AppHandler& app, canvas::Button& button) {
+        if (!app.avatarLodGroup || app.avatarLodGroup->levels.empty()) return;
+        const int next = (app.currentLodState + 1) % int(app.avatarLodGroup->levels.size());
+        app.LoadAvatarLod(next);
+        if (button.label) button.label->text = fmt::format("Detail {}", next);
+    });
+    command("Quit", "Quit", [](AppHandler& app, canvas::Button&) { app.ApplicationQuit(); });
     root.AddChild("UiHandler").Add<UiHandler>([&](UiHandler& handler) {
         handler.configPanelContent = scroll.content->GetNode();
         handler.avatarIdentityContainer = identities.content->GetNode();
