@@ -5,6 +5,7 @@
 #include "app/lobby/LocationConfig.h"
 #include "foundation/core/DebugFlag.h"
 #include "foundation/core/diagnostics/OptimizeMemory.h"
+#include "foundation/core/materials/URPMaterialRuntimeConverter.h"
 #include "foundation/core/scenes/SceneLoadManager.h"
 #include "foundation/model/config/AppConfig.h"
 #include "foundation/session/RestoreState.h"
@@ -36,6 +37,16 @@ constexpr double kUnloadPauseSeconds = 0.5;
 /// Lets the restored tools settle before anyone sees them.
 constexpr double kFadeInDelaySeconds = 2.5;
 constexpr float kLoadCheckSeconds = 30;
+constexpr double kStartUpPollSeconds = 0.2, kUnloadPollSeconds = 0.1, kLightmapPollSeconds = 0.05;
+
+/// Ends with false once a newer download run has taken over.
+Task<bool> AwaitStartUpLoad(CancelToken run) {
+    while (!assets::AssetBundleDependencyHandler::StartUpLoadDone()) {
+        co_await Seconds(kStartUpPollSeconds);
+        if (run.IsCancelled()) co_return false;
+    }
+    co_return true;
+}
 
 std::string FirstSceneName() {
     const auto& environment = session::Workspace::Loaded().Environment;
@@ -69,32 +80,46 @@ void ClearFlags() {
 
 void LocationLoader::OnCreate() {
     ClearFlags();
+    core::URPMaterialRuntimeConverter::DebugShaders() = false;
     LocationLoading::Current().loader = this;
 }
 
 void LocationLoader::OnDestroy() {
     ClearFlags();
+    _cancellationTokenSource.Cancel();
+    _locationBundles.reset();
+    _locationAddonAssets.reset();
+    _globalResourcesBundles.clear();
 }
 
 Task<bool> LocationLoader::DownloadLocationAssets() {
-    co_await Until(assets::AssetBundleDependencyHandler::StartUpLoadDone);
+    _cancellationTokenSource.Cancel();
+    _cancellationTokenSource = CancelSource();
+    const CancelToken run = _cancellationTokenSource.Token();
+    if (!co_await AwaitStartUpLoad(run)) co_return false;
     LocationLoading& state = LocationLoading::Current();
     // However the download ends, also when the one who asked stops waiting for it: the join's watchdog waits while
-    // the flag stands.
+    // the flag stands. A run that a newer one cancelled leaves the flag to that one.
     state.IsDownloading = true;
     struct Ends {
-        ~Ends() { LocationLoading::Current().IsDownloading = false; }
-    } ends;
+        CancelToken run;
+        ~Ends() {
+            if (!run.IsCancelled()) LocationLoading::Current().IsDownloading = false;
+        }
+    } ends{run};
     _globalResourcesBundles.clear();
     _refreshLocationAssets();
-    if (_locationBundle) {
-        co_return state.AssetsCached = state.AssetsLoadFinished = co_await _downloadCatalogueLocation();
+    if (run.IsCancelled()) co_return false;
+    if (!_locationBundles->empty()) {
+        if (!co_await _downloadCatalogueLocation(run) || run.IsCancelled()) co_return false;
+        co_return state.AssetsCached = state.AssetsLoadFinished = true;
     }
-    co_return co_await _downloadEnvironmentBundles() || FindInternalScene();
+    co_return co_await _downloadEnvironmentBundles(run) || FindInternalScene();
 }
 
 Task<> LocationLoader::LoadLocation() {
     LocationLoading::Current().IsLoading = true;
+    if (!co_await AwaitStartUpLoad(_cancellationTokenSource.Token())) co_return;
     _locationLoadTimer.Restart();
     // A fade that is under way would have this one skipped, and the lobby would vanish in plain view.
     co_await Until([] { return !OculusSceneFader::Instance()->IsFading(); });
@@ -103,10 +128,13 @@ Task<> LocationLoader::LoadLocation() {
 
 Task<> LocationLoader::_loadLocation() {
     LocationLoading& state = LocationLoading::Current();
+    if (const auto& config = SessionManager::Current().SessionConfig; config && config->DebugUi)
+        core::URPMaterialRuntimeConverter::DebugShaders() = true;
     state.AssetsLoadFinished = false;
     co_await _unloadLobbyScenes();
     if (core::IsDebug()) Log::Info("LocationLoader: Start location load");
     double start = Time::Real();
+    if (!_locationBundles || !_locationAddonAssets) _refreshLocationAssets();
     bool loaded = false;
     try {
         loaded = co_await _loadLocationScenes();
@@ -138,7 +166,10 @@ Task<> LocationLoader::_unloadLobbyScenes() {
     }
     std::string lobby = model::AppConfig::Instance().lobbyScene;
     if (SceneLoadManager::IsSceneLoaded(lobby)) SceneLoadManager::Instance()->UnloadScene(lobby, true);
-    co_await Until([&] { return !SceneLoadManager::IsSceneLoaded(lobby); });
+    // The logic and onboarding scenes may go on unloading behind the location.
+    while (SceneLoadManager::IsSceneLoaded(lobby) || SceneLoadManager::IsSceneLoaded("AvatarEditor") ||
+           SceneLoadManager::IsSceneLoaded("Wardrobe") || SceneLoadManager::IsSceneLoaded("Store"))
+        co_await Seconds(kUnloadPollSeconds);
     graphics::Lighting::Current().lightmaps.clear();
     co_await Seconds(kUnloadPauseSeconds);
     core::OptimizeMemory::UnloadAllUnusedAssets();
@@ -146,7 +177,7 @@ Task<> LocationLoader::_unloadLobbyScenes() {
 }
 
 Task<bool> LocationLoader::_loadLocationScenes() {
-    if (_locationBundle) co_return co_await _loadCatalogueScene();
+    if (!_locationBundles->empty()) co_return co_await _loadCatalogueScenes();
     if (!_globalResourcesBundles.empty()) {
         const size_t before = scene::LoadedScenes().size();
         if (!co_await _loadGlobalResourcesScenes()) co_return false;
@@ -159,6 +190,7 @@ Task<bool> LocationLoader::_loadLocationScenes() {
     if (!FindInternalScene()) co_return false;
     std::string name = FirstSceneName();
     if (auto& config = SessionManager::Current().SessionConfig) config->Environment = name;
+    core::OptimizeMemory::UnloadAllUnusedAssets();
     co_await Seconds(kUnloadPauseSeconds);
     Completion<> loaded;
     SceneLoadManager::Instance()->LoadScene(name, [loaded] { loaded.Complete(); }, {}, true);
@@ -168,11 +200,16 @@ Task<bool> LocationLoader::_loadLocationScenes() {
 }
 
 Task<> LocationLoader::_endFade() {
-    co_await Until(view::SetActiveScene::MainSceneLightmapsLoaded);
+    const CancelToken run = _cancellationTokenSource.Token();
+    while (!view::SetActiveScene::MainSceneLightmapsLoaded()) {
+        co_await Seconds(kLightmapPollSeconds);
+        if (run.IsCancelled()) co_return;
+    }
     LocationLoading::Current().IsLoading = false;
     co_await Until(IsRoomRestored);
     co_await Seconds(kFadeInDelaySeconds);
-    OculusSceneFader::Instance()->FadeDown({}, [] { room::PlaySystemSound(model::SystemSoundsEnum::Welcome); });
+    if (Ref<OculusSceneFader> fader = OculusSceneFader::Instance())
+        fader->FadeDown({}, [] { room::PlaySystemSound(model::SystemSoundsEnum::Welcome); });
     _locationLoadTimer.Stop();
     Log::Info("Workspace load finished: {:.2f}s", _locationLoadTimer.Seconds());
     _refreshDestinationPoints();

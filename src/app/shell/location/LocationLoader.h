@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "foundation/session/LocationLoading.h"
+#include "platform/base/Cancellation.h"
 #include "platform/base/Time.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
@@ -29,18 +32,21 @@ private:
     void _checkLoadSuccessful();
 
     void _refreshLocationAssets();
-    Task<bool> _downloadCatalogueLocation();
-    Task<bool> _downloadEnvironmentBundles();
-    Task<bool> _loadCatalogueScene();
+    Task<bool> _downloadCatalogueLocation(CancelToken run);
+    Task<bool> _downloadEnvironmentBundles(CancelToken run);
+    Task<bool> _loadCatalogueScenes();
     Task<bool> _loadGlobalResourcesScenes();
     Task<> _loadLocationAddons();
 
-    /// The catalogue's location, which goes before any other.
-    Ref<assets::AssetBase> _locationBundle;
-    std::vector<Ref<assets::AssetBase>> _locationAddonAssets;
+    /// The catalogue's location (one entry), which goes before any other. Both lists stay unset until the catalogue is
+    /// asked.
+    std::optional<std::vector<Ref<assets::AssetBase>>> _locationBundles, _locationAddonAssets;
     /// The bundles of the location's own folder, once all are downloaded.
     std::vector<std::string> _globalResourcesBundles;
+    bool _sceneLoaded = false;
     Ref<scene::Scene> _activeLocationScene;
+    /// The current download run; a newer one cancels it.
+    CancelSource _cancellationTokenSource;
     Stopwatch _locationLoadTimer;
 };
 

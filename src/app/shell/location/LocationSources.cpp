@@ -6,6 +6,7 @@
 #include "foundation/model/config/AppConfig.h"
 #include "foundation/rendering/materials/MaterialHelper.h"
 #include "foundation/session/Workspace.h"
+#include "platform/scene/Animator.h"
 #include "world/assets/ModelAssetDatabase.h"
 #include "world/assets/bundles/AssetBundleDependencyHandler.h"
 #include "world/assets/bundles/BundleScene.h"
@@ -26,42 +27,53 @@ void RepairMaterials(scene::Scene& loaded) {
     rendering::MaterialHelper::FixMissingMaterials(loaded);
 }
 
-void MakeSolid(Ref<scene::Node> copy) {
+/// A model add-on comes with its colliders and its animation running.
+void MakeLive(Ref<scene::Node> copy) {
     if (!copy) return;
     for (const auto& collider : copy->GetAllInChildren<physics::MeshCollider>()) collider->SetEnabled(true);
+    if (Ref<scene::Animator> animation = copy->GetInChildren<scene::Animator>(scene::Search::All))
+        animation->SetEnabled(true);
 }
 
 }  // namespace
 
 void LocationLoader::_refreshLocationAssets() {
     auto& catalogue = assets::ModelAssetDatabase::Current();
-    _locationBundle = nullptr;
+    _locationBundles.emplace();
     if (auto groups = catalogue.GetGroupsByType("locations"); !groups.empty()) {
         auto items = catalogue.GetGroupMediaById(groups.front()->uid);
-        if (!items.empty()) _locationBundle = catalogue.FindAsset(items.front()->Uid).As<assets::BundleBase>();
+        Ref<AssetBase> location =
+            items.empty() ? nullptr : catalogue.FindAsset(items.front()->Uid).As<assets::BundleBase>();
+        if (location) _locationBundles->push_back(location);
     }
-    _locationAddonAssets.clear();
+    _locationAddonAssets.emplace();
     for (const auto& entry : catalogue.GetByType(model::MediaType::LocationAddon))
-        _locationAddonAssets.push_back(entry->Asset.get());
+        if (entry->Asset) _locationAddonAssets->push_back(entry->Asset.get());
 }
 
-Task<bool> LocationLoader::_downloadCatalogueLocation() {
-    std::vector<Ref<AssetBase>> work = _locationAddonAssets;
-    work.insert(work.begin(), _locationBundle);
+Task<bool> LocationLoader::_downloadCatalogueLocation(CancelToken run) {
+    std::vector<Ref<AssetBase>> work;
+    for (const auto* list : {&*_locationBundles, &*_locationAddonAssets}) {
+        for (const Ref<AssetBase>& asset : *list)
+            if (asset && !asset->isLoaded) work.push_back(asset);
+    }
     const double start = Time::Real();
+    if (work.empty()) co_return true;
     if (core::IsDebug()) Log::Info("LocationLoader: Start location assets download");
     for (const Ref<AssetBase>& asset : work) {
-        if (!asset || !asset->IsBundle || asset->isLoaded) continue;
+        if (run.IsCancelled()) co_return false;
+        // What is not a bundle is placed from the catalogue's own files, and nothing here starts it.
+        if (!asset || !asset->IsBundle) continue;
         asset->OnDownloadProgress.Add(this, ReportProgress);
         co_await Quietly(asset->Load());
-        if (!asset || !asset->isLoaded) co_return false;
-        asset->OnDownloadProgress.RemoveAll(this);
+        if (asset) asset->OnDownloadProgress.RemoveAll(this);
+        if (!asset || !asset->isLoaded || run.IsCancelled()) co_return false;
     }
     if (core::IsDebug()) Log::Info("LocationLoader: Location assets download time: {}s", int(Time::Real() - start));
     co_return true;
 }
 
-Task<bool> LocationLoader::_downloadEnvironmentBundles() {
+Task<bool> LocationLoader::_downloadEnvironmentBundles(CancelToken run) {
     const auto& workspace = session::Workspace::Loaded();
     if (!workspace.Environment) Log::Error("Broken workspace environment config. Cannot load assetbundles");
     if (!workspace.Environment || !workspace.LocationInfo || workspace.Environment->AssetBundles.empty())
@@ -80,30 +92,42 @@ Task<bool> LocationLoader::_downloadEnvironmentBundles() {
         }
         if (!succeeded) co_return false;
     }
+    if (run.IsCancelled()) co_return false;
     for (const std::string& name : names) {
         succeeded &= co_await Dependencies::LoadDependencies(bundles::StemOf(name),
                                                              {.loadSelf = true, .onDownloadProgress = ReportProgress});
     }
+    if (run.IsCancelled()) co_return false;
     if (succeeded) _globalResourcesBundles = names;
     if (succeeded && core::IsDebug()) Log::Info("Finished download global resources bundles");
     co_return succeeded;
 }
 
-Task<bool> LocationLoader::_loadCatalogueScene() {
-    Ref<BundleScene> location = _locationBundle.As<BundleScene>();
-    if (!location) co_return false;
-    if (core::IsDebug()) Log::Info("LocationLoader: Load location scene: {}", location->assetUrl.url);
-    co_await Quietly(location->LoadSceneAsync(scene::LoadMode::Additive, {this, [this](scene::Scene& loaded) {
-                                                                              _activeLocationScene = loaded;
-                                                                              RepairMaterials(loaded);
-                                                                          }}));
+Task<bool> LocationLoader::_loadCatalogueScenes() {
+    bool succeeded = true;
+    for (const Ref<AssetBase>& entry : std::vector(*_locationBundles)) {
+        if (core::IsDebug()) Log::Info("LocationLoader: Load location scene: {}", entry ? entry->assetUrl.url : "");
+        _sceneLoaded = false;
+        Ref<BundleScene> location = entry.As<BundleScene>();
+        if (location) {
+            co_await Quietly(location->LoadSceneAsync(scene::LoadMode::Additive, {this, [this](scene::Scene& loaded) {
+                                                                                      _activeLocationScene = loaded;
+                                                                                      _sceneLoaded = true;
+                                                                                      RepairMaterials(loaded);
+                                                                                  }}));
+        }
+        succeeded &= _sceneLoaded;
+    }
     if (_activeLocationScene) lobby::LocationConfig::Setup(*_activeLocationScene);
-    co_return bool(_activeLocationScene);
+    co_return succeeded;
 }
 
 Task<bool> LocationLoader::_loadGlobalResourcesScenes() {
     Log::Info("LocationLoader: start load global resources scene");
+    constexpr double kPauseSeconds = 0.2;
+    co_await Seconds(kPauseSeconds);
     for (const std::string& name : std::vector(_globalResourcesBundles)) {
+        co_await Seconds(kPauseSeconds);
         if (co_await Dependencies::LoadDependencies(bundles::StemOf(name),
                                                     {.loadSelf = true, .loadScenesAdditive = true}))
             continue;
@@ -115,13 +139,13 @@ Task<bool> LocationLoader::_loadGlobalResourcesScenes() {
 }
 
 Task<> LocationLoader::_loadLocationAddons() {
-    for (const Ref<AssetBase>& addon : std::vector(_locationAddonAssets)) {
+    for (const Ref<AssetBase>& addon : std::vector(*_locationAddonAssets)) {
         if (!addon) continue;
-        if (core::IsDebug()) Log::Info("LocationLoader: Load location addon: {}", addon->assetUrl.url);
+        if (core::IsDebug()) Log::Info("Load location addon: {}", addon->assetUrl.url);
         if (Ref<BundleScene> scenes = addon.As<BundleScene>()) {
             co_await Quietly(scenes->LoadSceneAsync(scene::LoadMode::Additive, RepairMaterials));
         } else {
-            addon->InstantiateRootPrefab(addon->IsBundle ? AssetBase::OnPlaced() : MakeSolid);
+            addon->InstantiateRootPrefab(addon->IsBundle ? AssetBase::OnPlaced() : MakeLive);
             co_await Until([addon] { return !addon || !addon->isLoading; });
         }
     }

@@ -160,6 +160,26 @@ TEST(LocationLoader, ALocationThatIsNotThereEndsTheLoad) {
     EXPECT_FALSE(loading.LocationLoadFinished);
 }
 
+TEST(LocationLoader, ANewerDownloadEndsTheOlderOneAndKeepsTheDownloadMark) {
+    Simulation sim;
+    Client& user = sim.Launch("user", {.arguments = {"-login"}});
+    sim.Run(1s);
+    user.Use();
+    auto& workspace = session::Workspace::Loaded();
+    workspace.LocationInfo = model::LocactionObject{.id = "nowhere"};
+    workspace.Environment = model::LocationVariantObject{.Scenes = {"Nowhere"}, .AssetBundles = {"a", "b", "c"}};
+    auto& loading = session::LocationLoading::Current();
+    Task<bool> older = loading.loader->DownloadLocationAssets();
+    Task<bool> newer = loading.loader->DownloadLocationAssets();
+    EXPECT_FALSE(sim.Await(std::move(older)));
+    EXPECT_TRUE(user.Ask([] { return session::LocationLoading::Current().IsDownloading; }) || newer.IsDone());
+    EXPECT_FALSE(sim.Await(std::move(newer)));
+    user.Use();
+    EXPECT_FALSE(loading.IsDownloading);
+    // Only the run that was not overtaken gives its verdict.
+    EXPECT_EQ(user.log.Count("Did not find internal scene: Nowhere"), 1);
+}
+
 TEST(LocationLoader, TheViewClearsWithAWelcomeTwoAndAHalfSecondsAfterTheRoomIsRestored) {
     Simulation sim;
     Client& user = sim.LogIn("host");
