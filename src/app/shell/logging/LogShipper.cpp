@@ -87,7 +87,7 @@ Task<> LogShipper::_selectServer() {
         if (!error.empty()) Log::Error("{}", error);
         config = std::move(answer);
     } catch (const api::RequestFailure& failure) {
-        Log::Warning("No log server configuration: {}", failure.what());
+        Log::Error("No log server configuration: {}", failure.what());
     }
     if (!config) co_return;
     for (const auto& server : {config->primary, config->secondary}) {
@@ -115,11 +115,12 @@ Task<> LogShipper::_awaitRoom() {
     metadata[CrashReport::kSessionTimestamp] = sessionId.empty() ? "default" : sessionId;
     metadata[CrashReport::kAppVersion] = AppVersion();
     metadata[CrashReport::kEnvironment] = EnvironmentName();
-    metadata[CrashReport::kDevice] = DeviceName();
-    metadata[CrashReport::kCountry] = session.TimeSyncService->Data().country;
+    metadata[CrashReport::kDevice] =
+        CommandLineManager::Has("-streamingClient") ? std::string("Furioos") : DeviceInfo::DeviceName();
 }
 
 void LogShipper::_onLog(const LogEntry& entry) {
+    CrashReport::Current().metadata[CrashReport::kCountry] = SessionManager::Current().TimeSyncService->Data().country;
     bool isException = entry.kind == LogKind::Exception;
     if (!_logServer || entry.kind == LogKind::Warning || (!isException && entry.kind > _currentLogLevel)) return;
     bool keepsTrace = _isDebug || isException || entry.kind == LogKind::Error;

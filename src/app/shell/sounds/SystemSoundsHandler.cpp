@@ -31,7 +31,8 @@ void SystemSoundsHandler::_request(const std::string&, const std::any& payload) 
 Task<> SystemSoundsHandler::_play() {
     constexpr float kPauseSeconds = 1;
     for (; !_playList.empty(); _playList.pop_front()) {
-        GetNode().GetOrAdd<audio::AudioSource>().PlayOneShot(_playList.front());
+        if (!audioSource) audioSource = GetNode().GetOrAdd<audio::AudioSource>();
+        audioSource->PlayOneShot(_playList.front());
         co_await Seconds(_playList.front()->Length() + kPauseSeconds);
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
 #include "platform/relay/Client.h"
+#include "world/assets/bundles/AssetBundleDependencyHandler.h"
 #include "world/room/Connection.h"
 
 namespace atrium::shell {
@@ -121,7 +122,9 @@ Task<> WebStreamClient::_reportProgress() {
 Task<> WebStreamClient::_handOverLogin() {
     // Not before "loginReady", which the agent expects first.
     co_await Seconds(kLoginReadySeconds - kHandOverSeconds);
-    co_await UntilLoginIsReady();
+    co_await Until([] {
+        return session::LoginState::Current().IsReady && assets::AssetBundleDependencyHandler::StartUpLoadDone();
+    });
     co_await Seconds(kHandOverSeconds);
     if (CommandLineManager::Has("-mobileDevice")) _setMobile();
     if (!Current().initialLoginDone) _followLogin();
@@ -154,6 +157,7 @@ void WebStreamClient::_followLogin() {
     });
     login.OnAuthFail.Add(this, ForwardError);
     login.onWorkspaceListUpdateFailed.Add(this, ForwardError);
+    login.OnJoinWorkspaceFailed.Add(this, ForwardError);
     login.OnLoadWorkspaceFailed.Add(this, ForwardError);
     AppQuitHandler::Init(kQuitDelay, ReportSessionLength);
 }
