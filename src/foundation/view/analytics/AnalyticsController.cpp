@@ -80,17 +80,18 @@ void AnalyticsController::SendScreenView(std::string screenName) {
 
 void AnalyticsController::QueueEvent(QueueItem item) {
     item.timeStamp = Time::UtcNow();
-    if (IsReachable()) return _eventQueueItems.push_back(std::move(item));
-    _offlineEventQueueItems.push_back(std::move(item));
-    Log::Info("Enqueue offline item: {}", _offlineEventQueueItems.size());
+    if (IsReachable()) return eventQueueItems.push_back(std::move(item));
+    offlineEventQueueItems.push_back(std::move(item));
+    Log::Info("Enqueue offline item: {}", offlineEventQueueItems.size());
 }
 
 void AnalyticsController::StartTracking() {
     if (std::optional<std::deque<QueueItem>> stored = DeserializeList()) {
-        _offlineEventQueueItems.insert(_offlineEventQueueItems.begin(), stored->begin(), stored->end());
+        offlineEventQueueItems.insert(offlineEventQueueItems.begin(), stored->begin(), stored->end());
         std::error_code ignored;
         std::filesystem::remove(_storage(), ignored);  // they are in memory now, and are kept again at a pause
     }
+    for (const auto& destination : analyticsWrappers) destination->StartSession();
     CancelCalls();
     CallEvery("process", ProcessDelay, ProcessDelay, {this, &AnalyticsController::_process});
     CallEvery("ping", 0, kPingSeconds, {this, &AnalyticsController::_ping});
@@ -151,15 +152,15 @@ std::filesystem::path AnalyticsController::_storage() const {
 }
 
 void AnalyticsController::_storeOfflineQueue() const {
-    if (!_offlineEventQueueItems.empty()) return SerializeList(_offlineEventQueueItems);
+    if (!offlineEventQueueItems.empty()) return SerializeList(offlineEventQueueItems);
     std::error_code ignored;
     std::filesystem::remove(_storage(), ignored);
 }
 
 void AnalyticsController::_process() {
-    if ((_eventQueueItems.empty() && _offlineEventQueueItems.empty()) || !IsReachable()) return;
-    _sendFirst(_eventQueueItems);
-    _sendFirst(_offlineEventQueueItems);
+    if ((eventQueueItems.empty() && offlineEventQueueItems.empty()) || !IsReachable()) return;
+    _sendFirst(eventQueueItems);
+    _sendFirst(offlineEventQueueItems);
 }
 
 void AnalyticsController::_sendFirst(std::deque<QueueItem>& queue) {

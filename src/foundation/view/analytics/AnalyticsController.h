@@ -18,6 +18,8 @@ class AnalyticsController : public scene::Component {
 public:
     std::string analyticsEventStorage = "analyticsStore.dat";
     std::vector<std::shared_ptr<AnalyticsWrapperBase>> analyticsWrappers;
+    /// Hits made while the network was reachable, and those made while it was not.
+    std::deque<QueueItem> eventQueueItems, offlineEventQueueItems;
     float ProcessDelay = 0.1f;
 
     void SendEvent(std::string category, std::string action, std::string label, std::optional<int> value = {},
@@ -43,8 +45,6 @@ private:
     void _process();
     void _sendFirst(std::deque<QueueItem>& queue);
     void _ping();
-
-    std::deque<QueueItem> _eventQueueItems, _offlineEventQueueItems;
 };
 
 }  // namespace atrium::view

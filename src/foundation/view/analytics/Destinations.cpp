@@ -42,11 +42,17 @@ void AnalyticsWrapperBase::Track(const QueueItem& item) {
     }
 }
 
-void AnalyticsWrapperBase::Post(const std::string& url, const Form& form) const {
+std::string AnalyticsWrapperBase::Encode(const Form& form) {
     auto escape = [](const std::string& text) { return Replace(PercentEncode(text), "%20", "+"); };
+    std::string body;
+    for (const auto& [key, value] : form) body += "&" + escape(key) + "=" + escape(value);
+    return body;
+}
+
+void AnalyticsWrapperBase::PostBody(const std::string& url, std::string body) const {
     net::Request request{
         "POST", url, {{"Content-Type", "application/x-www-form-urlencoded"}, {"User-Agent", UserAgent}}};
-    for (const auto& [key, value] : form) request.body += "&" + escape(key) + "=" + escape(value);
+    request.body = std::move(body);
     net::Send(std::move(request));
 }
 
@@ -65,8 +71,20 @@ void Matomo::TrackScreenview(const ScreenQueueItem& screen, const QueueItem& ite
     TrackPageview({.Title = screen.Name}, item);
 }
 
-void Matomo::_send(Form form, double ageSeconds) const {
-    constexpr double kNeedsTokenAfter = 20 * kHour;
+void Matomo::Ping() {
+    if (sbPing.empty()) {
+        pingData = {{"ping", "1"}};
+        SetBaseValues(pingData);
+        sbPing = Encode(pingData);
+    }
+    PostBody(_endpoint(), sbPing);
+}
+
+std::string Matomo::_endpoint() const {
+    return ContainsIgnoringCase(TrackerDomain, "matomo.php") ? TrackerDomain : TrackerDomain + "/matomo.php";
+}
+
+void Matomo::SetBaseValues(Form& form) const {
     std::string variables = fmt::format(
         R"({{ "1":["Device","{}"],"2":["Branch","{}"],"3":["Platform","{}"],"4":["Model","{}"]}})", UserAgent, Branch,
         EnumName(core::DeviceInfo::DevicePlatform()), EnumName(core::DeviceInfo::DeviceModel()));
@@ -78,13 +96,19 @@ void Matomo::_send(Form form, double ageSeconds) const {
                              {"_cvar", variables},
                              {"dimension1", UserAgent},
                              {"_id", fmt::format("{:016X}", uint32_t(StableHash(ClientId)))}});
+}
+
+void Matomo::_send(Form form, double ageSeconds) const {
+    constexpr double kNeedsTokenAfter = 20 * kHour;
+    SetBaseValues(form);
     if (ageSeconds > kNeedsTokenAfter && !Token.empty()) form.emplace_back("token_auth", Token);
-    Post(ContainsIgnoringCase(TrackerDomain, "matomo.php") ? TrackerDomain : TrackerDomain + "/matomo.php", form);
+    Post(_endpoint(), form);
 }
 
 void GoogleAnalytics::TrackEvent(const EventQueueItem& event, const QueueItem& item) {
-    Form form{{"t", "event"}, {"ec", event.Category}, {"ea", event.Action}, {"qt", AgeInMilliseconds(item)}};
-    _addBaseValues(form);
+    Form form{
+        {"t", NameOf(HitType::Event)}, {"ec", event.Category}, {"ea", event.Action}, {"qt", AgeInMilliseconds(item)}};
+    SetBaseValues(form);
     if (!event.Label.empty()) form.emplace_back("el", event.Label);
     if (event.Value) form.emplace_back("ev", std::to_string(*event.Value));
     AddDimension(form, item.dimension);
@@ -92,15 +116,15 @@ void GoogleAnalytics::TrackEvent(const EventQueueItem& event, const QueueItem& i
 }
 
 void GoogleAnalytics::TrackPageview(const PageQueueItem& page, const QueueItem& item) {
-    Form form{{"t", "pageview"}, {"dp", page.Url}, {"dt", page.Title}, {"qt", AgeInMilliseconds(item)}};
+    Form form{{"t", NameOf(HitType::Pageview)}, {"dp", page.Url}, {"dt", page.Title}, {"qt", AgeInMilliseconds(item)}};
     if (!HostName.empty()) form.emplace_back("dh", HostName);
     AddDimension(form, item.dimension);
-    _addBaseValues(form);
+    SetBaseValues(form);
     _send(form, item);
 }
 
 void GoogleAnalytics::TrackScreenview(const ScreenQueueItem& screen, const QueueItem& item) {
-    Form form{{"t", "screenview"},
+    Form form{{"t", NameOf(HitType::ScreenView)},
               {"an", AppName},
               {"av", AppVersion},
               {"aid", AppId},
@@ -108,17 +132,21 @@ void GoogleAnalytics::TrackScreenview(const ScreenQueueItem& screen, const Queue
               {"cd", screen.Name},
               {"qt", AgeInMilliseconds(item)}};
     AddDimension(form, item.dimension);
-    _addBaseValues(form);
+    SetBaseValues(form);
     _send(form, item);
 }
 
-void GoogleAnalytics::_addBaseValues(Form& form) const {
+std::string GoogleAnalytics::NameOf(HitType type) {
+    constexpr const char* kNames[] = {"event", "pageview", "screenview"};
+    return kNames[int(type)];
+}
+
+void GoogleAnalytics::SetBaseValues(Form& form) const {
     form.insert(form.end(), {{"v", "1"}, {"tid", TrackingId}, {"cid", ClientId}});
 }
 
 void GoogleAnalytics::_send(const Form& form, const QueueItem& item) const {
-    constexpr double kDelayLimit = 4 * kHour;
-    if (AgeOf(item) > kDelayLimit) return Log::Info("Event too old. Skipping transmission");
+    if (int64_t(AgeOf(item) * 1000) > delayLimit) return Log::Info("Event too old. Skipping transmission");
     Post(TrackerDomain, form);
 }
 

@@ -19,11 +19,18 @@ public:
     /// Throws `std::invalid_argument` for an event without a category or an action.
     void Track(const QueueItem& item);
     virtual void Ping() {}
+    virtual void StartSession() {}
+    virtual void EndSession() {}
 
 protected:
     using Form = std::vector<std::pair<std::string, std::string>>;
 
-    void Post(const std::string& url, const Form& form) const;
+    /// Appends what every hit of this tracker carries.
+    virtual void SetBaseValues(Form& form) const = 0;
+    /// Each entry as "&key=value", so the body begins with "&".
+    static std::string Encode(const Form& form);
+    void Post(const std::string& url, const Form& form) const { PostBody(url, Encode(form)); }
+    void PostBody(const std::string& url, std::string body) const;
 
 private:
     virtual void TrackEvent(const EventQueueItem& event, const QueueItem& item) = 0;
@@ -37,26 +44,42 @@ public:
     /// The site's id, and the token that lets old hits keep their time.
     std::string PageId, Token;
     std::string Branch;
+    /// The ping's parameters and its body, made at the first ping.
+    Form pingData;
+    std::string sbPing;
 
-    void Ping() override { _send({{"ping", "1"}}); }
+    void Ping() override;
+    void StartSession() override { _sessionStarted = true; }
+    void EndSession() override { _sessionStarted = false; }
+    bool IsSessionStarted() const { return _sessionStarted; }
 
 private:
     void TrackEvent(const EventQueueItem& event, const QueueItem& item) override;
     void TrackPageview(const PageQueueItem& page, const QueueItem& item) override;
     void TrackScreenview(const ScreenQueueItem& screen, const QueueItem& item) override;
-    void _send(Form form, double ageSeconds = 0) const;
+    void SetBaseValues(Form& form) const override;
+    std::string _endpoint() const;
+    void _send(Form form, double ageSeconds) const;
+
+    bool _sessionStarted = false;
 };
 
 /// Speaks version 1 of the Measurement Protocol.
 class GoogleAnalytics final : public AnalyticsWrapperBase {
 public:
+    /// Sent as their names in lower case.
+    enum class HitType { Event, Pageview, ScreenView };
+
     std::string TrackingId, AppName, AppVersion, AppId, AppInstallerId, HostName;
+    /// Older hits are not sent, in milliseconds.
+    int64_t delayLimit = 14'400'000;
 
 private:
     void TrackEvent(const EventQueueItem& event, const QueueItem& item) override;
     void TrackPageview(const PageQueueItem& page, const QueueItem& item) override;
     void TrackScreenview(const ScreenQueueItem& screen, const QueueItem& item) override;
-    void _addBaseValues(Form& form) const;
+    void SetBaseValues(Form& form) const override;
+    static std::string NameOf(HitType type);
     void _send(const Form& form, const QueueItem& item) const;
 };
 

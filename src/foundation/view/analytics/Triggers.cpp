@@ -75,6 +75,7 @@ void DemoTracking::OnStart() {
     if (std::string property = Setting("demoTrackingPropertyId"); !property.empty()) {
         auto google = std::make_shared<GoogleAnalytics>();
         google->TrackingId = property;
+        google->TrackerDomain = Setting("demoTrackingCollectHost") + "/collect";
         google->ClientId = clientId;
         google->AppName = Setting("demoTrackingAppName");
         google->AppVersion = "1.0";
