@@ -34,7 +34,13 @@ bool IsAccepted(const std::shared_ptr<LegalObject>& legal) {
 void LegalManager::OnCreate() {
     Instance() = this;
     std::string stored = Preferences::Current().GetText(kStoreKey);
-    if (!stored.empty()) _legalStoreList = FromJson<std::vector<LegalStoreObject>>(stored);
+    if (stored.empty()) return;
+    try {
+        _legalStoreList = FromJson<std::vector<LegalStoreObject>>(stored);
+    } catch (const ValueError& error) {
+        // The documents are asked for again; the store is written anew with the first answer.
+        Log::Error("The remembered legal answers cannot be read: {}", error.what());
+    }
 }
 
 void LegalManager::CheckLegals(Legals legals, const std::string& workspaceId, model::LegalTypeEnum legalType,
@@ -50,7 +56,10 @@ void LegalManager::CheckLegals(Legals legals, const std::string& workspaceId, mo
         }
     }
     _check.Cancel();
-    if (legals.empty()) return onSuccess();
+    if (legals.empty()) {
+        if (onSuccess) onSuccess();
+        return;
+    }
     Legals optional;
     std::ranges::copy_if(legals, std::back_inserter(optional), [](const auto& legal) {
         return legal->type != "required" && !legal->Accepted && !legal->Denied;

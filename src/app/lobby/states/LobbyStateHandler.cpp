@@ -18,6 +18,20 @@ void LobbyStateHandler::OnDisable() {
     LobbyManager::Current().LobbyStateChanged.RemoveAll(this);
 }
 
+void AppStateHandler::ListFields(Fields& fields) {
+    StateHandler::ListFields(fields);
+    ATRIUM_FIELDS(matchAppBranch, branch);
+}
+
+void AppStateHandler::OnEnable() {
+    LobbyManager::Current().LobbyStateChanged.Add(this, &AppStateHandler::_react);
+    _react();
+}
+
+void AppStateHandler::OnDisable() {
+    LobbyManager::Current().LobbyStateChanged.RemoveAll(this);
+}
+
 void LobbyStateHandler::_evaluate() {
     auto passes = [](bool match, int mask, auto state) {
         return !match || (int(state) != 0 && (int(state) & ~mask) == 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/lobby/states/StateHandler.h"
+#include "foundation/model/config/AppConfig.h"
 
 namespace atrium::lobby {
 
@@ -23,7 +24,19 @@ private:
     void _evaluate();
 };
 
-/// Activates anew at each change of the lobby's state.
-using AppStateHandler = LobbyStateHandler;
+/// Activates anew at each change of the lobby's state, and never deactivates by itself.
+class AppStateHandler : public StateHandler {
+public:
+    /// Kept for the scenes that set them; the activation does not read them.
+    bool matchAppBranch = false;
+    model::DevelopmentBranchFlags branch = model::DevelopmentBranchFlags::Any;
+
+    void ListFields(Fields& fields) override;
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    void _react() { Follow(true); }
+};
 
 }  // namespace atrium::lobby

@@ -68,6 +68,7 @@ void RegisterSceneStates() {
     using scene::RegisterComponent;
     RegisterComponent<GenericStateHandler>("GenericStateHandler");
     RegisterComponent<LobbyStateHandler>("LobbyStateHandler");
+    RegisterComponent<AppStateHandler>("AppStateHandler");
     RegisterComponent<AppBranchState>("AppBranchState");
     RegisterComponent<AppPlatformState>("AppPlatformState");
     RegisterComponent<DebugState>("DebugState");

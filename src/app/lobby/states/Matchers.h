@@ -16,7 +16,21 @@ public:
 
 class AppPlatformState : public BaseState {
 public:
-    enum Platform { None = 0, WindowsPlayer = 2, Android = 4, LinuxPlayer = 32, Any = -1 };
+    enum Platform {
+        None = 0,
+        WindowsEditor = 1,
+        WindowsPlayer = 2,
+        Android = 4,
+        OSXEditor = 8,
+        OSXPlayer = 16,
+        LinuxPlayer = 32,
+        LinuxEditor = 64,
+        WebGLPlayer = 128,
+        CloudRendering = 256,
+        IPhonePlayer = 512,
+        VisionOS = 1024,
+        Any = -1
+    };
 
     /// Of `Platform`.
     int platform = None;

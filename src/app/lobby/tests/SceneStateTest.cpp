@@ -7,6 +7,7 @@
 #include "app/lobby/states/Matchers.h"
 #include "foundation/session/LoginState.h"
 #include "foundation/session/SessionManager.h"
+#include "platform/base/Preferences.h"
 #include "tests/stage/Stage.h"
 
 namespace atrium::lobby {
@@ -53,6 +54,22 @@ TEST(SceneStates, AMismatchWithdrawsAnActivationOfTheSameFrame) {
     EXPECT_FALSE(greeting.IsActive());
 }
 
+TEST(SceneStates, TheAppsHandlerComesOnAtEachChangeOfTheLobbyAndNeverGoesOffByItself) {
+    Stage stage;
+    Node& banner = Node::Create("Banner");
+    banner.SetActive(false);
+    AppStateHandler& handler = Node::Create("States").Add<AppStateHandler>();
+    handler.objectToggleList = {banner};
+    stage.Step(2);
+    EXPECT_TRUE(banner.IsActive());
+    banner.SetActive(false);
+    LobbyManager::Current().LoginState = LoginStateEnum::NotLoggedIn;
+    LobbyManager::Current().LobbyStateChanged();
+    EXPECT_FALSE(banner.IsActive());
+    stage.Step(2);
+    EXPECT_TRUE(banner.IsActive());
+}
+
 TEST(LegalManager, ARefusalIsReportedAtOnceThoughAnOptionalDocumentIsOpen) {
     Stage stage;
     auto document = [](const char* type) {
@@ -67,6 +84,18 @@ TEST(LegalManager, ARefusalIsReportedAtOnceThoughAnOptionalDocumentIsOpen) {
     legals[0]->Denied = true;
     stage.Run(2.5s);
     EXPECT_EQ(result, "no");
+}
+
+TEST(LegalManager, AnUnreadableStoreIsReportedAndTheDocumentsAreAskedAgain) {
+    Stage stage;
+    Preferences::Current().Set("LegalStore", "[{\"uid\": ");
+    LegalManager& manager = Node::Create("Legal").Add<LegalManager>();
+    EXPECT_TRUE(stage.log.Has("The remembered legal answers cannot be read"));
+    auto terms = std::make_shared<model::LegalObject>(model::LegalObject{.id = "terms", .type = "required"});
+    bool accepted = false;
+    manager.CheckLegals({terms}, "", model::LegalTypeEnum::App, [&] { accepted = true; }, {});
+    stage.Run(1.5s);
+    EXPECT_FALSE(terms->Accepted || accepted);
 }
 
 /// A screen that remembers what it was asked.
