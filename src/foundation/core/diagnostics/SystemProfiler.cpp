@@ -63,10 +63,26 @@ int SystemProfiler::UsedMemory() {
     return Megabytes(MemoryUse::Read().resident);
 }
 
-std::string SystemProfiler::InfoString() {
+SystemInfoObject SystemProfiler::Measure() {
     Figures& figures = Slot<Figures>();
     figures.Refresh();
     const MemoryUse memory = MemoryUse::Read();
+    auto mebibytes = [](int64_t bytes) { return uint32_t(std::max<int64_t>(bytes, 0) >> 20); };
+    return {.FPS = figures.fps,
+            .AverageFps = figures.fpsSum / float(std::max(figures.samples, 1)),
+            .AllocatedMemory = mebibytes(memory.resident - memory.shared),
+            .ReservedMemory = mebibytes(memory.resident),
+            .UnusedReservedMemory = mebibytes(memory.heapFree),
+            .UsedHeapSize = mebibytes(memory.heapUsed),
+            .MonoHeapSize = mebibytes(memory.heapUsed + memory.heapFree),
+            .MonoUsedSize = mebibytes(memory.heapUsed),
+            .GCTotalMemory = memory.heapUsed >> 20,
+            .GraphicsMemorySize = GraphicsMemory(),
+            .SystemMemorySize = SystemMemory()};
+}
+
+std::string SystemProfiler::InfoString() {
+    const SystemInfoObject info = Measure();
     const auto& screen = graphics::Screen::Current();
     const auto& quality = graphics::RenderQuality::Current();
     Ref<graphics::Camera> camera = graphics::Camera::Main();
@@ -74,10 +90,9 @@ std::string SystemProfiler::InfoString() {
         "Current FPS: {:.1f}\t\tAvgFPS: {:.1f}\nSystem Memory: {}\tGraphics Memory: {}\nScreen size: {}x{}\n"
         "Dynamic Resolution: {:.2f}\nCamera FOV: {}\tLODbias:{:.2f}\n\nTotalAllocatedMemory : {}mb\n"
         "TotalReservedMemory : {}mb\nTotalUnusedReservedMemory : {}mb\nUsedHeapSize : {}mb\n",
-        figures.fps, figures.fpsSum / float(std::max(figures.samples, 1)), SystemMemory(), GraphicsMemory(),
-        screen.width, screen.height, quality.renderScale, camera ? camera->fieldOfView : 0, quality.lodBias,
-        Megabytes(memory.resident - memory.shared), Megabytes(memory.resident), Megabytes(memory.heapFree),
-        Megabytes(memory.heapUsed));
+        info.FPS, info.AverageFps, info.SystemMemorySize, info.GraphicsMemorySize, screen.width, screen.height,
+        quality.renderScale, camera ? camera->fieldOfView : 0, quality.lodBias, info.AllocatedMemory,
+        info.ReservedMemory, info.UnusedReservedMemory, info.UsedHeapSize);
 }
 
 }  // namespace atrium::core

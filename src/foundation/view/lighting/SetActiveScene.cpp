@@ -34,7 +34,7 @@ bool SetActiveScene::MainSceneLightmapsLoaded() {
 }
 
 void SetActiveScene::OnCreate() {
-    scene::SetActiveScene(GetNode().GetScene());
+    _setSceneActive();
     Slot<MainScene>().isLit = false;
     scene::SceneEvents::Current().OnLoaded.Add(this, &SetActiveScene::_onSceneLoaded);
 }
@@ -53,7 +53,7 @@ Task<> SetActiveScene::_initLighting() {
     _cancellation.Cancel();
     _cancellation = {};
     CancelToken token = _cancellation.Token();
-    scene::SetActiveScene(GetNode().GetScene());
+    co_await _setSceneActive();
     co_await Seconds(kPauseSeconds, token);
     if (Ref<SceneLighting> own = LightingOf(GetNode().GetScene())) {
         co_await Seconds(kPauseSeconds, token);
@@ -61,6 +61,14 @@ Task<> SetActiveScene::_initLighting() {
     }
     co_await Seconds(kPauseSeconds, token);
     UpdateLightprobes::DoUpdate();
+}
+
+Task<> SetActiveScene::_setSceneActive() {
+    scene::Scene& own = GetNode().GetScene();
+    if (&scene::ActiveScene() == &own) co_return;
+    const std::string name = own.Name();
+    if (!scene::FindScene(name)) co_await Until([name] { return core::SceneLoadManager::IsSceneLoaded(name); });
+    scene::SetActiveScene(GetNode().GetScene());
 }
 
 void SetActiveScene::_onSceneLoaded(scene::Scene& loaded, scene::LoadMode) {

@@ -18,6 +18,8 @@ private:
     void OnDestroy() override;
     Task<> _initFirstTime();
     Task<> _initLighting();
+    /// Once the scene loader has it, when it is still loading.
+    Task<> _setSceneActive();
     void _onSceneLoaded(scene::Scene& loaded, scene::LoadMode mode);
 
     CancelSource _cancellation;

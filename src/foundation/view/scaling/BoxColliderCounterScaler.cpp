@@ -8,6 +8,8 @@ void BoxColliderCounterScaler::OnStart() {
     if (auto grabbable = GetNode().GetInParents<toolkit::Interactable>()) {
         grabbable->OnReleased.Add(this, &BoxColliderCounterScaler::UpdateCollider);
     }
+    if (Ref<IRescalable> item = Get<IRescalable>())
+        item->ScaleChanged().Add(this, &BoxColliderCounterScaler::UpdateCollider);
     _fit();
 }
 

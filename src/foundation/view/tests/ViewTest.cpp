@@ -141,5 +141,24 @@ TEST(CounterScale, PartsKeepTheirSizeInTheWorld) {
     EXPECT_EQ(handle.LocalScale(), Vec3(0, 0.25f, 1));
 }
 
+/// A model that its user rescales.
+class Rescaled : public scene::Component, public IRescalable {
+public:
+    Event<>& ScaleChanged() override { return changed; }
+    Event<> changed;
+};
+
+TEST(CounterScale, AColliderIsFittedAgainWhenItsUserHasRescaledIt) {
+    Stage stage;
+    Node& model = Node::Create("Model");
+    Rescaled& item = model.Add<Rescaled>();
+    auto& box = physics::AddBoxCollider(model, Vec3(1), {});
+    model.Add<BoxColliderCounterScaler>().scaleX = false;
+    stage.Step(2);
+    model.SetLocalScale(Vec3(4));
+    item.changed();
+    EXPECT_EQ(box.Size(), Vec3(0.25f, 1, 1));
+}
+
 }  // namespace
 }  // namespace atrium::view

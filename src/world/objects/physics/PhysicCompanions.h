@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/view/scaling/BoxColliderCounterScaler.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Listeners.h"
 #include "platform/physics/Surface.h"
@@ -89,15 +90,14 @@ public:
 };
 
 /// A spawned 3D model, whose model is loaded after the object exists.
-class IThreeDItem {
+class IThreeDItem : public view::IRescalable {
 public:
     virtual ~IThreeDItem() = default;
     virtual bool IsInstantiated() const = 0;
     /// When the model has been spawned, after the item has called `SetObjectAsRoot` and `CheckNameForPhysicPreset`.
     virtual Event<>& Instantiated() = 0;
-    /// Before and after the user rescales it.
+    /// Before the user rescales it; `ScaleChanged` comes after.
     virtual Event<>& ScaleChanging() = 0;
-    virtual Event<>& ScaleChanged() = 0;
     /// The loaded model, whose name may carry suffixes; empty before it is there.
     virtual Ref<scene::Node> SpawnedAsset() const = 0;
 };
