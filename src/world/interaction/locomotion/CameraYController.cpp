@@ -59,6 +59,10 @@ void CameraYController::_moveTo(float offset) {
     Raise(offset - std::exchange(YOffset, offset));
 }
 
+void CameraWalkController::OnCreate() {
+    Instance() = this;
+}
+
 void CameraWalkController::OnEnable() {
     if (Rig::PlayArea()) return;
     Log::Error("CameraWalkController: PlayArea not found!");
@@ -66,12 +70,17 @@ void CameraWalkController::OnEnable() {
 }
 
 void CameraWalkController::OnUpdate() {
+    if (Instance() != this) return;
     Ref<scene::Node> area = Rig::PlayArea(), head = Rig::Head();
     Vec2 input = PressedSticks();
     if (!area || !head || glm::length(input) <= DeadZone) return;
 
-    Vec3 forward = Normalized(ProjectOnPlane(head->Forward(), kUp)),
-         right = Normalized(ProjectOnPlane(head->Right(), kUp));
+    // Looking straight up or down leaves no way ahead on the floor.
+    auto flat = [](Vec3 direction) {
+        Vec3 level = ProjectOnPlane(direction, kUp);
+        return Length(level) < 1e-5f ? Vec3() : Normalized(level);
+    };
+    Vec3 forward = flat(head->Forward()), right = flat(head->Right());
     Vec3 step = (forward * input.y + right * input.x) * walkSpeed * Time::Delta();
     float ground = area->Position().y - CameraYController::CurrentOffset();
     Vec3 probe = head->Position() + step;

@@ -31,10 +31,14 @@ private:
 /// Glides over the floor while a stick is pressed in and pushed.
 class CameraWalkController : public scene::Component {
 public:
+    /// The one that walks: the newest, since it sits on the rig's root and a new rig comes before the old one goes.
+    static Ref<CameraWalkController>& Instance() { return Slot<Ref<CameraWalkController>>(); }
+
     float walkSpeed = 3, maxStepHeight = 0.35f, groundSnapSpeed = 8, groundCastDistance = 2.5f;
     scene::LayerMask walkableLayers = scene::kAllLayers;
 
 private:
+    void OnCreate() override;
     void OnEnable() override;
     void OnUpdate() override;
 };

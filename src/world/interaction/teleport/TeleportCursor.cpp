@@ -9,8 +9,6 @@ using toolkit::Rig;
 
 namespace {
 
-constexpr float kControllerDeadzone = 20, kHeadDeadzone = 5, kMaxHeadYaw = 60, kMaxRotationAngle = 90;
-constexpr float kControllerMultiplier = 0.2f, kHeadsetMultiplier = 0.2f;
 /// In degrees from straight up. Near either pole, a roll cannot be told from a yaw.
 constexpr float kSteepestUp = 20, kFadeFrom = 140, kSteepestDown = 160;
 constexpr float kFollowRate = 5, kResetDelay = 0.1f;
@@ -24,7 +22,9 @@ float RelativeHeadYaw() {
 }
 
 float Response(float angle, float deadzone, float range) {
-    return std::copysign(std::log2(1 + Clamp01((std::abs(angle) - deadzone) / range)) * kMaxRotationAngle, angle);
+    const float share = Clamp01((std::abs(angle) - deadzone) / range);
+    return std::copysign(std::log(1 + share) / std::log(TeleportCursor::LOGBase) * TeleportCursor::MaxRotationAngle,
+                         angle);
 }
 
 }  // namespace
@@ -61,11 +61,11 @@ void TeleportCursor::_resetSoon(Pose) {
 
 float TeleportCursor::_turn() const {
     if (!_controller || !Rig::Head()) return 0;
-    float head = Response(DeltaAngle(_initialHeadYaw, RelativeHeadYaw()), kHeadDeadzone, kMaxHeadYaw - kHeadDeadzone);
-    float foot = -Response(DeltaAngle(0, ToEuler(_controller->Rotation()).z), kControllerDeadzone, kMaxRotationAngle);
+    float head = Response(DeltaAngle(_initialHeadYaw, RelativeHeadYaw()), HeadDeadzone, MaxHeadYaw - HeadDeadzone);
+    float foot = -Response(DeltaAngle(0, ToEuler(_controller->Rotation()).z), ControllerDeadzone, MaxRotationAngle);
     float pitch = Angle(Rig::PlayArea()->Up(), _controller->Forward());
     float weight = pitch <= kSteepestUp ? 0 : Clamp01((kSteepestDown - pitch) / (kSteepestDown - kFadeFrom));
-    return kHeadsetMultiplier * head + kControllerMultiplier * foot * weight;
+    return Clamp(HeadsetMultiplier * head + ControllerMultiplier * foot * weight, -MaxRotationAngle, MaxRotationAngle);
 }
 
 void TeleportCursor::_rotatePlayArea() {
