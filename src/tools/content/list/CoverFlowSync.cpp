@@ -7,6 +7,7 @@
 #include "platform/relay/Player.h"
 #include "tools/content/list/CoverFlowBook.h"
 #include "tools/content/list/CoverFlowList.h"
+#include "world/widgets/carousel/FlowListUiScrollAbstract.h"
 
 namespace atrium::content {
 
@@ -76,7 +77,8 @@ void CoverFlowSync::_onScrollValueChangedOwner(float value) {
 }
 
 void CoverFlowSync::_updateSlaveScrollValue(float value) {
-    if (!std::isfinite(value)) return;
+    // The owner sets the place; what the one before it sent on its way here is older.
+    if (!std::isfinite(value) || IsOwner()) return;
     SyncedPosition = std::clamp(value, 0.f, 1.f);
     if (!_flowList) return;
     _isApplying = true;
@@ -92,7 +94,11 @@ void CoverFlowSync::OnOwnershipRequest(relay::Player& requester) {
 }
 
 void CoverFlowSync::OnOwnershipTransfered(Ref<relay::Player> previousOwner) {
-    if (IsOwner() && _flowList) {
+    const Ref<widgets::FlowListUi> controls = Get<widgets::FlowListUi>();
+    if (IsOwner() && _flowList && controls && controls->HasActiveScroll()) {
+        // The hand that asked is still scrolling: where it has the list is the list's place now, for everyone.
+        _onScrollValueChangedOwner(_flowList->GetValue());
+    } else if (IsOwner() && _flowList) {
         _isApplying = true;
         _flowList->SetValue(SyncedPosition);
         _isApplying = false;

@@ -127,6 +127,23 @@ TEST(CoverFlowList, ATouchedShelfBringsABookOfSymbolGroupsThatOthersSeeToo) {
     EXPECT_LT(Distance(newcomer.Ask([&] { return late->GetNode().Position(); }),
                        host.Ask([&] { return mine->GetNode().Position(); })),
               0.01f);
+    // A hand that comes into the touch bar already pressing takes the list over, and the others follow it.
+    Node& touchBar = *mine->GetNode().Find("TouchBar");
+    host.StandBefore(touchBar, 0.45f);
+    host.Press(Button::Trigger);
+    host.MoveFingertipTo(touchBar.Position());
+    host.MoveHandBy(host.Ask([&] { return touchBar.Right(); }) * 0.02f);
+    sim.Run(0.5s);
+    EXPECT_TRUE(host.Ask([&] { return mine->Sync()->IsOwner(); }));
+    const float dragged = host.Ask([&] { return mine->Get<core::FlowList>()->GetValue(); });
+    EXPECT_GT(std::abs(dragged - 0.8f), 0.01f);
+    EXPECT_NEAR(user.Ask([&] { return theirs->Get<core::FlowList>()->GetValue(); }), dragged, 1e-4f);
+    host.LetGo(Button::Trigger);
+    host.RestHand(Side::Right);
+    sim.Run(5s);
+    EXPECT_NEAR(user.Ask([&] { return theirs->Get<core::FlowList>()->GetValue(); }),
+                host.Ask([&] { return mine->Get<core::FlowList>()->GetValue(); }), 1e-4f);
+
     sim.Run(61s);
     for (auto [client, list] : {std::pair(&host, mine), std::pair(&user, theirs), std::pair(&newcomer, late)})
         EXPECT_FALSE(isOpen(*client, list)) << "A minute without use closes it for all";

@@ -49,9 +49,9 @@ void FlowListUiHandControl<Control>::OnTriggerEnter(physics::Collider& other) {
     _side = SideOf(other.GetNode());
     _wasIndexPressed = _isIndexPressed();
     if (!_wasIndexPressed) return;
-    // A hand that comes in pressing drives the list at once; only a press made inside asks the view for control.
-    this->_handleTriggerEnter();
-    this->_arbiter->currentActiveScroll = this;
+    // A hand that comes in pressing drives the list at once, and asks for it as a press inside does: a shared list
+    // that it drove without asking would move for this user alone, and go back where its owner has it.
+    _takeControl();
     this->_view->lastInteractionTime = Time::Now();
     this->OnTouchStart();
 }
