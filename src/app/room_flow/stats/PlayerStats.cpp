@@ -109,8 +109,8 @@ Task<> PhotonPlayerStats::_init() {
     if (!_comms) _comms = voip::VoiceSession::Current();
     stats.Id = Byte(relay::Client::Current().Me().ActorNumber());
     if (const auto& time = session::SessionManager::Current().TimeSyncService; time && time->HasData()) {
-        stats.Country = time->Data().country;
-        stats.City = time->Data().city;
+        stats.Country = time->Data().Country;
+        stats.City = time->Data().City;
     }
     CallEvery("_updateStats", 5, _updateRate, {this, &PhotonPlayerStats::_updateStats});
     relay::Client::Current().traffic = {};

@@ -46,7 +46,7 @@ Value::Map DescribeSession() {
     Ref<relay::Room> room = client.CurrentRoom();
     return {{"appVersion", AppVersion()},
             {"timestamp", session.TimeSyncService->UtcTotalMilliseconds() / 1000},
-            {"_country", session.TimeSyncService->Data().country},
+            {"_country", session.TimeSyncService->Data().Country},
             {"_platform", EnumName(DeviceInfo::DevicePlatform())},
             {"_device", DeviceName()},
             {"_environment", EnvironmentName()},
@@ -120,7 +120,7 @@ Task<> LogShipper::_awaitRoom() {
 }
 
 void LogShipper::_onLog(const LogEntry& entry) {
-    CrashReport::Current().metadata[CrashReport::kCountry] = SessionManager::Current().TimeSyncService->Data().country;
+    CrashReport::Current().metadata[CrashReport::kCountry] = SessionManager::Current().TimeSyncService->Data().Country;
     bool isException = entry.kind == LogKind::Exception;
     if (!_logServer || entry.kind == LogKind::Warning || (!isException && entry.kind > _currentLogLevel)) return;
     bool keepsTrace = _isDebug || isException || entry.kind == LogKind::Error;

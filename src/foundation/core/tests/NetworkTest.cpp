@@ -35,7 +35,7 @@ struct NetworkTest : testing::Test {
 
     std::unique_ptr<VirtualNetwork> network;
     std::optional<Bytes> timeAnswer = TimeAnswer();
-    std::string body = R"({"status":"success","country":"Austria","offset":7200})";
+    std::string body = R"({"status":"success","country":"Austria","offset":7200,"query":"203.0.113.7"})";
     Stage stage{{.environment = {{"ATRIUM_NTP_HOST", "time.test"}, {"ATRIUM_GEOLOCATION_URL", "http://web.test"}}}};
     Device* device;
 };
@@ -47,6 +47,9 @@ TEST_F(NetworkTest, TimeComesFromTheServerAndTheZoneFromTheAddress) {
     EXPECT_EQ(time.UtcTime().Format("yyyy HH:mm:ss.fff"), "2026 10:15:42.750");
     stage.Run(60.1s);
     EXPECT_EQ(time.LocalTime().Format("HH:mm:ss"), "12:16:42");
+    EXPECT_EQ(time.Data().Country, "Austria");
+    EXPECT_EQ(time.Data().Ip, "203.0.113.7");
+    EXPECT_EQ(time.Data().Query, "203.0.113.7");
 
     stage.Await(time.FetchAsync());
     EXPECT_EQ(device->requests.size(), 1u);
@@ -62,7 +65,7 @@ TEST_F(NetworkTest, BadAnswersLeaveTheDevicesClock) {
         stage.Await(time.FetchAsync(), 3.2s);
         EXPECT_NEAR(time.UtcTime() - Time::UtcNow(), 0, 0.001);
         EXPECT_FALSE(time.HasData());
-        EXPECT_EQ(time.Data().message, "private range");
+        EXPECT_EQ(time.Data().Message, "private range");
     }
     EXPECT_EQ(device->requests.size(), 3u) << "a failure is not cached";
 }
@@ -71,9 +74,9 @@ TEST_F(NetworkTest, WebGivesNothingForEveryKindOfFailure) {
     EXPECT_TRUE(stage.Await(Web::FileExists("http://web.test/file")));
     EXPECT_FALSE(stage.Await(Web::FileExists("http://web.test/missing")));
     EXPECT_FALSE(stage.Await(Web::GetContent("http://nowhere.test/")));
-    EXPECT_EQ(stage.Await(Web::GetJsonMapped<IpApiServiceData>("http://web.test/"))->country, "Austria");
+    EXPECT_EQ(stage.Await(Web::GetJsonMapped<IpApiServiceDataObject>("http://web.test/"))->country, "Austria");
     body = "{";
-    EXPECT_FALSE(stage.Await(Web::GetJsonMapped<IpApiServiceData>("http://web.test/")));
+    EXPECT_FALSE(stage.Await(Web::GetJsonMapped<IpApiServiceDataObject>("http://web.test/")));
     EXPECT_FALSE(stage.Await(Web::GetTexture("http://web.test/")));
     EXPECT_EQ(stage.log.Errors().size(), 2u);
 

@@ -20,7 +20,7 @@ Task<> TimeSyncService::FetchAsync(bool clear) {
     _startSeconds = Time::Real();
     _utcBase = utc;
     if (HasData()) {
-        _offset = Data().offset;
+        _offset = Data().Offset;
         _localBase = DateTime::FromUnixSeconds(double(utc.UnixSeconds() + _offset));
     } else {
         _localBase = Time::LocalNow();

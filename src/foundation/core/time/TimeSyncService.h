@@ -20,7 +20,7 @@ public:
     double UtcTotalMilliseconds() const;
 
     const IpApiServiceData& Data() const { return _ipApiService.Data(); }
-    bool HasData() const { return Data().success; }
+    bool HasData() const { return Data().Success; }
     /// Seconds that the local time is ahead of UTC.
     int Offset() const { return _offset; }
 
