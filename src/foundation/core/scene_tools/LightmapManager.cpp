@@ -17,8 +17,8 @@ void LightmapManager::ListFields(Fields& fields) {
 }
 
 void LightmapManager::LerpColor() {
-    _lerpTimer = 0;
-    _isLerping = true;
+    lerpTimer = 0;
+    isLerping = true;
 }
 
 void LightmapManager::_fadeTo(Color color) {
@@ -44,15 +44,16 @@ bool LightmapManager::_takesPart(const graphics::Material& material) const {
 }
 
 void LightmapManager::OnUpdate() {
-    if (!_isLerping) return;
-    _lerpTimer += Time::Delta();
-    _isLerping = _lerpTimer < lerpTime;
+    if (!isLerping) return;
+    lerpTimer += Time::Delta();
+    isLerping = lerpTimer < lerpTime;
 
     Color tint = kWhite;
     for (const auto& material : _materials) {
-        tint = _isLerping ? Lerp(material->GetColor(targetChannel), targetColor, _lerpTimer / lerpTime) : targetColor;
+        tint = isLerping ? Lerp(material->GetColor(targetChannel), targetColor, lerpTimer / lerpTime) : targetColor;
         material->SetColor(targetChannel, tint);
     }
+    if (!isLerping) lerpTimer = 0;
     graphics::Lighting& lighting = graphics::Lighting::Current();
     lighting.ambientSky = tint * kSkyShare;
     lighting.ambientEquator = tint * kEquatorShare;

@@ -15,12 +15,15 @@ public:
     /// Materials whose names begin with one of these take no part.
     std::vector<std::string> shaderSkipNames;
 
+    /// Seconds into the running fade.
+    float lerpTimer = 0;
+    bool isLerping = false;
+
     /// Starts a fade to `targetColor`.
     void LerpColor();
     void FadeUp() { _fadeTo(kRed); }
     void FadeDown() { _fadeTo(kWhite); }
     void ChangeColor() { _fadeTo(defaultColor); }
-    bool IsLerping() const { return _isLerping; }
 
     void ListFields(Fields& fields) override;
 
@@ -34,8 +37,6 @@ private:
     void _fadeTo(Color color);
 
     std::vector<std::shared_ptr<graphics::Material>> _materials;
-    float _lerpTimer = 0;
-    bool _isLerping = false;
 };
 
 /// Starts a manager's fade to a colour of its own, when it starts itself.

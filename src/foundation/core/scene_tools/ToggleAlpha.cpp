@@ -22,7 +22,8 @@ void ForEachLive(const ToggleAlpha::Renderers& renderers, auto visit) {
 
 void ToggleAlpha::ListFields(Fields& fields) {
     FadeAbstract::ListFields(fields);
-    ATRIUM_FIELDS(whichRenderer, whichFMV, whichParticles, whichText);
+    ATRIUM_FIELDS(whichRenderer, whichSkinRenderer, whichFMV, whichParticles, whichText, whichImage, whichSprite,
+                  whichTextMeshPro, whichTextMeshProUGUI);
 }
 
 void ToggleAlpha::_apply(float alpha) {
@@ -34,11 +35,13 @@ void ToggleAlpha::_apply(float alpha) {
                 [&](graphics::Renderer& renderer) { renderer.EditPropertyBlock().SetFloat("_Alpha", alpha); });
     ForEachLive(whichParticles,
                 [&](graphics::Renderer& each) { SetAlphaOf(each, "_TintColor", alpha * kParticleAlpha); });
-    ForEachLive(whichText, [&](graphics::Renderer& renderer) { renderer.alpha = alpha; });
+    ForEachLive(whichSkinRenderer, [&](graphics::Renderer& renderer) { SetAlphaOf(renderer, "_Color", alpha); });
+    for (const Renderers* texts : {&whichText, &whichImage, &whichSprite, &whichTextMeshPro, &whichTextMeshProUGUI})
+        ForEachLive(*texts, [&](graphics::Renderer& renderer) { renderer.alpha = alpha; });
 }
 
 void ToggleAlpha::_setVisible(bool visible) {
-    for (const Renderers* renderers : {&whichRenderer, &whichFMV, &whichParticles}) {
+    for (const Renderers* renderers : {&whichRenderer, &whichSkinRenderer, &whichFMV, &whichParticles}) {
         ForEachLive(*renderers, [&](graphics::Renderer& renderer) { renderer.SetEnabled(visible); });
     }
 }

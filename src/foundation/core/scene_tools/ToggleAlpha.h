@@ -11,14 +11,17 @@ public:
     enum class BlendMode { Opaque, Cutout, Fade, Transparent };
     using Renderers = std::vector<Ref<graphics::Renderer>>;
 
-    /// Meshes and skins, by "_Color" and "_Color2" of their own materials.
+    /// Meshes, by "_Color" and "_Color2" of their own materials.
     Renderers whichRenderer;
+    /// Skinned meshes, by the main colour of their own materials.
+    Renderers whichSkinRenderer;
     /// Video surfaces, by "_Alpha" in a property block.
     Renderers whichFMV;
     /// By "_TintColor", at a tenth of the alpha.
     Renderers whichParticles;
-    /// Texts, images and sprites, on a canvas or not, by the renderer's own alpha.
-    Renderers whichText;
+    /// Texts, images and sprites, on a canvas or not, by the renderer's own alpha. The lists differ only in what a
+    /// scene puts in them.
+    Renderers whichText, whichImage, whichSprite, whichTextMeshPro, whichTextMeshProUGUI;
 
     /// Makes the enabled ones of `whichRenderer` opaque.
     void FixRenderers();
