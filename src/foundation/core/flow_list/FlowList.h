@@ -11,7 +11,7 @@ public:
     /// From `GapMin` to `GapMax`.
     float gapX = FlowListDefaults::GapDefault, gapY = FlowListDefaults::GapDefault;
     /// With the zone's start, after the pass that a change of its start or width caused.
-    Event<float> OnOutLeftChanged, OnOutRightChanged;
+    FlowListValueEvent OnOutLeftChanged, OnOutRightChanged;
 
     /// Replaces the elements, whose present scales and rotations become their resting ones. It raises
     /// `OnValueChanged` and then `OnInit`. Throws when there are fewer sizes than elements.

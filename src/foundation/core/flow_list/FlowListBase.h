@@ -4,6 +4,14 @@
 
 namespace atrium::core {
 
+// The kinds of event that the lists raise.
+using FlowListEvent = Event<>;
+using FlowListValueEvent = Event<float>;
+/// The aim and the index it is nearest to.
+using FlowListAimEvent = Event<float, int>;
+/// The visible range, and the one before it.
+using FlowListIndexesEvent = Event<int, int, int, int>;
+
 /// `X` runs towards +x, and `Y` towards -y.
 enum class FlowListDirection { X, Y };
 
@@ -43,12 +51,20 @@ public:
     bool linkOut = true, linkOutDistance = true, linkOutMultiplier = true, linkOutRotation = true,
          linkZMultiplier = true;
 
-    Event<> OnInit;
+    FlowListEvent OnInit;
     /// After every layout pass.
-    Event<float> OnValueChanged;
+    FlowListValueEvent OnValueChanged;
 
     float OutLeft() const { return left.start; }
     float OutRight() const { return right.start; }
+    float OutLeftDistance() const { return left.distance; }
+    float OutRightDistance() const { return right.distance; }
+    float OutLeftMultiplier() const { return left.multiplier; }
+    float OutRightMultiplier() const { return right.multiplier; }
+    float OutRotationLeft() const { return left.rotation; }
+    float OutRotationRight() const { return right.rotation; }
+    float ZMultiplierLeft() const { return left.depth; }
+    float ZMultiplierRight() const { return right.depth; }
     void SetOutLeft(float value) { _setBound(left, &FlowListZone::start, value, linkOut); }
     void SetOutRight(float value) { _setBound(right, &FlowListZone::start, value, linkOut); }
     void SetOutLeftDistance(float value) { _setBound(left, &FlowListZone::distance, value, linkOutDistance); }

@@ -16,11 +16,11 @@ public:
     FlowListGlide glide;
 
     /// For listeners of the earlier list; nothing raises it.
-    Event<> OnComplete;
+    FlowListEvent OnComplete;
     /// The aim, and the index that it points at.
-    Event<float, int> OnAimChanged;
+    FlowListAimEvent OnAimChanged;
     /// The new first and last visible index, and then the old ones.
-    Event<int, int, int, int> OnIndexesChanged;
+    FlowListIndexesEvent OnIndexesChanged;
 
     void Init(const std::vector<Ref<scene::Node>>& elements, const std::vector<Vec3>& sizes);
     /// These two keep the sizes and rotations of the elements that it has, and throw when it has too few.

@@ -19,9 +19,13 @@ public:
 /// it drive that list.
 class FlowListUiScrollAbstract : public scene::Component, public physics::ITriggerListener {
 public:
+    using FlowListUiEvent = Event<>;
+    /// The least move of a pointer that a scroll bar applies.
+    static constexpr float Tolerance = 1e-9f;
+
     /// What a collider must be tagged with to count.
     std::string triggerTag = "Player";
-    Event<> OnTouchStart, OnTouchEnd, OnTouchMove;
+    FlowListUiEvent OnTouchStart, OnTouchEnd, OnTouchMove;
 
     void OnTriggerEnter(physics::Collider& other) override;
     void OnTriggerExit(physics::Collider& other) override;

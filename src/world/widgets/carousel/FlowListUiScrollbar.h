@@ -19,13 +19,11 @@ protected:
 
     void _updateScale() override;
     void _updateValue() override;
-    bool _isMove(float distance) const override { return distance >= kTolerance; }
+    bool _isMove(float distance) const override { return distance >= Tolerance; }
     void _handleTriggerExit() override;
     Vec3 _gripPoint() const override { return bar->Position(); }
 
 private:
-    static constexpr float kTolerance = 1e-9f;
-
     void _placeKnob();
 
     Vec3 _knobScale;

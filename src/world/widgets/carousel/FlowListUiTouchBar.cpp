@@ -2,11 +2,6 @@
 
 namespace atrium::widgets {
 
-namespace {
-/// This near its aim, a glide ends.
-constexpr float kUpdateTolerance = 0.00005f;
-}  // namespace
-
 void FlowListUiTouchBar::ListFields(Fields& fields) {
     FlowListUiScrollAbstract::ListFields(fields);
     ATRIUM_FIELDS(snap, touchTolerance, throwTolerance, aimMultiplier, glide);
@@ -39,7 +34,7 @@ void FlowListUiTouchBar::_idle() {
     if (_arbiter && _arbiter->HasActiveScroll()) _isGliding = false;
     if (!_isGliding) return;
     _value = glide.Step(_value, _aim);
-    if (std::abs(_value - _aim) < kUpdateTolerance) {
+    if (std::abs(_value - _aim) < UpdateTolerance) {
         _value = _aim;
         _isGliding = false;
         _view->SetInteractable(true);

@@ -13,6 +13,8 @@ public:
     float touchTolerance = 0.001f, throwTolerance = 0.025f;
     float aimMultiplier = 20;
     core::FlowListGlide glide;
+    /// How near its aim a glide ends.
+    static constexpr float UpdateTolerance = 0.00005f;
 
     bool IsGliding() const { return _isGliding; }
 
