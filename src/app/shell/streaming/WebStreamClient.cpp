@@ -25,25 +25,9 @@ using core::CommandLineManager;
 namespace {
 
 constexpr const char* kAgentUrl = "ws://127.0.0.1:7788";
-constexpr double kLoginReadySeconds = 2.5, kHandOverSeconds = 1;
+constexpr double kLoginReadySeconds = 2.5, kHandOverSeconds = 1, kReadyPollSeconds = 0.2;
 constexpr float kQuitDelay = 0.5f;
 constexpr size_t kLogLimit = 160;
-
-void Send(std::string text) {
-    if (const auto& agent = WebStreamClient::Current().agent) agent->Send({std::move(text)});
-}
-
-void SendStatus(std::string_view name, bool value = true) {
-    Send(fmt::format(R"({{"{}" :{}}})", name, value));
-}
-
-void ForwardError(const std::string& text) {
-    if (session::SessionManager::IsDebug()) Send(WriteJson(Value::Map{{"log", Substring(text, 0, kLogLimit)}}));
-}
-
-void ForwardLog(const LogEntry& entry) {
-    if (entry.kind != LogKind::Log && entry.kind != LogKind::Warning) ForwardError(entry.text);
-}
 
 void ReportSessionLength() {
     if (!CommandLineManager::Has("-streamingClient") ||
@@ -59,8 +43,8 @@ bool TellsOfLogins() {
            model::AppConfig::DevelopmentBranch() == model::DevelopmentBranchEnum::Development;
 }
 
-Wait UntilLoginIsReady() {
-    return Until([] { return session::LoginState::Current().IsReady; });
+bool IsLoginReady() {
+    return session::LoginState::Current().IsReady;
 }
 
 }  // namespace
@@ -83,56 +67,87 @@ LoginModel LoginModel::FromCommandLine() {
     return decoded;
 }
 
+std::shared_ptr<net::WebSocket>& VagonStreamClient::_ws() {
+    return Slot<std::shared_ptr<net::WebSocket>>();
+}
+
+void VagonStreamClient::Send(const std::string& message) {
+    if (const auto& socket = _ws()) socket->Send({message});
+}
+
+void VagonStreamClient::OnStart() {
+    if (!_ws()) {
+        _ws() = Port<net::IWebSockets>().Open(kAgentUrl);
+        _ws()->OnMessage.Add(
+            [](const net::WebSocket::Message& message) { Log::Info("Received message: {}", message.data); });
+    }
+    _handOver();
+}
+
+Task<> VagonStreamClient::_handOver() {
+    // Not before "loginReady", which the agent expects first.
+    co_await Seconds(kLoginReadySeconds - kHandOverSeconds);
+    while (!IsLoginReady() || !assets::AssetBundleDependencyHandler::StartUpLoadDone())
+        co_await Seconds(kReadyPollSeconds);
+    co_await Seconds(kHandOverSeconds);
+    if (OnLoginInfoReceived) OnLoginInfoReceived(LoginModel::FromCommandLine());
+    if (CommandLineManager::Has("-mobileDevice") && OnBrowserInfoReceived)
+        OnBrowserInfoReceived(BrowserInfoModel{.isMobile = true});
+}
+
 void WebStreamClient::OnStart() {
     debug |= ParseBool(Setting("streamingAgent")).value_or(false);
-    if (CommandLineManager::Has("-showMobileUi")) _setMobile();
-    if (!debug && core::DeviceInfo::DeviceModel() != core::DeviceModelEnum::Vagon) return;
-
-    _connect();
-    session::LocationLoading::Current().onLocationLoadFinished.Add(this, [] { SendStatus("locationLoaded"); });
-    room::Connection::Current().OnRoomLoadedCallback.Add(this, [] { SendStatus("sessionJoined"); });
+    _isStreamSession = CommandLineManager::Has("-streamingClient");
+    if (debug || core::DeviceInfo::DeviceModel() == core::DeviceModelEnum::Vagon) {
+        _webStreamAdapter = GetNode().GetOrAdd<VagonStreamClient>();
+        _webStreamAdapter->OnBrowserInfoReceived = {this, &WebStreamClient::_onBrowserInfo};
+        _webStreamAdapter->OnLoginInfoReceived = {this, &WebStreamClient::_onLoginInfo};
+    }
+    session::LocationLoading::Current().onLocationLoadFinished.Add(this, [this] { _sendStatus("locationLoaded"); });
+    room::Connection::Current().OnRoomLoadedCallback.Add(this, [this] { _sendStatus("sessionJoined"); });
+    if (CommandLineManager::Has("-showMobileUi")) _onBrowserInfo({.isMobile = true});
     if (model::AppConfig::DevelopmentBranch() == model::DevelopmentBranchEnum::Development)
-        Log::OnEntry().Add(this, ForwardLog);
-    _reportProgress();
-    _handOverLogin();
+        Log::OnEntry().Add(this, &WebStreamClient::_forwardLog);
+    if (_webStreamAdapter) _reportProgress();
 }
 
 void WebStreamClient::OnDestroy() {
-    SendStatus("sessionLeft");
+    _sendStatus("sessionLeft");
 }
 
-void WebStreamClient::_connect() {
-    auto& agent = Current().agent;
-    if (agent) return;
-    agent = Port<net::IWebSockets>().Open(kAgentUrl);
-    agent->OnMessage.Add(
-        [](const net::WebSocket::Message& message) { Log::Info("Received message: {}", message.data); });
+void WebStreamClient::_sendStatus(std::string_view name, bool value) {
+    const std::string status = fmt::format(R"({{"{}" :{}}})", name, value);
+    if (_webStreamAdapter) return _webStreamAdapter->SendMessageToClient(status);
+    // The adapter may have gone first when the scene that holds both is unloaded.
+    if (debug || core::DeviceInfo::DeviceModel() == core::DeviceModelEnum::Vagon) VagonStreamClient::Send(status);
+}
+
+void WebStreamClient::_forwardError(const std::string& text) {
+    if (!_webStreamAdapter || !session::SessionManager::IsDebug()) return;
+    const std::string quoted = WriteJson(Value(Substring(text, 0, kLogLimit)));
+    _webStreamAdapter->SendLogToClient(LogKind::Error, Prefix + quoted.substr(1, quoted.size() - 2) + Suffix);
+}
+
+void WebStreamClient::_forwardLog(const LogEntry& entry) {
+    if (entry.kind != LogKind::Log && entry.kind != LogKind::Warning) _forwardError(entry.text);
 }
 
 Task<> WebStreamClient::_reportProgress() {
     bool isFirstVisit = !Current().initialLoginDone;
     co_await Seconds(kLoginReadySeconds);
-    co_await UntilLoginIsReady();
-    SendStatus("loginReady");
+    co_await Until(IsLoginReady);
+    _sendStatus("loginReady");
     if (!isFirstVisit) co_return;
     co_await Until([] { return room::Connection::IsConnectedJoined() && relay::Client::Current().IsDispatching(); });
-    SendStatus("sessionConnected");
+    _sendStatus("sessionConnected");
 }
 
-Task<> WebStreamClient::_handOverLogin() {
-    // Not before "loginReady", which the agent expects first.
-    co_await Seconds(kLoginReadySeconds - kHandOverSeconds);
-    co_await Until([] {
-        return session::LoginState::Current().IsReady && assets::AssetBundleDependencyHandler::StartUpLoadDone();
-    });
-    co_await Seconds(kHandOverSeconds);
-    if (CommandLineManager::Has("-mobileDevice")) _setMobile();
+void WebStreamClient::_onLoginInfo(const LoginModel& handedOver) {
     if (!Current().initialLoginDone) _followLogin();
-
-    std::optional<LoginModel> login = LoginModel::FromCommandLine();
+    std::optional<LoginModel> login = handedOver;
     if (session::SessionManager::IsDebug()) Log::Info("{}", login->ToString());
     if (!login->IsValid() && debug) login = debugLogin;
-    if (!login) co_return;
+    if (!login) return;
     const model::WorkspaceJoinInfo& pending = session::LoginState::Current().WorkspaceJoinInfo;
     std::string workspace = Current().initialLoginDone ? ""
                             : pending.IsValid()        ? pending.Workspace
@@ -146,24 +161,26 @@ Task<> WebStreamClient::_handOverLogin() {
 
 void WebStreamClient::_followLogin() {
     session::LoginState& login = session::LoginState::Current();
-    login.OnAuthSuccess.Add(this, [] {
+    login.OnAuthSuccess.Add(this, [this] {
         Current().initialLoginDone = true;
         if (TellsOfLogins()) Log::Info("Send login success");
-        SendStatus("loginSuccess");
+        _sendStatus("loginSuccess");
     });
-    login.OnAuthFail.Add(this, [] {
+    login.OnAuthFail.Add(this, [this](const std::string& message) {
         if (TellsOfLogins()) Log::Info("Send login failed");
-        SendStatus("loginSuccess", false);
+        _sendStatus("loginSuccess", false);
+        _forwardError(message);
     });
-    login.OnAuthFail.Add(this, ForwardError);
-    login.onWorkspaceListUpdateFailed.Add(this, ForwardError);
-    login.OnJoinWorkspaceFailed.Add(this, ForwardError);
-    login.OnLoadWorkspaceFailed.Add(this, ForwardError);
+    login.onWorkspaceListUpdateFailed.Add(this, &WebStreamClient::_forwardError);
+    login.OnJoinWorkspaceFailed.Add(this, &WebStreamClient::_forwardError);
+    login.OnLoadWorkspaceFailed.Add(this, &WebStreamClient::_forwardError);
     AppQuitHandler::Init(kQuitDelay, ReportSessionLength);
 }
 
-void WebStreamClient::_setMobile() {
-    OnBrowserInfoUpdated(Current().BrowserInfo.emplace(BrowserInfoModel{.isMobile = true}));
+void WebStreamClient::_onBrowserInfo(const BrowserInfoModel& info) {
+    State& state = Current();
+    state.isMobile = info.isMobile;
+    OnBrowserInfoUpdated(state.BrowserInfo.emplace(info));
 }
 
 }  // namespace atrium::shell
