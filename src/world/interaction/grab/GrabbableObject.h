@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/toolkit/rig/ControllerButtons.h"
 #include "world/interaction/grab/TouchableObject.h"
+#include "world/interaction/input/XRInput.h"
 
 namespace atrium::interaction {
 
@@ -22,7 +24,8 @@ public:
 
 protected:
     void OnCreate() override { _grabbables = GetNode().GetAllInChildren<IGrabbable>(scene::Search::All); }
-    void Announce(bool grabbed, Ref<scene::Node> sender);
+    virtual void _objectGrabbed(Ref<scene::Node> sender);
+    virtual void _objectUngrabbed(Ref<scene::Node> sender);
 
 private:
     std::vector<Ref<IGrabbable>> _grabbables;
@@ -31,13 +34,17 @@ private:
 /// Grabbed when the interactable at or below its node is.
 class VRTK_GrabbableObject : public BaseGrabbableObject {
 public:
+    /// The holding hand lets go, without passing its speed on.
     void Ungrab() override;
 
-private:
-    void OnEnable() override;
-    void OnDisable() override;
-    void _grabbed(const toolkit::Interaction& by);
-    void _ungrabbed(const toolkit::Interaction& by);
+protected:
+    void OnCreate() override;
+    void OnEnable() override { _subscribeListener(); }
+    void OnDisable() override { _unsubscribeListener(); }
+    virtual void _subscribeListener();
+    virtual void _unsubscribeListener();
+    virtual void _vrtkObjectGrabbed(const toolkit::Interaction& event);
+    virtual void _vrtkObjectUngrabbed(const toolkit::Interaction& event);
 
     Ref<toolkit::Interactable> _interactableObject;
     Ref<toolkit::Grabber> _grabber;
@@ -46,6 +53,8 @@ private:
 /// Grabbed by each squeeze of the hand that touches the touchable beside it, until that touch ends. It stays in place.
 class ColliderGrabbableObject : public BaseGrabbableObject, public ITouchable, public toolkit::IGraspable {
 public:
+    /// The grip grabs, whatever this says.
+    XRInput::Button grabButton = XRInput::Button::HandTrigger;
     /// Once for each touch.
     bool singleGrab = false;
 
@@ -54,11 +63,15 @@ public:
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(singleGrab); }
 
 private:
+    void OnCreate() override;
     void OnUpdate() override;
     void OnDisable() override { isGrabbed = false; }
+    bool _gripPressed(const Ref<toolkit::ControllerButtons>& events) const;
 
+    Ref<BaseTouchableObject> _touchable;
     Ref<scene::Node> _handGo;
-    xr::PerSide<bool> _grabExecuted;
+    Ref<toolkit::ControllerButtons> _leftControllerEvents, _rightControllerEvents;
+    bool _leftGrabExecuted = false, _rightGrabExecuted = false;
 };
 
 }  // namespace atrium::interaction

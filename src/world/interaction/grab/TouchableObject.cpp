@@ -10,28 +10,49 @@ namespace {
 
 /// Overlaps that exist when the app starts are no touches.
 constexpr double kDeafSeconds = 0.1;
-constexpr int kStepsToUntouch = 3;
 
 }  // namespace
 
-void BaseTouchableObject::Announce(bool touched, Ref<scene::Node> sender) {
+void BaseTouchableObject::_objectTouched(Ref<scene::Node> sender) {
     for (const auto& listener : _touchables) {
-        if (listener) touched ? listener->OnTouchedCallback(sender) : listener->OnUntoucheddCallback(sender);
+        if (listener) listener->OnTouchedCallback(sender);
     }
-    isTouched = touched;
+    isTouched = true;
 }
 
-void VRTK_TouchableObject::OnEnable() {
+void BaseTouchableObject::_objectUntouched(Ref<scene::Node> sender) {
+    for (const auto& listener : _touchables) {
+        if (listener) listener->OnUntoucheddCallback(sender);
+    }
+    isTouched = false;
+}
+
+void VRTK_TouchableObject::OnCreate() {
+    BaseTouchableObject::OnCreate();
+    _interactableObject = GetNode().GetInChildren<toolkit::Interactable>(scene::Search::All);
+}
+
+void VRTK_TouchableObject::_subscribeListener() {
     if (!_interactableObject) _interactableObject = GetNode().GetInChildren<toolkit::Interactable>(scene::Search::All);
     if (!_interactableObject) return;
-    _interactableObject->OnTouched.Add(this, [this](const toolkit::Interaction& by) { Announce(true, by.hand); });
-    _interactableObject->OnUntouched.Add(this, [this](const toolkit::Interaction& by) { Announce(false, by.hand); });
+    _interactableObject->OnTouched.Add(this, &VRTK_TouchableObject::_vrtkObjectTouched);
+    _interactableObject->OnUntouched.Add(this, &VRTK_TouchableObject::_vrtkObjectUntouched);
 }
 
-void VRTK_TouchableObject::OnDisable() {
+void VRTK_TouchableObject::_unsubscribeListener() {
     if (!_interactableObject) return;
     _interactableObject->OnTouched.RemoveAll(this);
     _interactableObject->OnUntouched.RemoveAll(this);
+}
+
+Ref<scene::Node> ColliderTouchableObject::_senderOf(const Ref<physics::Collider>& collider) {
+    if (!collider) return {};
+    Ref<toolkit::Grabber> hand = collider->GetNode().GetInParents<toolkit::Grabber>();
+    return hand ? hand->GetNode() : collider->GetNode();
+}
+
+void ColliderTouchableObject::OnStart() {
+    _targetCollider = Get<physics::Collider>();
 }
 
 void ColliderTouchableObject::OnTriggerEnter(physics::Collider& other) {
@@ -39,23 +60,38 @@ void ColliderTouchableObject::OnTriggerEnter(physics::Collider& other) {
     Ref<toolkit::Grabber> hand = other.GetNode().GetInParents<toolkit::Grabber>();
     Ref<physics::Body> body = other.AttachedBody();
     if (!hand && other.GetNode().tag != triggerTag && !(body && body->GetNode().tag == triggerTag)) return;
-    _triggerCollider = other;
-    _sender = hand ? hand->GetNode() : other.GetNode();
-    _stepsAway = 0;
-    if (!isTouched) Announce(true, _sender);
+    _triggerCollider = _previousTriggerCollider = other;
+    if (!isTouched) _objectTouched(_senderOf(_triggerCollider));
 }
 
 void ColliderTouchableObject::OnFixedUpdate() {
+    // Leaving the trigger says nothing: a touch ends once the toucher's bounds have left the target's for two steps.
     if (!isTouched) return;
-    bool isNear =
-        _triggerCollider && _triggerCollider->WorldBounds().Intersects(Require<physics::Collider>()->WorldBounds());
-    _stepsAway = isNear ? 0 : _stepsAway + 1;
-    if (_stepsAway >= kStepsToUntouch) _end();
+    if (!_triggerCollider && !_previousTriggerCollider) {
+        if (_lastTouchedCollider) _objectUntouched(_senderOf(std::exchange(_lastTouchedCollider, {})));
+        return;
+    }
+    if (!_targetCollider) _targetCollider = Get<physics::Collider>();
+    if (_targetCollider) _targetColliderBounds = _targetCollider->WorldBounds();
+    auto hasLeft = [&](const Ref<physics::Collider>& collider) {
+        return collider && !collider->WorldBounds().Intersects(_targetColliderBounds);
+    };
+    bool previousWasSet = bool(_previousTriggerCollider);
+    if (hasLeft(_triggerCollider)) {
+        _lastTouchedCollider = _triggerCollider;
+        if (_previousTriggerCollider) {
+            _triggerCollider = std::exchange(_previousTriggerCollider, {});
+            return;
+        }
+        _triggerCollider = {};
+    }
+    if (previousWasSet && hasLeft(_previousTriggerCollider)) _previousTriggerCollider = {};
 }
 
-void ColliderTouchableObject::_end() {
-    if (isTouched) Announce(false, _sender);
-    _triggerCollider = {};
+void ColliderTouchableObject::OnDisable() {
+    if (isTouched) _objectUntouched(_triggerCollider ? Ref<scene::Node>(_triggerCollider->GetNode()) : nullptr);
+    _triggerCollider = _previousTriggerCollider = _lastTouchedCollider = {};
+    isTouched = false;
 }
 
 }  // namespace atrium::interaction

@@ -20,7 +20,8 @@ public:
 
 protected:
     void OnCreate() override { _touchables = GetNode().GetAllInChildren<ITouchable>(); }
-    void Announce(bool touched, Ref<scene::Node> sender);
+    virtual void _objectTouched(Ref<scene::Node> sender);
+    virtual void _objectUntouched(Ref<scene::Node> sender);
 
 private:
     std::vector<Ref<ITouchable>> _touchables;
@@ -28,8 +29,14 @@ private:
 
 /// Touched when the interactable at or below its node is.
 class VRTK_TouchableObject : public BaseTouchableObject {
-    void OnEnable() override;
-    void OnDisable() override;
+protected:
+    void OnCreate() override;
+    void OnEnable() override { _subscribeListener(); }
+    void OnDisable() override { _unsubscribeListener(); }
+    virtual void _subscribeListener();
+    virtual void _unsubscribeListener();
+    virtual void _vrtkObjectTouched(const toolkit::Interaction& event) { _objectTouched(event.hand); }
+    virtual void _vrtkObjectUntouched(const toolkit::Interaction& event) { _objectUntouched(event.hand); }
 
     Ref<toolkit::Interactable> _interactableObject;
 };
@@ -43,13 +50,17 @@ public:
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(triggerTag); }
 
 private:
+    void OnStart() override;
     void OnFixedUpdate() override;
-    void OnDisable() override { _end(); }
-    void _end();
+    void OnDisable() override;
+    /// The hand that a collider is part of, or else its own node.
+    static Ref<scene::Node> _senderOf(const Ref<physics::Collider>& collider);
 
-    Ref<physics::Collider> _triggerCollider;
-    Ref<scene::Node> _sender;
-    int _stepsAway = 0;
+    Ref<physics::Collider> _targetCollider;
+    Bounds _targetColliderBounds;
+    Ref<physics::Collider> _triggerCollider, _previousTriggerCollider;
+    /// Its touch has ended; the untouch follows in the next step.
+    Ref<physics::Collider> _lastTouchedCollider;
 };
 
 }  // namespace atrium::interaction

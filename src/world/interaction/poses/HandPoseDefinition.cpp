@@ -67,10 +67,6 @@ Vec3 Wrapped(Vec3 euler) {
     return {HandPoseCreator::Wrap(euler.x), HandPoseCreator::Wrap(euler.y), HandPoseCreator::Wrap(euler.z)};
 }
 
-// Without the two stick directions, whose slots the definition lacks, and without the second button.
-constexpr Which kAllFingers[] = {Which::Trigger,     Which::Grip,       Which::ButtonA,
-                                 Which::StickCenter, Which::RingFinger, Which::PinkyFinger};
-
 }  // namespace
 
 FingerPoseStates* HandPoseCreator::_slot(Which which) const {
@@ -163,7 +159,7 @@ void HandPoseCreator::LoadWristOffset() {
 
 void HandPoseCreator::StoreAllFingers() {
     Which selected = finger;
-    for (Which each : kAllFingers) {
+    for (Which each : _allFingers) {
         finger = each;
         StorePose();
     }
@@ -173,7 +169,7 @@ void HandPoseCreator::StoreAllFingers() {
 
 void HandPoseCreator::LoadAllFingers() {
     Which selected = finger;
-    for (Which each : kAllFingers) {
+    for (Which each : _allFingers) {
         finger = each;
         LoadPose();
     }

@@ -82,6 +82,12 @@ private:
     Quat _fromRight(Vec3 euler) const;
     Vec3 _toRight(Quat rotation) const;
 
+    /// What the all-fingers operations take, in order: not the second button, nor the two stick directions, whose
+    /// slots the definition lacks.
+    static constexpr DefinitionsEnum _allFingers[] = {DefinitionsEnum::Trigger,    DefinitionsEnum::Grip,
+                                                      DefinitionsEnum::ButtonA,    DefinitionsEnum::StickCenter,
+                                                      DefinitionsEnum::RingFinger, DefinitionsEnum::PinkyFinger};
+
     std::vector<Quat> _bindPoseRotations;
     std::vector<Ref<scene::Node>> _joints;
 };

@@ -67,7 +67,7 @@ void ControllerHelper::ListFields(Fields& fields) {
 }
 
 void ControllerHelp::OnCreate() {
-    _device = isLeft ? xr::Side::Left : xr::Side::Right;
+    device = xr::NodeDevice::At(isLeft ? xr::Side::Left : xr::Side::Right);
     _children = GetNode().Children();
     for (const Ref<scene::Node>& child : _children) {
         if (isLeft) {
@@ -91,10 +91,10 @@ void ControllerHelp::OnDisable() {
 void ControllerHelp::_check() {
     // Timed calls also fire while disabled.
     if (!IsActiveAndEnabled()) return;
-    const xr::ControllerState& device = xr::Tracking::Current().Controller(_device);
-    if (!device.isConnected) return;
-    if (device.isTracked == _controllerIsVisible) return;
-    _controllerIsVisible = device.isTracked;
+    if (!device.IsValid()) return;
+    bool isTracked = device.ReadBool("isTracked").value_or(false);
+    if (isTracked == _controllerIsVisible) return;
+    _controllerIsVisible = isTracked;
     _show(_controllerIsVisible);
 }
 

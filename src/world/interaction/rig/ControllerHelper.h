@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "platform/xr/InputActions.h"
 #include "world/interaction/input/XRInput.h"
 
 namespace atrium::interaction {
@@ -44,7 +45,8 @@ private:
     void _check();
     void _show(bool visible);
 
-    xr::Side _device = xr::Side::Right;
+    /// The controller at the hand's node.
+    xr::NodeDevice device = xr::NodeDevice::At(xr::Side::Right);
     std::vector<Ref<scene::Node>> _children;
     bool _controllerIsVisible = false;
 };

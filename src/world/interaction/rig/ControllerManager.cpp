@@ -1,8 +1,7 @@
 #include "world/interaction/rig/ControllerManager.h"
 
-#include "platform/toolkit/grab/Grabber.h"
-#include "platform/toolkit/grab/Toucher.h"
 #include "world/interaction/IHandSide.h"
+#include "world/interaction/grab/ControllerDataProvider.h"
 
 namespace atrium::interaction {
 
@@ -13,28 +12,65 @@ namespace {
 constexpr float kStartUpDelay = 2;
 constexpr float kClickSeconds = 0.03f;
 
-struct ButtonBinding {
-    XRInput::Controller hand;
-    XRInput::Button button;
-    Action<> onPressed;
+/// A hand's buttons, each with its callbacks, in the order in which each button was first registered.
+using KeyDict = std::vector<std::pair<XRInput::Button, std::vector<Action<>>>>;
+
+/// The class's own state: it outlasts any one manager.
+struct Hands {
+    xr::PerSide<bool> isGrabbing, isTouching;
+    xr::PerSide<Ref<scene::Node>> grabbedObject, touchedObject;
+    KeyDict _leftKeyDict, _rightKeyDict;
 };
 
-std::vector<std::shared_ptr<ButtonBinding>>& Bindings() {
-    return Slot<std::vector<std::shared_ptr<ButtonBinding>>>();
+Hands& State() {
+    return Slot<Hands>();
+}
+
+KeyDict* DictOf(XRInput::Controller hand) {
+    if (hand == XRInput::Controller::LController) return &State()._leftKeyDict;
+    if (hand == XRInput::Controller::RController) return &State()._rightKeyDict;
+    return nullptr;
 }
 
 ControllerManager::HandEnum HandOf(bool isLeft) {
     return isLeft ? ControllerManager::HandEnum::Left : ControllerManager::HandEnum::Right;
 }
 
+xr::Side SideOf(ControllerManager::HandEnum hand) {
+    return hand == ControllerManager::HandEnum::Left ? xr::Side::Left : xr::Side::Right;
+}
+
+void Dispatch(KeyDict& dict, XRInput::Controller hand) {
+    // A button that a callback registers for the first time waits for the next frame.
+    size_t keys = dict.size();
+    for (size_t key = 0; key < keys; ++key) {
+        if (!XRInput::GetButtonDown(dict[key].first, hand)) continue;
+        for (size_t i = 0; i < dict[key].second.size(); ++i) {
+            Action<> callback = dict[key].second[i];
+            if (callback) Guarded(callback);
+        }
+    }
+}
+
 }  // namespace
 
+ControllerManager::ControllerManager() = default;
+ControllerManager::~ControllerManager() = default;
+
+bool ControllerManager::IsGrabbing(xr::Side side) {
+    return State().isGrabbing[side];
+}
+
+bool ControllerManager::IsTouching(xr::Side side) {
+    return State().isTouching[side];
+}
+
 Ref<scene::Node> ControllerManager::GrabbedObject(xr::Side side) {
-    return Instance() ? Instance()->_grabbed[side] : nullptr;
+    return State().grabbedObject[side];
 }
 
 Ref<scene::Node> ControllerManager::TouchedObject(xr::Side side) {
-    return Instance() ? Instance()->_touched[side] : nullptr;
+    return State().touchedObject[side];
 }
 
 ControllerManager::HandEnum ControllerManager::GetHand(Ref<scene::Node> node) {
@@ -45,71 +81,107 @@ ControllerManager::HandEnum ControllerManager::GetHand(Ref<scene::Node> node) {
 }
 
 void ControllerManager::RegisterButton(XRInput::Controller hand, XRInput::Button button, Action<> onPressed) {
-    if (hand == XRInput::Controller::LController || hand == XRInput::Controller::RController) {
-        Bindings().push_back(std::make_shared<ButtonBinding>(ButtonBinding{hand, button, std::move(onPressed)}));
+    if (KeyDict* dict = DictOf(hand)) {
+        auto found = std::ranges::find(*dict, button, &KeyDict::value_type::first);
+        if (found == dict->end()) {
+            dict->emplace_back(button, std::vector{std::move(onPressed)});
+        } else {
+            found->second.push_back(std::move(onPressed));
+        }
     }
     Log::Info("Register {} {}", EnumName(hand), EnumName(button));
 }
 
 void ControllerManager::UnregisterButton(XRInput::Controller hand, XRInput::Button button, const Action<>& onPressed) {
-    for (const auto& binding : Bindings()) {
-        if (binding->hand == hand && binding->button == button && binding->onPressed == onPressed)
-            binding->onPressed = {};
+    if (KeyDict* dict = DictOf(hand)) {
+        auto found = std::ranges::find(*dict, button, &KeyDict::value_type::first);
+        if (found != dict->end()) std::erase(found->second, onPressed);
     }
     Log::Info("Unregister {} {}", EnumName(hand), EnumName(button));
 }
 
 void ControllerManager::UnregisterButton(const Action<>& onPressed) {
-    for (const auto& binding : Bindings()) {
-        if (binding->onPressed == onPressed) binding->onPressed = {};
+    for (KeyDict* dict : {&State()._leftKeyDict, &State()._rightKeyDict}) {
+        for (auto& [button, callbacks] : *dict) std::erase(callbacks, onPressed);
     }
 }
 
 void ControllerManager::Vibrate(XRInput::Controller hand, XRInput::Controller ignoreHand) {
-    if (hand != ignoreHand) SendHaptics(hand, 1, kClickSeconds);
+    _ignoreHand = ignoreHand;
+    if (hand != _ignoreHand) SendHaptics(hand, 1, kClickSeconds);
 }
 
-void ControllerManager::SendHaptics(XRInput::Controller hand, float amplitude, float duration) {
+void ControllerManager::SendHaptics(XRInput::Controller hand, float amplitude, float duration, float) {
     using enum XRInput::Controller;
     XRInput::SendHapticsPulse(amplitude, hand == LController ? LController : RController, duration);
 }
 
+void ControllerManager::CancelHaptics(XRInput::Controller) {
+    XRInput::CancelHapticsPulse(XRInput::Controller::LController);
+    XRInput::CancelHapticsPulse(XRInput::Controller::RController);
+}
+
 void ControllerManager::OnStart() {
-    CallAfter("Listen", kStartUpDelay, {this, &ControllerManager::_listen});
+    CallAfter("StartUp", kStartUpDelay, {this, &ControllerManager::_startUp});
+}
+
+void ControllerManager::_startUp() {
+    _controllerDataProvider = std::make_unique<VRTK_ControllerDataProvider>();
+    _controllerDataProvider->OnTouchCallback() = {this, &ControllerManager::_touched};
+    _controllerDataProvider->OnUntouchCallback() = {this, &ControllerManager::_untouched};
+    _controllerDataProvider->OnGrabCallback() = {this, &ControllerManager::_grabbed};
+    _controllerDataProvider->OnUngrabCallback() = {this, &ControllerManager::_ungrabbed};
 }
 
 void ControllerManager::OnUpdate() {
-    std::erase_if(Bindings(), [](const auto& binding) { return !binding->onPressed; });
-    // A binding that a callback adds waits for the next press.
-    size_t count = Bindings().size();
-    for (xr::Side side : xr::kSides) {
-        for (size_t i = 0; i < count; ++i) {
-            std::shared_ptr<ButtonBinding> binding = Bindings()[i];
-            if (binding->hand != XRInput::MaskOf(side) || !XRInput::GetButtonDown(binding->button, binding->hand))
-                continue;
-            Guarded(Action<>(binding->onPressed));
-        }
-    }
+    Dispatch(State()._leftKeyDict, XRInput::Controller::LController);
+    Dispatch(State()._rightKeyDict, XRInput::Controller::RController);
 }
 
-void ControllerManager::_listen() {
-    for (xr::Side side : xr::kSides) {
-        if (auto toucher = Rig::OnHand<toolkit::Toucher>(side)) {
-            _record(toucher->OnTouched, _touched, onTouchCallback, true);
-            _record(toucher->OnUntouched, _touched, onUntouchCallback, false);
-        }
-        if (auto grabber = Rig::OnHand<toolkit::Grabber>(side)) {
-            _record(grabber->OnGrabbed, _grabbed, onGrabCallback, true);
-            _record(grabber->OnReleased, _grabbed, onUngrabCallback, false);
+void ControllerManager::OnDestroy() {
+    if (_controllerDataProvider) {
+        for (auto* callback :
+             {&_controllerDataProvider->OnTouchCallback(), &_controllerDataProvider->OnUntouchCallback(),
+              &_controllerDataProvider->OnGrabCallback(), &_controllerDataProvider->OnUngrabCallback()}) {
+            *callback = {};
         }
     }
+    Dispose();
 }
 
-void ControllerManager::_record(toolkit::InteractionEvent& source, Nodes& nodes, Callback& callback, bool begins) {
-    source.Add(this, [&nodes, &callback, begins](const toolkit::Interaction& interaction) {
-        nodes[interaction.side] = begins ? interaction.target : nullptr;
-        callback({HandOf(interaction.side == xr::Side::Left), nodes[interaction.side]});
-    });
+void ControllerManager::Dispose() {
+    Hands& hands = State();
+    hands.isGrabbing = hands.isTouching = {};
+    hands.grabbedObject = hands.touchedObject = {};
+    _controllerDataProvider.reset();
+    for (Callback* callback : {&onTouchCallback, &onUntouchCallback, &onGrabCallback, &onUngrabCallback}) {
+        callback->Clear();
+    }
+    if (Instance() == this) Instance() = {};
+}
+
+void ControllerManager::_touched(HandEnum hand, Ref<scene::Node> target) {
+    State().touchedObject[SideOf(hand)] = target;
+    State().isTouching[SideOf(hand)] = true;
+    onTouchCallback({hand, target});
+}
+
+void ControllerManager::_untouched(HandEnum hand, Ref<scene::Node> target) {
+    State().touchedObject[SideOf(hand)] = {};
+    State().isTouching[SideOf(hand)] = false;
+    onUntouchCallback({hand, target});
+}
+
+void ControllerManager::_grabbed(HandEnum hand, Ref<scene::Node> target) {
+    State().grabbedObject[SideOf(hand)] = target;
+    State().isGrabbing[SideOf(hand)] = true;
+    onGrabCallback({hand, target});
+}
+
+void ControllerManager::_ungrabbed(HandEnum hand, Ref<scene::Node> target) {
+    State().grabbedObject[SideOf(hand)] = {};
+    State().isGrabbing[SideOf(hand)] = false;
+    onUngrabCallback({hand, target});
 }
 
 }  // namespace atrium::interaction

@@ -4,11 +4,13 @@
 #include "platform/base/Time.h"
 #include "platform/canvas/Build.h"
 #include "platform/graphics/Camera.h"
+#include "platform/physics/Colliders.h"
 #include "platform/physics/Physics.h"
 #include "platform/relay/View.h"
 #include "platform/scene/Scenes.h"
 #include "platform/scene/Template.h"
 #include "platform/xr/Input.h"
+#include "platform/xr/SimulatedHeadset.h"
 #include "platform/xr/Tracking.h"
 #include "tests/puppet/Puppet.h"
 #include "tests/stage/Stage.h"
@@ -431,6 +433,115 @@ TEST(AtTheDesktop, AClickPressesAButtonOnce) {
     }
     EXPECT_TRUE(toggle.IsActive);
     EXPECT_EQ(toggle.State(), ButtonState::Normal);
+}
+
+}  // namespace atrium::interaction
+
+namespace atrium::interaction {
+
+TEST_F(OnTheRig, ButtonCallbacksRunOncePerPressOnTheirOwnHandAsOftenAsTheyAreRegistered) {
+    using enum XRInput::Controller;
+    std::vector<std::string> runs;
+    struct Counter : scene::Component {
+        std::vector<std::string>* runs = nullptr;
+        void Twice() { runs->push_back("twice"); }
+    };
+    scene::Node& owner = room.AddChild("Owner");
+    Counter* counter = &owner.Add<Counter>();
+    counter->runs = &runs;
+    auto record = [&](std::string what) { return Action<>(&owner, [&runs, what] { runs.push_back(what); }); };
+    // Made afresh, a method's callback equals the one registered before.
+    auto twice = [&] { return Action<>(counter, &Counter::Twice); };
+    ControllerManager::RegisterButton(LController, XRInput::Button::IndexTrigger, twice());
+    ControllerManager::RegisterButton(RController, XRInput::Button::One, record("right one"));
+    ControllerManager::RegisterButton(LController, XRInput::Button::One, record("left one"));
+    ControllerManager::RegisterButton(LController, XRInput::Button::IndexTrigger, twice());
+    ControllerManager::RegisterButton(BothControllers, XRInput::Button::IndexTrigger, record("both"));
+    EXPECT_TRUE(stage.log.Has("Register BothControllers IndexTrigger"));
+
+    // Each button in the order it was first registered, and each of its callbacks in turn.
+    user.Press(xr::Button::Trigger, xr::Side::Left);
+    user.Press(xr::Button::Primary, xr::Side::Left);
+    user.Wait(0.2f);
+    EXPECT_EQ(runs, (std::vector<std::string>{"twice", "twice", "left one"}));
+    user.LetGo(xr::Button::Trigger, xr::Side::Left);
+    user.LetGo(xr::Button::Primary, xr::Side::Left);
+    runs.clear();
+    user.Click(xr::Button::Primary, xr::Side::Right);
+    EXPECT_EQ(runs, std::vector<std::string>{"right one"});
+
+    ControllerManager::UnregisterButton(twice());
+    runs.clear();
+    user.Click(xr::Button::Trigger, xr::Side::Left);
+    EXPECT_EQ(runs, std::vector<std::string>{});
+}
+
+TEST_F(OnTheRig, AClickSkipsTheHandToIgnoreUntilAnotherIsNamedAndCancellingStopsBoth) {
+    using enum XRInput::Controller;
+    std::vector<xr::SimulatedHeadset::Vibration> pulses;
+    user.Headset().OnVibrated.Add([&](const xr::SimulatedHeadset::Vibration& pulse) { pulses.push_back(pulse); });
+    ControllerManager& manager = *ControllerManager::Instance();
+    manager.Vibrate(RController, RController);
+    EXPECT_TRUE(pulses.empty());
+    manager.SendHaptics(RController, 0.5f, 0.2f);
+    manager.Vibrate(RController);
+    ASSERT_EQ(pulses.size(), 2u);
+    EXPECT_FLOAT_EQ(pulses[1].seconds, 0.03f);
+    pulses.clear();
+    manager.CancelHaptics(LController);
+    ASSERT_EQ(pulses.size(), 2u);
+    EXPECT_EQ(pulses[0].side, xr::Side::Left);
+    EXPECT_EQ(pulses[1].side, xr::Side::Right);
+}
+
+TEST_F(OnTheRig, EachHandKeepsWhatItTouchesAndTheUntouchesCarryNoObject) {
+    scene::Node& left = room.AddChild("Left", {-0.3f, 1.2f, 0.4f});
+    scene::Node& right = room.AddChild("Right", {0.3f, 1.2f, 0.4f});
+    for (scene::Node* each : {&left, &right}) {
+        physics::AddSphereCollider(*each, 0.05f);
+        each->Add<toolkit::Interactable>();
+    }
+    std::vector<ControllerManager::ObjectInteractEventArgs> untouches;
+    ControllerManager::Instance()->onUntouchCallback.Add(
+        {&room, [&](const ControllerManager::ObjectInteractEventArgs& args) { untouches.push_back(args); }});
+    user.MoveHandTo(left.Position(), xr::Side::Left);
+    user.MoveHandTo(right.Position(), xr::Side::Right);
+    EXPECT_EQ(ControllerManager::TouchedObjectLeft(), &left);
+    EXPECT_EQ(ControllerManager::TouchedObjectRight(), &right);
+    user.RestHand(xr::Side::Left);
+    EXPECT_FALSE(ControllerManager::TouchedObjectLeft());
+    EXPECT_FALSE(ControllerManager::IsTouchingLeft());
+    EXPECT_TRUE(ControllerManager::IsTouchingRight());
+    ASSERT_EQ(untouches.size(), 1u);
+    EXPECT_EQ(untouches[0].hand, ControllerManager::HandEnum::Left);
+    EXPECT_FALSE(untouches[0].target);
+    ControllerManager::Instance()->onUntouchCallback.RemoveAll(&room);
+}
+
+TEST_F(OnTheRig, AColliderTouchGrabsOncePerSqueezeAndEndsOnceWhenItsObjectGoes) {
+    struct Listener : scene::Component, IGrabbable {
+        std::vector<std::string> heard;
+        void OnGrabbedCallback(Ref<scene::Node>) override { heard.push_back("grab"); }
+        void OnUngrabbedCallback(Ref<scene::Node>) override { heard.push_back("ungrab"); }
+    };
+    scene::Node& box = room.AddChild("Box", {0.3f, 1.2f, 0.4f});
+    physics::AddBoxCollider(box, Vec3(0.4f)).SetTrigger();
+    std::vector<std::string>& heard = box.Add<Listener>().heard;
+    box.Add<ColliderGrabbableObject>();
+    auto& touch = box.Add<ColliderTouchableObject>();
+
+    user.Press(xr::Button::Grip);
+    user.MoveHandTo(box.Position());
+    user.Wait(0.1f);
+    EXPECT_TRUE(touch.isTouched);
+    EXPECT_EQ(heard, std::vector<std::string>{"grab"});
+    user.LetGo(xr::Button::Grip);
+    user.Click(xr::Button::Grip);
+    EXPECT_EQ(heard, (std::vector<std::string>{"grab", "grab"}));
+
+    box.SetActive(false);
+    EXPECT_FALSE(touch.isTouched);
+    EXPECT_EQ(heard, (std::vector<std::string>{"grab", "grab", "ungrab"}));
 }
 
 }  // namespace atrium::interaction
