@@ -18,14 +18,20 @@ void NetworkedControllable::OnEnable() {
 }
 
 void NetworkedControllable::OnUpdate() {
-    if (!_io || !_controllable || !_hasReceivedInitialValue || !interpolateValues || SyncFloatInterface->IsOwner())
-        return;
-    _controllable->SetValue(Lerp(_controllable->GetValue(), _currentValue, Time::Delta() * kFollowRate));
+    if (!_controllable || !_hasReceivedInitialValue || !interpolateValues || SyncFloatInterface->IsOwner()) return;
+    _controllable->SetValue(Lerp(_controllable->GetValue(), _currentValue, Clamp01(Time::Delta() * kFollowRate)));
 }
 
 Task<> NetworkedControllable::_findParts() {
-    while (!(_controllable = GetNode().GetInChildren<toolkit::Control>())) co_await Seconds(kSearchSeconds);
-    while (!(_io = GetNode().GetInChildren<toolkit::Interactable>())) co_await Seconds(kSearchSeconds);
+    // Each look-up waits its time, also when it finds what it looks for. A controllable that was given is kept.
+    while (!_controllable) {
+        _controllable = GetNode().GetInChildren<toolkit::Control>();
+        co_await Seconds(kSearchSeconds);
+    }
+    while (!_io) {
+        _io = GetNode().GetInChildren<toolkit::Interactable>();
+        co_await Seconds(kSearchSeconds);
+    }
     _currentValue = _controllable->GetValue();
     _listen(IsActiveAndEnabled());
 }

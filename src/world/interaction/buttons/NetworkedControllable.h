@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/physics/Collider.h"
 #include "platform/toolkit/controls/Controls.h"
 #include "world/room/sync/PhotonSyncFloatObservable.h"
 
@@ -11,8 +12,10 @@ public:
     Ref<room::ISyncFloat> SyncFloatInterface;
     /// Glides to received values, except to the first.
     bool interpolateValues = false;
+    /// Not consulted.
+    std::string triggerTag = "VRController";
 
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(interpolateValues); }
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(interpolateValues, triggerTag); }
 
 private:
     void OnCreate() override { SyncFloatInterface = Require<room::ISyncFloat>(); }
@@ -29,6 +32,8 @@ private:
     Ref<toolkit::Interactable> _io;
     float _currentValue = 0;
     bool _hasReceivedInitialValue = false;
+    /// Not consulted.
+    Ref<physics::Collider> _interactingCollider;
 };
 
 }  // namespace atrium::interaction

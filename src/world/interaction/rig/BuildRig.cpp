@@ -92,7 +92,6 @@ void BuildRig(scene::Node& root) {
         xr::Side side = hand == rig.leftHand ? xr::Side::Left : xr::Side::Right;
         AddControllerModels(*hand, side);
         AddHelp(*hand, side);
-        hand->Add<ToggleControllerOnGrab>();
         hand->Add<VRTK_FixAttachPoint>();
     }
 
@@ -109,6 +108,7 @@ void BuildRig(scene::Node& root) {
         record.rightHandTransform = rig.rightHand;
     });
     root.Add<XRInputManager>();
+    root.Add<ToggleControllerOnGrab>();
     root.Add<ControllerManager>();
     root.Add<SeatedManager>();
     root.Add<RotatePlayArea>();

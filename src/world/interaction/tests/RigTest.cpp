@@ -127,7 +127,8 @@ TEST_F(OnTheRig, AHeldToolsTriggerFiresOncePerPressUntilItIsDestroyed) {
     ASSERT_TRUE(user.Grab(tool));
     EXPECT_TRUE(grabbable.isGrabbed && ControllerManager::IsGrabbing(xr::Side::Right));
 
-    EXPECT_FALSE(Rig::OnHand<toolkit::Controller>(xr::Side::Right)->model->IsActive());
+    EXPECT_FALSE(Rig::Hand(xr::Side::Right)->Find("Model/Controllers")->IsActive());
+    EXPECT_TRUE(Rig::Hand(xr::Side::Left)->Find("Model/Controllers")->IsActive());
     // The panels' ray goes to the free hand.
     EXPECT_EQ(scene::FindFirst<XRPointerInputModule>()->rayTransform, Rig::Hand(xr::Side::Left));
 
@@ -138,7 +139,7 @@ TEST_F(OnTheRig, AHeldToolsTriggerFiresOncePerPressUntilItIsDestroyed) {
     tool.DestroyNow();
     user.Click(xr::Button::Trigger);
     EXPECT_EQ(shots, 1);
-    EXPECT_TRUE(Rig::OnHand<toolkit::Controller>(xr::Side::Right)->model->IsActive());
+    EXPECT_TRUE(Rig::Hand(xr::Side::Right)->Find("Model/Controllers")->IsActive());
 }
 
 TEST_F(OnTheRig, EitherHandsRayPressesAButtonAndAlwaysLetsItGo) {
@@ -542,6 +543,26 @@ TEST_F(OnTheRig, AColliderTouchGrabsOncePerSqueezeAndEndsOnceWhenItsObjectGoes) 
     box.SetActive(false);
     EXPECT_FALSE(touch.isTouched);
     EXPECT_EQ(heard, (std::vector<std::string>{"grab", "grab", "ungrab"}));
+}
+
+}  // namespace atrium::interaction
+
+namespace atrium::interaction {
+
+TEST_F(OnTheRig, AGrabPutsTheAttachPointBackAndHidesOnlyTheHoldingHandsControllers) {
+    scene::Node& tool = room.AddChild("Tool", {-0.2f, 1.2f, 0.5f});
+    physics::AddSphereCollider(tool, 0.05f);
+    tool.Add<toolkit::Interactable>();
+    Ref<scene::Node> point = Rig::Hand(xr::Side::Left)->Find("AttachPoint");
+    Pose original = point->LocalPose();
+    point->SetLocalPosition({0.3f, 0, 0});
+    ASSERT_TRUE(user.Grab(tool, xr::Side::Left));
+    EXPECT_LT(Distance(point->LocalPosition(), original.position), 1e-5f);
+    EXPECT_FALSE(Rig::Hand(xr::Side::Left)->Find("Model/Controllers")->IsActive());
+    EXPECT_TRUE(Rig::Hand(xr::Side::Right)->Find("Model/Controllers")->IsActive());
+    user.LetGo(xr::Button::Grip, xr::Side::Left);
+    user.Wait(0.1f);
+    EXPECT_TRUE(Rig::Hand(xr::Side::Left)->Find("Model/Controllers")->IsActive());
 }
 
 }  // namespace atrium::interaction

@@ -47,6 +47,8 @@ TEST_F(SharedControls, APressFlipsAToggleOnceForEverybodyAndAStrangeStateIsDropp
 TEST_F(SharedControls, ASlidersCopyFollowsUnlessItIsDisabled) {
     Guest &a = Join(), &b = Join();
     int id = Spawn(a, "Slider");
+    // The copy looks for its control and its interactable for 0.2 s each before it listens.
+    Run(0.5s);
     for (float value : {0.4f, 0.9f}) {
         a.At<toolkit::Control>(id).SetValue(value);
         Run(1s);
