@@ -51,6 +51,30 @@ TEST(LookRules, SetValueAddsOnceKeepsOrReplacesAndIgnoresEmptyColours) {
     EXPECT_EQ(Merge(group, nullptr).shaderColorElements.size(), 1u);
 }
 
+TEST(LookRules, AValueOfAnyFormBecomesTheElementsKind) {
+    ShaderElements group;
+    struct Case {
+        Value value;
+        float expected;
+    };
+    for (const Case& c :
+         {Case{Value(2.5), 2.5f}, {Value(true), 1}, {Value(false), 0}, {Value("0.25"), 0.25f}, {Value(), 0}}) {
+        SetValue<ShaderFloatElement>(group, "_Gloss", c.value, false);
+        EXPECT_EQ(group.shaderFloatElements.at(0).f, c.expected) << WriteJson(c.value);
+    }
+    EXPECT_THROW(SetValue<ShaderFloatElement>(group, "_Gloss", Value("glossy"), false), ValueError);
+    EXPECT_EQ(group.shaderFloatElements.size(), 1u);
+    SetValue<ShaderBoolElement>(group, "_MakeUp", Value(true), true);
+    SetValue<ShaderBoolElement>(group, "_MakeUp", Value(false), true);
+    EXPECT_EQ(group.shaderBoolElements.at(0).f, 1);
+    // A colour or texture needs a text that says something.
+    SetValue<ShaderColorElement>(group, "_ColorHair", Value(""), false);
+    SetValue<ShaderTextureElement>(group, "_Motive", Value(3), false);
+    EXPECT_TRUE(group.shaderColorElements.empty() && group.shaderTextureElements.empty());
+    SetValue<ShaderTextureElement>(group, "_Motive", Value("Texture2D.blackTexture"), false);
+    EXPECT_EQ(group.shaderTextureElements.at(0).f, "Texture2D.blackTexture");
+}
+
 TEST(LookRules, ALookSplitsIntoThePersonAndWhatIsWornAndMergesBack) {
     AvatarLook look;
     look.head.shapes = {{"fs_round", 40}};

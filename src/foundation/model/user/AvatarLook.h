@@ -29,6 +29,9 @@ struct ShaderFloatElement {
     void ListFields(Fields& fields);
 };
 
+/// A switch, 0 or 1, kept with the floats' fields.
+struct ShaderBoolElement : ShaderFloatElement {};
+
 struct ShaderTextureElement {
     std::string n, f;
     void ListFields(Fields& fields);

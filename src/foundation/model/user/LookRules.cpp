@@ -93,6 +93,49 @@ void SetBool(ShaderElements& group, std::string_view name, float value, bool ign
     Set(group.shaderBoolElements, name, value, ignoreWhenExists);
 }
 
+namespace {
+
+float GeneralFloat(const Value& value) {
+    if (value.IsNull()) return 0;
+    if (value.Is(Value::Kind::Bool)) return value.AsBool() ? 1.f : 0.f;
+    if (value.Is(Value::Kind::Text)) {
+        const std::string& text = value.AsText();
+        float parsed = 0;
+        const char* begin = text.data();
+        const char* end = begin + text.size();
+        while (begin != end && *begin == ' ') ++begin;
+        if (begin != end && *begin == '+') ++begin;
+        const auto [stop, error] = std::from_chars(begin, end, parsed);
+        if (begin == end || error != std::errc() || stop != end)
+            throw ValueError(fmt::format("\"{}\" is not a number", text));
+        return parsed;
+    }
+    return value.ToFloat();
+}
+
+}  // namespace
+
+template <class Element>
+void SetValue(ShaderElements& group, std::string_view name, const Value& value, bool ignoreWhenExists) {
+    if constexpr (std::is_same_v<Element, ShaderColorElement> || std::is_same_v<Element, ShaderTextureElement>) {
+        if (!value.Is(Value::Kind::Text) || value.AsText().empty()) return;
+        if constexpr (std::is_same_v<Element, ShaderColorElement>) {
+            Set(group.shaderColorElements, name, value.AsText(), ignoreWhenExists);
+        } else {
+            Set(group.shaderTextureElements, name, value.AsText(), ignoreWhenExists);
+        }
+    } else if constexpr (std::is_same_v<Element, ShaderBoolElement>) {
+        Set(group.shaderBoolElements, name, GeneralFloat(value), ignoreWhenExists);
+    } else if constexpr (std::is_same_v<Element, ShaderFloatElement>) {
+        Set(group.shaderFloatElements, name, GeneralFloat(value), ignoreWhenExists);
+    }
+}
+
+template void SetValue<ShaderColorElement>(ShaderElements&, std::string_view, const Value&, bool);
+template void SetValue<ShaderTextureElement>(ShaderElements&, std::string_view, const Value&, bool);
+template void SetValue<ShaderFloatElement>(ShaderElements&, std::string_view, const Value&, bool);
+template void SetValue<ShaderBoolElement>(ShaderElements&, std::string_view, const Value&, bool);
+
 ShaderElements Merge(const ShaderElements& group, const ShaderElements* other) {
     ShaderElements merged = group;
     if (!other) return merged;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/model/user/AvatarLook.h"
+#include "platform/base/Value.h"
 
 // The rules of a look: its editor's version, setting and merging shader values, and splitting it into the person (an
 // identity) and what is worn (a style).
@@ -28,6 +29,11 @@ void SetValue(ShaderElements& group, const ShaderColorElement& element, bool ign
 void SetValue(ShaderElements& group, const ShaderTextureElement& element, bool ignoreWhenExists);
 void SetFloat(ShaderElements& group, std::string_view name, float value, bool ignoreWhenExists);
 void SetBool(ShaderElements& group, std::string_view name, float value, bool ignoreWhenExists);
+/// The same for a value of any form, into the list of `Element`'s kind. A colour or texture must be a non-empty text;
+/// a float or switch takes a number, a bool as 1 or 0, a number written as text, or nothing as 0, and throws for any
+/// other text.
+template <class Element>
+void SetValue(ShaderElements& group, std::string_view name, const Value& value, bool ignoreWhenExists);
 /// `other` wins on names that both have, and adds those that this group lacks.
 ShaderElements Merge(const ShaderElements& group, const ShaderElements* other);
 /// The first element of that name, in each of the four lists.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/model/user/AvatarLook.h"
 #include "people/avatar/classic/ClassicAvatar.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Texture.h"
@@ -118,13 +119,8 @@ public:
 /// Restyles the older avatar's hands through one property block shared by every hand mesh.
 class OculusHandTextureOverride : public scene::Component {
 public:
-    struct ShaderColorElement {
-        std::string n, c;
-    };
-    struct ShaderBoolElement {
-        std::string n;
-        float f = 0;
-    };
+    using ShaderColorElement = model::ShaderColorElement;
+    using ShaderBoolElement = model::ShaderBoolElement;
 
     static constexpr const char* mainTexture = "_MainTex";
     static constexpr const char* Color1 = "_Color";
