@@ -129,6 +129,8 @@ void ReadModel(ByteView in, AvatarDataModel& model, MarkedJoints& marked) {
         model.handRightTracked = right;
         Resize(model.body, kBodyJoints);
         Resize(model.faceWeights, kFaceWeights);
+        Resize(model.handLeft, kHandJoints);
+        Resize(model.handRight, kHandJoints);
     }
     JointPose rig, root;
     rig.Position = R::ReadVector3(in);

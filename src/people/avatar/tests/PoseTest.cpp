@@ -59,6 +59,8 @@ TEST(AvatarDataModel, ADeltaCarriesOnlyWhatChanged) {
     sent.Write(full);
     ASSERT_EQ(full[0], 4);  // only the right hand is tracked
     ASSERT_TRUE(AvatarDataModel::Read(full, received));
+    // The untracked hand gets its joints too, to be posed by a later frame.
+    EXPECT_EQ(received.handLeft.size(), size_t(kHandJoints));
 
     sent.Write(still, true, previous);
     EXPECT_EQ(still.size(), 58u + 32);
