@@ -34,7 +34,9 @@ void OculusHandHaptics::CancelHaptics(Controller) {
 }
 
 void OculusHandHaptics::OnTriggerEnter(physics::Collider& other) {
-    if (!IsEnabled() || other.GetNode().tag != triggerTag) return;
+    // A held thing is disabled, and still heard: the hand that holds it is the one ignored, and the other still feels
+    // it.
+    if (other.GetNode().tag != triggerTag) return;
     hand = ControllerManager::IsLeftHand(other.GetNode()) ? Controller::LController : Controller::RController;
     if (const auto manager = ControllerManager::Instance()) manager->Vibrate(hand, ignoreHand);
 }

@@ -156,29 +156,38 @@ TEST(OculusHandHaptics, TheHandThatHoldsAThingFeelsNoTouchOfIt) {
     physics::AddKinematicBody(thing);
     auto& grabbable = thing.Add<toolkit::Interactable>();
     thing.Add<OculusHandHaptics>();
-    Node& hand = Node::Create("Hand");
-    hand.SetPosition({1, 1, 0});
-    hand.Add<AvatarHandCollider>().hand = Controller::RHand;
-    Node& finger = hand.AddChild("Finger");
-    finger.tag = "VRController";
-    physics::AddSphereCollider(finger, 0.01f).SetTrigger();
-    physics::AddKinematicBody(finger);
+    const auto addHand = [](const char* name, Controller side, float x) -> Node& {
+        Node& hand = Node::Create(name);
+        hand.SetPosition({x, 1, 0});
+        hand.Add<AvatarHandCollider>().hand = side;
+        Node& finger = hand.AddChild("Finger");
+        finger.tag = "VRController";
+        physics::AddSphereCollider(finger, 0.01f).SetTrigger();
+        physics::AddKinematicBody(finger);
+        return hand;
+    };
+    Node& right = addHand("Hand", Controller::RHand, 1);
+    Node& left = addHand("LeftHand", Controller::LHand, -1);
     stage.Step(3);
 
-    const auto touch = [&] {
+    const auto touch = [&](Node& hand) {
+        const Vec3 away = hand.Position();
         hand.SetPosition({0, 1, 0});
         stage.Step(3);
-        hand.SetPosition({1, 1, 0});
+        hand.SetPosition(away);
         stage.Step(3);
     };
-    touch();
+    touch(right);
     EXPECT_EQ(pulses, std::vector{xr::Side::Right});
     grabbable.OnGrabbed({.side = xr::Side::Right});
-    touch();
+    touch(right);
     EXPECT_EQ(pulses.size(), 1u);
+    // The hand that does not hold it still feels it.
+    touch(left);
+    EXPECT_EQ(pulses, (std::vector{xr::Side::Right, xr::Side::Left}));
     grabbable.OnReleased({.side = xr::Side::Right});
-    touch();
-    EXPECT_EQ(pulses.size(), 2u);
+    touch(right);
+    EXPECT_EQ(pulses.size(), 3u);
 }
 
 }  // namespace
