@@ -12,6 +12,7 @@
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Body.h"
 #include "platform/scene/Layers.h"
+#include "platform/toolkit/point/CanvasPointer.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "world/interaction/input/XRInput.h"
 #include "world/interaction/proximity/Proximity.h"
@@ -59,6 +60,15 @@ Task<> OculusHandCollider::_addFinger(xr::Side side) {
     auto& capsule = trigger.Add<physics::CapsuleCollider>();
     capsule.SetTrigger();
     capsule.SetDirection(physics::Axis::Z);
+    if (vrtkUiPointer) {
+        // The fingertip works the panels it points at from close by: while the trigger is held, a press clicks.
+        auto& pointer = trigger.Add<toolkit::CanvasPointer>();
+        pointer.buttons = toolkit::Rig::OnHand<toolkit::ControllerButtons>(side);
+        pointer.activationButton = toolkit::ButtonAlias::TriggerPress;
+        pointer.selectionButton = toolkit::ButtonAlias::TriggerPress;
+        pointer.clicksOnPress = true;
+        pointer.maxLength = 1;
+    }
     trigger.SetLocalRotation(Euler(_defaultTriggerRotation));
     trigger.SetLocalPosition({});
     const bool left = side == xr::Side::Left;
