@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/model/user/LookRules.h"
+#include "people/avatar_api/assets/AssetCache.h"
 #include "platform/base/Log.h"
 #include "platform/base/Slot.h"
 #include "platform/scene/Resources.h"
@@ -85,6 +86,13 @@ void MaterialUtil::ApplyShaderElements(const model::ShaderElements& elements, Re
     });
 }
 
+void MaterialUtil::ApplyShaderElements(const model::ShaderElements& elements, std::span<const Ref<Renderer>> renderers,
+                                       PropertyBlock& propertyBlock, int materialIndex, bool materialDebug) {
+    for (const Ref<Renderer>& renderer : renderers) {
+        if (renderer) ApplyShaderElements(elements, *renderer, propertyBlock, materialIndex, materialDebug);
+    }
+}
+
 void MaterialUtil::ApplyShaderElements(const model::ShaderElements& elements, Material& material, Renderer&) {
     ApplyAll(elements,
              [&](std::string_view property, MaterialValue value) { UpdateMaterial(material, property, value); });
@@ -114,7 +122,7 @@ std::shared_ptr<Texture> MaterialUtil::ResolveTexture(std::string_view name) {
     if (name == "Texture2D.whiteTexture") return Texture::White();
     // A peer names it: only the app's own resources answer, never a path.
     if (!model::IsResourceName(name)) return nullptr;
-    return scene::LoadResource<Texture>(name);
+    return avatar_api::AssetCache::LoadResource<Texture>(std::string(name));
 }
 
 void MaterialDefaults::SetClothDefaults(model::ShaderElements& elements) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <variant>
 
 #include "foundation/model/user/AvatarLook.h"
@@ -30,6 +31,10 @@ private:
 struct MaterialUtil {
     /// The colours, floats, switches and textures, each list when it has something.
     static void ApplyShaderElements(const model::ShaderElements& elements, graphics::Renderer& renderer,
+                                    graphics::PropertyBlock& propertyBlock, int materialIndex, bool materialDebug);
+    /// The same for each of the renderers that is still there.
+    static void ApplyShaderElements(const model::ShaderElements& elements,
+                                    std::span<const Ref<graphics::Renderer>> renderers,
                                     graphics::PropertyBlock& propertyBlock, int materialIndex, bool materialDebug);
     static void ApplyShaderElements(const model::ShaderElements& elements, graphics::Material& material,
                                     graphics::Renderer& renderer);
