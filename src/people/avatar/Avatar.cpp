@@ -3,8 +3,11 @@
 #include "foundation/core/DebugFlag.h"
 #include "foundation/model/user/LookRules.h"
 #include "foundation/model/wire/Vocabulary.h"
+#include "foundation/session/LoginState.h"
 #include "people/avatar/art/AvatarArt.h"
 #include "people/avatar/body/AvatarBodyParts.h"
+#include "people/avatar/classic/ClassicAvatar.h"
+#include "people/avatar/classic/ClassicLocalDriver.h"
 #include "people/avatar/pose/AvatarEntity.h"
 #include "people/avatar_api/assets/AssetCache.h"
 #include "people/avatar_api/convert/AvatarConverter.h"
@@ -92,6 +95,10 @@ void Avatar::_onConfigUpdated(const model::AvatarLook& look) {
 }
 
 Task<> Avatar::_startUp() {
+    // The user's saved look and the presets come with the login: a login manager that is still checking the stored
+    // login is waited for. A scene without one (the developer hall) goes on at once.
+    const auto& login = session::LoginState::Current();
+    while (login.actions && !login.IsReady) co_await NextFrame();
     auto& me = relay::Client::Current().Me();
     switch (AvatarType) {
         case AvatarTypeEnum::Local: {
@@ -147,6 +154,13 @@ Task<> Avatar::_startUp() {
                 _hasLook = true;
             }
             break;
+    }
+    // An avatar of the older model hands its look to the body sync that stands beside it.
+    const Node& root = GetNode();
+    const bool olderModel = root.GetInChildren<classic::ClassicRemoteDriver>(scene::Search::All) ||
+                            root.GetInChildren<classic::ClassicLocalDriver>(scene::Search::All);
+    if (olderModel && _hasLook) {
+        if (const auto sync = root.GetInChildren<IAvatarSyncBody>(scene::Search::All)) sync->Init(_look, *this);
     }
 }
 
