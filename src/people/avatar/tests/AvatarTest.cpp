@@ -1,4 +1,5 @@
 #include "foundation/model/wire/Vocabulary.h"
+#include "foundation/session/LoginState.h"
 #include "people/avatar/Avatar.h"
 #include "people/avatar/Register.h"
 #include "people/avatar/art/Presets.h"
@@ -64,9 +65,23 @@ public:
     void UpdatePose(std::span<float> weights) override { weights[FaceIndex(FaceSlot::jawDrop)] = jaw; }
 };
 
+/// A login manager that has not yet checked the stored login.
+class CheckingLogin : public scene::Component, public session::ILoginActions {
+public:
+    Task<> JoinWorkspace(model::Workspace, bool) override { co_return; }
+    void PortalLogin() override {}
+    void Logout() override {}
+};
+
 class Avatars : public test::Party {
 protected:
+    bool loginBeingChecked = false;
+
     void Furnish() override {
+        if (loginBeingChecked) {
+            session::LoginState::Current().actions = Node::Create("Login").Add<CheckingLogin>();
+            session::LoginState::Current().IsReady = false;
+        }
         Register();
         AddAvatarParts([](Node& avatar, Node& mouth, bool isLocal) {
             mouth.AddChild(isLocal ? "Own" : "Other");
@@ -116,6 +131,16 @@ TEST_F(Avatars, OthersSeeTheNameTheLookAndTheMotionUntilTheUserLeaves) {
     first.Use().LeaveRoom();
     Run(0.3s);
     EXPECT_FALSE(Seen(second, 1));
+}
+
+TEST_F(Avatars, TheUsersOwnAvatarPicksItsLookOnceTheLoginIsChecked) {
+    loginBeingChecked = true;
+    Guest& first = Join();
+    Run(6s);  // longer than the wait for a saved look
+    EXPECT_TRUE(first.Use().Me().Property(model::player_key::kAvatarLook).IsNull());
+    session::LoginState::Current().IsReady = true;
+    Run(0.5s);
+    EXPECT_FALSE(first.Use().Me().Property(model::player_key::kAvatarLook).IsNull());
 }
 
 TEST_F(Avatars, AHatThatHidesHairReachesThoseInTheRoomAndThoseWhoComeLater) {
