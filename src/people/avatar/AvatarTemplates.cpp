@@ -95,6 +95,8 @@ AvatarEntity& AddShared(Node& root, AvatarTypeEnum type) {
     BuildSkeleton(root, entity);
     view.Observe(root.Add<AvatarModelObservable>());
     root.Add<AvatarInfo>();
+    // The face and the beard take the voice's weights through it; the entity on the root stays the joints' source.
+    root.AddChild("Sync").Add<AvatarBodySyncOculus>();
     root.Add<Avatar>([&](Avatar& avatar) {
         avatar.AvatarType = type;
         avatar.firstPersonLayer = {scene::layer::kAvatar};
