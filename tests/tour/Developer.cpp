@@ -123,6 +123,7 @@ void Developer(Album& album) {
     shoot("sharing");
 
     face("Hands", 1.3f);
+    user.Wait(1);  // the eyes over the card turn to the new sight
     shoot("hands");
     user.Poke(*FindNode("Hold and pose/Grip"));
     user.Grab(*FindNode("Exhibits/Hands/Torch"));

@@ -3,6 +3,7 @@
 #include "app/lobby/states/Matchers.h"
 #include "app/scenes/developer/Exhibit.h"
 #include "foundation/model/user/UserRole.h"
+#include "people/avatar/gaze/GazeManager.h"
 #include "platform/graphics/Shader.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/CharacterMover.h"
@@ -99,6 +100,24 @@ void AddTorch(Node& stand) {
     handle.Add<VRTK_AnchorHandler>(
         [&](VRTK_AnchorHandler& anchors) { anchors.anchorLeft = anchors.anchorRight = handle; });
     handle.Add<VRTK_OvrGrabPose>().overrideGrabPose = scene::LoadResource<HandPoseDefinition>("Hands/DefaultGrabPose");
+    // Worth a look from the start, and again whenever it is held.
+    torch.Add<avatar::GrabbableGazeTarget>();
+}
+
+/// Two eyes peeking over the card, which look where the visitor's own avatar looks.
+void AddGazeEyes(Node& panel) {
+    // The app's own manager stands before any hall, and this one then leaves; a hall opened alone brings it.
+    panel.Add<avatar::GazeManager>();
+    for (const float x : {-0.045f, 0.045f}) {
+        Node& eye = panel.AddChild("Eye", {x, 0.29f, 0});
+        theme::AddShape(eye, "Ball", graphics::shapes::Sphere(0.032f), theme::Glossy(theme::kPaper));
+        theme::AddShape(eye, "Iris", graphics::shapes::Sphere(0.016f), theme::Glossy(theme::kTeal), {0, 0, 0.022f});
+        theme::AddShape(eye, "Pupil", graphics::shapes::Sphere(0.008f), theme::Glossy(theme::kInk), {0, 0, 0.034f});
+        eye.Add<avatar::AvatarEyeController>().eyeTransform = eye;
+    }
+    // A spot a little before them, the least of what there is to look at: with nothing better in view the gaze rests
+    // there, and the eyes look out at the visitor.
+    panel.AddChild("GazeSpot", {0, 0.29f, -0.25f}).Add<avatar::GazeTarget>().type = avatar::GazeTargetType::Environment;
 }
 
 void AddPoseHand(Node& panel, Node& stand) {
@@ -311,10 +330,11 @@ void BuildPartsExhibit(Node& stand) {
 void BuildHandsExhibit(Node& stand) {
     Node& panel = AddExhibitPanel(stand, "Hold and pose", {0.9f, 0.5f});
     AddExhibitText(panel, "Help",
-                   "The torch follows your hand by its handle. The hand curls its fingers as a controller's grip "
-                   "would. The camera saves what you see.",
+                   "The torch follows your hand by its handle, and the eyes follow your gaze to it. The hand curls "
+                   "its fingers as a controller's grip would. The camera saves what you see.",
                    {0.72f, 0.2f}, {0, 0.06f});
     AddTorch(stand);
+    AddGazeEyes(panel);
     AddPoseHand(panel, stand);
     auto& camera = panel.Add<ScreenshotCapture>();
     AddExhibitButton(panel, "Photo", "camera", {0.315f, -0.185f}, theme::kAmber)

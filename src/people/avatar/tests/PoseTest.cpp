@@ -358,6 +358,13 @@ TEST(GazeManager, ScoresTargetsInTheViewingConeAndRestsAheadOtherwise) {
     stage.Run(3s);
     EXPECT_EQ(manager.CurrentTargetId(), -1);
     EXPECT_LT(Distance(manager.CurrentGazePosition, kForward * 2.f), 0.2f);
+
+    // An eye of the scene looks where the gaze rests.
+    Node& eye = Node::Create("Eye");
+    eye.SetPosition({1, 0.5f, -1});
+    eye.Add<AvatarEyeController>().eyeTransform = eye;
+    stage.Step();
+    EXPECT_GT(Dot(eye.Forward(), Normalized(manager.CurrentGazePosition - eye.Position())), 0.999f);
 }
 
 TEST(GrabbableGazeTarget, CountsUntilItIsLetGoAndAgainWhileItIsHeld) {
