@@ -15,6 +15,23 @@ void WorkspaceConfigObject::ListFields(Fields& fields) {
                   _created);
 }
 
+Workspace::Config WorkspaceConfigObject::ToListing(int clientLimit) const {
+    return {
+        .title = title,
+        .description = description,
+        .speechToTextLocale = speechToTextLocale,
+        .startDate = startDate,
+        .endDate = endDate,
+        .startTime = startTime,
+        .endTime = endTime,
+        .days = days,
+        .publicAccess = publicAccess,
+        .numMaxUsers = restrictToMaxUsers ? numMaxUsers : clientLimit,
+        .ageRestriction = ageRestriction,
+        .lastModified = _updated,
+    };
+}
+
 void DemoContentObject::ListFields(Fields& fields) {
     ATRIUM_FIELDS(weatherStation, taskDesks, musicStation, spread3D, woolKnot, conferenceBrowser, gameA, gameB, gameC,
                   gameD, platoes, flowgraph, dashboard, archive, socialSphere, persona);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/model/Record.h"
+#include "foundation/model/workspace/Workspace.h"
 
 namespace atrium::model {
 
@@ -39,6 +40,9 @@ struct WorkspaceConfigObject {
     bool demoContent = false, joinSolo = false;
     int _updated = 0, _created = 0;
     void ListFields(Fields& fields);
+
+    /// The summary that a listing shows. Without a limit of its own, a workspace lets in `clientLimit`, its quality's.
+    Workspace::Config ToListing(int clientLimit) const;
 };
 
 /// Which of the showpieces a demo workspace has.

@@ -14,21 +14,7 @@ Workspace WorkspaceResponseObject::GetWorkspaceObject(const UserObject* loggedIn
     entry.userEntry = user       ? UserEntry{user->userId, user->nickname, user->role}
                       : loggedIn ? UserEntry{.nickname = loggedIn->name, .role = loggedIn->role.name}
                                  : UserEntry{.role = "guest"};
-    const int clientLimit = quality ? quality->clientLimit : 0;
-    entry.config = {
-        .title = config->title,
-        .description = config->description,
-        .speechToTextLocale = config->speechToTextLocale,
-        .startDate = config->startDate,
-        .endDate = config->endDate,
-        .startTime = config->startTime,
-        .endTime = config->endTime,
-        .days = config->days,
-        .publicAccess = config->publicAccess,
-        .numMaxUsers = config->restrictToMaxUsers ? config->numMaxUsers : clientLimit,
-        .ageRestriction = config->ageRestriction,
-        .lastModified = config->_updated,
-    };
+    entry.config = config->ToListing(quality ? quality->clientLimit : 0);
     return entry;
 }
 

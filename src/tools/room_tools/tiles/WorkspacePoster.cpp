@@ -50,19 +50,7 @@ model::Workspace PosterRecord(const std::optional<model::WorkspaceResponseObject
     const auto& config = answer && answer->config ? answer->config : loaded.Config;
     const auto& quality = answer && answer->quality ? answer->quality : loaded.QualitySettings;
     if (!config) return record;
-    record.config = {.title = config->title,
-                     .description = config->description,
-                     .speechToTextLocale = config->speechToTextLocale,
-                     .startDate = config->startDate,
-                     .endDate = config->endDate,
-                     .startTime = config->startTime,
-                     .endTime = config->endTime,
-                     .days = config->days,
-                     .publicAccess = config->publicAccess,
-                     .numMaxUsers = config->restrictToMaxUsers ? config->numMaxUsers
-                                    : quality                  ? quality->clientLimit
-                                                               : 0,
-                     .ageRestriction = config->ageRestriction};
+    record.config = config->ToListing(quality ? quality->clientLimit : 0);
     return record;
 }
 
