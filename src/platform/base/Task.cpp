@@ -6,6 +6,7 @@
 
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
+#include "platform/base/detail/LeftBehind.h"
 
 namespace atrium::inline base {
 namespace detail {
@@ -25,7 +26,51 @@ std::map<const char*, TaskState*>& LiveFrames() {
     thread_local std::map<const char*, TaskState*> frames;
     return frames;
 }
+
+/// The tasks that frames left behind, and how deep the destruction of frames runs now.
+struct LeftBehind {
+    std::vector<std::shared_ptr<TaskState>> tasks;
+    int destroying = 0;
+    bool looking = false;
+};
+LeftBehind& TasksLeftBehind() {
+    thread_local LeftBehind left;
+    return left;
+}
+
+/// Cancels each task left behind that only itself and this list still hold. A task that a cancelled one held (a
+/// copy in its frame) may be free after it, so the list is gone over until nothing changes.
+void CancelWhatNobodyHolds() {
+    LeftBehind& left = TasksLeftBehind();
+    if (left.tasks.empty() || left.destroying > 0 || left.looking) return;
+    left.looking = true;
+    for (bool cancelled = true; cancelled && !left.tasks.empty();) {
+        cancelled = false;
+        std::vector<std::shared_ptr<TaskState>> tasks = std::exchange(left.tasks, {});
+        for (std::shared_ptr<TaskState>& task : tasks) {
+            if (task->status != TaskState::Status::Pending) continue;
+            if (task.use_count() <= 2) {
+                task->Cancel();
+                cancelled = true;
+            } else {
+                left.tasks.push_back(std::move(task));
+            }
+        }
+    }
+    left.tasks.clear();
+    left.looking = false;
+}
 }  // namespace
+
+void EndWithTheFrame(std::vector<std::shared_ptr<TaskState>> tasks) {
+    LeftBehind& left = TasksLeftBehind();
+    for (std::shared_ptr<TaskState>& task : tasks) {
+        if (task && task->status == TaskState::Status::Pending && task->IsCoroutine() && !task->detached) {
+            left.tasks.push_back(std::move(task));
+        }
+    }
+    CancelWhatNobodyHolds();
+}
 
 Lifeline FrameReferredBy(const void* callback, size_t size) {
     const auto& frames = LiveFrames();
@@ -83,7 +128,11 @@ void TaskState::Finish(Status outcome) {
     _ownerLink.Leave();
     _appLink.Leave();
     if (_frameBegin) LiveFrames().erase(_frameBegin);
-    if (auto coroutine = std::exchange(_coroutine, nullptr)) coroutine.destroy();
+    if (auto coroutine = std::exchange(_coroutine, nullptr)) {
+        ++TasksLeftBehind().destroying;
+        coroutine.destroy();
+        --TasksLeftBehind().destroying;
+    }
     owner = nullptr;
     if (_frame.WasStarted()) _frame.Cut();
     while (Waiter* waiter = waiters.First()) {
@@ -91,6 +140,7 @@ void TaskState::Finish(Status outcome) {
         waiter->Wake();
     }
     ownHolders = 0;
+    CancelWhatNobodyHolds();
 }
 
 void TaskState::Cancel() {

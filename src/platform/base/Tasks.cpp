@@ -1,5 +1,7 @@
 #include "platform/base/Tasks.h"
 
+#include "platform/base/detail/LeftBehind.h"
+
 namespace atrium::inline base {
 namespace {
 
@@ -18,22 +20,52 @@ struct Watch final : detail::TaskState::Waiter {
     int index;
 };
 
+/// What a frame awaits in a container: unless the frame saw them end, they end with it, as a temporary that it
+/// awaited would, where nobody else holds them.
+class Awaited {
+public:
+    explicit Awaited(std::vector<AnyTask>& tasks) : _tasks(tasks) {}
+    Awaited(const Awaited&) = delete;
+    Awaited& operator=(const Awaited&) = delete;
+    ~Awaited() {
+        if (_seen) return;
+        std::vector<std::shared_ptr<detail::TaskState>> states;
+        for (AnyTask& task : _tasks) states.push_back(task.State());
+        _tasks.clear();
+        detail::EndWithTheFrame(std::move(states));
+    }
+    /// The frame has had what it waited for; those still running go on.
+    void Seen() { _seen = true; }
+
+private:
+    std::vector<AnyTask>& _tasks;
+    bool _seen = false;
+};
+
 }  // namespace
 
 Task<> WhenAll(std::vector<AnyTask> tasks) {
+    Awaited awaited(tasks);
     for (const AnyTask& task : tasks) co_await Ending(task);
+    awaited.Seen();
     for (const AnyTask& task : tasks) co_await task;
 }
 
 Task<int> WhenAny(std::vector<AnyTask> tasks) {
     if (tasks.empty()) throw std::invalid_argument("WhenAny needs a task");
+    Awaited awaited(tasks);
     Completion<int> first;
     std::deque<Watch> watches;
     for (int index = 0; const AnyTask& task : tasks) {
-        if (task.IsDone()) co_return index;
+        if (task.IsDone()) {
+            awaited.Seen();
+            co_return index;
+        }
         task.State()->waiters.Append(watches.emplace_back(first, index++).link);
     }
-    co_return co_await first.GetTask();
+    const int ended = co_await first.GetTask();
+    awaited.Seen();
+    co_return ended;
 }
 
 Task<bool> WithTimeout(AnyTask task, double seconds) {

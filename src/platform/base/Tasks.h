@@ -8,6 +8,9 @@
 // Ways to combine tasks.
 namespace atrium::inline base {
 
+// A task handed to these ends with the frame that awaits them, if it ends first and nobody else holds the task, as a
+// temporary that the frame awaited would.
+
 /// Ends when all have; then throws the first error among them.
 Task<> WhenAll(std::vector<AnyTask> tasks);
 /// The index of the first to end, in whatever way. The others go on.

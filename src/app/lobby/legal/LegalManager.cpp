@@ -107,11 +107,12 @@ Task<> LegalManager::_store(LegalObject legal) {
     answer->timestamp = legal.timestamp;
     answer->state = legal.Accepted && !legal.Denied;
     Preferences::Current().Set(kStoreKey, ToJson(_legalStoreList));
-    // The answer counts on this device whatever the back end makes of it.
+    // The answer counts on this device whatever the back end makes of it, and reaches the back end even when the
+    // manager goes first.
     bool isApp = legal.LegalType == model::LegalTypeEnum::App;
-    std::vector<AnyTask> report{isApp ? api::Legal::SaveAppLegalState(*answer)
-                                      : api::Legal::SaveWorkspaceLegalState(*answer)};
-    co_await WhenAny(report);
+    AnyTask report = isApp ? api::Legal::SaveAppLegalState(*answer) : api::Legal::SaveWorkspaceLegalState(*answer);
+    report.Detach();
+    co_await WhenAny({report});
 }
 
 LegalStoreObject* LegalManager::_find(const std::string& userId, const std::string& legalId) {

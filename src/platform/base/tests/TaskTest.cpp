@@ -140,14 +140,33 @@ Task<> Keep(std::vector<std::string>* diary) {
     co_await local;
 }
 
+Task<> Gather(std::vector<std::string>* diary, Task<> kept) {
+    co_await WhenAll({Write(diary, "all"), kept});
+}
+
+/// Races a local against a task that holds it too, so that the local is free only once that task has ended.
+Task<> Race(std::vector<std::string>* diary) {
+    Task<> local = Write(diary, "race");
+    co_await WhenAny({local, Relay(local)});
+}
+
 TEST(Task, WhatAFrameHoldsAndAwaitsEndsWithItUnlessAnotherHoldsItToo) {
     std::vector<std::string> diary;
     Stage stage;
     Task<> kept = Write(&diary, "kept");
-    const std::vector<AnyTask> frames{Relay(Write(&diary, "parameter")), Keep(&diary),
-                                      Quietly(Write(&diary, "quietly")), Relay(kept)};
+    const std::vector<AnyTask> frames{Relay(Write(&diary, "parameter")),
+                                      Keep(&diary),
+                                      Quietly(Write(&diary, "quietly")),
+                                      Relay(kept),
+                                      Gather(&diary, kept),
+                                      Race(&diary),
+                                      WithTimeout(Write(&diary, "timed"), 5),
+                                      Quietly(WhenAny({Write(&diary, "nested")}))};
     stage.Step();
     for (const AnyTask& frame : frames) frame.Cancel();
+    auto doomed = std::make_unique<Worker>(diary);
+    doomed->Await(WhenAll({Write(&diary, "owner"), Write(&diary, "gone")}));
+    doomed.reset();
     stage.Run(2s);
     EXPECT_THAT(diary, ElementsAre("kept"));
 }
