@@ -11,6 +11,60 @@ std::vector<int> TakeCodes(Person& person) {
     return codes;
 }
 
+/// Hands out the links of the transport before it, and notes whether the client closed each and saw it end.
+class WatchedTransport final : public ITransport {
+public:
+    struct Watch {
+        bool closed = false, ended = false;
+    };
+
+    WatchedTransport() : _inner(Slot<atrium::detail::PortSlot<ITransport>>().port) {}
+
+    std::shared_ptr<Link> Connect(const std::string& server, Protocol protocol, double keepAliveSeconds) override {
+        return std::make_shared<Watched>(_inner->Connect(server, protocol, keepAliveSeconds),
+                                         watches.emplace_back(std::make_shared<Watch>()));
+    }
+
+    std::vector<std::shared_ptr<Watch>> watches;
+
+private:
+    struct Watched final : Link {
+        Watched(std::shared_ptr<Link> inner, std::shared_ptr<Watch> watch)
+            : inner(std::move(inner)), watch(std::move(watch)) {}
+        void Send(ByteView packet, Delivery delivery) override { inner->Send(packet, delivery); }
+        void Close() override {
+            watch->closed = true;
+            inner->Close();
+        }
+        size_t Backlog() const override { return inner->Backlog(); }
+        std::optional<Packet> Poll() override { return inner->Poll(); }
+        std::optional<Ending> GetEnding() const override {
+            std::optional<Ending> ending = inner->GetEnding();
+            watch->ended |= ending.has_value();
+            return ending;
+        }
+
+        std::shared_ptr<Link> inner;
+        std::shared_ptr<Watch> watch;
+    };
+
+    std::shared_ptr<ITransport> _inner;
+};
+
+TEST_F(RelayInMemory, APingClosesItsLinkInGoodOrderAlsoWhenItIsGivenUp) {
+    Person& bob = Add("bob");
+    bob.app.MakeCurrent();
+    auto transport = std::make_shared<WatchedTransport>();
+    Provide<ITransport>(transport);
+    Task<std::optional<int>> answered = bob->MeasurePing();
+    ASSERT_TRUE(RunUntil([&] { return answered.IsDone(); }));
+    EXPECT_TRUE(answered.Result());
+    bob->MeasurePing().Cancel();
+    Run(1s);
+    ASSERT_EQ(transport->watches.size(), 2u);
+    for (const auto& watch : transport->watches) EXPECT_TRUE(watch->closed && watch->ended);
+}
+
 TEST_P(RelayContract, OnlyAdmittedUsersGetIn) {
     EXPECT_THAT(Outcome(Connect(Add("mallory"))), ElementsAre("InvalidAuthentication"));
 

@@ -43,6 +43,23 @@ Task<> Linger(std::shared_ptr<Link> link) {
     }
 }
 
+/// A link that closes in good order however the work that holds it ends, at its end or by a cancel.
+struct LingeringLink {
+    explicit LingeringLink(std::shared_ptr<Link> link) : link(std::move(link)) {}
+    LingeringLink(const LingeringLink&) = delete;
+    LingeringLink& operator=(const LingeringLink&) = delete;
+    ~LingeringLink() {
+        if (!link) return;
+        if (App::Find()) {
+            Linger(std::move(link));
+        } else {
+            link->Close();
+        }
+    }
+
+    std::shared_ptr<Link> link;
+};
+
 }  // namespace
 
 Client& Client::Current() {
@@ -118,7 +135,8 @@ void Client::_logIn() {
 }
 
 Task<std::optional<int>> Client::MeasurePing() {
-    std::shared_ptr<Link> link = Port<ITransport>().Connect(settings.server, settings.protocol, kLinkTimeoutSeconds);
+    const LingeringLink lingering{Port<ITransport>().Connect(settings.server, settings.protocol, kLinkTimeoutSeconds)};
+    Link* link = lingering.link.get();
     std::optional<double> sent;
     std::optional<int> roundTrip;
     for (double deadline = Time::Real() + kLinkTimeoutSeconds; !roundTrip && Time::Real() < deadline;) {
@@ -133,7 +151,6 @@ Task<std::optional<int>> Client::MeasurePing() {
             SendPing(*link, Delivery::Reliable);
         }
     }
-    Linger(std::move(link));
     co_return roundTrip;
 }
 
