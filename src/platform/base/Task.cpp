@@ -6,7 +6,7 @@
 
 #include "platform/base/App.h"
 #include "platform/base/Log.h"
-#include "platform/base/detail/LeftBehind.h"
+#include "platform/base/detail/Frames.h"
 
 namespace atrium::inline base {
 namespace detail {
@@ -25,6 +25,11 @@ namespace {
 std::map<const char*, TaskState*>& LiveFrames() {
     thread_local std::map<const char*, TaskState*> frames;
     return frames;
+}
+
+int64_t& FramesOffTheHeap() {
+    thread_local int64_t count = 0;
+    return count;
 }
 
 /// The tasks that frames left behind, and how deep the destruction of frames runs now.
@@ -62,6 +67,10 @@ void CancelWhatNobodyHolds() {
 }
 }  // namespace
 
+int64_t FramesOfUnknownExtent() {
+    return FramesOffTheHeap();
+}
+
 void EndWithTheFrame(std::vector<std::shared_ptr<TaskState>> tasks) {
     LeftBehind& left = TasksLeftBehind();
     for (std::shared_ptr<TaskState>& task : tasks) {
@@ -95,6 +104,8 @@ void TaskState::Begin(std::coroutine_handle<> coroutine, const Object* newOwner,
         _frameBegin = static_cast<const char*>(last.begin);
         _frameSize = last.size;
         LiveFrames()[_frameBegin] = this;
+    } else {
+        ++FramesOffTheHeap();
     }
     _self = std::move(self);
     _running = true;

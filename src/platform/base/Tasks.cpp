@@ -1,6 +1,6 @@
 #include "platform/base/Tasks.h"
 
-#include "platform/base/detail/LeftBehind.h"
+#include "platform/base/detail/Frames.h"
 
 namespace atrium::inline base {
 namespace {
