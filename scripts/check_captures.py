@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Fails on a callback that refers into a frame (`[&]`, `[&x]`, `[p = &x]`, a bare `this`) and is handed to work that
-goes on by itself, so that it could be called once the frame or the object is gone.
+"""Fails on a callback that refers into a frame (`[&]`, `[&x]`, `[p = &x]`, `[r = std::ref(x)]`, a copy of a pointer that
+the body set to the address of a local or a parameter, a bare `this`) and is handed to work that goes on by itself, so
+that it could be called once the frame or the object is gone.
 
 In a coroutine, such a lambda may only be called at once (an algorithm, a local helper), be handed to what the frame
 awaits in the same statement (that ends with the frame), or lapse with the frame (`{frame, [&] { ... }}`, from
@@ -38,9 +39,24 @@ def refers_into_frame(captures):
             referred.add("*")
         elif item.startswith("&"):
             referred.add(item[1:].strip())
-        elif re.search(r"=\s*&", item):
+        elif re.search(r"=\s*(?:&|std::c?ref\s*\(|std::addressof\s*\()", item):
             referred.add("*")
     return referred, "this" in items
+
+
+def pointers_into_frame(captures, header, body):
+    """The names that the lambda copies and that the body before it set to the address of a local or a parameter."""
+    names = set()
+    for item in captures.split(","):
+        name = item.strip()
+        if not re.fullmatch(r"[A-Za-z]\w*", name) or name == "this":
+            continue
+        taken = list(re.finditer(
+            r"[\s*]" + name + r"\s*(?:=|\{|\()\s*(?:&|std::addressof\s*\()\s*([A-Za-z]\w*)\s*[;,)}]", body))
+        # A reference's address is that of what it is bound to, somewhere else.
+        if taken and not re.search(r"[\w>]\s*&\s*" + taken[-1].group(1) + r"\s*[=,);{]", header + body):
+            names.add(name)
+    return names
 
 
 def matching_close(text, start):
@@ -172,10 +188,12 @@ def faults_in(source, text):
             lambdas.append((brace, close or brace))
         for lambda_match in found:
             referred, takes_this = refers_into_frame(lambda_match.group(1))
-            if not (referred or takes_this):
-                continue
             position = lambda_match.start(1) - 1
             context = innermost_lambda(lambdas, position) or (body_start, body_end)
+            header = text[max(0, body_start - 600):body_start]
+            referred |= pointers_into_frame(lambda_match.group(1), header, text[context[0]:position])
+            if not (referred or takes_this):
+                continue
             is_coroutine = re.search(r"\bco_(await|return|yield)\b", text[context[0]:context[1]]) is not None
             if context != (body_start, body_end):
                 inner = [(s, e) for s, e in lambdas if context[0] < s and e < context[1]]
@@ -198,7 +216,6 @@ def faults_in(source, text):
             if not (referred or takes_this):
                 continue
             # A name that is itself a reference refers to what it is bound to, not into the frame.
-            header = text[max(0, body_start - 600):body_start]
             referred = {name for name in referred if name == "*" or not re.search(
                 r"&\s*" + re.escape(name) + r"\s*[=,);:{]", header + text[context[0]:position])}
             if not (referred or takes_this):

@@ -96,7 +96,7 @@ void AvatarPresetSelector::_updateMirrorAutoSave() {
     if (const Ref<MirrorUi> mirror = scene::FindFirst<MirrorUi>(scene::Search::All)) mirror->UpdateAutoSave();
 }
 
-Task<> AvatarPresetSelector::GetPresetsAll(std::function<void()> onSuccess, std::function<void()> onError) {
+Task<> AvatarPresetSelector::GetPresetsAll(Action<> onSuccess, Action<> onError) {
     const auto presets = co_await AvatarApiFacade::GetPresetsAll();
     if (presets) {
         _availablePresets = _activePresetList = presets->presets;

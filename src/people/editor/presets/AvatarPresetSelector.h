@@ -63,7 +63,7 @@ public:
     void Save();
     void Scroll(float direction);
     void FilterByGender(const std::string& gender);
-    Task<> GetPresetsAll(std::function<void()> onSuccess = {}, std::function<void()> onError = {});
+    Task<> GetPresetsAll(Action<> onSuccess = {}, Action<> onError = {});
 
     int CurrentPage() const { return _currentPage; }
     int PageCount() const;

@@ -93,12 +93,12 @@ Task<std::optional<std::string>> AzureTranslation::Translate(std::string text, s
 }
 
 void AzureTranslation::Translate(std::string text, std::string toLanguage, std::string fromLanguage,
-                                 std::function<void(std::optional<std::string>)> onComplete) {
+                                 Action<std::optional<std::string>> onComplete) {
     _deliver(std::move(text), std::move(toLanguage), std::move(fromLanguage), std::move(onComplete));
 }
 
 Task<> AzureTranslation::_deliver(std::string text, std::string toLanguage, std::string fromLanguage,
-                                  std::function<void(std::optional<std::string>)> onComplete) {
+                                  Action<std::optional<std::string>> onComplete) {
     std::optional<std::string> result = co_await Translate(text, toLanguage, fromLanguage);
     if (onComplete) onComplete(std::move(result));
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 
+#include "platform/base/Action.h"
 #include "platform/base/Fields.h"
 #include "platform/base/Object.h"
 #include "platform/base/Task.h"
@@ -39,7 +39,7 @@ public:
     Task<std::optional<std::string>> Translate(std::string text, std::string toLanguage, std::string fromLanguage);
     /// The same, then `onComplete` with the result.
     void Translate(std::string text, std::string toLanguage, std::string fromLanguage,
-                   std::function<void(std::optional<std::string>)> onComplete);
+                   Action<std::optional<std::string>> onComplete);
 
     /// What the service said of the last call that it refused, such as a language pair that it does not have.
     const std::string& LastError() const { return _lastError; }
@@ -49,7 +49,7 @@ public:
 
 private:
     Task<> _deliver(std::string text, std::string toLanguage, std::string fromLanguage,
-                    std::function<void(std::optional<std::string>)> onComplete);
+                    Action<std::optional<std::string>> onComplete);
 
     const std::string _endpoint;
     const std::string _subscriptionKey;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 
+#include "platform/base/Action.h"
 #include "platform/base/Object.h"
 #include "platform/base/Task.h"
 
@@ -107,8 +107,8 @@ struct AzureTTSConfig {
 /// Speaks items one after another into files of the output folder.
 class AzureTTSProcessor : public Object {
 public:
-    using ProgressCallback = std::function<void(float progress, const std::string& message)>;
-    using CompletionCallback = std::function<void(bool success, const std::string& message)>;
+    using ProgressCallback = Action<float, const std::string&>;
+    using CompletionCallback = Action<bool, const std::string&>;
 
     explicit AzureTTSProcessor(AzureTTSConfig config);
 

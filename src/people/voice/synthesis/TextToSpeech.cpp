@@ -44,8 +44,7 @@ std::string AzureTextToSpeech::MakeSsml(std::string_view text, std::string_view 
 
 Task<std::shared_ptr<audio::AudioClip>> AzureTextToSpeech::CreateAudioClip(std::string text, std::string language,
                                                                            std::string emotion, std::string voice,
-                                                                           std::string style,
-                                                                           std::function<void()> onStop,
+                                                                           std::string style, Action<> onStop,
                                                                            bool getWordBoundary, bool getViseme) {
     if (voice.empty()) {
         Log::Error("Fallback voice: {} -> en-US-GuyNeural", voice);
@@ -76,14 +75,14 @@ Task<std::shared_ptr<audio::AudioClip>> AzureTextToSpeech::CreateAudioClip(std::
 }
 
 void AzureTextToSpeech::CreateAudioClip(std::string text, std::string language, std::string emotion, std::string voice,
-                                        std::string style, std::function<void(AudioItem)> onComplete,
-                                        std::function<void()> onStop, bool getWordBoundary, bool getViseme) {
+                                        std::string style, Action<AudioItem> onComplete, Action<> onStop,
+                                        bool getWordBoundary, bool getViseme) {
     _deliver(std::move(text), std::move(language), std::move(voice), std::move(style), std::move(onComplete),
              getWordBoundary, getViseme);
 }
 
 Task<> AzureTextToSpeech::_deliver(std::string text, std::string language, std::string voice, std::string style,
-                                   std::function<void(AudioItem)> onComplete, bool getWordBoundary, bool getViseme) {
+                                   Action<AudioItem> onComplete, bool getWordBoundary, bool getViseme) {
     std::shared_ptr<audio::AudioClip> clip =
         co_await CreateAudioClip(text, language, "chat", voice, style, {}, getWordBoundary, getViseme);
     if (onComplete) onComplete(AudioItem(clip, _visemeArgsList, _wordBoundaryArgsList));
@@ -150,17 +149,17 @@ void TextToSpeech::GenerateSpeechFromText(const std::string& text, const std::st
     if (!audioSource) audioSource = GetNode().GetInChildren<audio::AudioSource>(scene::Search::All);
     if (audioSource) audioSource->clip.reset();
     const VoiceChoice choice = ChooseVoice(language, gender);
-    request->CreateAudioClip(
-        text, language, "chat", choice.voice, choice.style,
-        [this](AudioItem item) {
-            if (!item.AudioClip) {
-                Log::Error("Did not receive audio clip");
-            } else {
-                audioItem = item;
-                SetAudioClip(item.AudioClip);
-            }
-        },
-        {}, false, true);
+    request->CreateAudioClip(text, language, "chat", choice.voice, choice.style,
+                             {this,
+                              [this](AudioItem item) {
+                                  if (!item.AudioClip) {
+                                      Log::Error("Did not receive audio clip");
+                                  } else {
+                                      audioItem = item;
+                                      SetAudioClip(item.AudioClip);
+                                  }
+                              }},
+                             {}, false, true);
 }
 
 void TextToSpeech::SetAudioClip(std::shared_ptr<audio::AudioClip> clip) {

@@ -50,13 +50,12 @@ public:
 
     /// Empty when the synthesis did not complete.
     Task<std::shared_ptr<audio::AudioClip>> CreateAudioClip(std::string text, std::string language, std::string emotion,
-                                                            std::string voice, std::string style,
-                                                            std::function<void()> onStop, bool getWordBoundary,
-                                                            bool getViseme);
+                                                            std::string voice, std::string style, Action<> onStop,
+                                                            bool getWordBoundary, bool getViseme);
     /// The same, then `onComplete` with the item, whose clip may be empty.
     void CreateAudioClip(std::string text, std::string language, std::string emotion, std::string voice,
-                         std::string style, std::function<void(AudioItem)> onComplete, std::function<void()> onStop,
-                         bool getWordBoundary, bool getViseme);
+                         std::string style, Action<AudioItem> onComplete, Action<> onStop, bool getWordBoundary,
+                         bool getViseme);
 
     /// The document that is spoken.
     static std::string MakeSsml(std::string_view text, std::string_view language, std::string_view voice,
@@ -72,7 +71,7 @@ public:
 
 private:
     Task<> _deliver(std::string text, std::string language, std::string voice, std::string style,
-                    std::function<void(AudioItem)> onComplete, bool getWordBoundary, bool getViseme);
+                    Action<AudioItem> onComplete, bool getWordBoundary, bool getViseme);
 
     std::shared_ptr<std::vector<VisemeArgs>> _visemeArgsList = std::make_shared<std::vector<VisemeArgs>>();
     std::shared_ptr<std::vector<WordBoundaryArgs>> _wordBoundaryArgsList =

@@ -536,17 +536,17 @@ void ToolHotSpot::SetPlaybackState(PlaybackState state) {
     }
 }
 
-void ToolHotSpot::StartIdle(std::function<void()> isDone, const CommandPayload&) {
+void ToolHotSpot::StartIdle(Action<> isDone, const CommandPayload&) {
     onPhaseEnds = std::move(isDone);
     SetPlaybackState(PlaybackState::Stop);
 }
 
-void ToolHotSpot::StartLoading(std::function<void()> isDone, const CommandPayload&) {
+void ToolHotSpot::StartLoading(Action<> isDone, const CommandPayload&) {
     onPhaseEnds = std::move(isDone);
     Run(_createAudio());
 }
 
-void ToolHotSpot::StartAction(std::function<void()> isDone, const CommandPayload&) {
+void ToolHotSpot::StartAction(Action<> isDone, const CommandPayload&) {
     onPhaseEnds = std::move(isDone);
     SetPlaybackState(PlaybackState::Play);
 }

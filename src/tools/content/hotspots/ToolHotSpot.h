@@ -110,9 +110,9 @@ public:
     /// For listeners bound in the scene, such as a trigger zone's events.
     void StartAppear();
     void StartDisappear();
-    void StartIdle(std::function<void()> isDone, const CommandPayload& payload);
-    void StartLoading(std::function<void()> isDone, const CommandPayload& payload);
-    void StartAction(std::function<void()> isDone, const CommandPayload& payload);
+    void StartIdle(Action<> isDone, const CommandPayload& payload);
+    void StartLoading(Action<> isDone, const CommandPayload& payload);
+    void StartAction(Action<> isDone, const CommandPayload& payload);
     void _PhaseEnds();
     void _changePhase(PhaseFlags phase) { _CurrentPhase = phase; }
 
@@ -185,7 +185,7 @@ private:
     Ref<HotSpotUIManager> _uiManager;
     Ref<ToolHotSpotCharacterManager> _characterManager;
     TransformObject _initialObject, _initialCharacter, _initialTextCard, _initialUi;
-    std::function<void()> onPhaseEnds;
+    Action<> onPhaseEnds;
     bool _changesApplied = false;
 
     std::string _previousToLanguage, _speechText, _pendingToLanguage;

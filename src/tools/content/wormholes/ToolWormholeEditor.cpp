@@ -38,11 +38,11 @@ void ToolWormholePreviewCapture::ListFields(Fields& fields) {
     ATRIUM_FIELDS(captureCamera, width, height);
 }
 
-void ToolWormholePreviewCapture::CapturePreview(std::function<void(Bytes)> onCaptured) {
+void ToolWormholePreviewCapture::CapturePreview(Action<Bytes> onCaptured) {
     Run(_capture(std::move(onCaptured)));
 }
 
-Task<> ToolWormholePreviewCapture::_capture(std::function<void(Bytes)> onCaptured) {
+Task<> ToolWormholePreviewCapture::_capture(Action<Bytes> onCaptured) {
     if (!captureCamera) co_return onCaptured({});
     const graphics::Image image = graphics::Screenshot(*captureCamera, width, height);
     Bytes jpeg = co_await OnWorker([image] { return image.EncodeJpeg(kJpegQuality); });

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "foundation/model/workspace/WormholeConfig.h"
 #include "platform/base/Bytes.h"
 #include "platform/scene/Component.h"
@@ -26,12 +24,12 @@ public:
     int width = 864, height = 2048;
 
     /// Calls back with the JPEG bytes, or with none when there is no picture to take.
-    void CapturePreview(std::function<void(Bytes)> onCaptured);
+    void CapturePreview(Action<Bytes> onCaptured);
 
     void ListFields(Fields& fields) override;
 
 private:
-    Task<> _capture(std::function<void(Bytes)> onCaptured);
+    Task<> _capture(Action<Bytes> onCaptured);
 
     Bytes _imageBytes;
 };

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <vector>
 
 #include "foundation/model/workspace/WorkspaceJoinInfo.h"
 #include "foundation/model/workspace/WormholeConfig.h"
+#include "platform/base/Action.h"
 #include "platform/base/Ref.h"
 #include "platform/base/Task.h"
 #include "platform/base/Value.h"
@@ -27,8 +27,8 @@ struct WormholeTravel;
 /// The command's payload: {31, wormhole id, destination id, true, actor numbers, position or null, Euler angles or
 /// null}, reliable, to the travellers alone.
 struct WormholeJoinUtil {
-    using WorkspaceError = std::function<void(std::string message)>;
-    using AccessError = std::function<void(std::string type, std::string message, int code)>;
+    using WorkspaceError = Action<std::string>;
+    using AccessError = Action<std::string, std::string, int>;
 
     /// Places in the payload.
     static constexpr size_t kWormhole = 1, kDestination = 2, kGroup = 3, kTravellers = 4, kPosition = 5, kRotation = 6;

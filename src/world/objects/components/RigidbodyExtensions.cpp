@@ -19,8 +19,7 @@ Task<> RigidbodyExtensions::WaitForSleep(Ref<physics::Body> body, CancelToken to
     }
 }
 
-Task<> RigidbodyExtensions::OnSleepAsync(Ref<physics::Body> body, CancelToken token,
-                                         std::vector<std::function<void()>> actions) {
+Task<> RigidbodyExtensions::OnSleepAsync(Ref<physics::Body> body, CancelToken token, std::vector<Action<>> actions) {
     try {
         co_await WaitForSleep(std::move(body), token);
     } catch (const Cancelled&) {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <functional>
-
+#include "platform/base/Action.h"
 #include "platform/physics/Body.h"
 
 namespace atrium::objects {
@@ -15,7 +14,7 @@ struct RigidbodyExtensions {
     /// steps in a row, when it is put to sleep.
     static Task<> WaitForSleep(Ref<physics::Body> body, CancelToken token = {});
     /// Then calls each action that is set, in order, also when the wait was cancelled.
-    static Task<> OnSleepAsync(Ref<physics::Body> body, CancelToken token, std::vector<std::function<void()>> actions);
+    static Task<> OnSleepAsync(Ref<physics::Body> body, CancelToken token, std::vector<Action<>> actions);
 
     static bool IsVelocityBelowThreshold(Vec3 velocity) { return Length(velocity) < kVelocityThreshold; }
     static bool WasVelocityBelowThresholdAcrossFrames(int count) { return count >= kRequiredFramesBelowThreshold; }

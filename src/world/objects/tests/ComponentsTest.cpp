@@ -178,6 +178,14 @@ TEST_F(Components, SnapHandlesConfigureTheHoldAndGo) {
     EXPECT_TRUE(orphan.IsAlive());
 }
 
+/// Hands the wait a callback that holds the address of one of its locals, and waits on.
+Task<> WatchForSleep(Ref<physics::Body> body, int* calls) {
+    bool asleep = false;
+    bool* at = &asleep;
+    RigidbodyExtensions::OnSleepAsync(body, {}, {[at, calls] { *at = bool(++*calls); }});
+    co_await Seconds(100);
+}
+
 TEST_F(Components, ABodySleepsAfterFiveStillStepsInARow) {
     physics::Body& body = AddBall({0, 5, 0});
     body.useGravity = false;
@@ -209,6 +217,15 @@ TEST_F(Components, ABodySleepsAfterFiveStillStepsInARow) {
     Steps(2);
     EXPECT_TRUE(called);
     EXPECT_FALSE(other.IsSleeping());
+
+    // The one who asked is gone before the body sleeps: its callback lapses with its frame.
+    physics::Body& third = AddBall({4, 5, 0});
+    third.useGravity = false;
+    int calls = 0;
+    WatchForSleep(third, &calls).Cancel();
+    Steps(8);
+    EXPECT_TRUE(third.IsSleeping());
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace
