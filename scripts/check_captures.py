@@ -20,7 +20,7 @@ AT_ONCE = re.compile(
     r"equal_range|copy_if|accumulate|adjacent_find|is_sorted|unique|filter|ForEach|Guarded|Walk|Visit|visit|"
     r"TakeRandom|Sort|SortBy|Find|FindIf|Count|Each|erase|Retry|With|WithLock|ForEachTask|VisitTree|Guard|ParallelFor)$")
 # Work that goes on by itself wherever it is handed a callback.
-GOES_ON = re.compile(r"(?:\.|->)(?:Post|Schedule)$|^(?:CallAfter|CallRepeating|OnWorker|RunOnWorker|Run|Post)$")
+GOES_ON = re.compile(r"(?:\.|->)(?:Post|Schedule)$|(?:^|::)(?:CallAfter|CallRepeating|OnWorker|RunOnWorker|Run|Post|TweenProgress|UploadDocument)$")
 # The introducer of a lambda: after an opening bracket, a comma, an assignment or `return`.
 LAMBDA = re.compile(r"(?:(?<=[(,={?:])|(?<=return)|(?<=^))\s*\[([^\[\]]*)\]\s*(?=[({]|mutable|->)", re.M)
 SOURCE_NOISE = re.compile(r'//[^\n]*|/\*.*?\*/|R"(\w*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
@@ -106,16 +106,34 @@ def function_bodies(text):
 
 
 def statement_start(text, body_start, position):
-    """Where the statement that holds `position` begins, within a function body."""
+    """Where the statement that holds `position` begins, within a function body. A braced list among the arguments
+    before it (`Call(a, {}, [&] { ... })`) is passed over."""
     depth = 0
-    for index in range(position - 1, body_start, -1):
+    index = position - 1
+    while index > body_start:
         char = text[index]
         if char in ")]":
             depth += 1
         elif char in "([":
             depth -= 1
+        elif char == "}" and re.match(r"\s*[,)]", text[index + 1:]):
+            index = _opening_brace(text, body_start, index)
         elif depth <= 0 and char in ";{}":
             return index + 1
+        index -= 1
+    return body_start + 1
+
+
+def _opening_brace(text, body_start, close):
+    """The index of the brace that opens the one that closes at `close`."""
+    depth = 0
+    for index in range(close, body_start, -1):
+        if text[index] == "}":
+            depth += 1
+        elif text[index] == "{":
+            depth -= 1
+            if depth == 0:
+                return index
     return body_start + 1
 
 
