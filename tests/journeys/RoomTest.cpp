@@ -246,7 +246,10 @@ TEST(Room, TheSecondWaitsUntilItIsPreparedAndTheThirdFindsItFull) {
     sim.AwaitRoom(second);
     ASSERT_EQ(spawned.size(), 1u);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_NEAR(opened[0] - spawned[0], 7, 0.1) << "the room opens 7 s after the tools have spawned";
+    // The room looks for the spawned tools every tenth of a second, and opens 7 s after it has seen them.
+    EXPECT_GE(opened[0] - spawned[0], 7 - 0.001) << "the room opens 7 s after the tools have spawned";
+    EXPECT_LE(opened[0] - spawned[0], 7.1 + sim.frameSeconds + 0.001)
+        << "the room opens 7 s after the tools have spawned";
     ASSERT_GE(waits.size(), 2u);
     for (size_t each = 1; each < waits.size(); ++each) EXPECT_NEAR(waits[each] - waits[each - 1], 5, 0.5);
 

@@ -25,8 +25,8 @@ public:
 protected:
     using Form = std::vector<std::pair<std::string, std::string>>;
 
-    /// Appends what every hit of this tracker carries.
-    virtual void SetBaseValues(Form& form) const = 0;
+    /// Appends what every hit of this tracker carries; a tracker without such values adds nothing.
+    virtual void SetBaseValues(Form& form) const {}
     /// Each entry as "&key=value", so the body begins with "&".
     static std::string Encode(const Form& form);
     void Post(const std::string& url, const Form& form) const { PostBody(url, Encode(form)); }
