@@ -92,8 +92,8 @@ void AddStudioTools(Node& root) {
     place("WoolKnotPlace", {2.0f, 0, -0.2f}, 60).Add<WoolKnotSpawner>();
     place("WeatherStationPlace", {3.4f, 0, -1.9f}, 75).Add<WeatherStationSpawner>();
     place("MusicStationPlace", {1.8f, 0, 4.1f}).Add<MusicStationDoubleSpawner>();
-    place("MusicSpeakerPlace", {0.8f, 0, 4.5f}, 15).Add<MusicSpeakerSpawner>();
-    place("MusicSpeakerPlace", {2.8f, 0, 4.5f}, -15).Add<MusicSpeakerSpawner>();
+    for (const auto& [x, yaw] : {std::pair(0.8f, 15.f), std::pair(2.8f, -15.f)})
+        place("MusicSpeakerPlace", {x, 0, 4.5f}, yaw).Add<MusicSpeakerSpawner>().isDirectional = true;
     place("CameraPanelPlace", {-3.3f, 0, -1.9f}, -90).Add<CameraPanelSpawner>();
     place("WorkspacePosterPlace", {-2.3f, 2.3f, 5.88f}).Add<WorkspacePosterSpawner>().size = {1.8f, 1.2f};
     auto& billboard = place("BillboardPlace", {-0.7f, 1.55f, 5.9f}).Add<BillboardSpawner>();

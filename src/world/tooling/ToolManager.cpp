@@ -13,6 +13,7 @@
 #include "world/room/Connection.h"
 #include "world/room/tools/IToolConfig.h"
 #include "world/room/tools/ToolInstance.h"
+#include "world/room/tools/ToolRegistry.h"
 #include "world/tooling/session/SessionController.h"
 #include "world/tooling/session/SpawnManager.h"
 
@@ -125,6 +126,7 @@ void ToolManager::ReserveViewId(const std::vector<int>& viewIds) {
 void ToolManager::OnDestroy() {
     if (Instance() != this) return;
     ToolSelectorsDict().clear();
+    room::ToolRegistry::Clear();
     Instance() = {};
 }
 

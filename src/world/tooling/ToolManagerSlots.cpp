@@ -176,7 +176,8 @@ void ToolManager::SaveConfig() {
     if (const Ref<relay::Room> room = Client::Current().CurrentRoom()) config.browserConfig = ReadBrowserConfig(*room);
     KeptWithRoom::Save(config);
     SaveContributors::Current().OnToolConfig(config);
-    if (core::IsDebug()) Log::Info("Save toolconfig");
+    const auto& session = SessionManager::Current().SessionConfig;
+    if (core::IsDebug() || (session && session->Debug)) Log::Info("Save toolconfig");
     UploadDocument(SavedDocument::ToolConfig, kSavedVectors.Serialize(config));
 }
 
@@ -190,10 +191,13 @@ void ToolManager::_updateToolConfigData(ToolConfigItem& record) {
         if (!kind || kind->source) record.Clear();
         return;
     }
+    if (record.toolIndex == ToolSelector::kNoTool && selector->CurrentConfig->toolIndex >= 0)
+        record.toolIndex = selector->CurrentConfig->toolIndex;
     if (const auto configurable = tool->Get<room::IToolConfig>()) {
         if (Value config = configurable->GetConfig(); !config.IsNull()) record.config = std::move(config);
     }
     if (const auto identity = tool->Get<room::ToolInstance>()) record.instanceConfig = identity->GetConfig();
+    // The grid that the tool carries is written by the module of grids.
     SaveContributors::Current().OnSlot(record, *tool);
 }
 

@@ -12,6 +12,7 @@
 #include "world/objects/SharedGrab.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/tooling/ToolKinds.h"
+#include "world/tooling/session/SpawnManager.h"
 
 // The fixed tools whose behaviour comes with their own modules: here they are the bodies those modules fill.
 namespace atrium::room_tools {
@@ -127,6 +128,7 @@ void RegisterFixtures() {
     kinds.AddFixed(FixedTool::mediaMenu, "TOOL_MediaMenu", BuildMediaMenu);
     kinds.AddFixed(FixedTool::workspacePoster, "TOOL_WorkspacePoster", BuildWorkspacePosterTool);
     kinds.AddFixed(FixedTool::brandingLogo, "TOOL_BrandingLogo", BuildBrandingLogo);
+    tooling::SpawnManager::CollectAs<WorkspacePoster>(&model::SessionConfig::WorkspacePoster);
 }
 
 }  // namespace atrium::room_tools

@@ -71,6 +71,12 @@ void SaveProviders(model::ToolConfig& config) {
     config.alignmentConfigs = AlignmentManager::Instance().GetProviderInformationList();
 }
 
+/// A slot's record keeps the grid that its tool carries.
+void SaveSlotGrid(model::ToolConfigItem& record, Node& tool) {
+    if (const Ref<SpaceGrid> grid = tool.GetInChildren<SpaceGrid>(scene::Search::All))
+        record.spaceGridConfig = grid->Serialize();
+}
+
 }  // namespace
 
 Node& AddAlignmentToggle(Node& root, Node& parent, Vec3 position, float size) {
@@ -213,6 +219,7 @@ void RegisterGrids() {
         if (!root.Get<VRTKAlignable>()) MakeAlignable(root, &AddAlignmentToggle(root, place, {}, 0.045f));
     });
     tooling::SaveContributors::Current().OnToolConfig.Add(SaveProviders);
+    tooling::SaveContributors::Current().OnSlot.Add(SaveSlotGrid);
 }
 
 }  // namespace atrium::room_tools

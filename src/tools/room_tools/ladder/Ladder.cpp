@@ -11,6 +11,7 @@
 #include "world/objects/SharedGrab.h"
 #include "world/room/tools/ToolInstance.h"
 #include "world/tooling/ToolKinds.h"
+#include "world/tooling/session/SpawnManager.h"
 
 namespace atrium::room_tools {
 
@@ -76,6 +77,7 @@ void BuildLadder(Node& root) {
 void RegisterLadder() {
     scene::RegisterComponent<ToolLadder>("ToolLadder");
     tooling::ToolKinds::Current().AddFixed(tooling::FixedTool::ladder, "TOOL_Ladder", BuildLadder);
+    tooling::SpawnManager::CollectAs<ToolLadder>(&model::SessionConfig::Ladders);
 }
 
 }  // namespace atrium::room_tools

@@ -13,6 +13,7 @@
 #include "tools/room_tools/music/MusicStationController.h"
 #include "world/interaction/buttons/Build.h"
 #include "world/tooling/ToolKinds.h"
+#include "world/tooling/factory/Spawners.h"
 #include "world/tooling/session/SpawnManager.h"
 
 namespace atrium::room_tools {
@@ -167,6 +168,8 @@ void BuildMusicSpeaker(Node& root) {
 
 void RegisterMusic() {
     scene::RegisterComponent<MusicStationController>("MusicStationController");
+    tooling::SpawnManager::CollectAs<MusicStationController>(&model::SessionConfig::MusicStation);
+    tooling::SpawnManager::CollectAs<DirectionalAudioSource>(&model::SessionConfig::MusicStation);
     scene::RegisterComponent<VinylRotator>("VinylRotator");
     scene::RegisterComponent<DirectionalAudioSource>("DirectionalAudioSource");
     scene::RegisterComponent<AudioStore>("AudioStore");
@@ -176,7 +179,15 @@ void RegisterMusic() {
     kinds.AddFixed(FixedTool::musicStation, "TOOL_MusicStation", [](Node& root) { BuildMusicStation(root, 1); });
     kinds.AddFixed(FixedTool::musicStationDouble, "TOOL_MusicStationDouble",
                    [](Node& root) { BuildMusicStation(root, 2); });
-    kinds.AddFixed(FixedTool::musicSpeaker, "TOOL_MusicSpeaker", BuildMusicSpeaker);
+    kinds.AddFixed(FixedTool::musicSpeaker, "TOOL_MusicSpeaker", BuildMusicSpeaker,
+                   [](tooling::ToolSpawnerBase& spawner, Node& tool) {
+                       const auto& place = static_cast<const tooling::MusicSpeakerSpawner&>(spawner);
+                       const Ref<DirectionalAudioSource> sound = tool.GetInChildren<DirectionalAudioSource>();
+                       if (!sound) return;
+                       sound->isDirectional = place.isDirectional;
+                       sound->behindDistance = place.behindDistance;
+                       sound->forwardDistance = place.forwardDistance;
+                   });
 }
 
 }  // namespace atrium::room_tools

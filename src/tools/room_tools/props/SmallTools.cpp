@@ -16,6 +16,7 @@
 #include "tools/room_tools/tiles/LocationRoom.h"
 #include "world/interaction/buttons/ButtonBase.h"
 #include "world/room/Connection.h"
+#include "world/tooling/session/SpawnManager.h"
 
 namespace atrium::room_tools {
 
@@ -276,6 +277,7 @@ void RegisterSmallTools() {
     scene::RegisterComponent<ToolDoor>("ToolDoor");
     scene::RegisterComponent<ToolPaintCanvas>("ToolPaintCanvas");
     scene::RegisterComponent<ToolTaskDesk>("ToolTaskDesk");
+    tooling::SpawnManager::CollectAs<ToolTaskDesk>(&model::SessionConfig::TaskDesks);
     scene::RegisterComponent<ToolPersona>("ToolPersona");
     scene::RegisterComponent<ToolExit>("ToolExit");
     scene::RegisterComponent<ToolWorldMap>("ToolWorldMap");

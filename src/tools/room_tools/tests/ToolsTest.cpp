@@ -4,6 +4,7 @@
 #include "foundation/model/notices/SystemSoundsEnum.h"
 #include "foundation/model/wire/Vocabulary.h"
 #include "foundation/session/MessageFactory.h"
+#include "foundation/session/SessionManager.h"
 #include "platform/base/Files.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
@@ -17,7 +18,11 @@
 #include "platform/xr/Input.h"
 #include "platform/xr/Tracking.h"
 #include "tests/stage/Process.h"
+#include "tools/room_tools/furniture/Furniture.h"
 #include "tools/room_tools/furniture/ToolBin.h"
+#include "tools/room_tools/ladder/ToolLadder.h"
+#include "tools/room_tools/music/MusicSpeakers.h"
+#include "tools/room_tools/music/MusicTemplates.h"
 #include "tools/room_tools/shapes/ShapeItem.h"
 #include "tools/room_tools/tests/InTheStudio.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
@@ -643,6 +648,51 @@ TEST(SavedRoom, IsNotOverwrittenAfterAFailedDownload) {
     EXPECT_EQ(tooling::SaveItemUtil::NameHash(""), 371857150);
 }
 
+/// Keeps what it is given, and has something to save while `state` is not empty.
+class SavedProbe : public scene::Component, public tooling::ISaveItem {
+public:
+    Value::Array state;
+    std::vector<Value::Array> applied;
+    void SetSaveState(const Value::Array& data) override { applied.push_back(data); }
+    Value::Array GetSaveState() const override { return state; }
+};
+
+TEST(SavedItems, ReadVectorsOnlyOfThreeMembersAndReachEveryComponentThatMatches) {
+    Stage stage;
+    const Value::Array read =
+        tooling::SaveItemUtil::Parse(R"([{"x":1,"y":2,"z":3},{"x":1,"y":2,"z":3,"w":4},7,0.5,"a",null,[true]])");
+    EXPECT_TRUE(read[0].Is(Value::Kind::Vector3));
+    EXPECT_TRUE(read[1].Is(Value::Kind::Map));
+    EXPECT_TRUE(read[2].Is(Value::Kind::Int64));
+    EXPECT_TRUE(read[3].Is(Value::Kind::Double));
+    EXPECT_TRUE(read[6].Is(Value::Kind::Array));
+
+    Node& tool = Node::Create("Tool");
+    Node &first = tool.AddChild("Part"), &second = tool.AddChild("Part");
+    auto &a = first.Add<SavedProbe>(), &b = second.Add<SavedProbe>();
+    a.state = {1};
+    const Value header = tooling::SaveItemUtil::GetSaveItemData(a);
+    ASSERT_EQ(header.Size(), 6u);
+    EXPECT_EQ(header.At(2), Value(-1));
+    EXPECT_TRUE(tooling::SaveItemUtil::GetSaveItemData(b).IsNull()) << "Nothing to save gives a null entry";
+    const auto entry = [&](Value hash, Value value) {
+        return Value::Array{header.At(0), std::move(hash), -1, nullptr, nullptr, std::move(value)};
+    };
+    const Value::Array entries{nullptr,
+                               entry(header.At(1), "first"),
+                               entry("not a number", "never"),
+                               entry(tooling::SaveItemUtil::NameHash("Other"), "never"),
+                               entry(header.At(1), "second"),
+                               Value::Array{header.At(0), header.At(1), -1, nullptr, nullptr},
+                               entry(header.At(1), "after the short entry")};
+    tooling::SaveItemUtil::ApplySaveItemData(std::vector<Ref<tooling::ISaveItem>>{a, b}, entries);
+    for (const SavedProbe* probe : {&a, &b}) {
+        ASSERT_EQ(probe->applied.size(), 2u);
+        EXPECT_EQ(probe->applied[0], Value::Array{"first"});
+        EXPECT_EQ(probe->applied[1], Value::Array{"second"});
+    }
+}
+
 TEST(ToolManager, DistrustsItsPeers) {
     Simulation sim;
     // What a player makes for itself and is no tool, such as its avatar.
@@ -826,6 +876,134 @@ TEST(ToolManager, MendsPosesAndMakesNothingTwice) {
     EXPECT_EQ(scene::FindNodesByTag("Drawer").size(), 21u);
     EXPECT_TRUE(manager && manager == tooling::SpawnManager::Instance() && store == tooling::SessionStore::Instance());
     Save(sim, host);
+}
+
+TEST(ToolManager, DropsARepeatOnlyUntilTheFirstPendingResetAndKeepsRemovedIdsTaken) {
+    Simulation sim;
+    Client &host = JoinStudio(sim, "host"), &user = JoinStudio(sim, "user");
+    const size_t before = host.FindAll<PrimitiveItem>().size();
+    user.Use();
+    const auto ask = [](int source) {
+        ToolManager::SpawnViaMaster({.tool = "PrimitiveBase", .senderId = 1, .sourceViewId = source});
+    };
+    // The reset that the first request scheduled clears the guard for the second source's repeat.
+    ask(7);
+    sim.Run(0.25s);
+    ask(8);
+    sim.Run(0.1s);
+    ask(8);
+    sim.Run(0.5s);
+    ask(9);
+    ask(9);
+    ask(-1);
+    ask(-1);
+    sim.Run(0.5s);
+    EXPECT_EQ(host.FindAll<PrimitiveItem>().size(), before + 6);
+    EXPECT_EQ(host.log.Count("Same view again"), 1u);
+
+    // The ids of a removed tool stay taken, for those who saw it go and for those who come later.
+    host.Use();
+    const Ref<relay::View> view = host.Find<PrimitiveItem>()->Get<relay::View>();
+    const int id = view->Id();
+    ToolManager::ReserveViewId(id);
+    ToolManager::ReserveViewId(std::vector<int>{});
+    ToolManager::Instance()->KillPhotonObject(view);
+    sim.Run(1s);
+    const std::string placeholder = fmt::format("Reserved viewId: {}", id);
+    Client& late = JoinStudio(sim, "guest");
+    for (Client* client : {&host, &user, &late}) {
+        const Ref<relay::View> held = client->Ask([&] { return relay::View::Find(id); });
+        ASSERT_TRUE(held) << client->Profile();
+        EXPECT_EQ(held->GetNode().name, placeholder);
+        EXPECT_FALSE(held->GetNode().Get<PrimitiveItem>());
+    }
+}
+
+TEST(Slots, RegisterTheViewsOfAPlacedToolAndReserveThemWhenItMakesWayForTheDefault) {
+    Simulation sim;
+    Client& host = JoinStudio(sim, "host");
+    JoinStudio(sim, "user");
+    host.Use();
+    Node& slot = Node::Create("Corner || placed");
+    Node& placed = slot.AddChild("Placed");
+    placed.Add<relay::View>().sceneId = 4321;
+    placed.SetActive(false);
+    auto& selector = slot.Add<tooling::ToolSelector>([&](tooling::ToolSelector& each) {
+        each.ToolInstance = placed;
+        each.defaultToolIndex = int(model::ToolEnum::LearnPod);
+    });
+    EXPECT_EQ(placed.Get<relay::View>()->Id(), 4321);
+    // A record emptied on purpose keeps the slot empty; one that still names a tool brings the default.
+    auto emptied = std::make_shared<model::ToolConfigItem>();
+    emptied->id = "Corner";
+    emptied->instanceConfig = "";
+    selector.InitSelector(nullptr, emptied);
+    sim.Run(1s);
+    EXPECT_FALSE(selector.ToolInstance);
+    EXPECT_EQ(selector.CurrentConfig->toolIndex, tooling::ToolSelector::kNoTool);
+    const Ref<relay::View> held = host.Ask([] { return relay::View::Find(4321); });
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->GetNode().name, "Reserved viewId: 4321");
+
+    auto old = std::make_shared<model::ToolConfigItem>();
+    old->id = "Corner";
+    old->instanceConfig = R"({"tid":5})";
+    selector.InitSelector(nullptr, old);
+    EXPECT_EQ(selector.CurrentConfig->toolIndex, int(model::ToolEnum::LearnPod));
+}
+
+TEST(Spawners, PassTheirSettingsOnAndListWhatTheSwitchesTurn) {
+    Stage stage;
+    room_tools::RegisterFixtures();
+    room_tools::RegisterLadder();
+    room_tools::RegisterMusic();
+    using model::ToolEnum;
+    // A slot's own list lays itself over the workspace's definition, leaving the whiteboard and the poster be.
+    auto& definitions = session::SessionManager::Current().ToolDefinition;
+    definitions.clear();
+    Value::Map all;
+    for (int kind = 0; kind < tooling::ToolSelector::kToolCount; ++kind) all[EnumName(ToolEnum(kind))] = true;
+    definitions.push_back(FromValue<model::ToolSelectorConfig>(Value(all)));
+    definitions.back().id = "Left";
+    Node& place = Node::Create("Left");
+    auto& spawner = place.Add<tooling::ToolSelectorSpawner>();
+    EXPECT_EQ(spawner.id, "Left");
+    EXPECT_EQ(spawner.toolList.size(), 21u);
+    spawner.overrideToolConfig = true;
+    spawner.toolList[0].isActive = true;
+    Node& tool = Node::Create("Tool");
+    spawner.ConfigureTool(tool);
+    ASSERT_EQ(definitions.size(), 1u);
+    for (int kind = 0; kind < tooling::ToolSelector::kToolCount; ++kind) {
+        const bool kept =
+            kind == int(ToolEnum::Canvas) || kind == int(ToolEnum::Whiteboard) || kind == int(ToolEnum::Poster);
+        EXPECT_EQ(definitions[0].Allows(ToolEnum(kind)), kept) << EnumName(ToolEnum(kind));
+    }
+
+    Node& speakerPlace = Node::Create("MusicSpeakerPlace");
+    auto& speaker = speakerPlace.Add<tooling::MusicSpeakerSpawner>();
+    speaker.behindDistance = 1;
+    speaker.forwardDistance = 3;
+    const tooling::ToolKinds::Fixed kind = tooling::ToolKinds::Current().Find(tooling::FixedTool::musicSpeaker);
+    Node& made = scene::Instantiate(kind.source);
+    kind.configure(speaker, made);
+    const auto sound = made.GetInChildren<room_tools::DirectionalAudioSource>();
+    ASSERT_TRUE(sound);
+    EXPECT_FALSE(sound->isDirectional);
+    EXPECT_EQ(sound->behindDistance, 1);
+    EXPECT_EQ(sound->forwardDistance, 3);
+
+    // The maintenance pass finds the scene's ladders, task desks, posters and music under their switches.
+    Node& manager = Node::Create("Spawn Manager");
+    manager.SetActive(false);
+    auto& spawns = manager.Add<tooling::SpawnManager>();
+    for (const char* name : {"TOOL_Ladder", "TOOL_WorkspacePoster", "TOOL_MusicStation"})
+        scene::Instantiate(scene::FindTemplate(name));
+    spawns.FindNodes();
+    EXPECT_EQ(spawns.SessionConfig.Ladders.Objects.size(), 1u);
+    EXPECT_EQ(spawns.SessionConfig.WorkspacePoster.Objects.size(), 1u);
+    // The station's controller and the speaker's source.
+    EXPECT_EQ(spawns.SessionConfig.MusicStation.Objects.size(), 2u);
 }
 
 TEST(WorkspaceTile, ItsBarFollowsTheLocationsDownload) {

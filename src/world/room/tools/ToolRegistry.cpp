@@ -13,9 +13,10 @@ void ToolRegistry::RegisterToolInstance(ToolInstance& tool) {
         const auto found = tools.find(id);
         return found != tools.end() && found->second && found->second != &node;
     };
-    if (tool.HasId() && isTaken(tool.toolInstanceId)) {
+    // An id held by a tool that is gone, or by this one, stays; another living tool keeps its own.
+    if (tool.HasId() && tools.contains(tool.toolInstanceId)) {
         Log::Warning("ID already registered: {}", tool.toolInstanceId);
-        tool.toolInstanceId = 0;
+        if (isTaken(tool.toolInstanceId)) tool.toolInstanceId = 0;
     }
     // The node's own id, unless a restored tool already carries it.
     if (!tool.HasId()) {
@@ -30,6 +31,10 @@ void ToolRegistry::UnregisterToolInstance(const ToolInstance& tool) {
     auto& tools = Slot<ToolRegistry>()._tools;
     const auto found = tools.find(tool.toolInstanceId);
     if (found != tools.end() && found->second == &tool.GetNode()) tools.erase(found);
+}
+
+void ToolRegistry::Clear() {
+    Slot<ToolRegistry>()._tools.clear();
 }
 
 Ref<scene::Node> ToolRegistry::FindToolInstance(int instanceId) {

@@ -17,6 +17,8 @@ public:
     static void UnregisterToolInstance(const ToolInstance& tool);
     /// Offline, it also finds tools that never registered.
     static Ref<scene::Node> FindToolInstance(int instanceId);
+    /// Forgets every tool, when the room's tool manager ends.
+    static void Clear();
 
 private:
     std::map<int, Ref<scene::Node>> _tools;

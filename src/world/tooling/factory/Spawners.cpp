@@ -82,8 +82,27 @@ void ToolSpawnerBase::ConfigureTool(Node& tool) {
     if (probePivot) AnchorLighting(tool, probePivot);
 }
 
+void ToolSpawnerBase::ConfigureTools(const std::vector<Ref<Node>>& tools) {
+    for (const Ref<Node>& tool : tools) {
+        if (tool) ConfigureTool(*tool);
+    }
+}
+
 void ToolSpawnerBase::OnDestroy() {
     if (_spawnedToolInstance && !_spawnedToolInstance->Get<relay::View>()) _spawnedToolInstance->Destroy();
+}
+
+std::vector<ToolSelectorSpawner::Choice> ToolSelectorSpawner::DefaultChoices() {
+    std::vector<Choice> choices;
+    for (int kind = 0; kind < ToolSelector::kToolCount; ++kind) {
+        if (kind != int(model::ToolEnum::Whiteboard) && kind != int(model::ToolEnum::Poster))
+            choices.push_back({model::ToolEnum(kind), false});
+    }
+    return choices;
+}
+
+void ToolSelectorSpawner::OnCreate() {
+    if (id.empty()) id = GetNode().name;
 }
 
 void ToolSelectorSpawner::ConfigureTool(Node& tool) {
@@ -112,8 +131,12 @@ void ToolSelectorSpawner::_overrideDefinition() const {
 
 void MusicStationSpawner::ConfigureTool(Node& tool) {
     ToolSpawnerBase::ConfigureTool(tool);
-    if (const Ref<SpawnManager> manager = SpawnManager::Instance())
-        manager->SessionConfig.MusicStation.AddInstance(tool);
+    Log::Info("Music station {}", tool.name);
+    if (const Ref<SpawnManager> manager = SpawnManager::Instance()) {
+        model::Tool& stations = manager->SessionConfig.MusicStation;
+        stations.AddInstance(tool);
+        Log::Info("Music stations: {}", stations.Objects.size());
+    }
 }
 
 void MusicSpeakerSpawner::ConfigureTool(Node& tool) {

@@ -15,6 +15,7 @@ public:
     Pose GetPose() const { return GetNode().WorldPose(); }
     /// Adapts a tool that was made on this client. An override calls this class's too.
     virtual void ConfigureTool(scene::Node& tool);
+    void ConfigureTools(const std::vector<Ref<scene::Node>>& tools);
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(probePivot); }
 
 private:
@@ -57,7 +58,8 @@ public:
     Vec3 selectorOffset;
     /// Lays `toolList` over the workspace's definition of the slot.
     bool overrideToolConfig = false;
-    std::vector<Choice> toolList;
+    /// Every kind but the whiteboard and the poster, all off.
+    std::vector<Choice> toolList = DefaultChoices();
     /// The tool that the slot gets until a user chooses another; none by default.
     model::ToolEnum defaultTool = model::ToolEnum::None;
 
@@ -66,8 +68,10 @@ public:
     void ListFields(Fields& fields) override {
         ATRIUM_FIELDS(probePivot, id, selectorOffset, overrideToolConfig, toolList, defaultTool);
     }
+    static std::vector<Choice> DefaultChoices();
 
 private:
+    void OnCreate() override;
     void _overrideDefinition() const;
 };
 
@@ -83,7 +87,7 @@ public:
 
 class MusicSpeakerSpawner : public ToolSpawner<FixedTool::musicSpeaker> {
 public:
-    /// These three are for the speaker's own `Configure`.
+    /// Handed to the speaker's directional source.
     bool isDirectional = false;
     float behindDistance = 0, forwardDistance = 4.8f;
     bool isVisible = true;
@@ -125,7 +129,7 @@ public:
 class BillboardSpawner : public ToolSpawner<FixedTool::billboard> {
 public:
     /// All are for the billboard's own `Configure`.
-    Vec2 size{0.594f, 0.841f};
+    Vec2 size{0.6f, 0.85f};
     std::string id;
     bool enableSeatedAdjustment = false, enableShadow = true;
     /// The room's id of its view, which makes each client's copy one object; 0 for a billboard of its own.

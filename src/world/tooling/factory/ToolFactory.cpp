@@ -70,7 +70,7 @@ Task<> ToolFactory::_spawnLocal(ToolKinds::Fixed kind, Ref<ToolSpawnerBase> spaw
     if (!spawner) co_return;
     Log::Info("Spawning Local Tool immediate {} : {}", kind.source.name, FormatVector(spawner->GetPose().position));
     scene::Node& tool = scene::Instantiate(kind.source, {.pose = spawner->GetPose()});
-    spawner->ConfigureTool(tool);
+    spawner->ConfigureTools({tool});
     if (kind.configure) kind.configure(*spawner, tool);
     tool.name = fmt::format("{} - {}", kind.source.name, spawner->GetNode().Id());
 }

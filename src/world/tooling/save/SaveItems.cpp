@@ -98,6 +98,13 @@ void SaveItemUtil::ApplySaveItemData(ISaveItem& item, const Value::Array& allSav
     }
 }
 
+void SaveItemUtil::ApplySaveItemData(const std::vector<Ref<ISaveItem>>& components,
+                                     const Value::Array& allSaveItemsData) {
+    for (const Ref<ISaveItem>& component : components) {
+        if (component) ApplySaveItemData(*component, allSaveItemsData);
+    }
+}
+
 Value::Array SaveItemTransform::GetSaveState() const {
     const auto [position, rotation] = saveRelativeTransform ? GetNode().LocalPose() : GetNode().WorldPose();
     const Vec3 scale = GetNode().LocalScale();

@@ -28,6 +28,7 @@ struct SaveItemUtil {
     /// From the data that the component's tool was spawned with.
     static void ApplySaveItemData(ISaveItem& component);
     static void ApplySaveItemData(ISaveItem& component, const Value::Array& allSaveItemsData);
+    static void ApplySaveItemData(const std::vector<Ref<ISaveItem>>& components, const Value::Array& allSaveItemsData);
     /// Reads the text; an object of just x, y and z becomes a vector. Throws `ValueError`.
     static Value::Array Parse(std::string_view json);
     /// Saved rooms depend on it: it must never change.

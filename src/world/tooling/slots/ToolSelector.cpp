@@ -81,6 +81,7 @@ Task<> ToolSelector::_startUp() {
     _menu = GetNode().GetInChildren<widgets::MenuView>();
     co_await Frames(2);
     if (id.empty()) id = Split(GetNode().name, " || ").front();
+    _registerPlacedViews();
     if (label) label->text = id;
     _configureGroup();
     co_await Until([] { return Client::Current().InRoom() && ToolManager::Instance(); });
@@ -123,6 +124,16 @@ void ToolSelector::InitSelector(const model::ToolSelectorConfig* definition,
         _sendInstantiate(CurrentConfig->toolIndex);
     } else {
         Hide();
+    }
+}
+
+void ToolSelector::_registerPlacedViews() {
+    if (!ToolInstance) return;
+    // A placed tool that starts out of sight has not taken its views' ids yet, and would miss the calls sent to them.
+    for (const Ref<relay::View>& view : ToolInstance->GetAllInChildren<relay::View>(scene::Search::All)) {
+        if (view->Id() != 0 || view->sceneId == 0 || relay::View::Find(view->sceneId)) continue;
+        if (core::IsDebug()) Log::Info("Register photonView of fixed tool");
+        view->SetId(view->sceneId);
     }
 }
 
@@ -246,6 +257,8 @@ Task<> ToolConfigurator::_findSlot() {
     if (!hasIndex) Log::Error("Missing index {}", data.size());
     const int toolIndex = hasIndex ? data[3].AsInt32() : ToolSelector::kNoTool;
     // A slot registers only once its location is there.
+    co_await Until(
+        [] { return !Client::Current().InRoom() || session::LocationLoading::Current().LocationLoadFinished; });
     while (!ToolManager::RegisterToolInstance(_selectorId, GetNode(), toolIndex)) co_await Seconds(kSlotPollSeconds);
 }
 

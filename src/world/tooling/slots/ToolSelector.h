@@ -53,6 +53,7 @@ public:
     }
 
 private:
+    void OnCreate() override { _registerPlacedViews(); }
     void OnStart() override { _startUp(); }
     void OnUpdate() override;
     void OnDisable() override;
@@ -61,6 +62,7 @@ private:
     void _configureSelector(const model::ToolSelectorConfig& definition);
     void _configureGroup();
     void _initMenu();
+    void _registerPlacedViews();
     void _dropPlacedTool();
     Task<> _sendInstantiate(int toolIndex);
     void _prepareSendToolRemove();
