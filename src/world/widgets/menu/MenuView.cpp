@@ -194,6 +194,7 @@ void MenuView::ShowItems(bool instant) {
 void MenuView::HideItems(bool instant) {
     _watch.Cancel();
     if (std::exchange(_hidden, true)) return;
+    CancelCalls("HideItems");
     if (_parentMenu) _parentMenu->OnCloseCallback.Remove(this, &MenuView::HideItemsInstant);
     MenuManager::UnregisterMenu(*this);
     if (!_isParented && !_originalParent) GetNode().Destroy();
