@@ -7,13 +7,15 @@ TilingRatioContainer MediaDisplayHelper::CalculateTiling(float textureWidth, flo
     const float plane = planeWidth / planeHeight;
     const float texture = textureWidth / textureHeight;
     const bool planeIsWider = plane > texture;
+    // Reciprocals of reciprocals, so that the last bit agrees with what other builds compute.
+    const float planeOverTexture = 1 / (texture / plane), textureOverPlane = 1 / (plane / texture);
     if (fillMode == FillModeEnum::Fit) {
-        if (planeIsWider) return {.TilingRatioX = plane / texture};
-        return {.TilingRatioY = plane / texture};
+        if (planeIsWider) return {.TilingRatioX = planeOverTexture};
+        return {.TilingRatioY = planeOverTexture};
     }
     if (fillMode == FillModeEnum::Fill) {
-        if (planeIsWider) return {.TilingRatioY = texture / plane, .OffsetY = (1 - texture / plane) * 0.5f};
-        return {.TilingRatioX = texture / plane};
+        if (planeIsWider) return {.TilingRatioY = textureOverPlane, .OffsetY = (1 - textureOverPlane) * 0.5f};
+        return {.TilingRatioX = textureOverPlane};
     }
     return {};
 }

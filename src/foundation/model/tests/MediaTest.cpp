@@ -83,7 +83,11 @@ TEST(MediaDisplayHelper, FitsAndFills) {
     EXPECT_EQ(tiling({1920, 1080}, {1, 1}, FillModeEnum::Fit), "1 0.5625 0 0");
     EXPECT_EQ(tiling({1080, 1920}, {16, 9}, FillModeEnum::Fill), "1 0.3164 0 0.3418");
     EXPECT_EQ(tiling({1080, 1920}, {16, 9}, FillModeEnum::Fit), "3.16 1 0 0");
+    EXPECT_EQ(tiling({1600, 900}, {16, 9}, FillModeEnum::Fill), "1 1 0 0") << "Equal ratios take the second half";
     EXPECT_EQ(MediaDisplayHelper::CalculateAspectRatio(2000, 1000).OffsetY, -0.5f);
+    const auto square = MediaDisplayHelper::CalculateAspectRatio(1000, 1000);
+    EXPECT_EQ(square.OffsetX, 1);
+    EXPECT_EQ(square.OffsetY, 1);
 }
 
 }  // namespace
