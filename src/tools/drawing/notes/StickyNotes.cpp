@@ -17,6 +17,7 @@
 #include "tools/drawing/notes/StickyManager.h"
 #include "tools/drawing/notes/StickyNoteMediaDisplay.h"
 #include "tools/drawing/notes/StickyNoteSpeechInput.h"
+#include "tools/drawing/notes/StickyPictureTest.h"
 #include "tools/drawing/notes/ToolSticky.h"
 #include "tools/drawing/notes/ToolStickyBlock.h"
 #include "tools/media/list/CoverflowSpawner.h"
@@ -293,6 +294,7 @@ void RegisterStickyNotes() {
     RegisterComponent<StickNoteSource>("StickNoteSource");
     RegisterComponent<StickyNoteSpeechInput>("Sticky.StickyNoteSpeechInput");
     RegisterComponent<StickyNoteMediaDisplay>("StickyNoteMediaDisplay");
+    RegisterComponent<StickyPictureTest>("StickyPictureTest");
     RegisterComponent<ToolStickyBlock>("ToolStickyBlock");
     tooling::ToolKinds::Current().AddSaved<ToolSticky>(ToolSticky::kTemplate, BuildStickyNote);
 }

@@ -20,6 +20,7 @@
 #include "tools/drawing/notes/StickyManager.h"
 #include "tools/drawing/notes/StickyNoteMediaDisplay.h"
 #include "tools/drawing/notes/StickyNoteSpeechInput.h"
+#include "tools/drawing/notes/StickyPictureTest.h"
 #include "tools/drawing/notes/ToolSticky.h"
 #include "tools/media/list/CoverflowSpawner.h"
 #include "world/interaction/buttons/Button.h"
@@ -488,6 +489,25 @@ TEST(StickyNoteSpeechInput, TypesOnTheLineFromThePanelsKeyButtonForEverybody) {
     host.PointAndClick(host.Ask([&] { return key->Position(); }));
     host.Wait(0.2f);
     EXPECT_FALSE(typing());
+}
+
+TEST(StickyPictureTest, HandsANoteItsSampleVideoAfterFiveSecondsAndTakesItBackFifteenLater) {
+    Simulation sim;
+    Client& host = sim.Enter("host", "Studio");
+    const Ref<ToolSticky> note = Spawn(sim, host, Value());
+    ASSERT_TRUE(note);
+    const Ref<drawing::StickyNoteMediaDisplay> display = note->Get<drawing::StickyNoteMediaDisplay>();
+    host.Ask([&] { return &note->GetNode().Add<drawing::StickyPictureTest>(); });
+    sim.Run(4.9s);
+    EXPECT_FALSE(host.Ask([&] { return display->IsMediaVisible(); }));
+    sim.Run(0.2s);
+    EXPECT_TRUE(host.Ask([&] { return display->IsMediaVisible(); }));
+    const auto shown = host.Ask([&] { return display->ShownNode(); });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->MediaType, model::MediaType::Video);
+    EXPECT_EQ(shown->FilePath, "GlobalResources/Tools/videos/Valley.mp4");
+    sim.Run(15s);
+    EXPECT_FALSE(host.Ask([&] { return display->IsMediaVisible(); }));
 }
 
 TEST(StickyNoteMediaDisplay, ShowsOnlyAPictureOrAVideoAndGivesThePaperBack) {

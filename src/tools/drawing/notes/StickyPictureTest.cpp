@@ -1,0 +1,27 @@
+#include "tools/drawing/notes/StickyPictureTest.h"
+
+#include "foundation/model/media/MediaContainer.h"
+#include "foundation/model/media/MediaNode.h"
+#include "tools/drawing/notes/StickyNoteMediaDisplay.h"
+
+namespace atrium::drawing {
+
+Task<> StickyPictureTest::ShowVideo() {
+    return _show(std::make_shared<model::VideoNode>(videoAddress), kVideoFor);
+}
+
+Task<> StickyPictureTest::ShowPicture() {
+    return _show(std::make_shared<model::ImageNode>(picturePath, model::FileLocation::Local), kPictureFor);
+}
+
+Task<> StickyPictureTest::_show(std::shared_ptr<model::MediaNode> node, float seconds) {
+    co_await Seconds(kShowAfter);
+    const Ref<StickyNoteMediaDisplay> display = Require<StickyNoteMediaDisplay>();
+    model::MediaContainer container;
+    container.AddMedia(std::move(node));
+    display->SetMediaToDisplay(container, false);
+    co_await Seconds(seconds);
+    if (display) display->HideMedia();
+}
+
+}  // namespace atrium::drawing
