@@ -101,6 +101,7 @@ Task<std::string> AssetBase::_downloadFile(model::UrlObject file) {
     std::string error = response.Error().empty() ? fmt::format("HTTP {}", response.status) : response.Error();
     file.ClearOld();
     isError = true;
+    Log::Error("{}", error);
     Log::Error("Failed to download file. \ncode:{} url:{}\nerror:{}", response.status, file.url, error);
     OnError(error);
     co_return error;

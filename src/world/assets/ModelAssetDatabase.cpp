@@ -4,6 +4,7 @@
 
 #include "foundation/api/ApiV2.h"
 #include "foundation/core/DebugFlag.h"
+#include "foundation/core/network/Web.h"
 #include "foundation/model/config/AppConfig.h"
 #include "platform/base/FileTimes.h"
 #include "platform/base/Text.h"
@@ -222,6 +223,18 @@ void Database::Instantiate(const std::string& id, std::string subAsset, Place pl
 
 void Database::LoadScene(const std::string& id, scene::LoadMode mode) const {
     if (Ref<BundleScene> asset = FindAsset(id).As<BundleScene>()) asset->LoadSceneAsync(mode);
+}
+
+Task<std::optional<std::vector<std::string>>> Database::GetBundles(std::string bundlePath) const {
+    const std::string url = AppConfig::ApiBaseUrlV1() + "/storage/?action=get/files&id=" + PercentEncode(_workspace) +
+                            "&filter=bundle,assetbundle,assetBundle&path=" +
+                            PercentEncode(bundlePath + "/" + std::string(model::kBundlePlatform));
+    const auto listing = co_await core::Web::GetJsonMapped<model::ZarnPictureInformationData>(
+        url, {.requestHeaders = {{AppConfig::AppTokenIdentifier(), AppConfig::AppToken()}}});
+    if (!listing || listing->files.empty()) co_return std::nullopt;
+    std::vector<std::string> paths;
+    for (const model::ZarnPictureInformationDataObject& file : listing->files) paths.push_back(file.fullpath);
+    co_return paths;
 }
 
 void Database::AddInstance(AssetInstance& instance) {

@@ -53,6 +53,10 @@ public:
     void Instantiate(const std::string& id, std::string subAsset, Place place) const;
     void LoadScene(const std::string& id, scene::LoadMode mode) const;
 
+    /// The storage paths of the bundles below a folder of the storage, built for this platform. None when the
+    /// listing fails or lists nothing.
+    Task<std::optional<std::vector<std::string>>> GetBundles(std::string bundlePath) const;
+
     /// Only the copies of bundles are counted.
     static void AddInstance(AssetInstance& instance);
     static void RemoveInstance(AssetInstance& instance);

@@ -1,6 +1,7 @@
 #include "world/assets/bundles/BundleAsset.h"
 
 #include "foundation/core/DebugFlag.h"
+#include "platform/base/App.h"
 #include "platform/base/Text.h"
 
 namespace atrium::assets {
@@ -25,8 +26,11 @@ Task<> BundleAsset::_instantiate(std::string subAsset, Place place, OnPlaced onP
     if (!bundle || IsSceneBundle) {
         Cancel();
         isError = true;
+        std::string message = "Bundle not available. Can't load asset";
+        if (App::Current().Options().isDebugBuild)
+            message += fmt::format(": {}\n{}\n{}", assetUrl.CacheFile().string(), assetUrl.url, subAsset);
         co_return _fail(bundle ? "Invalid bundle type. The bundle contains a scene. Change settings in Zozeziv Izazar"
-                               : "Bundle not available. Can't load asset");
+                               : message);
     }
     if (subAsset.empty()) subAsset = _getRootPrefab();
     if (subAsset.empty()) co_return _fail("No asset specified");

@@ -20,6 +20,10 @@ constexpr double kFallbackDelaySeconds = 1;
 
 struct AssetBundlesCache : std::map<std::string, Ref<BundleBase>> {};
 
+std::string WithoutTemplateEnding(const std::string& path) {
+    return Replace(Replace(path, ".prefab", ""), ".fbx", "");
+}
+
 std::string BareName(const std::string& fileName) {
     return bundles::StemOf(AssetBundleDependencyHandler::CleanName(fileName));
 }
@@ -134,8 +138,14 @@ void BundleBase::_parseAssetNames() {
     for (const char* kind : {".prefab", ".fbx"}) {
         assetPrefabs = bundle->TemplatePaths();
         std::erase_if(assetPrefabs, [&](const std::string& path) { return !Contains(path, kind); });
-        if (!assetPrefabs.empty()) return;
+        if (!assetPrefabs.empty()) break;
     }
+    assetPrefabSet.clear();
+    for (const std::string& path : assetPrefabs) assetPrefabSet.insert(WithoutTemplateEnding(path));
+}
+
+bool BundleBase::_containsSubAsset(const std::string& asset) const {
+    return assetPrefabSet.contains(WithoutTemplateEnding(asset));
 }
 
 std::string BundleBase::_getRootPrefab() const {

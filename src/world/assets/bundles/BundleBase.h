@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "platform/bundles/Bundle.h"
 #include "world/assets/AssetBase.h"
 
@@ -18,6 +20,8 @@ public:
     /// One for each dependency address, while they are open.
     std::vector<std::shared_ptr<BundleBase>> bundleDependencies;
     std::vector<std::string> AvailableScenes, assetPrefabs;
+    /// The template paths without ".prefab" and ".fbx".
+    std::set<std::string> assetPrefabSet;
 
     void Unload(bool force) override;
     void Cancel() override;
@@ -29,6 +33,8 @@ protected:
     /// Its own bundle, or else the first dependency with scenes.
     Ref<bundles::Bundle> _sceneBundle() const;
     std::string _getRootPrefab() const;
+    /// Whether a whole template path, with or without ".prefab" or ".fbx", is in the bundle.
+    bool _containsSubAsset(const std::string& asset) const;
 
 private:
     Task<> _load() override;

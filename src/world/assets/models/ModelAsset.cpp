@@ -1,6 +1,8 @@
 #include "world/assets/models/ModelAsset.h"
 
 #include "foundation/core/DebugFlag.h"
+#include "foundation/core/diagnostics/OptimizeMemory.h"
+#include "platform/base/App.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/physics/Colliders.h"
 #include "platform/scene/Animator.h"
@@ -85,6 +87,12 @@ Task<Ref<Node>> ModelAsset::_import() {
         {assetUrl.CacheFile(), bundles::FileNameOf(assetUrl.url), textures, PreScaleFactor}, token);
     ErrorMessage = outcome.error;
     _rootGameObject = outcome.root;
+    if (!ErrorMessage.empty()) {
+        isError = true;
+        if (App::Current().Options().isDebugBuild) Log::Error("{}", ErrorMessage);
+        // What the large file's import left behind goes before the models that waited for it start.
+        if (_shouldBlockQueue) core::OptimizeMemory::UnloadAllUnusedAssets();
+    }
     if (!_rootGameObject) co_return nullptr;
 
     DynamicBoundsData = MeasureRenderers(*_rootGameObject);

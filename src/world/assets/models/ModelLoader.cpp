@@ -88,7 +88,7 @@ Task<ModelLoader::Outcome> ModelLoader::Load(Source source, CancelToken token) {
         if (wrapper) wrapper->Destroy();
         if (token.IsCancelled()) Log::Info("Cancelling model loader");
         token.ThrowIfCancelled();
-        Log::Error("An error occurred while loading your Model: {} \n{}", name, error.what());
+        loader->_logFailure(name, error.what());
         co_return Outcome{.error = loader->_errorText(name, error.what())};
     }
 }
@@ -169,6 +169,11 @@ void GltFastLoader::_setLodLevels(Node& root) {
     group.RecalculateBounds();
 }
 
+void GltFastLoader::_logFailure(const std::string&, const std::string& cause) const {
+    Log::Info("{}", cause);
+    Log::Error("Failed to load");
+}
+
 std::string GltFastLoader::_errorText(const std::string&, const std::string&) const {
     return "Failed to load";
 }
@@ -182,6 +187,10 @@ void TriLibLoader::_finish(Node& root, const bundles::Model& model, const Materi
                 fmt::format("ModelAsset: {}x{} | {}", texture->Width(), texture->Height(), FormatName(*texture));
     }
     NameMeshes(root, "");
+}
+
+void TriLibLoader::_logFailure(const std::string& fileName, const std::string& cause) const {
+    Log::Error("An error occurred while loading your Model: {} \n{}", fileName, cause);
 }
 
 std::string TriLibLoader::_errorText(const std::string& fileName, const std::string& cause) const {

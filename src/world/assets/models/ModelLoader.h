@@ -38,6 +38,7 @@ private:
     virtual void _finish(scene::Node& root, const bundles::Model& model, const Materials& materials,
                          const std::string& fileName) const = 0;
     virtual std::string _errorText(const std::string& fileName, const std::string& cause) const = 0;
+    virtual void _logFailure(const std::string& fileName, const std::string& cause) const = 0;
 };
 
 /// For glTF. Nodes whose names end in "LOD0" to "LOD4" become levels of detail.
@@ -47,6 +48,7 @@ class GltFastLoader final : public ModelLoader {
     void _finish(scene::Node& root, const bundles::Model& model, const Materials& materials,
                  const std::string& fileName) const override;
     std::string _errorText(const std::string& fileName, const std::string& cause) const override;
+    void _logFailure(const std::string& fileName, const std::string& cause) const override;
     static void _updateMaterials(const bundles::Model& model, const Materials& materials);
     /// Sets a material up for the alpha mode of its look, unless it is set up so already; twice does what once does.
     static void _fixBlendMode(graphics::Material& material, const bundles::Model::Look& look);
@@ -58,6 +60,7 @@ class TriLibLoader final : public ModelLoader {
     void _finish(scene::Node& root, const bundles::Model& model, const Materials& materials,
                  const std::string& fileName) const override;
     std::string _errorText(const std::string& fileName, const std::string& cause) const override;
+    void _logFailure(const std::string& fileName, const std::string& cause) const override;
 };
 
 }  // namespace atrium::assets

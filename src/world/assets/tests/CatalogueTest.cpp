@@ -168,6 +168,24 @@ TEST_F(CatalogueTest, ConnectorsAddGroupsWithoutOurTokenAndCannotSpoilTheLoad) {
     EXPECT_FALSE(shop->headers.Has(model::AppConfig::AppTokenIdentifier()));
 }
 
+TEST_F(CatalogueTest, ListsTheBundlesOfAFolderForThisPlatform) {
+    Join("host", "studio");
+    answers["action=get/files"] = {200, R"({"files":[{"fullpath":"/Workspaces/studio/b/Android/a.bundle"}]})"};
+    const auto paths = sim.Await(Catalogue().GetBundles("Workspaces/studio/b"));
+    ASSERT_TRUE(paths);
+    EXPECT_EQ(*paths, std::vector<std::string>{"/Workspaces/studio/b/Android/a.bundle"});
+    const net::Request& asked = requests.back();
+    EXPECT_TRUE(asked.url.starts_with(model::AppConfig::ApiBaseUrlV1() + "/storage/?action=get/files&id=studio&"))
+        << asked.url;
+    EXPECT_TRUE(asked.url.ends_with("&filter=bundle,assetbundle,assetBundle&path=Workspaces%2Fstudio%2Fb%2FAndroid"))
+        << asked.url;
+    EXPECT_TRUE(asked.headers.Has(model::AppConfig::AppTokenIdentifier()));
+    answers["action=get/files"] = {200, "{}"};
+    EXPECT_FALSE(sim.Await(Catalogue().GetBundles("Workspaces/studio/b")));
+    answers["action=get/files"] = {500, ""};
+    EXPECT_FALSE(sim.Await(Catalogue().GetBundles("Workspaces/studio/b")));
+}
+
 TEST_F(CatalogueTest, TheGroupsTheConnectorFileAndEachConnectorAreAskedForOneAfterAnother) {
     sim.Store("/Workspaces/studio/config/threed-connector.json",
               AsBytes(R"([{"apiUrl": "http://shop.test/first"}, {"apiUrl": "http://shop.test/second"}])"));
@@ -421,6 +439,8 @@ TEST_F(CatalogueTest, ABundlesTemplatesAreItsPrefabsOrElseItsModels) {
         asset->Instantiate("", {}, [copy](Ref<Node> placed) { *copy = placed; });
         sim.Run(1s);
         EXPECT_EQ(atrium::Join(asset->assetPrefabs, " "), templates);
+        EXPECT_EQ(asset->assetPrefabSet.size(), templates.empty() ? 0u : 1u);
+        if (!templates.empty()) EXPECT_TRUE(asset->assetPrefabSet.contains("props/Lamp"));
         EXPECT_EQ(bool(*copy), !templates.empty());
         EXPECT_EQ(client->log.Has("No asset specified"), templates.empty());
     }
