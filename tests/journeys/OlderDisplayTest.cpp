@@ -13,6 +13,8 @@
 #include "tools/display/legacy/MasterDisplayControl.h"
 #include "tools/display/legacy/ToolDisplayControl.h"
 #include "tools/display/legacy/ToolDisplaySyncPhoton.h"
+#include "tools/drawing/keyboard/KeyBoardSpawner.h"
+#include "tools/drawing/keyboard/KeyboardController.h"
 #include "tools/media/video/VideoPlayback.h"
 #include "tools/media/webdisplay/WebDisplay.h"
 #include "world/room/Connection.h"
@@ -145,6 +147,19 @@ TEST_F(OlderDisplay, BsRequestsReachBothScreensThroughTheMasterAndANewcomerGetsT
             10s))
             << client->Profile();
     }
+
+    // C's keys bring the room's keyboard to C, typing into its page.
+    AwaitUnlocked(c);
+    sim.Run(0.5s);
+    Press(c, std::string(kScreen) + "/Menu/Items/Keyboard");
+    EXPECT_TRUE(sim.RunUntil(
+        [&] {
+            return c.Ask([] {
+                const Ref<drawing::KeyboardController>& keys = drawing::KeyBoardSpawner::KeyboardInstance();
+                return keys && keys->isVisible;
+            });
+        },
+        5s));
 }
 
 TEST_F(OlderDisplay, AScreenWhoseViewHasNoIdYetPlaysAtOnceHereAndWaitsWithTheRest) {

@@ -4,8 +4,11 @@
 #include "foundation/model/media/MediaNode.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/Room.h"
+#include "platform/scene/Resources.h"
 #include "tools/display/legacy/LegacyDisplay.h"
 #include "tools/display/legacy/ToolDisplayControl.h"
+#include "tools/drawing/keyboard/KeyBoardSpawner.h"
+#include "tools/drawing/keyboard/KeyboardTemplate.h"
 
 namespace atrium::scenes {
 
@@ -45,6 +48,9 @@ void BuildLegacyDisplayExhibit(Node& stand) {
         display::legacy::AddLegacyDisplay(stand, "Screen", {.size = kScreen, .sceneViewId = kScreenView, .web = true});
     // Against the wall, between the panel and the exhibit's title.
     control.GetNode().SetLocalPosition({0, 2.05f, 0.95f});
+    // Its keys button brings the room's keyboard near whoever pressed it.
+    control.GetNode().AddChild("KeyBoardSpawner").Add<drawing::KeyBoardSpawner>().keyBoardPrefab =
+        scene::FindTemplate(drawing::kKeyboardTemplate);
     Node& panel = AddExhibitPanel(stand, "The older screen", {1.1f, 0.24f});
     AddExhibitText(panel, "About", "Each request goes to the room's master client, which tells every screen.",
                    {1.0f, 0.04f}, {0, 0.005f}, 0.022f);

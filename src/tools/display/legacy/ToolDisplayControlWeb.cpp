@@ -207,6 +207,9 @@ void ToolDisplayControl::_onKeyboardButton() {
         Ref<media::IKeyBoardSpawner>& last = _lastKeyBoardSpawner();
         if (last && last != own) last->Hide();
         last = own;
+        // The keys type into this screen's page.
+        const Ref<media::WebDisplay> page = GetNode().GetInChildren<media::WebDisplay>(scene::Search::All);
+        own->Toggle(page ? page.As<media::IBrowserKeyBoardInput>() : Ref<media::IBrowserKeyBoardInput>());
     }
     _updateMenu();
 }

@@ -12,6 +12,10 @@
 #include "tools/display/legacy/ToolDisplayControl.h"
 #include "tools/display/legacy/ToolDisplaySyncPhoton.h"
 #include "tools/media/DisplayControls.h"
+#include "tools/media/webdisplay/RoomKeyboard.h"
+#include "world/interaction/buttons/ButtonBase.h"
+#include "world/widgets/menu/MenuBuilder.h"
+#include "world/widgets/menu/MenuViewItem.h"
 
 namespace atrium::display::legacy {
 namespace {
@@ -305,6 +309,36 @@ TEST_F(OfflineScreen, PlayPauseAndStopLockTheControlsUntilAMomentAfterThePlayers
     control->SetOrRequestVolumeViaNetwork(3);
     EXPECT_FLOAT_EQ(video->volume, 1);
     EXPECT_EQ(control->CurrentVolumeIndex(), 2);
+}
+
+/// A keyboard spawner that tells what it was asked.
+class FakeKeys : public scene::Component, public media::IKeyBoardSpawner {
+public:
+    int toggled = 0, hidden = 0;
+    void Hide() override { ++hidden; }
+    void Toggle(Ref<media::IBrowserKeyBoardInput>) override { ++toggled; }
+};
+
+TEST(OfflineKeys, TheKeysButtonTogglesItsScreensKeyboardAndHidesTheOneThatAnotherScreenShowed) {
+    Stage stage;
+    std::vector<Ref<widgets::MenuViewItem>> keys;
+    std::vector<FakeKeys*> spawners;
+    for (const char* name : {"One", "Two"}) {
+        scene::Node& node = scene::Node::Create(name);
+        node.AddChild("Video").Add<FakeVideo>();
+        widgets::MenuView& menu = widgets::AddMenu(node, "Menu");
+        keys.push_back(Ref<widgets::MenuViewItem>(widgets::AddMenuButton(menu, "Keyboard", {.icon = "keyboard"})));
+        spawners.push_back(&node.AddChild("Keys").Add<FakeKeys>());
+        node.Add<relay::View>();
+        node.Add<ToolDisplaySyncPhoton>();
+        node.Add<ToolDisplayControl>([&](ToolDisplayControl& made) { made.buttonKeyboard = keys.back(); });
+    }
+    stage.Step();
+    keys[0]->GetButton()->OnReleaseCallback();
+    EXPECT_EQ(spawners[0]->toggled, 1);
+    keys[1]->GetButton()->OnReleaseCallback();
+    EXPECT_EQ(spawners[1]->toggled, 1);
+    EXPECT_EQ(spawners[0]->hidden, 1);
 }
 
 TEST_F(OfflineScreen, APlayerUpdateSeeksToTheRoomsTimeWithTheWayItTookAndPlaysOrPauses) {
