@@ -40,24 +40,19 @@ std::string DeviceName() {
     return CommandLineManager::Has("-streamingClient") ? EnumName(DeviceInfo::DeviceModel()) : DeviceInfo::DeviceName();
 }
 
-Value::Map DescribeSession() {
+LogContext DescribeSession() {
     const SessionManager& session = SessionManager::Current();
     relay::Client& client = relay::Client::Current();
     Ref<relay::Room> room = client.CurrentRoom();
-    return {{"appVersion", AppVersion()},
-            {"timestamp", session.TimeSyncService->UtcTotalMilliseconds() / 1000},
-            {"_country", session.TimeSyncService->Data().Country},
-            {"_platform", EnumName(DeviceInfo::DevicePlatform())},
-            {"_device", DeviceName()},
-            {"_environment", EnvironmentName()},
-            {"_netid", client.Me().ActorNumber()},
-            {"_user", session.UserObject ? Value(session.UserObject->user) : Value()},
-            {"_workspace", session.AccountObject ? Value(session.AccountObject->room) : Value()},
-            {"_sessionTimeStampUnix", ParseDouble(SessionManager::CurrentSessionTimeStamp()).value_or(0)},
-            {"_fps", core::DebugInfo::FpsInt()},
-            {"_memory", double(core::DebugInfo::FreeMemory())},
-            {"_netIsMaster", client.IsMaster() ? Value("true") : Value()},
-            {"_netUserCount", room ? room->PlayerCount() : 0}};
+    return {.useruid = session.UserObject ? session.UserObject->user : "",
+            .wsuid = session.AccountObject ? session.AccountObject->room : "",
+            .country = session.TimeSyncService->Data().Country,
+            .sessionTimeStamp = ParseDouble(SessionManager::CurrentSessionTimeStamp()).value_or(0),
+            .netId = client.Me().ActorNumber(),
+            .fps = core::DebugInfo::FpsInt(),
+            .memory = double(core::DebugInfo::FreeMemory()),
+            .isMaster = client.IsMaster(),
+            .userCount = room ? room->PlayerCount() : 0};
 }
 
 }  // namespace
@@ -71,7 +66,8 @@ void LogShipper::OnStart() {
 Task<bool> LogShipper::SetLogServer(std::string address, int port) {
     _logServer.reset();
     try {
-        _logServer = co_await LoggerServer::CreateLogger(address, port);
+        _logServer = co_await LoggerServer::CreateLogger(address, port, EnumName(DeviceInfo::DevicePlatform()),
+                                                         EnvironmentName(), AppVersion(), DeviceName());
     } catch (...) {
         Log::CurrentException();
     }
@@ -120,11 +116,19 @@ Task<> LogShipper::_awaitRoom() {
 }
 
 void LogShipper::_onLog(const LogEntry& entry) {
-    CrashReport::Current().metadata[CrashReport::kCountry] = SessionManager::Current().TimeSyncService->Data().Country;
     bool isException = entry.kind == LogKind::Exception;
-    if (!_logServer || entry.kind == LogKind::Warning || (!isException && entry.kind > _currentLogLevel)) return;
+    if (entry.kind == LogKind::Warning || (!isException && entry.kind > _currentLogLevel)) return;
     bool keepsTrace = _isDebug || isException || entry.kind == LogKind::Error;
-    _logServer->Write({entry.kind, entry.text, keepsTrace ? entry.trace : ""}, DescribeSession());
+    WriteLog(entry.text, keepsTrace ? entry.trace : "", LoggerServer::GetLevel(entry.kind));
+}
+
+void LogShipper::WriteLog(const std::string& message, const std::string& stacktrace, LogLevels type) {
+    const SessionManager& session = SessionManager::Current();
+    const LogContext context = DescribeSession();
+    CrashReport::Current().metadata[CrashReport::kCountry] = context.country;
+    if (type == LogLevels::Warning || !_logServer) return;
+    // The time of each line; the network's clock, where there is one.
+    _logServer->Write(session.TimeSyncService->UtcTotalMilliseconds() / 1000, type, message, stacktrace, context);
 }
 
 }  // namespace atrium::shell

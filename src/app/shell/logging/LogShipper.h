@@ -14,6 +14,8 @@ public:
 
     /// False when that server cannot be reached; nothing is shipped then.
     Task<bool> SetLogServer(std::string address, int port);
+    /// Ships one line, with what is known of the session, unless it is a warning.
+    void WriteLog(const std::string& message, const std::string& stacktrace, LogLevels type);
 
 private:
     void OnStart() override;

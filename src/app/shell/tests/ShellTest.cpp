@@ -483,10 +483,17 @@ TEST(LogShipper, ErrorsReachTheServerAndWarningsStay) {
     EXPECT_EQ(records[3]["short_message"].AsText(), "Found again");
 
     // A trace goes out cut to 5000 characters.
-    LoggerServer({"10.9.9.2", 12201}).Write({LogKind::Exception, "Thrown", std::string(6000, 't')}, {});
+    LoggerServer({"10.9.9.2", 12201}, "Linux", "production", "v1-2", "Desk")
+        .Write(0, LogLevels::Error, "Thrown", std::string(6000, 't'), {});
     sim.Step(5);
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[4]["full_message"].AsText(), std::string(5000, 't'));
+    // Every field is written, empty ones as null, and the sender's own stay as it was made.
+    EXPECT_TRUE(records[4]["_user"].IsNull() && records[4]["_netIsMaster"].IsNull());
+    EXPECT_EQ(records[4]["_device"].AsText(), "Desk");
+    EXPECT_EQ(records[4]["appVersion"].AsText(), "v1-2");
+    EXPECT_EQ(records[4]["_application"].AsText(), "android");
+    EXPECT_EQ(records[4]["host"].AsText(), "APP");
 }
 
 TEST(LogShipper, AServerCountsAsFoundOnlyWhenItsPingComesBackWithinOneAndAHalfSeconds) {
