@@ -19,10 +19,10 @@ void QvxMonoTaskAbstract::_onComplete(bool dispose) {
     IQvxTask::_onComplete(dispose);
 }
 
-IQvxTask& QvxMonoWaitTask::Init(float waitForSeconds, std::string taskName) {
+IQvxTask& QvxMonoWaitTask::Init(float waitForSeconds, std::string pName) {
     _waitForSeconds = waitForSeconds;
     _tick = std::min(_tick, waitForSeconds);
-    return QvxMonoTaskAbstract::Init(std::move(taskName));
+    return QvxMonoTaskAbstract::Init(std::move(pName));
 }
 
 void QvxMonoWaitTask::Dispose() {

@@ -5,12 +5,19 @@
 
 namespace atrium::core {
 
+/// A task that is given its name once it stands on its node.
+class IQvxMonoTask {
+public:
+    virtual ~IQvxMonoTask() = default;
+    virtual IQvxTask& Init(std::string taskName = {}) = 0;
+};
+
 /// A task that is a component, for work that needs frame hooks or timed calls.
-class QvxMonoTaskAbstract : public scene::Component, public IQvxTask {
+class QvxMonoTaskAbstract : public scene::Component, public IQvxTask, public IQvxMonoTask {
 public:
     using IQvxTask::Run;
 
-    IQvxTask& Init(std::string taskName = {});
+    IQvxTask& Init(std::string taskName = {}) override;
     /// Completes it without progress reports, and without running its children.
     IQvxTask& Cancel() override;
     bool IsCancelled() const { return _cancelled; }
@@ -24,7 +31,8 @@ private:
 /// Waits for a time, rounded up to whole ticks.
 class QvxMonoWaitTask : public QvxMonoTaskAbstract {
 public:
-    IQvxTask& Init(float waitForSeconds, std::string taskName = {});
+    using QvxMonoTaskAbstract::Init;
+    IQvxTask& Init(float waitForSeconds, std::string pName = {});
     void Dispose() override;
 
 protected:

@@ -6,31 +6,31 @@
 
 namespace atrium::core {
 
-QvxTaskQueue& QvxTaskQueue::Start() {
+QvxTaskQueueAbstract& QvxTaskQueueAbstract::Start() {
     _started = true;
     _runHead();
     return *this;
 }
 
-QvxTaskQueue& QvxTaskQueue::Add(QvxTaskHandle task) {
+QvxTaskQueueAbstract& QvxTaskQueueAbstract::Add(QvxTaskHandle task) {
     _tasks.push_back(std::move(task));
     _runHead();
     return *this;
 }
 
-QvxTaskQueue& QvxTaskQueue::Remove(QvxTaskHandle task) {
+QvxTaskQueueAbstract& QvxTaskQueueAbstract::Remove(QvxTaskHandle task) {
     auto found = std::ranges::find(_tasks, task);
     if (found == _tasks.end()) return *this;
     _tasks.erase(found);
     if (_current == task.Get()) {
-        task->RemoveCompleteCallback({this, &QvxTaskQueue::_onTaskComplete});
+        task->RemoveCompleteCallback({this, &QvxTaskQueueAbstract::_onTaskComplete});
         _current = nullptr;
     }
     _runHead();
     return *this;
 }
 
-void QvxTaskQueue::Dispose() {
+void QvxTaskQueueAbstract::Dispose() {
     _current = nullptr;
     _started = false;
     for (const QvxTaskHandle& task : std::exchange(_tasks, {})) {
@@ -39,14 +39,14 @@ void QvxTaskQueue::Dispose() {
     Log::Info("Task queue disposed");
 }
 
-void QvxTaskQueue::_runHead() {
+void QvxTaskQueueAbstract::_runHead() {
     if (!_started || _current) return;
     while (!_tasks.empty() && !_tasks.front().Get()) _tasks.pop_front();
     if (_tasks.empty()) return;
 
     QvxTaskHandle head = _tasks.front();
     _current = head.Get();
-    head->AddCompleteCallback({this, &QvxTaskQueue::_onTaskComplete}).Run();
+    head->AddCompleteCallback({this, &QvxTaskQueueAbstract::_onTaskComplete}).Run();
 }
 
 }  // namespace atrium::core

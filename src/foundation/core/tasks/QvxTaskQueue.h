@@ -6,19 +6,31 @@
 
 namespace atrium::core {
 
-/// Runs tasks one at a time, in the order they came, once it was started.
-class QvxTaskQueue : public Object {
+/// Tasks that run one at a time, in the order they came.
+class IQvxTaskQueue {
 public:
-    explicit QvxTaskQueue(std::string name = {}) : _name(std::move(name)) {}
+    virtual ~IQvxTaskQueue() = default;
+    virtual const std::string& Name() const = 0;
+    virtual bool Running() const = 0;
+    virtual bool Started() const = 0;
+    virtual IQvxTaskQueue& Start() = 0;
+    virtual IQvxTaskQueue& Add(QvxTaskHandle task) = 0;
+    virtual IQvxTaskQueue& Remove(QvxTaskHandle task) = 0;
+};
 
-    const std::string& Name() const { return _name; }
-    bool Running() const { return bool(_current); }
-    bool Started() const { return _started; }
+/// Runs tasks one at a time, in the order they came, once it was started.
+class QvxTaskQueueAbstract : public Object, public IQvxTaskQueue {
+public:
+    explicit QvxTaskQueueAbstract(std::string name = {}) : _name(std::move(name)) {}
 
-    QvxTaskQueue& Start();
-    QvxTaskQueue& Add(QvxTaskHandle task);
+    const std::string& Name() const override { return _name; }
+    bool Running() const override { return bool(_current); }
+    bool Started() const override { return _started; }
+
+    QvxTaskQueueAbstract& Start() override;
+    QvxTaskQueueAbstract& Add(QvxTaskHandle task) override;
     /// A running task is left to itself, and the next one starts.
-    QvxTaskQueue& Remove(QvxTaskHandle task);
+    QvxTaskQueueAbstract& Remove(QvxTaskHandle task) override;
     /// Disposes all tasks. The queue can be filled and started again.
     void Dispose();
 
@@ -30,6 +42,11 @@ private:
     std::deque<QvxTaskHandle> _tasks;
     Ref<IQvxTask> _current;
     bool _started = false;
+};
+
+class QvxTaskQueue final : public QvxTaskQueueAbstract {
+public:
+    using QvxTaskQueueAbstract::QvxTaskQueueAbstract;
 };
 
 }  // namespace atrium::core

@@ -33,6 +33,7 @@ public:
     std::shared_ptr<graphics::Texture> texture;
     bool success = false;
 
+    using core::QvxMonoTaskAbstract::Init;
     TempMediaDisplayLoadTextureTask& Init(std::shared_ptr<model::MediaNode> node, std::string taskName, int resolution,
                                           std::string stamp);
     /// The key of the node at this resolution and time stamp.
