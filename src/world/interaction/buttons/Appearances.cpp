@@ -56,6 +56,9 @@ void ButtonColorAppearance::Init() {
 void ButtonColorAppearance::Show(ButtonState state, bool instant) {
     Color color = ForState<Color>(state, {&colors.normalColor, &colors.highlightedColor, &colors.pressedColor,
                                           &colors.selectedColor, &colors.disabledColor});
+    for (const scene::Tweening& tween : std::exchange(_tweens, {})) {
+        if (tween.IsPlaying()) tween.Kill();
+    }
     for (size_t i = 0; i < renderers.size(); ++i) {
         if (!renderers[i]) continue;
         Color shown = _tinted(color, _startRendererColors, i);
@@ -67,7 +70,11 @@ void ButtonColorAppearance::Show(ButtonState state, bool instant) {
         if (!images[i]) continue;
         Color shown = _tinted(color, _startImageColors, i);
         auto fade = scene::Tween(images[i], &canvas::Image::color, shown, colors.fadeDuration);
-        if (instant) fade.Kill(true);
+        if (instant) {
+            fade.Kill(true);
+        } else {
+            _tweens.push_back(fade);
+        }
     }
 }
 

@@ -54,6 +54,8 @@ private:
     Color _tinted(Color color, const std::vector<Color>& startColors, size_t index) const;
 
     std::vector<Color> _startRendererColors, _startImageColors;
+    /// The images' fades under way.
+    std::vector<scene::Tweening> _tweens;
 };
 
 struct TransformItem {

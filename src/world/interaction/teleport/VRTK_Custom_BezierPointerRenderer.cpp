@@ -23,9 +23,11 @@ constexpr float kGroundProbeLift = 0.1f, kGroundProbeLength = 4, kLandingToleran
 
 void Arc::OnCreate() {
     maxSlope = maxAngle;
+    _savedCursorVisibility = cursorVisibility;
+    _markerSnapper.DebugLogging = debugLogging;
     ignoredLayers |= scene::MaskOf(scene::layer::kPlayer);
     _proxy.ground = RayFilter();
-    _proxy.obstacles = {~ignoredLayers & physics::kDefaultRayLayers, physics::Triggers::Ignore};
+    _proxy.obstacles = {ObstacleLayerMask(), physics::Triggers::Ignore};
 
     scene::Node& probe = GetNode().AddChild("TeleportProxy");
     probe.SetLayer(scene::layer::kIgnoreRaycast);
@@ -44,6 +46,21 @@ void Arc::OnStart() {
     Require<toolkit::Pointer>()->OnChosen.Add(this, &Arc::_onChosen);
 }
 
+void Arc::OnDestroy() {
+    _markerSnapper.Reset();
+    if (_proxy.probe) _proxy.probe->GetNode().Destroy();
+}
+
+scene::LayerMask Arc::ObstacleLayerMask() const {
+    return ~ignoredLayers & ~scene::MaskOf(scene::layer::kPlayer) & ~scene::MaskOf(scene::layer::kIgnoreRaycast);
+}
+
+void Arc::ListFields(Fields& fields) {
+    ArcBeam::ListFields(fields);
+    ATRIUM_FIELDS(maxAngle, lineWidth, curveStartOffset, curveEndHeight, verticalSnapThreshold, showProxyGizmo,
+                  debugLogging);
+}
+
 void Arc::CreateTracer() {
     auto& line = _tracer->Add<graphics::LineRenderer>();
     _tracerMaterial = (tracerMaterial ? tracerMaterial : graphics::theme::Translucent(kWhite))->Clone();
@@ -55,16 +72,38 @@ void Arc::CreateTracer() {
     line.points.reserve(kMostPoints);
 }
 
-void Arc::ShowTracer(bool pointerIsActive) {
-    ArcBeam::ShowTracer(pointerIsActive);
-    _smoothedForward.reset();
-    _proxy.ForgetSmoothing();
+void Arc::TogglePointerTracer(bool pointerState, bool) {
+    if (_tracer) _tracer->SetActive(tracerVisibility == Visibility::Always || pointerState);
+    // Each time the pointer comes on, the arc starts unsmoothed.
+    if (pointerState && !_wasPointerActive) {
+        _smoothedForward.reset();
+        _proxy.ForgetSmoothing();
+    }
+    _wasPointerActive = pointerState;
     if (auto cursor = _cursor ? _cursor->Get<TeleportCursor>() : nullptr) cursor->Reset();
     // A hand that no longer points must not keep the other from locking on.
-    if (!pointerIsActive && IsSnapped()) _markerSnapper.Reset();
+    if (!pointerState && IsSnapped()) _markerSnapper.Reset();
 }
 
-void Arc::DrawCurve(Vec3 joint, Vec3 landing) {
+void Arc::ChangeMaterial(Color color) {
+    ArcBeam::ApplyColor(color);
+    auto squared = [](float a, float b) { return (a - b) * (a - b); };
+    float change = squared(color.r, _lastTracerColor.r) + squared(color.g, _lastTracerColor.g) +
+                   squared(color.b, _lastTracerColor.b) + squared(color.a, _lastTracerColor.a);
+    if (!_tracerMaterial || change < 1e-10f) return;
+    _lastTracerColor = color;
+    _tracerMaterial->SetColor(graphics::kMainColor, color);
+    if (_tracerMaterial->Has("_BaseColor"))
+        _tracerMaterial->SetColor("_BaseColor", Color{color.r - 0.5f, color.g - 0.5f, color.b - 0.5f, color.a});
+}
+
+void Arc::DestroyPointerObjects() {
+    _tracerMaterial.reset();
+    ArcBeam::DestroyParts();
+}
+
+void Arc::DisplayCurvedBeam(Vec3 joint, Vec3 landing) {
+    if (!_tracer || !_tracer->Get<graphics::LineRenderer>()) return;
     Vec3 start = Origin().Position() + Origin().Forward() * curveStartOffset;
     Vec3 end = landing + kUp * curveEndHeight, aboveEnd = end + kUp * kDescent;
     Vec3 crest = (start + landing) / 2.f;
@@ -73,20 +112,46 @@ void Arc::DrawCurve(Vec3 joint, Vec3 landing) {
 
     float tiles = std::max(1.f, Round(length * kTilesPerMetre));
     _tracerMaterial->SetTextureScale({length > kShortestTiled ? tiles / length : 1, 1});
-    int count = std::clamp(CeilToInt(length / kPointSpacing), kFewestPoints - 1, kMostPoints - 1) + 1;
+    int count = std::isfinite(length)
+                    ? std::clamp(CeilToInt(length / kPointSpacing), kFewestPoints - 1, kMostPoints - 1) + 1
+                    : kFewestPoints;
     std::vector<Vec3>& points = _tracer->Get<graphics::LineRenderer>()->points;
     points.resize(count);
     for (int i = 0; i < count; ++i) points[i] = Bezier(start, crest, aboveEnd, end, float(i) / (count - 1));
+    if (tracerVisibility == Visibility::Never) {
+        _tracer->SetActive(false);
+    } else if (_pointer) {
+        _tracer->SetActive(_pointer->IsActive());
+    }
 }
 
-void Arc::PlaceCursor() {
-    IsSnapped() ? _cursor->SetActive(false) : ArcBeam::PlaceCursor();
+void Arc::SetPointerCursor() {
+    if (!IsSnapped() && cursorVisibility != _savedCursorVisibility) cursorVisibility = _savedCursorVisibility;
+    ArcBeam::PlaceCursor();
+    // A destination point shows its own cursor.
+    if (_cursor && IsSnapped()) _cursor->SetActive(false);
 }
 
 void Arc::_onChosen(const toolkit::Destination& destination) {
+    // The cursor turns the play area first.
     _teleportExecuted();
-    Ref<toolkit::TeleportSpot> spot = toolkit::TeleportSpot::At(destination.hit);
-    if (destination.allowsTeleport && !spot && !IsSnapped()) _correctTeleportPosition(destination.position);
+    if (!destination.allowsTeleport) return;
+    _teleported = destination.hit;
+    _teleported.point = destination.position;
+    HandleTeleportButtonReleased();
+}
+
+float Arc::GetConfirmedGroundY(Vec3 position) const {
+    std::optional<physics::Hit> ground = _below(position + kUp * kGroundProbeLift, kGroundProbeLength);
+    return ground ? ground->point.y : position.y;
+}
+
+void Arc::HandleTeleportButtonReleased() {
+    const physics::Hit& destination = _teleported.collider ? _teleported : _destination;
+    Ref<toolkit::TeleportSpot> spot = toolkit::TeleportSpot::At(destination);
+    if (!(spot && spot->snapsToPoint) && !IsSnapped() && destination.collider)
+        CorrectTeleportPosition(destination.point);
+    _teleported = {};
     _markerSnapper.NotifyTeleported();
     _lastValidDestination = {};
     _smoothedForward.reset();
@@ -94,8 +159,8 @@ void Arc::_onChosen(const toolkit::Destination& destination) {
     _proxy.ForgetPushes();
 }
 
-Task<> Arc::_correctTeleportPosition(Vec3 target) {
-    if (auto ground = _below(target + kUp * kGroundProbeLift, kGroundProbeLength)) target.y = ground->point.y;
+Task<> Arc::CorrectTeleportPosition(Vec3 target) {
+    target.y = GetConfirmedGroundY(target);
     co_await NextFrame();
     Ref<scene::Node> area = Rig::PlayArea(), head = Rig::Head();
     if (!area || !head) co_return;

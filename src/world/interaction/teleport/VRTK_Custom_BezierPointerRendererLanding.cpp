@@ -13,7 +13,7 @@ constexpr float kRadius = DestinationProxy::ProxyRadius;
 constexpr float kAimRate = 15, kJointGap = 0.0001f, kWallGap = 0.03f;
 constexpr float kMarkerProbeLift = 2, kMarkerProbeLength = 5;
 constexpr float kStepOff = 0.15f, kStepOffLift = 0.05f;
-constexpr float kLevelNormal = 0.9f, kFloorSeamTolerance = 0.01f;
+constexpr float kLevelNormal = 0.9f;
 constexpr float kProbeLift = 0.1f, kProbeLength = 0.5f;
 /// The curve is searched for obstacles from this share of it on.
 constexpr float kCurveStart = 0.3f;
@@ -30,7 +30,7 @@ Vec3 TopOf(const TeleportSpot& marker) {
 
 }  // namespace
 
-Vec3 Arc::CastForward() {
+Vec3 Arc::ProjectForwardBeam() {
     auto [ray, length] = Aim();
     if (_smoothedForward)
         ray.direction = Normalized(Slerp(*_smoothedForward, ray.direction, 1 - std::exp(-kAimRate * Time::Delta())));
@@ -46,32 +46,33 @@ Vec3 Arc::CastForward() {
     return ray.At(length - kJointGap) + kUp * kJointGap;
 }
 
-Vec3 Arc::CastDown(Vec3 joint) {
+Vec3 Arc::ProjectDownBeam(Vec3 joint) {
     _modifiedPosition = joint + ProjectOnPlane(_firstHitNormal, kUp) * kWallGap;
     if (std::optional<Vec3> top = _landOnMarker()) return *top;
 
     // From a little higher, since a ray skips what it starts all but inside of.
-    std::optional<Hit> hit = _below(_modifiedPosition + kUp * kFloorSeamTolerance, maxDown);
+    std::optional<Hit> hit = _below(_modifiedPosition + kUp * FloorSeamTolerance, maxDown);
     if (!hit || hit->collider != _destination.collider) ClearDestination();
     if (!hit) return _modifiedPosition;
     if (_isFloor(*hit)) {
-        _tryPointerEnter(*hit);
-        return _snapToFloorSurface(*hit);
+        Vec3 landing = SnapToFloorSurface(*hit, hit->point);
+        TryPointerEnter(*hit);
+        return landing;
     }
 
     hit = _below(hit->point + Normalized(ProjectOnPlane(hit->normal, kUp)) * kStepOff + kUp * kStepOffLift, maxDown);
     if (!hit || !_isFloor(*hit)) return _modifiedPosition;
-    _tryPointerEnter(*hit);
+    TryPointerEnter(*hit);
     return hit->point;
 }
 
-void Arc::Finish(Vec3 joint, Vec3 landing) {
+void Arc::AdjustForEarlyCollisions(Vec3 joint, Vec3 landing) {
     if (IsSnapped()) {
         Vec3 hand = Origin().Position();
         float lowest = std::max(hand.y, landing.y);
         joint.y = Clamp(joint.y, lowest, lowest + Length(ProjectOnPlane(landing - hand, kUp)) * kLockedRisePerMetre);
     } else {
-        landing = _makeRoomForBody(_markerSnapper.IsTracking() ? landing : _snapCurveToGround(joint, landing));
+        landing = _makeRoomForBody(_markerSnapper.IsTracking() ? landing : SnapCurveToGround(joint, landing));
     }
     ArcBeam::Finish(joint, landing);
 }
@@ -103,15 +104,15 @@ std::optional<Vec3> Arc::_landOnMarker() {
     return {};
 }
 
-Vec3 Arc::_snapToFloorSurface(const Hit& hit) const {
-    if (hit.normal.y > kLevelNormal) return hit.point;
+Vec3 Arc::SnapToFloorSurface(const Hit& hit, Vec3 point) const {
+    if (!hit.collider || hit.normal.y > kLevelNormal) return point;
     float bottom = hit.collider->WorldBounds().Min().y;
-    Ray up{{hit.point.x, bottom - kFloorSeamTolerance, hit.point.z}, kUp};
-    std::optional<Hit> surface = Cast(up, _modifiedPosition.y - bottom + kProbeLift);
-    return surface ? surface->point : hit.point;
+    Ray up{{point.x, bottom - FloorSeamTolerance, point.z}, kUp};
+    if (std::optional<Hit> surface = Cast(up, _modifiedPosition.y - bottom + kProbeLift)) point.y = surface->point.y;
+    return point;
 }
 
-Vec3 Arc::_snapCurveToGround(Vec3 joint, Vec3 landing) {
+Vec3 Arc::SnapCurveToGround(Vec3 joint, Vec3 landing) {
     Vec3 hand = Origin().Position();
     if (!physics::Linecast(hand, landing, _proxy.obstacles)) return landing;
     auto pointAt = [&](int i) {
@@ -123,7 +124,7 @@ Vec3 Arc::_snapCurveToGround(Vec3 joint, Vec3 landing) {
         if (!hit) continue;
         Hit top =
             physics::Raycast({hit->point + kUp * kProbeLift, -kUp}, kProbeLength, _proxy.obstacles).value_or(*hit);
-        return _isFloor(*hit) && _tryPointerEnter(top) ? top.point : landing;
+        return _isFloor(*hit) && TryPointerEnter(top) ? top.point : landing;
     }
     return landing;
 }
@@ -134,10 +135,10 @@ Vec3 Arc::_makeRoomForBody(Vec3 landing) {
     landing = _proxy.SmoothFinalPosition(clear, SquaredLength(clear - landing), verticalSnapThreshold);
     _destination.point = landing;
     std::optional<Hit> ground = _below(landing + kUp * kRadius, kRadius + kProbeLength);
-    return ground && _tryPointerEnter(*ground) ? ground->point : landing;
+    return ground && TryPointerEnter(*ground) ? ground->point : landing;
 }
 
-bool Arc::_tryPointerEnter(const Hit& hit) {
+bool Arc::TryPointerEnter(const Hit& hit) {
     Ref<TeleportSpot> spot = TeleportSpot::At(hit);
     bool isRefused = spot && (_markerSnapper.IsOtherControllerSnapped() || (spot->isMagnetic && !IsSnapped()));
     SetDestination(isRefused ? Hit{} : hit);
