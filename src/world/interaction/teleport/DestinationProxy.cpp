@@ -63,21 +63,27 @@ Vec3 DestinationProxy::DepenetratePosition(Vec3 spot) {
     float budget = kRadius;
     for (int pass = 0; pass < kPasses && budget > kNegligible; ++pass) {
         size_t count = physics::Overlap(physics::Sphere{center, kRadius}, _overlapResults, obstacles);
-        for (size_t i = 0; i < count && budget > kNegligible; ++i) {
-            std::optional<Penetration> out = _wayOut(*_overlapResults[i], center);
-            if (!out || out->distance <= 0) continue;
-            float push = std::min(out->distance, budget);
-            center += out->direction * push;
-            budget -= push;
-        }
+        if (count > 0) DepenetrateFromObstacles(center, budget, count);
     }
     EnforcePersonalSpaceBoundary(center);
+    _lastProxyCenter = center;
     return {center.x, spot.y, center.z};
+}
+
+void DestinationProxy::DepenetrateFromObstacles(Vec3& center, float& budget, size_t count) {
+    for (size_t i = 0; i < count && budget > kNegligible; ++i) {
+        if (!_overlapResults[i]) continue;
+        std::optional<Penetration> out = _wayOut(*_overlapResults[i], center);
+        if (!out || out->distance <= 0) continue;
+        float push = std::min(out->distance, budget);
+        center += out->direction * push;
+        budget -= push;
+    }
 }
 
 Vec3 DestinationProxy::SmoothFinalPosition(Vec3 spot, float squaredPush, float verticalSnapThreshold) {
     if (_smoothedPosition && std::abs(spot.y - _smoothedPosition->y) <= verticalSnapThreshold) {
-        float rate = Lerp(kFreeRate, kPushedRate, squaredPush / (kRadius * kRadius));
+        float rate = Lerp(kFreeRate, kPushedRate, Clamp01(squaredPush / (kRadius * kRadius)));
         spot -= Flat(spot - *_smoothedPosition) * std::exp(-rate * Time::Delta());
     }
     _smoothedPosition = spot;

@@ -21,6 +21,11 @@ public:
     /// A spot that was pushed far follows slowly; a change of height above `verticalSnapThreshold` is followed at once.
     Vec3 SmoothFinalPosition(Vec3 spot, float squaredPush, float verticalSnapThreshold);
 
+    /// Pushes the centre out of the first `count` overlaps, while the budget lasts.
+    void DepenetrateFromObstacles(Vec3& center, float& budget, size_t count);
+    /// The body's centre after the last depenetration.
+    Vec3 LastProxyCenter() const { return _lastProxyCenter; }
+
     void ForgetSmoothing() { _smoothedPosition.reset(); }
     void ForgetPushes() { _cachedPushDirections.clear(); }
 
@@ -31,6 +36,7 @@ private:
     std::array<Ref<physics::Collider>, 16> _overlapResults;
     std::vector<std::pair<Ref<physics::Collider>, Vec3>> _cachedPushDirections;
     std::optional<Vec3> _smoothedPosition;
+    Vec3 _lastProxyCenter;
 };
 
 }  // namespace atrium::interaction
