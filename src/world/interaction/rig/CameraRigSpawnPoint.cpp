@@ -1,6 +1,11 @@
 #include "world/interaction/rig/CameraRigSpawnPoint.h"
 
+#include "foundation/model/config/AppConfig.h"
+#include "foundation/session/SessionManager.h"
+#include "platform/physics/Body.h"
+#include "platform/scene/Scenes.h"
 #include "platform/toolkit/rig/Rig.h"
+#include "world/interaction/locomotion/CameraYController.h"
 
 namespace atrium::interaction {
 
@@ -25,6 +30,15 @@ void CameraRigSpawnPoint::SpawnToLocation(Vec3 position, Vec3 rotation, bool com
     } else {
         area->SetWorldPose({position, Euler(rotation)});
     }
+    // Or the next physics step would pull the rig back.
+    if (auto body = area->Get<physics::Body>()) {
+        body->SetPosition(area->Position());
+        body->SetRotation(area->Rotation());
+    }
+    Ref<CameraYController> heights = CameraYController::GetInstance();
+    if (session::SessionManager::IsDebug() &&
+        model::AppConfig::DevelopmentBranch() != model::DevelopmentBranchEnum::Production && heights)
+        heights->ApplyOffsetAfterTeleport();
     OnSpawned()();
 }
 
@@ -39,6 +53,17 @@ void CameraRigSpawnPoint::OnEnable() {
 void CameraRigSpawnPoint::OnStart() {
     if (boundary) boundary->DestroyNow();
     if (player) player->DestroyNow();
+    _start();
+}
+
+Task<> CameraRigSpawnPoint::_start() {
+    // A point in a scene that is still loading waits for it.
+    for (;;) {
+        auto loaded = scene::LoadedScenes();
+        if (std::ranges::any_of(loaded, [&](const Ref<scene::Scene>& each) { return each == &GetNode().GetScene(); }))
+            break;
+        co_await NextFrame();
+    }
     if (initTime == Timing::Start) Spawn();
 }
 

@@ -22,12 +22,18 @@ public:
     /// As soon as there is a rig.
     void Spawn() { _spawn(); }
 
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(boundary, player, initTime, compensateOffset); }
+    void ListFields(Fields& fields) override {
+        ATRIUM_FIELDS(boundary, player, initTime, compensateOffset, _gizmoColor);
+    }
 
 private:
     void OnEnable() override;
     void OnStart() override;
+    Task<> _start();
     Task<> _spawn();
+
+    /// Of the point where a location is laid out; the app draws nothing.
+    Color _gizmoColor{1, 0.92f, 0.02f, 0.48f};
 };
 
 }  // namespace atrium::interaction

@@ -566,3 +566,25 @@ TEST_F(OnTheRig, AGrabPutsTheAttachPointBackAndHidesOnlyTheHoldingHandsControlle
 }
 
 }  // namespace atrium::interaction
+
+namespace atrium::interaction {
+
+TEST_F(OnTheRig, ASpawnPointOnEnableSpawnsEachTimeAndCarriesThePlayAreasBodyAlong) {
+    int spawns = 0;
+    CameraRigSpawnPoint::OnSpawned().Add({&room, [&] { ++spawns; }});
+    auto& body = physics::AddKinematicBody(*Rig::PlayArea());
+    scene::Node& point = room.AddChild("Spawn", {3, 0, 1});
+    point.SetActive(false);
+    point.Add<CameraRigSpawnPoint>().initTime = CameraRigSpawnPoint::Timing::OnEnable;
+    for (int time = 0; time < 2; ++time) {
+        point.SetActive(true);
+        user.Wait(0.1f);
+        point.SetActive(false);
+    }
+    EXPECT_EQ(spawns, 2);
+    EXPECT_LT(Distance(body.Position(), Rig::PlayArea()->Position()), 1e-4f);
+    EXPECT_LT(Distance(ProjectOnPlane(Rig::Head()->Position(), kUp), {3, 0, 1}), 1e-3f);
+    CameraRigSpawnPoint::OnSpawned().RemoveAll(&room);
+}
+
+}  // namespace atrium::interaction
