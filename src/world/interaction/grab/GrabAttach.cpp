@@ -7,12 +7,14 @@
 #include "foundation/core/colliders/LayerModifier.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
+#include "platform/toolkit/rig/Rig.h"
 
 namespace atrium::interaction {
 
-bool VRTK_FollowObjectGrabAttach::Begin(scene::Node& hand, scene::Node& thing, Ref<physics::Body> attachBody) {
+bool VRTK_FollowObjectGrabAttach::StartGrab(scene::Node& hand, scene::Node& thing, Ref<physics::Body> attachBody) {
     if (IsHolding()) End(false);
     if (!Hold::Begin(hand, thing, attachBody)) return false;
+    _rig = toolkit::Rig::PlayArea();
     _trackPoint = CreateTrackPoint(hand, thing);
     if (_body) {
         _body->SetKinematic(true);
@@ -22,14 +24,18 @@ bool VRTK_FollowObjectGrabAttach::Begin(scene::Node& hand, scene::Node& thing, R
     return true;
 }
 
-void VRTK_FollowObjectGrabAttach::End(bool withVelocity) {
+void VRTK_FollowObjectGrabAttach::StopGrab(bool applyGrabbingObjectVelocity) {
     // Our base's end is the release: a hold that is not releasable keeps its thing where it is, and lets go of it.
     _dropTrackPoint();
     if (isReleasable) {
-        Hold::End(withVelocity);
+        ReleaseObject(applyGrabbingObjectVelocity);
     } else {
         Reset();
     }
+}
+
+void VRTK_FollowObjectGrabAttach::ReleaseObject(bool applyGrabbingObjectVelocity) {
+    Hold::End(applyGrabbingObjectVelocity);
 }
 
 Ref<scene::Node> VRTK_FollowObjectGrabAttach::CreateTrackPoint(scene::Node& hand, scene::Node& grabbed) {

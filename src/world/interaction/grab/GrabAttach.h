@@ -17,10 +17,21 @@ public:
     // Settings that this hold does not read.
     float detachDistance = 1, velocityLimit = kNoLimit, angularVelocityLimit = kNoLimit, maxDistanceDelta = 10;
 
-    bool Begin(scene::Node& hand, scene::Node& thing, Ref<physics::Body> attachBody) override;
-    void End(bool withVelocity) override;
+    bool Begin(scene::Node& hand, scene::Node& thing, Ref<physics::Body> attachBody) override {
+        return StartGrab(hand, thing, attachBody);
+    }
+    void End(bool withVelocity) override { StopGrab(withVelocity); }
     void Follow() override { _follow(); }
     void Carry(const Pose&) override { _follow(); }
+
+    /// Takes the thing: its body turns kinematic and may spin at any speed.
+    virtual bool StartGrab(scene::Node& hand, scene::Node& thing, Ref<physics::Body> attachBody);
+    /// A releasable hold lets go of the thing first.
+    virtual void StopGrab(bool applyGrabbingObjectVelocity);
+    virtual void ReleaseObject(bool applyGrabbingObjectVelocity);
+    /// The thing follows after each frame, not here.
+    virtual void ProcessUpdate() {}
+    virtual void ProcessFixedUpdate() {}
 
     void ListFields(Fields& fields) override;
 
@@ -37,6 +48,8 @@ private:
 
     Ref<scene::Node> _trackPoint;
     bool _customTrackPoint = false;
+    /// Looked up at each grab; not used further.
+    Ref<scene::Node> _rig;
 };
 
 /// Moves the colliders of a thing to another layer while it is held.
