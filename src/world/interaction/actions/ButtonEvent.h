@@ -16,18 +16,22 @@ public:
     float EventThreshold = 0;
 
     Event<> OnEvent, OnEventCallback;
+    /// The controllers listened to.
+    Ref<toolkit::ControllerButtons> ce_left, ce_right;
+    /// Of the last press.
+    double startTime = 0;
 
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(button, controller, triggerType, EventThreshold); }
 
 private:
-    void OnEnable() override { _subscribing = _subscribe(); }
+    void OnEnable() override;
     void OnDisable() override;
-    Task<> _subscribe();
+    Task<> _subscribe(xr::Side side);
     void _press();
     void _release();
     void _callEvent();
 
-    Task<> _subscribing;
+    xr::PerSide<Task<>> _subscribing;
     toolkit::ButtonBindings _bindings;
 };
 

@@ -30,9 +30,20 @@ public:
     float waitTimeInSeconds = 0, randomEverySeconds = 3;
     float randomChance = 0.5f;
 
+    /// A press of the controller's button has fired and is not yet let go.
+    bool isInvoking = false;
+    /// When chance next has its say.
+    double nextInvokeAt = 0;
+    /// Found after the start, once each controller is in the scene.
+    Ref<toolkit::ControllerButtons> ceRight, ceLeft;
+
     void InvokeNow();
     void InvokeWithDelay(float delay) { CallAfter("InvokeNow", delay, {this, &OnButton::InvokeNow}); }
+    /// Of every one started in the active scene.
     static void CancelAllDelayedInvokes();
+    /// Those started in the scene that `sceneIs` names, once for each start.
+    static std::vector<Ref<OnButton>>& allOnEvents();
+    static std::string& sceneIs();
 
     void ListFields(Fields& fields) override;
 
@@ -41,10 +52,11 @@ private:
     void OnStart() override;
     void OnUpdate() override;
     void OnDisable() override { CancelCalls(); }
-    bool _isPressed() const;
+    void _startHandling();
+    Task<> _findController(xr::Side side);
+    bool _isPressed(const Ref<toolkit::ControllerButtons>& events) const;
 
-    double _nextInvokeAt = 0;
-    bool _isInvoking = false;
+    xr::PerSide<Task<>> _finding;
 };
 
 }  // namespace atrium::interaction

@@ -588,3 +588,35 @@ TEST_F(OnTheRig, ASpawnPointOnEnableSpawnsEachTimeAndCarriesThePlayAreasBodyAlon
 }
 
 }  // namespace atrium::interaction
+
+namespace atrium::interaction {
+
+TEST_F(OnTheRig, AnOnButtonOfBothHandsFiresOncePerPressAndIsListedForEachStart) {
+    auto& onButton = room.Add<OnButton>([](OnButton& each) {
+        each.invokeByVRTKButton = true;
+        each.controller = OnButton::Controller::Both;
+        each.refiresOnEnable = true;
+    });
+    auto& left = room.Add<ButtonEvent>([](ButtonEvent& event) {
+        event.button = toolkit::ButtonAlias::TriggerPress;
+        event.controller = ButtonEvent::AllowedController::LeftOnly;
+    });
+    int jobs = 0;
+    onButton.jobList.Add({&onButton, [&] { ++jobs; }});
+    user.Wait(0.1f);
+    EXPECT_TRUE(left.ce_left);
+    EXPECT_FALSE(left.ce_right);
+
+    user.Press(xr::Button::Trigger, xr::Side::Left);
+    user.Wait(0.3f);
+    EXPECT_EQ(jobs, 1);
+    user.LetGo(xr::Button::Trigger, xr::Side::Left);
+    user.Click(xr::Button::Trigger, xr::Side::Right);
+    EXPECT_EQ(jobs, 2);
+
+    onButton.SetEnabled(false);
+    onButton.SetEnabled(true);
+    EXPECT_EQ(std::ranges::count(OnButton::allOnEvents(), Ref<OnButton>(&onButton)), 3);
+}
+
+}  // namespace atrium::interaction
