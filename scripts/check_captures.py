@@ -107,7 +107,7 @@ def function_bodies(text):
 
 def statement_start(text, body_start, position):
     """Where the statement that holds `position` begins, within a function body. A braced list among the arguments
-    before it (`Call(a, {}, [&] { ... })`) is passed over."""
+    before it (`Call(a, {}, [&] { ... })`) is passed over, and one that holds it is one of its brackets."""
     depth = 0
     index = position - 1
     while index > body_start:
@@ -118,6 +118,8 @@ def statement_start(text, body_start, position):
             depth -= 1
         elif char == "}" and re.match(r"\s*[,)]", text[index + 1:]):
             index = _opening_brace(text, body_start, index)
+        elif char == "{" and re.search(r"[(,=]\s*$", text[max(body_start, index - 200):index]):
+            depth -= 1  # a braced list that holds it, such as `{this, [&] { ... }}`
         elif depth <= 0 and char in ";{}":
             return index + 1
         index -= 1
@@ -239,7 +241,14 @@ def faults_in(source, text):
             if not (referred or takes_this):
                 continue
             is_event = last == "Add" and len(arguments) <= 2 and bracket != "{"
-            goes_on = is_event or GOES_ON.search(name) is not None
+            callee = name
+            if bracket == "{" and not name:
+                # An `Action` with its owner, `{this, [&] { ... }}`: what matters is the call that it is handed to.
+                callee, outer_bracket, outer_before = enclosing_call(text, start, position - len(before) - 1)
+                outer_arguments = top_level(outer_before)
+                is_event = (outer_bracket == "(" and re.split(r"\.|->|::", callee)[-1] == "Add" and
+                            len(outer_arguments) <= 1)
+            goes_on = is_event or GOES_ON.search(callee) is not None
             unowned_this = takes_this and not owner and (is_event or last in ("OnWorker", "RunOnWorker"))
             if referred and is_coroutine:
                 if awaited_here(text, start, position) and last not in ("OnWorker", "RunOnWorker"):
