@@ -40,24 +40,24 @@ void StateHandler::ListFields(Fields& fields) {
     ATRIUM_FIELDS(objectToggleList, rendererToggleList, animatorList, restartAnimationOnActivate);
 }
 
-void GenericStateHandler::Register(BaseState& matcher) {
-    if (!std::ranges::count(_stateMatcher, Ref<BaseState>(matcher))) {
-        _stateMatcher.push_back(matcher);
-        matcher.OnStateUpdated.Add(this, &GenericStateHandler::_check);
+void GenericStateHandler::Register(IStateMatch& matcher) {
+    if (!std::ranges::count(_stateMatcher, Ref<IStateMatch>(&matcher))) {
+        _stateMatcher.push_back(&matcher);
+        matcher.OnStateUpdated().Add(this, &GenericStateHandler::_check);
     }
     CancelCalls("check");
     CallAfter("check", 0, {this, &GenericStateHandler::_check});
 }
 
-void GenericStateHandler::Unregister(BaseState& matcher) {
-    matcher.OnStateUpdated.RemoveAll(this);
+void GenericStateHandler::Unregister(IStateMatch& matcher) {
+    matcher.OnStateUpdated().RemoveAll(this);
     std::erase(_stateMatcher, &matcher);
 }
 
 void GenericStateHandler::_check() {
     if (_stateMatcher.empty()) return;
     Follow(std::ranges::all_of(_stateMatcher,
-                               [](const auto& each) { return !each || !each->match || each->IsMatching(); }));
+                               [](const auto& each) { return !each || !each->Match() || each->IsMatching(); }));
 }
 
 void BaseState::OnEnable() {

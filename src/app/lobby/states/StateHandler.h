@@ -6,7 +6,16 @@
 
 namespace atrium::lobby {
 
-class BaseState;
+/// What a `GenericStateHandler` asks of each matcher below it.
+class IStateMatch {
+public:
+    virtual ~IStateMatch() = default;
+    /// Whether it takes part.
+    virtual bool Match() const = 0;
+    /// Raised when the answer may have changed.
+    virtual Event<>& OnStateUpdated() = 0;
+    virtual bool IsMatching() const = 0;
+};
 
 /// Switches parts of a scene on while a condition holds, and off while it does not.
 class StateHandler : public scene::Component {
@@ -35,32 +44,34 @@ private:
 /// Is on while all the matchers on its node and below it match.
 class GenericStateHandler : public StateHandler {
 public:
-    void Register(BaseState& matcher);
-    void Unregister(BaseState& matcher);
+    void Register(IStateMatch& matcher);
+    void Unregister(IStateMatch& matcher);
 
 private:
     void _check();
 
-    std::vector<Ref<BaseState>> _stateMatcher;
+    std::vector<Ref<IStateMatch>> _stateMatcher;
 };
 
 /// Answers one question for the nearest `GenericStateHandler` above it.
-class BaseState : public scene::Component {
+class BaseState : public scene::Component, public IStateMatch {
 public:
     /// Whether it takes part.
     bool match = true;
-    /// The answer may have changed.
-    Event<> OnStateUpdated;
 
-    virtual bool IsMatching() const = 0;
+    bool Match() const override { return match; }
+    Event<>& OnStateUpdated() override { return _onStateUpdated; }
+    bool IsMatching() const override { return false; }
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(match); }
 
 protected:
-    void Announce() { OnStateUpdated(); }
+    void Announce() { _onStateUpdated(); }
 
 private:
     void OnEnable() final;
     void OnDisable() final;
+
+    Event<> _onStateUpdated;
 };
 
 }  // namespace atrium::lobby
