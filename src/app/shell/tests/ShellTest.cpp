@@ -279,6 +279,13 @@ TEST(Analytics, EachQueueLetsOneHitGoInATenthOfASecond) {
     // Both queues go in the same passes, so the burst takes as long as the longer queue.
     for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(arrivals["offline"][i], arrivals["online"][i], 0.01) << i;
     EXPECT_NEAR(arrivals["online"].back() - queued, 0.8, 0.06);
+
+    // Disposed, it sends no more, and keeps what is queued.
+    analytics->Dispose();
+    analytics->SendEvent("burst", "online", "late");
+    sim.Run(0.5s);
+    EXPECT_EQ(arrivals["online"].size(), 8u);
+    EXPECT_EQ(analytics->eventQueueItems.size(), 1u);
 }
 
 TEST(Analytics, HitsMadeOfflineOutliveARestartAndGoOnce) {

@@ -11,6 +11,7 @@
 namespace atrium::view {
 
 void Analytics::OnStart() {
+    AnalyticsController::OnStart();
     if (std::string tracker = Setting("trackerUrl"); !tracker.empty()) {
         auto matomo = std::make_shared<Matomo>();
         matomo->TrackerDomain = tracker;

@@ -145,6 +145,16 @@ void AnalyticsController::OnPause(bool paused) {
 
 void AnalyticsController::OnDestroy() {
     _storeOfflineQueue();
+    Dispose();
+}
+
+void AnalyticsController::Dispose() {
+    CancelCalls();
+    SegmentsDict.clear();
+}
+
+void AnalyticsController::_init() {
+    SegmentsDict = {};
 }
 
 std::filesystem::path AnalyticsController::_storage() const {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "foundation/view/analytics/QueueItem.h"
@@ -21,22 +22,32 @@ public:
     /// Hits made while the network was reachable, and those made while it was not.
     std::deque<QueueItem> eventQueueItems, offlineEventQueueItems;
     float ProcessDelay = 0.1f;
+    /// Made afresh at the start and dropped by `Dispose`; no destination fills it.
+    std::map<std::string, std::string> SegmentsDict;
 
     void SendEvent(std::string category, std::string action, std::string label, std::optional<int> value = {},
                    Dimension dimension = {});
     void SendPageView(std::string page, std::string title, Dimension dimension = {}, bool newVisit = false);
     void SendScreenView(std::string screenName);
     void QueueEvent(QueueItem item);
-    void StartTracking();
+    virtual void StartTracking();
+    /// Tracking goes on until the component goes: this stops nothing.
+    virtual void StopTracking() {}
     void SetUserAgent(const std::string& agent);
     /// Replaces the file with the queue; an empty queue leaves it as it is.
     void SerializeList(const std::deque<QueueItem>& queue) const;
     /// The queue that the file holds; none without a file or when it holds no queue. Unreadable hits are skipped.
     std::optional<std::deque<QueueItem>> DeserializeList() const;
+    /// Stops the processing, and drops `SegmentsDict`. The queues stay.
+    virtual void Dispose();
 
 protected:
+    /// A subclass that starts otherwise calls this before it adds its destinations.
+    void OnStart() override { _init(); }
     void OnPause(bool paused) override;
     void OnDestroy() override;
+    /// The hits queued before the start stay in their queues.
+    virtual void _init();
 
 private:
     std::filesystem::path _storage() const;
@@ -45,6 +56,8 @@ private:
     void _process();
     void _sendFirst(std::deque<QueueItem>& queue);
     void _ping();
+    /// Removes nothing: a sent hit leaves its queue as it is sent.
+    void _removeList() {}
 };
 
 }  // namespace atrium::view

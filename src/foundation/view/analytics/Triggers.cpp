@@ -71,6 +71,7 @@ void Btn_ScreenView::OnStart() {
 namespace atrium::view {
 
 void DemoTracking::OnStart() {
+    AnalyticsController::OnStart();
     const std::string clientId = Setting("demoTrackingClientId");
     if (std::string property = Setting("demoTrackingPropertyId"); !property.empty()) {
         auto google = std::make_shared<GoogleAnalytics>();
