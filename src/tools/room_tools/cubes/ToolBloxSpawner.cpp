@@ -3,7 +3,7 @@
 #include "foundation/api/ApiV2.h"
 #include "foundation/core/DebugFlag.h"
 #include "foundation/core/json/JsonConverters.h"
-#include "foundation/model/user/LoggedInIds.h"
+#include "foundation/session/SessionManager.h"
 #include "platform/base/Json.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/relay/Client.h"
@@ -189,8 +189,19 @@ void Tool_BloxSpawner::_loadBloxConfig(int index, std::string id, relay::Message
     }
     _currentBloxIndex = index;
     _currentBloxId = id.empty() ? kNull : id;
-    _request = api::Gateway().GetAllBloxSets(model::LoggedInIds::Current().LoggedInWorkspaceId,
-                                             {this, &Tool_BloxSpawner::HandleResponse});
+    _request = _requestTemplates();
+}
+
+Task<> Tool_BloxSpawner::_requestTemplates() {
+    const std::shared_ptr<session::Workspace> workspace = session::SessionManager::Current().Workspace;
+    std::optional<model::BloxTemplatesResponse> answer;
+    try {
+        if (workspace) answer = co_await workspace->GetBloxAllData();
+    } catch (const api::RequestFailure& failure) {
+        // No answer is no shelves: the buttons must work again all the same.
+        Log::Error("The cube shelves could not be fetched: {}", failure.what());
+    }
+    HandleResponse(answer.value_or(model::BloxTemplatesResponse()));
 }
 
 void Tool_BloxSpawner::HandleResponse(const model::BloxTemplatesResponse& response) {

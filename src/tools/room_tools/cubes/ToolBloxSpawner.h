@@ -141,6 +141,8 @@ private:
     void _clearBlox(relay::MessageInfo info);
     void _clear();
     void HandleResponse(const model::BloxTemplatesResponse& response);
+    /// Asks the joined workspace for all its shelves, and hands what comes to `HandleResponse`.
+    Task<> _requestTemplates();
     Task<> _responseRoutine(model::CubeShelf shelf);
     Task<> _buildShelf();
     void _addDefaultGridPositions();
