@@ -40,13 +40,11 @@ public:
     /// Clears what was loaded, except `Images`, `OldQualitySettings` and `Portals`.
     static void Dispose();
 
-    explicit Workspace(std::string workspaceId = {}, std::string userId = {})
-        : _workspaceId(std::move(workspaceId)), _userId(std::move(userId)) {}
+    /// The user is not kept: the gateway's login speaks for them.
+    explicit Workspace(std::string workspaceId = {}, std::string userId = {}) : _workspaceId(std::move(workspaceId)) {}
 
     /// After `GetWorkspace`, the id that the back end gave.
     const std::string& WorkspaceId() const { return _workspaceId; }
-    /// The user whose login was stored when the workspace was joined.
-    const std::string& UserId() const { return _userId; }
 
     /// Fills `Loaded()`, and gives the back end's error: empty for a success. An answer without a configuration fails
     /// the task.
@@ -73,9 +71,12 @@ public:
     /// Null when the back end reports an error.
     Task<std::shared_ptr<model::MediaNode>> SearchMediaNode(std::string mediaNodeId);
 
+    /// Both do nothing: the configuration comes whole with `GetWorkspace`, and no schedule is read.
+    Task<> GetConfigComplete() { co_return; }
+    void GetScheduleSettings() {}
+
 private:
     std::string _workspaceId;
-    std::string _userId;
     /// Whether it was loaded as one that the user may enter by the whitelist.
     bool _isWhiteListWorkspace = false;
 };

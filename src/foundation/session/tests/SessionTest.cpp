@@ -104,6 +104,15 @@ TEST_F(Session, AMissingSlideshowIsNoError) {
     EXPECT_EQ(told, ";Bad Request;");
 }
 
+TEST_F(Session, AShelfWithoutIdIsNotAskedFor) {
+    backEnd->TakeCalls();
+    EXPECT_FALSE(stage.Await(workspace.GetBloxSet("")));
+    EXPECT_EQ(backEnd->TakeCalls(), "");
+    backEnd->Succeed("", R"({"groups":[{"uid":"s1"}]})");
+    EXPECT_EQ(stage.Await(workspace.GetBloxSet("s1")).value().uid, "s1");
+    EXPECT_EQ(WriteJson(ParseJson(backEnd->requests.back().body)), R"({"id":"w","groups":["s1"]})");
+}
+
 TEST_F(Session, AReadEndsWithTheWorkspaceThatAsked) {
     backEnd->delay = 1;
     auto dropped = std::make_unique<Workspace>("w");
