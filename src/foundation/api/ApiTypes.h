@@ -17,6 +17,7 @@ enum class MediaSourceFilterEnum { All, User, All_User, All_Except_User, Public,
 ATRIUM_ENUM_NAMES(MediaSourceFilterEnum, All, User, All_User, All_Except_User, Public, Team)
 
 enum class ImageCompressionEnum { none, astc };
+ATRIUM_ENUM_NAMES(ImageCompressionEnum, none, astc)
 
 /// Only GET and POST are sent: no call of the back end deletes or puts.
 enum class HttpMethodEnum { Get = 0, Post = 1, Delete = 2, Put = 3 };

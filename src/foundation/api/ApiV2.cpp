@@ -92,7 +92,12 @@ net::Request ApiV2::_getRequestMessage(std::string content) {
 Task<> ApiV2::_uploadSaveState(const Route& route, std::string json, Id sessionTimeStamp, Id currentTimeStamp,
                                bool isEditMode) {
     const Route slot = route / (isEditMode ? "edit" : "session");
-    return AwaitUpload(_sendRequest({slot / sessionTimeStamp / currentTimeStamp, std::move(json)}));
+    return _uploadSaveState(slot / sessionTimeStamp / currentTimeStamp, _getRequestMessage(std::move(json)));
+}
+
+Task<> ApiV2::_uploadSaveState(const Route& route, net::Request content) {
+    content.method = "POST";
+    return AwaitUpload(Exchange(_client, ApiUri, route, std::move(content)));
 }
 
 Task<> ApiV2::_uploadImage(const Route& route, ByteView jpegBytes, Id overrideFileName) {

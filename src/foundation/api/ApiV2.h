@@ -166,8 +166,9 @@ public:
     Read<model::MediaContainer> GetWorkspaceVideos(Id workspaceId, MediaSourceFilterEnum filter);
     Read<model::MediaContainer> GetWorkspacePhotos(Id workspaceId, MediaSourceFilterEnum filter);
     Task<MediaNodeResult> SearchMediaNode(std::string workspaceId, std::string mediaNodeId);
-    ReadList<std::shared_ptr<model::MediaNode>> SearchMediaNodes(Id workspaceId,
-                                                                 const std::vector<std::string>& mediaNodeIds);
+    /// Each found node as a plain node, with its title and description.
+    ReadList<std::shared_ptr<model::MediaNode>> SearchMediaNodes(std::string workspaceId,
+                                                                 std::vector<std::string> mediaNodeIds);
     /// Needs neither a gateway nor a login. A width of 0 or less is the full size; `timeStamp` keys the cached copy.
     /// Null when it cannot be had.
     static Task<std::shared_ptr<graphics::Texture>> GetStorageImage(std::string storagePath, int maxWidth,
@@ -207,6 +208,8 @@ private:
     static net::Request _getRequestMessage(std::string content);
     Task<> _uploadSaveState(const Route& route, std::string json, Id sessionTimeStamp, Id currentTimeStamp,
                             bool isEditMode);
+    /// Posts a body as it stands.
+    Task<> _uploadSaveState(const Route& route, net::Request content);
     Task<> _uploadImage(const Route& route, ByteView jpegBytes, Id overrideFileName = {});
 
     Task<Result<Value>> _getResponse(Call call, OnDetailedError onError = {});

@@ -2,6 +2,7 @@
 
 #include "foundation/api/TypedRead.h"
 #include "foundation/api/pictures/ZarnPictureInformationProvider.h"
+#include "foundation/model/TextOrNull.h"
 #include "foundation/model/config/AppConfig.h"
 #include "platform/base/Log.h"
 #include "platform/base/Text.h"
@@ -16,6 +17,15 @@ namespace {
 Route GlobalOrOfWorkspace(Route route, const std::string& workspaceId) {
     return workspaceId.empty() ? route : route / workspaceId;
 }
+
+/// A node as the search lists it: with its title and description, which a node does not write of itself.
+struct FoundMediaNode : MediaNode {
+    void ListFields(Fields& fields) override {
+        MediaNode::ListFields(fields);
+        fields.Add("title", &title, kTextOrNull);
+        fields.Add("description", &description, kTextOrNull);
+    }
+};
 
 }  // namespace
 
@@ -108,10 +118,14 @@ Task<MediaNodeResult> ApiV2::SearchMediaNode(std::string workspaceId, std::strin
     co_return MediaNodeResult{file ? file->ToMediaNode() : nullptr, error};
 }
 
-ApiV2::ReadList<std::shared_ptr<MediaNode>> ApiV2::SearchMediaNodes(Id workspaceId,
-                                                                    const std::vector<std::string>& mediaNodeIds) {
+ApiV2::ReadList<std::shared_ptr<MediaNode>> ApiV2::SearchMediaNodes(std::string workspaceId,
+                                                                    std::vector<std::string> mediaNodeIds) {
     const std::string body = WriteJson(Value::Map{{"id", workspaceId}, {"uids", ToValue(mediaNodeIds)}});
-    return _getConfig<std::vector<std::shared_ptr<MediaNode>>>({ApiRoutes::MediaNodeSearch, body});
+    auto [found, error] = co_await _getConfig<std::vector<FoundMediaNode>>({ApiRoutes::MediaNodeSearch, body});
+    if (!found) co_return Result<std::vector<std::shared_ptr<MediaNode>>>{.error = std::move(error)};
+    std::vector<std::shared_ptr<MediaNode>> nodes;
+    for (FoundMediaNode& node : *found) nodes.push_back(std::make_shared<MediaNode>(std::move(node)));
+    co_return Result<std::vector<std::shared_ptr<MediaNode>>>{std::move(nodes)};
 }
 
 Task<std::shared_ptr<graphics::Texture>> ApiV2::GetStorageImage(std::string storagePath, int maxWidth,
@@ -126,7 +140,7 @@ Task<std::shared_ptr<graphics::Texture>> ApiV2::GetStorageImage(std::string stor
 
     const bool compressed = compression != ImageCompressionEnum::none;
     std::string url = AppConfig::ApiBaseUrlV2() + ApiRoutes::StorageImage + "?path=" + PercentEncode(storagePath, "/");
-    if (compressed) url += "&compression=astc";
+    if (compressed) url += "&compression=" + EnumName(compression);
     if (maxWidth > 0) url += fmt::format("&width={}", maxWidth);
     co_return co_await ZarnPictureInformationProvider::GetTexture(url, compressed, timeStamp);
 }

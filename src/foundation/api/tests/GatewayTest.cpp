@@ -122,10 +122,17 @@ TEST_F(GatewayTest, RefusedWritesAreReported) {
 }
 
 TEST_F(GatewayTest, AnUploadOutlivesItsGateway) {
+    const auto partOf = [&](const net::Request& request) { return net::ParseMultipartBody(request).value().at(0); };
+    stage.Await(Gateway().UploadBrowserStream("w", AsBytes("frame"), "frame7.jpg"));
+    stage.Await(Gateway().UploadBrowserStream("w", AsBytes("frame"), ""));
+    EXPECT_EQ(partOf(backEnd->requests.end()[-2]).fileName, "frame7.jpg");
+    EXPECT_EQ(partOf(backEnd->requests.back()).fileName, "image.jpg");
+    EXPECT_EQ(backEnd->TakeCalls(), "POST /app/workspace/w/browser/stream\nPOST /app/workspace/w/browser/stream");
+
     const Task<> upload = Gateway().UploadPhoto("w", AsBytes("jpeg"));
     ApiV2::Current().reset();
     stage.Await(upload);
-    const net::FormPart part = net::ParseMultipartBody(backEnd->requests.back()).value().at(0);
+    const net::FormPart part = partOf(backEnd->requests.back());
     EXPECT_EQ(std::tie(part.name, part.fileName, part.contentType, part.content),
               std::tuple("ufile", "image.jpg", "image/jpeg", "jpeg"));
 }
@@ -167,6 +174,105 @@ TEST_F(GatewayTest, MissingListsAreNotTakenForEmptyOnes) {
     backEnd->Succeed("", R"({"ImageNodes":[]})");
     EXPECT_TRUE(stage.Await(Gateway().GetWorkspaceImages("w", MediaSourceFilterEnum::All)).value);
     EXPECT_THROW(stage.Await(Gateway().GetWorkspaceVideos("w", MediaSourceFilterEnum::All)), ValueError);
+}
+
+TEST_F(GatewayTest, ContentCallsGoToTheirRoutes) {
+    ApiV2& api = Gateway();
+    EXPECT_EQ(CallsOf(api.GetMusicStation("")), "GET /app/tools/musicstation/playlist");
+    EXPECT_EQ(CallsOf(api.GetMusicStation("w1")), "GET /app/tools/musicstation/playlist/w1");
+    EXPECT_EQ(CallsOf(api.GetDisplayPresets("")), "GET /app/tools/display/presets");
+    EXPECT_EQ(CallsOf(api.GetBillboards("w1")), "GET /app/tools/billboards/w1");
+    EXPECT_EQ(CallsOf(api.GetWorkspaceImages("w1", MediaSourceFilterEnum::All_Except_User)),
+              "GET /app/workspace/w1/images/get/all-except-user");
+    EXPECT_EQ(CallsOf(api.GetWorkspaceVideos("w1", MediaSourceFilterEnum::Team)),
+              "GET /app/workspace/w1/videos/get/team");
+    EXPECT_EQ(CallsOf(api.GetWorkspaceImages("w1", MediaSourceFilterEnum(9))), "GET /app/workspace/w1/images/get/9");
+    EXPECT_EQ(CallsOf(api.ValidateWormholeAccess("p", "w", "", true)), "GET /app/workspace/w/access/check/portal/p");
+    EXPECT_EQ(CallsOf(api.SearchMediaNodes("w", {"b", "a"})), R"(POST /app/media/search {"id":"w","uids":["b","a"]})");
+    EXPECT_EQ(CallsOf(api.GetThreeDQueryItems("w", {})),
+              "GET /datetime\n"
+              R"(POST /app/threed/items {"id":"w","items":[]})");
+    EXPECT_EQ(CallsOf(api.GetThreedDependencies()), "GET /app/threed/dependencies/directories");
+    EXPECT_EQ(CallsOf(api.WormholeCreate()), "POST /app/wormholes/portal/create ");
+
+    // The shelves' selection and a portal's change are written indented, in the order that they are named.
+    stage.Await(api.GetBloxSets("w", {"b", "a"}));
+    stage.Await(api.WormholeUpdate("p", "active", true));
+    const std::string shelves = backEnd->requests.end()[-2].body, change = backEnd->requests.back().body;
+    EXPECT_EQ(WriteJson(ParseJson(shelves)), R"({"id":"w","groups":["b","a"]})");
+    EXPECT_EQ(WriteJson(ParseJson(change)), R"({"id":"p","active":true})");
+    EXPECT_NE(shelves.find('\n'), std::string::npos);
+    EXPECT_NE(change.find('\n'), std::string::npos);
+    backEnd->TakeCalls();
+
+    backEnd->isOnline = false;
+    EXPECT_EQ(CallsOf(api.GetThreeDCatalog("w")), "");
+    EXPECT_TRUE(stage.Await(api.GetThreeDQueryItems("w", {"a"})).empty());
+    EXPECT_EQ(stage.Await(Legal::SaveAppLegalState({})), "Failed to save legals");
+    EXPECT_EQ(backEnd->TakeCalls(), "");
+    backEnd->isOnline = true;
+    EXPECT_EQ(CallsOf(Legal::SaveWorkspaceLegalState({"u", "doc9", "1", 5, true, ""})),
+              "GET /datetime\nPOST /app/legal/workspace/confirm "
+              R"({"uid":"u","id":"doc9","version":"1","timestamp":5,"state":true,"workspace":null})");
+}
+
+TEST_F(GatewayTest, ShelvesReachTheirCallbackOnceWhateverCame) {
+    int calls = 0;
+    std::optional<std::vector<model::CubeShelf>> told;
+    const Action<const model::BloxTemplatesResponse&> tell = [&](const auto& all) { ++calls, told = all.templates; };
+    backEnd->Refuse("", 500, "broken");
+    stage.Await(Gateway().GetAllBloxSets("w", tell));
+    EXPECT_EQ(std::pair(calls, told.has_value()), std::pair(1, false));
+    backEnd->Succeed("", R"({"groups":[{"uid":"s1"}]})");
+    stage.Await(Gateway().GetAllBloxSets("w", tell));
+    EXPECT_EQ(told.value().at(0).uid, "s1");
+
+    std::vector<bool> found;
+    const OnResult<model::CubeShelf> findOne = [&](const auto& shelf) { found.push_back(shelf.has_value()); };
+    EXPECT_TRUE(stage.Await(Gateway().GetBloxSet("w", "s1", findOne)));
+    backEnd->Succeed("", R"({"groups":[]})");
+    EXPECT_FALSE(stage.Await(Gateway().GetBloxSet("w", "s1", findOne)));
+    EXPECT_EQ(found, std::vector({true, false}));
+}
+
+TEST_F(GatewayTest, ListsTellNothingFromEmptyAndErrorsFromData) {
+    // Photos come as pictures, whatever else the answer holds.
+    backEnd->Succeed("", R"({"ImageNodes":[{"uid":"i1"},{"uid":"i2"}],"VideoNodes":[{"uid":"v1"}]})");
+    const auto photos = stage.Await(Gateway().GetWorkspacePhotos("w", MediaSourceFilterEnum::All));
+    ASSERT_EQ(photos.value.value().MediaNodes.size(), 2u);
+    EXPECT_EQ(photos.value->MediaNodes[1]->Uid, "i2");
+    EXPECT_EQ(photos.value->MediaNodes[1]->MediaType, model::MediaType::Image);
+
+    backEnd->Succeed("", R"({"ImageNodes":[]})");
+    const auto empty = stage.Await(Gateway().GetWorkspaceImages("w", MediaSourceFilterEnum::All));
+    EXPECT_TRUE(empty.value && empty.value->MediaNodes.empty() && empty.error.empty());
+    backEnd->Succeed("", "[]");
+    EXPECT_TRUE(stage.Await(Gateway().GetBillboards("")).value.value().empty());
+    EXPECT_TRUE(stage.Await(Gateway().GetDisplayPresets("w")).value.value().empty());
+
+    backEnd->Answer("", 200, R"({"statusCode":200})");
+    const auto none = stage.Await(Gateway().GetWorkspaceVideos("w", MediaSourceFilterEnum::All));
+    EXPECT_TRUE(!none.value && none.error.empty());
+    EXPECT_FALSE(stage.Await(Gateway().SearchMediaNode("w", "m")).value);
+
+    backEnd->Succeed("", R"([{"Uid":"b","title":"Second","description":"Two"},{"Uid":"a","title":"First"}])");
+    const auto nodes = stage.Await(Gateway().SearchMediaNodes("w", {"b", "a"})).value.value();
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0]->Uid + nodes[0]->title + nodes[0]->description + nodes[1]->Uid, "bSecondTwoa");
+
+    // An error with data is an error all the same.
+    backEnd->Answer("", 400, R"({"statusCode":400,"error":{"description":"No"},"data":{"uid":"m","id":"d"}})");
+    const MediaNodeResult node = stage.Await(Gateway().SearchMediaNode("w", "m"));
+    EXPECT_EQ(std::pair(node.value == nullptr, node.error), std::pair(true, std::string("No")));
+    EXPECT_FALSE(stage.Await(Legal::GetLegalWorkspace("w", "u")));
+    EXPECT_FALSE(stage.Await(Gateway().GetThreedDependencies()));
+    EXPECT_EQ(stage.Await(Legal::GetLegal()).error, "No");
+
+    backEnd->Succeed("/app/threed/groups/scenes", R"({"groups":[{"uid":"s"}]})");
+    backEnd->Succeed("", "{}");
+    const auto catalogue = stage.Await(Gateway().GetThreeDCatalog("w"));
+    ASSERT_EQ(catalogue.size(), 1u);
+    EXPECT_EQ(catalogue[0].uid, "s");
 }
 
 TEST_F(GatewayTest, TheLogConfigurationWaitsForAGateway) {

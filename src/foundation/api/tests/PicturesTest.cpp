@@ -44,7 +44,8 @@ TEST_F(Pictures, StoragePathsStayOneParameter) {
 
     Load("http://files.test/Teams/t/a.png");
     EXPECT_FALSE(Load(""));
-    EXPECT_EQ(backEnd->TakeCalls(), "GET /app/storage/image?path=//Teams/t/a.png");
+    Load("/c.png", none, "1", -1);
+    EXPECT_EQ(backEnd->TakeCalls(), "GET /app/storage/image?path=//Teams/t/a.png\nGET /app/storage/image?path=/c.png");
 
     stage.Await(ZarnPictureInformationProvider::GetTexture("http://api.test.elsewhere/a.png", false, "0"));
     EXPECT_FALSE(backEnd->requests.back().headers.Has("AppAuthorization"));
