@@ -30,7 +30,7 @@ void MergeUserLimit(WorkspaceConfigObject& held, const WorkspaceConfigObject& fr
         if (App::Current().Options().isDebugBuild) {
             Log::Info("Changing Workspace override max players from {} to {}", FormatBool(held.restrictToMaxUsers),
                       FormatBool(fresh.restrictToMaxUsers));
-            Log::Info("Changing Room max players from {} to {}", room.MaxPlayers(), quality.RoomLimit(wanted));
+            Log::Info("Changing Room max players from {} to {}", room.MaxPlayers(), wanted);
         }
         held.restrictToMaxUsers = fresh.restrictToMaxUsers;
         held.numMaxUsers = wanted;
