@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/base/EnumNames.h"
 #include "platform/base/Slot.h"
 
 namespace atrium::voip {
@@ -9,6 +10,7 @@ namespace atrium::voip {
 enum class LogCategory { Core, Recording, Network, Playback };
 /// Lower levels log more.
 enum class LogLevel { Trace, Debug, Info, Warning, Error };
+ATRIUM_ENUM_NAMES(LogLevel, Trace, Debug, Info, Warning, Error)
 
 /// How much each category of the current app's voice chat logs.
 inline std::array<LogLevel, 4>& LogLevels() {

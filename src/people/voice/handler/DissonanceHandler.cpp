@@ -63,7 +63,8 @@ bool& DissonanceHandler::_doReset() {
 }
 
 void DissonanceHandler::ListFields(Fields& fields) {
-    ATRIUM_FIELDS(GlobalVoiceToken, headsetMuteIcon, delay);
+    ATRIUM_FIELDS(GlobalVoiceToken, headsetMuteIcon, logLevelPlayCore, logLevelPlayRecording, logLevelPlayNetwork,
+                  logLevelPlayPlayback, delay);
 }
 
 void DissonanceHandler::OnCreate() {

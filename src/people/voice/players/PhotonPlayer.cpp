@@ -140,6 +140,7 @@ void PhotonPlayer::OnUpdate() {
 void PhotonPlayer::_followMouth() {
     if (!_followDevice) _followDevice = Get<toolkit::TransformFollower>();
     auto entity = GetNode().GetInParents<avatar::AvatarEntity>(scene::Search::All);
+    _avatarTransform = entity ? Ref<scene::Node>(entity->GetNode()) : nullptr;
     if (_followDevice && entity && entity->mouthAnchor) _followDevice->target = entity->mouthAnchor;
 }
 
@@ -253,6 +254,7 @@ void BoostPlayerVoice::OnTriggerExit(physics::Collider& other) {
     if (player->Type() == voip::PlayerType::Remote) {
         if (auto source = _sourceOf(*player)) source->maxDistance = defaultDistance;
     } else if (muteOnExit) {
+        if (session::SessionManager::IsDebug()) Log::Info("Mute");
         DissonanceHandler::ToggleMute(true);
     }
     std::erase(_players, player);

@@ -53,6 +53,8 @@ private:
     // What each frame reads, together beside `IsMuted`.
     Ref<voip::VoiceSession> _comms;
     Ref<toolkit::TransformFollower> _followDevice;
+    /// The avatar above the voice object, whose mouth it follows.
+    Ref<scene::Node> _avatarTransform;
     Task<> _startCo;
     bool _isTracking = false;
     std::string _playerId;

@@ -68,7 +68,7 @@ void RoomStateHandler::OnDisable() {
 void RoomStateHandler::Mute() {
     isMuted = true;
     if (Broadcast && !Broadcast->isMuted) Broadcast->isMuted = true;
-    if (Receipt) Receipt->roomName = fmt::format("_temp{}", Random::Current().Range(100000, 5000000 - 1));
+    if (Receipt) Receipt->roomName = fmt::format("_temp{}", Random::Current().Range(100000, 5000000));
     OnMute();
 }
 
