@@ -38,7 +38,7 @@ const char* TypeOf(const PropertyValue& value) {
 void InstancingDebugger::OnStart() {
     _overlay = scene::Node::Create("Instancing Overlay");
     scene::Node& screen = canvas::AddScreenCanvas(*_overlay, "Screen").GetNode();
-    scene::Node& card = canvas::AddCard(screen, "Card", canvas::Place::TopLeft(10, 10, {400, 150})).GetNode();
+    scene::Node& card = canvas::AddCard(screen, "Card", canvas::Place::TopLeft(10, 10, {400, 500})).GetNode();
     _text = canvas::AddText(card, "Text", "", canvas::Place::Fill(14), {.verticalAlign = VerticalAlign::Top});
 }
 

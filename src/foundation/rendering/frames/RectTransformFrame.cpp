@@ -22,8 +22,9 @@ void RectTransformFrame::SetSize(float width, float height) {
 
 void TextMeshProFrame::SetSize(float width, float height) {
     RectTransformFrame::SetSize(width, height);
-    if (!adjustFontSize || OriginalSize.y == 0) return;
-    float& fontSize = Require<graphics::TextRenderer>()->style.size;
+    if (!_textMeshPro) _textMeshPro = Get<graphics::TextRenderer>();
+    if (!adjustFontSize || OriginalSize.y == 0 || !_textMeshPro) return;
+    float& fontSize = _textMeshPro->style.size;
     if (_originalFontSize == 0) _originalFontSize = fontSize;
     fontSize = _originalFontSize * Require<canvas::RectTransform>()->SizeDelta().y / OriginalSize.y;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/canvas/Layout.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/graphics/TextRenderer.h"
 
 namespace atrium::rendering {
 
@@ -27,6 +28,7 @@ public:
 
 private:
     float _originalFontSize = 0;
+    Ref<graphics::TextRenderer> _textMeshPro;
 };
 
 /// Keeps what a layout element asks for equal to another rectangle's size.

@@ -43,6 +43,22 @@ public:
     bool LightmapAvailable() const { return _lightmap.isAvailable; }
     float LightmapLuxValue() const { return _lightmap.lux; }
     float LightmapRawIrradiance() const { return _lightmap.rawIrradiance; }
+    Color LightmapRawColor() const { return _lightmap.rawColor; }
+    /// The surface that the lightmap was read on, or why it was not.
+    const std::string& LightmapHitSurface() const { return _lightmapHitSurface; }
+    float UnityToLuxFactor() const { return unityToLuxFactor; }
+    float LightmapToLuxFactor() const { return lightmapToLuxFactor; }
+    const std::string& BakedPresetName() const { return bakedPresetName; }
+    const std::string& BakedProbeSystemType() const { return bakedProbeSystemType; }
+    float MeterRadius() const { return meterRadius; }
+    SamplingSource CurrentSamplingSource() const { return samplingSource; }
+    Ref<graphics::MeshRenderer> SphereRoughRef() const { return sphereRough; }
+    Ref<graphics::MeshRenderer> SphereMediumRef() const { return sphereMedium; }
+    Ref<graphics::MeshRenderer> SphereSmoothRef() const { return sphereSmooth; }
+    Ref<scene::Node> DirectionIndicatorRef() const { return directionIndicator; }
+    Ref<scene::Node> WorldCanvasRef() const { return worldCanvas; }
+    Ref<graphics::TextRenderer> LuxTextRef() const { return luxText; }
+    Ref<graphics::TextRenderer> StatusTextRef() const { return statusText; }
     bool HasVisuals() const { return sphereRough && sphereMedium && sphereSmooth && luxText && worldCanvas; }
 
     // Each reads again at once.

@@ -42,7 +42,10 @@ private:
 /// For a device without a usable camera: it never runs.
 class GenericWebcamProvider final : public IWebcamProvider {
 public:
-    Task<> Initialize(int, int, int) override { return {}; }
+    Task<> Initialize(int, int, int) override {
+        _initialized = false;
+        return {};
+    }
 };
 
 /// The headset's passthrough camera. While it runs, a quad shows its picture.
