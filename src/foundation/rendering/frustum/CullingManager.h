@@ -33,6 +33,10 @@ class CullingManager;
 class CullHandler : public scene::Component {
 public:
     int managerIndex = -1;
+    /// Not read: every handler is tested as a point.
+    Vec3 extends{1, 1, 1};
+
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(extends); }
 
     void SetCullState(bool visible);
 

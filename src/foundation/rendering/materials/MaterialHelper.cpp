@@ -53,10 +53,21 @@ void MaterialHelper::SetMaterialRenderingMode(Material& material, BlendMode mode
             SetSurface(material, true);
             for (std::string_view keyword : {DisableSsrTransparentKeyword, EnableFogOnTransparentKeyword})
                 material.SetKeyword(keyword, true);
+            for (std::string_view pass :
+                 {ShaderPassTransparentDepthPrepass, ShaderPassTransparentDepthPostpass, ShaderPassTransparentBackface,
+                  ShaderPassRayTracingPrepass, ShaderPassDepthOnlyPass})
+                material.SetShaderPassEnabled(pass, false);
             material.SetInt(ZTestGBufferProperty, int(graphics::DepthTest::Equal));
             material.SetInt(AlphaDstBlendProperty, int(BlendFactor::OneMinusSrcAlpha));
             break;
         default: return;
+    }
+    // A material that was transparent before gets its passes back, or it would cast no shadow.
+    if (mode != BlendMode::Transparent) {
+        for (std::string_view pass :
+             {ShaderPassTransparentDepthPrepass, ShaderPassTransparentDepthPostpass, ShaderPassTransparentBackface,
+              ShaderPassRayTracingPrepass, ShaderPassDepthOnlyPass})
+            material.SetShaderPassEnabled(pass, true);
     }
     bool blends = mode >= BlendMode::Fade;
     material.SetInt("_Mode", int(mode));

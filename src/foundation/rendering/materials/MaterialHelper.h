@@ -20,6 +20,12 @@ public:
     static constexpr std::string_view DisableSsrTransparentKeyword = "_DISABLE_SSR_TRANSPARENT",
                                       EnableFogOnTransparentKeyword = "_ENABLE_FOG_ON_TRANSPARENT",
                                       SurfaceTypeTransparentKeyword = "_SURFACE_TYPE_TRANSPARENT";
+    /// The passes that a transparent material goes without.
+    static constexpr std::string_view ShaderPassTransparentDepthPrepass = "TransparentDepthPrepass",
+                                      ShaderPassTransparentDepthPostpass = "TransparentDepthPostpass",
+                                      ShaderPassTransparentBackface = "TransparentBackface",
+                                      ShaderPassRayTracingPrepass = "RayTracingPrepass",
+                                      ShaderPassDepthOnlyPass = "DepthOnly";
     // The properties that the modes set; a material keys them by their names.
     static constexpr std::string_view k_SurfacePropId = "_Surface", DstBlendProperty = "_DstBlend",
                                       SrcBlendProperty = "_SrcBlend", ZWriteProperty = "_ZWrite",

@@ -116,9 +116,13 @@ TEST(MaterialHelper, SwitchesToTransparentAndBack) {
     MaterialHelper::SetMaterialRenderingMode(material, MaterialHelper::BlendMode::Transparent);
     EXPECT_EQ(std::tuple(material.Queue(), material.GetInt("_DstBlend"), material.GetInt("_ZWrite")),
               std::tuple(3000, 10, 0));
+    EXPECT_FALSE(material.GetShaderPassEnabled("DepthOnly"));
+    EXPECT_FALSE(material.GetShaderPassEnabled("TransparentBackface"));
     MaterialHelper::SetMaterialRenderingMode(material, MaterialHelper::BlendMode::Opaque);
     EXPECT_EQ(std::tuple(material.Queue(), material.GetInt("_DstBlend"), material.GetInt("_ZWrite")),
               std::tuple(2000, 0, 1));
+    // Opaque again, it casts its shadow again.
+    EXPECT_TRUE(material.GetShaderPassEnabled("DepthOnly"));
 }
 
 TEST(RendererFeatures, AreFoundByAPartOfTheirNamesAndSwitchTheRenderer) {
