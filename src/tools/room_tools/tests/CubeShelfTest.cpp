@@ -151,6 +151,16 @@ TEST(CubeShelf, TakesOrdersOnlyFromTheMasterAndReadsABrokenLayoutAsNone) {
     ASSERT_EQ(saved.AsArray().size(), 10u);
     EXPECT_EQ(saved.AsArray()[0].AsText(), "weekly");
     EXPECT_EQ(ParseJson(saved.AsArray()[6].AsText()).AsArray().size(), 10u);
+
+    // A request for the shelves that gets no answer leaves the buttons working.
+    sim.intercept = [](const net::Request& request) -> std::optional<net::Response> {
+        if (!request.url.ends_with("/app/blox/groups")) return std::nullopt;
+        return net::Response{.failure = net::Failure::TimedOut};
+    };
+    ShelfOf(host)->GetView()->Call(relay::Target::Master, "_loadBloxConfig", 0, std::string());
+    EXPECT_TRUE(sim.RunUntil([&] { return host.log.Has("The cube shelves could not be fetched"); }, 4s));
+    host.Use();
+    EXPECT_FALSE(ShelfOf(host)->IsLoading());
 }
 
 }  // namespace
