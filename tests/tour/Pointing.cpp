@@ -5,7 +5,7 @@
 
 namespace atrium::tour {
 
-/// The rig's ray on a button, and its arc on the floor and on a destination point.
+/// The rig's ray on a button, its arc on the floor and on a destination point, and a menu brought from afar.
 void Pointing(Album& album) {
     using namespace test;
     DeveloperHall hall;
@@ -29,6 +29,17 @@ void Pointing(Album& album) {
     shoot("arc");
     user.PointAt(point);
     shoot("locked-on");
+
+    // The lantern's menu, brought from afar to the hand half as large again.
+    scene::Node& lantern = *scene::FindNode("Pointing")->FindDeep("Lantern");
+    user.StandAt(lantern.Position() - kForward * 2);
+    user.LookAt(lantern.Position());
+    user.PointAt(lantern.Position());
+    user.Press(Button::Secondary);
+    user.Step(2);
+    user.LetGo(Button::Secondary);
+    user.LookAt(lantern.Position() - kForward * 1.4f);
+    shoot("menu-from-afar");
 }
 
 }  // namespace atrium::tour

@@ -32,6 +32,9 @@
 #include "world/interaction/walker/AvatarWalkerController.h"
 #include "world/interaction/walker/ScreenInput.h"
 #include "world/room/sync/PhotonSyncFloatObservable.h"
+#include "world/room/tools/ToolInstance.h"
+#include "world/widgets/menu/MenuBuilder.h"
+#include "world/widgets/menu/RemoteMenuLink.h"
 
 namespace atrium::scenes {
 
@@ -342,6 +345,28 @@ void BuildHandsExhibit(Node& stand) {
     AddInputSettings(stand);
 }
 
+/// A lantern on a plinth whose menu the controller opens from afar, half as large again as beside the lantern.
+void AddLinkedMenu(Node& stand) {
+    Node& plinth =
+        theme::AddBlock(stand, "Plinth", {0.3f, 0.9f, 0.3f}, theme::Wood(), {0.75f, 0.45f, -0.25f}).GetNode();
+    physics::AddBoxCollider(plinth, {0.3f, 0.9f, 0.3f});
+    Node& lantern = stand.AddChild("Lantern", {0.75f, 0.96f, -0.25f});
+    lantern.Add<room::ToolInstance>();
+    auto& glass = theme::AddShape(lantern, "Glass", graphics::shapes::Sphere(0.06f), theme::Glossy(theme::kSteel));
+    physics::AddSphereCollider(lantern, 0.06f);
+    widgets::MenuView& menu = widgets::AddMenu(lantern, "Menu", {-0.06f, 0.16f, 0}, 0.06f);
+    menu.isRemoteMenu = true;
+    Ref<graphics::MeshRenderer> shown = glass;
+    widgets::AddMenuButton(menu, "Light", {.icon = "lightbulb-on", .caption = "Light", .color = theme::kAmber},
+                           {&menu, [shown] { shown->SetColor(theme::kAmber); }});
+    widgets::AddMenuButton(menu, "Dark", {.icon = "lightbulb-off", .caption = "Dark"},
+                           {&menu, [shown] { shown->SetColor(theme::kSteel); }});
+    lantern.Add<widgets::RemoteMenuLink>([&](widgets::RemoteMenuLink& link) {
+        link.remoteMenu = menu;
+        link.remoteScaleFactor = 1.5f;
+    });
+}
+
 void BuildPointingExhibit(Node& stand) {
     Node& panel = AddExhibitPanel(stand, "Poke, or point and click", {0.8f, 0.5f});
     AddExhibitText(panel, "Help",
@@ -353,6 +378,7 @@ void BuildPointingExhibit(Node& stand) {
     AddSharedLift(panel, cube);
     AddGrowthOnGaze(cube);
     AddTurning(panel, cube);
+    AddLinkedMenu(stand);
 }
 
 void BuildDestinationPoints(Node& root) {
