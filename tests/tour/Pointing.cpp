@@ -1,7 +1,9 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Rendering.h"
+#include "platform/toolkit/rig/BasicRig.h"
 #include "tests/tour/DeveloperHall.h"
 #include "tests/tour/Tour.h"
+#include "world/widgets/menu/RemoteMenuLink.h"
 
 namespace atrium::tour {
 
@@ -30,15 +32,15 @@ void Pointing(Album& album) {
     user.PointAt(point);
     shoot("locked-on");
 
-    // The lantern's menu, brought from afar to the hand half as large again.
+    // The lantern's menu, brought from afar before the eyes half as large again, as the controller of a room's rig
+    // brings it; the hall's own rig has none.
     scene::Node& lantern = *scene::FindNode("Pointing")->FindDeep("Lantern");
-    user.StandAt(lantern.Position() - kForward * 2);
+    user.StandAt(lantern.Position() - kForward * 2.f);
     user.LookAt(lantern.Position());
-    user.PointAt(lantern.Position());
-    user.Press(Button::Secondary);
-    user.Step(2);
-    user.LetGo(Button::Secondary);
-    user.LookAt(lantern.Position() - kForward * 1.4f);
+    user.Wait(0.3f);
+    const Pose head = toolkit::Rig::Head()->WorldPose();
+    lantern.Get<widgets::RemoteMenuLink>()->ToggleMenu(true, head.position + head.rotation * Vec3(0.1f, -0.15f, 0.5f),
+                                                       head);
     shoot("menu-from-afar");
 }
 

@@ -357,9 +357,9 @@ void AddLinkedMenu(Node& stand) {
     widgets::MenuView& menu = widgets::AddMenu(lantern, "Menu", {-0.06f, 0.16f, 0}, 0.06f);
     menu.isRemoteMenu = true;
     Ref<graphics::MeshRenderer> shown = glass;
-    widgets::AddMenuButton(menu, "Light", {.icon = "lightbulb-on", .caption = "Light", .color = theme::kAmber},
+    widgets::AddMenuButton(menu, "Light", {.icon = "lightbulb", .caption = "Light", .color = theme::kAmber},
                            {&menu, [shown] { shown->SetColor(theme::kAmber); }});
-    widgets::AddMenuButton(menu, "Dark", {.icon = "lightbulb-off", .caption = "Dark"},
+    widgets::AddMenuButton(menu, "Dark", {.icon = "lightbulb-outline", .caption = "Dark"},
                            {&menu, [shown] { shown->SetColor(theme::kSteel); }});
     lantern.Add<widgets::RemoteMenuLink>([&](widgets::RemoteMenuLink& link) {
         link.remoteMenu = menu;
