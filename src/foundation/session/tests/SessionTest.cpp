@@ -69,6 +69,13 @@ TEST_F(Session, TheWorkspaceTakesTheBackEndsIdAndAFailureStoresNothing) {
     Workspace::Dispose();
     EXPECT_TRUE(Workspace::Loaded().Legals.empty());
     EXPECT_EQ(Workspace::Loaded().Portals.size(), 1u);
+
+    // An answer without an id keeps the one asked for.
+    Workspace own{"own"};
+    backEnd->Succeed("", R"({"config":{"id":"other"}})");
+    EXPECT_EQ(stage.Await(own.GetWorkspace(false)), "");
+    EXPECT_EQ(own.WorkspaceId(), "own");
+    EXPECT_EQ(Workspace::Loaded().Config->id, "own");
 }
 
 TEST_F(Session, OnlyTheMasterTakesMoreThanTitleAndDebugFlagsFromARefresh) {
@@ -91,8 +98,9 @@ TEST_F(Session, TheRoomsLimitFollowsTheRefresh) {
         {true, 30, 30}, {true, 300, 255}, {true, 0, 12}, {true, 256, 255}, {false, 40, 12}, {true, 40, 40},
     };
     for (const auto& [restricted, wanted, limit] : cases) {
-        Refresh(fmt::format(R"("restrictToMaxUsers":{},"numMaxUsers":{})", restricted, wanted));
+        const auto& held = Refresh(fmt::format(R"("restrictToMaxUsers":{},"numMaxUsers":{})", restricted, wanted));
         EXPECT_EQ(room.MaxPlayers(), limit) << wanted;
+        EXPECT_EQ(held.numMaxUsers, restricted ? wanted : 12) << wanted;
     }
 }
 
