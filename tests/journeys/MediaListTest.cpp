@@ -5,14 +5,18 @@
 
 #include "foundation/model/media/MediaNode.h"
 #include "platform/base/Json.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/graphics/Texture.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "tests/harness/Simulation.h"
+#include "tools/display/panel/DisplayUIController.h"
 #include "tools/media/list/MediaNodeElementHighlighter.h"
 #include "tools/media/pictures/ImageDisplay.h"
 #include "tools/media/pictures/TempMediaDisplay.h"
 #include "tools/media/spawn/MediaNodeSpawnItem.h"
 #include "tools/media/tests/AtTheMediaList.h"
 #include "world/interaction/buttons/Build.h"
+#include "world/interaction/buttons/ButtonBase.h"
 #include "world/tooling/save/SessionStore.h"
 #include "world/widgets/menu/MenuView.h"
 
@@ -132,6 +136,68 @@ TEST(MediaList, APictureFromTheListGoesOnTheScreenForBothAndTheListMovesToTheNot
     host.Wait(0.3f);
     EXPECT_FALSE(list->IsActiveSelf());
     for (Client* client : {&host, &user}) EXPECT_EQ(client->log.Errors(), std::vector<std::string>());
+}
+
+/// The names of what is drawn before the point, seen from the eye: the things whose own box the line to it crosses.
+/// What the eye stands inside, as the room's shell, and the user's own rig and the list do not count.
+std::vector<std::string> DrawnBefore(Client& user, Vec3 point, const Node& list) {
+    return user.Ask([&] {
+        std::vector<std::string> found;
+        const Vec3 eye = user.At("Head").Position();
+        const Vec3 end = point - Normalized(point - eye) * 0.01f;
+        const Node& rig = toolkit::Rig::Current()->GetNode();
+        for (const Ref<graphics::Renderer>& renderer : scene::FindAll<graphics::Renderer>()) {
+            const Node& node = renderer->GetNode();
+            if (!renderer->IsEnabled() || node.IsWithin(list) || node.IsWithin(rig)) continue;
+            const Vec3 from = node.PointToLocal(eye), to = node.PointToLocal(end);
+            const Bounds box = renderer->LocalBounds();
+            if (box.Contains(from) || Distance(from, to) <= 0) continue;
+            const auto hit = box.Hit({from, Normalized(to - from)});
+            if (hit && *hit < Distance(from, to)) found.push_back(node.name);
+        }
+        return found;
+    });
+}
+
+TEST(MediaList, EachScreensListOfVideosOpensInPlainSightOfWhoeverOpenedIt) {
+    Simulation sim;
+    Client& user = sim.Enter("host", "Studio");
+    for (const char* path : {"Displays/Wall Display", "Displays/Stand 1/Display", "Displays/Stand 2/Display"}) {
+        SCOPED_TRACE(path);
+        Node& screen = user.At(path);
+        user.StandBefore(screen, 2.2f);
+        user.LookAt(screen.Position());
+        const Ref<interaction::ButtonBase> videos =
+            user.Ask([&] { return screen.GetInChildren<display::DisplayUIController>()->buttonBrowserVideosAll; });
+        user.Poke(videos->GetNode());
+        ASSERT_TRUE(
+            sim.RunUntil([&] { return !ShownTiles(user).empty() && ShownTiles(user)[0]->IsInteractable(); }, 10s));
+        user.Wait(0.5f);
+        // Neither the screen's frame nor the board or frame beside it stands before a tile, nor before the list's
+        // close button.
+        const Ref<Node> list = TheList(user)->GetNode();
+        // Each tile's picture to its corners, and the close button.
+        std::vector<std::pair<std::string, Vec3>> points;
+        user.Ask([&] {
+            for (const Ref<media::MediaNodeElement>& tile : ShownTiles(user)) {
+                for (const Ref<graphics::Renderer>& face : tile->GetNode().GetAllInChildren<graphics::Renderer>()) {
+                    const Bounds box = face->LocalBounds();
+                    for (Vec2 corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, -1), Vec2(1, 1)}) {
+                        const Vec3 inset = box.center + Vec3(corner * 0.4f, 0) * box.size;
+                        points.emplace_back(tile->MediaNode()->FileName, face->GetNode().PointToWorld(inset));
+                    }
+                }
+            }
+            points.emplace_back("Close", list->GetInChildren<media::FlowListUiOVRCloseButton>()->GetNode().Position());
+            return 0;
+        });
+        for (const auto& [name, point] : points) {
+            EXPECT_EQ(DrawnBefore(user, point, *list), std::vector<std::string>()) << name;
+        }
+        user.Poke(videos->GetNode());
+        user.Wait(0.5f);
+    }
+    EXPECT_EQ(user.log.Errors(), std::vector<std::string>());
 }
 
 /// The studio's media stand, opened at its pictures, or its videos.

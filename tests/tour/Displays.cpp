@@ -3,6 +3,8 @@
 #include "tests/tour/Tour.h"
 #include "tools/display/facade/DisplayFacade.h"
 #include "tools/display/panel/DisplayCoverflowController.h"
+#include "tools/display/panel/DisplayUIController.h"
+#include "world/interaction/buttons/ButtonBase.h"
 #include "world/widgets/menu/MenuView.h"
 
 namespace atrium::tour {
@@ -45,6 +47,23 @@ void Displays(Album& album) {
         user.LookAt(screen.Position());
         sim.Run(1.5s);
         user.Screenshot(album.Next(title));
+    }
+
+    // Each screen's list of videos, opened by its button, as the one who pressed it sees it.
+    for (const auto& [path, title] : {std::pair{"Displays/Wall Display", "wall-screen-videos"},
+                                      {"Displays/Stand 1/Display", "stand-1-videos"},
+                                      {"Displays/Stand 2/Display", "stand-2-videos"}}) {
+        scene::Node& screen = user.At(path);
+        const Ref<display::DisplayUIController> panel =
+            user.Ask([&] { return screen.GetInChildren<display::DisplayUIController>(); });
+        user.StandBefore(screen, 2.2f);
+        user.LookAt(screen.Position());
+        sim.Run(1s);
+        user.Poke(panel->buttonBrowserVideosAll->GetNode());
+        sim.Run(3s);
+        user.Screenshot(album.Next(title));
+        user.Poke(panel->buttonBrowserVideosAll->GetNode());
+        sim.Run(1s);
     }
 
     // The lounge's screen and the three zones before it; on the individual one, it plays the zone's clip for this

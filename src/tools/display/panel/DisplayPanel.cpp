@@ -16,6 +16,9 @@ using widgets::MenuViewItemGroup;
 
 namespace {
 
+/// How far before the panel the list of pictures and videos opens, towards whoever stands before the screen.
+constexpr float kListBeforeTheScreen = 0.3f;
+
 Ref<interaction::ButtonBase> Add(widgets::MenuView& menu, const char* name, const char* icon, const char* caption,
                                  MenuViewItemGroup group) {
     return AddMenuButton(menu, name, {.icon = icon, .caption = caption, .group = group}).GetButton();
@@ -33,7 +36,13 @@ DisplayUIController& AddDisplayPanel(scene::Node& root, DisplayFacade& facade, V
                    kWeb = MenuViewItemGroup::GroupC, kVolume = MenuViewItemGroup::GroupD;
 
     scene::Node& lists = root.AddChild("Media list");
-    media::AddCoverflowSpawner(lists).anchor = menu.GetNode();
+    // The list is wider than the panel: it stands out before the screen, so that neither the screen's frame nor a
+    // frame beside it hides its tiles from whoever opened it.
+    media::CoverflowSpawner& spawner = media::AddCoverflowSpawner(lists);
+    spawner.anchor = menu.GetNode();
+    spawner.forwardOffset = -kListBeforeTheScreen;
+    // Clear above the panel's first row, which the list now stands before.
+    spawner.upOffset = 0.52f;
     DisplayCoverflowController& coverflow = lists.Add<DisplayCoverflowController>(
         [&](DisplayCoverflowController& controller) { controller.displayFacade = facade; });
     DisplayWebController& web =
