@@ -188,9 +188,11 @@ void BuildCarouselExhibit(Node& stand) {
     theme::AddTable(stand, {0, 0, 0.1f}, 0, {1.7f, 0.8f, 0.5f});
     Node& node = stand.AddChild("List", {0, 1.35f, 0});
     auto& list = node.Add<FlowList>();
-    list.gapX = 0.04f;
-    list.left = {.start = -0.55f, .distance = -0.35f, .multiplier = -0.08f, .depth = 0.1f};
-    list.right = {.start = 0.55f, .distance = 0.35f, .multiplier = -0.08f, .depth = 0.1f};
+    list._gapX = 0.04f;
+    list.SetOutLeft(-0.55f);
+    list.SetOutLeftDistance(-0.35f);
+    list.SetOutLeftMultiplier(-0.08f);
+    list.SetZMultiplierLeft(0.1f);
 
     auto& view = node.Add<FlowListViewAbstract>();
     constexpr Color kColors[] = {theme::kTeal, theme::kCard, theme::kAmber, theme::kPaper};
@@ -200,7 +202,7 @@ void BuildCarouselExhibit(Node& stand) {
     }
     widgets::AddCarouselControls(node, {.height = 0.26f, .handTag = toolkit::kFingertipTag});
     AddGrabHandle(stand, view);
-    list.OnInit.Add(&list, [&list] { list.SetIndex(3); });
+    list.OnInit().Add(&list, [&list] { list.SetIndex(3); });
 }
 
 void BuildDiscoveryExhibit(Node& stand) {
@@ -358,7 +360,7 @@ void BuildCorePartsExhibit(Node& stand) {
         theme::AddBlock(card, "Face", {0.18f, 0.24f, 0.02f}, theme::Glossy(i % 2 ? theme::kTeal : theme::kAmber));
     }
     auto& old = cards.Add<FlowListOld>();
-    old.snap = true;
+    old._snap = true;
     // The older list only works out where its elements belong; the cards are put there here.
     auto place = [&old, &cards] {
         for (size_t i = 0; i < cards.Children().size() && i < old.Positions().size(); ++i) {

@@ -8,12 +8,12 @@ namespace {
 
 constexpr float kValueTolerance = 0.000001f;
 
-/// `outwards` is -1 for the left zone, and 1 for the right.
-float EnterZone(const FlowListZone& zone, float outwards, float& coordinate) {
-    if (zone.distance * outwards <= 0) return 0;
-    float share = (coordinate - zone.start) / zone.distance;
-    if (share < 0 || coordinate * outwards > zone.FarEnd() * outwards) return 0;
-    coordinate += outwards * share * zone.multiplier;
+/// How far into a zone a coordinate lies, from its start (0) to its far end (1); pushes it outwards by that share of
+/// the zone's push. 0 outside the zone, and for a zone of no width.
+float EnterZone(float start, float farEnd, float width, float push, float& coordinate) {
+    if (width == 0 || coordinate < std::min(start, farEnd) || coordinate > std::max(start, farEnd)) return 0;
+    const float share = (coordinate - start) / width;
+    coordinate += (width < 0 ? -share : share) * push;
     return std::min(share, 1.f);
 }
 
@@ -21,27 +21,30 @@ float EnterZone(const FlowListZone& zone, float outwards, float& coordinate) {
 
 void FlowList::ListFields(Fields& fields) {
     FlowListBase::ListFields(fields);
-    ATRIUM_FIELDS(gapX, gapY);
+    ATRIUM_FIELDS(_gapX, _gapY);
 }
 
-FlowList& FlowList::Init(const std::vector<Ref<scene::Node>>& elements, const std::vector<Vec3>& sizes) {
+FlowList& FlowList::Init(const Elements& elements, const Sizes& sizes) {
     if (_isInitializing) return *this;
     if (sizes.size() < elements.size()) throw std::invalid_argument("A flow list needs a size for each element");
+    _isInitializing = true;
     _clearElements();
     _wasInitialized = true;
-    for (size_t i = 0; i < elements.size(); ++i) Add(*elements[i], sizes[i]);
-
-    _isInitializing = true;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        _append(sizes[i], elements[i]->LocalScale(), ToEuler(elements[i]->LocalRotation()),
+                FlowListDefaults::ScaleMultiplier, _gap());
+    }
+    _normalize();
     _layOut(_value);
-    OnInit();
+    _onInit();
     _isInitializing = false;
     return *this;
 }
 
 FlowList& FlowList::Add(const scene::Node& element, Vec3 size) {
-    float gap = direction == FlowListDirection::X ? gapX : gapY;
-    if (_wasInitialized)
-        _append(size, element.LocalScale(), ToEuler(element.LocalRotation()), FlowListDefaults::ScaleMultiplier, gap);
+    if (!_wasInitialized) return *this;
+    _append(size, element.LocalScale(), ToEuler(element.LocalRotation()), FlowListDefaults::ScaleMultiplier, _gap());
+    _normalize();
     return *this;
 }
 
@@ -66,17 +69,32 @@ float FlowList::GetSnapValue(float value) const {
     return value >= 1 ? 1 : GetNormalizedValueForIndex(_nearestIndex(value));
 }
 
+void FlowList::Dispose() {
+    _onInit.Clear();
+    _onValueChanged.Clear();
+    _onOutLeftChanged.Clear();
+    _onOutRightChanged.Clear();
+    Clear();
+}
+
 float FlowList::_enterLeftZone(float& coordinate) const {
-    return EnterZone(left, -1, coordinate);
+    // A width of the wrong sign leaves the zone empty.
+    if (_outLeftDist >= 0) return 0;
+    return EnterZone(_outLeft, _outPosLeftB, _outLeftDist, _outLeftMultiplier, coordinate);
 }
 
 float FlowList::_enterRightZone(float& coordinate) const {
-    return EnterZone(right, 1, coordinate);
+    if (_outRightDist <= 0) return 0;
+    return EnterZone(_outRight, _outPosRightB, _outRightDist, _outRightMultiplier, coordinate);
 }
 
-void FlowList::_onBoundChanged(const FlowListZone& zone) {
+void FlowList::_zoneChanged(bool isLeft) {
     _layOut(_value);
-    (&zone == &left ? OnOutLeftChanged : OnOutRightChanged)(zone.start);
+    if (isLeft) {
+        _onOutLeftChanged(_outLeft);
+    } else {
+        _onOutRightChanged(_outRight);
+    }
 }
 
 }  // namespace atrium::core

@@ -1,19 +1,9 @@
 #pragma once
 
+#include "foundation/core/flow_list/IFlowList.h"
 #include "platform/scene/Component.h"
 
 namespace atrium::core {
-
-// The kinds of event that the lists raise.
-using FlowListEvent = Event<>;
-using FlowListValueEvent = Event<float>;
-/// The aim and the index it is nearest to.
-using FlowListAimEvent = Event<float, int>;
-/// The visible range, and the one before it.
-using FlowListIndexesEvent = Event<int, int, int, int>;
-
-/// `X` runs towards +x, and `Y` towards -y.
-enum class FlowListDirection { X, Y };
 
 /// The ranges and defaults of a list's settings.
 struct FlowListDefaults {
@@ -25,130 +15,144 @@ struct FlowListDefaults {
     static constexpr float EqualFloatTolerance = 0.00001f;
 };
 
-/// The stretch at one end of a list in which elements shrink, turn away and vanish.
-struct FlowListZone {
-    float start = FlowListDefaults::OutDefault;
-    /// Its signed width: negative for the left (or lower) zone.
-    float distance = FlowListDefaults::OutDistanceDefault;
-    /// An extra push outwards.
-    float multiplier = FlowListDefaults::OutMultiplierDefault;
-    /// The degrees that an element has turned, and the depth it has gained, at the far end.
-    float rotation = FlowListDefaults::OutRotationDefault;
-    float depth = FlowListDefaults::ZMultiplierDefault;
-    ATRIUM_RECORD(start, distance, multiplier, rotation, depth)
-
-    float FarEnd() const { return start + distance; }
-};
+/// One step of a glide towards an aim: an aim beyond 0 and 1 is pulled back by `overflowValue` towards the end it
+/// passed, and the value covers `easeMultiplier` of the way that is left. Returns the next value.
+float EaseTowards(float value, float& aim, float easeMultiplier, float overflowValue);
 
 /// What the flow list and its older form share: the zones, and the pass that lays a row of elements out for a scroll
 /// value. It moves no node itself.
 class FlowListBase : public scene::Component {
 public:
-    FlowListDirection direction = FlowListDirection::X;
-    /// For builders. A running list is changed through the setters, which lay it out again.
-    FlowListZone left{-FlowListDefaults::OutDefault, -FlowListDefaults::OutDistanceDefault}, right;
-    /// Whether a setter also sets the other side: start and width mirrored, the rest alike.
-    bool linkOut = true, linkOutDistance = true, linkOutMultiplier = true, linkOutRotation = true,
-         linkZMultiplier = true;
-
-    FlowListEvent OnInit;
-    /// After every layout pass.
-    FlowListValueEvent OnValueChanged;
-
-    float OutLeft() const { return left.start; }
-    float OutRight() const { return right.start; }
-    float OutLeftDistance() const { return left.distance; }
-    float OutRightDistance() const { return right.distance; }
-    float OutLeftMultiplier() const { return left.multiplier; }
-    float OutRightMultiplier() const { return right.multiplier; }
-    float OutRotationLeft() const { return left.rotation; }
-    float OutRotationRight() const { return right.rotation; }
-    float ZMultiplierLeft() const { return left.depth; }
-    float ZMultiplierRight() const { return right.depth; }
-    void SetOutLeft(float value) { _setBound(left, &FlowListZone::start, value, linkOut); }
-    void SetOutRight(float value) { _setBound(right, &FlowListZone::start, value, linkOut); }
-    void SetOutLeftDistance(float value) { _setBound(left, &FlowListZone::distance, value, linkOutDistance); }
-    void SetOutRightDistance(float value) { _setBound(right, &FlowListZone::distance, value, linkOutDistance); }
-    void SetOutLeftMultiplier(float value) { _setLook(left, &FlowListZone::multiplier, value, linkOutMultiplier); }
-    void SetOutRightMultiplier(float value) { _setLook(right, &FlowListZone::multiplier, value, linkOutMultiplier); }
-    void SetOutRotationLeft(float value) { _setLook(left, &FlowListZone::rotation, value, linkOutRotation); }
-    void SetOutRotationRight(float value) { _setLook(right, &FlowListZone::rotation, value, linkOutRotation); }
-    void SetZMultiplierLeft(float value) { _setLook(left, &FlowListZone::depth, value, linkZMultiplier); }
-    void SetZMultiplierRight(float value) { _setLook(right, &FlowListZone::depth, value, linkZMultiplier); }
-
-    /// 0 puts the first element at the origin, and 1 the last.
-    float GetValue() const { return _value; }
-    int Count() const { return int(_elements.size()); }
-    /// Where the last element rests along the axis.
+    int IndexMin() const { return _indexMin; }
+    int IndexMax() const { return _indexMax; }
+    int LastIndexMin() const { return _lastIndexMin; }
+    int LastIndexMax() const { return _lastIndexMax; }
+    int IndexRangeMin() const { return std::min(_indexMin, _lastIndexMin); }
+    int IndexRangeMax() const { return std::max(_indexMax, _lastIndexMax); }
+    int Count() const { return int(_orgPositions.size()); }
     float PositionMax() const { return _positionMax; }
-    /// The value at which an element stands at the origin; 0 before the first, and 1 after the last.
-    float GetNormalizedValueForIndex(int index) const;
+    float GetValue() const { return _value; }
+    FlowListDirection Direction() const { return _direction; }
+    void SetDirection(FlowListDirection direction) { _direction = direction; }
 
-    // The visible elements after the last pass, those before it, and the range around both.
-    int IndexMin() const { return _visible.min; }
-    int IndexMax() const { return _visible.max; }
-    int LastIndexMin() const { return _lastVisible.min; }
-    int LastIndexMax() const { return _lastVisible.max; }
-    int IndexRangeMin() const { return std::min(_visible.min, _lastVisible.min); }
-    int IndexRangeMax() const { return std::max(_visible.max, _lastVisible.max); }
+    float OutLeft() const { return _outLeft; }
+    void SetOutLeft(float value);
+    float OutRight() const { return _outRight; }
+    void SetOutRight(float value);
+    bool LinkOut() const { return _linkOut; }
+    void SetLinkOut(bool linked) { _linkOut = linked; }
+    float OutLeftDistance() const { return _outLeftDistance; }
+    void SetOutLeftDistance(float value);
+    float OutRightDistance() const { return _outRightDistance; }
+    void SetOutRightDistance(float value);
+    bool LinkOutDistance() const { return _linkOutDistance; }
+    void SetLinkOutDistance(bool linked) { _linkOutDistance = linked; }
+    float OutLeftMultiplier() const { return _outLeftMultiplier; }
+    void SetOutLeftMultiplier(float value) {
+        _setLook(_outLeftMultiplier, _outRightMultiplier, value, _linkOutMultiplier, true);
+    }
+    float OutRightMultiplier() const { return _outRightMultiplier; }
+    void SetOutRightMultiplier(float value) {
+        _setLook(_outRightMultiplier, _outLeftMultiplier, value, _linkOutMultiplier, true);
+    }
+    bool LinkOutMultiplier() const { return _linkOutMultiplier; }
+    void SetLinkOutMultiplier(bool linked) { _linkOutMultiplier = linked; }
+    float OutRotationLeft() const { return _outRotationLeft; }
+    void SetOutRotationLeft(float value) {
+        _setLook(_outRotationLeft, _outRotationRight, value, _linkOutRotation, false);
+    }
+    float OutRotationRight() const { return _outRotationRight; }
+    void SetOutRotationRight(float value) {
+        _setLook(_outRotationRight, _outRotationLeft, value, _linkOutRotation, false);
+    }
+    bool LinkOutRotation() const { return _linkOutRotation; }
+    void SetLinkOutRotation(bool linked) { _linkOutRotation = linked; }
+    float ZMultiplierLeft() const { return _zMultiplierLeft; }
+    void SetZMultiplierLeft(float value) {
+        _setLook(_zMultiplierLeft, _zMultiplierRight, value, _linkZMultiplier, false);
+    }
+    float ZMultiplierRight() const { return _zMultiplierRight; }
+    void SetZMultiplierRight(float value) {
+        _setLook(_zMultiplierRight, _zMultiplierLeft, value, _linkZMultiplier, false);
+    }
+    bool LinkZMultiplier() const { return _linkZMultiplier; }
+    void SetLinkZMultiplier(bool linked) { _linkZMultiplier = linked; }
 
-    // The result of the last pass, as local values. Rotations are Euler angles.
     const std::vector<Vec3>& Positions() const { return _positions; }
     const std::vector<Vec3>& Scales() const { return _scales; }
     const std::vector<Vec3>& Rotations() const { return _rotations; }
 
+    float GetNormalizedValueForIndex(int index) const;
+
+    FlowListEvent& OnInit() { return _onInit; }
+    FlowListValueEvent& OnValueChanged() { return _onValueChanged; }
+
     void ListFields(Fields& fields) override;
 
 protected:
-    struct Element {
-        float coordinate;
-        Vec3 size, scale, rotation;
-    };
-    struct Range {
-        int min = 0, max = 0;
-        bool operator==(const Range&) const = default;
-    };
+    FlowListBase() { _updateOutLeft(), _updateOutRight(); }
 
     // Each pushes a coordinate that lies in its zone, and says how far in it is, from 0 to 1.
     virtual float _enterLeftZone(float& coordinate) const = 0;
     virtual float _enterRightZone(float& coordinate) const = 0;
-    virtual void _onBoundChanged(const FlowListZone& zone) = 0;
-    virtual void _onLookChanged(float FlowListZone::* field) = 0;
+    /// After a start or a width of a zone changed.
+    virtual void _zoneChanged(bool isLeft) = 0;
+    /// After a push, a turn or a depth changed.
+    virtual void _lookChanged(bool isPush) = 0;
 
+    /// The far ends and the widths of the zones, from their settings.
+    void _updateOutLeft();
+    void _updateOutRight();
     /// The element rests `gap` and this share of its own and its neighbour's size beyond that neighbour.
     void _append(Vec3 size, Vec3 scale, Vec3 rotation, float sizeShare, float gap);
+    /// Each element's resting place along the axis over `PositionMax`.
+    void _normalize();
     void _clearElements();
     /// Stores the value. False, and no event, when there are no elements.
     bool _layOut(float value);
     /// At equal distances, the later one.
     int _nearestIndex(float value) const;
 
-    std::vector<Element> _elements;
-    Range _visible, _lastVisible;
+    // The settings.
+    FlowListDirection _direction = FlowListDirection::X;
     float _value = 0;
+    float _outLeft = -FlowListDefaults::OutDefault, _outRight = FlowListDefaults::OutDefault;
+    bool _linkOut = true;
+    /// Signed: the left (or lower) zone reaches towards lower coordinates.
+    float _outLeftDistance = -FlowListDefaults::OutDistanceDefault;
+    float _outRightDistance = FlowListDefaults::OutDistanceDefault;
+    bool _linkOutDistance = true;
+    /// An extra push outwards.
+    float _outLeftMultiplier = FlowListDefaults::OutMultiplierDefault;
+    float _outRightMultiplier = FlowListDefaults::OutMultiplierDefault;
+    bool _linkOutMultiplier = true;
+    /// The degrees that an element has turned, and the depth it has gained, at a zone's far end.
+    float _outRotationLeft = FlowListDefaults::OutRotationDefault;
+    float _outRotationRight = FlowListDefaults::OutRotationDefault;
+    bool _linkOutRotation = true;
+    float _zMultiplierLeft = FlowListDefaults::ZMultiplierDefault;
+    float _zMultiplierRight = FlowListDefaults::ZMultiplierDefault;
+    bool _linkZMultiplier = true;
+
+    // The far ends of the zones, and their signed widths as the pass takes them.
+    float _outPosLeftB = 0, _outPosRightB = 0;
+    float _outLeftDist = 0, _outRightDist = 0;
+
+    // One entry for each element, in order: its size, its resting scale, rotation and place, and the value at which
+    // it stands at the origin.
+    std::vector<Vec3> _sizes, _orgScales, _orgRotations, _orgPositions;
+    std::vector<float> _orgPositionsNormalized;
+    float _positionMax = 0;
+    int _indexMin = 0, _indexMax = 0, _lastIndexMin = 0, _lastIndexMax = 0;
+
+    FlowListEvent _onInit;
+    FlowListValueEvent _onValueChanged;
 
 private:
-    void _setBound(FlowListZone& zone, float FlowListZone::* field, float value, bool linked);
-    void _setLook(FlowListZone& zone, float FlowListZone::* field, float value, bool linked);
+    void _setLook(float& field, float& other, float value, bool linked, bool isPush);
     void _place(int index);
 
     std::vector<Vec3> _positions, _scales, _rotations;
-    float _positionMax = 0;
-};
-
-/// How a thrown list comes to rest.
-struct FlowListGlide {
-    /// The share of the remaining way that one step covers.
-    float easeMultiplier = 0.075f;
-    /// How far one step pulls back an aim that lies beyond the ends.
-    float overflowValue = 0.25f;
-    ATRIUM_RECORD(easeMultiplier, overflowValue)
-
-    /// The next value.
-    float Step(float value, float& aim) const {
-        aim = MoveTowards(aim, Clamp01(aim), overflowValue);
-        return value - (value - aim) * easeMultiplier;
-    }
 };
 
 }  // namespace atrium::core

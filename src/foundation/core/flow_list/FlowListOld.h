@@ -8,12 +8,17 @@ namespace atrium::core {
 /// is given elements, or a zone is moved.
 class FlowListOld : public FlowListBase {
 public:
+    static constexpr float MinDistance = 0.000005f;
+
     FlowListOld();
 
-    float gap = 0.1f;
+    /// From 0 to 10, between neighbours in either direction.
+    float _gap = 0.1f;
     /// A throw ends on an element.
-    bool snap = false;
-    FlowListGlide glide;
+    bool _snap = false;
+    /// The share of the way to the aim that a step covers, from 0.025 to 0.25, and how far a step pulls back an aim
+    /// beyond the ends, from 0.01 to 2.
+    float _easeMultiplier = 0.075f, _overflowValue = 0.25f;
 
     /// For listeners of the earlier list; nothing raises it.
     FlowListEvent OnComplete;
@@ -36,24 +41,35 @@ public:
 
     float Aim() const { return _aim; }
     int AimIndex() const { return _aimIndex; }
+    /// Easing was asked for since the list was last dragged.
+    bool IsUpdating() const { return _isUpdating; }
+
+    /// Releases nothing: the list holds nothing of others.
+    void Dispose() {}
 
     void ListFields(Fields& fields) override;
 
 private:
     float _enterLeftZone(float& coordinate) const override;
     float _enterRightZone(float& coordinate) const override;
-    void _onBoundChanged(const FlowListZone&) override { _ease(); }
-    void _onLookChanged(float FlowListZone::* field) override;
+    void _zoneChanged(bool) override { _ease(); }
+    void _lookChanged(bool isPush) override;
 
-    std::vector<Element> _rescaled(const std::vector<Vec3>& scales) const;
-    void _start(const std::vector<Element>& elements, bool fixedWidth);
-    void _ease() { SetValueNormalized(glide.Step(_value, _aim)); }
+    void _rescale(const std::vector<Vec3>& scales, bool fixedWidth);
+    void _start(const std::vector<Vec3>& sizes, const std::vector<Vec3>& scales, const std::vector<Vec3>& rotations,
+                bool fixedWidth);
+    void _ease();
     void _aimAt(float aim);
 
+    float _lastValue = 0;
+    /// The last step of a drag, and its sign.
+    float _distance = 0;
+    int _scrollDirection = 1;
     float _aim = 0;
-    float _lastStep = 0;
     int _aimIndex = 0;
-    bool _isDragging = false;
+    /// From the value to the aim.
+    float _aimDistance = 0, _aimDistanceAbs = 0;
+    bool _isDragging = false, _isUpdating = false;
     bool _elementsHaveFixedWidth = false;
 };
 

@@ -17,8 +17,8 @@ void FlowListViewAbstract::OnCreate() {
 
 void FlowListViewAbstract::OnStart() {
     _initCoverFlowElements();
-    _flowList->OnInit.Add(this, &FlowListViewAbstract::_onInit);
-    _flowList->OnValueChanged.Add(this, &FlowListViewAbstract::_onValueChanged);
+    _flowList->OnInit().Add(this, &FlowListViewAbstract::_onInit);
+    _flowList->OnValueChanged().Add(this, &FlowListViewAbstract::_onValueChanged);
     _flowList->Init(_elements, _sizes);
 }
 

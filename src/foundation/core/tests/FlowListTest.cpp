@@ -17,7 +17,7 @@ template <class List>
 List& MakeList(int count, FlowListDirection direction = FlowListDirection::X) {
     Node& node = Node::Create("List");
     auto& list = node.Add<List>();
-    list.direction = direction;
+    list.SetDirection(direction);
     for (int i = 0; i < count; ++i) node.AddChild("Element");
     list.Init(node.Children(), std::vector(count, Vec3(0.2f)));
     return list;
@@ -52,14 +52,14 @@ TEST(FlowList, SnapsAndLinksItsZones) {
     }
 
     std::string story;
-    list.OnValueChanged.Add([&] { story += "pass "; });
-    list.OnOutLeftChanged.Add([&](float start) { story += fmt::format("left {} ", start); });
-    list.OnOutRightChanged.Add([&](float start) { story += fmt::format("right {} ", start); });
+    list.OnValueChanged().Add([&] { story += "pass "; });
+    list.OnOutLeftChanged().Add([&](float start) { story += fmt::format("left {} ", start); });
+    list.OnOutRightChanged().Add([&](float start) { story += fmt::format("right {} ", start); });
     list.SetValue(0.0000005f);
     list.SetOutLeft(-0.8f);
     list.SetOutLeftMultiplier(0.2f);
     EXPECT_EQ(story, "pass left -0.8 pass right 0.8 pass ");
-    EXPECT_EQ(list.right.multiplier, 0.2f);
+    EXPECT_EQ(list.OutRightMultiplier(), 0.2f);
 }
 
 TEST(FlowListView, AppliesPassesToTheVisibleElementsOnly) {
@@ -97,7 +97,7 @@ TEST(FlowListOld, ThrowsTwentyTimesTheLastStep) {
     list.StopDrag();
     EXPECT_FLOAT_EQ(list.Aim(), 0.21f);
 
-    list.snap = true;
+    list._snap = true;
     list.SetPosition(0.7f);
     EXPECT_EQ(std::pair(list.Aim(), list.AimIndex()), std::pair(0.75f, 3));
     list.SetPosition(1.3f);

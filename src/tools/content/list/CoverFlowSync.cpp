@@ -29,7 +29,7 @@ void CoverFlowSync::RequestOwnerShip() {
 
 void CoverFlowSync::OnCreate() {
     _flowList = Get<core::FlowList>();
-    if (_flowList) _flowList->OnValueChanged.Add(this, &CoverFlowSync::_onScrollValueChangedOwner);
+    if (_flowList) _flowList->OnValueChanged().Add(this, &CoverFlowSync::_onScrollValueChangedOwner);
     _coverFlowBook = GetNode().GetInChildren<CoverFlowBook>(scene::Search::All);
     const Ref<relay::View> view = GetView();
     if (!view) return;

@@ -194,9 +194,9 @@ void BuildCoverFlowList(Node& root) {
     root.Add<room::ToolInstance>();
     root.Add<interaction::SnapOnSpawn>();
     auto& flow = root.Add<core::FlowList>();
-    flow.left = {-kHalfWidth, -0.15f};
-    flow.right = {kHalfWidth, 0.15f};
-    flow.gapX = 0.02f;
+    flow.SetOutLeft(-kHalfWidth);
+    flow.SetOutLeftDistance(-0.15f);
+    flow._gapX = 0.02f;
 
     // The book: two covers that lie on each other while it is closed, and swing to the sides of the elements. Each
     // cover turns about its edge at the spine, which lies left of the middle.

@@ -47,7 +47,7 @@ void HideShownList() {
 void FlowListUiOVRCloseButton::OnStart() {
     FlowList = GetNode().GetInParents<core::FlowList>(scene::Search::All);
     if (!FlowList) return;
-    FlowList->OnOutRightChanged.Add(this, &FlowListUiOVRCloseButton::_onOutRightChanged);
+    FlowList->OnOutRightChanged().Add(this, &FlowListUiOVRCloseButton::_onOutRightChanged);
     _onOutRightChanged(FlowList->OutRight());
 }
 
@@ -65,7 +65,7 @@ void FlowListUiOVRCloseButton::OnTriggerEnter(physics::Collider& other) {
 }
 
 void FlowListUiOVRCloseButton::OnDestroy() {
-    if (FlowList) FlowList->OnOutRightChanged.RemoveAll(this);
+    if (FlowList) FlowList->OnOutRightChanged().RemoveAll(this);
 }
 
 Ref<MediaList> CoverflowSpawner::SharedList() {
@@ -104,7 +104,7 @@ void CoverflowSpawner::OnStart() {
         shared.closeButton = button.Get<FlowListUiOVRCloseButton>();
         if (shared.closeButton) shared.closeButton->onClickCallback.Add(&*shared.closeButton, HideShownList);
     }
-    if (shared.flowList) shared.flowList->OnValueChanged.Add(this, &CoverflowSpawner::FlowListChanged);
+    if (shared.flowList) shared.flowList->OnValueChanged().Add(this, &CoverflowSpawner::FlowListChanged);
     for (Ref<Node> node = GetNode(); node; node = node->Parent()) {
         if ((_menuView = node->GetInChildren<widgets::MenuView>(scene::Search::Active))) break;
     }

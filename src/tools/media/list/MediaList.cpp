@@ -48,20 +48,20 @@ void MediaList::SetMedia(const model::MediaContainer* media) {
     _listen();
     _flowList->Init(_elements, _sizes);
     // The row starts at the band's left edge rather than in its middle, so that the band is full.
-    const int first = int(_flowList->OutRight() / (blockSize + _flowList->gapX));
+    const int first = int(_flowList->OutRight() / (blockSize + _flowList->_gapX));
     if (first > 0) _flowList->SetIndex(std::min(first, int(_elements.size()) - 1));
 }
 
 void MediaList::_listen() {
-    if (!_flowList->OnInit.Contains({this, &MediaList::_onInit})) _flowList->OnInit.Add(this, &MediaList::_onInit);
-    if (!_flowList->OnValueChanged.Contains({this, &MediaList::_onValueChanged}))
-        _flowList->OnValueChanged.Add(this, &MediaList::_onValueChanged);
+    if (!_flowList->OnInit().Contains({this, &MediaList::_onInit})) _flowList->OnInit().Add(this, &MediaList::_onInit);
+    if (!_flowList->OnValueChanged().Contains({this, &MediaList::_onValueChanged}))
+        _flowList->OnValueChanged().Add(this, &MediaList::_onValueChanged);
 }
 
 void MediaList::_stopListening() {
     if (!_flowList) return;
-    _flowList->OnInit.Remove(this, &MediaList::_onInit);
-    _flowList->OnValueChanged.Remove(this, &MediaList::_onValueChanged);
+    _flowList->OnInit().Remove(this, &MediaList::_onInit);
+    _flowList->OnValueChanged().Remove(this, &MediaList::_onValueChanged);
 }
 
 void MediaList::Clear() {

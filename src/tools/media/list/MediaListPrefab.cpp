@@ -114,9 +114,9 @@ void BuildGrabHandle(Node& root) {
 
 void BuildMediaList(Node& root) {
     auto& flow = root.Add<core::FlowList>();
-    flow.left = {-kHalfWidth, -kZoneWidth};
-    flow.right = {kHalfWidth, kZoneWidth};
-    flow.gapX = kGap;
+    flow.SetOutLeft(-kHalfWidth);
+    flow.SetOutLeftDistance(-kZoneWidth);
+    flow._gapX = kGap;
     Node& pool = root.AddChild("Pool");
     auto& tiles = pool.Add<core::SimpleGameObjectPool>([](core::SimpleGameObjectPool& each) {
         each.source = {kMediaListTileTemplate, BuildTile};

@@ -123,9 +123,9 @@ template <class List>
 Node& AddList(Node& stand, std::string name, const std::vector<scene::Template>& shapes) {
     Node& node = stand.AddChild(std::move(name), {0, kListHeight, 0});
     auto& flow = node.Add<core::FlowList>();
-    flow.left = {-kListHalfWidth, -0.2f};
-    flow.right = {kListHalfWidth, 0.2f};
-    flow.gapX = 0.06f;
+    flow.SetOutLeft(-kListHalfWidth);
+    flow.SetOutLeftDistance(-0.2f);
+    flow._gapX = 0.06f;
     auto& list = node.Add<List>();
     list.templates = shapes;
     list.highlighter = theme::AddShape(node, "Highlight", shapes::RoundedBox(Vec3(list.blockSize * 1.2f), 0.02f),

@@ -12,8 +12,8 @@ void FlowListUiScalerHandle::OnTriggerExit(physics::Collider& other) {
 
 void FlowListUiOVRScaler::OnEnable() {
     _list = GetNode().GetInParents<core::FlowList>();
-    _list->OnOutLeftChanged.Add(this, &FlowListUiOVRScaler::_updatePositions);
-    _list->OnOutRightChanged.Add(this, &FlowListUiOVRScaler::_updatePositions);
+    _list->OnOutLeftChanged().Add(this, &FlowListUiOVRScaler::_updatePositions);
+    _list->OnOutRightChanged().Add(this, &FlowListUiOVRScaler::_updatePositions);
     _updatePositions();
 }
 
@@ -24,8 +24,8 @@ void FlowListUiOVRScaler::OnStart() {
 
 void FlowListUiOVRScaler::OnDisable() {
     if (!_list) return;
-    _list->OnOutLeftChanged.RemoveAll(this);
-    _list->OnOutRightChanged.RemoveAll(this);
+    _list->OnOutLeftChanged().RemoveAll(this);
+    _list->OnOutRightChanged().RemoveAll(this);
 }
 
 void FlowListUiOVRScaler::_updatePositions() {

@@ -10,14 +10,14 @@ void FlowListUiScrollAbstract::OnCreate() {
 
 void FlowListUiScrollAbstract::OnEnable() {
     _updateScale();
-    _list->OnOutLeftChanged.Add(this, &FlowListUiScrollAbstract::_onZoneChanged);
-    _list->OnOutRightChanged.Add(this, &FlowListUiScrollAbstract::_onZoneChanged);
+    _list->OnOutLeftChanged().Add(this, &FlowListUiScrollAbstract::_onZoneChanged);
+    _list->OnOutRightChanged().Add(this, &FlowListUiScrollAbstract::_onZoneChanged);
 }
 
 void FlowListUiScrollAbstract::OnDisable() {
     if (_list) {
-        _list->OnOutLeftChanged.RemoveAll(this);
-        _list->OnOutRightChanged.RemoveAll(this);
+        _list->OnOutLeftChanged().RemoveAll(this);
+        _list->OnOutRightChanged().RemoveAll(this);
     }
     _pointer = nullptr;
     if (_arbiter && _arbiter->currentActiveScroll == this) _arbiter->currentActiveScroll = nullptr;

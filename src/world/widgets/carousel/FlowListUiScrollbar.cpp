@@ -14,12 +14,12 @@ void FlowListUiScrollbar::OnCreate() {
 
 void FlowListUiScrollbar::OnEnable() {
     FlowListUiScrollAbstract::OnEnable();
-    _list->OnValueChanged.Add(this, &FlowListUiScrollbar::_placeKnob);
+    _list->OnValueChanged().Add(this, &FlowListUiScrollbar::_placeKnob);
 }
 
 void FlowListUiScrollbar::OnDisable() {
     FlowListUiScrollAbstract::OnDisable();
-    if (_list) _list->OnValueChanged.RemoveAll(this);
+    if (_list) _list->OnValueChanged().RemoveAll(this);
 }
 
 void FlowListUiScrollbar::_updateScale() {

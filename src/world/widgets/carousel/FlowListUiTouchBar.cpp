@@ -4,7 +4,7 @@ namespace atrium::widgets {
 
 void FlowListUiTouchBar::ListFields(Fields& fields) {
     FlowListUiScrollAbstract::ListFields(fields);
-    ATRIUM_FIELDS(snap, touchTolerance, throwTolerance, aimMultiplier, glide);
+    ATRIUM_FIELDS(snap, touchTolerance, throwTolerance, aimMultiplier, _easeMultiplier, _overflowValue);
 }
 
 void FlowListUiTouchBar::OnDisable() {
@@ -33,7 +33,7 @@ void FlowListUiTouchBar::_handleTriggerExit() {
 void FlowListUiTouchBar::_idle() {
     if (_arbiter && _arbiter->HasActiveScroll()) _isGliding = false;
     if (!_isGliding) return;
-    _value = glide.Step(_value, _aim);
+    _value = core::EaseTowards(_value, _aim, _easeMultiplier, _overflowValue);
     if (std::abs(_value - _aim) < UpdateTolerance) {
         _value = _aim;
         _isGliding = false;

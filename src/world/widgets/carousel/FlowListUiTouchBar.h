@@ -12,7 +12,9 @@ public:
     /// In the list's units: the least move that counts, and the last move from which a release is a throw.
     float touchTolerance = 0.001f, throwTolerance = 0.025f;
     float aimMultiplier = 20;
-    core::FlowListGlide glide;
+    /// The share of the way to the aim that a frame of a glide covers, and how far a frame pulls back an aim beyond
+    /// the ends.
+    float _easeMultiplier = 0.075f, _overflowValue = 0.25f;
     /// How near its aim a glide ends.
     static constexpr float UpdateTolerance = 0.00005f;
 
