@@ -68,8 +68,8 @@ void AddGrabHandle(Node& stand, FlowListViewAbstract& view) {
     list.Add<scene::ParentConstraint>().Attach(handle);
 
     auto& pair = list.Add<GrabbableFlowList>();
-    pair.flowListView = view;
-    pair.grab = handle;
+    pair._flowListView = view;
+    pair._grab = handle;
 }
 
 template <class Example, class Discovery>

@@ -13,6 +13,8 @@ constexpr float kCollapsedWidth = 0.1f;
 
 void FlowListViewAbstract::OnCreate() {
     _flowList = Require<FlowList>();
+    _elements.clear();
+    _sizes.clear();
 }
 
 void FlowListViewAbstract::OnStart() {
@@ -53,7 +55,7 @@ void FlowListViewAbstract::_onInit() {
 }
 
 void FlowListViewAbstract::_onValueChanged(float value) {
-    const FlowList& list = *_flowList;
+    const IFlowList& list = *_flowList;
     const int end = Num = list.IndexRangeMax() + 1;
     for (int i = list.IndexRangeMin(); i < end; ++i) {
         Iterator = i;
@@ -67,7 +69,7 @@ void FlowListViewAbstract::_onValueChanged(float value) {
         }
         _showOrHide(i);
     }
-    lastInteractionTime = Time::Now();
+    _lastInteractionTime = Time::Now();
 }
 
 bool FlowListViewAbstract::_isHidden(int index) const {
@@ -84,9 +86,20 @@ void FlowListViewAbstract::_showOrHide(int index) {
     }
 }
 
-void GrabbableFlowList::OnDestroy() {
-    if (flowListView) flowListView->GetNode().Destroy();
-    if (grab) grab->Destroy();
+void FlowListViewAbstract::Dispose() {
+    if (_flowList) {
+        _flowList->OnInit().RemoveAll(this);
+        _flowList->OnValueChanged().RemoveAll(this);
+    }
+    _flowList = nullptr;
+    templates.clear();
+    _elements.clear();
+    _sizes.clear();
+}
+
+void GrabbableFlowListAbstract::Dispose() {
+    if (_flowListView) _flowListView->GetNode().Destroy();
+    if (_grab) _grab->Destroy();
 }
 
 }  // namespace atrium::core

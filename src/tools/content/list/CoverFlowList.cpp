@@ -169,6 +169,7 @@ void CoverFlowList::OnDestroy() {
     if (_grabHandle) _grabHandle->Destroy();
     _elementList.clear();
     _spawnableItems.clear();
+    FlowListViewAbstract::OnDestroy();
 }
 
 void CoverFlowList::_makeHighlighter() {

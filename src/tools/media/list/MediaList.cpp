@@ -48,7 +48,7 @@ void MediaList::SetMedia(const model::MediaContainer* media) {
     _listen();
     _flowList->Init(_elements, _sizes);
     // The row starts at the band's left edge rather than in its middle, so that the band is full.
-    const int first = int(_flowList->OutRight() / (blockSize + _flowList->_gapX));
+    const int first = int(_flowList->OutRight() / (blockSize + _flowList.As<core::FlowList>()->_gapX));
     if (first > 0) _flowList->SetIndex(std::min(first, int(_elements.size()) - 1));
 }
 
@@ -132,6 +132,7 @@ void MediaList::Dispose() {
     _elements.clear();
     _sizes.clear();
     _elementList.clear();
+    FlowListViewAbstract::Dispose();
 }
 
 void MediaList::ListFields(Fields& fields) {

@@ -38,7 +38,7 @@ public:
     Ref<ITempMediaDisplay> AttachedDisplay() const { return _tempMediaDisplay; }
     const std::vector<Ref<MediaNodeElement>>& ElementList() const { return _elementList; }
     Ref<MediaNodeElementHighlighter> Highlighter() const { return _elementHighlighter; }
-    void Dispose();
+    void Dispose() override;
 
     void ListFields(Fields& fields) override;
 

@@ -52,7 +52,7 @@ void FlowListUiHandControl<Control>::OnTriggerEnter(physics::Collider& other) {
     // A hand that comes in pressing drives the list at once, and asks for it as a press inside does: a shared list
     // that it drove without asking would move for this user alone, and go back where its owner has it.
     _takeControl();
-    this->_view->lastInteractionTime = Time::Now();
+    this->_view->SetLastInteractionTime(Time::Now());
     this->OnTouchStart();
 }
 
@@ -60,7 +60,7 @@ template <class Control>
 void FlowListUiHandControl<Control>::OnTriggerExit(physics::Collider& other) {
     if (this->_isDriving || this->_pointer != &other) return;
     this->_pointer = nullptr;
-    this->_view->lastInteractionTime = Time::Now();
+    this->_view->SetLastInteractionTime(Time::Now());
 }
 
 template <class Control>
