@@ -26,7 +26,17 @@ struct Property {
 struct Element {
     uint64_t count = 0;
     std::vector<Property> properties;
+    /// Whether the importer reads its instances from the body: it passes over an element of a name it does not know
+    /// without taking a byte or a line of it, so that the next element reads what this one declared.
+    bool isRead = false;
+    /// Whether the next property line is still its own: the importer ends an element's properties at the first line
+    /// that is not one it can read.
+    bool takesProperties = true;
 };
+
+bool IsReadElement(std::string_view name) {
+    return name == "vertex" || name == "face" || name == "tristrips" || name == "edge" || name == "material";
+}
 
 struct Type {
     size_t size = 1;
@@ -58,6 +68,14 @@ Type TypeNamed(std::string_view name) {
         if (known.name == name) return known.type;
     }
     return {};
+}
+
+bool IsKnownType(std::string_view name) {
+    for (std::string_view known : {"char", "int8", "uchar", "uint8", "short", "int16", "ushort", "uint16", "int",
+                                   "int32", "uint", "uint32", "float", "float32", "double", "float64"}) {
+        if (known == name) return true;
+    }
+    return false;
 }
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -125,6 +143,7 @@ uint64_t Allowance(uint64_t bytes) {
 void CheckBinaryLists(ByteView body, const std::vector<Element>& elements, bool bigEndian) {
     size_t at = 0;
     for (const Element& element : elements) {
+        if (!element.isRead) continue;
         for (uint64_t i = 0; i < element.count; ++i) {
             for (const Property& property : element.properties) {
                 if (property.size > body.size() - at) return;
@@ -143,28 +162,38 @@ void CheckBinaryLists(ByteView body, const std::vector<Element>& elements, bool 
     }
 }
 
-/// Walks a text body, where each element is a line: no list may claim more than is left of the file, at two
-/// characters an item.
+/// One line of a text body as an instance of the element: none of its lists may claim more than is left of the file
+/// after it, at two characters an item.
+void CheckTextLine(std::string_view line, size_t left, const Element& element) {
+    const std::vector<std::string_view> words = Words(line);
+    size_t word = 0;
+    for (const Property& property : element.properties) {
+        if (word >= words.size()) break;
+        const std::string_view value = words[word++];
+        if (!property.isList) continue;
+        const uint64_t items =
+            value.starts_with('-') ? UINT64_MAX : CountOf(value.starts_with('+') ? value.substr(1) : value);
+        if (items > Allowance(left) / 2) throw FormatError("A list of the PLY file is longer than the file");
+        word += size_t(std::min<uint64_t>(items, words.size()));
+    }
+}
+
+/// Walks a text body, where each instance of an element that the importer reads is a line. Once the lines run out,
+/// the importer reads the last one again for every instance that is left.
 void CheckTextLists(std::string_view body, const std::vector<Element>& elements) {
     size_t at = 0;
+    std::optional<std::string_view> last;
     for (const Element& element : elements) {
+        if (!element.isRead) continue;
         for (uint64_t i = 0; i < element.count; ++i) {
-            at = body.find_first_not_of(kSpace, at);
-            if (at == std::string_view::npos) return;
-            const size_t end = std::min(body.find_first_of("\r\n", at), body.size());
-            const std::vector<std::string_view> words = Words(body.substr(at, end - at));
-            at = end;
-            size_t word = 0;
-            for (const Property& property : element.properties) {
-                if (word >= words.size()) break;
-                const std::string_view value = words[word++];
-                if (!property.isList) continue;
-                const uint64_t items =
-                    value.starts_with('-') ? UINT64_MAX : CountOf(value.starts_with('+') ? value.substr(1) : value);
-                if (items > Allowance(body.size() - at) / 2)
-                    throw FormatError("A list of the PLY file is longer than the file");
-                word += size_t(std::min<uint64_t>(items, words.size()));
+            const size_t start = body.find_first_not_of(kSpace, at);
+            if (start == std::string_view::npos) {
+                if (last) CheckTextLine(*last, 0, element);
+                break;
             }
+            at = std::min(body.find_first_of("\r\n", start), body.size());
+            last = body.substr(start, at - start);
+            CheckTextLine(*last, body.size() - at, element);
         }
     }
 }
@@ -187,10 +216,17 @@ void CheckPly(ByteView file) {
             isBinary = words[1].starts_with("binary");
             bigEndian = words[1] == "binary_big_endian";
         } else if (words.size() >= 3 && words[0] == "element") {
-            elements.push_back({.count = CountOf(words[2])});
-        } else if (words.size() >= 3 && words[0] == "property" && !elements.empty()) {
+            elements.push_back({.count = CountOf(words[2]), .isRead = IsReadElement(words[1])});
+        } else if (elements.empty() || !elements.back().takesProperties || words.empty() || words[0] == "comment" ||
+                   words[0] == "obj_info") {
+            continue;
+        } else if (words.size() < 3 || words[0] != "property" ||
+                   (words[1] == "list" ? words.size() < 5 || !IsKnownType(words[2]) || !IsKnownType(words[3])
+                                       : !IsKnownType(words[1]))) {
+            elements.back().takesProperties = false;
+        } else {
             Property property;
-            if (words[1] == "list" && words.size() >= 4) {
+            if (words[1] == "list") {
                 const Type count = TypeNamed(words[2]);
                 property = {.size = count.size,
                             .isList = true,

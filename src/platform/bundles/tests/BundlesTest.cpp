@@ -210,6 +210,21 @@ TEST(Models, APlyFileThatDeclaresMoreThanItHoldsIsRefusedBeforeTheImporterMakesR
              file("ascii", faces, ToBytes("0 0 0\n1 0 0\n0 1 0\n-1 0 1 2\n")),
              file("binary_little_endian", std::string(points) + "element face 1\nproperty list int int corners\n",
                   endless),
+             // The importer passes over an element of a name it does not know without reading its lines, takes the
+             // last line again for each instance that the body has no line for, and ends an element's properties at
+             // the first line that is not one.
+             file("ascii",
+                  std::string(points) + "element extra 2\nproperty float a\n" +
+                      "element face 1\nproperty list uchar int vertex_indices\n",
+                  ToBytes("0 0 0\n1 0 0\n0 1 0\n4000000000 0 1 2\n0\n0\n")),
+             file("ascii",
+                  "element vertex 4\nproperty float x\nproperty float y\nproperty float z\n" +
+                      faces.substr(points.size()),
+                  ToBytes("0 0 0\n1 0 0\n0 1 0\n4000000000 0 1 2\n")),
+             file("binary_little_endian",
+                  std::string(points) +
+                      "property weight w\nproperty uchar w\nelement face 1\nproperty list int int corners\n",
+                  endless),
          }) {
         SCOPED_TRACE(AsText(boastful));
         EXPECT_THROW(CheckPly(boastful), FormatError);
