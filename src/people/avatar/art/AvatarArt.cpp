@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -423,20 +424,25 @@ void RegisterGenerators() {
 }  // namespace
 
 void FitToHead(Node& accessory, const std::vector<model::Shape>& shapes) {
-    // Each look shape takes the first of the face's shapes whose name holds its own; the expressions come first.
-    std::vector<std::pair<int, float>> weights;
+    // Each look shape takes the first of the face's shapes whose name holds its own; the expressions come first. A
+    // face shape that the look names again takes the last weight, as the face's bake does.
+    std::array<float, kHeadShapes> byShape{};
     for (const model::Shape& shape : shapes) {
-        if (shape.v == 0 || shape.n.empty()) continue;
+        if (shape.n.empty()) continue;
         if (std::ranges::any_of(std::span(kFaceSlotNames).first(kExpressions), [&](std::string_view slot) {
                 return (std::string(kExpressionShapePrefix) + std::string(slot)).find(shape.n) != std::string::npos;
             }))
             continue;
         for (int index = 0; index < kHeadShapes; ++index) {
             if (std::string_view(kHeadShapeNames[size_t(index)]).find(shape.n) != std::string_view::npos) {
-                weights.emplace_back(index, shape.v / 100);
+                byShape[size_t(index)] = shape.v / 100;
                 break;
             }
         }
+    }
+    std::vector<std::pair<int, float>> weights;
+    for (int index = 0; index < kHeadShapes; ++index) {
+        if (byShape[size_t(index)] != 0) weights.emplace_back(index, byShape[size_t(index)]);
     }
     if (weights.empty()) return;
     for (const Ref<graphics::MeshRenderer>& renderer :

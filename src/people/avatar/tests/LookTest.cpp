@@ -136,6 +136,16 @@ TEST(AvatarArt, HairAndHatsMoveWithTheSkinThatTheHeadShapesMove) {
         }
         EXPECT_GT(most, 0.005f) << piece;
     }
+
+    // A shape that a look names twice weighs what it says last, as on the face, and no more.
+    const auto fitted = [&](const std::vector<model::Shape>& shapes) {
+        Node& worn = scene::Instantiate(scene::FindTemplate("Haircuts/Haircut_Bob"), {});
+        FitToHead(worn, shapes);
+        return worn.GetInChildren<graphics::MeshRenderer>()->mesh->positions;
+    };
+    const std::vector<Vec3> once = fitted({{"fs_round", 100}});
+    EXPECT_EQ(fitted({{"fs_round", 40}, {"fs_round", 100}}), once);
+    EXPECT_EQ(fitted({{"fs_round", 100}, {"fs_round", 0}}), fitted({}));
 }
 
 TEST(AvatarArt, TheFacesExpressionsDoWhatTheirNamesSay) {
