@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+
 #include "platform/toolkit/point/Pointer.h"
 #include "platform/xr/Gesture.h"
 
@@ -9,8 +11,7 @@ namespace atrium::interaction {
 /// `_minimumHoldTime`, its release when it ends, and only while someone listens to both.
 struct ControllerMap {
     toolkit::ButtonAlias controllerButton = toolkit::ButtonAlias::None;
-    /// The press and release listeners of this alias. A copy of a map starts without them: maps are made before
-    /// anyone listens.
+    /// The press and release listeners of this alias. A copy of a map starts without them.
     Event<const toolkit::ButtonChange&> onGestureStarted, onGestureEnded;
 
     bool IsTriggered() const { return _wasTriggered; }
@@ -45,8 +46,9 @@ class VRTK_XRHandControllerEvents : public toolkit::ControllerButtons {
 public:
     static constexpr float HandModeEnterDelay = 0.3f, HandModeExitDelay = 0.15f;
 
-    std::vector<ControllerButtonMap> mappedButtons;
-    std::vector<ControllerInputMap> mappedInputs;
+    /// Maps stay where they are as more are added, and keep their listeners.
+    std::deque<ControllerButtonMap> mappedButtons;
+    std::deque<ControllerInputMap> mappedInputs;
 
     bool IsHandModeActive() const { return _isHandModeActive; }
     void Map(xr::Gesture gesture, toolkit::ButtonAlias button);

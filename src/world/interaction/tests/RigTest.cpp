@@ -620,3 +620,46 @@ TEST_F(OnTheRig, AnOnButtonOfBothHandsFiresOncePerPressAndIsListedForEachStart) 
 }
 
 }  // namespace atrium::interaction
+
+namespace atrium::interaction {
+
+TEST_F(OnTheRig, AGestureIsPressedAtOnceButToldOnlyOnceHeldAndOnlyByTheFirstMapOfItsAlias) {
+    struct Listener : scene::Component {
+        int presses = 0, releases = 0;
+        void Press(const toolkit::ButtonChange&) { ++presses; }
+        void Release(const toolkit::ButtonChange&) { ++releases; }
+    };
+    auto hand = Rig::OnHand<VRTK_XRHandControllerEvents>(xr::Side::Right);
+    auto& listener = room.Add<Listener>();
+    hand->Subscribe(toolkit::ButtonAlias::PrimaryPress, toolkit::Edge::Press, {&listener, &Listener::Press});
+    hand->Subscribe(toolkit::ButtonAlias::PrimaryPress, toolkit::Edge::Release, {&listener, &Listener::Release});
+    user.Headset().ShowHand(xr::Side::Right, {{0.2f, 1.2f, 0.3f}, Euler(25, 0, 0)});
+    user.Wait(0.5f);
+    auto& pinches = user.Headset().state.hands.right.pinches;
+    auto hold = [&](xr::Finger finger, float seconds) {
+        pinches[size_t(finger)] = 1;
+        user.Wait(seconds);
+    };
+    hold(xr::Finger::Middle, 0.1f);
+    EXPECT_TRUE(hand->IsPressed(toolkit::ButtonAlias::PrimaryPress));
+    pinches = {};
+    user.Wait(0.1f);
+    EXPECT_EQ(std::pair(listener.presses, listener.releases), std::pair(0, 1));
+    hold(xr::Finger::Middle, 0.3f);
+    EXPECT_EQ(listener.presses, 1);
+    pinches = {};
+    user.Wait(0.1f);
+
+    // A second map of the alias, by the ring finger: it presses too, and the later map's word holds, but it tells
+    // nobody, since the listeners went to the first.
+    hand->Map(xr::Gesture::Pinch(xr::Finger::Ring), toolkit::ButtonAlias::PrimaryPress);
+    EXPECT_FALSE(hand->mappedButtons.back().onGestureStarted.HasSubscribers());
+    hold(xr::Finger::Ring, 0.4f);
+    EXPECT_TRUE(hand->IsPressed(toolkit::ButtonAlias::PrimaryPress));
+    pinches = {};
+    hold(xr::Finger::Middle, 0.1f);
+    EXPECT_FALSE(hand->IsPressed(toolkit::ButtonAlias::PrimaryPress));
+    EXPECT_EQ(std::pair(listener.presses, listener.releases), std::pair(1, 2));
+}
+
+}  // namespace atrium::interaction
