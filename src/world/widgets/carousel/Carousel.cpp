@@ -29,8 +29,8 @@ Control& AddControl(Node& list, std::string name, float y, float height, const C
     Node& node = list.AddChild(std::move(name), {0, y, 0});
     physics::AddBoxCollider(node, {1, height, kReach}).SetTrigger();
     auto& control = node.Add<Control>();
-    control.triggerTag = look.handTag;
-    control.lineRendererTemplate = {kLineTemplate, BuildLine};
+    control.TriggerTag = look.handTag;
+    control._lineRendererTemplate = {kLineTemplate, BuildLine};
     return control;
 }
 
@@ -46,9 +46,9 @@ void AddTouchBar(Node& list, float y, const CarouselLook& look) {
 void AddScrollbar(Node& list, float y, const CarouselLook& look) {
     auto& scrollbar = AddControl<FlowListUiOVRScrollbar>(list, "Scrollbar", y, 0.04f, look);
     theme::AddBlock(scrollbar.GetNode(), "Track", {1, 0.008f, 0.008f}, theme::Panel(theme::kControl));
-    scrollbar.bar = scrollbar.GetNode().AddChild("Knob");
-    scrollbar.bar->SetLocalScale({kKnobWidth, 1, 1});
-    auto& grip = theme::AddShape(*scrollbar.bar, "Grip", shapes::RoundedBox({kKnobWidth, 0.022f, 0.022f}, 0.01f),
+    scrollbar._bar = scrollbar.GetNode().AddChild("Knob");
+    scrollbar._bar->SetLocalScale({kKnobWidth, 1, 1});
+    auto& grip = theme::AddShape(*scrollbar._bar, "Grip", shapes::RoundedBox({kKnobWidth, 0.022f, 0.022f}, 0.01f),
                                  theme::Glossy(theme::kAmber));
     grip.GetNode().SetLocalScale({1 / kKnobWidth, 1, 1});
 }
@@ -74,7 +74,7 @@ void AddCarouselControls(Node& list, const CarouselLook& look) {
 
     Node& node = list.AddChild("Scaler", {0, y, 0});
     auto& scaler = node.Add<FlowListUiOVRScaler>();
-    scaler.triggerTag = look.handTag;
+    scaler.TriggerTag = look.handTag;
     scaler.outLeftHandle = AddHandle(node, "LeftHandle", FlowListUiScalerHandleSide::Left);
     scaler.outRightHandle = AddHandle(node, "RightHandle", FlowListUiScalerHandleSide::Right);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/LineRenderer.h"
 #include "platform/xr/TrackingState.h"
+#include "world/interaction/IHandSide.h"
 #include "world/widgets/carousel/FlowListUiScrollbar.h"
 #include "world/widgets/carousel/FlowListUiTouchBar.h"
 
@@ -12,11 +13,13 @@ namespace atrium::widgets {
 template <class Control>
 class FlowListUiHandControl : public Control {
 public:
-    scene::Template lineRendererTemplate;
-    bool useLineRenderer = true;
+    scene::Template _lineRendererTemplate;
+    bool _useLineRenderer = true;
 
     void OnTriggerEnter(physics::Collider& other) override;
     void OnTriggerExit(physics::Collider& other) override;
+    /// Also destroys the line.
+    void Dispose() override;
     void ListFields(Fields& fields) override;
 
 private:
@@ -24,15 +27,20 @@ private:
     void OnUpdate() override;
     void OnDisable() override;
 
-    bool _isIndexPressed() const;
+    /// Whether the hand that touches presses now: its controller's trigger, or else its index pinch.
+    bool _readIndexPressed() const;
     void _takeControl();
     void _giveUpControl();
     void _updateLine();
 
-    Ref<graphics::LineRenderer> _line;
-    /// None for a collider that belongs to no hand.
-    std::optional<xr::Side> _side;
-    bool _wasIndexPressed = false;
+    /// The hand of the avatar that the touching collider belongs to; none for a collider of the rig or of no hand.
+    Ref<interaction::IHandSide> _playerColliderHand;
+    /// Whether the touching collider belongs to a hand at all, and to which.
+    bool _isHand = false, _isLeftHand = false;
+    bool _wasIndexPressed = false, _isIndexPressed = false;
+    Ref<graphics::LineRenderer> _lineRenderer;
+    /// Where the line ends on the control.
+    Vec3 _lrPosition;
 };
 
 using FlowListUiOVRScrollbar = FlowListUiHandControl<FlowListUiScrollbar>;

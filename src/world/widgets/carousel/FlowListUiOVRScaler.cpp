@@ -3,37 +3,75 @@
 namespace atrium::widgets {
 
 void FlowListUiScalerHandle::OnTriggerEnter(physics::Collider& other) {
-    if (other.GetNode().tag == triggerTag) OnContactBegin(other, *this);
+    if (other.GetNode().tag == TriggerTag) OnContactBegin(other, *this, side);
 }
 
 void FlowListUiScalerHandle::OnTriggerExit(physics::Collider& other) {
-    if (other.GetNode().tag == triggerTag) OnContactEnd(other, *this);
+    if (other.GetNode().tag == TriggerTag) OnContactEnd(other, *this, side);
 }
 
-void FlowListUiOVRScaler::OnEnable() {
-    _list = GetNode().GetInParents<core::FlowList>();
-    _list->OnOutLeftChanged().Add(this, &FlowListUiOVRScaler::_updatePositions);
-    _list->OnOutRightChanged().Add(this, &FlowListUiOVRScaler::_updatePositions);
+void FlowListUiScalerHandle::Dispose() {
+    OnContactBegin.Clear();
+    OnContactEnd.Clear();
+}
+
+void FlowListUiScalerAbstract::OnCreate() {
+    FlowList = GetNode().GetInParents<core::IFlowList>();
+    FlowListUiAbstract = GetNode().GetInParents<IFlowListUiAbstract>();
+}
+
+void FlowListUiScalerAbstract::OnEnable() {
+    OutLeftX = FlowList->OutLeft();
+    OutRightX = FlowList->OutRight();
+    _updatePositions();
+    _addListeners();
+}
+
+void FlowListUiScalerAbstract::OnStart() {
+    outLeftHandle->TriggerTag = outRightHandle->TriggerTag = TriggerTag;
     _updatePositions();
 }
 
-void FlowListUiOVRScaler::OnStart() {
-    outLeftHandle->triggerTag = outRightHandle->triggerTag = triggerTag;
+void FlowListUiScalerAbstract::OnDisable() {
+    _removeListeners();
+}
+
+void FlowListUiScalerAbstract::Dispose() {
+    _removeListeners();
+    FlowList = nullptr;
+    FlowListUiAbstract = nullptr;
+}
+
+void FlowListUiScalerAbstract::_addListeners() {
+    FlowList->OnOutLeftChanged().Add(this, &FlowListUiScalerAbstract::_onOutLeftChanged);
+    FlowList->OnOutRightChanged().Add(this, &FlowListUiScalerAbstract::_onOutRightChanged);
+}
+
+void FlowListUiScalerAbstract::_removeListeners() {
+    if (FlowList) {
+        FlowList->OnOutLeftChanged().RemoveAll(this);
+        FlowList->OnOutRightChanged().RemoveAll(this);
+    }
+}
+
+void FlowListUiScalerAbstract::_onOutLeftChanged(float outLeft) {
+    OutLeftX = outLeft;
     _updatePositions();
 }
 
-void FlowListUiOVRScaler::OnDisable() {
-    if (!_list) return;
-    _list->OnOutLeftChanged().RemoveAll(this);
-    _list->OnOutRightChanged().RemoveAll(this);
+void FlowListUiScalerAbstract::_onOutRightChanged(float outRight) {
+    OutRightX = outRight;
+    _updatePositions();
 }
 
-void FlowListUiOVRScaler::_updatePositions() {
-    auto place = [](scene::Node& handle, float x) {
-        handle.SetLocalPosition({x, handle.LocalPosition().y, handle.LocalPosition().z});
+void FlowListUiScalerAbstract::_updatePositions() {
+    auto place = [](const Ref<FlowListUiScalerHandle>& handle, float x) {
+        if (!handle) return;
+        scene::Node& node = handle->GetNode();
+        node.SetLocalPosition({x, node.LocalPosition().y, node.LocalPosition().z});
     };
-    place(outLeftHandle->GetNode(), _list->OutLeft());
-    place(outRightHandle->GetNode(), _list->OutRight());
+    place(outLeftHandle, OutLeftX);
+    place(outRightHandle, OutRightX);
 }
 
 }  // namespace atrium::widgets

@@ -2,6 +2,7 @@
 
 #include "foundation/core/flow_list/FlowList.h"
 #include "platform/physics/Listeners.h"
+#include "world/widgets/carousel/FlowListUiScrollAbstract.h"
 
 namespace atrium::widgets {
 
@@ -10,31 +11,51 @@ enum class FlowListUiScalerHandleSide { Left, Right };
 /// Marks one end of a list, and reports what touches it.
 class FlowListUiScalerHandle : public scene::Component, public physics::ITriggerListener {
 public:
-    std::string triggerTag = "VRController";
+    std::string TriggerTag = "VRController";
     FlowListUiScalerHandleSide side = FlowListUiScalerHandleSide::Left;
-    Event<physics::Collider&, FlowListUiScalerHandle&> OnContactBegin, OnContactEnd;
+    /// With the collider, the handle, and its side.
+    Event<physics::Collider&, FlowListUiScalerHandle&, FlowListUiScalerHandleSide> OnContactBegin, OnContactEnd;
 
     void OnTriggerEnter(physics::Collider& other) override;
     void OnTriggerExit(physics::Collider& other) override;
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(triggerTag, side); }
+    /// Drops both callbacks.
+    void Dispose();
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(TriggerTag, side); }
+
+private:
+    void OnDestroy() override { Dispose(); }
 };
 
 /// Keeps two handles at the zone starts of the list above it.
-class FlowListUiOVRScaler : public scene::Component {
+class FlowListUiScalerAbstract : public scene::Component {
 public:
     /// Handed on to the handles.
-    std::string triggerTag = "Player";
-    Ref<FlowListUiScalerHandle> outLeftHandle, outRightHandle;
+    std::string TriggerTag = "Player";
+    Ref<FlowListUiScalerHandle> outRightHandle, outLeftHandle;
 
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(triggerTag, outLeftHandle, outRightHandle); }
+    /// Leaves the zone events, and lets go of what it holds.
+    virtual void Dispose();
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(TriggerTag, outLeftHandle, outRightHandle); }
 
-private:
-    void OnEnable() override;
+protected:
+    void OnCreate() override;
     void OnStart() override;
+    void OnEnable() override;
     void OnDisable() override;
-    void _updatePositions();
+    void OnDestroy() override { Dispose(); }
 
-    Ref<core::FlowList> _list;
+    virtual void _addListeners();
+    virtual void _removeListeners();
+    virtual void _onOutLeftChanged(float outLeft);
+    virtual void _onOutRightChanged(float outRight);
+    virtual void _updatePositions();
+
+    /// The list's zone starts as last seen.
+    float OutLeftX = 0, OutRightX = 0;
+    Ref<core::IFlowList> FlowList;
+    Ref<IFlowListUiAbstract> FlowListUiAbstract;
 };
+
+class FlowListUiOVRScaler : public FlowListUiScalerAbstract {};
 
 }  // namespace atrium::widgets

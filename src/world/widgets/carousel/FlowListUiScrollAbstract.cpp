@@ -3,36 +3,59 @@
 namespace atrium::widgets {
 
 void FlowListUiScrollAbstract::OnCreate() {
-    _list = GetNode().GetInParents<core::FlowList>();
-    _view = GetNode().GetInParents<core::FlowListViewAbstract>();
-    _arbiter = GetNode().GetInParents<FlowListUi>();
+    FlowList = GetNode().GetInParents<core::IFlowList>();
+    FlowListViewAbstract = GetNode().GetInParents<core::IFlowListViewAbstract>();
+    FlowListUiAbstract = GetNode().GetInParents<IFlowListUiAbstract>();
 }
 
 void FlowListUiScrollAbstract::OnEnable() {
-    _updateScale();
-    _list->OnOutLeftChanged().Add(this, &FlowListUiScrollAbstract::_onZoneChanged);
-    _list->OnOutRightChanged().Add(this, &FlowListUiScrollAbstract::_onZoneChanged);
+    MyTransform = GetNode();
+    OutLeftX = FlowList->OutLeft();
+    OutRightX = FlowList->OutRight();
+    _updateScale(false);
+    _addListeners();
+}
+
+void FlowListUiScrollAbstract::OnStart() {
+    OutLeftX = FlowList->OutLeft();
+    OutRightX = FlowList->OutRight();
+    _updateScale(false);
 }
 
 void FlowListUiScrollAbstract::OnDisable() {
-    if (_list) {
-        _list->OnOutLeftChanged().RemoveAll(this);
-        _list->OnOutRightChanged().RemoveAll(this);
-    }
-    _pointer = nullptr;
-    if (_arbiter && _arbiter->currentActiveScroll == this) _arbiter->currentActiveScroll = nullptr;
-    if (std::exchange(_isDriving, false) && _view) _view->SetInteractable(true);
+    _removeListeners();
+    _disengage();
+    if (FlowListUiAbstract && FlowListUiAbstract->CurrentActiveScroll() == this)
+        FlowListUiAbstract->SetCurrentActiveScroll(nullptr);
+    if (std::exchange(_isDriving, false) && FlowListViewAbstract) FlowListViewAbstract->SetInteractable(true);
+}
+
+void FlowListUiScrollAbstract::Dispose() {
+    _removeListeners();
+    FlowList = nullptr;
+    _disengage();
+}
+
+void FlowListUiScrollAbstract::_addListeners() {
+    FlowList->OnOutLeftChanged().Add(this, &FlowListUiScrollAbstract::_onOutLeftChanged);
+    FlowList->OnOutRightChanged().Add(this, &FlowListUiScrollAbstract::_onOutRightChanged);
+}
+
+void FlowListUiScrollAbstract::_removeListeners() {
+    if (!FlowList) return;
+    FlowList->OnOutLeftChanged().RemoveAll(this);
+    FlowList->OnOutRightChanged().RemoveAll(this);
 }
 
 void FlowListUiScrollAbstract::OnTriggerEnter(physics::Collider& other) {
-    if (!IsEnabled() || other.GetNode().tag != triggerTag) return;
-    _pointer = other;
+    if (!IsEnabled() || other.GetNode().tag != TriggerTag) return;
+    _engage(other);
     _handleTriggerEnter();
-    OnTouchStart();
+    _onTouchStart();
 }
 
 void FlowListUiScrollAbstract::OnTriggerExit(physics::Collider& other) {
-    if (_pointer == &other) _letGo();
+    if (PlayerEntered && PlayerCollider == &other) _letGo();
 }
 
 void FlowListUiScrollAbstract::OnUpdate() {
@@ -43,47 +66,70 @@ void FlowListUiScrollAbstract::OnUpdate() {
 
 void FlowListUiScrollAbstract::_letGo() {
     _handleTriggerExit();
-    OnTouchEnd();
+    _onTouchEnd();
+}
+
+void FlowListUiScrollAbstract::_engage(physics::Collider& collider) {
+    PlayerCollider = collider;
+    PlayerTransform = collider.GetNode();
+    PlayerEntered = true;
+}
+
+void FlowListUiScrollAbstract::_disengage() {
+    PlayerCollider = nullptr;
+    PlayerTransform = nullptr;
+    PlayerEntered = false;
 }
 
 void FlowListUiScrollAbstract::_handleTriggerEnter() {
     _isDriving = true;
-    _readPointer();
-    _lastPointerX = _pointerX;
-    _view->SetInteractable(false);
+    _getPlayerPosition();
+    LastPlayerPosition = PlayerPosition;
+    FlowListViewAbstract->SetInteractable(false);
     _updateValue();
 }
 
 void FlowListUiScrollAbstract::_handleTriggerExit() {
-    _readPointer();
-    _pointer = nullptr;
+    _getPlayerPosition();
+    _disengage();
     _isDriving = false;
 }
 
-void FlowListUiScrollAbstract::_readPointer() {
-    if (!_hasPointer() || _width <= 0) return;
-    _pointerX = GetNode().PointToLocal(_pointer->GetNode().Position()).x * _width;
+void FlowListUiScrollAbstract::_getPlayerPosition() {
+    if (!_hasPointer() || OutDist <= 0) return;
+    PlayerPosition = GetNode().PointToLocal(PlayerTransform->Position());
+    PlayerPosition.x *= Scale.x;
 }
 
 void FlowListUiScrollAbstract::_followPointer() {
-    _readPointer();
-    if (!_isMove(std::abs(_pointerX - _lastPointerX))) return;
+    _getPlayerPosition();
+    if (!_isMove(std::abs(PlayerPosition.x - LastPlayerPosition.x))) return;
     _updateValue();
-    _lastPointerX = _pointerX;
-    OnTouchMove();
+    LastPlayerPosition = PlayerPosition;
+    _onTouchMove();
 }
 
-void FlowListUiScrollAbstract::_updateScale() {
+void FlowListUiScrollAbstract::_updateScale(bool refreshValue) {
     scene::Node& node = GetNode();
-    Vec3 scale = node.LocalScale(), position = node.LocalPosition();
-    _width = std::abs(_list->OutLeft() - _list->OutRight());
-    node.SetLocalScale({_width, scale.y, scale.z});
-    node.SetLocalPosition({_list->OutRight() - _width / 2, position.y, position.z});
+    OutDist = std::abs(OutLeftX - OutRightX);
+    Scale = node.LocalScale(), Position = node.LocalPosition();
+    Scale.x = OutDist;
+    Position.x = OutRightX - OutDist / 2;
+    node.SetLocalScale(Scale);
+    node.SetLocalPosition(Position);
+    Min = -0.5f * Scale.x;
+    Max = 0.5f * Scale.x;
+    if (refreshValue && _isDriving) _updateValue();
 }
 
-void FlowListUiScrollAbstract::_onZoneChanged() {
-    _updateScale();
-    if (_isDriving) _updateValue();
+void FlowListUiScrollAbstract::_onOutLeftChanged(float outLeft) {
+    OutLeftX = outLeft;
+    _updateScale(true);
+}
+
+void FlowListUiScrollAbstract::_onOutRightChanged(float outRight) {
+    OutRightX = outRight;
+    _updateScale(true);
 }
 
 }  // namespace atrium::widgets

@@ -7,13 +7,31 @@ namespace atrium::widgets {
 
 class FlowListUiScrollAbstract;
 
-/// Lets only one hand control at a time drive a list. It stands at or above the list's controls.
-class FlowListUi : public scene::Component {
+/// What lets only one control at a time drive a list.
+class IFlowListUiAbstract {
 public:
-    Ref<FlowListUiScrollAbstract> currentActiveScroll;
-
-    bool HasActiveScroll() const { return bool(currentActiveScroll); }
+    virtual ~IFlowListUiAbstract() = default;
+    /// The control that drives the list; none while none does.
+    virtual Ref<FlowListUiScrollAbstract> CurrentActiveScroll() const = 0;
+    virtual void SetCurrentActiveScroll(Ref<FlowListUiScrollAbstract> scroll) = 0;
+    /// A control drives the list, and still exists.
+    virtual bool HasActiveScroll() const = 0;
 };
+
+class FlowListUiAbstract : public scene::Component, public IFlowListUiAbstract {
+public:
+    Ref<FlowListUiScrollAbstract> CurrentActiveScroll() const override { return _currentActiveScroll; }
+    void SetCurrentActiveScroll(Ref<FlowListUiScrollAbstract> scroll) override { _currentActiveScroll = scroll; }
+    bool HasActiveScroll() const override { return bool(_currentActiveScroll); }
+    /// Releases nothing.
+    virtual void Dispose() {}
+
+private:
+    Ref<FlowListUiScrollAbstract> _currentActiveScroll;
+};
+
+/// The arbiter of a list's controls. It stands at or above them.
+class FlowListUi : public FlowListUiAbstract {};
 
 /// A trigger, one unit wide, that stretches itself between the zones of the list above it, and lets whatever touches
 /// it drive that list.
@@ -24,48 +42,75 @@ public:
     static constexpr float Tolerance = 1e-9f;
 
     /// What a collider must be tagged with to count.
-    std::string triggerTag = "Player";
-    FlowListUiEvent OnTouchStart, OnTouchEnd, OnTouchMove;
+    std::string TriggerTag = "Player";
+
+    FlowListUiEvent& OnTouchStart() { return _onTouchStart; }
+    FlowListUiEvent& OnTouchEnd() { return _onTouchEnd; }
+    FlowListUiEvent& OnTouchMove() { return _onTouchMove; }
 
     void OnTriggerEnter(physics::Collider& other) override;
     void OnTriggerExit(physics::Collider& other) override;
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(triggerTag); }
+    /// Leaves the list's events, and lets go of the list and the pointer.
+    virtual void Dispose();
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(TriggerTag); }
 
 protected:
+    void OnDestroy() override { Dispose(); }
     void OnCreate() override;
+    void OnStart() override;
     void OnEnable() override;
-    void OnStart() override { _updateScale(); }
-    void OnUpdate() override;
     void OnDisable() override;
+    void OnUpdate() override;
 
-    virtual void _updateScale();
-    /// Applies the pointer's place to the list.
-    virtual void _updateValue() = 0;
-    virtual bool _isMove(float distance) const = 0;
+    virtual void _addListeners();
+    virtual void _removeListeners();
+    void _onOutLeftChanged(float outLeft);
+    void _onOutRightChanged(float outRight);
     virtual void _handleTriggerEnter();
     virtual void _handleTriggerExit();
+    /// Reads the pointer into `PlayerPosition`: its place in the control, along x in the list's units.
+    void _getPlayerPosition();
+    /// Applies the pointer's place to the list.
+    virtual void _updateValue() = 0;
+    /// Stretches the control between the zones; with `refreshValue`, a pointer that drives it moves the list anew.
+    virtual void _updateScale(bool refreshValue);
+
+    virtual bool _isMove(float distance) const = 0;
     /// The end of a frame in which nothing drives this control.
     virtual void _idle() {}
     /// The point on the control, in the world, at which the pointer takes hold.
     virtual Vec3 _gripPoint() const = 0;
 
     /// A collider that is switched off or destroyed leaves without saying so.
-    bool _hasPointer() const { return _pointer && _pointer->IsActiveAndEnabled(); }
-    void _readPointer();
+    bool _hasPointer() const { return PlayerEntered && PlayerCollider && PlayerCollider->IsActiveAndEnabled(); }
+    void _engage(physics::Collider& collider);
+    void _disengage();
     void _followPointer();
 
-    Ref<core::FlowList> _list;
-    Ref<core::FlowListViewAbstract> _view;
-    Ref<FlowListUi> _arbiter;
-    Ref<physics::Collider> _pointer;
-    /// In the list's units from the control's middle: now, and at the last move that was applied.
-    float _pointerX = 0, _lastPointerX = 0;
-    float _width = 1;
+    Ref<physics::Collider> PlayerCollider;
+    Ref<scene::Node> PlayerTransform;
+    /// Now, and at the last move that was applied.
+    Vec3 PlayerPosition, LastPlayerPosition;
+    Ref<scene::Node> MyTransform;
+    /// The control's local scale and place as last set.
+    Vec3 Scale{1}, Position;
+    /// The scroll bar's last value.
+    float ValueNormalized = 0;
+    /// The pointer's places that stand for the values 0 and 1.
+    float Min = -0.5f, Max = 0.5f;
+    /// The zone starts as last seen, and the distance between them.
+    float OutLeftX = 0, OutRightX = 0, OutDist = 1;
+    bool PlayerEntered = false;
+    Ref<core::IFlowList> FlowList;
+    Ref<core::IFlowListViewAbstract> FlowListViewAbstract;
+    Ref<IFlowListUiAbstract> FlowListUiAbstract;
+    /// A pointer drives the list through this control.
     bool _isDriving = false;
 
 private:
-    void _onZoneChanged();
     void _letGo();
+
+    FlowListUiEvent _onTouchStart, _onTouchEnd, _onTouchMove;
 };
 
 }  // namespace atrium::widgets

@@ -4,44 +4,61 @@ namespace atrium::widgets {
 
 void FlowListUiScrollbar::ListFields(Fields& fields) {
     FlowListUiScrollAbstract::ListFields(fields);
-    ATRIUM_FIELDS(bar);
+    ATRIUM_FIELDS(_bar);
 }
 
 void FlowListUiScrollbar::OnCreate() {
     FlowListUiScrollAbstract::OnCreate();
-    _knobScale = bar->LocalScale();
+    _barOriginalScale = _bar->LocalScale();
 }
 
-void FlowListUiScrollbar::OnEnable() {
-    FlowListUiScrollAbstract::OnEnable();
-    _list->OnValueChanged().Add(this, &FlowListUiScrollbar::_placeKnob);
+void FlowListUiScrollbar::Dispose() {
+    FlowListUiScrollAbstract::Dispose();
+    _bar = nullptr;
 }
 
-void FlowListUiScrollbar::OnDisable() {
-    FlowListUiScrollAbstract::OnDisable();
-    if (_list) _list->OnValueChanged().RemoveAll(this);
+void FlowListUiScrollbar::_addListeners() {
+    FlowListUiScrollAbstract::_addListeners();
+    _placeKnob(FlowList->GetValue());
+    FlowList->OnValueChanged().Add(this, &FlowListUiScrollbar::_placeKnob);
 }
 
-void FlowListUiScrollbar::_updateScale() {
-    FlowListUiScrollAbstract::_updateScale();
-    if (_width > 0) bar->SetLocalScale(_knobScale / Vec3(_width, 1, 1));
-    _placeKnob();
+void FlowListUiScrollbar::_removeListeners() {
+    FlowListUiScrollAbstract::_removeListeners();
+    if (FlowList) FlowList->OnValueChanged().RemoveAll(this);
+}
+
+void FlowListUiScrollbar::_updateScale(bool refreshValue) {
+    FlowListUiScrollAbstract::_updateScale(false);
+    if (Scale.x > 0) {
+        _scale = _bar->LocalScale();
+        _scale.x = _barOriginalScale.x / Scale.x;
+        _bar->SetLocalScale(_scale);
+    }
+    _barMinPos = 0.5f - _scale.x * 0.5f;
+    Min = (_barOriginalScale.x - Scale.x) * 0.5f;
+    Max = (Scale.x - _barOriginalScale.x) * 0.5f;
+    if (FlowList) _placeKnob(FlowList->GetValue());
+    if (refreshValue && _isDriving) _updateValue();
 }
 
 void FlowListUiScrollbar::_updateValue() {
-    float travel = _width - _knobScale.x;
-    if (travel > 0) _list->SetValue(Clamp01(_pointerX / travel + 0.5f));
+    // A knob as wide as the bar leaves nothing to slide along.
+    if (Max <= Min) return;
+    ValueNormalized = Clamp01((PlayerPosition.x - Min) / (Max - Min));
+    FlowList->SetValue(ValueNormalized);
 }
 
 void FlowListUiScrollbar::_handleTriggerExit() {
     FlowListUiScrollAbstract::_handleTriggerExit();
-    _view->SetInteractable(true);
+    FlowListViewAbstract->SetInteractable(true);
 }
 
-void FlowListUiScrollbar::_placeKnob() {
-    Vec3 position = bar->LocalPosition();
-    position.x = (Clamp01(_list->GetValue()) - 0.5f) * (1 - bar->LocalScale().x);
-    bar->SetLocalPosition(position);
+void FlowListUiScrollbar::_placeKnob(float value) {
+    _pos = Clamp01(value) * 2 * _barMinPos - _barMinPos;
+    _barPosition = _bar->LocalPosition();
+    _barPosition.x = _pos;
+    _bar->SetLocalPosition(_barPosition);
 }
 
 }  // namespace atrium::widgets

@@ -8,25 +8,32 @@ namespace atrium::widgets {
 class FlowListUiScrollbar : public FlowListUiScrollAbstract {
 public:
     /// The knob: a child, one unit wide, whose scale along x is its width in the list's units.
-    Ref<scene::Node> bar;
+    Ref<scene::Node> _bar;
 
+    void Dispose() override;
     void ListFields(Fields& fields) override;
 
 protected:
     void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
-    void _updateScale() override;
+    void _addListeners() override;
+    void _removeListeners() override;
     void _updateValue() override;
+    /// Also keeps the knob its size in the room, and shortens the pointer's range by half the knob at either end.
+    void _updateScale(bool refreshValue) override;
     bool _isMove(float distance) const override { return distance >= Tolerance; }
     void _handleTriggerExit() override;
-    Vec3 _gripPoint() const override { return bar->Position(); }
+    Vec3 _gripPoint() const override { return _bar->Position(); }
 
 private:
-    void _placeKnob();
+    /// Puts the knob where the list's value is.
+    void _placeKnob(float value);
 
-    Vec3 _knobScale;
+    /// The knob's local place, its scale at creation, its scale now, and its local x.
+    Vec3 _barPosition, _barOriginalScale{1}, _scale{1};
+    float _pos = 0;
+    /// Half the knob's free travel, in the bar's units.
+    float _barMinPos = 0;
 };
 
 }  // namespace atrium::widgets

@@ -4,46 +4,51 @@ namespace atrium::widgets {
 
 void FlowListUiTouchBar::ListFields(Fields& fields) {
     FlowListUiScrollAbstract::ListFields(fields);
-    ATRIUM_FIELDS(snap, touchTolerance, throwTolerance, aimMultiplier, _easeMultiplier, _overflowValue);
+    ATRIUM_FIELDS(_snap, _touchTolerance, _throwTolerance, _aimMultiplier, _easeMultiplier, _overflowValue);
 }
 
 void FlowListUiTouchBar::OnDisable() {
     FlowListUiScrollAbstract::OnDisable();
-    bool isDrivenElsewhere = _arbiter && _arbiter->HasActiveScroll();
-    if (std::exchange(_isGliding, false) && _view && !isDrivenElsewhere) _view->SetInteractable(true);
+    const bool isDrivenElsewhere = FlowListUiAbstract && FlowListUiAbstract->HasActiveScroll();
+    if (std::exchange(_updating, false) && FlowListViewAbstract && !isDrivenElsewhere)
+        FlowListViewAbstract->SetInteractable(true);
 }
 
 float FlowListUiTouchBar::_valueOfMove() const {
-    return _list->PositionMax() == 0 ? 0 : (_lastPointerX - _pointerX) / _list->PositionMax();
+    const float movement = LastPlayerPosition.x - PlayerPosition.x;
+    return FlowList->PositionMax() == 0 ? 0 : movement / FlowList->PositionMax();
 }
 
 void FlowListUiTouchBar::_updateValue() {
-    _list->SetValue(_list->GetValue() + _valueOfMove());
+    FlowList->SetValue(FlowList->GetValue() + _valueOfMove());
 }
 
 void FlowListUiTouchBar::_handleTriggerExit() {
     FlowListUiScrollAbstract::_handleTriggerExit();
-    bool isThrow = std::abs(_lastPointerX - _pointerX) > throwTolerance;
-    _value = _list->GetValue();
-    _aim = _value + _valueOfMove() * (isThrow ? aimMultiplier : 1);
-    if (snap) _aim = _list->GetSnapValue(_aim);
-    _isGliding = true;
+    _distance = LastPlayerPosition.x - PlayerPosition.x;
+    _normalized = _valueOfMove();
+    if (std::abs(_distance) > _throwTolerance) _normalized *= _aimMultiplier;
+    _value = FlowList->GetValue();
+    _aim = _value + _normalized;
+    if (_snap) _aim = FlowList->GetSnapValue(_aim);
+    _updating = true;
 }
 
 void FlowListUiTouchBar::_idle() {
-    if (_arbiter && _arbiter->HasActiveScroll()) _isGliding = false;
-    if (!_isGliding) return;
+    if (FlowListUiAbstract && FlowListUiAbstract->HasActiveScroll()) _updating = false;
+    if (!_updating) return;
     _value = core::EaseTowards(_value, _aim, _easeMultiplier, _overflowValue);
-    if (std::abs(_value - _aim) < UpdateTolerance) {
+    _distance = std::abs(_value - _aim);
+    if (_distance < UpdateTolerance) {
         _value = _aim;
-        _isGliding = false;
-        _view->SetInteractable(true);
+        _updating = false;
+        FlowListViewAbstract->SetInteractable(true);
     }
-    _list->SetValue(_value);
+    FlowList->SetValue(_value);
 }
 
 Vec3 FlowListUiTouchBar::_gripPoint() const {
-    return GetNode().PointToWorld({_width > 0 ? _pointerX / _width : 0, 0, 0});
+    return GetNode().PointToWorld({Scale.x > 0 ? PlayerPosition.x / Scale.x : 0, 0, 0});
 }
 
 }  // namespace atrium::widgets

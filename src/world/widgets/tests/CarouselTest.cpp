@@ -87,7 +87,7 @@ TEST_F(CarouselTest, OnlyTheHolderGivesUpControlAlsoWhenDisabled) {
 
 TEST_F(CarouselTest, PlainControlsFollowTheZonesAndNeedNoPress) {
     touchBar.Get<FlowListUiOVRTouchBar>()->DestroyNow();
-    touchBar.Add<FlowListUiTouchBar>().triggerTag = toolkit::kFingertipTag;
+    touchBar.Add<FlowListUiTouchBar>().TriggerTag = toolkit::kFingertipTag;
     list.SetOutLeft(-0.8f);
     EXPECT_FLOAT_EQ(touchBar.LocalScale().x, 1.6f);
     EXPECT_FLOAT_EQ(root.Find("Scaler/RightHandle")->LocalPosition().x, 0.8f);
