@@ -252,7 +252,7 @@ void BuildTriggerExhibit(Node& stand) {
     auto& trigger = volume.Add<TriggerEvent>();
     trigger.delay = 0.5f;
     trigger.jobList.Add(&fade, &ToggleAlpha::Show);
-    trigger.jobList.Add(&AddTintedStone(stand, {-0.4f, 0, 0.3f}), &LightmapManager::LerpColor);
+    trigger.jobList.Add(&AddTintedStone(stand, {-0.4f, 0, 0.3f}), &LightmapManager::lerpColor);
     trigger.jobList.Add(&AddMirrorBall(stand, {0.4f, 0, 0.3f}), &CrossfadeReflections::Show);
     trigger.jobListExit.Add(&fade, &ToggleAlpha::Hide);
 }

@@ -3,23 +3,23 @@
 namespace atrium::core {
 
 void FadeAbstract::Setup(bool shown) {
-    show = _upHasFired = shown;
-    _downHasFired = !shown;
-    _at = shown ? 1 : 0;
-    SetAlpha(_at);
+    show = upHasFired = shown;
+    downHasFired = !shown;
+    at = lastAlpha = shown ? 1 : 0;
+    SetAlpha(at);
 }
 
 void FadeAbstract::_headFor(bool shown) {
     show = shown;
-    (shown ? _upHasFired : _downHasFired) = false;
+    (shown ? upHasFired : downHasFired) = false;
 }
 
 void FadeAbstract::OnUpdate() {
-    float at = MoveTowards(_at, show ? 1 : 0, timeInSeconds > 0 ? Time::Delta() / timeInSeconds : 1);
-    if (std::exchange(_at, at) != at) SetAlpha(at);
+    at = MoveTowards(at, show ? 1 : 0, timeInSeconds > 0 ? Time::Delta() / timeInSeconds : 1);
+    if (at != lastAlpha) SetAlpha(lastAlpha = at);
     _setVisible(at > 0);
-    if (at <= 0 && !std::exchange(_downHasFired, true)) OnFadeDown();
-    if (at >= 1 && !std::exchange(_upHasFired, true)) OnFadeUp();
+    if (at <= 0 && !std::exchange(downHasFired, true)) OnFadeDown();
+    if (at >= 1 && !std::exchange(upHasFired, true)) OnFadeUp();
 }
 
 }  // namespace atrium::core

@@ -30,12 +30,14 @@ protected:
     /// In every frame: whether any of it is to be seen.
     virtual void _setVisible(bool visible) {}
 
+    /// Where the fade is, from hidden (0) to shown (1), and where it was last applied.
+    float at = 0, lastAlpha = 0;
+    /// Whether the event of arriving shown, or hidden, has been raised since it was last asked for.
+    bool upHasFired = false, downHasFired = true;
+
 private:
     void OnUpdate() override;
     void _headFor(bool shown);
-
-    float _at = 0;
-    bool _upHasFired = false, _downHasFired = true;
 };
 
 }  // namespace atrium::core

@@ -16,14 +16,14 @@ void LightmapManager::ListFields(Fields& fields) {
     ATRIUM_FIELDS(targetColor, defaultColor, lerpTime, targetChannel, shaderNames, shaderSkipNames);
 }
 
-void LightmapManager::LerpColor() {
+void LightmapManager::lerpColor() {
     lerpTimer = 0;
     isLerping = true;
 }
 
 void LightmapManager::_fadeTo(Color color) {
     targetColor = color;
-    LerpColor();
+    lerpColor();
 }
 
 Task<> LightmapManager::_collect() {
@@ -67,7 +67,7 @@ void LightmapManager::OnQuit() {
 void LightmapColor::OnStart() {
     lightmapManager->targetColor = targetColor;
     lightmapManager->lerpTime = lerpTime;
-    lightmapManager->LerpColor();
+    lightmapManager->lerpColor();
 }
 
 }  // namespace atrium::core

@@ -20,7 +20,7 @@ public:
     bool isLerping = false;
 
     /// Starts a fade to `targetColor`.
-    void LerpColor();
+    void lerpColor();
     void FadeUp() { _fadeTo(kRed); }
     void FadeDown() { _fadeTo(kWhite); }
     void ChangeColor() { _fadeTo(defaultColor); }
