@@ -14,9 +14,12 @@
 #include "platform/toolkit/rig/Rig.h"
 #include "platform/xr/Input.h"
 #include "tests/harness/Simulation.h"
+#include "tests/journeys/InSight.h"
 #include "tests/journeys/desktop/Desks.h"
 #include "tests/journeys/desktop/RealApps.h"
 #include "tools/drawing/lines/VRDrawManager.h"
+#include "tools/drawing/notes/StickNoteSource.h"
+#include "tools/drawing/notes/ToolSticky.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
 #include "world/interaction/buttons/Build.h"
 
@@ -191,6 +194,18 @@ TEST(DesktopHand, TheWhiteboardsPenPaintsOnTheBoardKeptByARightClickOrCarriedWit
         EXPECT_GT(Painted(user), 20) << "Nothing was painted";
         if (!kept) FeedButton(sim, user, xr::MouseButton::Right, false, 1s);
     }
+}
+
+TEST(DesktopHand, ANewcomerWhoTurnsToTheMeetingTableSeesTheNotesDispenserAndAClickThereGivesANote) {
+    Simulation sim;
+    sim.frameSeconds = 0.15;
+    Client& user = TwinInTheStudio(sim, "user");
+    scene::Node& source = user.Find<drawing::StickNoteSource>()->GetNode();
+    // From where the room is entered, without a step.
+    TurnTwinToward(sim, user, user.Ask([&] { return source.Position(); }));
+    EXPECT_EQ(DrawnBefore(user, source.Position() + Vec3(0, 0.03f, 0), &*source.Parent()), std::vector<std::string>());
+    ClickOnTwin(sim, user, user.Ask([&] { return PixelOf(source); }));
+    EXPECT_TRUE(sim.RunUntil([&] { return bool(user.Find<drawing::ToolSticky>()); }, 5s)) << "The click gave no note";
 }
 
 TEST(DesktopHand, AClickOnTheAvatarEditorsSignFromTheLobbyTakesTheUserBeforeTheEditorsMirror) {

@@ -9,6 +9,7 @@
 #include "platform/graphics/Texture.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "tests/harness/Simulation.h"
+#include "tests/journeys/InSight.h"
 #include "tools/display/panel/DisplayUIController.h"
 #include "tools/media/list/MediaNodeElementHighlighter.h"
 #include "tools/media/pictures/ImageDisplay.h"
@@ -138,27 +139,6 @@ TEST(MediaList, APictureFromTheListGoesOnTheScreenForBothAndTheListMovesToTheNot
     for (Client* client : {&host, &user}) EXPECT_EQ(client->log.Errors(), std::vector<std::string>());
 }
 
-/// The names of what is drawn before the point, seen from the eye: the things whose own box the line to it crosses.
-/// What the eye stands inside, as the room's shell, and the user's own rig and the list do not count.
-std::vector<std::string> DrawnBefore(Client& user, Vec3 point, const Node& list) {
-    return user.Ask([&] {
-        std::vector<std::string> found;
-        const Vec3 eye = user.At("Head").Position();
-        const Vec3 end = point - Normalized(point - eye) * 0.01f;
-        const Node& rig = toolkit::Rig::Current()->GetNode();
-        for (const Ref<graphics::Renderer>& renderer : scene::FindAll<graphics::Renderer>()) {
-            const Node& node = renderer->GetNode();
-            if (!renderer->IsEnabled() || node.IsWithin(list) || node.IsWithin(rig)) continue;
-            const Vec3 from = node.PointToLocal(eye), to = node.PointToLocal(end);
-            const Bounds box = renderer->LocalBounds();
-            if (box.Contains(from) || Distance(from, to) <= 0) continue;
-            const auto hit = box.Hit({from, Normalized(to - from)});
-            if (hit && *hit < Distance(from, to)) found.push_back(node.name);
-        }
-        return found;
-    });
-}
-
 TEST(MediaList, EachScreensListOfVideosOpensInPlainSightOfWhoeverOpenedIt) {
     Simulation sim;
     Client& user = sim.Enter("host", "Studio");
@@ -192,7 +172,7 @@ TEST(MediaList, EachScreensListOfVideosOpensInPlainSightOfWhoeverOpenedIt) {
             return 0;
         });
         for (const auto& [name, point] : points) {
-            EXPECT_EQ(DrawnBefore(user, point, *list), std::vector<std::string>()) << name;
+            EXPECT_EQ(DrawnBefore(user, point, &*list), std::vector<std::string>()) << name;
         }
         user.Poke(videos->GetNode());
         user.Wait(0.5f);
