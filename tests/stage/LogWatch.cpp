@@ -36,6 +36,8 @@ void LogWatch::_record(const LogEntry& entry) {
     if (entry.kind == LogKind::Exception && std::ranges::none_of(_expected, announces)) {
         ADD_FAILURE() << _label << " logged an exception: " << entry.text;
     }
+    // A name the icon font lacks shows a question mark where the icon belongs.
+    if (Contains(entry.text, "There is no icon named")) ADD_FAILURE() << _label << ": " << entry.text;
 }
 
 }  // namespace atrium::test

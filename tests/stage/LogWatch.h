@@ -7,7 +7,8 @@
 
 namespace atrium::test {
 
-/// Records an app's log, and fails the running test on an exception that was not announced.
+/// Records an app's log, and fails the running test on an exception that was not announced or an icon that the font
+/// lacks.
 /// Set ATRIUM_TEST_LOG=1 to see the lines as they come.
 class LogWatch : public Object {
 public:

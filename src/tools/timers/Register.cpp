@@ -23,7 +23,7 @@ void Register() {
     // Timers that users take from a tool box are saved with the room, with their mode and countdown time.
     tooling::ToolKinds& kinds = tooling::ToolKinds::Current();
     kinds.AddSaved<RoomTimer>(kTimerToolTemplate, BuildSpawnedTimerTool);
-    kinds.AddHandTool({.name = kTimerToolTemplate, .label = "Timer", .icon = "timer-outline", .order = 40},
+    kinds.AddHandTool({.name = kTimerToolTemplate, .label = "Timer", .icon = "timer", .order = 40},
                       BuildSpawnedTimerTool);
     RegisterDisplays();
     RegisterInputs();

@@ -124,7 +124,7 @@ void BuildPresetButton(Node& node) {
         const ButtonLook small{.icon = "delete", .size = Vec2(0.022f), .round = true};
         made.trashButton = interaction::AddButton(node, "Trash", small, {kTile / 2 - 0.01f, -kTile / 2 - 0.016f, 0});
         made.resetButton =
-            interaction::AddButton(node, "Reset", {.icon = "restore", .size = Vec2(0.022f), .round = true},
+            interaction::AddButton(node, "Reset", {.icon = "backup-restore", .size = Vec2(0.022f), .round = true},
                                    {-kTile / 2 + 0.01f, -kTile / 2 - 0.016f, 0});
         made.updateButton = interaction::AddButton(
             node, "Update", {.icon = "upload", .size = Vec2(0.022f), .round = true}, {0, -kTile / 2 - 0.016f, 0});
@@ -193,14 +193,14 @@ void AddMirrorPanel(Node& editor, const MirrorPanelPlace& place) {
     mirrorUi.autoSaveUiOn = root.AddChild("AutoSaveOn", {right, 0.21f, 0});
     AddIcon(*mirrorUi.autoSaveUiOn, "Icon", "cloud-check", 0.024f, {}, kSuccess);
     mirrorUi.autoSaveUiOff = root.AddChild("AutoSaveOff", {right, 0.21f, 0});
-    AddIcon(*mirrorUi.autoSaveUiOff, "Icon", "cloud-off-outline", 0.024f, {}, kMutedText);
+    AddIcon(*mirrorUi.autoSaveUiOff, "Icon", "cloud-outline-off", 0.024f, {}, kMutedText);
 
     // The details: cancel, reset, delete.
     Node& detailsPanel = root.AddChild("DetailsPanel", {0, -0.31f, 0});
     AddCard(detailsPanel, "Back", {kPanel.x, 0.09f}, {0, 0, 0.01f});
     Button(detailsPanel, "Cancel", {.label = "Cancel", .icon = "close", .size = {0.12f, 0.034f}}, {-0.17f, 0, 0},
            {ui, [ui] { ui->CancelIdentity(); }});
-    Button(detailsPanel, "Reset", {.label = "Reset", .icon = "restore", .size = {0.12f, 0.034f}}, {-0.03f, 0, 0},
+    Button(detailsPanel, "Reset", {.label = "Reset", .icon = "backup-restore", .size = {0.12f, 0.034f}}, {-0.03f, 0, 0},
            {ui, [ui] { ui->ResetIdentity(); }});
     ToggleButton3D& remove =
         Toggle(detailsPanel, "Delete", {.label = "Delete", .icon = "delete", .size = {0.12f, 0.034f}, .color = kDanger},
@@ -244,8 +244,7 @@ void AddMirrorPanel(Node& editor, const MirrorPanelPlace& place) {
         tiles.push_back(tile.Add<MotiveButton3D>());
     }
     const Ref<interaction::Button> clear = interaction::AddButton(
-        motives, "Delete", {.icon = "tshirt-crew-outline", .size = Vec2(0.04f), .color = kDanger, .round = true},
-        {0.2f, 0, 0});
+        motives, "Delete", {.icon = "tshirt-crew", .size = Vec2(0.04f), .color = kDanger, .round = true}, {0.2f, 0, 0});
     motives.Add<MotiveSelector3D>([&](MotiveSelector3D& selector) {
         selector.buttonList = tiles;
         selector.deleteButton = clear;

@@ -29,7 +29,7 @@ constexpr float kIdentitySeconds = 5;
 constexpr float kRestoreSeconds = 30;
 
 void BuildPlaceHolder(Node& root) {
-    theme::AddIcon(root, "Icon", "cube-off-outline", 0.16f, {0, 0.35f, 0}, theme::kMutedText);
+    theme::AddIcon(root, "Icon", "cube-outline", 0.16f, {0, 0.35f, 0}, theme::kMutedText);
     theme::AddLabel(root, "Label", "No scenes", {0, 0.22f, 0}, {.size = theme::kHeadingSize, .color = theme::kInk});
 }
 

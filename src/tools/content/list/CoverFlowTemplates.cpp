@@ -51,8 +51,8 @@ void BuildMediaElement(Node& root) {
                                   {.size = 0.09f, .color = theme::kText, .box = {0.95f, 0.3f}});
     title.GetNode().SetActive(false);
     Node& icons = root.AddChild("Icons", {0, 0, -0.03f});
-    Node& image = theme::AddIcon(icons, "Image", "image-outline", 0.3f, {}, theme::kMutedText).GetNode();
-    Node& video = theme::AddIcon(icons, "Video", "movie-open-outline", 0.3f, {}, theme::kMutedText).GetNode();
+    Node& image = theme::AddIcon(icons, "Image", "image", 0.3f, {}, theme::kMutedText).GetNode();
+    Node& video = theme::AddIcon(icons, "Video", "movie", 0.3f, {}, theme::kMutedText).GetNode();
     video.SetActive(false);
     root.Add<CoverFlowListMediaElement>([&](CoverFlowListMediaElement& tile) {
         tile._quad = quad;

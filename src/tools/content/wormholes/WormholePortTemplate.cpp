@@ -105,8 +105,8 @@ void BuildWormholePort(Node& root) {
     menuController.travelModes = {toggle("Alone", "account", "Alone", MenuViewItemGroup::GroupD),
                                   toggle("Group", "account-multiple", "Group", MenuViewItemGroup::GroupD)};
     menuController.travelAttended = toggle("Hosted", "account-plus", "With host", MenuViewItemGroup::GroupD);
-    auto& options = interaction::AddButton(menuRoot, "Options", {.icon = "cog", .size = {0.05f, 0.05f}, .round = true},
-                                           {0, 0.99f, -0.01f});
+    auto& options = interaction::AddButton(
+        menuRoot, "Options", {.icon = "settings", .size = {0.05f, 0.05f}, .round = true}, {0, 0.99f, -0.01f});
     options.OnPressCallback.Add(&menu, [&menu] { menu.ToggleMenu(false, {}, {}); });
     options.GetNode().SetActive(false);
     menuController.openButton = options.GetNode();

@@ -31,7 +31,7 @@ constexpr float kMenuItemSize = 0.05f;
 /// A dark picture with the mark of a missing one, in the shape of a photograph.
 std::shared_ptr<Texture> DrawNotFound() {
     constexpr int kWidth = 256, kHeight = 192;
-    const std::shared_ptr<Texture> mark = widgets::MenuIcon("image-off-outline");
+    const std::shared_ptr<Texture> mark = widgets::MenuIcon("image-broken-variant");
     Image image = Image::Filled(kWidth, kHeight, theme::kControl);
     const int side = kHeight / 2, left = (kWidth - side) / 2, bottom = (kHeight - side) / 2;
     const ByteView mask = mark->Pixels();

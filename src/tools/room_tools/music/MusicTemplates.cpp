@@ -126,7 +126,7 @@ void BuildMusicStation(Node& root, int decks) {
                     {0.085f, 0, 0});
     station.m_VolumeFill = fill;
     Node& buffering = screen.AddChild("Buffering", {controlsX, -0.11f, -theme::kLift});
-    theme::AddIcon(buffering, "Icon", "loading", 0.03f, {-0.05f, 0, 0}, theme::kAmber);
+    theme::AddIcon(buffering, "Icon", "timer-sand", 0.03f, {-0.05f, 0, 0}, theme::kAmber);
     theme::AddLabel(buffering, "Text", "Tuning in", {0.01f, 0, 0}, {.color = theme::kMutedText});
     station._buffering = buffering;
     station.m_ButtonContainer = list;

@@ -60,7 +60,7 @@ Color NotificationColor(NotificationType type) {
 /// Our fonts have no colour pictures: the two symbols that need one are drawn from the icon font.
 std::string Shown(const std::string& text) {
     if (text == "🔄") return graphics::Icon("refresh");
-    if (text == "⏱") return graphics::Icon("timer-outline");
+    if (text == "⏱") return graphics::Icon("timer");
     return text;
 }
 

@@ -8,7 +8,7 @@ using canvas::Place;
 UnifiedTimerView& BuildUnifiedTimerView(scene::Node& parent, std::string name, Vec3 position) {
     static const TimerScreenLook kLook{.tabs = {"Countdown", "Stopwatch", "Players"},
                                        .resetLabel = graphics::Icon("refresh"),
-                                       .lapLabel = graphics::Icon("timer-outline"),
+                                       .lapLabel = graphics::Icon("timer"),
                                        .modes = Place::At({0, -76}, {396, 340}),
                                        .input = Place::At({0, 10}, {360, 300})};
     return BuildTimerScreen<UnifiedTimerView>(
