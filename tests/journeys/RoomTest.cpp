@@ -379,6 +379,21 @@ TEST(Room, AUserWhoWasCutOffComesBackToTheSameLocation) {
     }
 }
 
+// While the relay is away the connection panel checks the room service; the reconnection that gets through is left
+// in the room it joins.
+TEST(Room, AUserWhoseRelayWasAwayStaysInTheRoomItComesBackTo) {
+    Simulation sim;
+    Client& user = sim.Enter("user", "Studio");
+    const Ref<room_flow::DebugInfoPanel> panel = user.Find<room_flow::DebugInfoPanel>(scene::Search::All);
+    sim.network.SetDown(Simulation::kRelayHost, true);
+    ASSERT_TRUE(sim.RunUntil([&] { return user.Ask([&] { return panel && panel->IsShown(); }); }, 60s));
+    sim.network.SetDown(Simulation::kRelayHost, false);
+    sim.AwaitRoom(user);
+    sim.Run(15s);
+    EXPECT_TRUE(LinkOf(user).InRoom()) << EnumName(LinkOf(user).State());
+    EXPECT_FALSE(user.Ask([&] { return panel && panel->IsShown(); }));
+}
+
 TEST(Room, AUserWhoLeavesWhileCutOffEndsUpInTheLobby) {
     Simulation sim;
     Client &host = sim.Enter("host", "Studio"), &user = sim.Enter("user", "Studio");

@@ -12,6 +12,7 @@
 #include "platform/base/Text.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/relay/Client.h"
+#include "platform/relay/RelayEvents.h"
 #include "platform/scene/Tween.h"
 #include "world/room/Connection.h"
 #include "world/room/device/DeviceStatusManager.h"
@@ -67,6 +68,14 @@ void DebugInfoPanel::OnStart() {
     PhotonSession::Instance()->OnConnectionBlocked.Add(this, [this] {
         Show();
         _recheck();
+    });
+    // A reconnection that gets back into the loaded location ends the checks that the blocked connection started:
+    // they would take the client in its room for one that cannot reach the service, and disconnect it.
+    relay::RelayEvents::Current().OnJoinedRoom.Add(this, [this] {
+        if (!session::LocationLoading::Current().LocationLoadFinished) return;
+        photonServerConnection->UpdateState(true, "Connected");
+        _stop();
+        Hide();
     });
     CallAfter("Start", kStartDelay, {this, &DebugInfoPanel::_startChecking});
 }
