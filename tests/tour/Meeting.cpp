@@ -88,8 +88,9 @@ void Meeting(Album& album) {
 
     // With the relay away, the lobby's connection panel says which service fails, and mends itself.
     sim.network.SetDown(Simulation::kRelayHost, true);
-    Client& stranger = sim.LogIn("guest");
-    sim.RunUntil([&] { return stranger.Shows("You may have a firewall problem"); });
+    Client& stranger = sim.Arrive("guest");
+    const Ref<room_flow::DebugInfoPanel> lobbyPanel = stranger.Find<room_flow::DebugInfoPanel>(scene::Search::All);
+    sim.RunUntil([&] { return stranger.Shows("You may have a firewall problem") && lobbyPanel->IsShown(); });
     stranger.Wait(0.5f);
     stranger.Screenshot(album.Next("server-away"));
     sim.network.SetDown(Simulation::kRelayHost, false);
