@@ -86,7 +86,10 @@ TEST_F(CarouselTest, OnlyTheHolderGivesUpControlAlsoWhenDisabled) {
 }
 
 TEST_F(CarouselTest, PlainControlsFollowTheZonesAndNeedNoPress) {
+    ASSERT_TRUE(touchBar.GetInChildren<graphics::LineRenderer>(scene::Search::All));
     touchBar.Get<FlowListUiOVRTouchBar>()->DestroyNow();
+    user.Step();
+    EXPECT_FALSE(touchBar.GetInChildren<graphics::LineRenderer>(scene::Search::All)) << "the hand's line goes with it";
     touchBar.Add<FlowListUiTouchBar>().TriggerTag = toolkit::kFingertipTag;
     list.SetOutLeft(-0.8f);
     EXPECT_FLOAT_EQ(touchBar.LocalScale().x, 1.6f);
