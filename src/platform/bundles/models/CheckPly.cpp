@@ -207,6 +207,7 @@ void CheckPly(ByteView file) {
 
     bool isBinary = false, bigEndian = false;
     std::vector<Element> elements;
+    int vertexElements = 0, faceElements = 0;
     const std::string_view header = text.substr(0, *bodyStart);
     for (size_t start = 0; start < header.size();) {
         const size_t end = std::min(header.find_first_of("\r\n", start), header.size());
@@ -217,6 +218,8 @@ void CheckPly(ByteView file) {
             bigEndian = words[1] == "binary_big_endian";
         } else if (words.size() >= 3 && words[0] == "element") {
             elements.push_back({.count = CountOf(words[2]), .isRead = IsReadElement(words[1])});
+            vertexElements += words[1] == "vertex";
+            faceElements += words[1] == "face" || words[1] == "tristrips";
         } else if (elements.empty() || !elements.back().takesProperties || words.empty() || words[0] == "comment" ||
                    words[0] == "obj_info") {
             continue;
@@ -240,6 +243,11 @@ void CheckPly(ByteView file) {
             elements.back().properties.push_back(property);
         }
     }
+
+    // The importer makes room for the vertices and for the faces of the first element of each that it meets, and
+    // writes those of a second after them.
+    if (vertexElements > 1 || faceElements > 1)
+        throw FormatError("The PLY file declares its vertices or its faces more than once");
 
     // The importer makes room for every element that the header declares before it reads one: in a binary body each
     // takes the bytes of its properties, in a text one at least a character for each.

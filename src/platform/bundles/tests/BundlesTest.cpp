@@ -225,6 +225,11 @@ TEST(Models, APlyFileThatDeclaresMoreThanItHoldsIsRefusedBeforeTheImporterMakesR
                   std::string(points) +
                       "property weight w\nproperty uchar w\nelement face 1\nproperty list int int corners\n",
                   endless),
+             // It writes the vertices or faces of a second element after the room it made for the first.
+             file("ascii", std::string(points) + std::string(points),
+                  ToBytes("0 0 0\n1 0 0\n0 1 0\n0 0 1\n1 1 0\n1 0 1\n")),
+             file("ascii", faces + "element tristrips 1\nproperty list uchar int vertex_indices\n",
+                  ToBytes("0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n3 0 1 2\n")),
          }) {
         SCOPED_TRACE(AsText(boastful));
         EXPECT_THROW(CheckPly(boastful), FormatError);
