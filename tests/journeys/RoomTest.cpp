@@ -29,6 +29,7 @@
 #include "tests/harness/Simulation.h"
 #include "tools/drawing/lines/VRDrawManager.h"
 #include "tools/drawing/lines/VRLine.h"
+#include "tools/room_tools/music/MusicSpeakers.h"
 #include "world/objects/components/Respawnable.h"
 #include "world/objects/physics/PhysicObject.h"
 #include "world/room/Connection.h"
@@ -120,6 +121,15 @@ TEST(Room, TwoUsersMeetInTheStudioAndOneSummonsTheOther) {
     EXPECT_LT(Distance(HeadOf(user).position, HeadOf(host).position + kRight), 0.1f);
     EXPECT_LT(HeadOf(user).Forward().x, -0.9f);
     EXPECT_FALSE(user.Find<voice::PlayerDebug>(scene::Search::All)->IsActive()) << "only for voice diagnostics";
+
+    // The music stations that the room hands out are where the speakers look for them, however early they come.
+    for (Client* client : {&host, &user}) {
+        const auto speakers = client->FindAll<room_tools::DirectionalAudioSource>();
+        EXPECT_EQ(speakers.size(), 2u);
+        for (const auto& speaker : speakers) {
+            EXPECT_TRUE(sim.RunUntil([&] { return bool(speaker->Station()); }, 3s)) << client->Profile();
+        }
+    }
 }
 
 TEST(Room, AUserHasAnAvatarBeforeTheRoomAndOthersSeeItUnderTheStandInName) {

@@ -45,10 +45,14 @@ bool MusicStationController::_hasPlaylist() const {
 
 // Creation and start-up.
 
-void MusicStationController::OnCreate() {
+void MusicStationController::_joinTheSwitch() {
     if (const Ref<tooling::SpawnManager>& spawner = tooling::SpawnManager::Instance()) {
         spawner->SessionConfig.MusicStation.AddInstance(GetNode());
     }
+}
+
+void MusicStationController::OnCreate() {
+    _joinTheSwitch();
     m_AudioSources = Get<audio::SourceGroup>();
     if (!m_AudioSources) m_AudioSources = GetNode().Add<audio::SourceGroup>();
     _speakers = scene::FindAll<video::Loudspeaker>(scene::Search::All);
@@ -85,6 +89,9 @@ void MusicStationController::OnCreate() {
 }
 
 void MusicStationController::OnStart() {
+    // A station that the room hands out can come before the location's spawn manager: it joins its entry once that is
+    // there, or the switch could not hide it and no speaker would find it.
+    _joinTheSwitch();
     if (!_hasPlaylist()) return SetEnabled(false);
     Run(_startUp());
 }

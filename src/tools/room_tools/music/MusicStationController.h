@@ -116,6 +116,9 @@ private:
     void OnDisable() override;
     void OnDestroy() override;
 
+    /// Puts the station among the instances of the workspace's music station switch.
+    void _joinTheSwitch();
+
     // The handlers, which the remote calls of the same names run too.
     void _parsePlay();
     void _parsePause();
