@@ -400,12 +400,20 @@ void BuildSurfacesExhibit(Node& stand) {
         plane.SetAspectRatio(plane.GetAspectRatio() > 1 ? 1 : 3);
     });
 
-    backdrop.Add<ShaderPropertyInspector>();
-    backdrop.Add<QuickInstancingTest>();
+    auto& inspector = backdrop.Add<ShaderPropertyInspector>();
+    auto& quick = backdrop.Add<QuickInstancingTest>();
     auto& beads = panel.AddChild("Beads", {-0.225f, 0.02f, -0.02f}).Add<InstancingColorTest>();
     beads.testMesh = shapes::Sphere(0.018f);
     beads.testMaterial = theme::Glossy(theme::kAmber);
     beads.GetNode().Add<AtStart>().run = [&beads] { beads.RunTest(); };
+    // Writes to the log what the backdrop's values come from, and lines up the beads again.
+    AddExhibitButton(panel, "Report", "clipboard-text", {0.27f, 0.04f})
+        .OnTouched.Add(&beads, [&inspector, &quick, &beads] {
+            inspector.Inspect();
+            quick.CheckInstancing();
+            beads.CheckShaderProperties();
+            beads.RunTest();
+        });
 }
 
 }  // namespace atrium::scenes

@@ -28,6 +28,13 @@ std::string Describe(const PropertyValue& value) {
     return texture && *texture ? (*texture)->name : "";
 }
 
+/// What the renderer's block gives its first material: the whole renderer's values, and the slot's own over them.
+PropertyBlock BlockOfFirstMaterial(const Renderer& renderer) {
+    PropertyBlock block = renderer.GetPropertyBlock();
+    for (const PropertyBlock::Entry& entry : renderer.GetPropertyBlock(0).Entries()) block.Set(entry.name, entry.value);
+    return block;
+}
+
 const char* TypeOf(const PropertyValue& value) {
     constexpr const char* kNames[] = {"Float", "Color", "Vector", "Matrix", "Texture", "Floats", "Vectors"};
     return kNames[value.index()];
@@ -110,24 +117,34 @@ void QuickInstancingTest::CheckInstancing() const {
     Log::Info("Checking: {}", GetNode().name);
     Log::Info("Material: {}", renderer->SharedMaterial()->name);
     Log::Info("GPU Instancing Enabled: {}", FormatBool(CanBeInstanced(*renderer->SharedMaterial())));
+    const PropertyBlock block = BlockOfFirstMaterial(*renderer);
     for (const char* name :
          {"_IntensitySmoothness", "_LayerCustom", "_ColorVariant", "_VariantTextureOnOff", "_MapAlbedo", "_MapMasks"}) {
-        Log::Info("  {}: {}", name,
-                  renderer->GetPropertyBlock().Has(name) ? "✓ In PropertyBlock" : "✗ In Material (BREAKS INSTANCING!)");
+        Log::Info("  {}: {}", name, block.Has(name) ? "✓ In PropertyBlock" : "✗ In Material (BREAKS INSTANCING!)");
     }
 }
 
-void ShaderPropertyInspector::Inspect() const {
-    Ref<Renderer> renderer = Get<Renderer>();
-    std::shared_ptr<Material> material = renderer ? renderer->SharedMaterial() : nullptr;
-    if (!material) return;
+void ShaderPropertyInspector::OnStart() {
+    _renderer = Get<Renderer>();
+    _material = _renderer ? _renderer->SharedMaterial() : nullptr;
+    _propertyBlock = {};
+}
+
+void ShaderPropertyInspector::Inspect() {
+    if (!_renderer || !_material) return;
+    _propertyBlock = BlockOfFirstMaterial(*_renderer);
     Log::Info("=== {} - Shader Properties ===", GetNode().name);
-    Log::Info("Material: {} | Instancing: {}", material->name, FormatBool(CanBeInstanced(*material)));
-    for (const PropertyBlock::Entry& property : material->Entries()) {
-        if (const PropertyValue* own = renderer->GetPropertyBlock().Find(property.name)) {
+    Log::Info("Material: {} | Instancing: {}", _material->name, FormatBool(CanBeInstanced(*_material)));
+    for (const PropertyBlock::Entry& property : _material->GetShader().properties.Entries()) {
+        // A block can stand in for the material's colours, numbers and pictures only.
+        const bool blockable = std::holds_alternative<float>(property.value) ||
+                               std::holds_alternative<Color>(property.value) ||
+                               std::holds_alternative<std::shared_ptr<Texture>>(property.value);
+        if (const PropertyValue* own = _propertyBlock.Find(property.name); own && blockable) {
             Log::Info("  📦 {} = {} (PropertyBlock)", property.name, Describe(*own));
         } else if (showAllProperties) {
-            Log::Info("  🎨 {} = {} (Material)", property.name, Describe(property.value));
+            const PropertyValue* value = _material->Find(property.name);
+            Log::Info("  🎨 {} = {} (Material)", property.name, Describe(value ? *value : property.value));
         }
     }
 }

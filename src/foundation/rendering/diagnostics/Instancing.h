@@ -57,8 +57,16 @@ class ShaderPropertyInspector : public scene::Component {
 public:
     bool showAllProperties = true;
 
-    void Inspect() const;
+    /// What the editor does when the node is picked out: the renderer and material of the start, the block of now.
+    void Inspect();
     void ListFields(Fields& fields) override { ATRIUM_FIELDS(showAllProperties); }
+
+private:
+    void OnStart() override;
+
+    Ref<graphics::Renderer> _renderer;
+    std::shared_ptr<graphics::Material> _material;
+    graphics::PropertyBlock _propertyBlock;
 };
 
 }  // namespace atrium::rendering

@@ -272,6 +272,12 @@ TEST(SurfacesExhibit, TheDialEasesTheVaneAndF1SwitchesTheOverlay) {
         user.PressKey(Key::F1);
         EXPECT_EQ(user.Shows("Instanced Materials: "), shown);
     }
+    scene::Node& report = *user.At("Exhibits/Surfaces").FindDeep("Report");
+    user.StandBefore(report);
+    user.Poke(report);
+    for (const char* line : {"=== Backdrop - Shader Properties ===", "  📦 _Color = ", "Checking: Backdrop",
+                             "=== SHADER ANALYSIS: ", "=== INSTANCING TEST ===", "Object 9: Color = "})
+        EXPECT_TRUE(user.log.Has(line)) << line;
 
     scene::Node &knob = user.At("Top/Knob"), &vane = user.At("Top/Vane");
     user.StandBefore(knob);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "foundation/core/device/DeviceInfo.h"
+#include "foundation/rendering/diagnostics/Instancing.h"
 #include "foundation/rendering/diagnostics/GizmoHelper.h"
 #include "foundation/rendering/frames/RectTransformFrame.h"
 #include "foundation/rendering/frames/RoundedPlaneMesh.h"
@@ -176,6 +177,69 @@ TEST(DepthTextureFeature, HasEveryCameraProduceItsTextureUnderItsNameWhileEnable
     Screenshot(camera);
     EXPECT_FALSE(ShaderGlobals().Has("_BlitTexture"));
     EXPECT_EQ(Feature::FrameResources::Current().cameraOpaqueTexture, nullptr);
+}
+
+TEST(InstancingReports, TellTheBlockFromTheMaterialAndLineUpTheirCopies) {
+    Stage stage;
+    RegisterShader(
+        {.name = "Variants",
+         .properties = {
+             {"_ColorVariant", kRed}, {"_Speed", 2.f}, {"_Offset", Vec4(1)}, {"_MapAlbedo", Texture::White()}}});
+    auto material = Material::Create("Variants");
+    material->name = "Clay";
+    Node& vase = Node::Create("Vase");
+    auto& renderer = vase.Add<MeshRenderer>();
+    renderer.SetMaterial(material);
+    renderer.SetPropertyBlock({{"_ColorVariant", kBlue}, {"_Offset", Vec4(2)}, {"_LayerCustom", 1.f}});
+    auto& inspector = vase.Add<ShaderPropertyInspector>();
+    auto& quick = vase.Add<QuickInstancingTest>();
+    stage.Step();
+
+    // Only colours, numbers and pictures can come from a block; a vector is the material's, and shown empty.
+    for (bool all : {true, false}) {
+        stage.log.entries.clear();
+        inspector.showAllProperties = all;
+        inspector.Inspect();
+        EXPECT_TRUE(stage.log.Has("=== Vase - Shader Properties ===") &&
+                    stage.log.Has("Material: Clay | Instancing: "));
+        EXPECT_EQ(stage.log.Count("  📦 _ColorVariant = #0000FFFF (PropertyBlock)"), 1);
+        EXPECT_EQ(stage.log.Count("  🎨 _Speed = 2 (Material)"), int(all));
+        EXPECT_EQ(stage.log.Count("  🎨 _Offset =  (Material)"), int(all));
+        EXPECT_EQ(stage.log.Has("(Material)"), all);
+    }
+
+    stage.log.entries.clear();
+    quick.CheckInstancing();
+    for (auto [line, count] : {std::pair{"Checking: Vase", 1},
+                               {"  _LayerCustom: ✓ In PropertyBlock", 1},
+                               {"  _ColorVariant: ✓ In PropertyBlock", 1},
+                               {": ✗ In Material (BREAKS INSTANCING!)", 4}}) {
+        EXPECT_EQ(stage.log.Count(line), count) << line;
+    }
+
+    Node& shelf = Node::Create("Shelf");
+    auto& test = shelf.Add<InstancingColorTest>();
+    test.testMaterial = material;
+    test.testMesh = shapes::Sphere(0.01f);
+    test.objectCount = 3;
+    test.useSameColor = false;
+    for (int run = 0; run < 2; ++run) test.RunTest();
+    ASSERT_EQ(test.spawnedObjects.size(), 3u);
+    EXPECT_EQ(shelf.Children().size(), 3u) << "a new run cleans up first";
+    const Node& last = *test.spawnedObjects[2];
+    EXPECT_EQ(last.name, "TestObject_2");
+    EXPECT_NEAR(last.Position().x, 0.1f, 1e-6f);
+    EXPECT_EQ(last.Get<Renderer>()->GetPropertyBlock().GetTexture("_MapAlbedo"), Texture::Grey());
+    EXPECT_EQ(stage.log.Count("Has PropertyBlock = True"), 6);
+    test.CleanupTest();
+    EXPECT_TRUE(shelf.Children().empty() && test.spawnedObjects.empty());
+
+    stage.log.entries.clear();
+    test.CheckShaderProperties();
+    EXPECT_TRUE(stage.log.Has("=== SHADER ANALYSIS: Variants ==="));
+    EXPECT_EQ(stage.log.Count("Property: _Speed | Type: Float | Exists: True"), 1);
+    EXPECT_EQ(stage.log.Count("  ✓ Found _ColorVariant!"), 1);
+    EXPECT_EQ(stage.log.Count("  Current Value: #FF0000FF"), 1);
 }
 
 TEST(HideObjects, RestoresOnlyWhatWasOn) {
