@@ -24,16 +24,27 @@ Task<> OptimizeByHierarchy::_flatten() {
     for (const Ref<scene::Node>& child : std::vector(GetNode().Children())) child->SetParent(nullptr);
 }
 
+void SetOptimizerCamera::_dropMissingRenderers() const {
+    for (const auto& culling : GetNode().GetAllInChildren<IBakedCulling>(scene::Search::All))
+        culling->DropMissingRenderers();
+}
+
 Task<> SetOptimizerCamera::_attach() {
-    auto cullings = [this] { return GetNode().GetAllInChildren<IBakedCulling>(scene::Search::All); };
-    for (const auto& culling : cullings()) culling->DropMissingRenderers();
+    _dropMissingRenderers();
     co_await Until([] { return bool(graphics::Camera::Main()); });
     optimizerCamera = graphics::Camera::Main();
     co_await Seconds(1);
-    for (const auto& culling : cullings()) {
-        culling->DropMissingRenderers();
-        if (optimizerCamera) culling->AddCamera(*optimizerCamera);
+    if (!optimizerCamera) co_return;
+    if (const Ref<IBakedCulling> baked = GetNode().GetInChildren<IBakedCulling>(scene::Search::All)) {
+        _dropMissingRenderers();
+        baked->AddCamera(*optimizerCamera);
+        // It starts again, now with the camera.
+        if (auto* component = dynamic_cast<scene::Component*>(baked.Get())) {
+            component->SetEnabled(false);
+            component->SetEnabled(true);
+        }
     }
+    if (const Ref<IDynamicCulling> dynamic = Get<IDynamicCulling>()) dynamic->AddCamera(*optimizerCamera);
 }
 
 }  // namespace atrium::rendering

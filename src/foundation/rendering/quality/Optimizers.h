@@ -41,23 +41,34 @@ class OptimizeByHierarchy : public scene::Component {
     Task<> _flatten();
 };
 
-/// Occlusion data that came baked with a location.
+/// Occlusion data that came baked with a location: a tree of nodes, each with the renderers seen from it.
 class IBakedCulling {
 public:
     virtual ~IBakedCulling() = default;
+    /// From every node's list, the renderers that have gone since the bake.
     virtual void DropMissingRenderers() = 0;
-    /// Starts again, for this camera too.
+    /// Takes effect once the component is enabled again.
     virtual void AddCamera(graphics::Camera& camera) = 0;
 };
 
-/// Hands the main camera to the baked culling at or below it, a second after there is one.
+/// Occlusion that a location computes as it is viewed, for the objects that move in it.
+class IDynamicCulling {
+public:
+    virtual ~IDynamicCulling() = default;
+    virtual void AddCamera(graphics::Camera& camera) = 0;
+};
+
+/// Hands the main camera, a second after there is one, to the baked culling below it and the dynamic culling on it.
 class SetOptimizerCamera : public scene::Component {
 public:
     Ref<graphics::Camera> optimizerCamera;
 
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(optimizerCamera); }
+
 private:
     void OnStart() override { Run(_attach()); }
     Task<> _attach();
+    void _dropMissingRenderers() const;
 };
 
 }  // namespace atrium::rendering

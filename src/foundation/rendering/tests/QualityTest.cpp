@@ -7,6 +7,7 @@
 #include "foundation/rendering/frames/RoundedPlaneMesh.h"
 #include "foundation/rendering/materials/HideObjectsHelper.h"
 #include "foundation/rendering/materials/MaterialHelper.h"
+#include "foundation/rendering/quality/Optimizers.h"
 #include "foundation/rendering/quality/PerformanceManager.h"
 #include "foundation/rendering/quality/RendererFeatures.h"
 #include "foundation/rendering/quality/VRQuality.h"
@@ -240,6 +241,69 @@ TEST(InstancingReports, TellTheBlockFromTheMaterialAndLineUpTheirCopies) {
     EXPECT_EQ(stage.log.Count("Property: _Speed | Type: Float | Exists: True"), 1);
     EXPECT_EQ(stage.log.Count("  ✓ Found _ColorVariant!"), 1);
     EXPECT_EQ(stage.log.Count("  Current Value: #FF0000FF"), 1);
+}
+
+/// A location's occlusion data, as the optimiser finds it.
+struct BakedCulling : scene::Component, IBakedCulling {
+    void DropMissingRenderers() override { ++drops; }
+    void AddCamera(Camera& camera) override { cameras.push_back(&camera); }
+    void OnDisable() override { ++restarts; }
+
+    int drops = 0, restarts = 0;
+    std::vector<Camera*> cameras;
+};
+struct DynamicCulling : scene::Component, IDynamicCulling {
+    void AddCamera(Camera& camera) override { cameras.push_back(&camera); }
+    std::vector<Camera*> cameras;
+};
+
+TEST(Optimizers, FlattenCombineAnchorAndHandOverTheCamera) {
+    Stage stage;
+    Node& group = Node::Create("Corners");
+    group.SetPosition({1, 0, 0});
+    std::vector<Ref<Node>> chairs;
+    for (int i = 0; i < 4; ++i) chairs.push_back(group.AddChild("Chair", {0, 0, float(i)}));
+    auto& combined = Node::Create("Beams").Add<OptimizeByCombine>(
+        [](OptimizeByCombine& combine) { combine.startEvent = OptimizeByCombine::StartEventEnum::Delayed; });
+    for (int i = 0; i < 2; ++i)
+        AddMesh(combined.GetNode().AddChild("Beam"), shapes::Box(Vec3(1)), Material::Create(shader::kLit));
+    group.Add<OptimizeByHierarchy>();
+    const auto drawn = [&] {
+        return std::ranges::count_if(combined.GetNode().GetAllInChildren<MeshRenderer>(),
+                                     [](const auto& renderer) { return !renderer->forceHidden; });
+    };
+    stage.Step();
+    EXPECT_EQ(drawn(), 2) << "not before the delay";
+    stage.Run(0.2s);
+    EXPECT_TRUE(group.Children().empty());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(chairs[i]->Parent(), nullptr);
+        EXPECT_EQ(chairs[i]->Position(), Vec3(1, 0, float(i)));
+    }
+    EXPECT_EQ(drawn(), 1) << "the beams are one mesh after the delay";
+
+    Node& plant = Node::Create("Plant");
+    auto& leaf = plant.AddChild("Leaf").Add<MeshRenderer>();
+    leaf.GetNode().SetActive(false);
+    auto& optimizer = plant.Add<OptimizePerformance>([&](OptimizePerformance& o) { o.probeAnchor = group; });
+    EXPECT_EQ(optimizer.renderers.size(), 1u);
+    EXPECT_EQ(leaf.probeAnchor, &group);
+
+    Node& location = Node::Create("Location");
+    auto& dynamic = location.Add<DynamicCulling>();
+    auto& baked = location.AddChild("Tree").Add<BakedCulling>();
+    location.Add<SetOptimizerCamera>();
+    stage.Step(3);
+    EXPECT_EQ(baked.drops, 1);
+    EXPECT_TRUE(baked.cameras.empty());
+    auto& camera = Node::Create("Camera").Add<Camera>();
+    camera.GetNode().tag = "MainCamera";
+    stage.Run(0.9s);
+    EXPECT_TRUE(baked.cameras.empty()) << "a second after the camera came";
+    stage.Run(0.2s);
+    EXPECT_THAT(baked.cameras, testing::ElementsAre(&camera));
+    EXPECT_TRUE(baked.drops == 2 && baked.restarts == 1 && baked.IsEnabled()) << baked.drops;
+    EXPECT_THAT(dynamic.cameras, testing::ElementsAre(&camera)) << "the one on the location itself is dynamic";
 }
 
 TEST(HideObjects, RestoresOnlyWhatWasOn) {
