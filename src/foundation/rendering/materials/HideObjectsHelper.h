@@ -31,6 +31,8 @@ public:
 private:
     /// What was on when the tree was hidden, and comes back when it is shown.
     struct HideObjectItem {
+        /// Kept for the record's shape; nothing sets it.
+        Ref<scene::Node> parent;
         Ref<scene::Node> root;
         std::vector<Ref<graphics::Renderer>> Renderers;
         std::vector<Ref<physics::Collider>> Colliders;
@@ -39,6 +41,8 @@ private:
     };
 
     void OnCreate() override { Slot<Ref<HideObjectsHelper>>() = this; }
+    /// What is hidden then stays hidden.
+    void OnDestroy() override { _hideObjectsDictionary.clear(); }
 
     std::map<Ref<scene::Node>, HideObjectItem> _hideObjectsDictionary;
 };

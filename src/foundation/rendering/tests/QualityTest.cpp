@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "foundation/core/device/DeviceInfo.h"
-#include "foundation/rendering/diagnostics/Instancing.h"
 #include "foundation/rendering/diagnostics/GizmoHelper.h"
+#include "foundation/rendering/diagnostics/Instancing.h"
 #include "foundation/rendering/frames/RectTransformFrame.h"
 #include "foundation/rendering/frames/RoundedPlaneMesh.h"
 #include "foundation/rendering/materials/HideObjectsHelper.h"
@@ -316,9 +316,25 @@ TEST(HideObjects, RestoresOnlyWhatWasOn) {
     line.castsShadows = true;
     for (int twice = 0; twice < 2; ++twice) HideObjectsHelper::Instance().HideObject(root);
     EXPECT_FALSE(renderer.IsEnabled() || on.IsEnabled() || line.IsEnabled());
+    // Meanwhile others switch what they own: the collider that was off stays theirs.
+    off.SetEnabled(true);
     HideObjectsHelper::Instance().ShowObject(root);
-    EXPECT_TRUE(renderer.IsEnabled() && on.IsEnabled() && !off.IsEnabled() && line.IsEnabled());
+    EXPECT_TRUE(renderer.IsEnabled() && on.IsEnabled() && off.IsEnabled() && line.IsEnabled());
     EXPECT_FALSE(line.castsShadows);
+    off.SetEnabled(false);
+    HideObjectsHelper::Instance().ShowObject(root);
+    EXPECT_FALSE(off.IsEnabled()) << "shown already: nothing happens";
+
+    // A renderer switched off by someone else while hidden comes back on; a helper that goes keeps what it hid.
+    HideObjectsHelper::Instance().HideObject(root);
+    renderer.SetEnabled(false);
+    HideObjectsHelper::Instance().ShowObject(root);
+    EXPECT_TRUE(renderer.IsEnabled());
+    HideObjectsHelper& first = HideObjectsHelper::Instance();
+    first.HideObject(root);
+    first.GetNode().DestroyNow();
+    HideObjectsHelper::Instance().ShowObject(root);
+    EXPECT_FALSE(renderer.IsEnabled()) << "a new helper knows nothing of what the old one hid";
 }
 
 TEST(Frames, KeepTheirCornersAndScaleTheirType) {
