@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "foundation/rendering/quality/PerformanceManager.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/graphics/TextRenderer.h"
 #include "tests/harness/Simulation.h"
+#include "tests/journeys/InSight.h"
 
 namespace atrium::test {
 namespace {
@@ -48,6 +52,37 @@ TEST(StudioLook, TheCairnLosesItsPebblesFarOffAndHidesWithItsCaptionBehindAWall)
     EXPECT_FALSE(shown("Stones") || shown("Highlighter/Caption"));
     lookFrom(cairn.Position() + Vec3(0, 0, 2));
     EXPECT_TRUE(shown("Pebbles") && shown("Stones"));
+    EXPECT_EQ(host.log.Errors(), std::vector<std::string>());
+}
+
+/// The named label of the meeting table's timer.
+Ref<scene::Node> TimersLabel(Client& host, std::string_view text) {
+    return host.Ask([&]() -> Ref<scene::Node> {
+        for (const Ref<graphics::TextRenderer>& label : scene::FindAll<graphics::TextRenderer>()) {
+            Ref<scene::Node> root = label->GetNode();
+            while (root->Parent()) root = root->Parent();
+            if (label->text == text && root->name.starts_with("Meeting Timer")) return label->GetNode();
+        }
+        return {};
+    });
+}
+
+TEST(StudioLook, FromWhereTheRoomIsEnteredTheGridsSignAndTheMeetingTimersTabsAreInSight) {
+    Simulation sim;
+    Client& host = sim.Enter("host", "Studio");
+    host.Wait(0.5f);
+    // Over the screens that stand before the grid's table.
+    scene::Node& plate = host.At("Grid Sign/Plate");
+    host.LookAt(plate.Position());
+    EXPECT_EQ(DrawnBefore(host, plate.Position(), &plate), std::vector<std::string>());
+    EXPECT_TRUE(host.Shows("Grid"));
+    // Past the signs of the camera and of the meeting corner.
+    for (const char* tab : {"Countdown", "Stopwatch", "Players"}) {
+        const Ref<scene::Node> label = TimersLabel(host, tab);
+        ASSERT_TRUE(label) << tab;
+        host.LookAt(label->Position());
+        EXPECT_EQ(DrawnBefore(host, label->Position(), &*label), std::vector<std::string>()) << tab;
+    }
     EXPECT_EQ(host.log.Errors(), std::vector<std::string>());
 }
 

@@ -269,8 +269,9 @@ void BuildStudioScene(Node& root) {
     AddStudioDisplays(root, kFirstDisplayView, kFirstScreenZoneView);
     AddStudioLines(root, kFirstLinesView);
     AddStudioDrawing(root, kFirstDrawingView);
-    // On the meeting table, facing the room.
-    timers::BuildPlacedTimerTool(root.AddChild("Meeting Timer", {-5.75f, 0.74f, -1.9f}, Euler(0, -90, 0)),
+    // On the meeting table, facing the room: towards its window end, where neither the camera's sign nor those of the
+    // meeting corner stand before its tabs as seen from where the room is entered.
+    timers::BuildPlacedTimerTool(root.AddChild("Meeting Timer", {-5.75f, 0.74f, -3.6f}, Euler(0, -90, 0)),
                                  kMeetingTimerView, kStudioMeetingTimerToolId);
     // Beside the camera panel, lens to the hall.
     room_tools::AddCameraStand(root, kCameraView, kStudioCameraToolId, {-3.1f, 0, -1.25f}, 60);
