@@ -39,6 +39,7 @@ void AssetBase::Cancel() {
     OnInstantiated.Clear();
     OnDownloadProgress.Clear();
     OnLoadComplete.Clear();
+    IsBusy() = false;
     Slot<AssetUsages>().erase(assetUrl.url);
     CancelTokenSource.Cancel();
 }

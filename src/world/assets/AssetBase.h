@@ -45,6 +45,8 @@ public:
 
     model::UrlObject assetUrl;
     std::vector<model::UrlObject> assetDependencyUrls, textures;
+    /// Shared by all assets. `Cancel` clears it.
+    static bool& IsBusy() { return Slot<Busy>().value; }
     bool IsBundle = false, IsSceneBundle = false;
     /// The first is applied at import; the second is for whoever places a copy.
     float PreScaleFactor = 1, ScaleFactor = 1;
@@ -85,6 +87,10 @@ protected:
     CancelSource CancelTokenSource;
 
 private:
+    struct Busy {
+        bool value = false;
+    };
+
     Task<> _loading;
 };
 

@@ -5,11 +5,15 @@
 #include "foundation/model/config/AppConfig.h"
 #include "platform/base/Fields.h"
 #include "platform/base/Settings.h"
+#include "platform/base/Wait.h"
+#include "platform/scene/Scenes.h"
 
 namespace atrium::model {
 namespace {
 
 constexpr float kPersonalSpace = 0.2f;
+/// Between one of a switch's scenes and the next.
+constexpr double kSceneLoadDelay = 0.2;
 
 /// What a demo workspace shows when it does not say.
 DemoContentObject StandardContent(bool isDemo) {
@@ -20,6 +24,18 @@ DemoContentObject StandardContent(bool isDemo) {
 }
 
 }  // namespace
+
+Tool::SceneLoadTask& Tool::SceneLoadTask::Init(std::string scene) {
+    _scene = std::move(scene);
+    name = _scene;
+    return *this;
+}
+
+Task<> Tool::SceneLoadTask::_load() {
+    co_await Seconds(kSceneLoadDelay);
+    if (!_scene.empty()) co_await scene::LoadScene(_scene, scene::LoadMode::Additive)->done;
+    _complete();
+}
 
 void Tool::AddInstance(Ref<scene::Node> object) {
     if (std::ranges::find(Objects, object) == Objects.end()) Objects.push_back(std::move(object));

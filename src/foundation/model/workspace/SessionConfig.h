@@ -1,20 +1,40 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/core/tasks/QvxTask.h"
+#include "foundation/core/tasks/QvxTaskQueue.h"
 #include "foundation/model/Record.h"
 #include "foundation/model/workspace/WorkspaceConfigObject.h"
+#include "platform/base/Task.h"
 #include "platform/scene/Node.h"
 
 namespace atrium::model {
 
 /// A feature switch. In a room scene's own configuration it also names what it switches.
 struct Tool {
+    /// Loads one of a switch's scenes additively, a moment after its turn in the switch's queue comes.
+    class SceneLoadTask final : public core::QvxTaskAbstract {
+    public:
+        SceneLoadTask& Init(std::string scene);
+
+    protected:
+        void _execute() override { _load(); }
+
+    private:
+        Task<> _load();
+
+        std::string _scene;
+    };
+
     bool Enabled = false;
     std::vector<Ref<scene::Node>> Objects;
     /// Loaded additively while it is on.
     std::vector<std::string> scenes;
+    /// Runs the switch's scene loads one after another, however often it is applied. Copies share it.
+    std::shared_ptr<core::QvxTaskQueue> TaskQueue = std::make_shared<core::QvxTaskQueue>();
     void ListFields(Fields& fields);
 
     const std::vector<Ref<scene::Node>>& GetObjects() const { return Objects; }

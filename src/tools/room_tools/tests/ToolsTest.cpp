@@ -13,11 +13,13 @@
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Screen.h"
 #include "platform/relay/RelayEvents.h"
+#include "platform/scene/Scenes.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "platform/toolkit/grab/SecondGrip.h"
 #include "platform/xr/Input.h"
 #include "platform/xr/Tracking.h"
 #include "tests/stage/Process.h"
+#include "tests/stage/Stage.h"
 #include "tools/room_tools/furniture/Furniture.h"
 #include "tools/room_tools/furniture/ToolBin.h"
 #include "tools/room_tools/ladder/ToolLadder.h"
@@ -37,6 +39,7 @@
 #include "world/tooling/save/SaveItems.h"
 #include "world/tooling/save/SessionStore.h"
 #include "world/tooling/session/SpawnManager.h"
+#include "world/tooling/session/Switches.h"
 #include "world/tooling/slots/ToolSelector.h"
 #include "world/widgets/menu/MenuView.h"
 #include "world/widgets/status/Indicators.h"
@@ -1004,6 +1007,27 @@ TEST(Spawners, PassTheirSettingsOnAndListWhatTheSwitchesTurn) {
     EXPECT_EQ(spawns.SessionConfig.WorkspacePoster.Objects.size(), 1u);
     // The station's controller and the speaker's source.
     EXPECT_EQ(spawns.SessionConfig.MusicStation.Objects.size(), 2u);
+}
+
+TEST(FeatureSwitch, LoadsItsScenesOneAfterAnotherHoweverOftenItIsApplied) {
+    Stage stage;
+    for (const char* name : {"Hoop", "Court"}) scene::RegisterScene(name, [](Node&) {});
+    std::string story;
+    scene::SceneEvents::Current().OnLoaded.Add(
+        [&story](scene::Scene& loaded, scene::LoadMode) { story += "+" + loaded.Name(); });
+    const model::Tool games{.Enabled = true, .scenes = {"Hoop", "", "Court"}};
+    tooling::InitSwitch(games);
+    // Applied again, as the room's debug panel does: the second round waits for the first.
+    tooling::InitSwitch(games);
+    tooling::InitSwitch(model::Tool{.scenes = {"Hoop"}});
+    stage.Run(0.15s);
+    EXPECT_EQ(story, "") << "each waits a moment first";
+    stage.Run(0.1s);
+    EXPECT_EQ(story, "+Hoop");
+    stage.Run(0.3s);
+    EXPECT_EQ(story, "+Hoop+Court");
+    stage.Run(1s);
+    EXPECT_EQ(story, "+Hoop+Court+Hoop+Court") << "an empty name loads nothing, a switch that is off neither";
 }
 
 TEST(WorkspaceTile, ItsBarFollowsTheLocationsDownload) {

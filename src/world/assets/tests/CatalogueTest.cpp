@@ -404,7 +404,9 @@ TEST_F(CatalogueTest, ABundleStaysOpenUntilItsLastCopyIsGone) {
         EXPECT_EQ(damaged->bundle == Bundle::Find("furniture.bundle"), fallsBack) << file;
         EXPECT_EQ(damaged->isError, !fallsBack) << file;
     }
+    AssetBase::IsBusy() = true;
     Asset(MediaType::Model, "Vase.glb")->Cancel();
+    EXPECT_FALSE(AssetBase::IsBusy()) << "a cancel lets every asset go";
 
     // Unloading takes the last copy away, forced or not, and the one before it holds the bundle open.
     furniture->Unload(true);

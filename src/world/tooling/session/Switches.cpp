@@ -1,27 +1,9 @@
 #include "world/tooling/session/Switches.h"
 
-#include "platform/base/Wait.h"
 #include "platform/relay/View.h"
 #include "platform/scene/Node.h"
-#include "platform/scene/Scenes.h"
 
 namespace atrium::tooling {
-
-namespace {
-
-constexpr float kSceneLoadDelay = 0.2f;
-
-Task<> LoadScenes(std::vector<std::string> names) {
-    const Ref<scene::Scene> room = scene::ActiveScene();
-    for (const std::string& name : names) {
-        if (name.empty()) continue;
-        co_await Seconds(kSceneLoadDelay);
-        if (!room) co_return;
-        co_await scene::LoadScene(name, scene::LoadMode::Additive)->done;
-    }
-}
-
-}  // namespace
 
 void InitSwitch(const model::Tool& tool) {
     for (const Ref<scene::Node>& object : tool.Objects) {
@@ -32,7 +14,14 @@ void InitSwitch(const model::Tool& tool) {
             if (view->sceneId >= 1 && view->Id() == 0) view->SetId(view->sceneId);
         }
     }
-    if (tool.Enabled) LoadScenes(tool.scenes);
+    if (!tool.Enabled) return;
+    for (const std::string& name : tool.scenes) {
+        if (name.empty()) continue;
+        auto task = std::make_shared<model::Tool::SceneLoadTask>();
+        task->Init(name);
+        tool.TaskQueue->Add(task);
+        tool.TaskQueue->Start();
+    }
 }
 
 std::vector<model::Tool*> SwitchesOf(model::SessionConfig& c) {
