@@ -199,6 +199,14 @@ void Developer(Album& album) {
     user.Wait(1);
     shoot("notes");
 
+    // A real note, handed its sample video five seconds after the start.
+    press("A note's sample media/Start");
+    face("Note media", 1.2f);
+    user.Wait(6);
+    shoot("note-media");
+    face("Note media", 0.6f);
+    shoot("note-media-near");
+
     face("Media list", 1.3f);
     shoot("media-list");
 

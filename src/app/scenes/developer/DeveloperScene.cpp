@@ -68,6 +68,7 @@ constexpr Exhibit kExhibits[] = {
     {"Web", BuildWebExhibit},
     {"Page copy", BuildPageCopyExhibit},
     {"Notes", BuildNotesExhibit},
+    {"Note media", BuildNoteMediaExhibit},
     {"Demo tile", BuildDemoTileExhibit},
     {"Pictures", BuildPicturesExhibit},
     {"Slides", BuildSlidesExhibit},

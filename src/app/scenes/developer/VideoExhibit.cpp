@@ -8,7 +8,11 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/Texture.h"
 #include "platform/graphics/theme/Theme.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Template.h"
 #include "platform/video/FramePlayer.h"
+#include "tools/drawing/notes/StickyPictureTest.h"
+#include "tools/drawing/notes/ToolSticky.h"
 #include "tools/media/video/VRVideoPlaybackManager.h"
 #include "tools/media/video/VideoFaces.h"
 #include "tools/media/video/VideoPlaybackAVPro.h"
@@ -240,6 +244,28 @@ void BuildNotesExhibit(Node& stand) {
         AddExhibitButton(controls, "Stop", "stop", {0.1f, -0.04f}).OnTouched.Add(&card, &NoteVideo::Stop);
         x += 0.64f;
     }
+}
+
+void BuildNoteMediaExhibit(Node& stand) {
+    if (!media::VRVideoPlaybackManager::Instance()) {
+        stand.AddChild("VRVideoPlaybackManager").Add<media::VRVideoPlaybackManager>();
+    }
+    Node& panel = AddExhibitPanel(stand, "A note's sample media", {1.0f, 0.3f});
+    AddExhibitText(panel, "About",
+                   "Five seconds after it starts, the sample hands the note a video from the storage, and takes it "
+                   "back fifteen seconds later. This hall keeps no room state, so the note is not saved.",
+                   {0.9f, 0.08f}, {0, 0.03f}, 0.022f);
+    // A real note, made here and only here: it is no room's tool.
+    Node& note = scene::Instantiate(scene::FindTemplate(drawing::ToolSticky::kTemplate),
+                                    {.parent = stand, .pose = stand.WorldPose() * Pose{{0, 1.62f, 0}}});
+    note.name = "Note";
+    note.Add<drawing::StickyPictureTest>();
+    const Ref<Node> shown = note;
+    AddExhibitButton(panel, "Start", "play", {0, -0.09f}, theme::kTeal).OnTouched.Add(&panel, [shown](Vec3) {
+        if (!shown) return;
+        if (const auto running = shown->Get<drawing::StickyPictureTest>()) running->DestroyNow();
+        shown->Add<drawing::StickyPictureTest>();
+    });
 }
 
 }  // namespace atrium::scenes

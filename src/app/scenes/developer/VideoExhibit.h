@@ -80,5 +80,7 @@ private:
 void BuildScreensExhibit(scene::Node& stand);
 /// Two notes with videos, of which one plays at a time.
 void BuildNotesExhibit(scene::Node& stand);
+/// A sticky note that a sample component hands a video, for a while, after it starts.
+void BuildNoteMediaExhibit(scene::Node& stand);
 
 }  // namespace atrium::scenes

@@ -1,13 +1,18 @@
 #include "tools/drawing/notes/StickyPictureTest.h"
 
+#include "foundation/model/config/AppConfig.h"
 #include "foundation/model/media/MediaContainer.h"
 #include "foundation/model/media/MediaNode.h"
+#include "platform/net/Url.h"
 #include "tools/drawing/notes/StickyNoteMediaDisplay.h"
 
 namespace atrium::drawing {
 
 Task<> StickyPictureTest::ShowVideo() {
-    return _show(std::make_shared<model::VideoNode>(videoAddress), kVideoFor);
+    // The note plays only from the web.
+    const std::string address =
+        net::IsWebAddress(videoAddress) ? videoAddress : model::AppConfig::StorageUrl() + "/" + videoAddress;
+    return _show(std::make_shared<model::VideoNode>(address), kVideoFor);
 }
 
 Task<> StickyPictureTest::ShowPicture() {

@@ -14,6 +14,7 @@ namespace atrium::drawing {
 class StickyPictureTest : public scene::Component {
 public:
     static constexpr float kShowAfter = 5, kVideoFor = 15, kPictureFor = 10;
+    /// A web address, or a path in the storage.
     std::string videoAddress = "GlobalResources/Tools/videos/Valley.mp4";
     /// For the picture routine: a file of the device.
     std::string picturePath;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/model/config/AppConfig.h"
 #include "foundation/model/media/MediaContainer.h"
 #include "foundation/model/media/MediaNode.h"
 #include "foundation/model/saved/SpawnInfo.h"
@@ -505,7 +506,8 @@ TEST(StickyPictureTest, HandsANoteItsSampleVideoAfterFiveSecondsAndTakesItBackFi
     const auto shown = host.Ask([&] { return display->ShownNode(); });
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->MediaType, model::MediaType::Video);
-    EXPECT_EQ(shown->FilePath, "GlobalResources/Tools/videos/Valley.mp4");
+    EXPECT_EQ(shown->FilePath, model::AppConfig::StorageUrl() + "/GlobalResources/Tools/videos/Valley.mp4")
+        << "the note plays only from the web";
     sim.Run(15s);
     EXPECT_FALSE(host.Ask([&] { return display->IsMediaVisible(); }));
 }
