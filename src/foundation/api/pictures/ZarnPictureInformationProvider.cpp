@@ -20,6 +20,7 @@ constexpr int kParallelDownloads = 10;
 /// Anything smaller in the cache counts as missing.
 constexpr uintmax_t kSmallestCacheEntry = 513;
 constexpr int kMaxPlainRedirects = 10;
+constexpr double kCompressedRestSeconds = 0.04, kPlainRestSeconds = 0.08;
 
 struct DownloadSemaphore {
     Semaphore places{kParallelDownloads};
@@ -66,7 +67,11 @@ Task<std::optional<Bytes>> ReadCacheFile(Path path) {
 Task<std::shared_ptr<Texture>> ZarnPictureInformationProvider::GetTexture(std::string uri, bool compressed,
                                                                           std::string timeStamp) {
     const Semaphore::Permit permit = co_await Slot<DownloadSemaphore>().places.Enter();
-    co_return co_await (compressed ? _getCompressed(uri, timeStamp) : _getPlain(uri, timeStamp));
+    std::shared_ptr<Texture> texture =
+        co_await (compressed ? _getCompressed(uri, timeStamp) : _getPlain(uri, timeStamp));
+    // Each keeps its place a moment past its answer, which paces a burst of pictures.
+    co_await Seconds(compressed ? kCompressedRestSeconds : kPlainRestSeconds);
+    co_return texture;
 }
 
 ZarnPictureInformationProvider::CacheInfo ZarnPictureInformationProvider::_getCacheInfo(const std::string& uri,

@@ -136,14 +136,16 @@ TEST_F(Pictures, BadAnswersGiveNothingAndLeaveNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(stage.folder / "ImageCache"));
 }
 
-TEST_F(Pictures, TenLoadAtOnce) {
+TEST_F(Pictures, TenLoadAtOnceAndEachKeepsItsPlaceAMomentPastItsAnswer) {
     backEnd->delay = 1;
     backEnd->requests.clear();
     for (int i = 0; i < 25; ++i) ApiV2::GetStorageImage(std::to_string(i), 0, none, "0");
-    for (const size_t started : {10, 20, 25}) {
-        stage.Run(500ms);
-        EXPECT_EQ(backEnd->requests.size(), started);
-        stage.Run(600ms);
+    // Each answer comes after a second; its place is free 80 ms later.
+    const double start = stage.clock->Seconds();
+    for (const auto [at, started] :
+         {std::pair(0.5, 10u), std::pair(1.05, 10u), std::pair(1.6, 20u), std::pair(2.13, 20u), std::pair(2.7, 25u)}) {
+        stage.Run(std::chrono::duration<double>(start + at - stage.clock->Seconds()));
+        EXPECT_EQ(backEnd->requests.size(), started) << at << " s";
     }
 }
 

@@ -26,6 +26,9 @@ namespace {
 constexpr float kSteadyFps = 20;
 constexpr double kLongestWaitSeconds = 5, kRetrySeconds = 0.25, kDownloadTimeoutSeconds = 1800;
 constexpr int kAttempts = 5;
+/// Before the start-up load looks at the frame rate; and before an opened scene's materials are mended, so that
+/// what its first frames made is mended too.
+constexpr double kStartUpDelaySeconds = 0.1, kSceneSettleSeconds = 0.5;
 /// Its many bundles are taken on trust, to spare a request for each.
 constexpr std::string_view kUncheckedKit = "vozidovadov_icon_kit";
 
@@ -152,6 +155,7 @@ bool Handler::StartUpLoadDone() {
 }
 
 Task<> Handler::_startUpLoad() {
+    co_await Seconds(kStartUpDelaySeconds);
     const double deadline = Time::Real() + kLongestWaitSeconds;
     co_await Until([deadline] {
         return (core::SystemProfiler::Fps() >= kSteadyFps && api::ApiV2::Current()) || Time::Real() >= deadline;
@@ -236,8 +240,10 @@ Task<bool> Handler::LoadDependencies(std::string bundleName, Opening opening) {
         }
         if (!opening.loadScenesAdditive || !bundle->HoldsScenes()) continue;
         auto load = bundle->LoadScene(bundle->ScenePaths().front(), scene::LoadMode::Additive);
-        if (Ref<scene::Scene> loaded = co_await ClaimScene(load, token))
-            rendering::MaterialHelper::FixMissingMaterials(*loaded);
+        Ref<scene::Scene> loaded = co_await ClaimScene(load, token);
+        if (!loaded) continue;
+        co_await Seconds(kSceneSettleSeconds, token);
+        if (loaded) rendering::MaterialHelper::FixMissingMaterials(*loaded);
     }
     co_return true;
 }

@@ -9,6 +9,12 @@ using scene::Scene;
 
 namespace {
 
+/// After the scene came, before its callbacks; and before the open ends, so the next open waits for the scene's
+/// first frames.
+constexpr double kSettleSeconds = 0.1, kOpenEndSeconds = 0.15;
+/// After an unload, before the next open of this object.
+constexpr double kUnloadSettleSeconds = 0.5;
+
 /// The open scenes of each address.
 struct AssetBundlesUsages : std::map<std::string, std::vector<Ref<Scene>>> {};
 
@@ -45,11 +51,17 @@ Task<> BundleScene::LoadSceneAsync(scene::LoadMode mode, OnScene onSceneLoaded) 
     }
     Ref<Scene> loaded = arrival.Result();
     if (!loaded) co_return _fail("Bundle not available. Can't load scene");
+    _onSceneLoaded(*loaded);
+    co_await Seconds(kSettleSeconds);
+    // As on the way: a cancelled open leaves no scene behind.
+    if (token.IsCancelled() && loaded) scene::UnloadScene(loaded);
+    token.ThrowIfCancelled();
+    if (!loaded) co_return _fail("Bundle not available. Can't load scene");
     _loadedScene = loaded;
     ScenesOf(assetUrl.url).push_back(loaded);
-    _onSceneLoaded(*loaded);
     OnInstantiated(loaded);
     onSceneLoaded(*loaded);
+    co_await Seconds(kOpenEndSeconds - kSettleSeconds, token);
 }
 
 Task<> BundleScene::UnloadSceneAsync(Ref<Scene> scene) {
@@ -57,6 +69,7 @@ Task<> BundleScene::UnloadSceneAsync(Ref<Scene> scene) {
     Task<bool> unloading = scene::UnloadScene(scene);
     auto permit = co_await _oneAtATime.Enter();
     co_await unloading;
+    co_await Seconds(kUnloadSettleSeconds);
 }
 
 void BundleScene::Unload(bool force) {

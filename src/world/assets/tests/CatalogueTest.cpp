@@ -266,16 +266,23 @@ TEST_F(CatalogueTest, ModelsAreDownloadedOnceAndAMissingIdIsFetchedOnce) {
     ASSERT_EQ(copy->Get<graphics::LodGroup>()->levels.size(), 3u);
     EXPECT_FLOAT_EQ(copy->Get<graphics::LodGroup>()->levels[0].screenHeight, 0.125f);
     EXPECT_FALSE(copy->GetInChildren<physics::MeshCollider>()->IsEnabled());
-    for (const char* card : {"Card.obj", ".zip"})
-        EXPECT_EQ(Place(Asset(MediaType::Model, card))
-                      ->GetInChildren<graphics::Renderer>()
-                      ->SharedMaterial()
-                      ->MainTexture()
-                      ->Width(),
-                  64);
+    std::vector<Ref<Node>> cards;
+    for (const char* card : {"Card.obj", ".zip"}) {
+        cards.push_back(Place(Asset(MediaType::Model, card)));
+        EXPECT_EQ(cards.back()->GetInChildren<graphics::Renderer>()->SharedMaterial()->MainTexture()->Width(), 64);
+    }
+    // What a load made goes with the last tree that uses it: the catalogue's own, then the copies.
+    const Ref<graphics::Renderer> card = cards.front()->GetInChildren<graphics::Renderer>();
+    const std::weak_ptr<graphics::Material> material = card->SharedMaterial();
+    const std::weak_ptr<graphics::Texture> texture = card->SharedMaterial()->MainTexture();
 
     const std::string id = Catalogue().GetByType(MediaType::Model).front()->Uid;
     Catalogue().Dispose();
+    sim.Step(2);
+    EXPECT_FALSE(texture.expired()) << "a copy still shows it";
+    for (const Ref<Node>& each : cards) each->Destroy();
+    sim.Step(2);
+    EXPECT_TRUE(material.expired() && texture.expired());
     requests.clear();
     auto first = Catalogue().GetAssetById(id), second = Catalogue().GetAssetById(id);
     EXPECT_TRUE(sim.Await(first) && sim.Await(second) == first.Result());
@@ -451,8 +458,21 @@ TEST_F(CatalogueTest, ABundlesTemplatesAreItsPrefabsOrElseItsModels) {
 TEST_F(CatalogueTest, AScenesObjectsAppearAndVanishAlsoWhenItIsCancelledOnTheWay) {
     Join("host", "studio");
     Ref<BundleScene> grove = Asset(MediaType::Scene, "grove_scene.bundle").As<BundleScene>();
-    sim.Await(grove->LoadSceneAsync(scene::LoadMode::Additive));
+    bool called = false;
+    Task<> opening = grove->LoadSceneAsync(scene::LoadMode::Additive, [&called](scene::Scene&) { called = true; });
+    ASSERT_TRUE(sim.RunUntil([] { return bool(scene::FindScene("Grove")); }));
+    EXPECT_FALSE(called) << "the scene has its first frames before its callback";
+    sim.Await(std::move(opening));
+    EXPECT_TRUE(called);
     ASSERT_EQ(scene::FindScene("Grove")->Roots().size(), 3u);
+    // An open that follows an unload waits until the unload has settled.
+    Task<> unloading = grove->UnloadSceneAsync(scene::FindScene("Grove"));
+    opening = grove->LoadSceneAsync(scene::LoadMode::Additive);
+    ASSERT_TRUE(sim.RunUntil([] { return !scene::FindScene("Grove"); }));
+    sim.Run(0.3s);
+    EXPECT_FALSE(scene::FindScene("Grove"));
+    sim.Await(std::move(opening));
+    EXPECT_TRUE(scene::FindScene("Grove"));
     sim.Await(grove->UnloadSceneAsync(scene::FindScene("Grove")));
     EXPECT_FALSE(scene::FindScene("Grove"));
 
