@@ -23,6 +23,20 @@ struct UniversalRenderPipelineUtils {
     static bool IsRendererFeatureActive(std::string_view typeName, bool defaultValue);
     /// Does nothing when there is no such pass.
     static void SetRendererFeatureActive(std::string_view typeName, bool active);
+
+    /// The same for a feature named by its kind rather than by a part of its name.
+    template <graphics::RendererFeature T>
+    static std::optional<RendererFeature> GetRendererFeature() {
+        return GetRendererFeature(EnumName(T));
+    }
+    template <graphics::RendererFeature T>
+    static bool IsRendererFeatureActive(bool defaultValue) {
+        return IsRendererFeatureActive(EnumName(T), defaultValue);
+    }
+    template <graphics::RendererFeature T>
+    static void SetRendererFeatureActive(bool active) {
+        SetRendererFeatureActive(EnumName(T), active);
+    }
 };
 
 /// Switches a location's post-processing off when it is created.

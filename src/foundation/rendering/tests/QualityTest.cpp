@@ -135,6 +135,10 @@ TEST(RendererFeatures, AreFoundByAPartOfTheirNamesAndSwitchTheRenderer) {
     Utils::SetRendererFeatureActive("Sky", false);
     EXPECT_FALSE(RendererFeatures::Current().IsActive(RendererFeature::Skybox));
     EXPECT_FALSE(Utils::IsRendererFeatureActive("Skybox", true));
+    EXPECT_EQ(Utils::GetRendererFeature<RendererFeature::PointLights>()->typeName, "PointLights");
+    Utils::SetRendererFeatureActive<RendererFeature::PointLights>(false);
+    EXPECT_FALSE(Utils::IsRendererFeatureActive<RendererFeature::PointLights>(true));
+    Utils::SetRendererFeatureActive<RendererFeature::PointLights>(true);
 
     // The renderer draws no ambient occlusion: a location that switches it off changes nothing else.
     Node& location = Node::Create("Location");
@@ -335,6 +339,32 @@ TEST(HideObjects, RestoresOnlyWhatWasOn) {
     first.GetNode().DestroyNow();
     HideObjectsHelper::Instance().ShowObject(root);
     EXPECT_FALSE(renderer.IsEnabled()) << "a new helper knows nothing of what the old one hid";
+}
+
+TEST(LayoutElementMatchSize, FollowsItsSourceAndTakesAnEmptyOneAsNone) {
+    Stage stage;
+    Node& canvas = canvas::AddCanvas(Node::Create("Panel"), "Canvas", {400, 300}).GetNode();
+    auto& source = *canvas::AddImage(canvas, "Source", canvas::Place::Sized({200, 120})).Get<canvas::RectTransform>();
+    Node& strip = canvas::AddImage(canvas, "Strip", canvas::Place::Sized({10, 10})).GetNode();
+    auto& element = strip.Add<canvas::LayoutElement>();
+    element.preferredSize = {10, 10};
+    auto& match = strip.Add<LayoutElementMatchSize>([&](LayoutElementMatchSize& m) {
+        m.source = source;
+        m.skipEmpty = true;
+    });
+    EXPECT_EQ(element.preferredSize, Vec2(10, 0)) << "at once; an empty source counts as none, whatever its height";
+
+    source.GetNode().AddChild("Label");
+    match.matchWidth = true;
+    stage.Run(0.15s);
+    EXPECT_EQ(element.preferredSize, Vec2(200, 120));
+    source.SetSizeDelta({200.0005f, 150});
+    stage.Run(0.1s);
+    EXPECT_EQ(element.preferredSize, Vec2(200, 150)) << "a change within a thousandth is not followed";
+    match.SetEnabled(false);
+    source.SetSizeDelta({50, 50});
+    stage.Run(0.3s);
+    EXPECT_EQ(element.preferredSize, Vec2(200, 150));
 }
 
 TEST(Frames, KeepTheirCornersAndScaleTheirType) {
