@@ -407,7 +407,7 @@ void BuildSurfacesExhibit(Node& stand) {
     beads.testMaterial = theme::Glossy(theme::kAmber);
     beads.GetNode().Add<AtStart>().run = [&beads] { beads.RunTest(); };
     // Writes to the log what the backdrop's values come from, and lines up the beads again.
-    AddExhibitButton(panel, "Report", "clipboard-text", {0.27f, 0.04f})
+    AddExhibitButton(panel, "Report", "clipboard-text", {0.27f, 0.125f})
         .OnTouched.Add(&beads, [&inspector, &quick, &beads] {
             inspector.Inspect();
             quick.CheckInstancing();
