@@ -14,6 +14,7 @@
 #include "tests/network/VirtualNetwork.h"
 #include "tests/puppet/Puppet.h"
 #include "tests/stage/Stage.h"
+#include "tools/drawing/notes/StickyNoteMediaDisplay.h"
 
 namespace atrium::scenes {
 
@@ -102,6 +103,22 @@ TEST(DeveloperScene, TriggerFadesAndTintsOnlyUntilItWasLeft) {
         visit.user.Wait(2);
         EXPECT_EQ(greeting->alpha, 0);
     }
+}
+
+TEST(DeveloperScene, TheNotesSampleHandsItsVideoAgainAfterStart) {
+    Visit visit;
+    const Ref<drawing::StickyNoteMediaDisplay> display =
+        FindNode("Note media/Note")->Get<drawing::StickyNoteMediaDisplay>();
+    ASSERT_TRUE(display);
+    visit.user.Wait(5.5f);
+    EXPECT_TRUE(display->IsMediaVisible()) << "by itself, once the hall is open";
+    visit.user.Wait(15);
+    EXPECT_FALSE(display->IsMediaVisible());
+    visit.Poke("A note's sample media/Start");
+    visit.user.Wait(4.5f);
+    EXPECT_FALSE(display->IsMediaVisible());
+    visit.user.Wait(1);
+    EXPECT_TRUE(display->IsMediaVisible());
 }
 
 TEST(DeveloperScene, CarouselGoesWhereItsHandleGoes) {
