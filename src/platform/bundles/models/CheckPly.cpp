@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -26,8 +27,8 @@ struct Property {
 struct Element {
     uint64_t count = 0;
     std::vector<Property> properties;
-    /// Whether the importer reads its instances from the body: it passes over an element of a name it does not know
-    /// without taking a byte or a line of it, so that the next element reads what this one declared.
+    /// Whether the importer reads its instances from the body: it passes over most elements of a name it does not
+    /// know without taking a byte or a line of them, so that the next element reads what this one declared.
     bool isRead = false;
     /// Whether the next property line is still its own: the importer ends an element's properties at the first line
     /// that is not one it can read.
@@ -248,6 +249,16 @@ void CheckPly(ByteView file) {
     // writes those of a second after them.
     if (vertexElements > 1 || faceElements > 1)
         throw FormatError("The PLY file declares its vertices or its faces more than once");
+    // How much of the body the importer takes for an element of a name it does not know varies with the element, so
+    // that where a list's counts stand after one cannot be told.
+    bool unknownBefore = false;
+    for (const Element& element : elements) {
+        if (!element.isRead && element.count > 0) {
+            unknownBefore = true;
+        } else if (unknownBefore && std::ranges::any_of(element.properties, &Property::isList)) {
+            throw FormatError("The PLY file declares an element of an unknown kind before a list");
+        }
+    }
 
     // The importer makes room for every element that the header declares before it reads one: in a binary body each
     // takes the bytes of its properties, in a text one at least a character for each.

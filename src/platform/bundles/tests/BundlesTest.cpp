@@ -210,9 +210,9 @@ TEST(Models, APlyFileThatDeclaresMoreThanItHoldsIsRefusedBeforeTheImporterMakesR
              file("ascii", faces, ToBytes("0 0 0\n1 0 0\n0 1 0\n-1 0 1 2\n")),
              file("binary_little_endian", std::string(points) + "element face 1\nproperty list int int corners\n",
                   endless),
-             // The importer passes over an element of a name it does not know without reading its lines, takes the
-             // last line again for each instance that the body has no line for, and ends an element's properties at
-             // the first line that is not one.
+             // The importer passes over an element of a name it does not know, taking fewer lines than it declares,
+             // takes the last line again for each instance that the body has no line for, and ends an element's
+             // properties at the first line that is not one.
              file("ascii",
                   std::string(points) + "element extra 2\nproperty float a\n" +
                       "element face 1\nproperty list uchar int vertex_indices\n",
@@ -225,6 +225,10 @@ TEST(Models, APlyFileThatDeclaresMoreThanItHoldsIsRefusedBeforeTheImporterMakesR
                   std::string(points) +
                       "property weight w\nproperty uchar w\nelement face 1\nproperty list int int corners\n",
                   endless),
+             file("ascii",
+                  "element vortex 3\nproperty float x\nproperty float y\nproperty float z\n" +
+                      faces.substr(points.size()),
+                  ToBytes("0 1 0 0\n0 1 0\n4000000000 0 1 2\n")),
              // It writes the vertices or faces of a second element after the room it made for the first.
              file("ascii", std::string(points) + std::string(points),
                   ToBytes("0 0 0\n1 0 0\n0 1 0\n0 0 1\n1 1 0\n1 0 1\n")),
