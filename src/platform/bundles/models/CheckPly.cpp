@@ -210,6 +210,9 @@ void CheckPly(ByteView file) {
     std::vector<Element> elements;
     int vertexElements = 0, faceElements = 0;
     const std::string_view header = text.substr(0, *bodyStart);
+    // The importer ends a word at a zero byte and a line at a form feed, where the walk below would not.
+    if (std::ranges::any_of(header, [](char c) { return uint8_t(c) < 0x20 && c != '\t' && c != '\r' && c != '\n'; }))
+        throw FormatError("The header of the PLY file holds a control character");
     for (size_t start = 0; start < header.size();) {
         const size_t end = std::min(header.find_first_of("\r\n", start), header.size());
         const std::vector<std::string_view> words = Words(header.substr(start, end - start));
