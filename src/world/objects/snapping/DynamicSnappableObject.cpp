@@ -1,17 +1,13 @@
 #include "world/objects/snapping/DynamicSnappableObject.h"
 
+#include "foundation/rendering/materials/MaterialHelper.h"
 #include "platform/base/Wait.h"
 #include "world/objects/bounds/DynamicBounds.h"
 #include "world/objects/presets/SuffixNameParser.h"
-#include "world/objects/snapping/SnapUtils.h"
 
 namespace atrium::objects {
 
 using model::AxisEnum;
-
-Vec3 BoxFaceCenter(const physics::BoxCollider& box, AxisEnum axis) {
-    return box.GetNode().PointToWorld(box.Center() + SnapUtils::AxisToVector(axis) * box.Size() * 0.5f);
-}
 
 void DynamicSnappableObject::ListFields(Fields& fields) {
     DynamicSnappableObjectBase::ListFields(fields);
@@ -64,7 +60,7 @@ void DynamicSnappableObject::UpdateSnapOrigin() {
 
 Vec3 DynamicSnappableObject::GetSnapOriginPosition() {
     if (_useDynamicBounds || !convexCollider) return Bounds ? Bounds->GetCenterByAxis(snapAxis) : GetNode().Position();
-    return BoxFaceCenter(*convexCollider, snapAxis);
+    return rendering::BoxColliderExtension::GetCenterByAxis(*convexCollider, snapAxis);
 }
 
 bool DynamicSnappableObject::ShouldStartSnapping() {

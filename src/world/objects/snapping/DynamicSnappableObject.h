@@ -44,7 +44,4 @@ private:
     bool _isInitialized = false;
 };
 
-/// The world centre of a box collider's face in that direction; the box's centre for `None`.
-Vec3 BoxFaceCenter(const physics::BoxCollider& box, model::AxisEnum axis);
-
 }  // namespace atrium::objects
