@@ -21,8 +21,9 @@ using scene::Node;
 
 namespace {
 
-/// A floor of its own, a hair above the room's and its rugs, so that what stands on it stands on the room's floor.
-constexpr float kStageRadius = 0.75f, kStageHeight = 0.012f;
+/// A floor of its own, a hair above the room's, its rugs and their lines (which would show through at the same height),
+/// so that what stands on it stands on the room's floor.
+constexpr float kStageRadius = 0.75f, kStageHeight = 0.016f;
 /// How long the loader waits for the display's identity, which the master hands out.
 constexpr float kIdentitySeconds = 5;
 /// How long it waits for the room's saved tools.

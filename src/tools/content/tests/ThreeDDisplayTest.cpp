@@ -53,6 +53,10 @@ TEST(ThreeDDisplay, AGroupShownForAllReachesANewcomerAndGoesForAllWhenRemoved) {
     const Ref<ThreeDDisplay> mine = AwaitDisplay(sim, host), theirs = AwaitDisplay(sim, user);
     ASSERT_TRUE(mine && theirs);
     EXPECT_TRUE(IndicatorShown(user, theirs));
+    // Its stage stands above the line of the studio's carpet, which would show through a floor at its height.
+    const Ref<scene::Node> line = host.FindNode("Carpet Line");
+    ASSERT_TRUE(line);
+    EXPECT_GT(host.Ask([&] { return mine->GetNode().Find("Stage/Floor")->Position().y - line->Position().y; }), 0.002f);
     // The master hangs the scenes list on the display.
     ASSERT_TRUE(sim.RunUntil(
         [&] {
