@@ -114,9 +114,11 @@ TEST(AvatarMotion, OthersSeeAWalkSmoothlyAndALittleLateAndHoldItWhenThePacketsSt
         sim.Step();
         seen.push_back(EyesOf(b, *pair.aAsSeen).x);
     }
+    // The copy's clock starts when its first frame arrives, so the lag also holds that frame's own way here and the
+    // age of the packet it came in: up to a frame more, depending on how the join fell between two sends.
     const float lag = HeadOf(a).x - seen.back();
     EXPECT_GT(lag, 0.13f);
-    EXPECT_LT(lag, 0.35f);
+    EXPECT_LT(lag, 0.4f);
     for (size_t i = 50; i < seen.size(); ++i) EXPECT_NEAR(seen[i] - seen[i - 1], 0.02f, 0.012f) << i;
 
     // A's app stands still: the copy holds its pose.
