@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "foundation/session/MessageFactory.h"
 #include "people/avatar/body/AvatarHandCollider.h"
 #include "people/editor/app/EditorScene.h"
@@ -20,6 +22,7 @@
 #include "tools/drawing/lines/VRDrawManager.h"
 #include "tools/drawing/notes/StickNoteSource.h"
 #include "tools/drawing/notes/ToolSticky.h"
+#include "tools/room_tools/shapes/ShapeItem.h"
 #include "tools/room_tools/tiles/WorkspaceTile.h"
 #include "world/interaction/buttons/Build.h"
 
@@ -127,6 +130,27 @@ TEST(DesktopHand, APenTakenByARightClickStaysInTheHandDrawsByTheLeftButtonOrSpac
     RightClick(sim, user, {600, 280});
     EXPECT_FALSE(Held(user)) << "A second right click did not put the pen down";
     EXPECT_TRUE(user.Shows("Take"));
+}
+
+TEST(DesktopHand, AQuickRightClickOnAShapeOfTheStandKeepsItsCopyInTheHand) {
+    Simulation sim;
+    sim.frameSeconds = 0.2;
+    Client& user = TwinInTheStudio(sim, "user");
+    for (const char* shape : {"Sphere", "Cube"}) {
+        SCOPED_TRACE(shape);
+        const Ref<scene::Node> node = user.FindNode(std::string("Primitives/Container/") + shape);
+        ASSERT_TRUE(node);
+        TurnTwinToward(sim, user, user.Ask([&] { return node->Position(); }));
+        // Down for a frame, up in the next, as a click at a few frames a second comes.
+        RightClick(sim, user, user.Ask([&] { return PixelOf(*node); }));
+        sim.Run(1s);
+        const Ref<toolkit::Interactable> held = Held(user);
+        ASSERT_TRUE(held) << "The click left nothing in the hand";
+        EXPECT_TRUE(held->Get<room_tools::PrimitiveItem>()) << held->GetNode().name;
+        EXPECT_TRUE(user.Shows("Put down"));
+        RightClick(sim, user, {640, 200});
+        EXPECT_FALSE(Held(user));
+    }
 }
 
 TEST(DesktopHand, ARightClickOnTheWhiteboardsTrayBesideItsPenTakesThePenAndNotTheBoard) {

@@ -47,6 +47,8 @@ constexpr float kCarryEasing = 18;
 constexpr float kClickPixels = 6;
 constexpr float kClickSeconds = 0.45f;
 constexpr int kClickFrames = 3;
+/// How long the hand waits, after a click, for the copy that a list or a stand hands over.
+constexpr float kHandOverSeconds = 1;
 /// What a click keeps in the hand comes this near, to work with at arm's length.
 constexpr float kKeptDistance = 0.6f;
 /// A right click takes a small thing this far beside the cursor, as an angle from the eye, rather than the bigger one
@@ -120,6 +122,7 @@ void CursorHand::Drive(xr::SimulatedHeadset& headset, const Rig& rig, const xr::
 
 void CursorHand::_enter(State state) {
     _state = state;
+    _awaitsCopy = false;
     _dwell = _drag = 0;
 }
 
@@ -206,9 +209,17 @@ void CursorHand::_advance(const xr::Input& input) {
                 break;
             }
             _grips = right;
-            // A click leaves what it took in the hand. A tool that goes by presses keeps itself.
-            if (!right && _held && _held->holdToGrab && _drag < kClickPixels &&
-                (_pressSeconds < kClickSeconds || _pressFrames <= kClickFrames)) {
+            // A click leaves what it took in the hand. A tool that goes by presses keeps itself. What a list or a
+            // stand hands over as a copy comes into the hand a few frames after the grip closed, when the click may
+            // be over: the hand holds on and waits for it.
+            _awaitsCopy = !right && (_awaitsCopy || (_drag < kClickPixels &&
+                                                     (_pressSeconds < kClickSeconds || _pressFrames <= kClickFrames)));
+            if (_awaitsCopy && !_held && _dwell < kHandOverSeconds) {
+                _grips = true;
+                break;
+            }
+            if (_awaitsCopy && _held && _held->holdToGrab) {
+                _awaitsCopy = false;
                 _keeps = _grips = true;
                 _carryDistance = std::min(_carryDistance, kKeptDistance);
                 break;

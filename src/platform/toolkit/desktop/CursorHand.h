@@ -84,6 +84,8 @@ private:
     float _pressSeconds = 0;
     int _pressFrames = 0;
     bool _keeps = false;
+    /// A click took hold, and what it took has not come into the hand yet.
+    bool _awaitsCopy = false;
     float _hoverDistance = 0.55f;
     float _carryDistance = 0;
     float _shownDistance = 0;
