@@ -14,8 +14,9 @@ void Notes(Album& album) {
     test::Simulation sim;
     test::Client& host = sim.Enter("host", "Studio");
     const Vec3 dispenser = host.Ask([&] { return host.At("StudioTools/Sticky Dispenser").Position(); });
-    host.StandAt(dispenser + Vec3(1.5f, 0, 0.6f));
-    host.LookAt(dispenser + Vec3(-0.3f, 0.75f, 0.4f));
+    // From the window's side of the meeting corner's sign, which would stand before them.
+    host.StandAt(dispenser + Vec3(1.3f, 0, -0.8f));
+    host.LookAt(dispenser + Vec3(-0.45f, 0.75f, 0));
     host.Wait(1);
     host.Screenshot(album.Next("the-dispenser-and-the-pad"));
 
