@@ -220,7 +220,10 @@ void CheckPly(ByteView file) {
         if (words.size() >= 2 && words[0] == "format") {
             isBinary = words[1].starts_with("binary");
             bigEndian = words[1] == "binary_big_endian";
-        } else if (words.size() >= 3 && words[0] == "element") {
+        } else if (!words.empty() && words[0] == "element") {
+            // The importer takes a name of figures for a count, and one of nine or more for a huge one.
+            if (words.size() < 3 || (words[1][0] >= '0' && words[1][0] <= '9'))
+                throw FormatError("An element of the PLY file has no name or no count");
             elements.push_back({.count = CountOf(words[2]), .isRead = IsReadElement(words[1])});
             vertexElements += words[1] == "vertex";
             faceElements += words[1] == "face" || words[1] == "tristrips";

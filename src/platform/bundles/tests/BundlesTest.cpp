@@ -231,6 +231,8 @@ TEST(Models, APlyFileThatDeclaresMoreThanItHoldsIsRefusedBeforeTheImporterMakesR
                   ToBytes("0 1 0 0\n0 1 0\n4000000000 0 1 2\n")),
              file("ascii", std::string("element vortex\0", 15) + "3\n" + faces.substr(points.size()),
                   ToBytes("0 1 0 0\n4000000000 0 1 2\n")),
+             file("ascii", "element 999999999\n", {}),
+             file("ascii", "element 999999999 2\n", ToBytes("0\n0\n")),
              // It writes the vertices or faces of a second element after the room it made for the first.
              file("ascii", std::string(points) + std::string(points),
                   ToBytes("0 0 0\n1 0 0\n0 1 0\n0 0 1\n1 1 0\n1 0 1\n")),
