@@ -3,6 +3,7 @@
 #include "platform/graphics/Lighting.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/LodGroup.h"
+#include "platform/graphics/PostProcessVolume.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/graphics/TextRenderer.h"
 #include "platform/scene/Resources.h"
@@ -15,6 +16,7 @@ void Register() {
     scene::RegisterComponent<LineRenderer>("LineRenderer");
     scene::RegisterComponent<LodGroup>("LodGroup");
     scene::RegisterComponent<MeshRenderer>("MeshRenderer");
+    scene::RegisterComponent<PostProcessVolume>("PostProcessVolume");
     scene::RegisterComponent<ReflectionProbe>("ReflectionProbe");
     scene::RegisterComponent<SceneLighting>("SceneLighting");
     scene::RegisterComponent<SkinnedMeshRenderer>("SkinnedMeshRenderer");

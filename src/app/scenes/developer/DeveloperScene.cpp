@@ -149,8 +149,10 @@ void BuildDeveloperScene(Node& root) {
     // Entered as a location, the hall is the main scene: the view fades in once it is lit.
     Node& location = root.AddChild("Location");
     location.Add<view::SetActiveScene>();
-    // What a location may carry for its renderer; the hall has no post-processing to switch off.
+    // What a location may carry for its renderer. The hall's post-processing is switched off as it is made.
     location.Add<rendering::LodManager>();
+    location.Add<graphics::PostProcessVolume>(
+        [](graphics::PostProcessVolume& volume) { volume.profile = std::make_shared<graphics::PostProcessProfile>(); });
     location.Add<rendering::PostEffectsController>();
     location.Add<rendering::TogglePostEffects>();
     location.Add<rendering::SpecularProbeLight>();

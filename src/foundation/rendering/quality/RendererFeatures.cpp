@@ -35,7 +35,9 @@ void Utils::SetRendererFeatureActive(std::string_view typeName, bool active) {
 }
 
 void PostEffectsController::OnCreate() {
+    Ref<graphics::PostProcessVolume> volume = Get<graphics::PostProcessVolume>();
     if (!volume) return;
+    _profile = volume->profile;
     volume->SetEnabled(false);
     Utils::SetRendererFeatureActive("ScreenSpaceAmbientOcclusion", false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/PostProcessVolume.h"
 #include "platform/graphics/Screen.h"
 #include "platform/scene/Component.h"
 
@@ -39,15 +40,22 @@ struct UniversalRenderPipelineUtils {
     }
 };
 
-/// Switches a location's post-processing off when it is created.
+/// Switches off the post-processing volume on its own node, and the renderer's ambient occlusion, when it is
+/// created. Without a volume it does nothing.
 class PostEffectsController : public scene::Component {
 public:
-    Ref<scene::Component> volume;
+    /// A setting of the location; nothing reads it.
+    bool _postFxEnabled = false;
 
-    void ListFields(Fields& fields) override { ATRIUM_FIELDS(volume); }
+    /// The profile of the volume that it switched off.
+    const std::shared_ptr<graphics::PostProcessProfile>& Profile() const { return _profile; }
+
+    void ListFields(Fields& fields) override { ATRIUM_FIELDS(_postFxEnabled); }
 
 private:
     void OnCreate() override;
+
+    std::shared_ptr<graphics::PostProcessProfile> _profile;
 };
 
 /// Where in a camera's view a pass of the renderer runs.

@@ -142,11 +142,20 @@ TEST(RendererFeatures, AreFoundByAPartOfTheirNamesAndSwitchTheRenderer) {
 
     // The renderer draws no ambient occlusion: a location that switches it off changes nothing else.
     Node& location = Node::Create("Location");
-    auto& volume = location.Add<TogglePostEffects>();
-    location.Add<PostEffectsController>([&](PostEffectsController& controller) { controller.volume = volume; });
+    auto profile = std::make_shared<PostProcessProfile>(PostProcessProfile{"Hall"});
+    auto& volume = location.Add<PostProcessVolume>([&](PostProcessVolume& made) { made.profile = profile; });
+    auto& controller = location.Add<PostEffectsController>();
     EXPECT_FALSE(volume.IsEnabled());
+    EXPECT_EQ(controller.Profile(), profile);
     EXPECT_TRUE(Utils::IsRendererFeatureActive("ScreenSpaceAmbientOcclusion", true));
     EXPECT_EQ(RendererFeatures::Current().isActive, (std::array{true, true, true, false}));
+
+    // Only a volume on its own node is switched; without one it does nothing.
+    Node& other = Node::Create("Other");
+    auto& elsewhere = other.AddChild("Child").Add<PostProcessVolume>();
+    auto& bare = other.Add<PostEffectsController>();
+    EXPECT_TRUE(elsewhere.IsEnabled());
+    EXPECT_EQ(bare.Profile(), nullptr);
 }
 
 TEST(DepthTextureFeature, HasEveryCameraProduceItsTextureUnderItsNameWhileEnabled) {
