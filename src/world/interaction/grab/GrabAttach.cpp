@@ -17,11 +17,16 @@ bool VRTK_FollowObjectGrabAttach::StartGrab(scene::Node& hand, scene::Node& thin
     _rig = toolkit::Rig::PlayArea();
     _trackPoint = CreateTrackPoint(hand, thing);
     if (_body) {
-        _body->SetKinematic(true);
+        if (kinematic) _body->SetKinematic(true);
         _body->maxAngularVelocity = std::numeric_limits<float>::max();
     }
     _follow();
     return true;
+}
+
+void VRTK_FollowObjectGrabAttach::Initialise() {
+    tracked = true;
+    kinematic = true;
 }
 
 void VRTK_FollowObjectGrabAttach::StopGrab(bool applyGrabbingObjectVelocity) {
@@ -51,7 +56,7 @@ void VRTK_FollowObjectGrabAttach::SetTrackPointOrientation(scene::Node& trackPoi
 }
 
 void VRTK_FollowObjectGrabAttach::_follow() {
-    if (!_trackPoint || !_thing) return;
+    if (!tracked || !_trackPoint || !_thing) return;
     Quat offsetRotation;
     Vec3 offsetPosition;
     if (!precisionGrab && _handle) {

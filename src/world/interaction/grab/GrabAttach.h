@@ -32,12 +32,22 @@ public:
     /// The thing follows after each frame, not here.
     virtual void ProcessUpdate() {}
     virtual void ProcessFixedUpdate() {}
+    /// Marks the hold as tracked and kinematic, as it is made.
+    virtual void Initialise();
+
+    /// A tracked hold moves the thing to its track point after each frame.
+    bool IsTracked() const { return tracked; }
+    /// A kinematic hold makes the thing's body kinematic while it holds it.
+    bool IsKinematic() const { return kinematic; }
 
     void ListFields(Fields& fields) override;
 
 protected:
     /// Letting go of the hand also lets go of the thing.
     bool isReleasable = true;
+    bool tracked = false, kinematic = false;
+
+    void OnCreate() override { Initialise(); }
 
     virtual void SetTrackPointOrientation(scene::Node& trackPoint, scene::Node& grabbed);
 

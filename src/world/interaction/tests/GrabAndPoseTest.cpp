@@ -53,6 +53,7 @@ protected:
 TEST_F(WithTheRig, AFollowingHoldKeepsAPrecisionGrabInPlaceAndPutsAHandleOnTheHand) {
     scene::Node& loose = AddTool("Loose", {0.25f, 1.1f, 0.3f});
     auto& precise = loose.Add<VRTK_FollowObjectGrabAttach>();
+    EXPECT_TRUE(precise.IsTracked() && precise.IsKinematic());
     ASSERT_TRUE(user.Grab(loose));
     Pose inHand = Rig::Hand(xr::Side::Right)->WorldPose().Inverted() * loose.WorldPose();
     user.MoveHandBy({0.2f, 0.1f, 0});
