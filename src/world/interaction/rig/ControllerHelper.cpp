@@ -15,6 +15,12 @@ bool IsOneOf(Model model, std::initializer_list<Model> models) {
     return std::ranges::find(models, model) != models.end();
 }
 
+/// A desktop's hands follow the mouse and keys: it has no controller whose buttons the help could name.
+bool AtDesktop() {
+    const auto* headset = FindPort<xr::IHeadset>();
+    return headset && headset->Facts().isDesktop;
+}
+
 }  // namespace
 
 void ControllerHelper::OnStart() {
@@ -79,7 +85,7 @@ void ControllerHelp::OnCreate() {
 }
 
 void ControllerHelp::OnEnable() {
-    _show(true);
+    _show(!AtDesktop());
     CallEvery("check", 0, kCheckSeconds, {this, &ControllerHelp::_check});
 }
 
@@ -92,7 +98,7 @@ void ControllerHelp::_check() {
     // Timed calls also fire while disabled.
     if (!IsActiveAndEnabled()) return;
     if (!device.IsValid()) return;
-    bool isTracked = device.ReadBool("isTracked").value_or(false);
+    bool isTracked = !AtDesktop() && device.ReadBool("isTracked").value_or(false);
     if (isTracked == _controllerIsVisible) return;
     _controllerIsVisible = isTracked;
     _show(_controllerIsVisible);

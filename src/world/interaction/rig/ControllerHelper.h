@@ -29,7 +29,8 @@ private:
     bool _handTrackingEnabled = false;
 };
 
-/// On a controller's help overlay: shows its children while the controller is tracked. The left one is mirrored.
+/// On a controller's help overlay: shows its children while the controller is tracked, and never at a desktop. The
+/// left one is mirrored.
 class ControllerHelp : public scene::Component {
 public:
     static constexpr float kCheckSeconds = 0.2f;

@@ -434,6 +434,11 @@ TEST(AtTheDesktop, AClickPressesAButtonOnce) {
     }
     EXPECT_TRUE(toggle.IsActive);
     EXPECT_EQ(toggle.State(), ButtonState::Normal);
+    // The mouse's hands hold no controller, whose buttons the help would name.
+    for (xr::Side side : {xr::Side::Left, xr::Side::Right}) {
+        EXPECT_FALSE(Rig::Hand(side)->Find("Help/Teleport")->IsActive());
+        EXPECT_FALSE(Rig::Hand(side)->Find("Help/Grab")->IsActive());
+    }
 }
 
 }  // namespace atrium::interaction
