@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/canvas/Canvas.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/physics/Queries.h"
 #include "platform/scene/Template.h"
 #include "platform/toolkit/grab/Interactable.h"
@@ -24,6 +25,23 @@ TEST(TimerToolFace, ARayReachesThePagesAndTheHandStillFindsTheTool) {
     std::optional<canvas::CanvasHit> page = canvas::Raycast(ray, 2);
     ASSERT_TRUE(page);
     EXPECT_LT(page->distance, wall->distance) << "the pages lie before what stops a ray";
+}
+
+TEST(TimerToolFace, ItsButtonsStayOnTheCardSeenFromAbove) {
+    Stage stage;
+    scene::Node& tool = scene::Build("Timer", BuildSpawnedTimerTool);
+    stage.Step(2);
+    scene::Node& face = *tool.Find("Face");
+    const float edge = face.Find("Card")->Get<graphics::MeshRenderer>()->LocalBounds().Min().y;
+    // Looked at from 60 degrees above the face's normal, a cap's front edge falls lower on the card by its height
+    // before the card times the tangent.
+    const float slant = std::tan(60 * kDegToRad);
+    for (const Ref<scene::Node>& button : face.Find("Buttons")->Children()) {
+        const Ref<scene::Node> cap = button->Find("Cap");
+        const Bounds bounds = cap->Get<graphics::MeshRenderer>()->LocalBounds();
+        const Vec3 front = face.PointToLocal(cap->PointToWorld({0, bounds.Min().y, bounds.Min().z}));
+        EXPECT_GT(front.y + front.z * slant, edge + 0.005f) << button->name;
+    }
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ namespace {
 /// The face: a card that leans back a little on its foot.
 constexpr Vec2 kCard{0.46f, 0.54f};
 constexpr float kLean = -14, kFootHeight = 0.05f;
-constexpr float kTabsY = 0.235f, kTimeY = 0.16f, kPageY = -0.045f, kButtonsY = -0.235f;
+/// The buttons stand before the card: the row keeps clear of its lower edge by more than their depth, so that from
+/// above, as at a table, they do not reach past it.
+constexpr float kTabsY = 0.235f, kTimeY = 0.16f, kPageY = -0.045f, kButtonsY = -0.22f;
 /// The pages' canvas, in its units of a millimetre.
 constexpr Vec2 kPage{430, 240};
 
