@@ -81,8 +81,10 @@ void BuildThreeDDisplay(Node& root) {
                     theme::Flat(theme::kBrightTeal), {}, Euler(90, 0, 0));
     Node& sign = indicator.AddChild("Sign", {0, 0.45f, 0});
     theme::AddIcon(sign, "Icon", "cube-outline", 0.22f, {0, 0.12f, 0}, theme::kTeal);
+    // On a card of its own: from close by, the stage's dark floor and rim stand behind the words.
+    theme::AddCard(sign, "Card", {0.42f, 0.08f}, {0, -0.06f, 0});
     theme::AddLabel(sign, "Label", "Choose a scene", {0, -0.06f, 0},
-                    {.size = theme::kTitleSize * 1.4f, .color = theme::kInk, .weight = FontWeight::Bold});
+                    {.size = theme::kTitleSize * 1.4f, .weight = FontWeight::Bold});
     auto& display = root.Add<ThreeDDisplay>();
     display.spawnAreaIndicator = indicator;
 
