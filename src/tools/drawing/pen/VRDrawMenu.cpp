@@ -1,7 +1,9 @@
 #include "tools/drawing/pen/VRDrawMenu.h"
 
+#include "platform/toolkit/rig/Rig.h"
 #include "tools/drawing/pen/VRDraw.h"
 #include "world/interaction/buttons/ButtonBase.h"
+#include "world/interaction/rig/ControllerHelper.h"
 #include "world/widgets/menu/MenuViewItem.h"
 
 namespace atrium::drawing {
@@ -56,12 +58,37 @@ void VRDrawMenu::ShowMenu(VRDraw& vrDraw) {
     const Vec3 angles = ToEuler(pen.Rotation());
     GetNode().SetPosition(pen.Position() + pen.Forward() * 0.06f);
     GetNode().SetRotation(Euler(angles.x, angles.y, 0));
+    _quietHelp(true);
     ShowItems();
 }
 
 void VRDrawMenu::HideMenu() {
+    _quietHelp(false);
     _vrDraw = {};
     HideItems();
+}
+
+void VRDrawMenu::OnDestroy() {
+    _quietHelp(false);
+    MenuView::OnDestroy();
+}
+
+// Seen from beside, as the menu is, the names lie as dark bars across its swatches.
+void VRDrawMenu::_quietHelp(bool quiet) {
+    if (_quietedHelp) _quietedHelp->SetEnabled(true);
+    _quietedHelp = {};
+    if (!quiet || !_vrDraw) return;
+    const Vec3 pen = _vrDraw->GetNode().Position();
+    Ref<scene::Node> nearest;
+    for (xr::Side side : {xr::Side::Left, xr::Side::Right}) {
+        const Ref<scene::Node> hand = toolkit::Rig::Hand(side);
+        if (hand && (!nearest || Length(hand->Position() - pen) < Length(nearest->Position() - pen))) nearest = hand;
+    }
+    const Ref<scene::Node> help = nearest ? nearest->Find("Help") : nullptr;
+    const Ref<interaction::ControllerHelp> names = help ? help->Get<interaction::ControllerHelp>() : nullptr;
+    if (!names || !names->IsEnabled()) return;
+    names->SetEnabled(false);
+    _quietedHelp = names;
 }
 
 void VRDrawMenu::_refreshButtons() {

@@ -31,8 +31,12 @@ public:
 
 private:
     void OnStart() override;
+    void OnDestroy() override;
 
     void _refreshButtons();
+    /// Puts away the names by the buttons of the controller that holds the pen while the menu stands before it, or
+    /// gives them back.
+    void _quietHelp(bool quiet);
     bool _penIsBusy() const;
     void _selectDraw();
     void _selectErase();
@@ -42,6 +46,7 @@ private:
     void _hideLater();
 
     Ref<VRDraw> _vrDraw;
+    Ref<scene::Component> _quietedHelp;
 };
 
 }  // namespace atrium::drawing
