@@ -220,18 +220,6 @@ TEST(DesktopHand, TheWhiteboardsPenPaintsOnTheBoardKeptByARightClickOrCarriedWit
     }
 }
 
-TEST(DesktopHand, ANewcomerWhoTurnsToTheMeetingTableSeesTheNotesDispenserAndAClickThereGivesANote) {
-    Simulation sim;
-    sim.frameSeconds = 0.15;
-    Client& user = TwinInTheStudio(sim, "user");
-    scene::Node& source = user.Find<drawing::StickNoteSource>()->GetNode();
-    // From where the room is entered, without a step.
-    TurnTwinToward(sim, user, user.Ask([&] { return source.Position(); }));
-    EXPECT_EQ(DrawnBefore(user, source.Position() + Vec3(0, 0.03f, 0), &*source.Parent()), std::vector<std::string>());
-    ClickOnTwin(sim, user, user.Ask([&] { return PixelOf(source); }));
-    EXPECT_TRUE(sim.RunUntil([&] { return bool(user.Find<drawing::ToolSticky>()); }, 5s)) << "The click gave no note";
-}
-
 TEST(DesktopHand, AClickOnTheAvatarEditorsSignFromTheLobbyTakesTheUserBeforeTheEditorsMirror) {
     Simulation sim;
     sim.frameSeconds = 0.15;

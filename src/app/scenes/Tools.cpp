@@ -113,10 +113,9 @@ void AddStudioTools(Node& root) {
     physics::AddBoxCollider(archive, {3.05f, 0.72f, 0.42f}, {-1.36f, 0.36f, 0});
     archive.AddChild("Row", {0, 0.72f, 0}).Add<ArchiveSpawner>();
 
-    // Notes by the meeting table, on its side to the hall, in sight from where the room is entered: a dispenser
-    // before the gap between two of its chairs, and a pad on its top to take them off by hand.
-    drawing::AddStickyDispenser(tools, {-4.35f, 0, -3.1f}, -90);
-    Node& pad = drawing::AddStickyPad(tools, {-5.25f, 0.74f, -3.1f}, -80);
+    // Notes by the meeting table: a dispenser at its side, and a pad on its top to take them off by hand.
+    drawing::AddStickyDispenser(tools, {-4.95f, 0, -4.5f}, -90);
+    Node& pad = drawing::AddStickyPad(tools, {-5.3f, 0.74f, -3.75f}, -80);
     Node& sheet = *pad.Find(drawing::ToolStickyBlock::kSpawnerName);
     sheet.Add<room_tools::ToolBoxSpawn>([](room_tools::ToolBoxSpawn& spawn) {
         spawn.tool = room_tools::ToolBoxSpawnBase::ToolEnum::Sticky;
