@@ -1,5 +1,6 @@
 #include "foundation/rendering/diagnostics/Instancing.h"
 
+#include "foundation/core/materials/URPMaterialRuntimeConverter.h"
 #include "platform/base/Random.h"
 #include "platform/base/Text.h"
 #include "platform/canvas/Build.h"
@@ -60,8 +61,9 @@ void InstancingDebugger::OnUpdate() {
             ++(CanBeInstanced(*material) && !renderer.As<SkinnedMeshRenderer>() ? instanced : others);
     }
     _text->text = fmt::format(
-        "=== GPU Instancing Debug ===\nRender Pipeline: Forward\nInstanced Materials: {}\nNon-Instanced Materials: {}",
-        instanced, others);
+        "=== GPU Instancing Debug ===\nRender Pipeline: Forward\nSRP Batcher: {}\nInstanced Materials: {}\n"
+        "Non-Instanced Materials: {}",
+        core::URPUtil::IsSrpBatcherEnabled() ? "Enabled" : "Disabled", instanced, others);
     if (others > 0)
         _text->text +=
             fmt::format("\n<color=#{}>⚠ Some materials don't have instancing enabled!</color>", kYellow.ToHexRgb());

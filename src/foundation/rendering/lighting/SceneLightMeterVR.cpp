@@ -1,6 +1,7 @@
 #include "foundation/rendering/lighting/SceneLightMeterVR.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/base/Text.h"
 #include "platform/graphics/Lighting.h"
@@ -16,6 +17,7 @@ using namespace graphics;
 namespace {
 
 constexpr float kResampleDistance = 0.005f;
+constexpr float kRetrySeconds = 0.5f;
 
 SceneLightMeterVR::Reading ReadingOf(Vec3 color, float luxPerUnit) {
     float luminance = std::max(0.f, Dot(color, {0.2126f, 0.7152f, 0.0722f}));
@@ -51,18 +53,25 @@ Vec2 LightmapPlace(const MeshRenderer& renderer, Vec3 worldPoint) {
            Vec2(renderer.lightmapScaleOffset.z, renderer.lightmapScaleOffset.w);
 }
 
-/// Linear light, blended from the four nearest texels.
-Vec3 Sample(const Texture& map, Vec2 place) {
-    std::vector<Vec4> drawn = map.Pixels().empty() ? ReadBackFloats(map) : std::vector<Vec4>();
+/// Linear light at a place of a lightmap: blended from the four nearest texels where its pixels are at hand, else the
+/// one texel at the place, copied from the GPU into linear half floats.
+Vec3 Sample(const std::shared_ptr<Texture>& map, Vec2 place) {
+    const int width = map->Width(), height = map->Height();
+    if (map->Pixels().empty()) {
+        auto copy = RenderTexture::Temporary(width, height, PixelFormat::RgbaHalf);
+        Blit(map, *copy);
+        // Halves to even, as the pixel's place is rounded.
+        const int x = std::clamp(int(std::nearbyint(place.x * float(width))), 0, width - 1);
+        const int y = std::clamp(int(std::nearbyint(place.y * float(height))), 0, height - 1);
+        return Vec3(ReadBackFloats(*copy)[size_t(y) * size_t(width) + size_t(x)]);
+    }
     auto texel = [&](int x, int y) {
-        x = std::clamp(x, 0, map.Width() - 1);
-        y = std::clamp(y, 0, map.Height() - 1);
-        Vec4 value = drawn.empty() ? map.GetPixel(x, y).ToVector() : drawn[y * map.Width() + x];
-        return Vec3(map.Layout().format == PixelFormat::Srgb ? Color{value.r, value.g, value.b}.ToLinear().ToVector()
-                                                             : value);
+        Vec4 value = map->GetPixel(std::clamp(x, 0, width - 1), std::clamp(y, 0, height - 1)).ToVector();
+        return Vec3(map->Layout().format == PixelFormat::Srgb ? Color{value.r, value.g, value.b}.ToLinear().ToVector()
+                                                              : value);
     };
-    Vec2 at = place * Vec2(map.Width(), map.Height()) - 0.5f, blend = glm::fract(at);
-    int x = FloorToInt(Clamp(at.x, -1, float(map.Width()))), y = FloorToInt(Clamp(at.y, -1, float(map.Height())));
+    Vec2 at = place * Vec2(width, height) - 0.5f, blend = glm::fract(at);
+    int x = FloorToInt(Clamp(at.x, -1, float(width))), y = FloorToInt(Clamp(at.y, -1, float(height)));
     return Lerp(Lerp(texel(x, y), texel(x + 1, y), blend.x), Lerp(texel(x, y + 1), texel(x + 1, y + 1), blend.x),
                 blend.y);
 }
@@ -86,13 +95,27 @@ void SceneLightMeterVR::SetMeasurementDirection(MeasurementDirection direction) 
     ForceResample();
 }
 
+void SceneLightMeterVR::OnEnable() {
+    _hasInitialSample = false;
+    _retryTimer = 0;
+    _lastSampledPosition = Vec3(std::numeric_limits<float>::max());
+}
+
 void SceneLightMeterVR::OnUpdate() {
     // The lighting may arrive after the meter does, so it keeps trying until it has a first reading.
-    if (!_hasInitialSample || Distance(GetNode().Position(), _lastSampledPosition) > kResampleDistance) ForceResample();
-    _hasInitialSample |= _probes.isAvailable || _lightmap.isAvailable;
-    if (!_hasInitialSample || !worldCanvas) return;
+    if (!_hasInitialSample) {
+        ForceResample();
+        _hasInitialSample = _probes.isAvailable || _lightmap.isAvailable;
+        if (!_hasInitialSample && (_retryTimer += Time::Delta()) >= kRetrySeconds) {
+            _retryTimer = 0;
+            ForceResample();
+        }
+        return;
+    }
+    if (Distance(GetNode().Position(), _lastSampledPosition) > kResampleDistance) ForceResample();
+    if (!worldCanvas) return;
     if (Ref<Camera> camera = Camera::Main())
-        worldCanvas->SetRotation(LookRotation(worldCanvas->Position() - camera->GetNode().Position()));
+        worldCanvas->SetRotation(LookRotation(worldCanvas->Position() - camera->GetNode().Position(), kUp));
 }
 
 void SceneLightMeterVR::ForceResample() {
@@ -122,8 +145,8 @@ SceneLightMeterVR::Reading SceneLightMeterVR::_readProbes() {
     auto nearest = std::ranges::min_element(lighting.lightProbes, {}, [&](const LightProbe& probe) {
         return Distance(probe.position, _lastSampledPosition);
     });
-    SphericalHarmonics light = useNearestProbe ? nearest->light : lighting.ProbeAt(_lastSampledPosition);
-    return ReadingOf(light.Evaluate(_sensorDirection()), unityToLuxFactor);
+    _currentProbeData = useNearestProbe ? nearest->light : lighting.ProbeAt(_lastSampledPosition);
+    return ReadingOf(_currentProbeData.Evaluate(_sensorDirection()), unityToLuxFactor);
 }
 
 SceneLightMeterVR::Reading SceneLightMeterVR::_readLightmap() {
@@ -142,7 +165,7 @@ SceneLightMeterVR::Reading SceneLightMeterVR::_readLightmap() {
     if (!lightmaps[renderer->lightmapIndex]) return none(surface + " (texture null)");
 
     _lightmapHitSurface = surface;
-    return ReadingOf(Sample(*lightmaps[renderer->lightmapIndex], LightmapPlace(*renderer, hit->point)),
+    return ReadingOf(Sample(lightmaps[renderer->lightmapIndex], LightmapPlace(*renderer, hit->point)),
                      lightmapToLuxFactor);
 }
 
@@ -157,8 +180,9 @@ void SceneLightMeterVR::_refreshPanel() const {
     luxText->text = shown.isAvailable ? FormatLux(shown.lux) : text;
     luxText->color = shown.isAvailable ? kWhite : kRed;
     if (showRawValue)
-        status = fmt::format("Raw: {:.4f} | {}",
-                             (samplingSource == SamplingSource::Lightmap ? _lightmap : _probes).rawIrradiance, status);
+        status = "Raw: " +
+                 FormatNumber((samplingSource == SamplingSource::Lightmap ? _lightmap : _probes).rawIrradiance, "F4") +
+                 " | " + status;
     if (statusText) statusText->text = shown.isAvailable ? status : "";
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <limits>
+
+#include "platform/graphics/Lighting.h"
 #include "platform/graphics/TextRenderer.h"
 
 namespace atrium::rendering {
@@ -35,6 +38,8 @@ public:
     Ref<graphics::TextRenderer> luxText, statusText;
 
     bool ProbesAvailable() const { return _probes.isAvailable; }
+    /// The light of the probes that were last read.
+    const graphics::SphericalHarmonics& CurrentProbeData() const { return _currentProbeData; }
     /// Of the last reading of the probes: "None" when the scene had none.
     const std::string& ProbeSystemType() const { return _probeSystemType; }
     float CurrentLuxValue() const { return _probes.lux; }
@@ -72,7 +77,7 @@ public:
     void ListFields(Fields& fields) override;
 
 private:
-    void OnEnable() override { _hasInitialSample = false; }
+    void OnEnable() override;
     void OnUpdate() override;
     Vec3 _sensorDirection() const;
     Reading _readProbes();
@@ -83,8 +88,11 @@ private:
     /// The surface that was read, or why none was.
     std::string _lightmapHitSurface;
     std::string _probeSystemType = "None";
-    Vec3 _lastSampledPosition;
+    graphics::SphericalHarmonics _currentProbeData;
+    Vec3 _lastSampledPosition{std::numeric_limits<float>::max()};
     bool _hasInitialSample = false;
+    /// While no reading has come, it reads once more each half second besides each frame.
+    float _retryTimer = 0;
 };
 
 /// The meter with its looks: three spheres from rough to smooth under a card.

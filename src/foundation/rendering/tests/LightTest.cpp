@@ -9,6 +9,8 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/ComputeShader.h"
 #include "platform/graphics/Rendering.h"
+#include "platform/graphics/Shapes.h"
+#include "platform/physics/Colliders.h"
 #include "platform/xr/Tracking.h"
 #include "tests/harness/Simulation.h"
 #include "tests/stage/Stage.h"
@@ -265,12 +267,68 @@ TEST(LightMeter, ReadsWhereItIsCarried) {
     EXPECT_THAT(panel(), testing::EndsWith(" lux | LP: 150 lux"));
 }
 
+TEST(LightMeter, ShowsEachSourceAsItsTableSaysAndItsLuxInFourSizes) {
+    using Source = SceneLightMeterVR::SamplingSource;
+    Stage stage;
+    scene::Node& root = scene::Node::Create("Meter");
+    root.SetPosition({0, 1, 0});
+    BuildLightMeter(root);
+    SceneLightMeterVR& meter = *root.Get<SceneLightMeterVR>();
+    stage.Step();
+    auto panel = [&] { return meter.luxText->text + " | " + meter.statusText->text; };
+    EXPECT_EQ(panel(), "NO PROBES | ");
+    EXPECT_EQ(meter.luxText->color, kRed);
+
+    // A tile whose lightmap only the GPU holds: the one texel under the meter is copied out.
+    scene::Node& tile = scene::Node::Create("Tile");
+    MeshRenderer& floor = AddMesh(tile, shapes::Ground({1, 1}), Material::Create(shader::kLit));
+    physics::Collider& body = physics::AddBoxCollider(tile, {1, 0.01f, 1});
+    auto lightmap = std::make_shared<RenderTexture>(4, 4, PixelFormat::Linear);
+    Fill(*lightmap, Color{0.4f, 0.4f, 0.4f});
+    floor.lightmapIndex = 0;
+    Lighting::Current().lightmaps = {lightmap};
+    stage.Step();
+
+    const auto probes = std::vector<LightProbe>{{{}, {{Vec3(0.15f)}}}};
+    struct Case {
+        Source source;
+        bool hasProbes, hasSurface;
+        std::string shown;
+    };
+    for (const Case& each : {Case{Source::Lightmap, false, true, "234 lux | LM"},
+                             {Source::Lightmap, false, false, "No surface | "},
+                             {Source::Both, false, true, "234 lux | LM (no probes)"},
+                             {Source::Both, true, true, "234 lux | LP: 150 lux"},
+                             {Source::Both, true, false, "150 lux | LP (no lightmap)"},
+                             {Source::Both, false, false, "NO DATA | "},
+                             {Source::LightProbes, true, true, "150 lux | LP"}}) {
+        Lighting::Current().lightProbes = each.hasProbes ? probes : std::vector<LightProbe>();
+        body.SetEnabled(each.hasSurface);
+        stage.Step();
+        meter.SetSamplingSource(each.source);
+        EXPECT_EQ(panel(), each.shown) << int(each.source) << each.hasProbes << each.hasSurface;
+        EXPECT_EQ(meter.luxText->color, each.shown.find(" lux") != std::string::npos ? kWhite : kRed);
+    }
+    meter.SetSamplingSource(Source::Both);
+    meter.ToggleSamplingSource();
+    EXPECT_EQ(meter.CurrentSamplingSource(), Source::LightProbes);
+
+    meter.showRawValue = true;
+    Lighting::Current().lightProbes = {{{}, {{Vec3(1)}}}};
+    for (auto [factor, shown] :
+         {std::pair{12345.f, "12.3k lux"}, {150.f, "150 lux"}, {12.34f, "12.3 lux"}, {3.456f, "3.46 lux"}}) {
+        meter.SetCalibrationFactor(factor);
+        EXPECT_EQ(panel(), std::string(shown) + " | Raw: 1.0000 | LP");
+    }
+}
+
 TEST(SurfacesExhibit, TheDialEasesTheVaneAndF1SwitchesTheOverlay) {
     Simulation sim;
     Client& user = Visit(sim);
     for (bool shown : {true, false}) {
         user.PressKey(Key::F1);
         EXPECT_EQ(user.Shows("Instanced Materials: "), shown);
+        EXPECT_EQ(user.Shows("SRP Batcher: Disabled"), shown);
     }
     scene::Node& report = *user.At("Exhibits/Surfaces").FindDeep("Report");
     user.StandBefore(report);
