@@ -113,7 +113,7 @@ void FlowListBase::_clearElements() {
     for (auto* list : {&_sizes, &_orgScales, &_orgRotations, &_orgPositions, &_positions, &_scales, &_rotations})
         list->clear();
     _orgPositionsNormalized.clear();
-    _indexMin = _indexMax = _lastIndexMin = _lastIndexMax = 0;
+    _indexMin = _indexMax = _lastIndexMin = _lastIndexMax = _indexRangeMin = _indexRangeMax = 0;
 }
 
 bool FlowListBase::_layOut(float value) {
@@ -129,6 +129,10 @@ bool FlowListBase::_layOut(float value) {
     for (int i = 0; i < Count(); ++i) _place(i);
     _indexMin = std::max(_indexMin, 0);
     _indexMax = std::min(_indexMax, Count() - 1);
+    if (!_rangeOnlyOnChange || _indexMin != _lastIndexMin || _indexMax != _lastIndexMax) {
+        _indexRangeMin = std::min(_indexMin, _lastIndexMin);
+        _indexRangeMax = std::max(_indexMax, _lastIndexMax);
+    }
     _onValueChanged(value);
     return true;
 }

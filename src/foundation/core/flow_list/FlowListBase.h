@@ -27,8 +27,9 @@ public:
     int IndexMax() const { return _indexMax; }
     int LastIndexMin() const { return _lastIndexMin; }
     int LastIndexMax() const { return _lastIndexMax; }
-    int IndexRangeMin() const { return std::min(_indexMin, _lastIndexMin); }
-    int IndexRangeMax() const { return std::max(_indexMax, _lastIndexMax); }
+    /// The union of the visible ranges before and after the latest pass that set it.
+    int IndexRangeMin() const { return _indexRangeMin; }
+    int IndexRangeMax() const { return _indexRangeMax; }
     int Count() const { return int(_orgPositions.size()); }
     float PositionMax() const { return _positionMax; }
     float GetValue() const { return _value; }
@@ -144,6 +145,9 @@ protected:
     std::vector<float> _orgPositionsNormalized;
     float _positionMax = 0;
     int _indexMin = 0, _indexMax = 0, _lastIndexMin = 0, _lastIndexMax = 0;
+    int _indexRangeMin = 0, _indexRangeMax = 0;
+    /// The earlier list takes a new union range only from a pass that changed the visible range.
+    bool _rangeOnlyOnChange = false;
 
     FlowListEvent _onInit;
     FlowListValueEvent _onValueChanged;

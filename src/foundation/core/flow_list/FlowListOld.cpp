@@ -12,6 +12,7 @@ FlowListOld::FlowListOld() {
     _outLeft = -2, _outRight = 2;
     _outLeftDistance = -2, _outRightDistance = 2;
     _outLeftMultiplier = _outRightMultiplier = -0.22f;
+    _rangeOnlyOnChange = true;
     _updateOutLeft();
     _updateOutRight();
 }

@@ -62,12 +62,18 @@ TEST(FlowList, SnapsAndLinksItsZones) {
     EXPECT_EQ(list.OutRightMultiplier(), 0.2f);
 }
 
+/// A view that notes what it is told of the elements' interactivity.
+struct NotingView : FlowListViewAbstract {
+    std::vector<bool> told;
+    void _setInteractable(bool interactable) override { told.push_back(interactable); }
+};
+
 TEST(FlowListView, AppliesPassesToTheVisibleElementsOnly) {
     Stage stage;
     Node& node = Node::Create("List");
     node.SetRotation(Euler(0, 90, 0));
     auto& list = node.Add<FlowList>();
-    auto& view = node.Add<FlowListViewAbstract>();
+    auto& view = node.Add<NotingView>();
     view.container = node;
     view.templates.assign(30,
                           {"Card", [](Node& card) { AddMesh(card, graphics::shapes::Quad({0.2f, 0.2f}), nullptr); }});
@@ -83,6 +89,21 @@ TEST(FlowListView, AppliesPassesToTheVisibleElementsOnly) {
     EXPECT_FALSE(elements[0]->IsActive());
     EXPECT_TRUE(elements[10]->IsActive());
     EXPECT_EQ(elements[29]->MoveCount(), moves);
+
+    // In the left zone, shrunk and turned away; without scaling and turning, an element there only moves.
+    EXPECT_LT(elements[6]->LocalScale().x, 1);
+    EXPECT_NE(elements[6]->LocalRotation(), Quat());
+    view.doScale = view.doRotate = false;
+    list.SetIndex(11);
+    EXPECT_NEAR(elements[7]->LocalPosition().x, -1.2, 1e-5);
+    EXPECT_EQ(elements[7]->LocalScale(), Vec3(1));
+    EXPECT_EQ(elements[7]->LocalRotation(), Quat());
+
+    // The list's start makes the elements interactable without telling them; a write tells them.
+    EXPECT_TRUE(view.IsInteractable());
+    EXPECT_TRUE(view.told.empty());
+    view.SetInteractable(false);
+    EXPECT_EQ(view.told, std::vector{false});
 
     list.SetOutLeft(-0.04f);
     EXPECT_FALSE(elements[10]->IsActive());
@@ -100,10 +121,19 @@ TEST(FlowListOld, ThrowsTwentyTimesTheLastStep) {
     list._snap = true;
     list.SetPosition(0.7f);
     EXPECT_EQ(std::pair(list.Aim(), list.AimIndex()), std::pair(0.75f, 3));
+    std::pair<float, int> reported;
+    list.OnAimChanged.Add([&](float aim, int index) { reported = {aim, index}; });
     list.SetPosition(1.3f);
-    EXPECT_EQ(list.AimIndex(), 4);
+    EXPECT_EQ(reported, std::pair(1.f, 4));
+    EXPECT_EQ(list.Aim(), 1.3f) << "the aim beyond the end stays, to be pulled back by the steps";
     list.SetOutLeft(-2);
     EXPECT_EQ(list.Aim(), 1);
+
+    // Its range of indexes to visit changes only with a pass that changes what is visible.
+    list.SetValueNormalized(-1.5f);
+    EXPECT_EQ(std::pair(list.IndexMax(), list.IndexRangeMax()), std::pair(2, 4));
+    list.SetValueNormalized(-1.4f);
+    EXPECT_EQ(std::pair(list.IndexMax(), list.IndexRangeMax()), std::pair(2, 4));
 }
 
 }  // namespace

@@ -52,10 +52,12 @@ void FlowListUiHandControl<Control>::OnTriggerEnter(physics::Collider& other) {
     _isHand = side.has_value();
     _isLeftHand = side == xr::Side::Left;
     _wasIndexPressed = _isIndexPressed = _readIndexPressed();
+    this->_getPlayerPosition();
     if (!_isIndexPressed) return;
     // A hand that comes in pressing drives the list at once, and asks for it as a press inside does: a shared list
     // that it drove without asking would move for this user alone, and go back where its owner has it.
     _takeControl();
+    _updateLine();
     this->FlowListViewAbstract->SetLastInteractionTime(Time::Now());
     this->OnTouchStart()();
 }

@@ -64,12 +64,12 @@ protected:
 
     virtual void _addListeners();
     virtual void _removeListeners();
-    void _onOutLeftChanged(float outLeft);
-    void _onOutRightChanged(float outRight);
+    virtual void _onOutLeftChanged(float outLeft);
+    virtual void _onOutRightChanged(float outRight);
     virtual void _handleTriggerEnter();
     virtual void _handleTriggerExit();
     /// Reads the pointer into `PlayerPosition`: its place in the control, along x in the list's units.
-    void _getPlayerPosition();
+    virtual void _getPlayerPosition();
     /// Applies the pointer's place to the list.
     virtual void _updateValue() = 0;
     /// Stretches the control between the zones; with `refreshValue`, a pointer that drives it moves the list anew.

@@ -34,7 +34,8 @@ struct CarouselTest : testing::Test {
         user.Step(3);
     }
 
-    Stage stage;
+    /// A debug build, which logs a scroll bar's press.
+    Stage stage{{.isDebugBuild = true}};
     Puppet user{[this] { stage.Step(); }};
     Node& root = scene::Build("Carousel", BuildCarousel);
     Node &touchBar = *root.Find("TouchBar"), &scrollbar = *root.Find("Scrollbar");
@@ -56,6 +57,7 @@ TEST_F(CarouselTest, ThrownListGlidesAndSnapsWhileASecondHandWaits) {
     user.Press(Button::Trigger, Side::Left);
     user.MoveHandBy(kRight * -0.2f, Side::Left);
     EXPECT_NEAR(list.GetValue(), 0.1, 1e-3);
+    EXPECT_FALSE(stage.log.Has("SCrollBar INDEX PRESSED"));
 
     // 20 times a last move of 0.04 is 0.8 further, and the nearest element to that is the sixth.
     user.Headset().state.controllers.right.aimPose.position.x -= 0.04f;
@@ -75,6 +77,7 @@ TEST_F(CarouselTest, OnlyTheHolderGivesUpControlAlsoWhenDisabled) {
     Reach(scrollbar, 0);
     user.Press(Button::Trigger);
     EXPECT_NEAR(list.GetValue(), 0.5, 1e-3);
+    EXPECT_EQ(stage.log.Count("**** SCrollBar INDEX PRESSED: False"), 1);
 
     user.RestHand(Side::Left);
     user.Step(3);
