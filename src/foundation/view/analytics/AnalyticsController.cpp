@@ -92,8 +92,9 @@ void AnalyticsController::StartTracking() {
         std::filesystem::remove(_storage(), ignored);  // they are in memory now, and are kept again at a pause
     }
     for (const auto& destination : analyticsWrappers) destination->StartSession();
-    CancelCalls();
-    CallEvery("process", ProcessDelay, ProcessDelay, {this, &AnalyticsController::_process});
+    _processCo.Cancel();
+    _processCo = Run(_processEvery());
+    CancelCalls("ping");
     CallEvery("ping", 0, kPingSeconds, {this, &AnalyticsController::_ping});
 }
 
@@ -149,7 +150,7 @@ void AnalyticsController::OnDestroy() {
 }
 
 void AnalyticsController::Dispose() {
-    CancelCalls();
+    _processCo.Cancel();
     SegmentsDict.clear();
 }
 
@@ -165,6 +166,13 @@ void AnalyticsController::_storeOfflineQueue() const {
     if (!offlineEventQueueItems.empty()) return SerializeList(offlineEventQueueItems);
     std::error_code ignored;
     std::filesystem::remove(_storage(), ignored);
+}
+
+Task<> AnalyticsController::_processEvery() {
+    while (true) {
+        co_await Seconds(ProcessDelay);
+        _process();
+    }
 }
 
 void AnalyticsController::_process() {

@@ -7,6 +7,7 @@
 
 #include "foundation/view/analytics/QueueItem.h"
 #include "platform/base/Slot.h"
+#include "platform/base/Task.h"
 #include "platform/scene/Component.h"
 
 namespace atrium::view {
@@ -38,7 +39,7 @@ public:
     void SerializeList(const std::deque<QueueItem>& queue) const;
     /// The queue that the file holds; none without a file or when it holds no queue. Unreadable hits are skipped.
     std::optional<std::deque<QueueItem>> DeserializeList() const;
-    /// Stops the processing, and drops `SegmentsDict`. The queues stay.
+    /// Stops the processing, and drops `SegmentsDict`. The queues stay, and the destinations are still pinged.
     virtual void Dispose();
 
 protected:
@@ -53,11 +54,16 @@ private:
     std::filesystem::path _storage() const;
     /// Keeps the offline queue in its file, or removes the file when there is nothing to keep.
     void _storeOfflineQueue() const;
+    /// A pass every `ProcessDelay` seconds, until it is stopped.
+    Task<> _processEvery();
     void _process();
     void _sendFirst(std::deque<QueueItem>& queue);
     void _ping();
     /// Removes nothing: a sent hit leaves its queue as it is sent.
     void _removeList() {}
+
+    /// The running processing routine.
+    Task<> _processCo;
 };
 
 }  // namespace atrium::view
