@@ -106,6 +106,8 @@ TEST_F(AvatarBackEnd, AnswersAreReadByTheirBodyAndFlaggedByTheirStatus) {
     };
     for (const Case& each : {Case{200, R"({"isSuccessStatusCode":false,"statusCode":7,"data":{}})", true, 7},
                              Case{401, R"({"statusCode":401,"error":{"type":"T","message":"M"}})", false, 401},
+                             // A key that differs only in case fills its field too.
+                             Case{403, R"({"StatusCode":403,"error":{"message":"M"}})", false, 403},
                              Case{401, R"({"error":{"message":"M"}})", false, 0}}) {
         Answer("/avatar/current", each.status, each.body);
         const auto answer = sim.Await(request->Get<AvatarApiAvatarResponse>(Route("/avatar/current"))).value();
