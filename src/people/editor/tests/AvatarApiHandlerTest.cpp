@@ -36,12 +36,9 @@ TEST_F(EditorScene, WithoutATokenTheEditorWearsTheNextPublishedLookOnly) {
 }
 
 TEST_F(EditorScene, RefusedWritesAlertAndKeepTheListsWhole) {
-    Open();
-    LogIn();
+    ASSERT_NO_FATAL_FAILURE(OpenWithIdentities());
     AvatarApiHandler& api = *AvatarApiHandler::Instance();
-    sim.Await(api.GetIdentityAll());
-    ASSERT_EQ(api.identityUidList.size(), 2u);
-    const std::string first = api.identityUidList[0].uid;
+    const std::string& first = firstIdentity;
     JsonHandler::Instance()->currentAvatarIdentityObj.uid = first;
 
     Answer("PUT /avatar/identities/" + first, 500);
@@ -80,12 +77,9 @@ Task<bool> AskToDelete(Ref<AvatarApiHandler> api, std::string uid) {
 }
 
 TEST_F(EditorScene, AWriteWhoseCallerStopsWaitingStillKeepsTheListsTrue) {
-    Open();
-    LogIn();
+    ASSERT_NO_FATAL_FAILURE(OpenWithIdentities());
     AvatarApiHandler& api = *AvatarApiHandler::Instance();
-    sim.Await(api.GetIdentityAll());
-    ASSERT_EQ(api.identityUidList.size(), 2u);
-    const std::string first = api.identityUidList[0].uid;
+    const std::string& first = firstIdentity;
     // The button that asked goes before the back end answers.
     app->device->delay = 0.5;
     AskToDelete(api, first).Cancel();

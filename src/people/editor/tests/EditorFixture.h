@@ -46,6 +46,15 @@ protected:
         if (!avatar_api::AvatarApiFacade::IsInitialized()) avatar_api::AvatarApiFacade::Init();
         ASSERT_EQ(sim.Await(avatar_api::AvatarApiFacade::Login("hana@atrium.example", "demo-hana")), "");
     }
+    /// The editor opened and logged in, with the demo user's two identities listed; `firstIdentity` is the first's.
+    void OpenWithIdentities() {
+        Open();
+        LogIn();
+        AvatarApiHandler& api = *AvatarApiHandler::Instance();
+        sim.Await(api.GetIdentityAll());
+        ASSERT_EQ(api.identityUidList.size(), 2u);
+        firstIdentity = api.identityUidList[0].uid;
+    }
     /// As the lobby does, with a PIN, and hands the token to the avatar back end too.
     void LogInMain() {
         Provide<api::IConnectivity>(std::make_shared<Online>());
@@ -73,6 +82,7 @@ protected:
     static constexpr std::string_view kBase = "http://atrium.test";
     Simulation sim;
     Client* app = nullptr;
+    std::string firstIdentity;
     std::vector<std::string> calls;
     std::map<std::string, net::Response> scripted;
 };
