@@ -21,10 +21,12 @@
 #include "people/voice/indicator/PlayerDebug.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/graphics/TextRenderer.h"
 #include "platform/physics/Colliders.h"
 #include "platform/relay/SupportLogger.h"
 #include "platform/relay/Views.h"
 #include "platform/scene/Resources.h"
+#include "platform/scene/Scenes.h"
 #include "platform/toolkit/rig/Rig.h"
 #include "tests/harness/Simulation.h"
 #include "tools/drawing/lines/VRDrawManager.h"
@@ -731,6 +733,13 @@ TEST(ConnectionPanel, ItSaysWhichServiceFailsAndAJoinGivesUp) {
     const double tried = sim.clock->Seconds();
     EXPECT_TRUE(sim.RunUntil([&] { return host.Shows("Session join failure. Please try again"); }));
     EXPECT_NEAR(sim.clock->Seconds() - tried, 10, 1.5) << "the join's watchdog";
+    // The listing says so too, above the tiles it fetches afresh.
+    EXPECT_TRUE(sim.RunUntil([&] {
+        return host.Ask([] {
+            const Ref<scene::Node> status = scene::FindNode("ListStatus/Text");
+            return status && status->Get<graphics::TextRenderer>()->text == "Please try again";
+        });
+    }));
 
     sim.network.SetDown(Simulation::kRelayHost, false);
     stranger.device->delay = 0.15;
