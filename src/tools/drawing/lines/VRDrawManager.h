@@ -138,6 +138,8 @@ private:
     void _flushQueue();
     void _forget(int lineId);
     void _rebuildOne(const NetworkVRLine& line);
+    /// Gives a line that came whole, from a peer or a save, the points of its record.
+    void _takePoints(VRLine& line, const std::vector<Vec3>& points);
     /// Whether this frame's time for rebuilding, which began then, has gone.
     bool _isRebuildTimeUp(double started) const;
 

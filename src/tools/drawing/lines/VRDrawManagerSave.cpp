@@ -90,8 +90,14 @@ Task<> VRDrawManager::_parseLineInformation(model::LineInformationList lines, bo
         if (id == kRefused) continue;
         if (const Ref<VRLine> line = FindLine(id)) line->groupRootLineId = saved.groupRootLineId;
         const size_t count = saved.linePositions.size();
-        for (size_t i = 0; i < count; ++i)
-            UpdateLine(id, saved.linePositions[i], i + 1 == count, true, sendOverNetwork);
+        if (sendOverNetwork) {
+            for (size_t i = 0; i < count; ++i) UpdateLine(id, saved.linePositions[i], i + 1 == count, true, true);
+        } else if (const Ref<VRLine> line = FindLine(id); line && count > 0) {
+            // Read here alone, the line comes back as it was saved, point for point.
+            _takePoints(*line, saved.linePositions);
+            if (line->playerId == LocalPlayerId()) OnLineFinished(*line);
+            if (line) line->Run(line->FinishLine());
+        }
         const Ref<VRLine> line = FindLine(id);
         if (saved.parentContainerHasParent && line && line->parentContainer) {
             line->parentContainer->ParseParenting({.childId = id,

@@ -93,12 +93,20 @@ void VRDrawManager::_rebuildOne(const NetworkVRLine& line) {
     const int id = AddNewLine(line.worldPosition, line.lineStartWidth, line.lineEndWidth,
                               {line.colorR, line.colorG, line.colorB, line.colorA}, line.playerId, line.lineId, false);
     if (id == kRefused) return;
-    for (Vec3 point : line.points) _parseUpdateLine(id, point, false, true);
-    // Finished here, within the rebuild's time, rather than all together at the end of the frame.
     const Ref<VRLine> rebuilt = FindLine(id);
     if (!rebuilt) return;
+    _takePoints(*rebuilt, line.points);
+    // Finished here, within the rebuild's time, rather than all together at the end of the frame.
     if (rebuilt->playerId == LocalPlayerId()) OnLineFinished(*rebuilt);
     if (rebuilt) rebuilt->FinishNow();
+}
+
+void VRDrawManager::_takePoints(VRLine& line, const std::vector<Vec3>& points) {
+    // The copy is its sender's, point for point. Added one by one, as a stroke's points come, a point at the line's
+    // own start would be taken for none and left out: a pen let go where it was pressed ends its line there, and the
+    // one who drew it and those who saw it drawn keep that point.
+    if (const int left = line.SetPoints(points); left > 0)
+        Log::Warning("Dropped {} points of line {} that are not finite", left, line.lineId);
 }
 
 void VRDrawManager::ReceiveLinesAsArray(const Value& data) {

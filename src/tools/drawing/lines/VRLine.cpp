@@ -53,6 +53,21 @@ void VRLine::AddPoint(Vec3 position, bool isLocalPoint) {
     line->points.push_back(local);
 }
 
+int VRLine::SetPoints(const std::vector<Vec3>& localPoints) {
+    if (!line) return int(localPoints.size());
+    std::vector<Vec3> kept;
+    kept.reserve(localPoints.size());
+    for (Vec3 point : localPoints) {
+        if (IsFinite(point)) kept.push_back(point);
+    }
+    const int left = int(localPoints.size() - kept.size());
+    if (kept.empty()) return left;
+    _localBounds = {kept.front(), {}};
+    for (Vec3 point : kept) _localBounds.Include(point);
+    line->points = std::move(kept);
+    return left;
+}
+
 int VRLine::PointCount() const {
     return line ? int(line->points.size()) : 0;
 }

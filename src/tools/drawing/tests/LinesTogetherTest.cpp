@@ -29,6 +29,17 @@ int Draw(Client& client, int points, Vec3 from = {1.5f, 1.2f, 5}, Color color = 
     });
 }
 
+/// A stroke through these points, the first where it starts.
+int DrawThrough(Client& client, const std::vector<Vec3>& points) {
+    return client.Ask([&] {
+        const Ref<VRDrawManager> store = scene::FindFirst<VRDrawManager>();
+        const int id = store->AddNewLine(points.front(), 0.01f, 0.01f, kWhite, 0, 0, true);
+        for (size_t i = 1; i < points.size(); ++i)
+            store->UpdateLine(id, points[i], i + 1 == points.size(), false, true);
+        return id;
+    });
+}
+
 struct Seen {
     int id, player, points, groupRoot;
     bool operator==(const Seen&) const = default;
@@ -128,6 +139,23 @@ TEST(LinesTogether, ANewcomerGetsEveryLineOnceWithItsParent) {
         const auto line = scene::FindFirst<VRDrawManager>()->FindLine(onTheBoard);
         EXPECT_EQ(line->GetNode().Parent().Get(), scene::FindNode("SketchBoard").Get());
     });
+}
+
+TEST(LinesTogether, ALineWithAPointAtItsStartHasItForANewcomerToo) {
+    Simulation sim;
+    Client &a = JoinStudio(sim, "host"), &b = JoinStudio(sim, "user");
+    // A pen pressed and let go where it stands ends its line at its start; another comes back to where it began.
+    // The master draws one, and hears the other drawn.
+    const Vec3 dot{1, 1.2f, 5}, loop{1, 1.4f, 5};
+    const int drawn = DrawThrough(a, {dot, dot});
+    const int heard = DrawThrough(b, {loop, loop + Vec3(0.05f, 0, 0), loop + Vec3(0.05f, 0.05f, 0), loop});
+    sim.Run(1s);
+    ASSERT_EQ(Lines(b), Lines(a));
+
+    Client& c = JoinStudio(sim, "guest");
+    sim.Run(6s);
+    EXPECT_EQ(Lines(c), Lines(a)) << "the newcomer's copies are the master's, point for point";
+    for (const Seen& line : Lines(c)) EXPECT_EQ(line.points, line.id == drawn ? 2 : line.id == heard ? 4 : 0);
 }
 
 TEST(LinesTogether, TheLinesThatALeavingMasterOwedANewcomerComeFromTheNextMasterOnce) {

@@ -44,6 +44,10 @@ TEST(SavedLines, AWrittenLineComesBackAsItWas) {
     room.store->UpdateLine(id, {1.1f, 1.5f, 2}, false, false, false);
     room.store->UpdateLine(id, {1.1f, 1.6f, 2}, true, false, false);
     room.store->FindLine(id)->groupRootLineId = 40;
+    // A pen pressed and let go where it stands: the line's last point is its start.
+    room.store->AddNewLine({2, 1.5f, 2}, 0.02f, 0.02f, kWhite, 4, 48, false);
+    room.store->UpdateLine(48, {2, 1.5f, 2}, true, false, false);
+    ASSERT_EQ(room.store->FindLine(48)->PointCount(), 2);
     const std::string json = room.store->GetLinesAsJson();
     EXPECT_NE(json.find(R"("linePlayerId":4,"lineId":47,"groupRootLineId":40)"), std::string::npos) << json;
 
@@ -57,6 +61,8 @@ TEST(SavedLines, AWrittenLineComesBackAsItWas) {
     EXPECT_EQ(line->groupRootLineId, 40);
     EXPECT_EQ(line->line->widthMultiplier, 0.02f);
     EXPECT_EQ(line->line->SharedMaterial()->MainColor(), (Color{1, 0.5f, 0, 1}));
+    ASSERT_TRUE(later.store->FindLine(48));
+    EXPECT_EQ(later.store->FindLine(48)->PointCount(), 2);
     EXPECT_EQ(later.store->GetLinesAsJson(), json);
 }
 
