@@ -322,7 +322,8 @@ void DisplayFacade::_handleMasterChanged() {
         if (stateMachine->IsGroupMaster()) stateMachine->ClearGroupMaster();
     }
     if (ShouldIgnoreNetworkBroadcasts()) return;
-    if (_isVideo()) RequestHardSyncFromMaster();
+    // A clip that this screen is still putting in step counts too, though its load may not have begun.
+    if (_isVideo() || _videoSyncState == VideoSyncState::Syncing) RequestHardSyncFromMaster();
     if (_showsNothing()) _askTheMaster();
 }
 

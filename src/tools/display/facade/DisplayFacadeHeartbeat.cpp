@@ -204,7 +204,12 @@ Task<> DisplayFacade::_driftCorrectionRoutine() {
 // The hard resynchronisation.
 
 void DisplayFacade::RequestHardSyncFromMaster() {
-    if (_videoSyncState == VideoSyncState::Syncing) return;
+    if (_videoSyncState == VideoSyncState::Syncing) {
+        // What the screen is putting in place was told before, perhaps by a master who has gone since, and with a
+        // decision that never became the room's: it asks the master again once it is done.
+        _noteMissedDecision();
+        return;
+    }
     _hardSync.Cancel();
     _hardSync = _hardSyncRoutine();
 }

@@ -230,6 +230,44 @@ TEST_F(Faults, AFollowerThatCouldNotLoadTheRoomsClipTakesItOnceItLoads) {
     EXPECT_NEAR(B().Time(), 20, 0.1f);
 }
 
+// The master's last clip reached C but not B, who was putting itself in step, and the master went while C was still
+// putting in place the master's state of that clip: B's word as the new master wins on C too.
+TEST_F(Faults, AScreenPuttingTheOldMastersStateInPlaceTakesTheNewMastersClipOnceInPlace) {
+    Screen& b = B();
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), false); });
+    Screen& c = Arrive("guest");
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            return b.Shows() == "clock.mp4" && c.Shows() == "clock.mp4" && b.Gate() == VideoSyncState::Idle &&
+                   c.Gate() == VideoSyncState::Idle;
+        },
+        15s));
+    b.clip->seekSeconds = 2;
+    b.Do([](DisplayFacade& screen) { screen.RequestHardSyncFromMaster(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return b.clip->seeking; }, 3s));
+    c.clip->openSeconds = 1.5f;
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video("other.mp4"), false); });
+    ASSERT_TRUE(sim.RunUntil([&] { return c.Shows() == "other.mp4"; }, 2s));
+    c.Do([](DisplayFacade& screen) { screen.RequestHardSyncFromMaster(); });
+    sim.Run(0.5s);
+    ASSERT_EQ(b.Gate(), VideoSyncState::Syncing) << "B took no word of the new clip";
+    ASSERT_EQ(c.Gate(), VideoSyncState::Syncing);
+    A().user.Use();
+    relay::Client::Current().LeaveRoom();
+    screens.erase(screens.begin());
+    ASSERT_TRUE(sim.RunUntil([&] { return b.Do([](DisplayFacade& screen) { return screen.IsMaster(); }); }, 5s));
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            return b.Gate() == VideoSyncState::Idle && c.Gate() == VideoSyncState::Idle && c.Shows() != "other.mp4";
+        },
+        30s));
+    sim.Run(5s);
+    EXPECT_EQ(b.Shows(), "clock.mp4");
+    EXPECT_EQ(c.Shows(), "clock.mp4");
+    EXPECT_EQ(c.State(), DisplayState::Ready);
+    EXPECT_NEAR(c.Time(), b.Time(), 0.1f);
+}
+
 TEST_F(Faults, AMediaChangeDuringASeekEndsTheSeekAndAnotherVideoStartsAtItsBeginning) {
     PlayTogether();
     B().Do([](DisplayFacade& screen) {
