@@ -108,6 +108,16 @@ void CountdownTimer::EndAsExpired() {
     SetState(TimerState::Expired);
 }
 
+void CountdownTimer::PauseAt(float remainingSeconds) {
+    if (State() == TimerState::Expired) Reset();
+    if (State() != TimerState::Paused) {
+        // Started past the guard against an expired start: the pause comes at once, before any frame can ring.
+        Timer::Start();
+        Pause();
+    }
+    SetRemainingTime(remainingSeconds);
+}
+
 void CountdownTimer::UpdateTimer() {
     if (IsExpired() && State() == TimerState::Running && !_hasTriggeredAlarm) {
         _hasTriggeredAlarm = true;

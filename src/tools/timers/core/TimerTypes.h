@@ -39,6 +39,9 @@ public:
     /// Ends at zero as a countdown whose time ran out elsewhere, without its alarm or a change of state to tell:
     /// what one who comes in after the end sees.
     void EndAsExpired();
+    /// Stands paused with `remainingSeconds` left, whatever its state, as a countdown whose master paused it, even at
+    /// its very end, where a start would be refused.
+    void PauseAt(float remainingSeconds);
     void AddTime(TimeSpan time);
     void AddTime(float seconds);
 

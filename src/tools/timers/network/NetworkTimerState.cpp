@@ -117,18 +117,24 @@ void TimerStateApplier::ApplyState(Timer* timer, const NetworkTimerState& state,
                                    const NetworkSyncConfig* syncConfig) {
     if (!timer) return;
     const float target = state.CalculateCurrentTime(networkTime);
-    // A countdown that ran out here while the master's did not, as when the master's pause was lost on the way, takes
-    // up the master's time again: an expired countdown would neither start nor pause.
-    if (auto* countdown = dynamic_cast<CountdownTimer*>(timer);
-        countdown && timer->State() == TimerState::Expired &&
-        (state.State() == TimerState::Running || state.State() == TimerState::Paused)) {
+    auto* countdown = dynamic_cast<CountdownTimer*>(timer);
+    const bool halted = timer->State() == TimerState::Stopped || timer->State() == TimerState::Expired;
+    if (countdown && halted && state.State() == TimerState::Paused) {
+        // A halted countdown goes to a pause by a start, which one that ran out here refuses, and the master's pause
+        // may have come at its very end, with nothing left: it stands paused at the master's time whatever it showed.
+        countdown->PauseAt(target);
+    } else if (countdown && state.State() == TimerState::Running &&
+               (timer->State() == TimerState::Expired ||
+                (timer->State() == TimerState::Stopped && countdown->IsExpired()))) {
+        // A countdown that ran out here while the master's runs again, as when the master's pause was lost on the
+        // way, takes up the master's time again: an expired countdown would not start.
         countdown->Reset();
         countdown->SetRemainingTime(target);
     }
     _transition(*timer, state.State());
     const bool snapAlways = !syncConfig || !syncConfig->enableInterpolation;
     const float threshold = syncConfig ? syncConfig->snapThreshold : 0.5f;
-    if (auto* countdown = dynamic_cast<CountdownTimer*>(timer)) {
+    if (countdown) {
         if (snapAlways || std::abs(countdown->RemainingTime() - target) > threshold) {
             countdown->SetRemainingTime(target);
         }

@@ -150,15 +150,31 @@ TEST(TimerStateApplier, MovesALocalTimerToTheMastersState) {
     EXPECT_EQ(ticking->State(), TimerState::Expired);
     EXPECT_EQ(rings, 1);
 
-    // One that ran out here while the master's was paused, or started again, takes up the master's state and time.
-    for (const TimerState master : {TimerState::Paused, TimerState::Running}) {
-        auto ranOut = manager->CreateCountdownTimer(60.f);
-        TimerStateApplier::ApplyState(ranOut.get(), Countdown(TimerState::Expired, 60, 100, 0), 500, &smooth);
-        TimerStateApplier::ApplyState(
-            ranOut.get(), Countdown(master, 60, 100, master == TimerState::Paused ? 51.7f : 0), 151.7, &smooth);
-        EXPECT_EQ(ranOut->State(), master) << EnumName(master);
-        EXPECT_NEAR(ranOut->RemainingTime(), 8.3, 1e-3) << EnumName(master);
+    // One that ran out here, or that the master stopped at its end, takes up the master's state and time when the
+    // master's was paused, even at its very end, or started again.
+    struct AfterTheEnd {
+        TimerState master;
+        float paused, remaining;
+    };
+    for (const NetworkTimerState& halted :
+         {Countdown(TimerState::Expired, 60, 100, 0),
+          Countdown(TimerState::Stopped, 60, 100, 60, NetworkTimerState::FLAG_FINISHED)}) {
+        for (const auto& [master, paused, remaining] :
+             {AfterTheEnd{TimerState::Paused, 51.7f, 8.3f}, AfterTheEnd{TimerState::Paused, 60, 0},
+              AfterTheEnd{TimerState::Running, 0, 8.3f}}) {
+            const std::string what =
+                fmt::format("{} to {} at {}", EnumName(halted.State()), EnumName(master), remaining);
+            auto ranOut = manager->CreateCountdownTimer(60.f);
+            ranOut->OnAlarm.Add(&listener, [&] { ++rings; });
+            TimerStateApplier::ApplyState(ranOut.get(), halted, 500, &smooth);
+            ASSERT_EQ(ranOut->State(), halted.State()) << what;
+            ASSERT_EQ(ranOut->RemainingTime(), 0) << what;
+            TimerStateApplier::ApplyState(ranOut.get(), Countdown(master, 60, 100, paused), 151.7, &smooth);
+            EXPECT_EQ(ranOut->State(), master) << what;
+            EXPECT_NEAR(ranOut->RemainingTime(), remaining, 1e-3) << what;
+        }
     }
+    stage.Step();
     EXPECT_EQ(rings, 1) << "a countdown that takes up the master's time does not ring again";
 
     // Small deviations of a stopwatch stay.
