@@ -32,6 +32,29 @@ struct Reply {
     std::string error;
 };
 
+/// What an object of the browser's holds under those keys, one inside the other, or null: a browser that has gone wrong
+/// may send anything where an object belongs.
+template <class... Keys>
+const Value& Field(const Value& object, std::string_view key, Keys... more) {
+    static const Value kNull{};
+    const Value& found = object.Is(Value::Kind::Map) ? object[key] : kNull;
+    if constexpr (sizeof...(more) == 0) {
+        return found;
+    } else {
+        return Field(found, more...);
+    }
+}
+
+/// A number of the browser's as an `int32_t`, or nothing where it is none or does not fit.
+std::optional<int32_t> Int32Of(const Value& number) {
+    if (!number.IsNumber()) return std::nullopt;
+    try {
+        return number.ToInt32();
+    } catch (const ValueError&) {
+        return std::nullopt;
+    }
+}
+
 Task<Value> AwaitReply(std::shared_ptr<Reply> reply) {
     co_await Until([reply] { return reply->isDone; });
     co_return reply->result;
@@ -299,20 +322,22 @@ private:
     void _receive(const std::optional<Value>& received) {
         if (!received) return Log::Warning("The browser sent a message that is not JSON");
         const Value& message = *received;
-        if (const Value& id = message["id"]; id.IsNumber()) {
-            auto found = _replies.find(id.ToInt32());
+        if (!message.Is(Value::Kind::Map)) return Log::Warning("The browser sent a message that is not an object");
+        if (const Value& id = Field(message, "id"); id.IsNumber()) {
+            const std::optional<int32_t> number = Int32Of(id);
+            auto found = number ? _replies.find(*number) : _replies.end();
             if (found == _replies.end()) return;
             found->second->isDone = true;
-            found->second->result = message["result"];
-            if (message["error"].Is(Value::Kind::Map)) found->second->error = WriteJson(message["error"]);
+            found->second->result = Field(message, "result");
+            if (Field(message, "error").Is(Value::Kind::Map)) found->second->error = WriteJson(Field(message, "error"));
             _replies.erase(found);
             return;
         }
-        const Value& method = message["method"];
-        const Value& session = message["sessionId"];
+        const Value& method = Field(message, "method");
+        const Value& session = Field(message, "sessionId");
         if (!method.Is(Value::Kind::Text) || !session.Is(Value::Kind::Text)) return;
         for (ChromiumPage* page : _pages) {
-            if (page->Session() == session.AsText()) return page->Receive(method.AsText(), message["params"]);
+            if (page->Session() == session.AsText()) return page->Receive(method.AsText(), Field(message, "params"));
         }
     }
 
@@ -357,19 +382,19 @@ Task<> ChromiumPage::_attach() {
     Value::Map create{{"url", "about:blank"}};
     if (!_browser->StorageEnabled()) {
         Value context = co_await _browser->Call("Target.createBrowserContext", Value::Map{});
-        if (context["browserContextId"].Is(Value::Kind::Text))
-            create.Append("browserContextId", context["browserContextId"]);
+        if (Field(context, "browserContextId").Is(Value::Kind::Text))
+            create.Append("browserContextId", Field(context, "browserContextId"));
     }
     Value created = co_await _browser->Call("Target.createTarget", Value(std::move(create)));
-    if (!created["targetId"].Is(Value::Kind::Text)) {
+    if (!Field(created, "targetId").Is(Value::Kind::Text)) {
         _target.clear();
         co_return;
     }
-    _target = created["targetId"].AsText();
+    _target = Field(created, "targetId").AsText();
     Value attached =
         co_await _browser->Call("Target.attachToTarget", Value::Map{{"targetId", _target}, {"flatten", true}});
-    if (!attached["sessionId"].Is(Value::Kind::Text)) co_return;
-    _session = attached["sessionId"].AsText();
+    if (!Field(attached, "sessionId").Is(Value::Kind::Text)) co_return;
+    _session = Field(attached, "sessionId").AsText();
 
     _send("Page.enable", Value::Map{});
     _send("Runtime.enable", Value::Map{});
@@ -385,7 +410,8 @@ Task<> ChromiumPage::_attach() {
     Resize(_width, _height);
     SetTransparent(_isTransparent);
     Value tree = co_await _call("Page.getFrameTree", Value::Map{});
-    if (tree["frameTree"]["frame"]["id"].Is(Value::Kind::Text)) _frameId = tree["frameTree"]["frame"]["id"].AsText();
+    if (Field(tree, "frameTree", "frame", "id").Is(Value::Kind::Text))
+        _frameId = Field(tree, "frameTree", "frame", "id").AsText();
     for (auto& [method, parameters] : std::exchange(_queued, {})) _send(method, parameters);
     if (_lastLoad) Load(*_lastLoad);
 }
@@ -424,7 +450,7 @@ void ChromiumPage::_load(std::string address) {
 
 Task<> ChromiumPage::_navigate(std::string address) {
     Value answer = co_await _call("Page.navigate", Value::Map{{"url", address}});
-    if (answer["errorText"].Is(Value::Kind::Text)) OnLoadFailed(address, answer["errorText"].AsText());
+    if (Field(answer, "errorText").Is(Value::Kind::Text)) OnLoadFailed(address, Field(answer, "errorText").AsText());
 }
 
 void ChromiumPage::LoadHtml(std::string html, std::string baseAddress) {
@@ -467,8 +493,8 @@ Task<Value> ChromiumPage::RunScript(std::string script) {
     Value answer =
         co_await _call("Runtime.evaluate",
                        Value::Map{{"expression", std::move(script)}, {"returnByValue", true}, {"awaitPromise", true}});
-    if (answer["exceptionDetails"].Is(Value::Kind::Map)) co_return Value();
-    co_return answer["result"]["value"];
+    if (Field(answer, "exceptionDetails").Is(Value::Kind::Map)) co_return Value();
+    co_return Field(answer, "result", "value");
 }
 
 void ChromiumPage::AddScriptForEachLoad(std::string script) {
@@ -485,14 +511,15 @@ void ChromiumPage::InterceptRequests(bool intercept) {
 }
 
 void ChromiumPage::_continueRequest(const Value& parameters) {
-    Value::Map answer{{"requestId", parameters["requestId"]}};
-    const Value& request = parameters["request"];
-    const auto* headers =
-        _browser && request["url"].Is(Value::Kind::Text) ? _browser->HeadersFor(request["url"].AsText()) : nullptr;
+    Value::Map answer{{"requestId", Field(parameters, "requestId")}};
+    const Value& request = Field(parameters, "request");
+    const auto* headers = _browser && Field(request, "url").Is(Value::Kind::Text)
+                              ? _browser->HeadersFor(Field(request, "url").AsText())
+                              : nullptr;
     if (headers) {
         Value::Array lines;
-        if (request["headers"].Is(Value::Kind::Map)) {
-            for (const auto& [name, value] : request["headers"].AsMap()) {
+        if (Field(request, "headers").Is(Value::Kind::Map)) {
+            for (const auto& [name, value] : Field(request, "headers").AsMap()) {
                 bool isReplaced = std::ranges::any_of(
                     *headers, [&](const auto& line) { return EqualsIgnoringCase(line.first, name); });
                 if (!isReplaced && value.Is(Value::Kind::Text))
@@ -585,48 +612,52 @@ void ChromiumPage::SetFocus(bool focused) {
 
 Task<> ChromiumPage::_goInHistory(int step) {
     Value history = co_await _call("Page.getNavigationHistory", Value::Map{});
-    int index = history["currentIndex"].IsNumber() ? history["currentIndex"].ToInt32() + step : -1;
-    if (index < 0 || size_t(index) >= history["entries"].Size()) co_return;
-    co_await _call("Page.navigateToHistoryEntry", Value::Map{{"entryId", history["entries"].At(size_t(index))["id"]}});
+    const std::optional<int32_t> current = Int32Of(Field(history, "currentIndex"));
+    const Value& entries = Field(history, "entries");
+    const int64_t index = current ? int64_t(*current) + step : -1;
+    if (index < 0 || !entries.Is(Value::Kind::Array) || size_t(index) >= entries.Size()) co_return;
+    co_await _call("Page.navigateToHistoryEntry", Value::Map{{"entryId", Field(entries.At(size_t(index)), "id")}});
 }
 
 Task<bool> ChromiumPage::_canGo(int step) {
     Value history = co_await _call("Page.getNavigationHistory", Value::Map{});
-    if (!history["currentIndex"].IsNumber()) co_return false;
-    int index = history["currentIndex"].ToInt32() + step;
-    co_return index >= 0 && size_t(index) < history["entries"].Size();
+    const std::optional<int32_t> current = Int32Of(Field(history, "currentIndex"));
+    const Value& entries = Field(history, "entries");
+    if (!current || !entries.Is(Value::Kind::Array)) co_return false;
+    const int64_t index = int64_t(*current) + step;
+    co_return index >= 0 && size_t(index) < entries.Size();
 }
 
 void ChromiumPage::Receive(const std::string& method, const Value& parameters) {
     if (method == "Page.screencastFrame") {
-        _call("Page.screencastFrameAck", Value::Map{{"sessionId", parameters["sessionId"]}});
-        if (!_isRendering || !parameters["data"].Is(Value::Kind::Text)) return;
+        _call("Page.screencastFrameAck", Value::Map{{"sessionId", Field(parameters, "sessionId")}});
+        if (!_isRendering || !Field(parameters, "data").Is(Value::Kind::Text)) return;
         // One picture is decoded at a time; of those that come meanwhile only the latest is kept. The text is shared,
         // not copied, and the worker that decodes it lets it go: the main thread never touches a frame's bytes.
         if (_isDecoding) {
-            _waitingFrame = parameters["data"];
+            _waitingFrame = Field(parameters, "data");
         } else {
-            _showFrame(parameters["data"]);
+            _showFrame(Field(parameters, "data"));
         }
     } else if (method == "Page.frameNavigated") {
-        const Value& frame = parameters["frame"];
-        if (frame["parentId"].Is(Value::Kind::Text) || !frame["url"].Is(Value::Kind::Text)) return;
-        if (frame["id"].Is(Value::Kind::Text)) _frameId = frame["id"].AsText();
-        _address = frame["url"].AsText();
+        const Value& frame = Field(parameters, "frame");
+        if (Field(frame, "parentId").Is(Value::Kind::Text) || !Field(frame, "url").Is(Value::Kind::Text)) return;
+        if (Field(frame, "id").Is(Value::Kind::Text)) _frameId = Field(frame, "id").AsText();
+        _address = Field(frame, "url").AsText();
         if (_browser) _browser->Visit(_address);
         OnAddressChanged(_address);
     } else if (method == "Fetch.requestPaused") {
         _continueRequest(parameters);
     } else if (method == "Page.navigatedWithinDocument") {
-        if (!parameters["url"].Is(Value::Kind::Text) || parameters["frameId"] != Value(_frameId)) return;
-        _address = parameters["url"].AsText();
+        if (!Field(parameters, "url").Is(Value::Kind::Text) || Field(parameters, "frameId") != Value(_frameId)) return;
+        _address = Field(parameters, "url").AsText();
         OnAddressChanged(_address);
     } else if (method == "Page.loadEventFired") {
         // The blank page that the host's own is written into has not loaded yet: that page tells when it is in.
         if (_settingContent == 0) OnLoaded(_address);
     } else if (method == "Runtime.bindingCalled") {
-        if (parameters["name"] == Value("__atriumPost") && parameters["payload"].Is(Value::Kind::Text)) {
-            OnMessage(parameters["payload"].AsText());
+        if (Field(parameters, "name") == Value("__atriumPost") && Field(parameters, "payload").Is(Value::Kind::Text)) {
+            OnMessage(Field(parameters, "payload").AsText());
         }
     }
 }

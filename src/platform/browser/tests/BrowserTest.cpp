@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "platform/base/Files.h"
 #include "platform/base/Slot.h"
 #include "platform/browser/Browser.h"
 #include "platform/browser/Keyboard.h"
@@ -250,6 +251,41 @@ TEST_P(SystemBrowser, SendsAnOriginsHeadersToItAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Browsers, SystemBrowser, testing::Values("system"));
+
+TEST(BrowsersMessages, ThatAreNotWhatTheProtocolSaysArePassedOverAndThoseAfterThemArrive) {
+    Stage stage;
+    // In the browser's place: every command's answer holds all that the page waits for, and a load brings messages
+    // that a browser gone wrong might send, then one that is sound.
+    const Path program = stage.folder / "browser";
+    WriteFile(program, AsBytes(R"sh(#!/bin/bash
+while IFS= read -r -d '' command <&3; do
+  [[ $command =~ \"id\":([0-9]+) ]] || continue
+  printf '{"id":%s,"result":{"targetId":"t","sessionId":"s","frameTree":{"frame":{"id":"f"}}}}\0' "${BASH_REMATCH[1]}" >&4
+  [[ $command == *'"Page.navigate"'* ]] || continue
+  printf '%s\0' 5 '{"id":1.5,"result":{}}' '{"id":1e300}' \
+    '{"method":"Page.frameNavigated","sessionId":"s","params":"text"}' \
+    '{"method":"Page.frameNavigated","sessionId":"s","params":{"frame":["f"]}}' \
+    '{"method":"Fetch.requestPaused","sessionId":"s","params":{"request":7}}' \
+    '{"method":"Page.navigatedWithinDocument","sessionId":"s","params":{"url":{"a":1},"frameId":"f"}}' \
+    '{"method":"Page.frameNavigated","sessionId":"s","params":{"frame":{"id":"f","url":"https://example.org/after"}}}' >&4
+done
+)sh"));
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    Provide<IBrowser>(MakeSystemBrowser(program.string()));
+    std::unique_ptr<IWebPage> page = Current().CreatePage(64, 48);
+    Object listener;
+    std::vector<std::string> addresses;
+    page->OnAddressChanged.Add(&listener, [&](const std::string& address) { addresses.push_back(address); });
+    page->Load("https://example.org/");
+    ASSERT_TRUE(stage.RunUntil(
+        [&] {
+            std::this_thread::sleep_for(1ms);
+            return !addresses.empty();
+        },
+        30s));
+    EXPECT_EQ(addresses, (std::vector<std::string>{"https://example.org/after"}));
+    EXPECT_TRUE(stage.log.Has("The browser sent a message that is not an object"));
+}
 
 }  // namespace
 }  // namespace atrium::browser
