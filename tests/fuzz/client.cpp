@@ -5,7 +5,7 @@
 // a block with its data), a call (a byte that picks a view, a block with the name, and up to four blocks of
 // arguments), a room property, a player property (a block with the key, a block with the value), or a pause of
 // a few frames' time (the first `fuzz::kMaxPauses`; the others pass). Blocks are as `fuzz::Input::Block` reads them;
-// values are in the relay's encoding.
+// values are in the relay's encoding. What was sent arrives in one frame of the host's.
 //
 // Its world lives from input to input.
 
@@ -84,7 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    room.Deliver();
+    // What the peer sent arrives in a frame of the host's alone: the peer's app stands still but for taking in what
+    // comes back.
+    room.Pause(0);
+    room.sim.clock->Advance(room.sim.frameSeconds);
+    room.host.Use().Step();
+    room.user.Ask([] { App::Current().On(Phase::Network)(); });
     // The host stays in the room, and keeps up with the peer.
     if (!room.host.IsRunning()) std::abort();
     room.CheckLogs();

@@ -1,6 +1,7 @@
 // Timer tools as peers drive them: any run of commands (from anyone, to the master) and states (from the master, or
 // from another who pretends) leaves the studio's timers running, each showing a finite time. Each input starts from
-// the timers as the studio first showed them.
+// the timers as the studio first showed them. What was sent reaches the timers as it arrives, and a frame of the
+// timers' own follows, not the whole studio's.
 //
 // The input is steps as `fuzz::RunSteps` reads them, with the timer events 189 (command) and 190 (state).
 //
@@ -11,6 +12,7 @@
 #include "foundation/model/wire/Vocabulary.h"
 #include "platform/relay/WireValue.h"
 #include "tests/fuzz/support/Peers.h"
+#include "tools/timers/core/TimerManager.h"
 #include "tools/timers/network/NetworkTimerState.h"
 #include "tools/timers/tool/UnifiedTimerController.h"
 
@@ -48,6 +50,14 @@ void ResetTimers(const test::Client& client) {
         all[i]->ExecuteCommand(timers::TimerCommand::Stop, 0);
         all[i]->SetSaveState(first[i].saved);
         all[i]->ExecuteCommand(timers::TimerCommand::Reset, 0);
+    }
+}
+
+/// The timers' part of a frame: they move on with the clock, and the tools show their time and state.
+void TimersFrame(const test::Client& client) {
+    if (const Ref<timers::TimerManager> manager = timers::TimerManager::Existing()) manager->UpdateAllTimers();
+    for (const Ref<timers::UnifiedTimerController>& timer : fuzz::Found<timers::UnifiedTimerController>(client)) {
+        if (timer) timer->RefreshUI();
     }
 }
 
@@ -95,7 +105,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace atrium;
     fuzz::Input input(data, size);
-    fuzz::RunSteps(input, {.events = kEvents, .reset = ResetTimers});
+    fuzz::RunSteps(input, {.events = kEvents, .reset = ResetTimers, .frame = TimersFrame});
     fuzz::Peers& peers = fuzz::ThePeers();
     CheckTimers(peers.host);
     CheckTimers(peers.user);

@@ -43,6 +43,13 @@ void Peers::Deliver() {
     sim.Step();
 }
 
+void Peers::Receive() {
+    Pause(0);
+    for (test::Client* client : {&host, &user}) {
+        if (client->IsRunning()) client->Ask([] { App::Current().On(Phase::Network)(); });
+    }
+}
+
 void Peers::CheckLogs() {
     for (test::Client* client : {&host, &user}) {
         for (const LogEntry& entry : client->log.entries) {
@@ -147,7 +154,14 @@ void RunSteps(Input& input, const Messages& messages) {
             }
         }
     }
-    peers.Deliver();
+    if (messages.frame) {
+        peers.Receive();
+        for (test::Client* client : {&peers.host, &peers.user}) {
+            if (client->IsRunning()) client->Ask([&] { messages.frame(*client); });
+        }
+    } else {
+        peers.Deliver();
+    }
     if (!peers.host.IsRunning() || !peers.user.IsRunning()) std::abort();
     peers.CheckLogs();
 }

@@ -2,8 +2,8 @@
 
 // Two users in the Studio, of whom one sends the other what a fuzz input says: events, and remote calls on the views
 // of one kind of component. The room is kept from input to input, as two clients take a while to come in, and an
-// input costs a single frame: its pauses pass between sends, and what it sent arrives in that frame, as the network
-// between them takes no time.
+// input costs a single frame at most: its pauses pass between sends, and what it sent arrives in that frame, or in the
+// network phase alone, as the network between them takes no time.
 
 #include <map>
 #include <optional>
@@ -25,6 +25,9 @@ struct Peers {
     void Pause(int frames);
     /// Sends what both have queued, and runs a frame in which it arrives.
     void Deliver();
+    /// Sends what both have queued, and hands what arrives to what reads it: each runs its network phase alone, not
+    /// the rest of a frame, which in the studio costs ten times as much.
+    void Receive();
     /// Stops the program where either logged an exception since the last look: a message that the app cannot take
     /// must be refused with a word in the log, not break the handler that took it. The logs start afresh.
     void CheckLogs();
@@ -73,13 +76,17 @@ struct Messages {
     std::function<std::vector<Ref<relay::View>>(const test::Client& sender)> views;
     /// Puts back, on a client, what an input may have changed, so that each input starts alike.
     std::function<void(const test::Client&)> reset;
+    /// What the code under test does in a frame. Where it is set, what was sent is received alone and then this runs
+    /// on each client, in place of a whole frame.
+    std::function<void(const test::Client&)> frame;
 };
 
 /// Resets both clients, and runs the steps of an input. Each begins with a byte: its lowest bit says who sends (the
 /// master or the other), and the rest by 3 what comes: an event (a byte that picks its code, then a block of its
 /// data), a call (a byte that picks a view, one that picks the name, a byte of the argument count and up to four
 /// blocks of arguments), or a pause of a few frames' time (the first `kMaxPauses`; the others are passed over). What
-/// was sent arrives in one frame, and both users must still be running afterwards, without an exception logged.
+/// was sent arrives in one frame, or as `Messages::frame` says, and both users must still be running afterwards,
+/// without an exception logged.
 inline constexpr int kMaxPauses = 8;
 void RunSteps(Input& input, const Messages& messages);
 
