@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "people/voice/handler/DissonanceHandler.h"
+#include "people/voice/input/InputManager.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/graphics/TextRenderer.h"
+#include "platform/toolkit/rig/Rig.h"
+#include "platform/xr/Input.h"
 #include "tests/harness/Simulation.h"
+#include "tests/journeys/desktop/RealApps.h"
 #include "tests/stage/SpeechFixtures.h"
 #include "tools/drawing/notes/StickNoteSource.h"
 #include "tools/drawing/notes/StickyNoteSpeechInput.h"
@@ -169,6 +173,73 @@ TEST(Notes, ADispensedNoteIsColouredAndDictatedForAllKeptByTheRoomAndDeletedMidD
     EXPECT_TRUE(again.Ask([&] { return !NoteOf(again) || NoteOf(again)->IsDeleting(); }));
     ASSERT_TRUE(sim.RunUntil([&] { return !NoteOf(again) && !NoteOf(other) && !NoteOf(third); }, 10s));
     EXPECT_TRUE(again.log.Has("Recording stopped. Now delete sticky"));
+}
+
+TEST(Notes, ADesktopUserWritesANoteWithTheKeysWhichWriteAndDoNotWalkUntilEscape) {
+    Simulation sim;
+    sim.frameSeconds = 0.15;
+    Client& host = TwinInTheStudio(sim, "host");
+    Client& user = sim.Enter("user", "Studio");
+    // The host has come up to the dispenser, and clicks it.
+    const Vec3 dispenser = host.Ask([&] { return host.At(kDispenser).Position(); });
+    host.Ask([&] { toolkit::Rig::PlayArea()->SetPosition(ProjectOnPlane(dispenser, kUp) + Vec3(0.9f, 0, -0.6f)); });
+    sim.Run(0.5s);
+    TurnTwinToward(sim, host, dispenser + Vec3(0, 0.1f, 0));
+    ClickOnTwin(sim, host, host.Ask([&] { return PixelOf(host.At(kDispenser)); }));
+    ASSERT_TRUE(sim.RunUntil([&] { return NoteOf(host) && NoteOf(user); }, 5s)) << "The click brought no note";
+    const Ref<ToolSticky> note = NoteOf(host);
+    TurnTwinToward(sim, host, host.Ask([&] { return note->GetNode().Position(); }));
+
+    // The note's button opens its menu, whose panel's "Type" gives the note the keys.
+    const auto click = [&](const char* path) {
+        const Ref<scene::Node> node = host.Ask([&] { return note->GetNode().FindDeep(path); });
+        ASSERT_TRUE(node && host.Ask([&] { return node->IsActive(); })) << path << " is not shown";
+        ClickOnTwin(sim, host, host.Ask([&] { return PixelOf(*node); }));
+    };
+    click("MenuButton");
+    sim.Run(0.5s);
+    ASSERT_TRUE(host.Shows("Type")) << "The panel does not say how to type";
+    ASSERT_NO_FATAL_FAILURE(click("Key"));
+    sim.Run(0.3s);
+    ASSERT_TRUE(host.Ask([] { return voice::InputManager::Instance()->KeyboardHandler()->Current() != nullptr; }));
+
+    // Typed quickly, two keys come in a frame; W, A and D among them write, and walk nobody.
+    const auto feet = [&] { return host.Ask([] { return toolkit::Rig::PlayArea()->Position(); }); };
+    const Vec3 before = feet();
+    const auto type = [&](std::string_view keys) {
+        for (size_t at = 0; at < keys.size(); at += 2) {
+            const std::string_view two = keys.substr(at, 2);
+            host.Ask([&] {
+                xr::Input& input = xr::Input::Current();
+                for (const char key : two) input.FeedKey(xr::Key(key == ' ' ? int(xr::Key::Space) : int(key)), true);
+                input.FeedText(two);
+            });
+            sim.Run(0.15s);
+            host.Ask([&] {
+                for (const char key : two)
+                    xr::Input::Current().FeedKey(xr::Key(key == ' ' ? int(xr::Key::Space) : int(key)), false);
+            });
+            sim.Run(0.15s);
+        }
+    };
+    type("draw a plan");
+    ASSERT_TRUE(sim.RunUntil([&] { return ShowsOnBothFaces(user, "draw a plan"); }, 3s)) << Faces(user).first;
+    EXPECT_EQ(Faces(host), Faces(user));
+    EXPECT_LT(Distance(feet(), before), 0.01f) << "The keys walked while they wrote";
+
+    // Escape gives the keys back to walking.
+    host.Ask([] { xr::Input::Current().FeedKey(xr::Key::Escape, true); });
+    sim.Run(0.3s);
+    host.Ask([] { xr::Input::Current().FeedKey(xr::Key::Escape, false); });
+    sim.Run(0.3s);
+    type("ww");
+    host.Ask([] { xr::Input::Current().FeedKey(xr::Key::W, true); });
+    sim.Run(0.6s);
+    host.Ask([] { xr::Input::Current().FeedKey(xr::Key::W, false); });
+    sim.Run(0.3s);
+    EXPECT_GT(Distance(feet(), before), 0.2f) << "W does not walk after Escape";
+    EXPECT_TRUE(ShowsOnBothFaces(user, "draw a plan")) << Faces(user).first;
+    EXPECT_FALSE(Contains(Faces(user).first, "ww"));
 }
 
 }  // namespace

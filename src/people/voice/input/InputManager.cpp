@@ -1,6 +1,7 @@
 #include "people/voice/input/InputManager.h"
 
 #include "foundation/session/SessionManager.h"
+#include "platform/base/Text.h"
 #include "platform/scene/Scenes.h"
 #include "platform/voip/MicrophoneCapture.h"
 #include "platform/xr/Input.h"
@@ -16,14 +17,8 @@ void Debug(std::string_view tag, fmt::format_string<Args...> format, Args&&... a
     if (SessionManager::IsDebug()) Log::Info("{}: {}", tag, fmt::format(format, std::forward<Args>(args)...));
 }
 
-/// The first character of UTF-8 text.
-char16_t FirstChar(const std::string& text) {
-    const auto first = uint8_t(text[0]);
-    if (first < 0x80) return first;
-    size_t length = first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : 2;
-    if (text.size() < length) return 0xfffd;
-    uint32_t code = first & (length == 2 ? 0x1f : length == 3 ? 0x0f : 0x07);
-    for (size_t i = 1; i < length; ++i) code = code << 6 | (uint8_t(text[i]) & 0x3f);
+/// A character of the page: one outside the basic plane is the replacement character.
+char16_t PageChar(char32_t code) {
     return code > 0xffff ? char16_t(0xfffd) : char16_t(code);
 }
 
@@ -40,7 +35,11 @@ void TextInputTarget::AddSingleChar(char16_t character) {
     if (!textPage) return;
     if (TextBlock last = textPage->GetLastTextBlock()) {
         textPage->DoCommand(std::make_shared<WriteSingleCharacterCommand>(*textPage, last, character));
+        return;
     }
+    // A page without blocks, as a new note's: the character starts its first line, which an undo takes back.
+    textPage->DoCommand(std::make_shared<WriteCommand>(
+        *textPage, std::make_shared<TextObject>(FromCodePoints(std::u32string(1, char32_t(character))))));
 }
 
 void TextInputTarget::Clear() {
@@ -129,6 +128,8 @@ void KeyboardInputHandler::StartInput(InputTarget* target) {
     if (!keyboard || keyboard == _currentKeyboardTarget) return;
     _currentKeyboardTarget = keyboard;
     _currentOwner = target;
+    // The keys write, and no longer walk, turn or open the watch.
+    xr::Input::Current().isTyping = true;
     keyboard->OnTypingStarted();
 }
 
@@ -136,6 +137,7 @@ void KeyboardInputHandler::StopInput(InputTarget* target) {
     if (!_currentKeyboardTarget || !_currentOwner || _currentOwner.Get() != target) return;
     IKeyboardInputTarget* current = std::exchange(_currentKeyboardTarget, nullptr);
     _currentOwner = {};
+    xr::Input::Current().isTyping = false;
     current->OnTypingStopped();
 }
 
@@ -143,17 +145,30 @@ void KeyboardInputHandler::OnUpdate() {
     if (!_currentKeyboardTarget) return;
     if (!_currentOwner) {
         _currentKeyboardTarget = nullptr;
+        xr::Input::Current().isTyping = false;
         return;
     }
     const xr::Input& input = xr::Input::Current();
+    // Escape gives the keys back, as it leaves a text field.
+    if (input.WasPressed(xr::Key::Escape)) return StopInput(_currentOwner.Get());
     TextInputTarget& text = _currentKeyboardTarget->ToTextTarget();
-    if (input.WasPressed(xr::Key::Delete) || input.WasPressed(xr::Key::Backspace)) {
-        text.DeleteSingleChar();
-        return;
+    // Everything typed in the frame, in its order: at a few frames a second, one who types puts several keys into one.
+    const std::u32string typed = ToCodePoints(input.TypedText());
+    bool deleted = false;
+    for (const char32_t code : typed) {
+        if (code == U'\b') {
+            text.DeleteSingleChar();
+            deleted = true;
+        } else {
+            text.AddSingleChar(PageChar(code));
+        }
     }
-    const std::string& typed = input.TypedText();
-    // One edit a frame: further characters of the same frame are dropped.
-    if (input.WasAnythingPressed() && !typed.empty() && typed[0] != '\b') text.AddSingleChar(FirstChar(typed));
+    if (!deleted && (input.WasPressed(xr::Key::Delete) || (typed.empty() && input.WasPressed(xr::Key::Backspace))))
+        text.DeleteSingleChar();
+}
+
+void KeyboardInputHandler::OnDestroy() {
+    if (std::exchange(_currentKeyboardTarget, nullptr)) xr::Input::Current().isTyping = false;
 }
 
 // Speech.

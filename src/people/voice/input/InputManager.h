@@ -15,7 +15,7 @@ public:
 
 private:
     void OnUpdate() override;
-    void OnDestroy() override { _currentKeyboardTarget = nullptr; }
+    void OnDestroy() override;
 
     IKeyboardInputTarget* _currentKeyboardTarget = nullptr;
     Ref<InputTarget> _currentOwner;

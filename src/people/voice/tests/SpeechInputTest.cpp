@@ -294,24 +294,45 @@ TEST(SpeechInput, AStopThatFailsStillEndsTheSession) {
     EXPECT_FALSE(stage.IsMuted());
 }
 
-TEST(KeyboardInput, OneEditAFrameAndDeleteWins) {
+TEST(KeyboardInput, EveryKeyOfAFrameWritesInItsOrderAndTheKeysDoNotWalkMeanwhile) {
     SpeechStage stage;
     stage.note->textPage->AddTextBlock(std::make_shared<TextObject>("ab"));
-    stage.router->StartTyping(stage.note.Get());
     auto& input = xr::Input::Current();
+    EXPECT_FALSE(input.isTyping);
+    stage.router->StartTyping(stage.note.Get());
+    EXPECT_TRUE(input.isTyping);
     input.FeedKey(xr::Key::C, true);
-    input.FeedText("cd");
+    input.FeedText("cdé");
     stage.Step(2);
     input.FeedKey(xr::Key::C, false);
-    EXPECT_EQ(stage.Page(*stage.note), "abc\n");
+    EXPECT_EQ(stage.Page(*stage.note), "abcdé\n");
     input.FeedKey(xr::Key::Backspace, true);
     input.FeedKey(xr::Key::E, true);
-    input.FeedText("\be");
+    input.FeedText("\b\be");
     stage.Step(2);
-    EXPECT_EQ(stage.Page(*stage.note), "ab\n");
-    // Another target takes the keys over.
+    input.FeedKey(xr::Key::Backspace, false);
+    input.FeedKey(xr::Key::E, false);
+    EXPECT_EQ(stage.Page(*stage.note), "abce\n");
+    // Delete, which types nothing, takes one.
+    input.FeedKey(xr::Key::Delete, true);
+    stage.Step(2);
+    input.FeedKey(xr::Key::Delete, false);
+    EXPECT_EQ(stage.Page(*stage.note), "abc\n");
+    // Another target takes the keys over; Escape gives them back.
     stage.router->StartTyping(stage.other.Get());
     EXPECT_EQ(stage.note->told, (std::vector<std::string>{"typing", "typed"}));
+    EXPECT_TRUE(input.isTyping);
+    // A page without a line, as a new note's, begins one.
+    input.FeedKey(xr::Key::H, true);
+    input.FeedText("hi");
+    stage.Step(2);
+    input.FeedKey(xr::Key::H, false);
+    EXPECT_EQ(stage.Page(*stage.other), "hi\n");
+    input.FeedKey(xr::Key::Escape, true);
+    stage.Step(2);
+    input.FeedKey(xr::Key::Escape, false);
+    EXPECT_FALSE(input.isTyping);
+    EXPECT_EQ(stage.router->KeyboardHandler()->Current(), nullptr);
 }
 
 TEST(SpeechStreams, SamplesBecomeSixteenBitsAndFramesSixteenKilohertzMono) {

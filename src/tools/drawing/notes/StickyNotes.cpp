@@ -60,6 +60,8 @@ constexpr Swatch kSwatches[] = {{"Yellow", Color::Rgb(0xF6E27A)},
                                 {"Mint", Color::Rgb(0xA9E4C0)}};
 constexpr const char* kIcons[] = {"star", "heart", "flag", "lightbulb"};
 constexpr const char* kEditButtons[] = {"Start", "Stop", "Clear", "Delete", "Undo", "Redo", "Key"};
+/// What the buttons say: the key button lets the keyboard write on the note.
+constexpr const char* kEditLabels[] = {"Start", "Stop", "Clear", "Delete", "Undo", "Redo", "Type"};
 
 /// The grain of the paper, faint: the note's detail albedo at creation, which a picture replaces for a while.
 std::shared_ptr<Texture> DrawPaper() {
@@ -102,7 +104,7 @@ Node& AddEditPanel(Node& root) {
     Node& card = canvas::AddCard(panel).GetNode();
     for (int i = 0; i < 7; ++i) {
         const float x = -108 + float(i % 4) * 72, y = i < 4 ? 20 : -20;
-        canvas::Button& button = canvas::AddButton(card, kEditButtons[i], kEditButtons[i], Place::At({x, y}, {66, 32}));
+        canvas::Button& button = canvas::AddButton(card, kEditButtons[i], kEditLabels[i], Place::At({x, y}, {66, 32}));
         if (button.label) button.label->style.size = 13;
     }
     return panel;
