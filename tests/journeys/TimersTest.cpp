@@ -348,5 +348,41 @@ TEST(Timers, ADesktopUserTakesACountdownFromTheBoxAndFindsItAgainAtTheTimeThatWa
     EXPECT_LT(Distance(again.Ask([&] { return c.Root().Position(); }), hangs), 0.01f) << "It is elsewhere";
 }
 
+TEST(Timers, ADesktopUserGoesUpToTheMeetingTablesTimerAndRunsItsStopwatchForBothWithALap) {
+    Simulation sim;
+    sim.frameSeconds = 0.15;
+    Client& host = TwinInTheStudio(sim, "host");
+    Client& user = sim.Enter("user", "Studio");
+    const TimerTool a{host}, b{user};
+    // From where the room is entered, the timer is in sight across the meeting table: the host teleports to its
+    // front, and turns to its tabs.
+    const Vec3 face = host.Ask([&] { return a.Root().Find("Face")->Position(); });
+    const Vec3 facing = host.Ask([&] { return Normalized(ProjectOnPlane(-a.Root().Forward(), kUp)); });
+    TeleportTwinToward(sim, host, ProjectOnPlane(face + facing * 1.1f, kUp));
+    ASSERT_LT(Distance(host.Ask([] { return toolkit::Rig::Head()->Position(); }), face), 1.8f)
+        << "The teleport fell short";
+    TurnTwinToward(sim, host, face);
+    const auto click = [&](const std::string& button) {
+        const Ref<scene::Node> node = host.Ask([&] { return Ref<scene::Node>(a.Root().Find("Face/" + button)); });
+        ASSERT_TRUE(node) << button;
+        ClickOnTwin(sim, host, host.Ask([&] { return PixelOf(*node); }));
+        sim.Run(0.5s);
+    };
+    ASSERT_NO_FATAL_FAILURE(click("Tabs/Tab Stopwatch"));
+    ASSERT_TRUE(sim.RunUntil([&] { return a.Mode() == 1 && b.Mode() == 1; }, 3s)) << "The tab did not turn";
+    ASSERT_NO_FATAL_FAILURE(click("Buttons/Play"));
+    ASSERT_TRUE(sim.RunUntil([&] { return a.State() == TimerState::Running && b.State() == TimerState::Running; }, 3s));
+    sim.Run(2s);
+    ASSERT_NO_FATAL_FAILURE(click("Buttons/Lap"));
+    EXPECT_TRUE(host.Shows("Lap 1")) << "The lap is not listed";
+    // Both count up from the same start.
+    EXPECT_GT(a.Shows(), 2.f);
+    EXPECT_LT(std::abs(a.Shows() - b.Shows()), 0.5f);
+    ASSERT_NO_FATAL_FAILURE(click("Buttons/Play"));
+    ASSERT_TRUE(sim.RunUntil([&] { return a.State() == TimerState::Paused && b.State() == TimerState::Paused; }, 3s));
+    sim.Run(0.5s);
+    EXPECT_LT(std::abs(a.Shows() - b.Shows()), 0.05f);
+}
+
 }  // namespace
 }  // namespace atrium::test
