@@ -9,10 +9,13 @@
 #include "foundation/model/saved/SpawnInfo.h"
 #include "foundation/model/wire/Vocabulary.h"
 #include "platform/base/Json.h"
+#include "platform/base/Text.h"
 #include "platform/graphics/Material.h"
 #include "platform/relay/Client.h"
 #include "platform/relay/View.h"
+#include "platform/toolkit/grab/Grabber.h"
 #include "platform/toolkit/rig/Rig.h"
+#include "platform/xr/Input.h"
 #include "tests/harness/Simulation.h"
 #include "tests/journeys/desktop/RealApps.h"
 #include "tools/room_tools/grid/Alignable.h"
@@ -454,6 +457,73 @@ TEST(Grids, SettingsThatADesktopUserClicksReachTheOtherAndComeBackInTheNextSessi
     Client& again = sim.Enter("user", "Studio");
     EXPECT_TRUE(sim.RunUntil([&] { return PictureOf(again).snapPlane; }, 15s));
     EXPECT_LT(Distance(PictureOf(again).snapDistance, Vec3(0.2f)), 1e-4f);
+}
+
+TEST(Grids, ADesktopUserTurnsTheGridOnAndPutsABlockDownOnItWhereItTakesACellForBoth) {
+    Simulation sim;
+    sim.frameSeconds = 0.15;
+    Client& a = TwinInTheStudio(sim, "host");
+    Client& b = sim.Enter("user", "Studio");
+    sim.Run(1s);
+    // The user stands before the tool, whose blocks lie beside its tray.
+    a.Ask([&] {
+        const scene::Node& node = MenuOf(a)->GetNode();
+        const Vec3 ahead = Normalized(ProjectOnPlane(node.Forward(), kUp));
+        toolkit::Rig::PlayArea()->SetWorldPose(
+            {(node.Position() - ahead * 1.0f) * Vec3(1, 0, 1), LookRotation(ahead, kUp)});
+    });
+    sim.Run(1s);
+    const Ref<scene::Node> tray = a.Ask([&] { return Ref<scene::Node>(GridOf(a)->GetNode()); });
+    TurnTwinToward(sim, a, a.Ask([&] { return tray->Position(); }));
+    const auto pixelOf = [&](const Ref<scene::Node>& node) { return a.Ask([&] { return PixelOf(*node); }); };
+    const auto feed = [&](xr::MouseButton button, bool down) {
+        a.Ask([&] { xr::Input::Current().FeedButton(button, down); });
+        sim.Run(0.3s);
+    };
+    const auto moveTo = [&](Vec2 pixel) {
+        a.Ask([&] { MoveCursorTo(pixel); });
+        sim.Run(0.3s);
+    };
+
+    // The grid's own toggle, and the block's.
+    ClickOnTwin(sim, a, pixelOf(a.Ask([&] { return Ref<scene::Node>(MenuOf(a)->toggleActivationButton->GetNode()); })));
+    sim.Run(0.3s);
+    ASSERT_TRUE(a.Ask([&] { return GridOf(a)->IsActive(); })) << "The click did not turn the grid on";
+    const Ref<VRTKAlignable> block = BlockOf(a);
+    ClickOnTwin(sim, a, pixelOf(a.Ask([&] { return Ref<scene::Node>(block->toggleButton->GetNode()); })));
+    sim.Run(0.3s);
+    ASSERT_EQ(a.Ask([&] { return block->alignmentMode; }), AlignmentMode::ONRELEASE) << "The block's toggle is off";
+
+    // A right click takes the block; the mouse brings it over the tray, and the next right click puts it down.
+    moveTo(pixelOf(NodeOf(a, kFirstBlockView)->Find("Block")));
+    feed(xr::MouseButton::Right, true);
+    feed(xr::MouseButton::Right, false);
+    ASSERT_TRUE(a.Ask([] {
+        const auto grabber = toolkit::Rig::OnHand<toolkit::Grabber>(Side::Right);
+        return grabber && grabber->Grabbed();
+    })) << "The click took nothing";
+    ASSERT_EQ(a.Ask([] { return &toolkit::Rig::OnHand<toolkit::Grabber>(Side::Right)->Grabbed()->GetNode(); }),
+              &block->GetNode())
+        << "It took another thing";
+    const Vec2 from = a.Ask([] { return xr::Input::Current().MousePosition(); });
+    const Vec2 to = pixelOf(tray);
+    for (int step = 1; step <= 4; ++step) moveTo(from + (to - from) * float(step) / 4.f);
+    sim.Run(0.5s);
+    // It hangs on the way there, between the eyes and the tray: the wheel sends it on, down to the tray.
+    for (int notch = 0; notch < 3; ++notch) {
+        a.Ask([] { xr::Input::Current().FeedWheel(1); });
+        sim.Run(0.3s);
+    }
+    sim.Run(0.5s);
+    feed(xr::MouseButton::Right, true);
+    feed(xr::MouseButton::Right, false);
+    sim.Run(1s);
+    EXPECT_TRUE(Aligned(a)) << "The block took no cell: it stands at "
+                            << FormatVector(a.Ask([&] { return tray->PointToLocal(block->GetNode().Position()); }))
+                            << " from the tray";
+    EXPECT_TRUE(sim.RunUntil([&] { return Aligned(b); }, 2s)) << "The other sees it take no cell";
+    const auto [cell, turn] = PlaceOnGrid(a);
+    EXPECT_TRUE(OnCells(cell, Vec3(0.05f))) << cell.x << " " << cell.y << " " << cell.z;
 }
 
 }  // namespace
