@@ -140,6 +140,8 @@ private:
     void _rebuildOne(const NetworkVRLine& line);
     /// Gives a line that came whole, from a peer or a save, the points of its record.
     void _takePoints(VRLine& line, const std::vector<Vec3>& points);
+    /// The master's record of a line that is here already.
+    void _takeRoomsCopy(const NetworkVRLine& line);
     /// Whether this frame's time for rebuilding, which began then, has gone.
     bool _isRebuildTimeUp(double started) const;
 
@@ -168,6 +170,8 @@ private:
     int _rebuildsRunning = 0;
     /// The lines that were here when this client came back, until the master's come.
     std::set<int> _awaitingRoomsLines;
+    /// Those of them that become the master's copies: all but the stroke drawn here then.
+    std::set<int> _toTakeFromRoom;
 };
 
 }  // namespace atrium::drawing

@@ -64,10 +64,28 @@ Task<> VRDrawManager::_receiveRecords(Value::Array records) {
 
 void VRDrawManager::AwaitRoomsLines() {
     _awaitingRoomsLines.clear();
-    for (const auto& [id, line] : LineStorageDict) _awaitingRoomsLines.insert(id);
+    _toTakeFromRoom.clear();
+    for (const auto& [id, line] : LineStorageDict) {
+        _awaitingRoomsLines.insert(id);
+        if (id != _activeLineId) _toTakeFromRoom.insert(id);
+    }
+}
+
+void VRDrawManager::_takeRoomsCopy(const NetworkVRLine& line) {
+    // The points of a line that were drawn here while the link was going reached nobody else, and those drawn
+    // elsewhere meanwhile never came: the master's copy is the room's. The stroke drawn here goes on reaching the
+    // others, and the master may not have its newest points yet.
+    if (!_toTakeFromRoom.erase(line.lineId)) return;
+    const Ref<VRLine> kept = FindLine(line.lineId);
+    if (!kept || !kept->line || kept->line->points == line.points) return;
+    Log::Info("Line {} takes the room's {} points in place of its {}", line.lineId, line.points.size(),
+              kept->PointCount());
+    _takePoints(*kept, line.points);
+    kept->FinishNow();
 }
 
 void VRDrawManager::_takeBackWhatTheRoomLacks(const std::set<int>& roomsLines) {
+    _toTakeFromRoom.clear();
     for (const int id : std::exchange(_awaitingRoomsLines, {})) {
         const Ref<VRLine> line = FindLine(id);
         // A line too long for a record comes alone, after the records.
@@ -89,7 +107,7 @@ void VRDrawManager::_rebuildOne(const NetworkVRLine& line) {
     if (line.points.empty()) return;
     // The master takes the lines some seconds after the join: one that arrived live or was drawn here meanwhile
     // comes again, and must not be doubled under a new id.
-    if (IsAlreadyStored(line.lineId, line.playerId)) return;
+    if (IsAlreadyStored(line.lineId, line.playerId)) return _takeRoomsCopy(line);
     const int id = AddNewLine(line.worldPosition, line.lineStartWidth, line.lineEndWidth,
                               {line.colorR, line.colorG, line.colorB, line.colorA}, line.playerId, line.lineId, false);
     if (id == kRefused) return;

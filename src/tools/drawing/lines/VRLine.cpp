@@ -65,6 +65,7 @@ int VRLine::SetPoints(const std::vector<Vec3>& localPoints) {
     _localBounds = {kept.front(), {}};
     for (Vec3 point : kept) _localBounds.Include(point);
     line->points = std::move(kept);
+    _isLineFinished = false;
     return left;
 }
 

@@ -37,6 +37,7 @@ public:
     void AddPoint(Vec3 position, bool isLocalPoint);
     /// The points of a line that came whole, in its own space, in place of those it has: each as it is, its start
     /// among them, but for one that is not a number. Gives how many were left out; with none left it keeps its own.
+    /// Its touchable shape is made again when it is finished again.
     int SetPoints(const std::vector<Vec3>& localPoints);
     /// Makes the touchable shape at the end of the frame.
     Task<> FinishLine();

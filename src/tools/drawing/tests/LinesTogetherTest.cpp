@@ -158,6 +158,44 @@ TEST(LinesTogether, ALineWithAPointAtItsStartHasItForANewcomerToo) {
     for (const Seen& line : Lines(c)) EXPECT_EQ(line.points, line.id == drawn ? 2 : line.id == heard ? 4 : 0);
 }
 
+TEST(LinesTogether, OneWhoseLinkWentWhileLinesWereDrawnComesBackWithTheMastersCopies) {
+    Simulation sim;
+    Client &a = JoinStudio(sim, "host"), &b = JoinStudio(sim, "user");
+    const auto inRoom = [&] { return b.Ask([] { return relay::Client::Current().InRoom(); }); };
+    // A stroke of each begins where both see it. Then B's link goes, unnoticed at first: the rest of B's stroke
+    // reaches nobody else, and the rest of the master's never reaches B.
+    const auto start = [](Client& client, Vec3 from) {
+        return client.Ask(
+            [&] { return scene::FindFirst<VRDrawManager>()->AddNewLine(from, 0.01f, 0.01f, kWhite, 0, 0, true); });
+    };
+    const auto goOn = [](Client& client, int id, Vec3 from) {
+        client.Ask([&] {
+            const auto store = scene::FindFirst<VRDrawManager>();
+            for (int i = 1; i <= 5; ++i)
+                store->UpdateLine(id, from + Vec3(0.01f * float(i), 0, 0), i == 5, false, true);
+        });
+    };
+    const Vec3 fromB{1, 1.2f, 5}, fromA{1, 1.4f, 5};
+    const int ofB = start(b, fromB), ofA = start(a, fromA);
+    sim.Run(1s);
+    b.device->cutOff = true;
+    goOn(b, ofB, fromB);
+    goOn(a, ofA, fromA);
+    ASSERT_TRUE(sim.RunUntil([&] { return !inRoom(); }, 40s));
+    ASSERT_EQ(Lines(a).size(), 2u);
+    ASSERT_NE(Lines(b), Lines(a));
+
+    // B comes back into the room with its scene, as the room flow brings it after a lost link.
+    b.device->cutOff = false;
+    const auto link = [&](auto step) { return b.Ask([&] { return step(relay::Client::Current()); }); };
+    link([](relay::Client& client) { return client.Connect(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return link([](relay::Client& client) { return client.IsReady(); }); }, 10s));
+    link([](relay::Client& client) { return client.JoinRoom("studio"); });
+    ASSERT_TRUE(sim.RunUntil(inRoom, 10s));
+    sim.Run(8s);
+    EXPECT_EQ(Lines(b), Lines(a)) << "the master's copy is the room's";
+}
+
 TEST(LinesTogether, TheLinesThatALeavingMasterOwedANewcomerComeFromTheNextMasterOnce) {
     Simulation sim;
     Client &a = JoinStudio(sim, "host"), &b = JoinStudio(sim, "user");
