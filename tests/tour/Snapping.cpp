@@ -1,5 +1,6 @@
 // The studio's snapping corner: its table of notes, boxes and models, the board and the canvas; a note brought to
-// the board, the vase set down with its shadow, and the notes that the workshop keeps on its board and canvas.
+// the board, the vase set down with its shadow, a box stacked on another, and the notes that the workshop keeps on its
+// board and canvas.
 
 #include "foundation/model/saved/SpawnInfo.h"
 #include "foundation/model/wire/Vocabulary.h"
@@ -7,7 +8,9 @@
 #include "platform/relay/View.h"
 #include "tests/harness/Simulation.h"
 #include "tests/tour/Tour.h"
+#include "world/interaction/buttons/Button.h"
 #include "world/objects/physics/PhysicsTemplate.h"
+#include "world/objects/snapping/DynamicSnappableObject.h"
 #include "world/objects/templates/SnapTools.h"
 
 namespace atrium::tour {
@@ -79,6 +82,37 @@ void Snapping(Album& album) {
         host.LookAt(host.Ask([&] { return vase.Position(); }));
         host.Wait(1.2f);
         host.Screenshot(album.Next("the-vase-set-down"));
+
+        // With the snap toggles on, one box is stacked on the other.
+        const std::vector<Ref<scene::Node>> boxes = host.Ask([&] {
+            std::vector<Ref<scene::Node>> found;
+            for (const Ref<objects::BuiltInModel>& each : scene::FindAll<objects::BuiltInModel>())
+                if (each->model && each->model->name == "Box") found.push_back(each->model);
+            return found;
+        });
+        if (boxes.size() >= 2) {
+            scene::Node &below = *boxes[0], &box = *boxes[1];
+            const Ref<objects::DynamicSnappableObject> snappable =
+                host.Ask([&] { return box.Parent()->Get<objects::DynamicSnappableObject>(); });
+            host.StandAt(host.Ask([&] { return box.Position(); }) * Vec3(1, 0, 1) + Vec3(-0.6f, 0, 0));
+            host.LookAt(host.Ask([&] { return box.Position(); }));
+            if (snappable) host.Poke(*host.Ask([&] { return Ref<scene::Node>(snappable->snappingButton->GetNode()); }));
+            host.Wait(0.3f);
+            const Vec3 belowAt = host.Ask([&] { return below.Position(); });
+            if (host.Grab(box)) {
+                host.MoveHandBy({0, 0.25f, 0});
+                host.MoveHandBy(belowAt + Vec3(0, 0.3f, 0) - host.Ask([&] { return box.Position(); }),
+                                test::Side::Right, 0.4f);
+                host.MoveHandBy({0, -0.12f, 0}, test::Side::Right, 0.4f);
+                host.Wait(0.5f);
+                host.Release();
+                host.RestHand();
+                host.StandAt(belowAt * Vec3(1, 0, 1) + Vec3(-0.9f, 0, 0.35f));
+                host.LookAt(belowAt + Vec3(0, 0.1f, 0));
+                host.Wait(1.2f);
+                host.Screenshot(album.Next("a-box-stacked-on-the-other"));
+            }
+        }
     }
 
     // The workshop keeps a stack of notes on the board and a note on the canvas.
