@@ -60,8 +60,8 @@ constexpr Swatch kSwatches[] = {{"Yellow", Color::Rgb(0xF6E27A)},
                                 {"Mint", Color::Rgb(0xA9E4C0)}};
 constexpr const char* kIcons[] = {"star", "heart", "flag", "lightbulb"};
 constexpr const char* kEditButtons[] = {"Start", "Stop", "Clear", "Delete", "Undo", "Redo", "Key"};
-/// What the buttons say: the key button lets the keyboard write on the note.
-constexpr const char* kEditLabels[] = {"Start", "Stop", "Clear", "Delete", "Undo", "Redo", "Type"};
+/// What the buttons say: the first starts a dictation, and the key button lets the keyboard write on the note.
+constexpr const char* kEditLabels[] = {"Dictate", "Stop", "Clear", "Delete", "Undo", "Redo", "Type"};
 
 /// The grain of the paper, faint: the note's detail albedo at creation, which a picture replaces for a while.
 std::shared_ptr<Texture> DrawPaper() {
