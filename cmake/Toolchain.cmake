@@ -23,6 +23,9 @@ else()
     add_link_options(${sanitizers} -no-pie -Wl,--compress-debug-sections=zlib)
 endif()
 if(ATRIUM_FLAVOUR STREQUAL "fuzz")
+    # A fuzzer is built to run, not to be stepped through: unoptimised, the vector maths' calls and their compares
+    # under the coverage's watch take most of an input's time.
+    set(ATRIUM_PLAIN_FLAGS -O1)
     list(APPEND ATRIUM_FLAGS -fsanitize=fuzzer-no-link)
     add_link_options(-fsanitize=fuzzer-no-link)
 endif()
