@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cmath>
+#include <deque>
 #include <functional>
+#include <map>
 
 #include "foundation/model/user/AvatarLook.h"
 #include "people/avatar/art/AvatarMaterials.h"
@@ -13,6 +15,7 @@
 #include "people/avatar/art/Thumbnails.h"
 #include "people/avatar/body/AvatarBodyParts.h"
 #include "people/avatar/lod/BlendShapeBake.h"
+#include "platform/base/Slot.h"
 #include "platform/graphics/Shapes.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/graphics/theme/Theme.h"
@@ -358,16 +361,68 @@ std::shared_ptr<Mesh> ShadeMesh(const ShadeStyle& style, int level) {
     return mesh;
 }
 
+/// Made once for each app and shared by the avatars that wear them: the accessories' levels, and what the head
+/// shapes of the last few looks made of them. A room builds an avatar again each time its look changes, and most
+/// changes leave the head as it was.
+struct AccessoryMeshes {
+    /// How far each head shape moves each vertex of a mesh at a weight of 100, where it moves it at all: the shapes
+    /// that move vertex `i` are `moves[first[i]]` up to `moves[first[i + 1]]`. Most shapes reach only part of the
+    /// head, and a piece covers only part of it.
+    struct Reach {
+        std::vector<uint32_t> first;
+        std::vector<std::pair<int, Vec3>> moves;
+    };
+    struct Fit {
+        std::weak_ptr<const Mesh> source;
+        std::vector<std::pair<int, float>> weights;
+        std::shared_ptr<Mesh> fitted;
+    };
+
+    static constexpr size_t kKeptFits = 16;
+
+    std::map<std::string, std::shared_ptr<Mesh>, std::less<>> levels;
+    std::map<std::weak_ptr<const Mesh>, Reach, std::owner_less<>> reaches;
+    /// The newest first.
+    std::deque<Fit> fits;
+};
+
+AccessoryMeshes::Reach ReachOf(const Mesh& mesh) {
+    AccessoryMeshes::Reach reach;
+    reach.first.reserve(mesh.positions.size() + 1);
+    for (const Vec3& at : mesh.positions) {
+        reach.first.push_back(uint32_t(reach.moves.size()));
+        // The skin straight below, in the skull's space in which the pieces are made.
+        if (Length(at) < 1e-4f) continue;
+        const VertexTag skin{.part = Part::Skin, .side = at.x < 0 ? -1.f : 1.f, .rest = kSkull.At(Normalized(at))};
+        for (int index = 0; index < kHeadShapes; ++index) {
+            if (const Vec3 offset = HeadShapeOffset(index, skin); offset != Vec3(0))
+                reach.moves.emplace_back(index, offset);
+        }
+    }
+    reach.first.push_back(uint32_t(reach.moves.size()));
+    return reach;
+}
+
+const AccessoryMeshes::Reach& ReachOf(const std::shared_ptr<const Mesh>& mesh) {
+    auto& reaches = Slot<AccessoryMeshes>().reaches;
+    auto found = reaches.find(mesh);
+    if (found != reaches.end()) return found->second;
+    std::erase_if(reaches, [](const auto& entry) { return entry.first.expired(); });
+    return reaches.emplace(mesh, ReachOf(*mesh)).first->second;
+}
+
 /// A template of an accessory: its "head_JNT" at the root, and a renderer for each level beside it.
 void RegisterAccessory(std::string path, std::string name, std::function<std::shared_ptr<Mesh>(int)> make,
                        std::function<std::shared_ptr<graphics::Material>()> material, bool addable = false) {
-    scene::RegisterTemplate(std::move(path), [name, make, material, addable](Node& root) {
+    scene::RegisterTemplate(path, [path, name, make, material, addable](Node& root) {
         root.AddChild("head_JNT");
         if (addable) root.AddChild("Addable");
         for (int level = 0; level < kAccessoryLevels; ++level) {
             Node& node = root.AddChild(fmt::format("{}_LOD{}", name, level), kSkullInHead);
             auto& renderer = node.Add<graphics::MeshRenderer>();
-            renderer.mesh = make(level);
+            std::shared_ptr<Mesh>& shared = Slot<AccessoryMeshes>().levels[fmt::format("{}#{}", path, level)];
+            if (!shared) shared = make(level);
+            renderer.mesh = shared;
             renderer.SetMaterial(material());
             renderer.receivesShadows = false;
         }
@@ -426,12 +481,17 @@ void RegisterGenerators() {
 void FitToHead(Node& accessory, const std::vector<model::Shape>& shapes) {
     // Each look shape takes the first of the face's shapes whose name holds its own; the expressions come first. A
     // face shape that the look names again takes the last weight, as the face's bake does.
+    static const std::vector<std::string> expressions = [] {
+        std::vector<std::string> names;
+        for (std::string_view slot : std::span(kFaceSlotNames).first(kExpressions))
+            names.push_back(std::string(kExpressionShapePrefix) + std::string(slot));
+        return names;
+    }();
     std::array<float, kHeadShapes> byShape{};
     for (const model::Shape& shape : shapes) {
         if (shape.n.empty()) continue;
-        if (std::ranges::any_of(std::span(kFaceSlotNames).first(kExpressions), [&](std::string_view slot) {
-                return (std::string(kExpressionShapePrefix) + std::string(slot)).find(shape.n) != std::string::npos;
-            }))
+        if (std::ranges::any_of(expressions,
+                                [&](const std::string& slot) { return slot.find(shape.n) != std::string::npos; }))
             continue;
         for (int index = 0; index < kHeadShapes; ++index) {
             if (std::string_view(kHeadShapeNames[size_t(index)]).find(shape.n) != std::string_view::npos) {
@@ -445,20 +505,33 @@ void FitToHead(Node& accessory, const std::vector<model::Shape>& shapes) {
         if (byShape[size_t(index)] != 0) weights.emplace_back(index, byShape[size_t(index)]);
     }
     if (weights.empty()) return;
+    std::deque<AccessoryMeshes::Fit>& fits = Slot<AccessoryMeshes>().fits;
     for (const Ref<graphics::MeshRenderer>& renderer :
          accessory.GetAllInChildren<graphics::MeshRenderer>(scene::Search::All)) {
         if (!renderer->mesh || renderer.As<graphics::SkinnedMeshRenderer>()) continue;
-        auto fitted = std::make_shared<Mesh>(*renderer->mesh);
-        for (Vec3& at : fitted->positions) {
-            // The skin straight below, in the skull's space in which the pieces are made.
-            if (Length(at) < 1e-4f) continue;
-            const VertexTag skin{.part = Part::Skin, .side = at.x < 0 ? -1.f : 1.f, .rest = kSkull.At(Normalized(at))};
+        const std::shared_ptr<const Mesh> source = renderer->mesh;
+        const auto kept = std::ranges::find_if(fits, [&](const AccessoryMeshes::Fit& fit) {
+            return !fit.source.owner_before(source) && !source.owner_before(fit.source) && fit.weights == weights;
+        });
+        if (kept != fits.end()) {
+            renderer->mesh = kept->fitted;
+            std::rotate(fits.begin(), kept, kept + 1);
+            continue;
+        }
+        const AccessoryMeshes::Reach& reach = ReachOf(source);
+        auto fitted = std::make_shared<Mesh>(*source);
+        for (size_t i = 0; i < fitted->positions.size(); ++i) {
             Vec3 offset;
-            for (auto [index, weight] : weights) offset += weight * HeadShapeOffset(index, skin);
-            at += offset;
+            for (uint32_t move = reach.first[i]; move < reach.first[i + 1]; ++move) {
+                const auto& [index, by] = reach.moves[move];
+                if (const float weight = byShape[size_t(index)]; weight != 0) offset += weight * by;
+            }
+            fitted->positions[i] += offset;
         }
         fitted->MarkChanged();
         renderer->mesh = fitted;
+        fits.push_front({source, weights, std::move(fitted)});
+        if (fits.size() > AccessoryMeshes::kKeptFits) fits.pop_back();
     }
 }
 

@@ -16,7 +16,8 @@ namespace atrium::avatar {
 void RegisterAvatarArt();
 
 /// Moves a hair cut, hat or pair of glasses with the skin under it, as a look's head shapes move the face, so that
-/// a rounder or broader head still wears it. Its meshes become its own.
+/// a rounder or broader head still wears it. Its meshes become fitted copies, which it shares with any other of the
+/// same piece fitted to the same shapes.
 void FitToHead(scene::Node& accessory, const std::vector<model::Shape>& shapes);
 
 /// The names of the built-in hair cuts ("Haircut_Bob"), hats ("hat_Cap") and glasses ("Shades_Round").

@@ -1,6 +1,8 @@
 #include "people/avatar/config/AvatarConfigLoader.h"
 
 #include <cmath>
+#include <map>
+#include <unordered_map>
 
 #include "foundation/model/avatar/AvatarCatalogue.h"
 #include "foundation/rendering/lod/AvatarManager.h"
@@ -31,10 +33,31 @@ struct LoaderState {
     std::optional<std::vector<model::AvatarPreset>> presets;
     bool isPresetsUpdated = false;
     HeadShapeBaking baker;
+    /// For each generator, which of its shapes the names of looks' shapes found.
+    std::map<const graphics::Mesh*, std::unordered_map<std::string, int>> shapeIndices;
 };
 
 LoaderState& State() {
     return Slot<LoaderState>();
+}
+
+/// The first of a generator's shapes whose name holds a look shape's name, or -1. A head is baked at each level of
+/// detail each time a look changes, and the generators are resources, which stay while the app runs.
+int ShapeIndex(const graphics::Mesh& generator, const std::string& name) {
+    // The names come from anyone's look.
+    constexpr size_t kKnownNames = 4096;
+    std::unordered_map<std::string, int>& known = State().shapeIndices[&generator];
+    if (const auto found = known.find(name); found != known.end()) return found->second;
+    if (known.size() >= kKnownNames) known.clear();
+    int index = -1;
+    for (size_t i = 0; i < generator.blendShapes.size(); ++i) {
+        if (Contains(generator.blendShapes[i].name, name)) {
+            index = int(i);
+            break;
+        }
+    }
+    known.emplace(name, index);
+    return index;
 }
 
 /// Both ends may be drawn.
@@ -122,12 +145,7 @@ void AvatarConfigLoader::_bakeBlendShapes(const model::AvatarLook& look, IAvatar
         // The first of the generator's shapes whose name holds the look's takes its weight.
         std::vector<float> weights(generator->blendShapes.size(), 0.f);
         for (const model::Shape& shape : look.head.shapes) {
-            for (size_t i = 0; i < generator->blendShapes.size(); ++i) {
-                if (Contains(generator->blendShapes[i].name, shape.n)) {
-                    weights[i] = shape.v;
-                    break;
-                }
-            }
+            if (const int index = ShapeIndex(*generator, shape.n); index >= 0) weights[size_t(index)] = shape.v;
         }
         if (Baker()) {
             if (std::shared_ptr<graphics::Texture> delta = Baker()(*generator, weights, target)) {
@@ -141,7 +159,9 @@ void AvatarConfigLoader::_bakeBlendShapes(const model::AvatarLook& look, IAvatar
 }
 
 model::AvatarLook AvatarConfigLoader::GetFakeLook() {
-    model::AvatarLook look = FromJson<model::AvatarLook>(testConfig());
+    // Read once: a room makes one for each look that it cannot read.
+    static const model::AvatarLook sample = FromJson<model::AvatarLook>(testConfig());
+    model::AvatarLook look = sample;
     model::ShaderElements& head = look.head.shaderElements;
     for (auto& element : head.shaderFloatElements) element.f = Between(element.f - 0.2f, element.f + 0.2f);
     for (auto& element : head.shaderColorElements) element.c = RandomColor(0.9f, 0.82f, 0.99f, 0.8f, 0.85f);

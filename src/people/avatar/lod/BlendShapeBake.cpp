@@ -1,12 +1,14 @@
 #include "people/avatar/lod/BlendShapeBake.h"
 
 #include <cstring>
+#include <deque>
 
 #include "people/avatar/art/HeadMeshes.h"
 #include "people/avatar/config/AvatarConfigLoader.h"
 #include "platform/base/Jobs.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "platform/base/Slot.h"
 #include "platform/scene/Resources.h"
 
 namespace atrium::avatar {
@@ -27,6 +29,23 @@ struct BakeTextureJob {
         deltaVertices[i] = verticesSource[i] - verticesOriginal[i];
         deltaColors[i] = Vec4(deltaVertices[i], 1);
     }
+};
+
+/// The last few bakes of an app: a room bakes an avatar's head again each time its look changes, and most changes
+/// leave the head as it was.
+struct KeptBakes {
+    struct Bake {
+        std::weak_ptr<const graphics::Mesh> rest;
+        /// The generators are resources, which stay while the app runs.
+        const graphics::Mesh* generator;
+        std::vector<float> weights;
+        std::shared_ptr<graphics::Texture> texture;
+    };
+
+    static constexpr size_t kKept = 16;
+
+    /// The newest first.
+    std::deque<Bake> bakes;
 };
 
 }  // namespace
@@ -75,8 +94,22 @@ BlendShapeBake::BlendShapeBake(const graphics::Mesh& source, std::span<const flo
 void UseBlendShapeBake() {
     AvatarConfigLoader::Baker() = [](const graphics::Mesh& generator, std::span<const float> weights,
                                      graphics::SkinnedMeshRenderer& target) {
+        const std::shared_ptr<const graphics::Mesh> rest = target.mesh;
+        std::deque<KeptBakes::Bake>& bakes = Slot<KeptBakes>().bakes;
+        const auto kept = std::ranges::find_if(bakes, [&](const KeptBakes::Bake& bake) {
+            return !bake.rest.owner_before(rest) && !rest.owner_before(bake.rest) && bake.generator == &generator &&
+                   std::ranges::equal(bake.weights, weights);
+        });
+        if (kept != bakes.end()) {
+            std::rotate(bakes.begin(), kept, kept + 1);
+            return bakes.front().texture;
+        }
         std::shared_ptr<graphics::Texture> baked;
         BlendShapeBake(generator, weights, target, baked);
+        if (baked && rest) {
+            bakes.push_front({rest, &generator, {weights.begin(), weights.end()}, baked});
+            if (bakes.size() > KeptBakes::kKept) bakes.pop_back();
+        }
         return baked;
     };
 }

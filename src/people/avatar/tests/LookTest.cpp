@@ -13,6 +13,7 @@
 #include "people/avatar/art/HeadShapes.h"
 #include "people/avatar/art/Presets.h"
 #include "people/avatar/body/AvatarBodyParts.h"
+#include "people/avatar/config/AvatarConfigLoader.h"
 #include "people/avatar/lod/AvatarLodController.h"
 #include "people/avatar/lod/BlendShapeBake.h"
 #include "people/avatar_api/Register.h"
@@ -148,6 +149,24 @@ TEST(AvatarArt, HairAndHatsMoveWithTheSkinThatTheHeadShapesMove) {
     EXPECT_EQ(fitted({{"fs_round", 100}, {"fs_round", 0}}), fitted({}));
 }
 
+TEST(AvatarArt, PiecesFittedToTheSameShapesShareTheirFitAndOtherShapesFitAfresh) {
+    test::Stage stage;
+    Register();
+    const auto fit = [](const std::vector<model::Shape>& shapes) {
+        Node& worn = scene::Instantiate(scene::FindTemplate("Haircuts/Haircut_Bob"), {});
+        FitToHead(worn, shapes);
+        return worn.GetInChildren<graphics::MeshRenderer>()->mesh;
+    };
+    const std::vector<model::Shape> round = {{"fs_round", 100}, {"fb_bulge", 60}};
+    const auto first = fit(round);
+    EXPECT_EQ(fit(round), first);
+    const auto other = fit({{"fs_round", 100}, {"fb_bulge", 61}});
+    EXPECT_NE(other->positions, first->positions);
+    // Long after it was put by, the same shapes fit the same again.
+    for (int weight = 0; weight < 40; ++weight) fit({{"fs_round", float(weight)}});
+    EXPECT_EQ(fit(round)->positions, first->positions);
+}
+
 TEST(AvatarArt, TheFacesExpressionsDoWhatTheirNamesSay) {
     test::Stage stage;
     const auto face = FaceMesh(0);
@@ -206,6 +225,27 @@ TEST(BlendShapeBake, OneTexelForEachVertexAtMost1024Wide) {
     EXPECT_EQ(baked->GetPixel(1023, 1).a, 0);             // past the last vertex
     EXPECT_FLOAT_EQ(target.mesh->uv3[1024].x, 0.5f / 1024);
     EXPECT_FLOAT_EQ(target.mesh->uv3[1024].y, 0.75f);
+}
+
+TEST(BlendShapeBake, TheLoaderBakesAHeadOnceForTheSameWeightsAndAfreshForOthers) {
+    test::Stage stage;
+    UseBlendShapeBake();
+    auto& target = Node::Create("Target").Add<graphics::SkinnedMeshRenderer>();
+    target.mesh = std::make_shared<Mesh>();
+    for (int i = 0; i < 10; ++i) target.mesh->AddVertex({float(i), 0, 0}, kUp);
+    Mesh generator = *target.mesh;
+    generator.blendShapes.push_back({"fs_fat", std::vector<Vec3>(10, {0, 0.01f, 0}), {}});
+    const auto bake = [&](float weight) { return AvatarConfigLoader::Baker()(generator, std::vector{weight}, target); };
+    const auto half = bake(50);
+    ASSERT_TRUE(half);
+    EXPECT_EQ(bake(50), half);
+    const auto full = bake(100);
+    EXPECT_NEAR(full->GetPixel(3, 0).g, 0.01f, 1e-6f);
+    EXPECT_NEAR(half->GetPixel(3, 0).g, 0.005f, 1e-6f);
+    // Another mesh of the same vertices is baked for itself.
+    auto& second = Node::Create("Second").Add<graphics::SkinnedMeshRenderer>();
+    second.mesh = std::make_shared<Mesh>(*target.mesh);
+    EXPECT_NE(AvatarConfigLoader::Baker()(generator, std::vector{50.f}, second), half);
 }
 
 TEST(BlendShapeBaker, FindsTheFirstFourGeneratorsAndLeavesTheirShapesAsItFoundThem) {
