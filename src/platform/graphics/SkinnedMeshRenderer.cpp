@@ -32,20 +32,37 @@ float SkinnedMeshRenderer::BlendShapeWeight(int index) const {
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& result) const {
     if (!mesh) return result.Clear();
-    result = *mesh;
+    // The bones and the shapes are applied here, and left out of the copy: a body's shapes weigh many times its
+    // vertices.
+    result.name = mesh->name;
+    result.colors = mesh->colors;
+    result.uv = mesh->uv;
+    result.uv2 = mesh->uv2;
+    result.uv3 = mesh->uv3;
+    result.indices = mesh->indices;
+    result.subMeshStarts = mesh->subMeshStarts;
     _applyBlendShapes(result);
     if (_isSkinned()) {
         Mat4 toLocal = glm::inverse(GetNode().WorldMatrix());
         std::vector<Mat4> matrices;
         for (size_t bone = 0; bone < mesh->bindPoses.size(); ++bone) matrices.push_back(toLocal * _boneMatrix(bone));
+        // Neighbouring vertices mostly hang from the same bones alike: their matrix is made once.
+        const BoneWeights* last = nullptr;
+        Mat4 matrix(0);
+        glm::mat3 turn(0);
         for (size_t i = 0; i < result.positions.size(); ++i) {
             const BoneWeights& skin = mesh->boneWeights[i];
-            Mat4 matrix(0);
-            for (int k = 0; k < 4; ++k) {
-                if (skin.bones[k] < matrices.size()) matrix += matrices[skin.bones[k]] * skin.weights[k];
+            if (!last || skin.bones != last->bones || skin.weights != last->weights) {
+                matrix = Mat4(0);
+                for (int k = 0; k < 4; ++k) {
+                    if (skin.weights[k] != 0 && skin.bones[k] < matrices.size())
+                        matrix += matrices[skin.bones[k]] * skin.weights[k];
+                }
+                turn = glm::mat3(matrix);
+                last = &skin;
             }
             result.positions[i] = matrix * Vec4(result.positions[i], 1);
-            if (i < result.normals.size()) result.normals[i] = Normalized(glm::mat3(matrix) * result.normals[i]);
+            if (i < result.normals.size()) result.normals[i] = Normalized(turn * result.normals[i]);
         }
     }
     result.boneWeights.clear();

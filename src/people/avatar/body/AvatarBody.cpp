@@ -83,14 +83,34 @@ void AvatarBody::_bakeMesh() {
             baked->receivesShadows = skinned.receivesShadows;
             added.push_back(baked);
         }
-        auto mesh = std::make_shared<graphics::Mesh>();
-        skinned.BakeMesh(*mesh);
-        // A baked body is drawn as it stands: the room that its bones and shapes took goes too.
-        mesh->boneWeights.shrink_to_fit();
-        mesh->bindPoses.shrink_to_fit();
-        mesh->blendShapes.shrink_to_fit();
-        mesh->name = skinned.mesh ? skinned.mesh->name : node.name;
-        baked->mesh = std::move(mesh);
+        Bake now{.source = skinned.mesh};
+        if (skinned.mesh) {
+            for (int shape = 0; shape < int(skinned.mesh->blendShapes.size()); ++shape)
+                now.weights.push_back(skinned.BlendShapeWeight(shape));
+            const Mat4 toLocal = glm::inverse(skinned.GetNode().WorldMatrix());
+            for (size_t bone = 0; bone < skinned.mesh->bindPoses.size(); ++bone) {
+                const bool hasBone = bone < skinned.bones.size() && skinned.bones[bone];
+                now.bones.push_back(toLocal *
+                                    (hasBone ? skinned.bones[bone]->WorldMatrix() : skinned.GetNode().WorldMatrix()) *
+                                    skinned.mesh->bindPoses[bone]);
+            }
+        }
+        const auto same = [](const auto& a, const auto& b) { return !a.owner_before(b) && !b.owner_before(a); };
+        Bake& last = _bakes[baked.Get()];
+        const bool kept = baked->mesh && same(last.result, baked->mesh) && same(last.source, now.source) &&
+                          last.weights == now.weights && last.bones == now.bones;
+        if (!kept) {
+            auto mesh = std::make_shared<graphics::Mesh>();
+            skinned.BakeMesh(*mesh);
+            // A baked body is drawn as it stands: the room that its bones and shapes took goes too.
+            mesh->boneWeights.shrink_to_fit();
+            mesh->bindPoses.shrink_to_fit();
+            mesh->blendShapes.shrink_to_fit();
+            mesh->name = skinned.mesh ? skinned.mesh->name : node.name;
+            baked->mesh = std::move(mesh);
+            now.result = baked->mesh;
+            last = std::move(now);
+        }
         // All of them: the neck is a second sub-mesh, in skin.
         baked->materials = skinned.materials;
         skinned.SetEnabled(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "foundation/rendering/lod/LodController.h"
 #include "people/avatar/body/AvatarBodyComponent.h"
 #include "people/avatar/config/AvatarConfigLoader.h"
@@ -75,6 +77,13 @@ private:
     void _setMaterial(const model::AvatarLook& look);
     Task<> _loadMotive(std::string motiveId, int lookLastModified);
 
+    /// What a baked mesh was made of: a new look that leaves the body's shapes and pose as they were keeps it.
+    struct Bake {
+        std::weak_ptr<const graphics::Mesh> source, result;
+        std::vector<float> weights;
+        std::vector<Mat4> bones;
+    };
+    std::map<const graphics::MeshRenderer*, Bake> _bakes;
     graphics::PropertyBlock _skinBlock;
     model::AvatarLook _currentLook;
     bool _hasLook = false;

@@ -173,6 +173,29 @@ TEST(AvatarBeard, ItsSwitchesCutAFourByFourMask) {
     EXPECT_TRUE(beard.Get<AvatarBeard>()->SetBeardShape(model::AvatarLook{}));
 }
 
+TEST(AvatarBody, ALookThatLeavesTheBodyAsItWasKeepsItsBakeAndOneThatShapesItBakesAgain) {
+    Room room(false);
+    const auto body = room.avatar->GetInChildren<AvatarBody>(scene::Search::All);
+    const auto baked = [&] {
+        for (const auto& renderer : body->bodyComponents[0]->GetNode().GetAll<graphics::MeshRenderer>()) {
+            if (!renderer.As<graphics::SkinnedMeshRenderer>()) return renderer->mesh;
+        }
+        return std::shared_ptr<graphics::Mesh>();
+    };
+    model::AvatarLook look = Presets()[0];
+    body->SetConfig(look, {}, {});
+    const auto first = baked();
+    ASSERT_TRUE(first);
+    look.body.shaderColorElements.push_back({"_ColorCloth", "#102030ff"});
+    body->SetConfig(look, {}, {});
+    EXPECT_EQ(baked(), first);
+    ASSERT_FALSE(look.body.shapes.empty());
+    for (model::Shape& shape : look.body.shapes) shape.v += 30;
+    body->SetConfig(look, {}, {});
+    ASSERT_NE(baked(), first);
+    EXPECT_NE(baked()->positions, first->positions);
+}
+
 TEST(AvatarBody, ALooksShapesDriveTheFirstMatchingShapeAndNoneBeyondTheMeshsCount) {
     Room room(false);
     const auto body = room.avatar->GetInChildren<AvatarBody>(scene::Search::All);
