@@ -708,6 +708,55 @@ TEST(Snapping, OnTheDesktopANoteTurnedWithShiftIsPressedOntoTheCanvasAndTheVaseO
     EXPECT_LT(Distance(stands, spot), 0.6f) << "It stands on the round table";
 }
 
+TEST(Snapping, OnTheDesktopABoxIsCarriedOverAnotherAndStandsOnItsTopForBoth) {
+    Simulation sim;
+    AtTheDesktop desk(sim);
+    Client& user = desk.user;
+    Client& other = sim.Enter("host", "Studio");
+    const auto boxesOf = [](const Client& client) {
+        return client.Ask([&] {
+            std::vector<Ref<objects::DynamicSnappableObject>> found;
+            for (const Ref<objects::BuiltInModel>& each : scene::FindAll<objects::BuiltInModel>()) {
+                if (each->model && each->model->name == "Box")
+                    found.push_back(each->model->Parent()->Get<objects::DynamicSnappableObject>());
+            }
+            return found;
+        });
+    };
+    const auto boxes = boxesOf(user), othersBoxes = boxesOf(other);
+    ASSERT_GE(boxes.size(), 2u);
+    ASSERT_EQ(othersBoxes.size(), boxes.size());
+    const Ref<objects::DynamicSnappableObject> below = boxes[0], box = boxes[1];
+    // The user teleports from where the room is entered to the hall's side of the snapping table, and looks at the
+    // two boxes.
+    const Vec3 belowAt = user.Ask([&] { return below->GetNode().Position(); });
+    TeleportTwinToward(sim, user, belowAt * Vec3(1, 0, 1) + Vec3(-1.1f, 0, 0));
+    desk.Look(DragToLookAt(user, (belowAt + user.Ask([&] { return box->GetNode().Position(); })) / 2.f));
+
+    // The box's toggle turns snapping on; carried over the other, it glides onto its top, and the left button presses
+    // it there.
+    desk.MoveMouse(desk.PixelOf(box->snappingButton->GetNode()));
+    desk.Button(xr::MouseButton::Left, true);
+    desk.Button(xr::MouseButton::Left, false);
+    ASSERT_TRUE(user.Ask([&] { return box->DynamicSnappingEnabled; })) << "The click did not turn snapping on";
+    const Vec3 top = user.Ask([&] {
+        const Ref<scene::Node> model = below->GetNode().FindDeep("Box");
+        return model->Position() + kUp * 0.1f;
+    });
+    desk.CarryAndPressOn(desk.PixelOf(*user.Ask([&] { return box->GetNode().FindDeep("Box"); })),
+                         user.Ask([&] { return ScreenPoint(top); }), 0);
+    // It stands on the other's top, a box's height of 0.2 m above it, for both, and stays there.
+    sim.Run(2s);
+    const Vec3 stands = user.Ask([&] { return box->GetNode().Position(); }) - belowAt;
+    EXPECT_NEAR(stands.y, 0.2f, 0.03f) << "It is not on the other's top";
+    EXPECT_LT(glm::length(Vec2(stands.x, stands.z)), 0.1f) << "It stands beside the other";
+    const Ref<objects::DynamicSnappableObject> seen = othersBoxes[1];
+    EXPECT_TRUE(sim.RunUntil(
+        [&] { return other.Ask([&] { return Distance(Vec3(seen->GetNode().Position()), belowAt + stands) < 0.01f; }); },
+        3s))
+        << "The other does not see it stand there";
+}
+
 }  // namespace
 }  // namespace atrium::test
 
