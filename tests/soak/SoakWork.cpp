@@ -281,8 +281,8 @@ void Write(Client& user, Random& random, const Say& say) {
     user.Wait(0.2f);
     if (!user.Ask([] { return voice::InputManager::Instance()->KeyboardHandler()->Current() != nullptr; }))
         return say("  (the key did not start the typing)");
-    // The key edits the last line that was dictated here, and a note without one drops what is typed: the line
-    // comes as the recogniser's result would.
+    // The key edits the last line that was dictated here: on a note without one, a line comes first, as the
+    // recogniser's result would.
     const bool dictates = user.Ask([&] {
         const Ref<drawing::StickyNoteSpeechInput> speech = note ? note->Get<drawing::StickyNoteSpeechInput>() : nullptr;
         if (!speech || !speech->textPage || speech->textPage->GetLastTextBlock()) return false;
