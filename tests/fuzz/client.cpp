@@ -11,9 +11,12 @@
 
 #include "platform/relay/Client.h"
 
+#include <set>
+
 #include "platform/base/Text.h"
 #include "platform/relay/View.h"
 #include "platform/relay/Views.h"
+#include "platform/scene/Scenes.h"
 #include "tests/fuzz/support/Peers.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -42,6 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace atrium;
     fuzz::Peers& room = fuzz::ThePeers();
+    const std::vector<Ref<scene::Node>> before = room.host.Ask([] { return scene::AllRoots(); });
     fuzz::Input input(data, size);
     int pauses = 0;
     for (int steps = 0; !input.IsEmpty() && steps < 32; ++steps) {
@@ -90,6 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     room.sim.clock->Advance(room.sim.frameSeconds);
     room.host.Use().Step();
     room.user.Ask([] { App::Current().On(Phase::Network)(); });
+    // The shared objects that the input had the host make go again: every input finds the room alike, and the host's
+    // frame does not grow from input to input.
+    room.host.Ask([&] {
+        std::set<const scene::Node*> kept;
+        for (const Ref<scene::Node>& root : before) kept.insert(root.Get());
+        for (const Ref<scene::Node>& root : scene::AllRoots()) {
+            if (root && !kept.contains(root.Get()) && root->GetInChildren<relay::View>(scene::Search::All))
+                root->Destroy();
+        }
+    });
     // The host stays in the room, and keeps up with the peer.
     if (!room.host.IsRunning()) std::abort();
     room.CheckLogs();
