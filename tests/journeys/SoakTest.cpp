@@ -41,8 +41,10 @@ TEST_P(SoakSeed, SettlesWhereItOnceDidNot) {
 // meeting timer that had run out stopped at zero where the master had paused it at its very end; 217 gave those who
 // came after a pen was let go where it was pressed its line without the point where it ended, at its start; 243 kept
 // on a newcomer's screen the clip of a master who went before the next one heard of it, as the newcomer was still
-// putting that master's state in step when the next one took over.
-INSTANTIATE_TEST_SUITE_P(Soak, SoakSeed, testing::Values(14, 23, 37, 59, 77, 84, 85, 92, 112, 166, 182, 217, 243));
+// putting that master's state in step when the next one took over; 289 showed two users a memo that another had
+// snapped in place where it had stood before, a pose they took from a master that had just handed it on, or where its
+// glide had only begun.
+INSTANTIATE_TEST_SUITE_P(Soak, SoakSeed, testing::Values(14, 23, 37, 59, 77, 84, 85, 92, 112, 166, 182, 217, 243, 289));
 
 }  // namespace
 }  // namespace atrium::test

@@ -43,6 +43,7 @@ void SnapSyncPhoton::OnCreate() {
 
 void SnapSyncPhoton::OnJoinedRoom() {
     _asked.reset();
+    _askedPose.reset();
     OnRoomJoined();
 }
 
@@ -61,12 +62,14 @@ void SnapSyncPhoton::OnPlayerLeftRoom(relay::Player& player) {
     const Ref<relay::View> view = GetView();
     if (view && view->OwnerActor() == player.ActorNumber()) OnOwnershipChanged();
     if (_asked == player.ActorNumber()) _askAgain();
+    if (_askedPose == player.ActorNumber()) _askForThePoseAgain();
 }
 
 void SnapSyncPhoton::OnOwnershipTransfered(Ref<relay::Player> previousOwner) {
     OnOwnershipChanged();
     const Ref<relay::View> view = GetView();
     if (_asked && view && *_asked != view->ControllerActor()) _askAgain();
+    if (_askedPose && view && *_askedPose != view->ControllerActor()) _askForThePoseAgain();
 }
 
 void SnapSyncPhoton::OnOwnershipTransferFailed(relay::Player& asker) {
@@ -77,6 +80,12 @@ void SnapSyncPhoton::_askAgain() {
     const Ref<relay::View> view = GetView();
     if (!view || view->IsMine()) return _asked.reset();
     Send_RequestSnappingUpdateToOwner();
+}
+
+void SnapSyncPhoton::_askForThePoseAgain() {
+    const Ref<relay::View> view = GetView();
+    if (!view || view->IsMine()) return _askedPose.reset();
+    Send_RequestLatestTransformToOwner();
 }
 
 bool SnapSyncPhoton::IsConnectionValid() const {
@@ -131,8 +140,13 @@ void SnapSyncPhoton::Send_RequestSnappingUpdateToOwner() {
 
 void SnapSyncPhoton::Send_RequestLatestTransformToOwner() {
     if (!IsConnectionValid()) return;
-    GetView()->Call(relay::Target::Owner, "Receive_RequestLatestTransform",
-                    relay::Client::Current().Me().ActorNumber());
+    const Ref<relay::View> view = GetView();
+    view->Call(relay::Target::Owner, "Receive_RequestLatestTransform", relay::Client::Current().Me().ActorNumber());
+    if (view->IsMine()) {
+        _askedPose.reset();
+    } else {
+        _askedPose = view->ControllerActor();
+    }
 }
 
 void SnapSyncPhoton::Send_LatestTransform(int playerId) {
@@ -177,11 +191,17 @@ void SnapSyncPhoton::_receiveRequestSnappingUpdate(int actorNumber, const relay:
 
 void SnapSyncPhoton::_receiveRequestLatestTransform(int playerId, const relay::MessageInfo& info) {
     if (playerId != info.senderActor) return;
+    // One who has handed the object on since it was asked has only its own copy to tell, which the new owner's pose
+    // may not have reached yet: taken after that pose, it put the object back where it stood before. The asker asks
+    // the new owner.
+    const Ref<relay::View> view = GetView();
+    if (!view || !view->IsMine()) return;
     Send_LatestTransform(playerId);
 }
 
 void SnapSyncPhoton::_receiveLatestTransform(Vec3 position, Quat rotation, Vec3 scale, const relay::MessageInfo& info) {
     if (!_fromOwnerOrMaster(info) || !IsFinite(position) || !IsFinite(rotation) || !IsFinite(scale)) return;
+    _askedPose.reset();
     OnLatestTransformReceived(position, rotation, scale);
 }
 

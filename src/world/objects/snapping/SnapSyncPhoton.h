@@ -14,8 +14,8 @@ namespace atrium::objects {
 /// The snap messages of one object, as remote calls of its view. Updates, unsnaps and poses are taken only from the
 /// view's owner or the master; a requester must name itself; a call with an axis out of range or a number that is
 /// not finite is dropped. Nothing is buffered: a newcomer asks the owner, and so does everyone when the master that
-/// controls the object changes. A question whose addressee leaves, or hands the object on, before it answers is
-/// asked again of whoever controls the object then.
+/// controls the object changes. Only the one who controls the object answers, and a question whose addressee leaves,
+/// or hands the object on, before it answers is asked again of whoever controls the object then.
 class SnapSyncPhoton final : public room::RoomBehaviour, public ISnapSync {
 public:
     Ref<relay::View> PhotonView() const override { return GetView(); }
@@ -43,6 +43,7 @@ private:
     bool _fromOwnerOrMaster(const relay::MessageInfo& info) const;
     /// Asks the controller again, unless this client controls the object by now.
     void _askAgain();
+    void _askForThePoseAgain();
 
     void _receiveSnappingUpdate(int toolInstanceID, int axis, Vec3 hitPoint, const relay::MessageInfo& info);
     void _receiveCanvasSnappingUpdate(std::string canvasItemName, int axis, Vec3 hitPoint,
@@ -54,8 +55,9 @@ private:
     void _receiveInitialRotationAndRelativeScale(Quat initialRotation, Vec3 relativeScale,
                                                  const relay::MessageInfo& info);
 
-    /// Whom this client asked how the object stands, until the state comes.
-    std::optional<int> _asked;
+    /// Whom this client asked how the object stands, until the state comes, and whom it asked for its pose, until the
+    /// pose comes.
+    std::optional<int> _asked, _askedPose;
 };
 
 }  // namespace atrium::objects

@@ -78,8 +78,13 @@ Task<> SnappableObject::_lerpToSnapLocation(int glide) {
         if (glide != _glides) co_return;
     }
     _isGliding = false;
-    if (IsSnapped) {
-        if (Ref<ISnapSurface> parent = _snapSurface->ParentSnapSurface()) parent->SnapAll();
+    if (!IsSnapped) co_return;
+    if (Ref<ISnapSurface> parent = _snapSurface->ParentSnapSurface()) {
+        parent->SnapAll();
+    } else if (!_snapTarget && !_isSnappedToCanvas && IsMine() && _networkSync) {
+        // Snapped in place while it glided, it told the others where it stood then: a copy that follows no stream,
+        // as one that took that pose does, stands where the glide ended only once it is told.
+        _networkSync->Send_LatestTransform(-1);
     }
 }
 

@@ -438,6 +438,28 @@ TEST_F(SnapMessages, ACopyThatFollowsNoStreamStandsWhereTheOwnerSnappedTheObject
     EXPECT_LT(Angle(copy.GetNode().Rotation(), snappedInPlace.rotation), 0.01f);
 }
 
+TEST_F(SnapMessages, ACopyThatFollowsNoStreamStandsWhereTheOwnersGlideEndedThoughTheSnapCameOnTheWay) {
+    const int id = SpawnNote();
+    b.Use();
+    b.At<SnappableObject>(id).TransformSync->SetSyncEnabled(false);
+    // A's ray found a table below the note, which glides there, and the hand lets go of it on the way.
+    a.Use();
+    SnappableObject& note = a.At<SnappableObject>(id);
+    a.At<physics::Body>(id).SetKinematic(true);
+    const Vec3 table{0.3f, 0.8f, 0.1f};
+    note.SnapToLocation(table, {0, 1, 0});
+    note.IsSnapped = true;
+    note.TrySnapToTarget();
+    Run(1s);
+    a.Use();
+    const Vec3 there = note.GetNode().Position();
+    ASSERT_LT(Distance(there, table), 0.01f) << "the glide is over";
+    b.Use();
+    const SnappableObject& copy = b.At<SnappableObject>(id);
+    EXPECT_TRUE(copy.IsSnapped);
+    EXPECT_LT(Distance(copy.GetNode().Position(), there), 1e-4f);
+}
+
 TEST_F(SnapMessages, AThingLetGoOfOnASnapStaysThereThoughItsPhysicsWasOn) {
     const int id = SnapANoteWithItsPhysicsOn();
     Run(1s);
@@ -614,6 +636,35 @@ TEST_F(SnapMessages, AQuestionThatItsAddresseeLeftUnansweredIsAskedOfTheNextOwne
     b.At<relay::View>(id).TransferOwnership(ofB.Me().ActorNumber());
     Run(0.5s);
     EXPECT_TRUE(c.At<SnappableObject>(id).IsSnapped) << "the new owner answers";
+}
+
+TEST_F(SnapMessages, OnlyTheOneWhoControlsTheObjectTellsItsPoseAndAQuestionToAnotherGoesToTheNewOwner) {
+    Guest& c = Join();
+    Heard onA, onC;
+    const int id = SpawnNoteAndListen(onA, c, onC);
+    const int actorOfA = ActorOf(a), actorOfC = ActorOf(c);
+
+    // While A is too busy to answer, B takes the note, and C asks A where it stands: A hands the note to B first, and
+    // answers nothing after, which it would from its own copy, where B's pose may not have come yet. C asks B.
+    b.Use();
+    b.At<PhysicObject>(id).ForceTransferOwnership();
+    a.frozen = true;
+    Run(0.2s);
+    c.Use();
+    c.At<SnapSyncPhoton>(id).Send_RequestLatestTransformToOwner();
+    Run(0.2s);
+    a.frozen = false;
+    Run(0.5s);
+    b.Use();
+    ASSERT_TRUE(b.At<SnappableObject>(id).IsMine());
+    EXPECT_EQ(onC.poses, 1) << "B's answer only";
+
+    // A question that reaches A once the note is B's, as one sent before its sender heard of the hand-over, goes
+    // unanswered.
+    c.Use();
+    c.At<relay::View>(id).Call(relay::Actor{actorOfA}, "Receive_RequestLatestTransform", actorOfC);
+    Run(0.5s);
+    EXPECT_EQ(onC.poses, 1);
 }
 
 }  // namespace
