@@ -359,12 +359,18 @@ void DisplayFacade::_handleSeekStarted() {
 
 void DisplayFacade::_handleSeekCompleted() {
     stateMachine->ReportSeekComplete();
-    if (_videoSyncState != VideoSyncState::Idle) {
+    // A follower putting itself in step goes where the master's state puts it. The master's own later seek is the
+    // room's, cool-down or not: it told everyone else to go there.
+    if (_videoSyncState != VideoSyncState::Idle && !_isRoomMaster()) {
         _hasPendingPlay = false;
         _seekAfterSeek.reset();
         return;
     }
     if (const auto next = std::exchange(_seekAfterSeek, std::nullopt)) return SeekLocal(next->first, next->second);
+    if (_videoSyncState != VideoSyncState::Idle) {
+        _hasPendingPlay = false;
+        return;
+    }
     if (_hasPendingPlay) {
         _hasPendingPlay = false;
         ApplyNetworkPlay(_pendingPlayTimestamp);

@@ -474,6 +474,40 @@ TEST_F(Watching, ASeekThatComesWhileTheScreenIsStillSeekingIsTakenOnceTheFirstIs
     }
 }
 
+// A new master's cool-down holds back users' play and pause, not where it tells the room the clip goes: its screen
+// takes its own second seek too, as everyone else's does.
+TEST_F(Watching, ANewMasterThatSeeksTwiceDuringItsCooldownStandsWhereItToldTheRoom) {
+    Screen& other = Arrive("guest");
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), false); });
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            return std::ranges::all_of(screens, [](const auto& screen) {
+                return screen->State() == DisplayState::Ready && screen->Gate() == VideoSyncState::Idle;
+            });
+        },
+        15s));
+    Screen& master = B();
+    master.clip->seekSeconds = 1;
+    A().user.Use();
+    relay::Client::Current().LeaveRoom();
+    screens.erase(screens.begin());
+    ASSERT_TRUE(sim.RunUntil([&] { return master.Do([](DisplayFacade& screen) { return screen.IsMaster(); }); }, 5s));
+    ASSERT_EQ(master.Gate(), VideoSyncState::Cooldown);
+    master.Do([](DisplayFacade& screen) { screen.Seek(20); });
+    sim.Run(0.3s);
+    master.Do([](DisplayFacade& screen) { screen.Seek(40); });
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            return master.Gate() == VideoSyncState::Idle && other.Gate() == VideoSyncState::Idle &&
+                   std::abs(other.Time() - 40) < 0.05f;
+        },
+        30s));
+    for (Screen* screen : {&master, &other}) {
+        EXPECT_NEAR(screen->Time(), 40, 0.05f) << screen->user.Profile();
+        EXPECT_FALSE(screen->Playing());
+    }
+}
+
 TEST_F(Watching, AClipThatPlaysOutWhileTheMastersScreenIsOutOfSightStandsPausedWhereItIsThenSought) {
     const auto shortClip = [](Screen& screen) { screen.clip->duration = 8; };
     for (Screen* screen : {&A(), &B()}) shortClip(*screen);
