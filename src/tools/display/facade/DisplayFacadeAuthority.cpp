@@ -324,7 +324,13 @@ void DisplayFacade::_handleMasterChanged() {
     if (ShouldIgnoreNetworkBroadcasts()) return;
     // A clip that this screen is still putting in step counts too, though its load may not have begun.
     if (_isVideo() || _videoSyncState == VideoSyncState::Syncing) RequestHardSyncFromMaster();
-    if (_showsNothing()) _askTheMaster();
+    if (_showsNothing()) {
+        _askTheMaster();
+    } else if (IsCallPending(kAskAfterFailure)) {
+        // The room's media did not load here, and the old master may never have heard the ask or been heard in
+        // answer: the new one is asked at once.
+        displaySyncManager->RequestCurrentState();
+    }
 }
 
 void DisplayFacade::_handleJoinedRoom() {

@@ -245,6 +245,7 @@ void DisplayFacade::_handleNetworkMediaChange(const std::shared_ptr<model::Media
     _pendingSyncState.reset();
     _syncLoadRetryCount = 0;
     CancelCalls("RetrySyncState");
+    CancelCalls(kAskAfterFailure);
     LoadMediaLocal(media, autoPlay, LoadContext::Immediate);
 }
 

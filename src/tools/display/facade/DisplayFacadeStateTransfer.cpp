@@ -70,11 +70,14 @@ void DisplayFacade::_askTheMasterAgain() {
 
 void DisplayFacade::_askTheMasterLaterAfterFailure() {
     // The room's media did not load here, as when the back end did not answer, and the screen fell back to its
-    // poster: nothing else would bring it back to the room's media, least of all a clip that stands paused.
+    // poster: nothing else would bring it back to the room's media, least of all a clip that stands paused. The ask,
+    // or its answer, may be lost with a master who goes: it is made again until the master's state or the room's next
+    // decision comes, and a failure of that asks again in turn.
     const float delay = float(DoublingDelay(kAskAfterFailureSeconds, _failedStates++, kAskAfterFailureLongestSeconds));
     CancelCalls(kAskAfterFailure);
     CallAfter(kAskAfterFailure, delay, Action<>{[this] {
                   if (!_isOnline() || _isRoomMaster() || ShouldIgnoreNetworkBroadcasts()) return;
+                  _askTheMasterLaterAfterFailure();
                   if (_pendingSyncState || _isQueuedLoadInProgress || _hasPendingSeek) return;
                   displaySyncManager->RequestCurrentState();
               }});
@@ -181,6 +184,8 @@ void DisplayFacade::_handleStateReceived(const DisplaySyncState& received) {
     CancelFallbackRestore();
     const bool video = media && media->MediaType == MediaType::Video;
     if (_videoSyncState != VideoSyncState::Idle && video && (_seekAfterLoad.IsRunning() || _hasPendingSeek)) return;
+    // The answer to an ask after a failure has come.
+    CancelCalls(kAskAfterFailure);
     if (globalMediaTracker) globalMediaTracker->ClearSnapshot();
     if (video) {
         _hasSyncedTimestamp = true;

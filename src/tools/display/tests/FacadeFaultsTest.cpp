@@ -268,6 +268,29 @@ TEST_F(Faults, AScreenPuttingTheOldMastersStateInPlaceTakesTheNewMastersClipOnce
     EXPECT_NEAR(c.Time(), b.Time(), 0.1f);
 }
 
+// The ask of a follower that could not load the room's clip reaches a master whose answer comes once another has
+// taken over, and is refused: the follower asks the new master at once, and asks again until an answer comes.
+TEST_F(Faults, AFollowerWhoseAskAfterAFailureIsLostWithTheMasterAsksTheNextOne) {
+    Screen& next = Arrive("guest");
+    B().clip->failsHere = true;
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), false); });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Shows() == kPoster && B().State() == DisplayState::Ready; }, 10s));
+    B().clip->failsHere = false;
+    // B asks 4 s after its failure; the master hears it 2 s later, and its answer takes as long again.
+    A().user.device->delay = 2;
+    sim.Run(4.5s);
+    next.Do([](DisplayFacade&) {
+        relay::Room& room = *relay::Client::Current().CurrentRoom();
+        room.SetMaster(relay::Client::Current().Me());
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Shows() == "clock.mp4" && B().State() == DisplayState::Ready; }, 5s));
+    ASSERT_TRUE(next.Do([](DisplayFacade& screen) { return screen.IsMaster(); }));
+    next.Do([](DisplayFacade& screen) { screen.Seek(20); });
+    ASSERT_TRUE(sim.RunUntil([&] { return B().Gate() == VideoSyncState::Idle && B().Time() > 19; }, 15s));
+    EXPECT_FALSE(B().Playing());
+    EXPECT_NEAR(B().Time(), 20, 0.1f);
+}
+
 TEST_F(Faults, AMediaChangeDuringASeekEndsTheSeekAndAnotherVideoStartsAtItsBeginning) {
     PlayTogether();
     B().Do([](DisplayFacade& screen) {
