@@ -252,6 +252,9 @@ void SnappableObject::OnGrabbedCallback(Ref<scene::Node> sender) {
 
 Task<> SnappableObject::_sendUnsnap() {
     while (!IsMine()) co_await NextFrame();
+    // A hand that has let go of the object snapped again since tells the others of that snap, now that the object is
+    // this client's: the unsnap of its grab, come after, would undo the snap for everyone but here.
+    if (IsSnapped && !GrabbingHand) co_return;
     if (_networkSync) _networkSync->Send_Unsnap(SnapTargets::Others);
 }
 

@@ -421,6 +421,38 @@ TEST_F(SnapMessages, ASnapInPlaceReachesEveryoneThoughTheHandLetGoBeforeItsClien
     EXPECT_EQ(onC.updates, 1) << "a snap that came before the news of its sender's ownership would be dropped";
 }
 
+TEST_F(SnapMessages, AHandThatLetGoOfASnappedThingAsItsClientCameToOwnItLeavesItSnappedForEveryone) {
+    Guest& c = Join();
+    const int id = SpawnSnappedNote();
+
+    // B's hand takes A's snapped note, which unsnaps it, while A is too busy to hand it over; the hand lets go of it,
+    // snapped where it stands, in the frame in which it becomes B's.
+    b.Use();
+    b.At<PhysicObject>(id).ForceTransferOwnership();
+    a.frozen = true;
+    Run(0.2s);
+    SnappableObject& note = b.At<SnappableObject>(id);
+    scene::Node& hand = scene::Node::Create("Hand");
+    hand.SetPosition({0.3f, 1.2f, 0});
+    b.Use();
+    note.OnGrabbedCallback(hand);
+    ASSERT_FALSE(note.IsMine());
+    ASSERT_FALSE(note.IsSnapped);
+    b.At<SnapSyncPhoton>(id).OnOwnershipChanged.Add([&] {
+        if (!note.IsMine() || !note.GrabbingHand) return;
+        note.GetNode().SetWorldPose(snappedInPlace);
+        note.IsSnapped = true;
+        note.OnUngrabbedCallback(hand);
+    });
+    a.frozen = false;
+    Run(1s);
+    b.Use();
+    ASSERT_TRUE(note.IsMine());
+    ASSERT_TRUE(note.IsSnapped);
+    EXPECT_TRUE(a.At<SnappableObject>(id).IsSnapped) << "the grab's unsnap came after the snap";
+    EXPECT_TRUE(c.At<SnappableObject>(id).IsSnapped);
+}
+
 TEST_F(SnapMessages, ACopyThatFollowsNoStreamStandsWhereTheOwnerSnappedTheObjectInPlace) {
     const int id = SpawnNote();
     // B's copy follows no stream, as one that came in while the note was carried does until it is unsnapped.
