@@ -43,8 +43,12 @@ TEST_P(SoakSeed, SettlesWhereItOnceDidNot) {
 // on a newcomer's screen the clip of a master who went before the next one heard of it, as the newcomer was still
 // putting that master's state in step when the next one took over; 289 showed two users a memo that another had
 // snapped in place where it had stood before, a pose they took from a master that had just handed it on, or where its
-// glide had only begun.
-INSTANTIATE_TEST_SUITE_P(Soak, SoakSeed, testing::Values(14, 23, 37, 59, 77, 84, 85, 92, 112, 166, 182, 217, 243, 289));
+// glide had only begun; 119 left a new master's own screen where the room was first sought, as a second seek came
+// while it was still seeking in its cool-down, and then a note unsnapped for all but the one whose hand let go of it
+// snapped as its client came to own it; 170 left a follower's poster after its ask for the clip that it could not load
+// was answered by a master who had just gone.
+INSTANTIATE_TEST_SUITE_P(Soak, SoakSeed,
+                         testing::Values(14, 23, 37, 59, 77, 84, 85, 92, 112, 119, 166, 170, 182, 217, 243, 289));
 
 }  // namespace
 }  // namespace atrium::test
