@@ -94,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     room.sim.clock->Advance(room.sim.frameSeconds);
     room.host.Use().Step();
     room.user.Ask([] { App::Current().On(Phase::Network)(); });
+    room.KeepUp();
     // The shared objects that the input had the host make go again: every input finds the room alike, and the host's
     // frame does not grow from input to input.
     room.host.Ask([&] {

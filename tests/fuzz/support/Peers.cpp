@@ -50,6 +50,11 @@ void Peers::Receive() {
     }
 }
 
+void Peers::KeepUp() {
+    static int inputs = 0;
+    if (++inputs % 1000 == 0) Deliver();
+}
+
 void Peers::CheckLogs() {
     for (test::Client* client : {&host, &user}) {
         for (const LogEntry& entry : client->log.entries) {
@@ -159,6 +164,7 @@ void RunSteps(Input& input, const Messages& messages) {
         for (test::Client* client : {&peers.host, &peers.user}) {
             if (client->IsRunning()) client->Ask([&] { messages.frame(*client); });
         }
+        peers.KeepUp();
     } else {
         peers.Deliver();
     }

@@ -28,6 +28,10 @@ struct Peers {
     /// Sends what both have queued, and hands what arrives to what reads it: each runs its network phase alone, not
     /// the rest of a frame, which in the studio costs ten times as much.
     void Receive();
+    /// For inputs that run no whole frame: every thousandth runs one of both, in which what their own parts of a frame
+    /// leave behind goes, such as sounds that have played and what was destroyed, and what is due is done. Otherwise
+    /// the two would grow from input to input, and slow each input more than the last.
+    void KeepUp();
     /// Stops the program where either logged an exception since the last look: a message that the app cannot take
     /// must be refused with a word in the log, not break the handler that took it. The logs start afresh.
     void CheckLogs();
