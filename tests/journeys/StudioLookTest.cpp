@@ -67,15 +67,22 @@ Ref<scene::Node> TimersLabel(Client& host, std::string_view text) {
     });
 }
 
-TEST(StudioLook, FromWhereTheRoomIsEnteredTheGridsSignAndTheMeetingTimersTabsAreInSight) {
+TEST(StudioLook, FromWhereTheRoomIsEnteredTheSignsOfTheGridAndTheNotesAndTheMeetingTimersTabsAreInSight) {
     Simulation sim;
     Client& host = sim.Enter("host", "Studio");
     host.Wait(0.5f);
-    // Over the screens that stand before the grid's table.
-    scene::Node& plate = host.At("Grid Sign/Plate");
-    host.LookAt(plate.Position());
-    EXPECT_EQ(DrawnBefore(host, plate.Position(), &plate), std::vector<std::string>());
-    EXPECT_TRUE(host.Shows("Grid"));
+    // The grid's over the screens that stand before its table; the notes' over the ladder and the meeting corner's
+    // signs, which stand before the dispenser, and beside it.
+    const Vec3 dispenser = host.Ask([&] { return host.At("StudioTools/Sticky Dispenser").Position(); });
+    for (const auto& [sign, name] :
+         {std::pair("Grid Sign/Plate", "Grid"), std::pair("StudioTools/Notes Sign/Plate", "Notes")}) {
+        scene::Node& plate = host.At(sign);
+        host.LookAt(plate.Position());
+        EXPECT_EQ(DrawnBefore(host, plate.Position(), &plate), std::vector<std::string>()) << name;
+        EXPECT_TRUE(host.Shows(name));
+    }
+    const Vec3 plate = host.Ask([&] { return host.At("StudioTools/Notes Sign/Plate").Position(); });
+    EXPECT_LT(Distance(ProjectOnPlane(plate, kUp), ProjectOnPlane(dispenser, kUp)), 0.5f);
     // Past the signs of the camera and of the meeting corner.
     for (const char* tab : {"Countdown", "Stopwatch", "Players"}) {
         const Ref<scene::Node> label = TimersLabel(host, tab);

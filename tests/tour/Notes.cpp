@@ -1,5 +1,5 @@
-// The notes by the meeting table: the dispenser and the pad, a dispensed note with its menu open, and a note with
-// a colour, an icon and a text, from the front and from the back.
+// The notes by the meeting table: their sign from the entrance, the dispenser and the pad, a dispensed note with its
+// menu open, and a note with a colour, an icon and a text, from the front and from the back.
 
 #include "tests/harness/Simulation.h"
 #include "tests/tour/Tour.h"
@@ -14,6 +14,11 @@ void Notes(Album& album) {
     test::Simulation sim;
     test::Client& host = sim.Enter("host", "Studio");
     const Vec3 dispenser = host.Ask([&] { return host.At("StudioTools/Sticky Dispenser").Position(); });
+    // From where the room is entered, turned to the notes' sign.
+    host.Wait(1);
+    host.LookAt(dispenser + Vec3(0, 1.2f, 0));
+    host.Wait(0.5f);
+    host.Screenshot(album.Next("the-notes-sign-from-the-entrance"));
     // From the window's side of the meeting corner's sign, which would stand before them.
     host.StandAt(dispenser + Vec3(1.3f, 0, -0.8f));
     host.LookAt(dispenser + Vec3(-0.45f, 0.75f, 0));

@@ -1,5 +1,6 @@
 #include "app/scenes/Tools.h"
 
+#include "platform/graphics/theme/Furniture.h"
 #include "platform/graphics/theme/Theme.h"
 #include "platform/physics/Colliders.h"
 #include "platform/toolkit/rig/Rig.h"
@@ -113,8 +114,11 @@ void AddStudioTools(Node& root) {
     physics::AddBoxCollider(archive, {3.05f, 0.72f, 0.42f}, {-1.36f, 0.36f, 0});
     archive.AddChild("Row", {0, 0.72f, 0}).Add<ArchiveSpawner>();
 
-    // Notes by the meeting table: a dispenser at its side, and a pad on its top to take them off by hand.
+    // Notes by the meeting table: a dispenser at its side, and a pad on its top to take them off by hand. From where
+    // the room is entered the ladder and the meeting corner's signs stand before the dispenser: a sign at its window
+    // side names it over them, turned to whoever comes in.
     drawing::AddStickyDispenser(tools, {-4.95f, 0, -4.5f}, -90);
+    graphics::theme::AddSign(tools, "Notes Sign", "Notes", "note-text", {-5.25f, 0, -4.8f}, -112);
     Node& pad = drawing::AddStickyPad(tools, {-5.3f, 0.74f, -3.75f}, -80);
     Node& sheet = *pad.Find(drawing::ToolStickyBlock::kSpawnerName);
     sheet.Add<room_tools::ToolBoxSpawn>([](room_tools::ToolBoxSpawn& spawn) {

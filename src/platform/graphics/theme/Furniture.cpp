@@ -346,6 +346,19 @@ Node& AddPedestal(Node& parent, Vec3 position, float height, float radius) {
     return pedestal;
 }
 
+Node& AddSign(Node& parent, std::string name, std::string text, std::string_view icon, Vec3 position, float yaw,
+              float height) {
+    Node& sign = Piece(parent, std::move(name), position, yaw);
+    AddShape(sign, "Foot", shapes::Cylinder(0.13f, 0.02f, 0.006f), Matte(kCharcoal), {0, 0.01f, 0.03f});
+    AddShape(sign, "Post", shapes::Cylinder(0.02f, height), Metal(), {0, height / 2, 0.03f});
+    Node& plate = sign.AddChild("Plate", {0, height, 0});
+    AddCard(plate, "Card", {0.62f, 0.2f});
+    AddIcon(plate, "Icon", icon, 0.09f, {-0.2f, 0, 0}, kBrightTeal);
+    AddLabel(plate, "Name", std::move(text), {0.06f, 0, 0},
+             {.size = 0.08f, .weight = FontWeight::Medium, .box = {0.4f, 0.16f}});
+    return sign;
+}
+
 MeshRenderer& AddContactShadow(Node& parent, Vec2 size, Vec3 position, float strength) {
     // Nine patches, whose texture coordinates run from 0 in the middle one to 1 at the rim.
     auto mesh = shapes::Cached("ContactShadow", {size.x, size.y}, [&](Mesh& patches) {

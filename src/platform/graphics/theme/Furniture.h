@@ -29,6 +29,9 @@ scene::Node& AddPlant(scene::Node& parent, Vec3 position, float height = 1.3f);
 scene::Node& AddTree(scene::Node& parent, Vec3 position, float height = 5);
 scene::Node& AddFloorLamp(scene::Node& parent, Vec3 position);
 scene::Node& AddPedestal(scene::Node& parent, Vec3 position, float height = 0.9f, float radius = 0.22f);
+/// A name with its icon on a card, high on a post, that tells from afar what stands below it. The card is "Plate".
+scene::Node& AddSign(scene::Node& parent, std::string name, std::string text, std::string_view icon, Vec3 position,
+                     float yaw = 0, float height = 2.05f);
 
 /// The soft darkness under something that stands on the floor.
 MeshRenderer& AddContactShadow(scene::Node& parent, Vec2 size, Vec3 position = {}, float strength = 0.35f);

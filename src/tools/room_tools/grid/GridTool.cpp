@@ -161,15 +161,8 @@ void AddGridCorner(Node& root, int firstViewId, int firstToolId, Vec3 position, 
     physics::AddBoxCollider(table, kTableSize, {0, kTableSize.y / 2, 0});
     // A sign at the table's back corner, out of the way of whoever works at it, high enough to be seen over the
     // screens that stand between it and the hall, and turned to whoever comes.
-    constexpr float kSignHeight = 2.05f;
-    Node& sign = root.AddChild("Grid Sign", corner * Vec3(-kTableSize.x / 2 - 0.12f, 0, kTableSize.z / 2 - 0.1f),
-                               corner.rotation);
-    theme::AddShape(sign, "Post", shapes::Cylinder(0.02f, kSignHeight), theme::Metal(), {0, kSignHeight / 2, 0.03f});
-    Node& plate = sign.AddChild("Plate", {0, kSignHeight, 0});
-    theme::AddCard(plate, "Card", {0.62f, 0.2f});
-    theme::AddIcon(plate, "Icon", "grid", 0.09f, {-0.2f, 0, 0}, theme::kBrightTeal);
-    theme::AddLabel(plate, "Name", "Grid", {0.06f, 0, 0},
-                    {.size = 0.08f, .weight = graphics::FontWeight::Medium, .box = {0.4f, 0.16f}});
+    theme::AddSign(root, "Grid Sign", "Grid", "grid",
+                   corner * Vec3(-kTableSize.x / 2 - 0.12f, 0, kTableSize.z / 2 - 0.1f), yaw);
 
     int view = firstViewId, tool = firstToolId;
     const auto place = [&](const char* name, void (*build)(Node&), Vec3 local, float turn = 0) -> Node& {
