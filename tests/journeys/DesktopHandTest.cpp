@@ -296,5 +296,32 @@ TEST(DesktopHand, TheWatchsMenuStaysOpenWhileTheCursorRestsOnItAndItsLeaveTakesT
         << "The user is still in the room";
 }
 
+TEST(DesktopHand, TheCursorHandLeavesTheWatchsMenuInSightWhileTheCursorRestsOnTheWatch) {
+    Simulation sim;
+    sim.frameSeconds = 0.15;
+    Client& user = TwinInTheStudio(sim, "user");
+    user.Ask([] { xr::Input::Current().FeedKey(xr::Key::V, true); });
+    sim.Run(0.3s);
+    user.Ask([] { xr::Input::Current().FeedKey(xr::Key::V, false); });
+    sim.Run(1s);
+    // The menu opens below the watch by a click on its face, where the cursor then rests. Its buttons look as they do
+    // with the cursor, and the hand beside it, far off: but for the thin beam from the hand to the cursor, which may
+    // cross one.
+    const Ref<scene::Node> face = user.FindNode("WristWatch/Face");
+    ClickOnTwin(sim, user, user.Ask([&] { return PixelOf(*face); }));
+    sim.Run(1s);
+    const Picture resting = PictureOf(user);
+    user.Ask([] { MoveCursorTo({1200, 80}); });
+    sim.Run(0.6s);
+    const Picture away = PictureOf(user);
+    for (const char* button : {"WristWatch/Menu/Items/Mute", "WristWatch/Menu/Items/Exit"}) {
+        const Ref<scene::Node> node = user.FindNode(button);
+        ASSERT_TRUE(node && node->IsActive()) << button << " is not shown";
+        const Vec2 pixel = user.Ask([&] { return PixelOf(*node); });
+        EXPECT_LT(resting.ChangeFrom(away, pixel - Vec2(30), pixel + Vec2(30)).share, 0.2f)
+            << "The hand covers " << button;
+    }
+}
+
 }  // namespace
 }  // namespace atrium::test

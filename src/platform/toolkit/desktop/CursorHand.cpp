@@ -38,6 +38,9 @@ constexpr float kSurfaceHold = 0.02f;
 /// The hovering hand keeps out of the cursor's way, right and down, per metre from the eye: however near the panel
 /// that is read, what the cursor points at stays in sight, and the fingertip points to it.
 constexpr Vec2 kAside{0.17f, -0.2f};
+/// Nearer than this, as before the menu of the watch on the other wrist, the hand looks so big that it would still
+/// hide what lies about the cursor: it keeps as far aside as at this distance, and so comes to lie below what is read.
+constexpr float kLeastAside = 0.55f;
 /// A trigger that is thicker than this all round is a zone to stand in, and no button.
 constexpr float kZoneThickness = 0.45f;
 constexpr float kZoomPerNotch = 1.12f, kDegreesPerNotch = 15;
@@ -352,7 +355,7 @@ Pose CursorHand::_aim(const Ray& cursor, const Node& head, float wheel, bool rea
     if (!reaches) _goal = cursor.At(distance);
 
     float hover = Clamp(distance - kClearance, 0, _hoverDistance);
-    Vec2 aside = kAside * hover;
+    Vec2 aside = kAside * std::max(hover, kLeastAside);
     Vec3 rest = cursor.At(hover) + head.DirectionToWorld({side == Side::Left ? -aside.x : aside.x, aside.y, 0});
     Quat rotation = LookRotation(_goal - rest, head.Up());
 
