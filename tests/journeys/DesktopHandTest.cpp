@@ -323,5 +323,27 @@ TEST(DesktopHand, TheCursorHandLeavesTheWatchsMenuInSightWhileTheCursorRestsOnTh
     }
 }
 
+TEST(DesktopHand, AWalkIntoTheBinStopsBeforeIt) {
+    Simulation sim;
+    sim.frameSeconds = 0.15;
+    Client& user = TwinInTheStudio(sim, "user");
+    const Vec3 bin = user.Ask([&] { return ProjectOnPlane(user.At("Opening").Position(), kUp); });
+    // A metre from it, facing it, and W held for longer than the walk there takes.
+    user.Ask([&] {
+        scene::Node& area = *toolkit::Rig::PlayArea();
+        area.SetPosition(bin + Vec3(-1, 0, 0));
+        area.SetRotation(LookRotation({1, 0, 0}, kUp));
+        return 0;
+    });
+    sim.Run(0.5s);
+    user.Ask([] { xr::Input::Current().FeedKey(xr::Key::W, true); });
+    sim.Run(2s);
+    user.Ask([] { xr::Input::Current().FeedKey(xr::Key::W, false); });
+    sim.Run(0.5s);
+    const Vec3 feet = user.Ask([] { return toolkit::Rig::PlayArea()->Position(); });
+    EXPECT_LT(feet.x, bin.x - 0.3f) << "The user walked into the bin";
+    EXPECT_NEAR(feet.y, 0, 0.01f) << "The user stepped onto the bin";
+}
+
 }  // namespace
 }  // namespace atrium::test

@@ -54,7 +54,9 @@ void BuildBin(Node& root) {
     theme::AddShape(root, "Rim", shapes::Torus(0.213f, 0.014f), theme::Glossy(theme::kAmber), {0, 0.55f, 0});
     theme::AddIcon(root, "Sign", "delete", 0.12f, {0, 0.3f, -0.206f}).GetNode().SetLocalRotation(Euler(-5, 0, 0));
     theme::AddContactShadow(root, {0.6f, 0.6f});
-    physics::AddBoxCollider(root, {0.34f, 0.3f, 0.34f}, {0, 0.15f, 0});
+    // Higher than a step, so that nobody walks onto it and through it; what is thrown in still comes to lie in its
+    // mouth.
+    physics::AddBoxCollider(root, {0.34f, 0.42f, 0.34f}, {0, 0.21f, 0});
     Node& opening = root.AddChild("Opening", {0, 0.45f, 0});
     // A hand in the bin's mouth reaches for what lies there: the bin is taken by its body.
     root.Get<toolkit::Interactable>()->ignoredColliders.push_back(
