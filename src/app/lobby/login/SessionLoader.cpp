@@ -1,5 +1,9 @@
 #include "app/lobby/login/SessionLoader.h"
 
+#include <fmt/core.h>
+
+#include <algorithm>
+
 #include "app/lobby/login/LoginManager.h"
 #include "foundation/api/ApiV2.h"
 #include "foundation/api/Core.h"
@@ -11,6 +15,7 @@
 #include "foundation/view/analytics/Analytics.h"
 #include "platform/base/App.h"
 #include "platform/base/Json.h"
+#include "platform/base/Preferences.h"
 #include "platform/base/Text.h"
 #include "world/assets/ModelAssetDatabase.h"
 #include "world/room/Connection.h"
@@ -39,6 +44,46 @@ void LogError(const std::string& text) {
     Log::Error("{}", text);
 }
 
+/// The back end's messages meant to be shown once, that this profile has shown: each by `ShownId`.
+constexpr const char* kShownKey = "ShownStatusMessages";
+
+/// A message by what makes it the same message: its kind, title and text.
+std::string ShownId(const model::StatusMessageObject& message) {
+    return std::to_string(StableHash(fmt::format("{}\n{}\n{}", message.type, message.title, message.message)));
+}
+
+std::vector<std::string> ShownMessages() {
+    const std::string stored = Preferences::Current().GetText(kShownKey);
+    if (stored.empty()) return {};
+    try {
+        return FromJson<std::vector<std::string>>(stored);
+    } catch (const ValueError& error) {
+        Log::Error("The status messages shown once cannot be read: {}", error.what());
+        return {};
+    }
+}
+
+void RememberShown(const std::string& id) {
+    std::vector<std::string> shown = ShownMessages();
+    if (std::ranges::find(shown, id) != shown.end()) return;
+    shown.push_back(id);
+    Preferences::Current().Set(kShownKey, ToJson(shown));
+}
+
+/// The messages to show at this start: those meant to be shown once are left out once they have been on screen, and
+/// are remembered when they close, however they close.
+std::vector<model::StatusMessageObject> ToShow(std::vector<model::StatusMessageObject> messages) {
+    const std::vector<std::string> shown = ShownMessages();
+    std::erase_if(messages, [&](const model::StatusMessageObject& message) {
+        return message.singleTime && std::ranges::find(shown, ShownId(message)) != shown.end();
+    });
+    for (model::StatusMessageObject& message : messages) {
+        // Without an owner: the box may close it after the start-up scene has gone.
+        if (message.singleTime) message.onCloseResult = [id = ShownId(message)](bool) { RememberShown(id); };
+    }
+    return messages;
+}
+
 }  // namespace
 
 void SessionLoader::OnCreate() {
@@ -64,7 +109,7 @@ Task<> SessionLoader::_start() {
         const auto [messages, error] =
             co_await api::Core::GetStatusMessages(model::BuildVersion::Instance().BuildNumber, "");
         if (!error.empty()) LogError(error);
-        if (messages) session::MessageQueue::Current().QueueMessages(*messages);
+        if (messages) session::MessageQueue::Current().QueueMessages(ToShow(*messages));
     } catch (const api::RequestFailure& failure) {
         LogError(failure.what());
     }

@@ -780,6 +780,28 @@ TEST(Login, TheStatusMessageComesFirstAndTheAppsDocumentBeforeTheListing) {
     EXPECT_EQ(host.Requests("/app/legal/confirm").size(), 1u);
 }
 
+TEST(Login, AMessageMeantToBeShownOnceComesAtTheFirstStartThatShowsItAndNeverAgain) {
+    Simulation sim;
+    sim.EditSystem({{"status", ParseJson(R"([{"type": 2, "title": "Hello", "message": "Good morning", "closeTime": 3},
+        {"type": 3, "title": "What is new", "message": "New chairs", "closeTime": 3, "singleTime": true}])")}});
+    // Ended while the greeting is still up: the release note was never seen.
+    Client& first = sim.Arrive("host");
+    ASSERT_TRUE(SoonShows(sim, first, "Good morning"));
+    first.Kill();
+    // Seen, and closed by its time.
+    Client& second = sim.Arrive("host");
+    ASSERT_TRUE(SoonShows(sim, second, "Good morning"));
+    ASSERT_TRUE(SoonShows(sim, second, "New chairs"));
+    sim.Run(4s);
+    EXPECT_FALSE(BoxSays(second, "What is new"));
+    second.Kill();
+    // The greeting comes at every start.
+    Client& third = sim.Arrive("host");
+    ASSERT_TRUE(SoonShows(sim, third, "Good morning"));
+    EXPECT_FALSE(sim.RunUntil([&] { return BoxSays(third, "What is new"); }, 8s));
+    EXPECT_EQ(third.log.Errors(), std::vector<std::string>());
+}
+
 TEST(Login, AnAcceptedDocumentIsAskedAgainOnlyInANewVersionAndARefusalLogsOutAndQuits) {
     Simulation sim;
     auto publish = [&](int version) {
