@@ -78,6 +78,10 @@ int RoomNumber() {
 
 Peers& ThePeers() {
     if (!peers || !IsInRoom(peers->host) || !IsInRoom(peers->user)) {
+        // Coming in takes seconds: an input that libFuzzer finds slow may only follow one that sent a user out.
+        if (peers)
+            fmt::print(stderr, "The room is made afresh: {} left it\n",
+                       IsInRoom(peers->host) ? "the user" : "the host");
         delete peers;
         peers = new Peers();
         peers->sim.Run(std::chrono::seconds(2));
