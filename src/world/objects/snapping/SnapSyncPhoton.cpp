@@ -51,9 +51,15 @@ void SnapSyncPhoton::OnMasterClientSwitched(relay::Player& master) {
     // A master is replaced when it has not been heard for a few seconds, and what it did to the object meanwhile
     // was refused everywhere but on its own screen: the new master's answer is how the object stands for all.
     const Ref<relay::View> view = GetView();
-    if (!view || view->Id() == 0 || view->IsMine()) return _asked.reset();
+    if (!view || view->Id() == 0 || view->IsMine()) {
+        _asked.reset();
+        _askedPose.reset();
+        return;
+    }
     if (view->ControllerActor() == master.ActorNumber() || (_asked && *_asked != view->ControllerActor()))
         Send_RequestSnappingUpdateToOwner();
+    // The master replaced answers no question for the pose, as it no longer controls the object.
+    if (_askedPose && *_askedPose != view->ControllerActor()) _askForThePoseAgain();
 }
 
 void SnapSyncPhoton::OnPlayerLeftRoom(relay::Player& player) {

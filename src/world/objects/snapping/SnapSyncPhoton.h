@@ -15,7 +15,7 @@ namespace atrium::objects {
 /// view's owner or the master; a requester must name itself; a call with an axis out of range or a number that is
 /// not finite is dropped. Nothing is buffered: a newcomer asks the owner, and so does everyone when the master that
 /// controls the object changes. Only the one who controls the object answers, and a question whose addressee leaves,
-/// or hands the object on, before it answers is asked again of whoever controls the object then.
+/// hands the object on or is replaced as master before it answers is asked again of whoever controls the object then.
 class SnapSyncPhoton final : public room::RoomBehaviour, public ISnapSync {
 public:
     Ref<relay::View> PhotonView() const override { return GetView(); }

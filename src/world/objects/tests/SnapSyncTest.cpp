@@ -670,6 +670,33 @@ TEST_F(SnapMessages, AQuestionThatItsAddresseeLeftUnansweredIsAskedOfTheNextOwne
     EXPECT_TRUE(c.At<SnappableObject>(id).IsSnapped) << "the new owner answers";
 }
 
+TEST_F(SnapMessages, AQuestionForThePoseThatAMasterWhoWentUnheardLeftUnansweredIsAskedOfTheNextMaster) {
+    Guest& c = Join();
+    for (Guest* guest : {&a, &b, &c}) {
+        guest->Use();
+        scene::Node& note = scene::Instantiate(scene::FindTemplate(kSnapNoteTemplate), {.pose = Pose{{0, 1, 0}, {}}});
+        ASSERT_TRUE(note.Get<relay::View>()->SetId(kSceneNote));
+    }
+    Run(0.5s);
+    Heard onC;
+    c.Use();
+    Listen(c.At<SnapSyncPhoton>(kSceneNote), onC);
+
+    // C asks the master, which controls the scene's note, for its pose; the master is no longer heard, and B takes
+    // over before it answers.
+    a.device->cutOff = true;
+    c.Use();
+    c.At<SnapSyncPhoton>(kSceneNote).Send_RequestLatestTransformToOwner();
+    Run(0.3s);
+    relay::Client& ofB = b.Use();
+    ofB.CurrentRoom()->SetMaster(*ofB.CurrentRoom()->FindPlayer(ofB.Me().ActorNumber()));
+    Run(0.5s);
+    a.device->cutOff = false;
+    Run(1s);
+    EXPECT_FALSE(a.Use().IsMaster());
+    EXPECT_GE(onC.poses, 1) << "the new master answers";
+}
+
 TEST_F(SnapMessages, OnlyTheOneWhoControlsTheObjectTellsItsPoseAndAQuestionToAnotherGoesToTheNewOwner) {
     Guest& c = Join();
     Heard onA, onC;
