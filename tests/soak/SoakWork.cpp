@@ -181,10 +181,14 @@ std::vector<std::string> Differences(const std::string& one, const Work& a, cons
         return std::string();
     });
     both("snappable", a.snaps, b.snaps, [](const Work::Snap& x, const Work::Snap& y) {
+        // A thing snapped onto what is no tool, as the room's furniture is, or where it stands has no target: it is
+        // snapped in place.
+        const auto how = [](const Work::Snap& snap) {
+            if (!snap.snapped) return std::string();
+            return snap.target.empty() ? std::string("snapped in place ") : "snapped to " + snap.target + " ";
+        };
         if (x.snapped != y.snapped || Distance(x.position, y.position) > kPlaceTolerance)
-            return fmt::format("{}at {} against {}at {}", x.snapped ? "snapped to " + x.target + " " : "",
-                               Describe(x.position), y.snapped ? "snapped to " + y.target + " " : "",
-                               Describe(y.position));
+            return fmt::format("{}at {} against {}at {}", how(x), Describe(x.position), how(y), Describe(y.position));
         return std::string();
     });
     const Work::Screen &x = a.screen, &y = b.screen;
