@@ -47,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Peers& room = fuzz::ThePeers();
     const std::vector<Ref<scene::Node>> before = room.host.Ask([] { return scene::AllRoots(); });
     fuzz::Input input(data, size);
+    // The keys that the input adds, to be taken out again when it is done.
+    std::set<std::string> roomKeys, userKeys;
     int pauses = 0;
     for (int steps = 0; !input.IsEmpty() && steps < 32; ++steps) {
         room.user.Use();
@@ -76,8 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const std::optional<Value> value = fuzz::ValueOf(input.Block());
                 if (!value || !link.InRoom()) break;
                 if (op == 2) {
+                    if (!link.CurrentRoom()->GetProperties().Contains(key)) roomKeys.insert(key);
                     link.CurrentRoom()->SetProperty(key, *value);
                 } else {
+                    if (!link.Me().GetProperties().Contains(key)) userKeys.insert(key);
                     link.Me().SetProperty(key, *value);
                 }
                 break;
@@ -107,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     // The host stays in the room, and keeps up with the peer.
     if (!room.host.IsRunning()) std::abort();
+    // Nor do the room's properties grow: those that the input added go.
+    room.Forget(roomKeys, userKeys);
     room.CheckLogs();
     return 0;
 }

@@ -54,6 +54,7 @@ public:
     /// Adds or replaces a file of the storage folder.
     void Store(std::string_view storagePath, ByteView bytes);
 
+    server::Relay& RelayService() { return *_relay; }
     std::shared_ptr<const server::Site> Site() { return _backend->CurrentSite(); }
     std::string PinOf(const std::string& userId);
     /// The room's last answered save of a kind ("tools", "toolconfig", ...); null when there is none.

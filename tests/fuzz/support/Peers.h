@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string_view>
 
@@ -35,6 +36,10 @@ struct Peers {
     /// Stops the program where either logged an exception since the last look: a message that the app cannot take
     /// must be refused with a word in the log, not break the handler that took it. The logs start afresh.
     void CheckLogs();
+    /// Takes room properties, and properties of the user, out of the room on the server and on both clients, as
+    /// though they had never been set. The relay keeps every key that anyone sets, and each later set costs more for
+    /// every key kept: an input that adds keys must take them out again, or the room grows from input to input.
+    void Forget(const std::set<std::string>& roomKeys, const std::set<std::string>& userKeys);
 
     test::Simulation sim;
     /// The master, who came first.
