@@ -203,8 +203,10 @@ void SnappableObject::ExecuteCanvasSnappingUpdate(const std::string& canvasItemN
 void SnappableObject::UpdatePlayer(int playerId) {
     if (!_networkSync || !IsMine()) return;
     _networkSync->Send_InitialRotationAndRelativeScaleToPlayer(_initialLocalRotation, _relativeScale, playerId);
-    // One who thinks it snapped may have snapped it where nobody heard.
-    if (!IsSnapped) return _networkSync->Send_UnsnapToPlayer(playerId);
+    // One who thinks it snapped may have snapped it where nobody heard. A hand here that holds it took it off its snap
+    // for the room: a surface that the hand's ray found meanwhile holds it only once the hand lets go there, which
+    // tells everyone then, while a hand that draws it away again, or lets go elsewhere, tells nobody.
+    if (!IsSnapped || _doSnap) return _networkSync->Send_UnsnapToPlayer(playerId);
     scene::Node* target = _snapTarget.Get();
     Ref<room::ToolInstance> tool = target ? target->Root().Get<room::ToolInstance>() : nullptr;
     int id = tool ? tool->toolInstanceId : kNoTool;

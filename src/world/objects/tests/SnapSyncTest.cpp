@@ -611,6 +611,34 @@ TEST_F(SnapMessages, ANoteThatAHandSnapsOntoABoardBeforeItsClientOwnsItLandsTher
     }
 }
 
+TEST_F(SnapMessages, AQuestionWhileTheOwnersHandHoldsTheObjectOverASurfaceIsAnsweredAsTheRoomHasIt) {
+    const auto [board, id] = SpawnBoardAndNote({0, 1, 1.95f});
+
+    // A's hand takes its note before the board, whose ray finds the board: the note glides onto it, the hand still
+    // holding on, as B asks how the note stands.
+    a.Use();
+    SnappableObject& note = a.At<SnappableObject>(id);
+    scene::Node& hand = scene::Node::Create("Hand");
+    hand.SetPosition({0, 1, 1.85f});
+    note.OnGrabbedCallback(hand);
+    Run(0.3s);
+    a.Use();
+    ASSERT_TRUE(note.IsSnapped);
+    b.Use();
+    b.At<SnappableObject>(id).RequestUpdateFromOwner();
+    Run(0.3s);
+
+    // The hand draws it away from the board again, and lets go of it there.
+    a.Use();
+    hand.SetPosition({0, 1, 1.3f});
+    Run(0.3s);
+    a.Use();
+    ASSERT_FALSE(note.IsSnapped);
+    note.OnUngrabbedCallback(hand);
+    Run(0.5s);
+    EXPECT_FALSE(b.At<SnappableObject>(id).IsSnapped) << "B kept the snap of a glide that the hand took back";
+}
+
 TEST_F(SnapMessages, AnUnsnapFromTheOneWhomAHandHereOnceTookTheObjectFromCountsOnceItWasThisClients) {
     Guest& c = Join();
     const int id = SpawnNote();
