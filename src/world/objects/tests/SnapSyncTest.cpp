@@ -68,6 +68,15 @@ protected:
         return id;
     }
 
+    /// A note that A spawns and holds where it stands, whose copy on B follows no stream, as one that came in while
+    /// the note was carried does until it is unsnapped.
+    int SpawnNoteWhoseCopyOnBFollowsNoStream() {
+        const int id = SpawnNote();
+        b.At<SnappableObject>(id).TransformSync->SetSyncEnabled(false);
+        a.At<physics::Body>(id).SetKinematic(true);
+        return id;
+    }
+
     /// A note that A spawns and snaps where it stands, once everyone has heard of the snap.
     int SpawnSnappedNote() {
         const int id = Spawn(a, kSnapNoteTemplate, {0, 1, 0});
@@ -454,14 +463,8 @@ TEST_F(SnapMessages, AHandThatLetGoOfASnappedThingAsItsClientCameToOwnItLeavesIt
 }
 
 TEST_F(SnapMessages, ACopyThatFollowsNoStreamStandsWhereTheOwnerSnappedTheObjectInPlace) {
-    const int id = SpawnNote();
-    // B's copy follows no stream, as one that came in while the note was carried does until it is unsnapped.
-    b.Use();
-    b.At<SnappableObject>(id).TransformSync->SetSyncEnabled(false);
-    a.Use();
-    SnappableObject& note = a.At<SnappableObject>(id);
-    a.At<physics::Body>(id).SetKinematic(true);
-    SnapInPlace(note);
+    const int id = SpawnNoteWhoseCopyOnBFollowsNoStream();
+    SnapInPlace(a.At<SnappableObject>(id));
     Run(0.5s);
     b.Use();
     const SnappableObject& copy = b.At<SnappableObject>(id);
@@ -471,13 +474,9 @@ TEST_F(SnapMessages, ACopyThatFollowsNoStreamStandsWhereTheOwnerSnappedTheObject
 }
 
 TEST_F(SnapMessages, ACopyThatFollowsNoStreamStandsWhereTheOwnersGlideEndedThoughTheSnapCameOnTheWay) {
-    const int id = SpawnNote();
-    b.Use();
-    b.At<SnappableObject>(id).TransformSync->SetSyncEnabled(false);
+    const int id = SpawnNoteWhoseCopyOnBFollowsNoStream();
     // A's ray found a table below the note, which glides there, and the hand lets go of it on the way.
-    a.Use();
     SnappableObject& note = a.At<SnappableObject>(id);
-    a.At<physics::Body>(id).SetKinematic(true);
     const Vec3 table{0.3f, 0.8f, 0.1f};
     note.SnapToLocation(table, {0, 1, 0});
     note.IsSnapped = true;
