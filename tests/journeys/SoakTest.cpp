@@ -37,7 +37,9 @@ TEST_P(SoakSeed, SettlesWhereItOnceDidNot) {
 // on the box it had been snapped to while its copy was away, and 92 left a screen whose clip a page had replaced as it
 // put itself in step deaf to the room; 37 and 85 left a follower that could not load the room's clip while the back end
 // did not answer showing its poster for good; 59 kept a plinth snapped on a user's copy that a hand there had let go of
-// while its owner was gone, unheard, and that the master, who controlled it after, had unsnapped; 217 gave those who
+// while its owner was gone, unheard, and that the master, who controlled it after, had unsnapped; 166 left a follower's
+// meeting timer that had run out stopped at zero where the master had paused it at its very end, and then showed a
+// newcomer a box snapped onto another that the owner's hand had only carried it over; 217 gave those who
 // came after a pen was let go where it was pressed its line without the point where it ended, at its start; 243 kept
 // on a newcomer's screen the clip of a master who went before the next one heard of it, as the newcomer was still
 // putting that master's state in step when the next one took over; 289 showed two users a memo that another had
@@ -47,7 +49,7 @@ TEST_P(SoakSeed, SettlesWhereItOnceDidNot) {
 // snapped as its client came to own it; 170 left a follower's poster after its ask for the clip that it could not load
 // was answered by a master who had just gone.
 INSTANTIATE_TEST_SUITE_P(Soak, SoakSeed,
-                         testing::Values(14, 23, 37, 59, 77, 84, 85, 92, 112, 119, 170, 182, 217, 243, 289));
+                         testing::Values(14, 23, 37, 59, 77, 84, 85, 92, 112, 119, 166, 170, 182, 217, 243, 289));
 
 }  // namespace
 }  // namespace atrium::test
