@@ -420,21 +420,28 @@ TEST(Grids, OnlyTheMastersUpdatesCountAndWhatIsBrokenOrNotFiniteIsDropped) {
     EXPECT_LT(Distance(PlaceOnGrid(a).first, PlaceOnGrid(b).first), 0.005f);
 }
 
+/// A desktop user, the host, who stands a metre before the grid tool's menu, with another user in the room.
+struct BeforeTheGrid {
+    Client& a;
+    Client& b;
+
+    explicit BeforeTheGrid(Simulation& sim) : a(TwinInTheStudio(sim, "host")), b(sim.Enter("user", "Studio")) {
+        sim.Run(1s);
+        a.Ask([&] {
+            const scene::Node& node = MenuOf(a)->GetNode();
+            const Vec3 ahead = Normalized(ProjectOnPlane(node.Forward(), kUp));
+            toolkit::Rig::PlayArea()->SetWorldPose(
+                {(node.Position() - ahead * 1.0f) * Vec3(1, 0, 1), LookRotation(ahead, kUp)});
+        });
+        sim.Run(1s);
+    }
+};
+
 // A desktop user before the grid tool clicks its menu: cells of 0.2 m and plane snapping, for the one
 // in the room with it, and in the next session.
 TEST(Grids, SettingsThatADesktopUserClicksReachTheOtherAndComeBackInTheNextSession) {
     Simulation sim;
-    Client& a = TwinInTheStudio(sim, "host");
-    Client& b = sim.Enter("user", "Studio");
-    sim.Run(1s);
-    // The user stands before the tool's menu.
-    a.Ask([&] {
-        const scene::Node& node = MenuOf(a)->GetNode();
-        const Vec3 ahead = Normalized(ProjectOnPlane(node.Forward(), kUp));
-        toolkit::Rig::PlayArea()->SetWorldPose(
-            {(node.Position() - ahead * 1.0f) * Vec3(1, 0, 1), LookRotation(ahead, kUp)});
-    });
-    sim.Run(1s);
+    auto [a, b] = BeforeTheGrid(sim);
     const Ref<SpaceGridMenu> menu = MenuOf(a);
     const auto click = [&](Ref<interaction::Button> SpaceGridMenu::* button) {
         const Ref<scene::Node> node = a.Ask([&] { return Ref<scene::Node>(((*menu).*button)->GetNode()); });
@@ -462,17 +469,8 @@ TEST(Grids, SettingsThatADesktopUserClicksReachTheOtherAndComeBackInTheNextSessi
 TEST(Grids, ADesktopUserTurnsTheGridOnAndPutsABlockDownOnItWhereItTakesACellForBoth) {
     Simulation sim;
     sim.frameSeconds = 0.15;
-    Client& a = TwinInTheStudio(sim, "host");
-    Client& b = sim.Enter("user", "Studio");
-    sim.Run(1s);
-    // The user stands before the tool, whose blocks lie beside its tray.
-    a.Ask([&] {
-        const scene::Node& node = MenuOf(a)->GetNode();
-        const Vec3 ahead = Normalized(ProjectOnPlane(node.Forward(), kUp));
-        toolkit::Rig::PlayArea()->SetWorldPose(
-            {(node.Position() - ahead * 1.0f) * Vec3(1, 0, 1), LookRotation(ahead, kUp)});
-    });
-    sim.Run(1s);
+    // The tool's blocks lie beside its tray.
+    auto [a, b] = BeforeTheGrid(sim);
     const Ref<scene::Node> tray = a.Ask([&] { return Ref<scene::Node>(GridOf(a)->GetNode()); });
     TurnTwinToward(sim, a, a.Ask([&] { return tray->Position(); }));
     const auto pixelOf = [&](const Ref<scene::Node>& node) { return a.Ask([&] { return PixelOf(*node); }); };
@@ -494,7 +492,8 @@ TEST(Grids, ADesktopUserTurnsTheGridOnAndPutsABlockDownOnItWhereItTakesACellForB
     sim.Run(0.3s);
     ASSERT_EQ(a.Ask([&] { return block->alignmentMode; }), AlignmentMode::ONRELEASE) << "The block's toggle is off";
 
-    // A right click takes the block; the mouse brings it over the tray, and the next right click puts it down.
+    // A right click takes the block; the mouse brings it over the tray, where it hangs on the way there, between the
+    // eyes and the tray; a click sets it down on the tray, and the next right click puts it down.
     moveTo(pixelOf(NodeOf(a, kFirstBlockView)->Find("Block")));
     feed(xr::MouseButton::Right, true);
     feed(xr::MouseButton::Right, false);
@@ -505,15 +504,14 @@ TEST(Grids, ADesktopUserTurnsTheGridOnAndPutsABlockDownOnItWhereItTakesACellForB
     ASSERT_EQ(a.Ask([] { return &toolkit::Rig::OnHand<toolkit::Grabber>(Side::Right)->Grabbed()->GetNode(); }),
               &block->GetNode())
         << "It took another thing";
+    EXPECT_TRUE(a.Shows("Set down")) << "The bar does not say what the left button does with it";
     const Vec2 from = a.Ask([] { return xr::Input::Current().MousePosition(); });
     const Vec2 to = pixelOf(tray);
     for (int step = 1; step <= 4; ++step) moveTo(from + (to - from) * float(step) / 4.f);
     sim.Run(0.5s);
-    // It hangs on the way there, between the eyes and the tray: the wheel sends it on, down to the tray.
-    for (int notch = 0; notch < 3; ++notch) {
-        a.Ask([] { xr::Input::Current().FeedWheel(1); });
-        sim.Run(0.3s);
-    }
+    feed(xr::MouseButton::Left, true);
+    sim.Run(0.5s);
+    feed(xr::MouseButton::Left, false);
     sim.Run(0.5s);
     feed(xr::MouseButton::Right, true);
     feed(xr::MouseButton::Right, false);

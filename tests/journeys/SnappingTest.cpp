@@ -14,6 +14,7 @@
 #include "platform/relay/View.h"
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/grab/Interactable.h"
+#include "platform/toolkit/rig/Rig.h"
 #include "platform/xr/Input.h"
 #include "server/backend/Storage.h"
 #include "tests/harness/Simulation.h"
@@ -727,24 +728,32 @@ TEST(Snapping, OnTheDesktopABoxIsCarriedOverAnotherAndStandsOnItsTopForBoth) {
     ASSERT_GE(boxes.size(), 2u);
     ASSERT_EQ(othersBoxes.size(), boxes.size());
     const Ref<objects::DynamicSnappableObject> below = boxes[0], box = boxes[1];
-    // The user teleports from where the room is entered to the hall's side of the snapping table, and looks at the
-    // two boxes.
+    // From where the room is entered, six metres off, a click on the toggle of the box below turns snapping on for the
+    // room: the other box's toggle stands behind the weather station from there.
+    const Ref<scene::Node> toggle = user.Ask([&] { return Ref<scene::Node>(below->snappingButton->GetNode()); });
+    const Vec2 turn = DragToLookAt(user, user.Ask([&] { return toggle->Position(); }));
+    desk.Look(turn);
+    const float away = user.Ask([&] { return Distance(toolkit::Rig::Head()->Position(), toggle->Position()); });
+    ClickOnTwin(sim, user, desk.PixelOf(*toggle));
+    ASSERT_TRUE(user.Ask([&] { return box->DynamicSnappingEnabled; }))
+        << "The click did not turn snapping on from " << away << " m";
+    desk.Look(-turn);
+
+    // The user teleports to the hall's side of the snapping table, and looks at the two boxes.
     const Vec3 belowAt = user.Ask([&] { return below->GetNode().Position(); });
     TeleportTwinToward(sim, user, belowAt * Vec3(1, 0, 1) + Vec3(-1.1f, 0, 0));
     desk.Look(DragToLookAt(user, (belowAt + user.Ask([&] { return box->GetNode().Position(); })) / 2.f));
 
-    // The box's toggle turns snapping on; carried over the other, it glides onto its top, and the left button presses
-    // it there.
-    desk.MoveMouse(desk.PixelOf(box->snappingButton->GetNode()));
-    desk.Button(xr::MouseButton::Left, true);
-    desk.Button(xr::MouseButton::Left, false);
-    ASSERT_TRUE(user.Ask([&] { return box->DynamicSnappingEnabled; })) << "The click did not turn snapping on";
+    // Carried over the other, it glides onto its top, and the left button sets it down there, where it snaps to the
+    // other.
     const Vec3 top = user.Ask([&] {
         const Ref<scene::Node> model = below->GetNode().FindDeep("Box");
         return model->Position() + kUp * 0.1f;
     });
     desk.CarryAndPressOn(desk.PixelOf(*user.Ask([&] { return box->GetNode().FindDeep("Box"); })),
                          user.Ask([&] { return ScreenPoint(top); }), 0);
+    ASSERT_TRUE(user.Ask([&] { return box->IsSnapped && box->SnapTarget().Get() == &below->GetNode(); }))
+        << "It does not snap to the other";
     // It stands on the other's top, a box's height of 0.2 m above it, for both, and stays there.
     sim.Run(2s);
     const Vec3 stands = user.Ask([&] { return box->GetNode().Position(); }) - belowAt;
@@ -755,6 +764,7 @@ TEST(Snapping, OnTheDesktopABoxIsCarriedOverAnotherAndStandsOnItsTopForBoth) {
         [&] { return other.Ask([&] { return Distance(Vec3(seen->GetNode().Position()), belowAt + stands) < 0.01f; }); },
         3s))
         << "The other does not see it stand there";
+    EXPECT_TRUE(other.Ask([&] { return seen->IsSnapped && seen->SnapTarget().Get() == &othersBoxes[0]->GetNode(); }));
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ constexpr float kClearance = 0.1f;
 constexpr float kTouchGap = 0.002f;
 /// A tip pressed to within this of a surface follows it at once.
 constexpr float kSurfaceHold = 0.02f;
+/// What is set down on a surface comes down onto it from this high, in this time: long enough for a few of the
+/// frames of a slow machine to show it come down.
+constexpr float kSetDownHeight = 0.1f, kSetDownSeconds = 0.5f;
 /// The hovering hand keeps out of the cursor's way, right and down, per metre from the eye: however near the panel
 /// that is read, what the cursor points at stays in sight, and the fingertip points to it.
 constexpr Vec2 kAside{0.17f, -0.2f};
@@ -115,7 +118,12 @@ void CursorHand::Drive(xr::SimulatedHeadset& headset, const Rig& rig, const xr::
     if (!reaches) _taken = {};
     Pose local = playArea.WorldPose().Inverted() * world;
     if (!carries) _rotation = local.rotation;
-    if (!carries) _carryDistance = _shownDistance = Distance(cursor.origin, world * Controller::kFingertip);
+    if (!carries) {
+        _carryDistance = _shownDistance = Distance(cursor.origin, world * Controller::kFingertip);
+        _settingDown = 0;
+        _setDownAt.reset();
+        _setDownShift = {};
+    }
     _remember(cursor.origin);
 
     headset.PlaceController(side, local);
@@ -382,10 +390,16 @@ Pose CursorHand::_carry(const Ray& cursor, const Node& playArea, const xr::Input
     // than the hand, comes to lie just before it.
     // The tip is taken where the hold keeps it in the hand, not where it trails behind a hand that moved: pressed by
     // how far it trailed, it would swing through the board and back when the frames come slowly.
-    const std::optional<Vec3> tip = _held ? _held->GetHold().TipGoal() : std::nullopt;
     const Ref<Node> hand = Rig::Hand(side);
     const float facing = _target ? Dot(cursor.direction, _target->normal) : 0;
-    if (tip && hand && !control && input.IsHeld(MouseButton::Left) && facing < -0.2f) {
+    const bool presses = _held && hand && !control && input.IsHeld(MouseButton::Left) && facing < -0.2f;
+    // What is set down comes down onto the surface along the surface's normal, as a hand lowers a box onto a table,
+    // the middle of its face on that side first.
+    std::optional<Vec3> tip = _held ? _held->GetHold().TipGoal() : std::nullopt;
+    const bool setsDown = presses && !tip && _held->GetHold().setsDown;
+    if (setsDown) tip = _deepestToward(-_target->normal);
+    Vec3 lift{};
+    if (presses && tip) {
         const Vec3 tipFromFingertip =
             playArea.Rotation() * _rotation * (hand->WorldPose().Inverted() * *tip - Controller::kFingertip);
         const float pressed =
@@ -393,9 +407,37 @@ Pose CursorHand::_carry(const Ray& cursor, const Node& playArea, const xr::Input
         distance = Clamp(pressed, kMinDistance, kMaxReach);
         // Once there, it keeps to the surface as the cursor sweeps over it, rather than easing behind and off it.
         if (std::abs(_shownDistance - distance) < kSurfaceHold) _shownDistance = distance;
+        if (setsDown) {
+            // It lies by the middle of that face on the point under the cursor, wherever the hand holds it.
+            _setDownShift = ProjectOnPlane(_target->point - (cursor.At(distance) + tipFromFingertip), _target->normal);
+            lift = _target->normal * kSetDownHeight * (1 - SmoothStep(0, 1, _settingDown / kSetDownSeconds));
+            _settingDown += Time::UnscaledDelta();
+            _setDownAt = distance;
+        }
+    } else if (std::exchange(_settingDown, 0) > 0 && _setDownAt) {
+        // Let go of the button, what was set down stays where it came to lie, until the mouse moves it on.
+        _carryDistance = _shownDistance = distance = *std::exchange(_setDownAt, std::nullopt);
+        _drag = 0;
     }
-    _shownDistance = Lerp(_shownDistance, distance, 1 - std::exp(-kCarryEasing * Time::UnscaledDelta()));
-    return WithFingertipAt(cursor.At(_shownDistance), playArea.Rotation() * _rotation);
+    const float easing = 1 - std::exp(-kCarryEasing * Time::UnscaledDelta());
+    if (!_settingDown && _drag > kClickPixels) _setDownShift = Lerp(_setDownShift, Vec3{}, easing);
+    _shownDistance = Lerp(_shownDistance, distance, easing);
+    return WithFingertipAt(cursor.At(_shownDistance) + _setDownShift + lift, playArea.Rotation() * _rotation);
+}
+
+std::optional<Vec3> CursorHand::_deepestToward(Vec3 direction) const {
+    std::optional<Bounds> all;
+    for (const Ref<physics::Collider>& collider : _held->GetNode().GetAllInChildren<physics::Collider>()) {
+        if (!collider->IsActiveAndEnabled() || collider->IsTrigger() || Interactable::Of(*collider) != _held) continue;
+        if (!all) {
+            all = collider->WorldBounds();
+        } else {
+            all->Include(collider->WorldBounds());
+        }
+    }
+    if (!all) return std::nullopt;
+    // The middle of its box's face on that side, so that it lies on what is under the cursor by its middle.
+    return _held->GetHold().GoalOf(all->center + direction * Dot(glm::abs(direction), all->Extents()));
 }
 
 }  // namespace atrium::toolkit

@@ -51,6 +51,8 @@ private:
     /// `reaches` while the hand reaches to take, and in the frame in which it closes.
     Pose _aim(const Ray& cursor, const Node& head, float wheel, bool reaches);
     Pose _carry(const Ray& cursor, const Node& playArea, const xr::Input& input);
+    /// Where the middle of the face of what is held that lies farthest that way belongs, as the hold keeps it.
+    std::optional<Vec3> _deepestToward(Vec3 direction) const;
 
     State _state = State::Hovering;
     Ref<Interactable> _held;
@@ -89,6 +91,11 @@ private:
     float _hoverDistance = 0.55f;
     float _carryDistance = 0;
     float _shownDistance = 0;
+    /// How long the left button has set what is held down on a surface, and how far off it came to lie there.
+    float _settingDown = 0;
+    std::optional<float> _setDownAt;
+    /// How far aside of the cursor's ray the hand holds it there.
+    Vec3 _setDownShift{};
     /// In the play area's space.
     Quat _rotation;
     bool _grips = false;

@@ -8,6 +8,7 @@
 #include "platform/scene/Scenes.h"
 #include "platform/toolkit/desktop/ControlsHint.h"
 #include "platform/toolkit/grab/Grabber.h"
+#include "platform/toolkit/grab/Hold.h"
 #include "platform/toolkit/grab/SecondGrip.h"
 #include "platform/toolkit/grab/Toucher.h"
 #include "platform/xr/Input.h"
@@ -102,7 +103,9 @@ void DesktopControl::_showControls() {
     std::optional<HeldControls> holds;
     if (held) {
         holds = HeldControls{.stays = _hand.Keeps() || !held->holdToGrab,
-                             .use = held->useCaption.empty() ? "Press onto" : held->useCaption};
+                             .use = !held->useCaption.empty()  ? held->useCaption
+                                    : held->GetHold().setsDown ? "Set down"
+                                                               : "Press onto"};
     }
     if (_hint && holds == _hintHolds) return;
     const bool shown = !_hint || _hint->IsActiveSelf();

@@ -49,8 +49,13 @@ void Hold::LoseGrip() {
 }
 
 std::optional<Vec3> Hold::TipGoal() const {
-    if (!tip || !_thing || !_hand) return std::nullopt;
-    return TargetPose() * (_thing->WorldPose().Inverted() * tip->Position());
+    if (!tip) return std::nullopt;
+    return GoalOf(tip->Position());
+}
+
+std::optional<Vec3> Hold::GoalOf(Vec3 point) const {
+    if (!_thing || !_hand) return std::nullopt;
+    return TargetPose() * (_thing->WorldPose().Inverted() * point);
 }
 
 Pose Hold::TargetPose() const {

@@ -16,6 +16,9 @@ public:
     /// The point of a tool that works by touching, such as a pen's nib, looking along its z. The desktop's hand
     /// presses it to what is under the cursor while the left button is down.
     Ref<Node> tip;
+    /// A thing that is set on surfaces, such as a box: the desktop's hand sets it down on what is under the cursor
+    /// while the left button is down.
+    bool setsDown = false;
 
     /// Without an `attachBody` the hand's own node is the attach point. False when it cannot hold that thing.
     virtual bool Begin(Node& hand, Node& thing, Ref<physics::Body> attachBody);
@@ -34,12 +37,14 @@ public:
     /// grab. A body that physics brings to the hand trails behind it while the hand moves: this is where its tip is
     /// headed.
     std::optional<Vec3> TipGoal() const;
+    /// The same for any point of the thing, given where it is in the world now.
+    std::optional<Vec3> GoalOf(Vec3 point) const;
 
     /// Gives a thing that is not kinematic the hand's velocity.
     void Throw(Node& hand, Node& thing) const;
 
     void ListFields(Fields& fields) override {
-        ATRIUM_FIELDS(precisionGrab, leftHandle, rightHandle, throwMultiplier, tip);
+        ATRIUM_FIELDS(precisionGrab, leftHandle, rightHandle, throwMultiplier, tip, setsDown);
     }
 
 protected:

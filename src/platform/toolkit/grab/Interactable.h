@@ -38,7 +38,7 @@ public:
     bool holdToUse = true;
     bool useOnlyWhenGrabbed = false;
     /// What its use does, in a word or two, for the desktop's bar of controls: "Draw". Empty: it is pressed onto what
-    /// is under the cursor.
+    /// is under the cursor, or set down there as its hold says.
     std::string useCaption;
     /// Hands do not notice these.
     std::vector<Ref<physics::Collider>> ignoredColliders;

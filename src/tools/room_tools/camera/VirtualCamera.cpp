@@ -29,6 +29,8 @@ void VirtualCamera::ListFields(Fields& fields) {
 void VirtualCamera::OnEnable() {
     if (!_io) _io = Get<toolkit::Interactable>();
     if (!_io) return;
+    // The trigger takes the photo, which the desktop's left button pulls.
+    _io->useCaption = "Photograph";
     _io->OnUsed.Add(this, &VirtualCamera::InteractableObjectUsed);
     _io->OnUnused.Add(this, &VirtualCamera::InteractableObjectUnused);
     _io->OnGrabbed.Add(this, &VirtualCamera::InteractableObjectGrabbed);

@@ -7,6 +7,7 @@
 #include "platform/physics/Colliders.h"
 #include "platform/relay/View.h"
 #include "platform/scene/Resources.h"
+#include "platform/toolkit/grab/Hold.h"
 #include "platform/toolkit/grab/Interactable.h"
 #include "tools/room_tools/grid/Alignable.h"
 #include "tools/room_tools/grid/AlignmentManager.h"
@@ -153,6 +154,7 @@ void BuildAlignableBlock(Node& root) {
     auto& toggle = widgets::AddMenuToggle(menu, "Align", {.icon = "grid", .caption = "Align"});
     KeepMenuOutOfGrabs(root, *root.Find("MenuPivot"));
     MakeAlignable(root, &toggle.GetNode());
+    if (const Ref<toolkit::Interactable> thing = root.Get<toolkit::Interactable>()) thing->GetHold().setsDown = true;
 }
 
 void AddGridCorner(Node& root, int firstViewId, int firstToolId, Vec3 position, float yaw) {

@@ -158,6 +158,8 @@ void BuildSnapBox(scene::Node& root) {
         snappable.snappingButton = toggle;
     });
     root.Add<interaction::VRTK_GrabbableObject>();
+    // Its snap looks the way that the hand last pushed it: from the desktop, it is lowered onto what it goes on.
+    if (const Ref<toolkit::Interactable> thing = root.Get<toolkit::Interactable>()) thing->GetHold().setsDown = true;
 }
 
 void BuildSnapVase(scene::Node& root) {
