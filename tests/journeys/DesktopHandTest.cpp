@@ -271,14 +271,19 @@ TEST(DesktopHand, ALongNoteInTheLobbyLeavesTheStudiosEnterButtonToTheClick) {
     sim.AwaitRoom(user);
 }
 
+/// A press of V, which brings the wrist watch before the eyes.
+void RaiseTheWatch(Simulation& sim, Client& twin) {
+    twin.Ask([] { xr::Input::Current().FeedKey(xr::Key::V, true); });
+    sim.Run(0.3s);
+    twin.Ask([] { xr::Input::Current().FeedKey(xr::Key::V, false); });
+    sim.Run(1s);
+}
+
 TEST(DesktopHand, TheWatchsMenuStaysOpenWhileTheCursorRestsOnItAndItsLeaveTakesTheUserToTheLobby) {
     Simulation sim;
     sim.frameSeconds = 0.15;
     Client& user = TwinInTheStudio(sim, "user");
-    user.Ask([] { xr::Input::Current().FeedKey(xr::Key::V, true); });
-    sim.Run(0.3s);
-    user.Ask([] { xr::Input::Current().FeedKey(xr::Key::V, false); });
-    sim.Run(1s);
+    RaiseTheWatch(sim, user);
     // Each button is read a while, with the mouse on it, before it is clicked: longer than a menu that nobody uses
     // stays open.
     for (const char* button : {"WristWatch/Face", "WristWatch/Menu/Items/Exit", "ExitMenu/Items/Accept"}) {
@@ -300,10 +305,7 @@ TEST(DesktopHand, TheCursorHandLeavesTheWatchsMenuInSightWhileTheCursorRestsOnTh
     Simulation sim;
     sim.frameSeconds = 0.15;
     Client& user = TwinInTheStudio(sim, "user");
-    user.Ask([] { xr::Input::Current().FeedKey(xr::Key::V, true); });
-    sim.Run(0.3s);
-    user.Ask([] { xr::Input::Current().FeedKey(xr::Key::V, false); });
-    sim.Run(1s);
+    RaiseTheWatch(sim, user);
     // The menu opens below the watch by a click on its face, where the cursor then rests. Its buttons look as they do
     // with the cursor, and the hand beside it, far off: but for the thin beam from the hand to the cursor, which may
     // cross one.
