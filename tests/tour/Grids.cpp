@@ -67,6 +67,7 @@ void Grids(Album& album) {
         host.Wait(0.3f);
         host.Screenshot(album.Next("a-held-block-shows-its-cell"));
         host.Release();
+        host.RestHand();
     }
     host.Wait(1);
     host.LookAt(trayAt);

@@ -147,7 +147,8 @@ void BuildSnapBoard(scene::Node& root) {
 
 void BuildSnapBox(scene::Node& root) {
     scene::Node& model = SnappableTool(root, "Box");
-    theme::AddShape(model, "Look", shapes::RoundedBox(kBoxSize, 0.012f), theme::Wood());
+    // Darker than the table it stands on, whose pale grain it would seem to let through.
+    theme::AddShape(model, "Look", shapes::RoundedBox(kBoxSize, 0.012f), theme::Wood(theme::kDarkWood));
     physics::AddBoxCollider(model, kBoxSize);
     root.Add<DynamicBounds>();
     scene::Node& origin = root.AddChild("RayOrigin");
