@@ -26,8 +26,8 @@ using drawing::NetworkVRLine;
 
 constexpr uint8_t kEvents[] = {events::photonPaintStrokeUpdate, events::photonMultipleLinesUpdate,
                                events::photonArrayLineUpdate, events::photonNetworkLineUpdate};
-constexpr std::string_view kCalls[] = {"Receive_AddNewLine", "Receive_UpdateLine", "Receive_UpdateLineChunk",
-                                       "Receive_DeleteLine", "Receive_DeleteAllLines"};
+constexpr std::string_view kCalls[] = {"Receive_AddNewLine", "Receive_UpdateLine",     "Receive_UpdateLineChunk",
+                                       "Receive_DeleteLine", "Receive_DeleteAllLines", "Receive_AskForLine"};
 
 std::vector<Ref<relay::View>> LineViews(const test::Client& sender) {
     std::vector<Ref<relay::View>> views;
@@ -112,6 +112,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         const Value erase[] = {1001};
         fuzz::Append(drawn, fuzz::CallStep(false, 0, 3, erase));
         write("drawn-and-erased", drawn);
+
+        // Points with their places, one ahead of a gap, and the master asked for the line.
+        Bytes placed = withRecord(ALine(7, 1));
+        fuzz::Append(placed, fuzz::CallStep(false, 0, 0, add));
+        const Value chunkAt[] = {Value::Array{1001, 1001, 1001, 1, 2, 5},
+                                 Value::Array{Vec3(0.1f, 0, 0), Vec3(0.2f, 0, 0), Vec3(0.3f, 0, 0)},
+                                 Value::Array{false, false, true}, 3};
+        fuzz::Append(placed, fuzz::CallStep(false, 0, 2, chunkAt));
+        const Value ask[] = {1001};
+        fuzz::Append(placed, fuzz::CallStep(false, 0, 5, ask));
+        write("placed-with-a-gap", placed);
 
         Bytes bulk = withRecord(ALine(7, 1));
         Value::Array records{relay::PackCustom(ALine(2001, 4)), relay::PackCustom(ALine(2002, 2))};

@@ -57,7 +57,7 @@ void VRDrawManager::OnCreate() {
     VRParentSyncInterface = Get<room::IVRParentSync>();
     if (!VRParentSyncInterface) VRParentSyncInterface = GetNode().Add<room::VRParentSyncPhoton>();
     _pointUpdateQueue.reserve(size_t(pointPaketSize) + 1);
-    _chunkIds.reserve(size_t(pointPaketSize) + 1);
+    _chunkIds.reserve(2 * (size_t(pointPaketSize) + 1));
     _chunkPositions.reserve(size_t(pointPaketSize) + 1);
     _chunkLastPoints.reserve(size_t(pointPaketSize) + 1);
     room::ParentLookups::Current().byType[model::VRParentObjectType::Line] = [self = Ref(this)](int id) {
@@ -72,6 +72,8 @@ void VRDrawManager::OnEnable() {
     _subscribed = true;
     VRDrawSyncInterface->On_AddNewLine_Received.Add(this, &VRDrawManager::_parseAddNewLine);
     VRDrawSyncInterface->On_UpdateLine_Received.Add(this, &VRDrawManager::_parseUpdateLine);
+    VRDrawSyncInterface->On_UpdateLineAt_Received.Add(this, &VRDrawManager::_parseUpdateLineAt);
+    VRDrawSyncInterface->On_LineAsked.Add(this, &VRDrawManager::_onLineAsked);
     VRDrawSyncInterface->On_DeleteLine_Received.Add(this, &VRDrawManager::_parseDeleteLine);
     VRDrawSyncInterface->On_DeleteAllLines_Received.Add(this, &VRDrawManager::_parseDeleteAllLines);
     VRDrawSyncInterface->OnPlayerJoined.Add(this, &VRDrawManager::_onPlayerJoinedNetworkLine);
@@ -85,6 +87,8 @@ void VRDrawManager::OnDisable() {
     if (VRDrawSyncInterface) {
         VRDrawSyncInterface->On_AddNewLine_Received.RemoveAll(this);
         VRDrawSyncInterface->On_UpdateLine_Received.RemoveAll(this);
+        VRDrawSyncInterface->On_UpdateLineAt_Received.RemoveAll(this);
+        VRDrawSyncInterface->On_LineAsked.RemoveAll(this);
         VRDrawSyncInterface->On_DeleteLine_Received.RemoveAll(this);
         VRDrawSyncInterface->On_DeleteAllLines_Received.RemoveAll(this);
         VRDrawSyncInterface->OnPlayerJoined.RemoveAll(this);
@@ -238,8 +242,10 @@ void VRDrawManager::UpdateLine(int lineId, Vec3 position, bool lastPoint, bool i
     if (!online) {
         _parseUpdateLine(id, position, lastPoint, isLocalPoint);
     } else if (VRDrawSyncInterface->ExecuteLocal()) {
+        const Ref<VRLine> line = FindLine(id);
+        const int index = line ? line->PointCount() : 0;
         _parseUpdateLine(id, position, lastPoint, isLocalPoint);
-        EnqueueForSending(id, position, lastPoint);
+        EnqueueForSending(id, position, lastPoint, index);
     } else {
         VRDrawSyncInterface->Send_UpdateLine(id, position, lastPoint, isLocalPoint, Targets::All);
     }
@@ -259,9 +265,13 @@ void VRDrawManager::_parseUpdateLine(int lineId, Vec3 position, bool lastPoint, 
     }
     if (!IsFinite(position)) return Log::Warning("Dropped a point of line {} that is not finite", lineId);
     line->AddPoint(position, isLocalPoint);
-    if (!lastPoint) return;
-    if (line->playerId == LocalPlayerId()) OnLineFinished(*line);
-    if (line) line->Run(line->FinishLine());
+    if (lastPoint) _finish(*line);
+}
+
+void VRDrawManager::_finish(VRLine& line) {
+    const Ref<VRLine> kept = line;
+    if (line.playerId == LocalPlayerId()) OnLineFinished(line);
+    if (kept) kept->Run(kept->FinishLine());
 }
 
 int VRDrawManager::_splitCurrentSegment(int currentId) {
@@ -280,9 +290,11 @@ int VRDrawManager::_splitCurrentSegment(int currentId) {
     }
     current->Run(current->FinishLine());
     const bool online = VRDrawSyncInterface && VRDrawSyncInterface->IsOnline();
-    if (online) {
-        // Points still waiting in the batch come before the segment's end, or the others would draw a jump back.
-        _flushQueue();
+    if (online && VRDrawSyncInterface->ExecuteLocal()) {
+        // The segment's end goes last in the batch, after the points still waiting in it, or the others would draw a
+        // jump back. It is a point of its own there, after the segment's last here.
+        EnqueueForSending(currentId, last, true, current->PointCount());
+    } else if (online) {
         VRDrawSyncInterface->Send_UpdateLine(currentId, last, true, false, Targets::Others);
     }
 
@@ -306,8 +318,8 @@ int VRDrawManager::_splitCurrentSegment(int currentId) {
     return newId;
 }
 
-void VRDrawManager::EnqueueForSending(int lineId, Vec3 position, bool lastPoint) {
-    _pointUpdateQueue.push_back({lineId, position, lastPoint});
+void VRDrawManager::EnqueueForSending(int lineId, Vec3 position, bool lastPoint, int index) {
+    _pointUpdateQueue.push_back({lineId, position, lastPoint, index});
     if (lastPoint || int(_pointUpdateQueue.size()) == pointPaketSize) _flushQueue();
 }
 
@@ -321,10 +333,12 @@ void VRDrawManager::_flushQueue() {
         _chunkPositions.push_back(point.Position);
         _chunkLastPoints.push_back(point.LastPoint);
     }
+    // Each point's place follows the ids, so that one who has the line from the master too puts it where it belongs.
+    for (const LineUpdateData& point : _pointUpdateQueue) _chunkIds.push_back(point.Index);
+    const int count = int(_pointUpdateQueue.size());
     _pointUpdateQueue.clear();
     if (VRDrawSyncInterface) {
-        VRDrawSyncInterface->Send_UpdateLineChunk(_chunkIds, _chunkPositions, _chunkLastPoints, int(_chunkIds.size()),
-                                                  Targets::Others);
+        VRDrawSyncInterface->Send_UpdateLineChunk(_chunkIds, _chunkPositions, _chunkLastPoints, count, Targets::Others);
     }
 }
 
@@ -356,6 +370,8 @@ void VRDrawManager::DeleteAllLines() {
 
 void VRDrawManager::_forget(int lineId) {
     LineStorageDict.erase(lineId);
+    _heldPoints.erase(lineId);
+    _takenAsTheyCome.erase(lineId);
     if (lineId == _activeLineId || lineId == _activeGroupRootLineId) {
         _activeLineId = -1;
         _activeGroupRootLineId = -1;

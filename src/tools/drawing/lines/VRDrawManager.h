@@ -24,6 +24,8 @@ struct LineUpdateData {
     int LineId = 0;
     Vec3 Position;
     bool LastPoint = false;
+    /// Its place in its line, as the line stood here when it was drawn.
+    int Index = 0;
 };
 
 /// The room's store of lines drawn in space. It creates, grows, finishes and deletes them, keeps to the room's line
@@ -101,6 +103,11 @@ public:
     /// Back in a room that the others kept while this client's link was lost: the lines here wait for the master's,
     /// and those that it lacks go, whether they were drawn here where nobody heard or taken away meanwhile.
     void AwaitRoomsLines();
+    /// Just come into a room, which the master's lines follow: the points of a line still being drawn are kept until
+    /// its copy comes, and each then goes to its place.
+    void AwaitTransfer();
+    /// The points that wait for their place in their lines.
+    int HeldPointCount() const;
 
     // The saved form.
     model::LineInformationList GetLines(const std::vector<Ref<VRLine>>& lines) const;
@@ -128,13 +135,17 @@ private:
     void _store(int playerId, int lineId, Vec3 position, float startWidth, float endWidth, Color color);
     void _parseAddNewLine(int playerId, int lineId, Vec3 position, float startWidth, float endWidth, Color color);
     void _parseUpdateLine(int lineId, Vec3 position, bool lastPoint, bool isLocalPoint);
+    void _parseUpdateLineAt(int lineId, int index, Vec3 position, bool lastPoint);
+    /// A line of another, or of this client's player, received its last point.
+    void _finish(VRLine& line);
+    void _onLineAsked(int lineId, int actor);
     void _parseDeleteLine(int lineId);
     void _parseDeleteAllLines();
     void _onPlayerJoinedNetworkLine(int actor);
     void _onBecameMaster();
     void DelegateParseParenting(const room::ParentOrder& order);
     int _splitCurrentSegment(int currentId);
-    void EnqueueForSending(int lineId, Vec3 position, bool lastPoint);
+    void EnqueueForSending(int lineId, Vec3 position, bool lastPoint, int index);
     void _flushQueue();
     void _forget(int lineId);
     void _rebuildOne(const NetworkVRLine& line);
@@ -144,6 +155,13 @@ private:
     void _takeRoomsCopy(const NetworkVRLine& line);
     /// Whether this frame's time for rebuilding, which began then, has gone.
     bool _isRebuildTimeUp(double started) const;
+    void _hold(int lineId, int index, Vec3 position, bool lastPoint);
+    /// Adds the held points of a line that have come to their turn, drops those that it has, and asks for what is
+    /// missing before the others.
+    void _releaseHeld(int lineId);
+    bool _isAwaitingTransfer();
+    void _endTransferWait();
+    Task<> _askForMissing(int lineId);
 
     Task<> _deleteAllLines(std::vector<int> ids);
     Task<> _transferTo(int actor);
@@ -172,6 +190,18 @@ private:
     std::set<int> _awaitingRoomsLines;
     /// Those of them that become the master's copies: all but the stroke drawn here then.
     std::set<int> _toTakeFromRoom;
+    struct HeldPoint {
+        Vec3 position;
+        bool lastPoint = false;
+    };
+    /// By line id, then place: points that came before the master's copy of their line, or after a gap.
+    std::map<int, std::map<int, HeldPoint>> _heldPoints;
+    /// The lines whose missing points are being asked for.
+    std::set<int> _asking;
+    /// Lines whose missing points never came: the points that follow are added as they come, whatever their place.
+    std::set<int> _takenAsTheyCome;
+    /// When this client came into the room, until the master's lines have come; negative when none are awaited.
+    double _transferAwaitedSince = -1;
 };
 
 }  // namespace atrium::drawing

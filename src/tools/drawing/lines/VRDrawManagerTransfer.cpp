@@ -11,6 +11,19 @@
 
 namespace atrium::drawing {
 
+namespace {
+
+/// How long one who came in waits for the master's lines, keeping the points of lines that it has not yet.
+constexpr double kTransferPatience = 30;
+/// How often a line's missing points are asked for, and how long each answer is awaited, before the points after them
+/// are taken as they are.
+constexpr int kAsks = 3;
+constexpr float kAskSeconds = 2;
+/// Strokes drawn at once, whose points may wait for their places.
+constexpr size_t kMostLinesHeld = 64;
+
+}  // namespace
+
 bool VRDrawManager::IsAlreadyStored(int lineId, int playerId) const {
     const Ref<VRLine> line = FindLine(lineId);
     return line && line->playerId == playerId;
@@ -58,7 +71,10 @@ Task<> VRDrawManager::_receiveRecords(Value::Array records) {
             started = WorkSeconds();
         }
     }
-    if (!_isBeingDestroyed) _takeBackWhatTheRoomLacks(sent);
+    if (!_isBeingDestroyed) {
+        _takeBackWhatTheRoomLacks(sent);
+        _endTransferWait();
+    }
     --_rebuildsRunning;
 }
 
@@ -72,16 +88,22 @@ void VRDrawManager::AwaitRoomsLines() {
 }
 
 void VRDrawManager::_takeRoomsCopy(const NetworkVRLine& line) {
+    const Ref<VRLine> kept = FindLine(line.lineId);
+    if (!kept || !kept->line) return;
     // The points of a line that were drawn here while the link was going reached nobody else, and those drawn
     // elsewhere meanwhile never came: the master's copy is the room's. The stroke drawn here goes on reaching the
     // others, and the master may not have its newest points yet.
-    if (!_toTakeFromRoom.erase(line.lineId)) return;
-    const Ref<VRLine> kept = FindLine(line.lineId);
-    if (!kept || !kept->line || kept->line->points == line.points) return;
-    Log::Info("Line {} takes the room's {} points in place of its {}", line.lineId, line.points.size(),
-              kept->PointCount());
-    _takePoints(*kept, line.points);
-    kept->FinishNow();
+    const bool isBack = _toTakeFromRoom.erase(line.lineId) > 0;
+    // A line that lacked points before those held here: what it has is the beginning of the copy.
+    const bool lacked = _heldPoints.contains(line.lineId) && line.points.size() > size_t(kept->PointCount());
+    if ((isBack || lacked) && kept->line->points != line.points) {
+        Log::Info("Line {} takes the room's {} points in place of its {}", line.lineId, line.points.size(),
+                  kept->PointCount());
+        _takePoints(*kept, line.points);
+        kept->FinishNow();
+        _takenAsTheyCome.erase(line.lineId);
+    }
+    _releaseHeld(line.lineId);
 }
 
 void VRDrawManager::_takeBackWhatTheRoomLacks(const std::set<int>& roomsLines) {
@@ -117,6 +139,8 @@ void VRDrawManager::_rebuildOne(const NetworkVRLine& line) {
     // Finished here, within the rebuild's time, rather than all together at the end of the frame.
     if (rebuilt->playerId == LocalPlayerId()) OnLineFinished(*rebuilt);
     if (rebuilt) rebuilt->FinishNow();
+    // The points of a stroke still being drawn that came before its copy.
+    _releaseHeld(id);
 }
 
 void VRDrawManager::_takePoints(VRLine& line, const std::vector<Vec3>& points) {
@@ -166,6 +190,8 @@ void VRDrawManager::_onPlayerJoinedNetworkLine(int actor) {
 }
 
 void VRDrawManager::_onBecameMaster() {
+    // No lines come to the master.
+    _endTransferWait();
     // A master that left took with it the transfers that it still owed to those who had just come: each of the
     // others gets the lines again, and keeps only those that it lacks.
     const Ref<relay::Room> room = relay::Client::Current().CurrentRoom();
@@ -221,6 +247,135 @@ Task<> VRDrawManager::_sendLongLines(int actor, std::vector<Ref<VRLine>> lines) 
         if (line->parentContainer) line->parentContainer->OnPlayerJoined(actor);
         if (++sent % transfersPerFrame == 0) co_await EndOfFrame();
     }
+}
+
+void VRDrawManager::AwaitTransfer() {
+    _heldPoints.clear();
+    _transferAwaitedSince = Time::Now();
+}
+
+int VRDrawManager::HeldPointCount() const {
+    int count = 0;
+    for (const auto& [id, held] : _heldPoints) count += int(held.size());
+    return count;
+}
+
+bool VRDrawManager::_isAwaitingTransfer() {
+    if (_transferAwaitedSince < 0) return false;
+    if (Time::Now() - _transferAwaitedSince <= kTransferPatience) return true;
+    _endTransferWait();
+    return false;
+}
+
+void VRDrawManager::_endTransferWait() {
+    _transferAwaitedSince = -1;
+    std::vector<int> ids;
+    for (const auto& [id, held] : _heldPoints) ids.push_back(id);
+    for (const int id : ids) {
+        if (FindLine(id)) {
+            _releaseHeld(id);
+        } else if (_heldPoints.erase(id)) {
+            // As they would have been without the wait.
+            Log::Info("Dropped the points of line {}, which the master's lines did not bring", id);
+        }
+    }
+}
+
+void VRDrawManager::_parseUpdateLineAt(int lineId, int index, Vec3 position, bool lastPoint) {
+    if (index < 0) return Log::Warning("Dropped a point of line {} at place {}", lineId, index);
+    if (!IsFinite(position)) return Log::Warning("Dropped a point of line {} that is not finite", lineId);
+    const Ref<VRLine> line = FindLine(lineId);
+    if (!line) {
+        // A line still being drawn that the master's lines are bringing: its points find their places once it has
+        // come, the copy holding some of them already.
+        if (_isAwaitingTransfer()) return _hold(lineId, index, position, lastPoint);
+        return _parseUpdateLine(lineId, position, lastPoint, false);
+    }
+    if (_takenAsTheyCome.contains(lineId)) return _parseUpdateLine(lineId, position, lastPoint, false);
+    if (!_heldPoints.contains(lineId) && !_toTakeFromRoom.contains(lineId)) {
+        const int count = line->PointCount();
+        if (index == count) return _parseUpdateLine(lineId, position, lastPoint, false);
+        if (index < count) {
+            // Here already, from the master's copy of the line.
+            if (lastPoint && !line->IsLineFinished()) _finish(*line);
+            return;
+        }
+    }
+    _hold(lineId, index, position, lastPoint);
+    _releaseHeld(lineId);
+}
+
+void VRDrawManager::_hold(int lineId, int index, Vec3 position, bool lastPoint) {
+    auto found = _heldPoints.find(lineId);
+    if (found == _heldPoints.end()) {
+        if (_heldPoints.size() >= kMostLinesHeld)
+            return Log::Warning("Dropped a point of line {}: too many lines wait for points", lineId);
+        found = _heldPoints.try_emplace(lineId).first;
+    }
+    if (int(found->second.size()) > maxNetworkPointCount)
+        return Log::Warning("Dropped a point of line {}: too many of its points wait", lineId);
+    // A later point at the same place is the one that counts: a point at the world's origin takes no place.
+    found->second[index] = {position, lastPoint};
+}
+
+void VRDrawManager::_releaseHeld(int lineId) {
+    // Until the master's copy has come, nothing here knows which points it holds.
+    if (_toTakeFromRoom.contains(lineId)) return;
+    // Looked up afresh for each point: finishing a line may take it or its points away.
+    for (;;) {
+        const auto found = _heldPoints.find(lineId);
+        const Ref<VRLine> line = FindLine(lineId);
+        if (found == _heldPoints.end() || !line) return;
+        if (found->second.empty()) return void(_heldPoints.erase(found));
+        const auto [index, point] = *found->second.begin();
+        const int count = line->PointCount();
+        if (index > count) break;
+        found->second.erase(found->second.begin());
+        if (index == count) {
+            _parseUpdateLine(lineId, point.position, point.lastPoint, false);
+        } else if (point.lastPoint && !line->IsLineFinished()) {
+            _finish(*line);
+        }
+    }
+    // Points are missing before the rest. They were sent before this client could hear them, or before the copy
+    // that it took was made.
+    if (_asking.insert(lineId).second) Run(_askForMissing(lineId));
+}
+
+Task<> VRDrawManager::_askForMissing(int lineId) {
+    struct Ends {
+        VRDrawManager* manager;
+        int lineId;
+        ~Ends() { manager->_asking.erase(lineId); }
+    } ends{this, lineId};
+    const auto isLacking = [this, lineId] {
+        return !_isBeingDestroyed && _heldPoints.contains(lineId) && FindLine(lineId) &&
+               !_toTakeFromRoom.contains(lineId);
+    };
+    for (int ask = 0; ask < kAsks && isLacking(); ++ask) {
+        Log::Info("Line {} lacks points before place {}; asking the master", lineId,
+                  _heldPoints[lineId].begin()->first);
+        if (VRDrawSyncInterface) VRDrawSyncInterface->Send_AskForLine(lineId);
+        co_await Seconds(kAskSeconds);
+    }
+    if (!isLacking()) co_return;
+    // Better a line that jumps than one that stops short: the rest go on from its last point, in their order.
+    std::map<int, HeldPoint> held = std::move(_heldPoints[lineId]);
+    _heldPoints.erase(lineId);
+    const Ref<VRLine> line = FindLine(lineId);
+    Log::Warning("Line {} goes on from its point {} at place {}, the points between never came", lineId,
+                 line ? line->PointCount() : 0, held.empty() ? 0 : held.begin()->first);
+    _takenAsTheyCome.insert(lineId);
+    for (const auto& [index, point] : held) _parseUpdateLine(lineId, point.position, point.lastPoint, false);
+}
+
+void VRDrawManager::_onLineAsked(int lineId, int actor) {
+    const Ref<VRLine> line = FindLine(lineId);
+    if (!line || !line->line || !VRDrawSyncInterface) return;
+    const NetworkVRLine record(*line);
+    VRDrawSyncInterface->Send_FullLineUpdate(
+        record.playerId, record.lineId, record.worldPosition, record.lineStartWidth, record.lineEndWidth,
+        {record.colorR, record.colorG, record.colorB, record.colorA}, record.points, actor);
 }
 
 }  // namespace atrium::drawing

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view kAddNewLine = "Receive_AddNewLine", kUpdateLine = "Receive_UpdateLine",
                            kUpdateLineChunk = "Receive_UpdateLineChunk", kDeleteLine = "Receive_DeleteLine",
-                           kDeleteAllLines = "Receive_DeleteAllLines";
+                           kDeleteAllLines = "Receive_DeleteAllLines", kAskForLine = "Receive_AskForLine";
 
 uint8_t ColorByte(float component) {
     return uint8_t(int(component * 255) & 0xFF);
@@ -31,6 +31,7 @@ void VRDrawSyncPhoton::OnCreate() {
     Bind(std::string(kUpdateLineChunk), &VRDrawSyncPhoton::Receive_UpdateLineChunk);
     Bind(std::string(kDeleteLine), &VRDrawSyncPhoton::Receive_DeleteLine);
     Bind(std::string(kDeleteAllLines), &VRDrawSyncPhoton::Receive_DeleteAllLines);
+    Bind(std::string(kAskForLine), &VRDrawSyncPhoton::Receive_AskForLine);
 }
 
 void VRDrawSyncPhoton::OnEnable() {
@@ -41,9 +42,10 @@ void VRDrawSyncPhoton::OnEnable() {
 void VRDrawSyncPhoton::OnJoinedRoom() {
     _mastersSinceJoin.clear();
     _noteMaster();
+    if (!_drawManager || relay::Client::Current().IsMaster()) return;
+    _drawManager->AwaitTransfer();
     // Only one who comes back after losing its link joins with lines here. With others there, theirs count.
-    if (_drawManager && !_drawManager->LineStorageDict.empty() && !relay::Client::Current().IsMaster())
-        _drawManager->AwaitRoomsLines();
+    if (!_drawManager->LineStorageDict.empty()) _drawManager->AwaitRoomsLines();
 }
 
 void VRDrawSyncPhoton::OnMasterClientSwitched(relay::Player& master) {
@@ -63,6 +65,9 @@ bool VRDrawSyncPhoton::IsTrustedSender(int actor) const {
 
 void VRDrawSyncPhoton::RegisterManager(VRDrawManager& manager) {
     _drawManager = manager;
+    // A location is loaded once its client is in the room: a newcomer's store awaits the master's lines from the start.
+    const relay::Client& client = relay::Client::Current();
+    if (client.InRoom() && !client.IsMaster() && manager.LineStorageDict.empty()) manager.AwaitTransfer();
 }
 
 void VRDrawSyncPhoton::Send_AddNewLine(int playerId, int lineId, Vec3 position, float startWidth, float endWidth,
@@ -87,6 +92,12 @@ void VRDrawSyncPhoton::Send_UpdateLineChunk(const std::vector<int>& lineIds, con
     const Ref<relay::View> view = GetView();
     if (!view || view->Id() == 0) return Receive_UpdateLineChunk(lineIds, positions, lastPoints, dataCount);
     Send(targets, kUpdateLineChunk, lineIds, positions, lastPoints, dataCount);
+}
+
+void VRDrawSyncPhoton::Send_AskForLine(int lineId) {
+    const Ref<relay::View> view = GetView();
+    if (!IsOnline() || !view || view->Id() == 0) return;
+    view->Call(relay::Target::Master, kAskForLine, lineId);
 }
 
 void VRDrawSyncPhoton::Send_DeleteLine(int lineId, Targets targets) {
@@ -158,8 +169,18 @@ void VRDrawSyncPhoton::Receive_UpdateLineChunk(std::vector<int> lineIds, std::ve
         size_t(dataCount) > lastPoints.size()) {
         return Log::Warning("Dropped points whose count {} exceeds one of their arrays", dataCount);
     }
-    for (size_t i = 0; i < size_t(dataCount); ++i)
-        On_UpdateLine_Received(lineIds[i], positions[i], lastPoints[i], false);
+    const size_t count = size_t(dataCount);
+    if (count > 0 && lineIds.size() == 2 * count) {
+        for (size_t i = 0; i < count; ++i)
+            On_UpdateLineAt_Received(lineIds[i], lineIds[count + i], positions[i], lastPoints[i]);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) On_UpdateLine_Received(lineIds[i], positions[i], lastPoints[i], false);
+}
+
+void VRDrawSyncPhoton::Receive_AskForLine(int lineId, relay::MessageInfo info) {
+    if (!relay::Client::Current().IsMaster()) return;
+    On_LineAsked(lineId, info.senderActor);
 }
 
 void VRDrawSyncPhoton::Receive_DeleteLine(int lineId) {

@@ -20,6 +20,7 @@ public:
     void Send_UpdateLine(int lineId, Vec3 position, bool lastPoint, bool isLocalPoint, Targets targets) override;
     void Send_UpdateLineChunk(const std::vector<int>& lineIds, const std::vector<Vec3>& positions,
                               const std::vector<bool>& lastPoints, int dataCount, Targets targets) override;
+    void Send_AskForLine(int lineId) override;
     void Send_FullLineUpdate(int playerId, int lineId, Vec3 position, float startWidth, float endWidth, Color color,
                              const std::vector<Vec3>& points, int targetPlayer) override;
     void Send_NetworkLines(const std::vector<NetworkVRLine>& networkVrLines, int targetPlayer) override;
@@ -30,8 +31,10 @@ public:
 
     void Receive_AddNewLine(int playerId, int lineId, Vec3 position, float startWidth, float endWidth, Bytes color);
     void Receive_UpdateLine(int lineId, Vec3 position, bool lastPoint, bool isLocalPoint);
+    /// After its `dataCount` ids, `lineIds` may hold as many places, one for each point.
     void Receive_UpdateLineChunk(std::vector<int> lineIds, std::vector<Vec3> positions, std::vector<bool> lastPoints,
                                  int dataCount);
+    void Receive_AskForLine(int lineId, relay::MessageInfo info);
     void Receive_DeleteLine(int lineId);
     void Receive_DeleteAllLines();
 

@@ -51,6 +51,8 @@ void VRLine::AddPoint(Vec3 position, bool isLocalPoint) {
         _localBounds.Include(local);
     }
     line->points.push_back(local);
+    // A line that grows once finished, as one that came whole while it was being drawn, is finished again at its end.
+    _isLineFinished = false;
 }
 
 int VRLine::SetPoints(const std::vector<Vec3>& localPoints) {

@@ -33,7 +33,8 @@ public:
 
     bool IsLineFinished() const { return _isLineFinished; }
 
-    /// A zero position is ignored, as is every point once the line is gone.
+    /// A zero position is ignored, as is every point once the line is gone. A finished line that takes a point is
+    /// no longer finished, until it is finished again.
     void AddPoint(Vec3 position, bool isLocalPoint);
     /// The points of a line that came whole, in its own space, in place of those it has: each as it is, its start
     /// among them, but for one that is not a number. Gives how many were left out; with none left it keeps its own.

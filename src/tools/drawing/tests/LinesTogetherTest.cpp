@@ -196,6 +196,123 @@ TEST(LinesTogether, OneWhoseLinkWentWhileLinesWereDrawnComesBackWithTheMastersCo
     EXPECT_EQ(Lines(b), Lines(a)) << "the master's copy is the room's";
 }
 
+TEST(LinesTogether, OneWhoComesBackWhileOthersDrawGetsEveryPointOnceInItsPlace) {
+    Simulation sim;
+    Client &a = JoinStudio(sim, "host"), &b = JoinStudio(sim, "user"), &c = JoinStudio(sim, "guest");
+    const auto inRoom = [&] { return b.Ask([] { return relay::Client::Current().InRoom(); }); };
+    // The master's word takes a while to come: points drawn by a third person while its lines travel come first.
+    a.device->delay = 0.1;
+    const auto start = [](Client& client, Vec3 from) {
+        return client.Ask(
+            [&] { return scene::FindFirst<VRDrawManager>()->AddNewLine(from, 0.01f, 0.01f, kWhite, 0, 0, true); });
+    };
+    struct Stroke {
+        Client* client;
+        int id;
+        Vec3 from;
+        int drawn;
+    };
+    std::vector<Stroke> strokes;
+    const auto draw = [&](bool last) {
+        for (Stroke& stroke : strokes) {
+            stroke.client->Ask([&] {
+                const auto store = scene::FindFirst<VRDrawManager>();
+                for (int i = 0; i < 2; ++i, ++stroke.drawn) {
+                    const Vec3 at = stroke.from + Vec3(0.0005f * float(stroke.drawn), 0.0001f * float(i), 0);
+                    store->UpdateLine(stroke.id, at, last && i == 1, false, true);
+                }
+            });
+        }
+    };
+    // A third person's stroke that B saw begin.
+    const Vec3 fromC{1, 1.2f, 5}, fromA{1, 1.4f, 5};
+    strokes.push_back({&c, start(c, fromC), fromC, 1});
+    draw(false);
+    sim.Run(1s);
+    b.device->cutOff = true;
+    ASSERT_TRUE(sim.RunUntil([&] { return !inRoom(); }, 40s));
+    // Drawn on while B is away, and one of the master's that B never saw begin.
+    strokes.push_back({&a, start(a, fromA), fromA, 1});
+    draw(false);
+
+    // Both go on drawing, a few points a frame, while B comes back and takes the master's copies.
+    sim.onFrame = [&] { draw(false); };
+    b.device->cutOff = false;
+    const auto link = [&](auto step) { return b.Ask([&] { return step(relay::Client::Current()); }); };
+    link([](relay::Client& client) { return client.Connect(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return link([](relay::Client& client) { return client.IsReady(); }); }, 10s));
+    link([](relay::Client& client) { return client.JoinRoom("studio"); });
+    ASSERT_TRUE(sim.RunUntil(inRoom, 10s));
+    // And one comes for the first time.
+    Client& d = JoinStudio(sim, "admin");
+    sim.Run(8s);
+    sim.onFrame = {};
+    draw(true);
+    sim.Run(2s);
+
+    const auto points = [](Client& client, int id) {
+        return client.Ask([&] {
+            const Ref<VRLine> line = scene::FindFirst<VRDrawManager>()->FindLine(id);
+            return line ? line->line->points : std::vector<Vec3>{};
+        });
+    };
+    for (const Stroke& stroke : strokes) {
+        const std::vector<Vec3> drawn = points(*stroke.client, stroke.id);
+        ASSERT_EQ(drawn.size(), size_t(stroke.drawn));
+        EXPECT_TRUE(points(a, stroke.id) == drawn);
+        const std::vector<Vec3> there = points(b, stroke.id);
+        EXPECT_EQ(there.size(), drawn.size()) << "line " << stroke.id << " where it came back";
+        EXPECT_TRUE(there == drawn) << "each point in its place, line " << stroke.id;
+        EXPECT_TRUE(points(d, stroke.id) == drawn) << "for the newcomer too, line " << stroke.id;
+        EXPECT_TRUE(b.Ask([&] {
+            const Ref<VRLine> line = scene::FindFirst<VRDrawManager>()->FindLine(stroke.id);
+            return line && line->IsLineFinished();
+        }));
+    }
+    EXPECT_EQ(b.Ask([] { return scene::FindFirst<VRDrawManager>()->HeldPointCount(); }), 0);
+}
+
+TEST(LinesTogether, OneWhoLacksPointsOfALineAsksTheMasterForItAndElseGoesOnFromItsLastPoint) {
+    Simulation sim;
+    Client &a = JoinStudio(sim, "host"), &b = JoinStudio(sim, "user");
+    sim.Run(5s);
+    const Vec3 from{1, 1.2f, 5};
+    const auto at = [&](int i) { return from + Vec3(0.001f * float(i), 0, 0); };
+    const auto points = [](Client& client, int id) {
+        return client.Ask([&] { return scene::FindFirst<VRDrawManager>()->FindLine(id)->line->points; });
+    };
+    // Ten points of the master's stroke reach nobody else, as if sent before B could hear them.
+    const int id = a.Ask([&] {
+        const auto store = scene::FindFirst<VRDrawManager>();
+        const int id = store->AddNewLine(from, 0.01f, 0.01f, kWhite, 0, 0, true);
+        for (int i = 1; i < 50; ++i) store->UpdateLine(id, at(i), i == 49, false, i < 20 || i >= 30);
+        return id;
+    });
+    sim.Run(3s);
+    EXPECT_EQ(points(b, id).size(), 50u);
+    EXPECT_TRUE(points(b, id) == points(a, id)) << "the points after the gap in their places";
+    EXPECT_TRUE(b.log.Has("asking the master"));
+
+    // What the master lacks too is asked for a while; then the points go on from the line's last.
+    const auto send = [&](std::vector<int> ids, int count) {
+        a.Ask([&] {
+            scene::FindFirst<VRDrawSyncPhoton>()->GetView()->Call(relay::Target::Others, "Receive_UpdateLineChunk", ids,
+                                                                  std::vector<Vec3>{at(60), at(61)},
+                                                                  std::vector<bool>{false, true}, count);
+        });
+    };
+    send({id, id, 70, 71}, 2);
+    sim.Run(3s);
+    EXPECT_EQ(points(b, id).size(), 50u);
+    sim.Run(5s);
+    EXPECT_EQ(points(b, id).size(), 52u);
+    EXPECT_EQ(b.Ask([] { return scene::FindFirst<VRDrawManager>()->HeldPointCount(); }), 0);
+    // An older peer's batch, without the points' places, is taken as it comes.
+    send({id, id}, 2);
+    sim.Run(1s);
+    EXPECT_EQ(points(b, id).size(), 54u);
+}
+
 TEST(LinesTogether, TheLinesThatALeavingMasterOwedANewcomerComeFromTheNextMasterOnce) {
     Simulation sim;
     Client &a = JoinStudio(sim, "host"), &b = JoinStudio(sim, "user");
