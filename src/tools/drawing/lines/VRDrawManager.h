@@ -162,6 +162,8 @@ private:
     bool _isAwaitingTransfer();
     void _endTransferWait();
     Task<> _askForMissing(int lineId);
+    /// Takes the held points of a line as they come, after its last.
+    void _goOnFromLastPoint(int lineId);
 
     Task<> _deleteAllLines(std::vector<int> ids);
     Task<> _transferTo(int actor);

@@ -104,6 +104,8 @@ void VRDrawManager::_takeRoomsCopy(const NetworkVRLine& line) {
         _takenAsTheyCome.erase(line.lineId);
     }
     _releaseHeld(line.lineId);
+    // What the master's copy lacks too, nobody has.
+    if (_asking.contains(line.lineId) && _heldPoints.contains(line.lineId)) _goOnFromLastPoint(line.lineId);
 }
 
 void VRDrawManager::_takeBackWhatTheRoomLacks(const std::set<int>& roomsLines) {
@@ -338,7 +340,8 @@ void VRDrawManager::_releaseHeld(int lineId) {
         }
     }
     // Points are missing before the rest. They were sent before this client could hear them, or before the copy
-    // that it took was made.
+    // that it took was made. The master's copy is the room's: what it lacks, nobody has.
+    if (relay::Client::Current().IsMaster()) return _goOnFromLastPoint(lineId);
     if (_asking.insert(lineId).second) Run(_askForMissing(lineId));
 }
 
@@ -358,10 +361,15 @@ Task<> VRDrawManager::_askForMissing(int lineId) {
         if (VRDrawSyncInterface) VRDrawSyncInterface->Send_AskForLine(lineId);
         co_await Seconds(kAskSeconds);
     }
-    if (!isLacking()) co_return;
+    if (isLacking()) _goOnFromLastPoint(lineId);
+}
+
+void VRDrawManager::_goOnFromLastPoint(int lineId) {
+    const auto found = _heldPoints.find(lineId);
+    if (found == _heldPoints.end()) return;
     // Better a line that jumps than one that stops short: the rest go on from its last point, in their order.
-    std::map<int, HeldPoint> held = std::move(_heldPoints[lineId]);
-    _heldPoints.erase(lineId);
+    const std::map<int, HeldPoint> held = std::move(found->second);
+    _heldPoints.erase(found);
     const Ref<VRLine> line = FindLine(lineId);
     Log::Warning("Line {} goes on from its point {} at place {}, the points between never came", lineId,
                  line ? line->PointCount() : 0, held.empty() ? 0 : held.begin()->first);

@@ -293,7 +293,7 @@ TEST(LinesTogether, OneWhoLacksPointsOfALineAsksTheMasterForItAndElseGoesOnFromI
     EXPECT_TRUE(points(b, id) == points(a, id)) << "the points after the gap in their places";
     EXPECT_TRUE(b.log.Has("asking the master"));
 
-    // What the master lacks too is asked for a while; then the points go on from the line's last.
+    // What the master's copy lacks too, nobody has: the points go on from the line's last.
     const auto send = [&](std::vector<int> ids, int count) {
         a.Ask([&] {
             scene::FindFirst<VRDrawSyncPhoton>()->GetView()->Call(relay::Target::Others, "Receive_UpdateLineChunk", ids,
@@ -302,9 +302,8 @@ TEST(LinesTogether, OneWhoLacksPointsOfALineAsksTheMasterForItAndElseGoesOnFromI
         });
     };
     send({id, id, 70, 71}, 2);
-    sim.Run(3s);
-    EXPECT_EQ(points(b, id).size(), 50u);
-    sim.Run(5s);
+    sim.Run(1s);
+    EXPECT_EQ(b.log.Count("asking the master"), 2);
     EXPECT_EQ(points(b, id).size(), 52u);
     EXPECT_EQ(b.Ask([] { return scene::FindFirst<VRDrawManager>()->HeldPointCount(); }), 0);
     // An older peer's batch, without the points' places, is taken as it comes.
