@@ -322,7 +322,18 @@ Task<> DisplayFacade::SeekAfterLoadAndReady(float timestamp, bool shouldPlay, in
     _hasPendingSeek = false;
     float position = timestamp;
     if (shouldPlay && serverTimestamp != 0) {
-        position += float(ServerTimeDelta(serverTimestamp, _serverTimestamp())) / 1000.f + SeekDurationBuffer;
+        const float elapsed = float(ServerTimeDelta(serverTimestamp, _serverTimestamp())) / 1000.f;
+        const float duration = playbackManager->Duration();
+        if (!playbackManager->IsLooping() && duration > 0 && timestamp + elapsed >= duration) {
+            // The room's clock has taken a clip that does not loop past its end: it has played out for the room, and
+            // stands at its end, as the master's does. Played from just before the end, it would be over at once,
+            // and a screen that follows its play on would start it again from the beginning on its own.
+            shouldPlay = false;
+            position = duration;
+            _setTarget(duration, _serverTimestamp(), false);
+        } else {
+            position += elapsed + SeekDurationBuffer;
+        }
     }
     position = _bound(position);
     if (playbackManager->IsPlaying()) playbackManager->Pause();
@@ -331,8 +342,17 @@ Task<> DisplayFacade::SeekAfterLoadAndReady(float timestamp, bool shouldPlay, in
     while (playbackManager->IsSeeking()) co_await NextFrame();
     _hasSyncedTimestamp = true;
     _syncedTimestamp = position;
+    // Once the state is in place, nothing of it is to be tried again. A state that found its clip loaded already
+    // needed no load of its own, and nothing else ends it: kept, a later failure of another load here, as the
+    // master's own reload of the clip, would put that old state back. Until then, other media that comes replaces it.
+    auto inPlace = [this] {
+        if (!_pendingSyncState || !IsSameMedia(_pendingSyncState->Media(), mediaManager->CurrentMedia())) return;
+        _pendingSyncState.reset();
+        _syncLoadRetryCount = 0;
+    };
 
     if (IsDisplayOccluded()) {
+        inPlace();
         playbackManager->MuteAudio();
         mediaManager->ClearSuppressAutoShow();
         if (shouldPlay) {
@@ -383,11 +403,13 @@ Task<> DisplayFacade::SeekAfterLoadAndReady(float timestamp, bool shouldPlay, in
             }
         }
         mediaManager->HideLoadingIndicator();
+        inPlace();
         NotifyPlayStateChanged();
         _setVideoSyncState(VideoSyncState::Cooldown);
         _cooldownThenIdle(shouldPlay);
         co_return;
     }
+    inPlace();
     if (_videoSyncState == VideoSyncState::Idle) {
         if (!_masterIsPlayingForDrift && playbackManager->IntendedIsPlaying()) {
             PauseLocal();

@@ -291,6 +291,60 @@ TEST_F(Faults, AFollowerWhoseAskAfterAFailureIsLostWithTheMasterAsksTheNextOne) 
     EXPECT_NEAR(B().Time(), 20, 0.1f);
 }
 
+// B took the old master's state by a seek alone, as its clip was loaded already. As the master, it plays the clip
+// again from its end while its back end does not answer: its reload fails, and the room falls back to the poster
+// with it. It does not load the old master's state again, to play where that had run to, telling no one.
+TEST_F(Faults, ANewMasterWhoseReloadFailsDoesNotPutBackAStateItOnceTookByASeek) {
+    Screen& a = A();
+    Screen& b = B();
+    Screen& c = Arrive("guest");
+    PlayTogether();
+    ASSERT_TRUE(sim.RunUntil([&] { return c.Playing(); }, 5s));
+    b.Do([](DisplayFacade& screen) { screen.RequestHardSyncFromMaster(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return b.Gate() == VideoSyncState::Idle; }, 15s));
+    a.user.Use();
+    relay::Client::Current().LeaveRoom();
+    screens.erase(screens.begin());
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            return b.Do([](DisplayFacade& screen) { return screen.IsMaster(); }) && b.Gate() == VideoSyncState::Idle &&
+                   c.Gate() == VideoSyncState::Idle;
+        },
+        20s));
+    b.Do([](DisplayFacade& screen) { screen.Seek(59.5f); });
+    ASSERT_TRUE(sim.RunUntil([&] { return !b.Playing() && !c.Playing(); }, 5s));
+    b.clip->failsHere = true;
+    b.Do([](DisplayFacade& screen) { screen.Play(); });
+    sim.Run(2s);
+    b.clip->failsHere = false;
+    sim.Run(15s);
+    EXPECT_EQ(b.Shows(), kPoster);
+    EXPECT_EQ(c.Shows(), kPoster);
+    EXPECT_FALSE(b.Playing());
+}
+
+// The master played its clip out while B was still loading it: B stands at the end too. Played from just before the
+// end, the clip was over at once, and B started it again from its beginning on its own.
+TEST_F(Faults, AClipThatPlayedOutWhileAFollowerLoadedItStandsAtItsEndThere) {
+    Screen& b = B();
+    b.clip->openSeconds = 3;
+    b.clip->waitingForTexture = true;
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), false); });
+    sim.Run(0.5s);
+    A().Do([](DisplayFacade& screen) {
+        screen.Seek(59);
+        screen.Play();
+    });
+    ASSERT_TRUE(sim.RunUntil([&] { return b.clip->ready; }, 5s));
+    sim.Run(1s);
+    b.clip->waitingForTexture = false;
+    sim.Run(3s);
+    EXPECT_FALSE(A().Playing());
+    EXPECT_FALSE(b.Playing());
+    EXPECT_EQ(b.Shows(), "clock.mp4");
+    EXPECT_NEAR(b.Time(), A().Time(), 0.2f);
+}
+
 TEST_F(Faults, AMediaChangeDuringASeekEndsTheSeekAndAnotherVideoStartsAtItsBeginning) {
     PlayTogether();
     B().Do([](DisplayFacade& screen) {
