@@ -296,6 +296,8 @@ private:
     /// A seek by the master of a video that does not play here: one that stands paused, or one that waits out of
     /// sight to play.
     void _noteRoomsPosition(float timestamp);
+    /// A play of the master's that loads the clip first: the room's clip runs from there meanwhile.
+    void _noteRoomsPlay(float timestamp);
     /// The master's own paused picture goes to where it tells the room that the clip stands.
     void _showPausedAt(float timestamp);
 

@@ -57,6 +57,7 @@ void DisplayFacade::Play() {
         const float duration = playbackManager->Duration();
         if (playbackManager->CanSeek() && duration > 0 && duration - timestamp < kNearEndSeconds) timestamp = 0;
         PlayLocal();
+        _noteRoomsPlay(timestamp);
         displaySyncManager->BroadcastPlay(timestamp);
     } else if (ShouldRequest()) {
         displaySyncManager->RequestPlay(playbackManager->CurrentTime());
@@ -142,6 +143,13 @@ void DisplayFacade::_noteRoomsPosition(float timestamp) {
     if (playbackManager->IntendedIsPlaying() || _autoPlayOnLoad) return;
     _syncedTimestamp = timestamp;
     _hasSyncedTimestamp = true;
+}
+
+void DisplayFacade::_noteRoomsPlay(float timestamp) {
+    // A clip played again from its end is loaded again first: until it plays, what the master tells those who ask,
+    // and its beats, run from the play that the room was told, not from an older decision.
+    if (_autoPlayOnLoad && _isVideo() && !playbackManager->IntendedIsPlaying())
+        _setTarget(timestamp, _serverTimestamp(), true);
 }
 
 void DisplayFacade::_showPausedAt(float timestamp) {

@@ -368,6 +368,7 @@ void DisplayFacade::_handlePlayRequested(int, float) {
         if (playbackManager->CanSeek() && duration > 0 && duration - timestamp < kNearEndSeconds) {
             if (auto media = CurrentMedia()) LoadMediaLocal(media, true, LoadContext::Immediate);
             timestamp = 0;
+            _noteRoomsPlay(timestamp);
         } else {
             stateMachine->SetState(DisplayState::Playing);
             playbackManager->Play();

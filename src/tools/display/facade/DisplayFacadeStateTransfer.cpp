@@ -152,7 +152,15 @@ std::shared_ptr<DisplaySyncState> DisplayFacade::CreateCurrentSyncState() {
     const bool intends = playbackManager && playbackManager->IntendedIsPlaying();
     float position = playbackManager ? playbackManager->CurrentTime() : 0;
     bool playing = intends;
-    if (_autoPlayOnLoad && !intends && video) {
+    if (video && !intends && _pendingSyncState && IsSameMedia(_pendingSyncState->Media(), media)) {
+        // The room's state that this screen is still putting in place, or loads again after a failure: the clip is
+        // where that state has it by now, not where a player that is not there stands.
+        position = _pendingSyncState->CurrentTimestamp();
+        playing = _pendingSyncState->IsPlaying();
+        if (playing && _pendingSyncState->ServerTimestamp() != 0)
+            position = _bound(
+                position + float(ServerTimeDelta(_pendingSyncState->ServerTimestamp(), _serverTimestamp())) / 1000.f);
+    } else if (_autoPlayOnLoad && !intends && video) {
         position = _boundedExtrapolatedMasterTime();
         playing = true;
     } else if (video && !intends && _hasSyncedTimestamp) {

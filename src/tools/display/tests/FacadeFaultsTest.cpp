@@ -345,6 +345,58 @@ TEST_F(Faults, AClipThatPlayedOutWhileAFollowerLoadedItStandsAtItsEndThere) {
     EXPECT_NEAR(b.Time(), A().Time(), 0.2f);
 }
 
+// The master, B since A left, plays its clip again from the end, and loads it again for that: a follower who asks
+// meanwhile is told the play that the room was told, not where the old master's last beat would have run to: past the
+// end, where the follower would have stood while the others played.
+TEST_F(Faults, AFollowerWhoAsksWhileTheMasterLoadsItsClipAgainToPlayItPlaysWithIt) {
+    Screen& b = B();
+    Screen& c = Arrive("guest");
+    PlayTogether();
+    ASSERT_TRUE(sim.RunUntil([&] { return c.Playing(); }, 5s));
+    sim.Run(2s);
+    A().user.Use();
+    relay::Client::Current().LeaveRoom();
+    screens.erase(screens.begin());
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            return b.Do([](DisplayFacade& screen) { return screen.IsMaster(); }) && b.Gate() == VideoSyncState::Idle &&
+                   c.Gate() == VideoSyncState::Idle;
+        },
+        20s));
+    ASSERT_TRUE(sim.RunUntil([&] { return !b.Playing() && !c.Playing(); }, 70s));
+    b.clip->openSeconds = 3;
+    b.Do([](DisplayFacade& screen) { screen.Play(); });
+    sim.Run(0.3s);
+    ASSERT_TRUE(c.Playing());
+    c.Do([](DisplayFacade& screen) { screen.RequestHardSyncFromMaster(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return b.Playing(); }, 5s));
+    sim.Run(5s);
+    EXPECT_TRUE(c.Playing());
+    EXPECT_NEAR(c.Time(), b.Time(), 4) << "within the master's reload";
+}
+
+// B, who could not load the room's playing clip, is still trying the master's state when the master leaves: as the
+// new master, it tells a newcomer that the clip plays where that state has it by now, not that it stands at 0.
+TEST_F(Faults, ANewMasterStillLoadingTheRoomsClipTellsANewcomerThatItPlays) {
+    Screen& b = B();
+    b.clip->failsHere = true;
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().Playing() && b.Shows() == kPoster; }, 10s));
+    b.Do([](DisplayFacade& screen) { screen.RequestHardSyncFromMaster(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return b.State() == DisplayState::Error && b.Shows() == "clock.mp4"; }, 5s));
+    A().user.Use();
+    relay::Client::Current().LeaveRoom();
+    screens.erase(screens.begin());
+    ASSERT_TRUE(sim.RunUntil([&] { return b.Do([](DisplayFacade& screen) { return screen.IsMaster(); }); }, 5s));
+    Screen& late = Arrive("guest");
+    sim.Run(2s);
+    b.clip->failsHere = false;
+    ASSERT_TRUE(sim.RunUntil([&] { return b.Playing(); }, 10s));
+    sim.Run(3s);
+    EXPECT_TRUE(late.Playing());
+    EXPECT_NEAR(late.Time(), b.Time(), 0.5f);
+}
+
 TEST_F(Faults, AMediaChangeDuringASeekEndsTheSeekAndAnotherVideoStartsAtItsBeginning) {
     PlayTogether();
     B().Do([](DisplayFacade& screen) {
