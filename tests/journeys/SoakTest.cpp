@@ -47,9 +47,11 @@ TEST_P(SoakSeed, SettlesWhereItOnceDidNot) {
 // glide had only begun; 119 left a new master's own screen where the room was first sought, as a second seek came
 // while it was still seeking in its cool-down, and then a note unsnapped for all but the one whose hand let go of it
 // snapped as its client came to own it; 170 left a follower's poster after its ask for the clip that it could not load
-// was answered by a master who had just gone.
+// was answered by a master who had just gone; 20 split the room when a new master's reload of its clip, played again
+// from the end while the back end did not answer, failed: it loaded again the old master's state, which it had taken
+// by a seek alone, and played that on its own where the state had run to, past the end.
 INSTANTIATE_TEST_SUITE_P(Soak, SoakSeed,
-                         testing::Values(14, 23, 37, 59, 77, 84, 85, 92, 112, 119, 166, 170, 182, 217, 243, 289));
+                         testing::Values(14, 20, 23, 37, 59, 77, 84, 85, 92, 112, 119, 166, 170, 182, 217, 243, 289));
 
 }  // namespace
 }  // namespace atrium::test
