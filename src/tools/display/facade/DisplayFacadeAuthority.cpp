@@ -11,6 +11,7 @@
 #include "tools/display/players/WebAddress.h"
 #include "tools/display/state/DisplayStateMachine.h"
 #include "tools/display/sync/DisplaySyncManager.h"
+#include "tools/display/sync/DisplaySyncState.h"
 #include "tools/display/triggers/GroupTriggerManager.h"
 
 namespace atrium::display {
@@ -332,11 +333,16 @@ void DisplayFacade::_handleMasterChanged() {
     if (ShouldIgnoreNetworkBroadcasts()) return;
     // A clip that this screen is still putting in step counts too, though its load may not have begun.
     if (_isVideo() || _videoSyncState == VideoSyncState::Syncing) RequestHardSyncFromMaster();
+    const MediaType onItsWay =
+        _pendingSyncState && _pendingSyncState->Media() ? _pendingSyncState->Media()->MediaType : MediaType::Video;
+    const bool pictureOrPageOnItsWay =
+        onItsWay == MediaType::Image || onItsWay == MediaType::Web || onItsWay == MediaType::WebClone;
     if (_showsNothing()) {
         _askTheMaster();
-    } else if (IsCallPending(kAskAfterFailure)) {
+    } else if (IsCallPending(kAskAfterFailure) || pictureOrPageOnItsWay) {
         // The room's media did not load here, and the old master may never have heard the ask or been heard in
-        // answer: the new one is asked at once.
+        // answer; or the old master's picture or page is still loading here, which the new one may never have heard
+        // of: the new one is asked at once.
         displaySyncManager->RequestCurrentState();
     }
 }

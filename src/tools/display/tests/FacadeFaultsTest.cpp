@@ -268,6 +268,46 @@ TEST_F(Faults, AScreenPuttingTheOldMastersStateInPlaceTakesTheNewMastersClipOnce
     EXPECT_NEAR(c.Time(), b.Time(), 0.1f);
 }
 
+// As for a clip: the master's last picture or page reached C, a newcomer, in the master's state, but not B, who was
+// putting itself in step, and the master went while C was still loading it. B's word as the new master wins on C.
+class OldMastersMedia : public Faults {
+protected:
+    void StillLoadingWhenTheMasterGoes(std::shared_ptr<model::MediaNode> media) {
+        Screen& b = B();
+        A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), false); });
+        ASSERT_TRUE(sim.RunUntil([&] { return b.Shows() == "clock.mp4" && b.Gate() == VideoSyncState::Idle; }, 15s));
+        b.clip->seekSeconds = 8;
+        b.Do([](DisplayFacade& screen) { screen.RequestHardSyncFromMaster(); });
+        ASSERT_TRUE(sim.RunUntil([&] { return b.clip->seeking; }, 3s));
+        A().Do([&](DisplayFacade& screen) { screen.LoadMedia(media, false); });
+        Screen& c = Arrive("guest", [](Screen& screen) { screen.image->openSeconds = screen.web->openSeconds = 3; });
+        ASSERT_TRUE(sim.RunUntil([&] { return c.State() == DisplayState::Loading && c.Shows() != "clock.mp4"; }, 3s));
+        ASSERT_EQ(b.Gate(), VideoSyncState::Syncing) << "B took no word of " << c.Shows();
+        A().user.Use();
+        relay::Client::Current().LeaveRoom();
+        screens.erase(screens.begin());
+        ASSERT_TRUE(sim.RunUntil([&] { return b.Do([](DisplayFacade& screen) { return screen.IsMaster(); }); }, 5s));
+        EXPECT_TRUE(sim.RunUntil(
+            [&] {
+                return b.Gate() == VideoSyncState::Idle && c.Shows() == "clock.mp4" && c.State() == DisplayState::Ready;
+            },
+            30s))
+            << c.Shows();
+        sim.Run(5s);
+        EXPECT_EQ(b.Shows(), "clock.mp4");
+        EXPECT_EQ(c.Shows(), "clock.mp4");
+        EXPECT_NEAR(c.Time(), b.Time(), 0.1f);
+    }
+};
+
+TEST_F(OldMastersMedia, APictureStillLoadingGivesWayToTheNewMastersClip) {
+    StillLoadingWhenTheMasterGoes(Picture("slide.jpg"));
+}
+
+TEST_F(OldMastersMedia, APageStillLoadingGivesWayToTheNewMastersClip) {
+    StillLoadingWhenTheMasterGoes(std::make_shared<model::WebNode>("https://start.test/a", model::MediaType::Web));
+}
+
 // The ask of a follower that could not load the room's clip reaches a master whose answer comes once another has
 // taken over, and is refused: the follower asks the new master at once, and asks again until an answer comes.
 TEST_F(Faults, AFollowerWhoseAskAfterAFailureIsLostWithTheMasterAsksTheNextOne) {

@@ -138,12 +138,13 @@ class Quick final : public StandIn<Base> {
 public:
     /// Every file fails on this client alone, as when its back end does not answer.
     bool failsHere = false;
+    float openSeconds = 0.05f;
 
     void Initialize(std::shared_ptr<model::MediaNode> node) override {
         StandIn<Base>::Initialize(std::move(node));
         this->ready = false;
         this->CallAfter(
-            "Open", 0.05f, Action<>{[this] {
+            "Open", openSeconds, Action<>{[this] {
                 if (failsHere || (this->media && this->media->FilePath.find("broken") != std::string::npos)) {
                     this->Fail("The file does not open");
                 } else {
