@@ -35,6 +35,10 @@ public:
     Event<> OnOwnershipChanged;
     /// The room refused a hand-over of the view that this actor asked for: the view stays with whoever had it.
     Event<int> OnOwnershipRefused;
+    /// The view was this client's, here at least, and the master has it now, as when a new master takes over what the
+    /// one that it replaced owned: the master's copy is how the object stands for the room, and it may not have heard
+    /// what this client did to it.
+    Event<> OnLostToMaster;
     /// This client came into the room, afresh or again: what it did to the object before counts for nobody there, and
     /// what it heard of it may be out of date.
     Event<> OnRoomJoined;

@@ -1,5 +1,7 @@
 #include "world/objects/snapping/SnapSyncPhoton.h"
 
+#include <utility>
+
 #include "platform/relay/Client.h"
 #include "platform/relay/Room.h"
 #include "platform/relay/View.h"
@@ -29,6 +31,7 @@ relay::Address AddressOf(int playerId, SnapTargets targets) {
 }  // namespace
 
 void SnapSyncPhoton::OnCreate() {
+    if (const Ref<relay::Room> room = relay::Client::Current().CurrentRoom()) _master = room->MasterActor();
     const Ref<relay::View> view = GetView();
     if (!view) return;
     view->Bind("Receive_SnappingUpdate", this, &SnapSyncPhoton::_receiveSnappingUpdate);
@@ -42,6 +45,7 @@ void SnapSyncPhoton::OnCreate() {
 }
 
 void SnapSyncPhoton::OnJoinedRoom() {
+    if (const Ref<relay::Room> room = relay::Client::Current().CurrentRoom()) _master = room->MasterActor();
     _asked.reset();
     _askedPose.reset();
     OnRoomJoined();
@@ -50,13 +54,17 @@ void SnapSyncPhoton::OnJoinedRoom() {
 void SnapSyncPhoton::OnMasterClientSwitched(relay::Player& master) {
     // A master is replaced when it has not been heard for a few seconds, and what it did to the object meanwhile
     // was refused everywhere but on its own screen: the new master's answer is how the object stands for all.
+    const int replaced = std::exchange(_master, master.ActorNumber());
     const Ref<relay::View> view = GetView();
     if (!view || view->Id() == 0 || view->IsMine()) {
         _asked.reset();
         _askedPose.reset();
         return;
     }
-    if (view->ControllerActor() == master.ActorNumber() || (_asked && *_asked != view->ControllerActor()))
+    // What the one replaced owned, the new master takes over as it has it, which may not be as the others heard: the
+    // question, put to the owner, goes on to the new master once it has the object.
+    if (view->ControllerActor() == master.ActorNumber() || view->OwnerActor() == replaced ||
+        (_asked && *_asked != view->ControllerActor()))
         Send_RequestSnappingUpdateToOwner();
     // The master replaced answers no question for the pose, as it no longer controls the object.
     if (_askedPose && *_askedPose != view->ControllerActor()) _askForThePoseAgain();
@@ -74,12 +82,21 @@ void SnapSyncPhoton::OnPlayerLeftRoom(relay::Player& player) {
 void SnapSyncPhoton::OnOwnershipTransfered(Ref<relay::Player> previousOwner) {
     OnOwnershipChanged();
     const Ref<relay::View> view = GetView();
+    if (previousOwner && previousOwner->IsLocal()) _tellIfLostToMaster();
     if (_asked && view && *_asked != view->ControllerActor()) _askAgain();
     if (_askedPose && view && *_askedPose != view->ControllerActor()) _askForThePoseAgain();
 }
 
 void SnapSyncPhoton::OnOwnershipTransferFailed(relay::Player& asker) {
     OnOwnershipRefused(asker.ActorNumber());
+    // This client had it here from its ask on, until the refusal.
+    if (asker.IsLocal()) _tellIfLostToMaster();
+}
+
+void SnapSyncPhoton::_tellIfLostToMaster() {
+    const Ref<relay::View> view = GetView();
+    const Ref<relay::Room> room = relay::Client::Current().CurrentRoom();
+    if (view && room && !view->IsMine() && view->ControllerActor() == room->MasterActor()) OnLostToMaster();
 }
 
 void SnapSyncPhoton::_askAgain() {

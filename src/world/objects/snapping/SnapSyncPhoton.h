@@ -14,8 +14,9 @@ namespace atrium::objects {
 /// The snap messages of one object, as remote calls of its view. Updates, unsnaps and poses are taken only from the
 /// view's owner or the master; a requester must name itself; a call with an axis out of range or a number that is
 /// not finite is dropped. Nothing is buffered: a newcomer asks the owner, and so does everyone when the master that
-/// controls the object changes. Only the one who controls the object answers, and a question whose addressee leaves,
-/// hands the object on or is replaced as master before it answers is asked again of whoever controls the object then.
+/// controls the object changes, or when the master that owned it is replaced, as the next takes it over. Only the one
+/// who controls the object answers, and a question whose addressee leaves, hands the object on or is replaced as master
+/// before it answers is asked again of whoever controls the object then.
 class SnapSyncPhoton final : public room::RoomBehaviour, public ISnapSync {
 public:
     Ref<relay::View> PhotonView() const override { return GetView(); }
@@ -44,6 +45,8 @@ private:
     /// Asks the controller again, unless this client controls the object by now.
     void _askAgain();
     void _askForThePoseAgain();
+    /// After this client gave the object up, or was refused it.
+    void _tellIfLostToMaster();
 
     void _receiveSnappingUpdate(int toolInstanceID, int axis, Vec3 hitPoint, const relay::MessageInfo& info);
     void _receiveCanvasSnappingUpdate(std::string canvasItemName, int axis, Vec3 hitPoint,
@@ -58,6 +61,8 @@ private:
     /// Whom this client asked how the object stands, until the state comes, and whom it asked for its pose, until the
     /// pose comes.
     std::optional<int> _asked, _askedPose;
+    /// The master, as this client last heard.
+    int _master = relay::kNoActor;
 };
 
 }  // namespace atrium::objects

@@ -232,6 +232,7 @@ private:
     bool _isTakingOver();
     void _onOwnershipChanged();
     void _onOwnershipRefused(int asker);
+    void _onLostToMaster();
     void _onRoomJoined();
     void _onSnappingUpdateReceived(int toolInstanceID, model::AxisEnum axis, Vec3 hitPoint);
     void _onCanvasSnappingUpdateReceived(const std::string& canvasItemName, model::AxisEnum axis, Vec3 hitPoint);

@@ -36,6 +36,7 @@ void SnappableObject::_subscribeToSync() {
     sync->OnLatestTransformReceived.Add(this, &SnappableObject::_takePoseOfSnapInPlace);
     sync->OnOwnershipChanged.Add(this, &SnappableObject::_onOwnershipChanged);
     sync->OnOwnershipRefused.Add(this, &SnappableObject::_onOwnershipRefused);
+    sync->OnLostToMaster.Add(this, &SnappableObject::_onLostToMaster);
     sync->OnRoomJoined.Add(this, &SnappableObject::_onRoomJoined);
     if (_sessionRestored() || IsMine()) return;
     session::RestoreState::Current().OnSessionRestored.Add(this, &SnappableObject::_onSessionRestored);
@@ -55,6 +56,7 @@ void SnappableObject::_unsubscribeFromSync() {
     sync->OnLatestTransformReceived.Remove(this, &SnappableObject::_takePoseOfSnapInPlace);
     sync->OnOwnershipChanged.Remove(this, &SnappableObject::_onOwnershipChanged);
     sync->OnOwnershipRefused.Remove(this, &SnappableObject::_onOwnershipRefused);
+    sync->OnLostToMaster.Remove(this, &SnappableObject::_onLostToMaster);
     sync->OnRoomJoined.Remove(this, &SnappableObject::_onRoomJoined);
     sync->OnRotationAndRelativeScaleReceived.Remove(this, &SnappableObject::InitializeSnapRelation);
     sync->OnLatestTransformReceived.Remove(this, &SnappableObject::UpdateTransform);
@@ -84,6 +86,14 @@ void SnappableObject::_onOwnershipRefused(int asker) {
     // it has let go, what they say of the object counts again, and what they said meanwhile is asked for.
     if (!_isTakingOver() || asker != *_takenFrom || GrabbingHand) return;
     _takenFrom.reset();
+    RequestUpdateFromOwner();
+}
+
+void SnappableObject::_onLostToMaster() {
+    // As when this client, replaced as master while unheard, has what it owned taken over by the new master: the
+    // object stands as the master has it, and this copy may have what the master never heard. A hand here that holds
+    // the object, or has taken it, sends its own word once the object is its client's.
+    if (GrabbingHand || _isTakingOver()) return;
     RequestUpdateFromOwner();
 }
 

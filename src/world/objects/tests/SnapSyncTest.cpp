@@ -406,6 +406,53 @@ TEST_P(ComingBack, WithItsSceneAClientFindsTheObjectAsTheOwnerLeftItMeanwhile) {
 
 INSTANTIATE_TEST_SUITE_P(SnapMessages, ComingBack, testing::Bool());
 
+/// Whether the owner was made master while it went unheard, as the master before it left, or was the master already.
+class ReplacedUnheard : public SnapMessages, public testing::WithParamInterface<bool> {};
+
+TEST_P(ReplacedUnheard, WhatTheNextMasterTookOverFromAMasterThatWentUnheardStandsAsTheNextMasterHasIt) {
+    const bool madeMasterUnheard = GetParam();
+    Guest& c = Join();
+    Guest& owner = madeMasterUnheard ? b : a;
+    const int id = Spawn(owner, kSnapNoteTemplate, {0, 1, 0});
+    owner.Use();
+    owner.At<physics::Body>(id).SetKinematic(true);
+    SnapInPlace(owner.At<SnappableObject>(id));
+    Run(0.5s);
+    ASSERT_TRUE(c.At<SnappableObject>(id).IsSnapped);
+
+    // C, come back without the note's state, asks the owner, whose app hangs before it answers. Where B owns the note,
+    // A, the master, leaves, and the room makes B master.
+    c.Use();
+    SnappableObject& onC = c.At<SnappableObject>(id);
+    onC.ExecuteUnsnap();
+    owner.frozen = true;
+    onC.RequestUpdateFromOwner();
+    Run(0.3s);
+    if (madeMasterUnheard) {
+        a.Use().LeaveRoom(false);
+        Run(0.5s);
+        ASSERT_EQ(c.Use().CurrentRoom()->MasterActor(), ActorOf(b));
+    }
+
+    // C replaces the master that it does not hear, and takes over what that one owned: the note, unsnapped as C has
+    // it. The owner's answer comes once it is no longer the owner, and counts for nobody.
+    relay::Client& ofC = c.Use();
+    ofC.CurrentRoom()->SetMaster(*ofC.CurrentRoom()->FindPlayer(ofC.Me().ActorNumber()));
+    Run(0.5s);
+    ASSERT_TRUE(c.At<SnappableObject>(id).IsMine());
+    owner.frozen = false;
+    Run(1s);
+    ASSERT_FALSE(owner.At<SnappableObject>(id).IsMine());
+    ASSERT_FALSE(c.At<SnappableObject>(id).IsSnapped);
+    for (Guest* guest : {&a, &b}) {
+        if (!guest->Use().InRoom()) continue;
+        EXPECT_FALSE(guest->At<SnappableObject>(id).IsSnapped) << (guest == &owner ? "the owner replaced" : "a third")
+                                                               << " kept the snap that the new master does not have";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SnapMessages, ReplacedUnheard, testing::Bool());
+
 TEST_F(SnapMessages, ASnapInPlaceReachesEveryoneThoughTheHandLetGoBeforeItsClientOwnedTheObject) {
     Guest& c = Join();
     Heard onA, onC;
