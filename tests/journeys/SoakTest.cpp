@@ -49,9 +49,12 @@ TEST_P(SoakSeed, SettlesWhereItOnceDidNot) {
 // snapped as its client came to own it; 170 left a follower's poster after its ask for the clip that it could not load
 // was answered by a master who had just gone; 20 split the room when a new master's reload of its clip, played again
 // from the end while the back end did not answer, failed: it loaded again the old master's state, which it had taken
-// by a seek alone, and played that on its own where the state had run to, past the end.
+// by a seek alone, and played that on its own where the state had run to, past the end; 141 kept a lamp snapped in
+// place on the floor for a user who had frozen as master and been replaced, where the new master, whose question the
+// user had left unanswered, took the lamp over free.
 INSTANTIATE_TEST_SUITE_P(Soak, SoakSeed,
-                         testing::Values(14, 20, 23, 37, 59, 77, 84, 85, 92, 112, 119, 166, 170, 182, 217, 243, 289));
+                         testing::Values(14, 20, 23, 37, 59, 77, 84, 85, 92, 112, 119, 141, 166, 170, 182, 217, 243,
+                                         289));
 
 }  // namespace
 }  // namespace atrium::test
