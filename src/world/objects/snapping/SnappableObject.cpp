@@ -263,7 +263,9 @@ void SnappableObject::OnUngrabbedCallback(Ref<scene::Node> sender) {
     ToggleSnapping(false);
     StopSnapping();
     if (SnapRaycast) SnapRaycast->ToggleRayVisibility(false);
+    _isLettingGo = true;
     TrySnapToTarget();
+    _isLettingGo = false;
 }
 
 void SnappableObject::OnBeginSnap(Ref<physics::Collider> targetCollider) {

@@ -276,6 +276,10 @@ private:
     std::optional<int> _takenFrom;
     /// Counts the grabs here.
     int _grabs = 0;
+    /// Counts what the controller said of the object that was taken here.
+    int _wordsTaken = 0;
+    /// While a hand here lets go of the object.
+    bool _isLettingGo = false;
 };
 
 }  // namespace atrium::objects

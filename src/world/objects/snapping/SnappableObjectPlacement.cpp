@@ -106,7 +106,9 @@ void SnappableObject::UpdateRelativeScale(Vec3 surfaceScale) {
 void SnappableObject::InitializeFromLastHitPoint(scene::Node& parent) {
     if (!_sessionRestored()) return;
     if (IsMine()) return PerformInitialization(Ref<scene::Node>(parent));
-    if (_isTakingOver()) {
+    // What a hand here let go of counts only once this client controls the object, also when its take-over ended
+    // under the hand, as when the master who controlled it in the room's stead was replaced meanwhile.
+    if (_isTakingOver() || _isLettingGo) {
         Run(_initializeOnceMine(Ref<scene::Node>(parent), _grabs));
         return;
     }
@@ -121,15 +123,19 @@ Task<> SnappableObject::_initializeOnceMine(Ref<scene::Node> parent, int grab) {
     // The others take a snap from the owner only.
     while (_isTakingOver()) co_await NextFrame();
     if (!parent || !IsSnapped || grab != _grabs) co_return;
-    // Another took the object meanwhile: what it says counts.
-    if (IsMine()) {
-        PerformInitialization(parent);
-        // A glide that ended meanwhile placed it by the point this client last heard of; it stands where the point
-        // that it now tells the others puts it, as they place it.
-        if (Ref<ISnapSurface> surface = _snapSurface->ParentSnapSurface(); surface && !_isGliding) surface->SnapAll();
-    } else {
+    if (!IsMine()) {
+        // Another controls the object: what it says counts, and the snap here waits for its word. One whom the room
+        // hands the object before that word comes is asked no more, and tells the others of the snap itself: kept
+        // here and told to nobody, it stood for this client alone, and for those who asked it later.
+        const int words = _wordsTaken;
         RequestUpdateFromOwner();
+        while (!IsMine() && words == _wordsTaken && grab == _grabs) co_await NextFrame();
+        if (!IsMine() || words != _wordsTaken || grab != _grabs || !parent || !IsSnapped) co_return;
     }
+    PerformInitialization(parent);
+    // A glide that ended meanwhile placed it by the point this client last heard of; it stands where the point that
+    // it now tells the others puts it, as they place it.
+    if (Ref<ISnapSurface> surface = _snapSurface->ParentSnapSurface(); surface && !_isGliding) surface->SnapAll();
 }
 
 void SnappableObject::_waitForTransformSynchronizationThenInitialize(Ref<scene::Node> parent) {

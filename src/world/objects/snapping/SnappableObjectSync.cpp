@@ -112,15 +112,21 @@ void SnappableObject::_onRoomJoined() {
 }
 
 void SnappableObject::_onSnappingUpdateReceived(int toolInstanceID, AxisEnum axis, Vec3 hitPoint) {
-    if (!_isTakingOver()) ExecuteSnappingUpdate(toolInstanceID, axis, hitPoint);
+    if (_isTakingOver()) return;
+    ++_wordsTaken;
+    ExecuteSnappingUpdate(toolInstanceID, axis, hitPoint);
 }
 
 void SnappableObject::_onCanvasSnappingUpdateReceived(const std::string& canvasItemName, AxisEnum axis, Vec3 hitPoint) {
-    if (!_isTakingOver()) ExecuteCanvasSnappingUpdate(canvasItemName, axis, hitPoint);
+    if (_isTakingOver()) return;
+    ++_wordsTaken;
+    ExecuteCanvasSnappingUpdate(canvasItemName, axis, hitPoint);
 }
 
 void SnappableObject::_onUnsnapReceived() {
-    if (!_isTakingOver()) ExecuteUnsnap();
+    if (_isTakingOver()) return;
+    ++_wordsTaken;
+    ExecuteUnsnap();
 }
 
 void SnappableObject::_onSessionRestored() {

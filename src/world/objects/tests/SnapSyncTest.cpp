@@ -106,11 +106,11 @@ protected:
     }
     /// The same note stands in each scene, where the master controls it, under the view id that scenes give it.
     static constexpr int kSceneNote = 7;
-    void PlaceTheScenesNote() {
-        for (Guest* guest : {&a, &b}) {
+    void PlaceTheScenesNote(Vec3 at = {0, 1, 0}, std::vector<Guest*> guests = {}) {
+        if (guests.empty()) guests = {&a, &b};
+        for (Guest* guest : guests) {
             guest->Use();
-            scene::Node& note =
-                scene::Instantiate(scene::FindTemplate(kSnapNoteTemplate), {.pose = Pose{{0, 1, 0}, {}}});
+            scene::Node& note = scene::Instantiate(scene::FindTemplate(kSnapNoteTemplate), {.pose = Pose{at, {}}});
             ASSERT_TRUE(note.Get<relay::View>()->SetId(kSceneNote));
         }
         Run(0.5s);
@@ -656,6 +656,56 @@ TEST_F(SnapMessages, ANoteThatAHandSnapsOntoABoardBeforeItsClientOwnsItLandsTher
         EXPECT_LT(Distance(each.GetNode().Position(), snapped), 1e-3f) << "where the point that B tells puts it";
     }
 }
+
+/// Whether the room hands the note over to the one whose hand let go of it before the controller's answer comes, or
+/// after.
+class HandOverAfterANewMaster : public SnapMessages, public testing::WithParamInterface<bool> {};
+
+TEST_P(HandOverAfterANewMaster, AHandThatLetGoOnABoardAfterTheMasterChangedLeavesTheNoteAlikeForAll) {
+    const bool handedOverFirst = GetParam();
+    Guest& c = Join();
+    const int actorOfB = ActorOf(b), actorOfC = ActorOf(c);
+    const int board = Spawn(a, kSnapBoardTemplate, {0, 1, 2});
+    a.Use();
+    a.At<physics::Body>(board).SetKinematic(true);
+    PlaceTheScenesNote({0, 1, 1.95f}, {&a, &b, &c});
+    a.Use();
+    a.At<physics::Body>(kSceneNote).SetKinematic(true);
+
+    // C's hand takes the scene's note before the board, whose ray finds it; B takes over as master meanwhile, which
+    // controls the note from then on and answers C that it is unsnapped. The hand's ray finds the board again.
+    c.Use();
+    SnappableObject& note = c.At<SnappableObject>(kSceneNote);
+    scene::Node& hand = scene::Node::Create("Hand");
+    hand.SetPosition({0, 1, 1.85f});
+    note.OnGrabbedCallback(hand);
+    relay::Client& ofB = b.Use();
+    ofB.CurrentRoom()->SetMaster(*ofB.CurrentRoom()->FindPlayer(ofB.Me().ActorNumber()));
+    Run(0.5s);
+    c.Use();
+    ASSERT_EQ(c.At<relay::View>(kSceneNote).ControllerActor(), actorOfB);
+    ASSERT_TRUE(note.IsSnapped);
+
+    // The hand lets go on the board, and a moment later the room hands the note to C: before B, slow to be heard,
+    // answers what C asks then, or after.
+    if (handedOverFirst) b.device->delay = 0.5;
+    note.OnUngrabbedCallback(hand);
+    Run(0.3s);
+    b.Use();
+    b.At<relay::View>(kSceneNote).TransferOwnership(actorOfC);
+    Run(1s);
+    b.device->delay = 0.005;
+    Run(0.5s);
+    c.Use();
+    ASSERT_TRUE(note.IsMine());
+    EXPECT_EQ(note.IsSnapped, handedOverFirst) << "the snap goes out only from the one who controls the note";
+    for (Guest* guest : {&a, &b}) {
+        EXPECT_EQ(guest->At<SnappableObject>(kSceneNote).IsSnapped, handedOverFirst)
+            << "C's snap stood for C alone, for " << guest->Use().Me().ActorNumber();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SnapMessages, HandOverAfterANewMaster, testing::Bool());
 
 TEST_F(SnapMessages, AQuestionWhileTheOwnersHandHoldsTheObjectOverASurfaceIsAnsweredAsTheRoomHasIt) {
     const auto [board, id] = SpawnBoardAndNote({0, 1, 1.95f});
