@@ -266,6 +266,10 @@ void SnappableObject::OnUngrabbedCallback(Ref<scene::Node> sender) {
     _isLettingGo = true;
     TrySnapToTarget();
     _isLettingGo = false;
+    // Let go of unsnapped, it follows the stream of whoever controls it, also when a glide that the hand's ray began
+    // had it stop: a newcomer's hand that took it as the owner's pose came stood it still for good, snapped in the
+    // glide, and the copy stayed where the hand let go of it wherever the owners took it later.
+    if (!IsSnapped && _sessionRestored() && TransformSync) TransformSync->SetSyncEnabled(true);
 }
 
 void SnappableObject::OnBeginSnap(Ref<physics::Collider> targetCollider) {

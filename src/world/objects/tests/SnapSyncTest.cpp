@@ -735,6 +735,41 @@ TEST_F(SnapMessages, AQuestionWhileTheOwnersHandHoldsTheObjectOverASurfaceIsAnsw
     EXPECT_FALSE(b.At<SnappableObject>(id).IsSnapped) << "B kept the snap of a glide that the hand took back";
 }
 
+TEST_F(SnapMessages, ANewcomerWhoseHandTookTheObjectOverASurfaceAsItCameInFollowsItOnceLetGoUnsnapped) {
+    b.Use();
+    session::RestoreState& restore = session::RestoreState::Current();
+    restore.isSpawningFinished = false;
+    const auto [board, id] = SpawnBoardAndNote({0, 1, 1.95f});
+
+    // B's hand takes A's note before the board, and it glides onto it as B's room is restored: B learns how the note
+    // stands and its pose while the hand still holds it.
+    b.Use();
+    SnappableObject& note = b.At<SnappableObject>(id);
+    scene::Node& hand = scene::Node::Create("Hand");
+    hand.SetPosition({0, 1, 1.85f});
+    note.OnGrabbedCallback(hand);
+    Run(0.3s);
+    b.Use();
+    ASSERT_TRUE(note.IsSnapped);
+    restore.isSpawningFinished = true;
+    restore.OnSessionRestored();
+    Run(0.5s);
+
+    // The hand draws it away from the board again and lets go of it; its owner moves it on.
+    b.Use();
+    hand.SetPosition({0, 1, 1.3f});
+    Run(0.3s);
+    b.Use();
+    ASSERT_FALSE(note.IsSnapped);
+    note.OnUngrabbedCallback(hand);
+    Run(0.2s);
+    a.Use();
+    a.At<SnappableObject>(id).GetNode().SetPosition({1, 1, 0});
+    Run(1s);
+    b.Use();
+    EXPECT_LT(Distance(note.GetNode().Position(), Vec3(1, 1, 0)), 0.01f) << "B's copy follows no stream";
+}
+
 TEST_F(SnapMessages, AnUnsnapFromTheOneWhomAHandHereOnceTookTheObjectFromCountsOnceItWasThisClients) {
     Guest& c = Join();
     const int id = SpawnNote();
