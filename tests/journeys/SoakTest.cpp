@@ -51,10 +51,13 @@ TEST_P(SoakSeed, SettlesWhereItOnceDidNot) {
 // from the end while the back end did not answer, failed: it loaded again the old master's state, which it had taken
 // by a seek alone, and played that on its own where the state had run to, past the end; 141 kept a lamp snapped in
 // place on the floor for a user who had frozen as master and been replaced, where the new master, whose question the
-// user had left unanswered, took the lamp over free.
+// user had left unanswered, took the lamp over free; 153 showed a newcomer a box snapped onto the board by a hand that
+// had let go of it there after the master that controlled it was replaced, which the box's new owner had kept to
+// itself; 159 left a vase where a newcomer's hand had let go of it, as its copy, taken over a surface as the owner's
+// pose came, followed no stream after.
 INSTANTIATE_TEST_SUITE_P(Soak, SoakSeed,
-                         testing::Values(14, 20, 23, 37, 59, 77, 84, 85, 92, 112, 119, 141, 166, 170, 182, 217, 243,
-                                         289));
+                         testing::Values(14, 20, 23, 37, 59, 77, 84, 85, 92, 112, 119, 141, 153, 159, 166, 170, 182,
+                                         217, 243, 289));
 
 }  // namespace
 }  // namespace atrium::test
