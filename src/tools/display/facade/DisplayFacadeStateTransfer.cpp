@@ -192,6 +192,13 @@ void DisplayFacade::_handleStateReceived(const DisplaySyncState& received) {
     CancelFallbackRestore();
     const bool video = media && media->MediaType == MediaType::Video;
     if (_videoSyncState != VideoSyncState::Idle && video && (_seekAfterLoad.IsRunning() || _hasPendingSeek)) return;
+    if (!video && (_videoSyncState == VideoSyncState::Syncing || _hasPendingSeek || _seekAfterLoad.IsRunning())) {
+        // The master now shows a picture or a page: its state replaces the clip that this screen was still putting in
+        // step. The clip's seek, kept for its load, would run on the picture, and the screen would stay out of step
+        // for good, taking no later state of a clip and no decision of the room.
+        CancelCalls("RetrySyncState");
+        _abandonSyncLoad();
+    }
     // The answer to an ask after a failure has come.
     CancelCalls(kAskAfterFailure);
     if (globalMediaTracker) globalMediaTracker->ClearSnapshot();

@@ -437,6 +437,25 @@ TEST_F(Faults, ANewMasterStillLoadingTheRoomsClipTellsANewcomerThatItPlays) {
     EXPECT_NEAR(late.Time(), b.Time(), 0.5f);
 }
 
+// A newcomer whose back end does not answer is still trying the master's clip when the master shows a picture: the
+// master's next state, of that picture, replaces the clip's. It kept the clip's seek, ran it on the picture, and put
+// itself in step for good, deaf to every later state and decision of the room.
+TEST_F(Faults, AStateOfAPictureEndsTheClipThatAScreenWasStillPuttingInStep) {
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), true); });
+    Screen& late = Arrive("guest", [](Screen& screen) { screen.clip->failsHere = true; });
+    ASSERT_TRUE(sim.RunUntil([&] { return late.clip->opened >= 2; }, 10s));
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Picture("slide.jpg"), false); });
+    sim.Run(0.2s);
+    ASSERT_EQ(late.Gate(), VideoSyncState::Syncing) << "the change came while the clip was being put in step";
+    late.Do([](DisplayFacade& screen) { screen.displaySyncManager->RequestCurrentState(); });
+    ASSERT_TRUE(sim.RunUntil([&] { return late.Shows() == "slide.jpg" && late.State() == DisplayState::Ready; }, 5s));
+    EXPECT_TRUE(sim.RunUntil([&] { return late.Gate() == VideoSyncState::Idle; }, 5s));
+    // Free again, it follows the room's next decision.
+    late.clip->failsHere = false;
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video("other.mp4"), true); });
+    EXPECT_TRUE(sim.RunUntil([&] { return late.Shows() == "other.mp4" && late.Playing(); }, 10s)) << late.Shows();
+}
+
 TEST_F(Faults, AMediaChangeDuringASeekEndsTheSeekAndAnotherVideoStartsAtItsBeginning) {
     PlayTogether();
     B().Do([](DisplayFacade& screen) {
