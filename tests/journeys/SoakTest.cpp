@@ -54,10 +54,12 @@ TEST_P(SoakSeed, SettlesWhereItOnceDidNot) {
 // user had left unanswered, took the lamp over free; 153 showed a newcomer a box snapped onto the board by a hand that
 // had let go of it there after the master that controlled it was replaced, which the box's new owner had kept to
 // itself; 159 left a vase where a newcomer's hand had let go of it, as its copy, taken over a surface as the owner's
-// pose came, followed no stream after.
+// pose came, followed no stream after; 252 left a newcomer's screen that could not load the master's clip while the
+// back end did not answer putting itself in step for good, as the master's next state, of the poster, ran the clip's
+// seek on the poster.
 INSTANTIATE_TEST_SUITE_P(Soak, SoakSeed,
                          testing::Values(14, 20, 23, 37, 59, 77, 84, 85, 92, 112, 119, 141, 153, 159, 166, 170, 182,
-                                         217, 243, 289));
+                                         217, 243, 252, 289));
 
 }  // namespace
 }  // namespace atrium::test
