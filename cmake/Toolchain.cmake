@@ -25,8 +25,10 @@ endif()
 if(ATRIUM_FLAVOUR STREQUAL "fuzz")
     # A fuzzer is built to run, not to be stepped through: unoptimised, the vector maths' calls and their compares
     # under the coverage's watch take most of an input's time.
+    # The sanitizers' checks make the standard library's accessors too big for -O1 to inline, and each call out is
+    # another round of compares under that watch: a higher threshold takes them in.
     set(ATRIUM_PLAIN_FLAGS -O1)
-    list(APPEND ATRIUM_FLAGS -fsanitize=fuzzer-no-link)
+    list(APPEND ATRIUM_FLAGS -fsanitize=fuzzer-no-link -mllvm -inline-threshold=500)
     add_link_options(-fsanitize=fuzzer-no-link)
 endif()
 set(ATRIUM_TEST_FLAGS -O0 -DATRIUM_TESTS -DGTEST_HAS_PTHREAD=1)
