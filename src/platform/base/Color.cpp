@@ -29,10 +29,12 @@ float Encode(float c) {
 }  // namespace
 
 std::optional<Color> Color::Parse(std::string_view text) {
-    for (auto [name, hex] : kNames) {
-        if (EqualsIgnoringCase(text, name)) return Rgb(hex);
+    if (!text.starts_with('#')) {
+        for (auto [name, hex] : kNames) {
+            if (EqualsIgnoringCase(text, name)) return Rgb(hex);
+        }
+        return {};
     }
-    if (!text.starts_with('#')) return {};
     text.remove_prefix(1);
     std::string digits;
     for (char digit : text) digits.append(text.size() <= 4 ? 2 : 1, digit);

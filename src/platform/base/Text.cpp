@@ -29,14 +29,18 @@ char32_t TakeCharacter(std::string_view& text) {
 }
 
 /// Shifts the 26 ASCII letters from `first` on, and their Latin-1 kin, to the other case.
+/// The byte at `i`, in the other case where it is one of those.
+char ChangedAt(std::string_view text, size_t i, char first) {
+    int latinFirst = first == 'A' ? 0x80 : 0xA0;
+    int latin = i > 0 && uint8_t(text[i - 1]) == 0xC3 ? uint8_t(text[i]) - latinFirst : -1;
+    if ((text[i] >= first && text[i] < first + 26) || (latin >= 0 && latin < 0x1F && latin != 0x17))
+        return char(text[i] ^ 0x20);
+    return text[i];
+}
+
 std::string ChangeCase(std::string_view text, char first) {
     std::string changed(text);
-    int latinFirst = first == 'A' ? 0x80 : 0xA0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        int latin = i > 0 && uint8_t(text[i - 1]) == 0xC3 ? uint8_t(text[i]) - latinFirst : -1;
-        if ((text[i] >= first && text[i] < first + 26) || (latin >= 0 && latin < 0x1F && latin != 0x17))
-            changed[i] ^= 0x20;
-    }
+    for (size_t i = 0; i < text.size(); ++i) changed[i] = ChangedAt(text, i, first);
     return changed;
 }
 
@@ -74,7 +78,11 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
     return Contains(ToLower(text), ToLower(part));
 }
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && ToLower(a) == ToLower(b);
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && ChangedAt(a, i, 'A') != ChangedAt(b, i, 'A')) return false;
+    }
+    return true;
 }
 bool IsBlank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;

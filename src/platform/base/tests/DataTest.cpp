@@ -119,6 +119,8 @@ TEST(Text, FormatsWithoutALocale) {
     for (const auto& [made, expected] : cases) EXPECT_EQ(made, expected);
     EXPECT_EQ(StableHash("😀"), 0xD83D * 31 + 0xDE00);
     EXPECT_FALSE(DateTime::Parse("2026-02-30") || ParseInt("12a") || ParseInt("3000000000") || Color::Parse("#12345"));
+    EXPECT_TRUE(EqualsIgnoringCase("GRÜß Ä", "grüß ä") && Color::Parse("Navy") == Color::Parse("#000080"));
+    EXPECT_FALSE(EqualsIgnoringCase("×", "÷") || EqualsIgnoringCase("Ü", "u") || Color::Parse("#navy"));
 }
 
 TEST(Bytes, CodingsRoundTripAndRefuseWhatIsDamaged) {
