@@ -431,10 +431,16 @@ void Avatar::SwitchShader(graphics::Renderer& renderer) {
 
 void Avatar::UpdateMaterialBlock(graphics::Renderer& renderer, graphics::PropertyBlock& block,
                                  std::string_view property, const MaterialValue& value, int materialIndex) {
+    WriteMaterialValue(renderer, property, value, materialIndex);
     block = renderer.GetPropertyBlock(materialIndex);
+}
+
+bool Avatar::WriteMaterialValue(graphics::Renderer& renderer, std::string_view property, const MaterialValue& value,
+                                int materialIndex) {
     const auto material = renderer.SharedMaterial(materialIndex);
-    if (!material || !material->HasProperty(property)) return;
-    graphics::PropertyBlock& target = materialDebug ? renderer.OwnMaterial(materialIndex) : block;
+    if (!material || !material->HasProperty(property)) return false;
+    graphics::PropertyBlock& held = renderer.EditPropertyBlock(materialIndex);
+    graphics::PropertyBlock& target = materialDebug ? renderer.OwnMaterial(materialIndex) : held;
     if (const auto* number = std::get_if<float>(&value)) {
         target.SetFloat(property, *number);
     } else if (const auto* color = std::get_if<Color>(&value)) {
@@ -447,23 +453,26 @@ void Avatar::UpdateMaterialBlock(graphics::Renderer& renderer, graphics::Propert
             Log::Error("Avatar: Can't apply null texture");
         }
     }
-    renderer.SetPropertyBlock(block, materialIndex);
+    return true;
 }
 
 void Avatar::SetMaterialValues(graphics::Renderer& renderer, graphics::PropertyBlock& block,
                                std::vector<model::ShaderColorElement>& colors,
                                const std::vector<model::ShaderFloatElement>& floats,
                                const std::vector<model::ShaderFloatElement>& bools, int materialIndex) {
+    bool written = false;
     for (model::ShaderColorElement& element : colors) {
         if (!element.c.empty() && element.c.front() != '#') element.c.insert(element.c.begin(), '#');
         if (auto color = Color::Parse(element.c)) {
-            UpdateMaterialBlock(renderer, block, element.n, *color, materialIndex);
+            WriteMaterialValue(renderer, element.n, *color, materialIndex);
+            written = true;
         } else {
             Log::Error("Avatar: cant parse {}", element.c);
         }
     }
-    for (const auto& element : floats) UpdateMaterialBlock(renderer, block, element.n, element.f, materialIndex);
-    for (const auto& element : bools) UpdateMaterialBlock(renderer, block, element.n, element.f, materialIndex);
+    for (const auto& element : floats) WriteMaterialValue(renderer, element.n, element.f, materialIndex);
+    for (const auto& element : bools) WriteMaterialValue(renderer, element.n, element.f, materialIndex);
+    if (written || !floats.empty() || !bools.empty()) block = renderer.GetPropertyBlock(materialIndex);
 }
 
 }  // namespace atrium::avatar

@@ -53,6 +53,10 @@ public:
     /// Writes when the material at that index has the property, and gives the block back.
     void UpdateMaterialBlock(graphics::Renderer& renderer, graphics::PropertyBlock& block, std::string_view property,
                              const MaterialValue& value, int materialIndex);
+    /// The same without the block given back, which a run of writes copies once at its end: a look writes a hundred
+    /// values, one by one, to blocks that hold them all. False where the material lacks the property.
+    bool WriteMaterialValue(graphics::Renderer& renderer, std::string_view property, const MaterialValue& value,
+                            int materialIndex);
     void SetMaterialValues(graphics::Renderer& renderer, graphics::PropertyBlock& block,
                            std::vector<model::ShaderColorElement>& colors,
                            const std::vector<model::ShaderFloatElement>& floats,

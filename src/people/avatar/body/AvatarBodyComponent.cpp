@@ -108,16 +108,26 @@ void AvatarBodyComponent::SetMaterialValues(std::vector<model::ShaderColorElemen
 void AvatarBodyComponent::SetMaterialValues(graphics::Renderer& r, std::vector<model::ShaderColorElement>& colors,
                                             const std::vector<model::ShaderFloatElement>& floats,
                                             const std::vector<model::ShaderFloatElement>& bools, int materialIndex) {
+    bool written = false;
+    const auto write = [&](std::string_view property, const MaterialValue& value) {
+        if (_materialPropertyBlocks.empty()) _makeBlocks();
+        if (!_avatar) _findAvatar();
+        if (materialIndex < 0 || materialIndex >= int(_materialPropertyBlocks.size()) || !_avatar) return;
+        _avatar->WriteMaterialValue(r, property, value, materialIndex);
+        written = true;
+    };
     for (model::ShaderColorElement& element : colors) {
         if (!element.c.empty() && element.c.front() != '#') element.c.insert(element.c.begin(), '#');
         if (auto color = Color::Parse(element.c)) {
-            UpdateMaterialBlock(r, element.n, *color, materialIndex);
+            write(element.n, *color);
         } else {
             Log::Error("AvatarBodyComponent: can't parse {}", element.c);
         }
     }
-    for (const auto& element : floats) UpdateMaterialBlock(r, element.n, element.f, materialIndex);
-    for (const auto& element : bools) UpdateMaterialBlock(r, element.n, element.f, materialIndex);
+    for (const auto& element : floats) write(element.n, element.f);
+    for (const auto& element : bools) write(element.n, element.f);
+    // The block is given back once, as each write would have left it.
+    if (written) _materialPropertyBlocks[size_t(materialIndex)] = r.GetPropertyBlock(materialIndex);
 }
 
 void AvatarBodyComponent::UpdateMaterialBlock(std::string_view property, const MaterialValue& value, int blockIndex) {
