@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <unordered_map>
 
 #include "foundation/model/user/AvatarLook.h"
 #include "people/avatar/art/AvatarMaterials.h"
@@ -379,8 +380,12 @@ struct AccessoryMeshes {
     };
 
     static constexpr size_t kKeptFits = 16;
+    /// Names that come in looks are few, but a look may be anyone's: past this many, the table starts again.
+    static constexpr size_t kKeptNames = 1024;
 
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> levels;
+    /// The head shape that a look's shape of that name weighs, or -1 for an expression or none.
+    std::unordered_map<std::string, int> shapeOfName;
     std::map<std::weak_ptr<const Mesh>, Reach, std::owner_less<>> reaches;
     /// The newest first.
     std::deque<Fit> fits;
@@ -476,36 +481,43 @@ void RegisterGenerators() {
     });
 }
 
-}  // namespace
-
-void FitToHead(Node& accessory, const std::vector<model::Shape>& shapes) {
-    // Each look shape takes the first of the face's shapes whose name holds its own; the expressions come first. A
-    // face shape that the look names again takes the last weight, as the face's bake does.
+/// Each look shape takes the first of the face's shapes whose name holds its own; the expressions come first.
+int HeadShapeOf(const std::string& name) {
     static const std::vector<std::string> expressions = [] {
         std::vector<std::string> names;
         for (std::string_view slot : std::span(kFaceSlotNames).first(kExpressions))
             names.push_back(std::string(kExpressionShapePrefix) + std::string(slot));
         return names;
     }();
+    if (std::ranges::any_of(expressions, [&](const std::string& slot) { return slot.find(name) != std::string::npos; }))
+        return -1;
+    for (int index = 0; index < kHeadShapes; ++index) {
+        if (std::string_view(kHeadShapeNames[size_t(index)]).find(name) != std::string_view::npos) return index;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void FitToHead(Node& accessory, const std::vector<model::Shape>& shapes) {
+    // A face shape that the look names again takes the last weight, as the face's bake does.
+    AccessoryMeshes& meshes = Slot<AccessoryMeshes>();
     std::array<float, kHeadShapes> byShape{};
     for (const model::Shape& shape : shapes) {
         if (shape.n.empty()) continue;
-        if (std::ranges::any_of(expressions,
-                                [&](const std::string& slot) { return slot.find(shape.n) != std::string::npos; }))
-            continue;
-        for (int index = 0; index < kHeadShapes; ++index) {
-            if (std::string_view(kHeadShapeNames[size_t(index)]).find(shape.n) != std::string_view::npos) {
-                byShape[size_t(index)] = shape.v / 100;
-                break;
-            }
+        auto known = meshes.shapeOfName.find(shape.n);
+        if (known == meshes.shapeOfName.end()) {
+            if (meshes.shapeOfName.size() >= AccessoryMeshes::kKeptNames) meshes.shapeOfName.clear();
+            known = meshes.shapeOfName.emplace(shape.n, HeadShapeOf(shape.n)).first;
         }
+        if (known->second >= 0) byShape[size_t(known->second)] = shape.v / 100;
     }
     std::vector<std::pair<int, float>> weights;
     for (int index = 0; index < kHeadShapes; ++index) {
         if (byShape[size_t(index)] != 0) weights.emplace_back(index, byShape[size_t(index)]);
     }
     if (weights.empty()) return;
-    std::deque<AccessoryMeshes::Fit>& fits = Slot<AccessoryMeshes>().fits;
+    std::deque<AccessoryMeshes::Fit>& fits = meshes.fits;
     for (const Ref<graphics::MeshRenderer>& renderer :
          accessory.GetAllInChildren<graphics::MeshRenderer>(scene::Search::All)) {
         if (!renderer->mesh || renderer.As<graphics::SkinnedMeshRenderer>()) continue;
