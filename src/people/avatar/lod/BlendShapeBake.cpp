@@ -59,11 +59,16 @@ BlendShapeBake::BlendShapeBake(const graphics::Mesh& source, std::span<const flo
     graphics::Mesh posed;
     posed.name = "Cloned temp avatar mesh: " + target.GetNode().name;
     posed.positions = source.positions;
+    // Through plain pointers: with the library's checks on each index, this loop over every vertex of every shape
+    // took most of a bake.
+    Vec3* const posedAt = posed.positions.data();
     for (size_t shape = 0; shape < std::min(weights.size(), source.blendShapes.size()); ++shape) {
         if (weights[shape] == 0) continue;
-        const auto& offsets = source.blendShapes[shape].positions;
-        for (size_t i = 0; i < std::min(offsets.size(), posed.positions.size()); ++i)
-            posed.positions[i] += offsets[i] * (weights[shape] / 100);
+        const float weight = weights[shape] / 100;
+        const std::vector<Vec3>& offsets = source.blendShapes[shape].positions;
+        const Vec3* const offsetAt = offsets.data();
+        for (size_t i = 0, count = std::min(offsets.size(), posed.positions.size()); i < count; ++i)
+            posedAt[i] += offsetAt[i] * weight;
     }
     vertexCount = rest.VertexCount();
     if (posed.VertexCount() != vertexCount) {
