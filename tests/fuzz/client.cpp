@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input input(data, size);
     // The keys that the input adds, to be taken out again when it is done.
     std::set<std::string> roomKeys, userKeys;
+    std::optional<std::vector<Ref<relay::View>>> views;
     int pauses = 0;
     for (int steps = 0; !input.IsEmpty() && steps < 32; ++steps) {
         room.user.Use();
@@ -61,15 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case 1: {
-                std::vector<Ref<relay::View>> views = relay::Views::Current().All();
+                // The peer's views change only as it takes in what comes, after the steps.
+                if (!views) views = relay::Views::Current().All();
                 const uint8_t pick = input.Byte();
                 const std::string name(AsText(input.Block()));
                 std::vector<Value> arguments;
                 for (int count = input.Byte() % 5; count > 0; --count) {
                     if (auto value = fuzz::ValueOf(input.Block())) arguments.push_back(*value);
                 }
-                if (!views.empty() && views[pick % views.size()])
-                    fuzz::CallOthers(*views[pick % views.size()], name, arguments);
+                if (!views->empty() && (*views)[pick % views->size()])
+                    fuzz::CallOthers(*(*views)[pick % views->size()], name, arguments);
                 break;
             }
             case 2:
@@ -97,18 +99,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     room.Pause(0);
     room.sim.clock->Advance(room.sim.frameSeconds);
     room.host.Use().Step();
-    room.user.Ask([] { App::Current().On(Phase::Network)(); });
-    room.KeepUp();
-    // The shared objects that the input had the host make go again: every input finds the room alike, and the host's
-    // frame does not grow from input to input.
+    // The shared objects that the input had the host make go again, for everyone: every input finds the room alike.
+    // The host, who is the master, destroys them through the relay, which forgets them for newcomers, and the peer
+    // destroys its copies as it takes in what comes back; gone from the host alone, they stayed in the relay's room
+    // and on the peer, whose views grew from input to input until the relay's room was full.
     room.host.Ask([&] {
         std::set<const scene::Node*> kept;
         for (const Ref<scene::Node>& root : before) kept.insert(root.Get());
         for (const Ref<scene::Node>& root : scene::AllRoots()) {
-            if (root && !kept.contains(root.Get()) && root->GetInChildren<relay::View>(scene::Search::All))
-                root->Destroy();
+            if (!root || kept.contains(root.Get())) continue;
+            const Ref<relay::View> view = root->GetInChildren<relay::View>(scene::Search::All);
+            if (!view) continue;
+            const bool spawned = &view->GetNode() == root.Get() && view->IsNetworked();
+            if (!spawned || !relay::Views::Current().Destroy(*view)) root->Destroy();
         }
     });
+    room.Pause(0);
+    room.user.Ask([] { App::Current().On(Phase::Network)(); });
+    room.KeepUp();
     // The host stays in the room, and keeps up with the peer.
     if (!room.host.IsRunning()) std::abort();
     // Nor do the room's properties grow: those that the input added go.
