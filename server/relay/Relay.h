@@ -8,6 +8,10 @@
 #include "server/relay/Admission.h"
 #include "server/relay/RelayLimits.h"
 
+namespace atrium::test {
+struct PropertyEraser;
+}  // namespace atrium::test
+
 namespace atrium::relay::wire {
 struct Join;
 struct Login;
@@ -37,6 +41,9 @@ public:
     void Update(double now);
 
 private:
+    /// Takes properties out for the tests, which the protocol cannot: a key set to null stays.
+    friend struct test::PropertyEraser;
+
     using RoomKey = std::array<std::string, 3>;  // app id, app version and name
 
     void _handle(Peer& peer, ByteView message, relay::Delivery delivery, bool sealed);

@@ -7,6 +7,10 @@
 #include "server/relay/Admission.h"
 #include "server/relay/RoomCache.h"
 
+namespace atrium::test {
+struct PropertyEraser;
+}  // namespace atrium::test
+
 namespace atrium::server {
 
 /// A room on the server. It puts all that its players do in one order, and decides who owns what.
@@ -38,6 +42,9 @@ public:
     bool listingChanged = false;
 
 private:
+    /// Takes properties out for the tests, which the protocol cannot: a key set to null stays.
+    friend struct test::PropertyEraser;
+
     struct Member {
         wire::PlayerState state;
         /// Null while inactive.

@@ -3,6 +3,10 @@
 #include "platform/base/Ref.h"
 #include "platform/relay/Vocabulary.h"
 
+namespace atrium::test {
+struct PropertyEraser;
+}  // namespace atrium::test
+
 namespace atrium::relay {
 
 namespace wire {
@@ -33,6 +37,8 @@ public:
 protected:
     friend class Client;
     friend class Room;
+    /// Takes properties out for the tests, which the protocol cannot: a key set to null stays.
+    friend struct test::PropertyEraser;
 
     void _adopt(const wire::PlayerState& state);
 

@@ -63,6 +63,8 @@ public:
 private:
     friend class Client;
     friend class View;
+    /// Takes properties out for the tests, which the protocol cannot: a key set to null stays.
+    friend struct test::PropertyEraser;
 
     Room(Client& client, const wire::Joined& joined);
     /// As `FindPlayer`, for those who need no reference.

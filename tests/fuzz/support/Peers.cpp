@@ -7,36 +7,33 @@
 #include "platform/relay/wire/Encoding.h"
 #include "server/relay/RelayRoom.h"
 
+namespace atrium::test {
+
+/// Takes keys out of the properties of the relay's rooms and of a client's room, and out of a player's, as though they
+/// had never been set.
+struct PropertyEraser {
+    static void RemoveAll(relay::Properties& properties, const std::set<std::string>& keys) {
+        if (!keys.empty()) properties.RemoveIf([&](const auto& entry) { return keys.contains(entry.first); });
+    }
+    static void Erase(server::Relay& relay, const std::set<std::string>& roomKeys, int actor,
+                      const std::set<std::string>& playerKeys) {
+        for (auto& [key, room] : relay._rooms) {
+            RemoveAll(room->_options.properties, roomKeys);
+            if (auto member = room->_members.find(actor); member != room->_members.end())
+                RemoveAll(member->second.state.properties, playerKeys);
+        }
+    }
+    static void Erase(relay::Room& room, const std::set<std::string>& keys) {
+        RemoveAll(room._options.properties, keys);
+    }
+    static void Erase(relay::Player& player, const std::set<std::string>& keys) { RemoveAll(player._properties, keys); }
+};
+
+}  // namespace atrium::test
+
 namespace atrium::fuzz {
 
 namespace {
-
-// The room's properties are no one's to take out but the relay's, which never does: a friend function that an
-// explicit instantiation defines reaches them, as access is not checked in the arguments of one.
-struct RelayRooms {};
-struct RelayRoomOptions {};
-struct RelayMembers {};
-struct RoomOptions {};
-struct PlayerProperties {};
-auto Reach(RelayRooms);
-auto Reach(RelayRoomOptions);
-auto Reach(RelayMembers);
-auto Reach(RoomOptions);
-auto Reach(PlayerProperties);
-
-template <class Tag, auto member>
-struct Reaching {
-    friend auto Reach(Tag) { return member; }
-};
-template struct Reaching<RelayRooms, &server::Relay::_rooms>;
-template struct Reaching<RelayRoomOptions, &server::RelayRoom::_options>;
-template struct Reaching<RelayMembers, &server::RelayRoom::_members>;
-template struct Reaching<RoomOptions, &relay::Room::_options>;
-template struct Reaching<PlayerProperties, &relay::Player::_properties>;
-
-void RemoveAll(relay::Properties& properties, const std::set<std::string>& keys) {
-    if (!keys.empty()) properties.RemoveIf([&](const auto& entry) { return keys.contains(entry.first); });
-}
 
 bool IsInRoom(const test::Client& client) {
     return client.IsRunning() && client.Ask([] { return relay::Client::Current().InRoom(); });
@@ -98,22 +95,16 @@ void Peers::CheckLogs() {
 void Peers::Forget(const std::set<std::string>& roomKeys, const std::set<std::string>& userKeys) {
     if (roomKeys.empty() && userKeys.empty()) return;
     const int actor = user.Ask([] { return relay::Client::Current().Me().ActorNumber(); });
-    for (auto& [key, relayRoom] : sim.RelayService().*Reach(RelayRooms())) {
-        RemoveAll(((*relayRoom).*Reach(RelayRoomOptions())).properties, roomKeys);
-        auto& members = (*relayRoom).*Reach(RelayMembers());
-        if (auto member = members.find(actor); member != members.end())
-            RemoveAll(member->second.state.properties, userKeys);
-    }
+    test::PropertyEraser::Erase(sim.RelayService(), roomKeys, actor, userKeys);
     for (test::Client* client : {&host, &user}) {
         if (!client->IsRunning()) continue;
         client->Ask([&] {
             relay::Client& link = relay::Client::Current();
-            if (link.Me().ActorNumber() == actor) RemoveAll(link.Me().*Reach(PlayerProperties()), userKeys);
+            if (link.Me().ActorNumber() == actor) test::PropertyEraser::Erase(link.Me(), userKeys);
             if (!link.InRoom()) return;
             relay::Room& room = *link.CurrentRoom();
-            RemoveAll((room.*Reach(RoomOptions())).properties, roomKeys);
-            if (Ref<relay::Player> player = room.FindPlayer(actor))
-                RemoveAll((*player).*Reach(PlayerProperties()), userKeys);
+            test::PropertyEraser::Erase(room, roomKeys);
+            if (Ref<relay::Player> player = room.FindPlayer(actor)) test::PropertyEraser::Erase(*player, userKeys);
         });
     }
 }
