@@ -219,7 +219,9 @@ private:
     void _restoreStartLocation();
     void _cancelGlide();
     Task<> _sendUnsnap();
-    Task<> _sendSnapInPlace();
+    /// Tells the others of a snap in place once this client owns the object, or, let go of after its take-over ended,
+    /// takes the word of the one who controls it if that comes first.
+    Task<> _sendSnapInPlace(bool lettingGo, int grab);
     Task<> _lerpToSnapLocation(int glide);
     void _waitForTransformSynchronizationThenInitialize(Ref<scene::Node> parent);
     Task<> _fallbackInitialization(Ref<scene::Node> parent, int wait);

@@ -26,7 +26,7 @@ void SnappableObject::TrySnapToTarget() {
     scene::Node* target = _snapTarget.Get();
     if (!target) {
         OnSnapped();
-        Run(_sendSnapInPlace());
+        Run(_sendSnapInPlace(_isLettingGo, _grabs));
         return;
     }
     if (!rayOrigin || !SnapRaycast || !SnapRaycast->StillHittingCurrentSnappedTo(*rayOrigin)) {
@@ -68,9 +68,22 @@ void SnappableObject::TrySnapToTarget() {
     }
 }
 
-Task<> SnappableObject::_sendSnapInPlace() {
+Task<> SnappableObject::_sendSnapInPlace(bool lettingGo, int grab) {
     // The others take a snap only from the object's owner, and a quick hand lets go before the object is its own: an
     // update sent before would count for those who saw the hand take it and be dropped by the rest.
+    if (lettingGo && !IsMine()) {
+        while (_isTakingOver()) co_await NextFrame();
+        if (!IsMine()) {
+            // The take-over ended under the hand, as when the master who controlled the object in the room's stead
+            // was replaced: the one who controls it now is asked, and its word counts. One whom the room hands the
+            // object before that word comes tells the others of the snap itself; kept here and told to nobody, the
+            // snap stood for this client alone.
+            const int words = _wordsTaken;
+            RequestUpdateFromOwner();
+            while (!IsMine() && words == _wordsTaken && grab == _grabs) co_await NextFrame();
+            if (!IsMine() || words != _wordsTaken || grab != _grabs) co_return;
+        }
+    }
     while (!IsMine()) co_await NextFrame();
     if (!IsSnapped || _snapTarget || !_networkSync) co_return;
     _networkSync->Send_SnappingUpdate(kNoTool, snapAxis, LocalHitPoint, -1, SnapTargets::Others);

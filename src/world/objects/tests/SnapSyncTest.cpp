@@ -707,6 +707,57 @@ TEST_P(HandOverAfterANewMaster, AHandThatLetGoOnABoardAfterTheMasterChangedLeave
 
 INSTANTIATE_TEST_SUITE_P(SnapMessages, HandOverAfterANewMaster, testing::Bool());
 
+/// When the room hands the note over to the one whose hand let go of it snapped in place: never, before the
+/// controller's answer comes, or after.
+enum class HandOver { Never, BeforeTheAnswer, AfterTheAnswer };
+class InPlaceAfterANewMaster : public SnapMessages, public testing::WithParamInterface<HandOver> {};
+
+TEST_P(InPlaceAfterANewMaster, AHandThatLetGoInPlaceAfterTheMasterChangedLeavesTheNoteAlikeForAll) {
+    const HandOver handOver = GetParam();
+    Guest& c = Join();
+    const int actorOfB = ActorOf(b), actorOfC = ActorOf(c);
+    PlaceTheScenesNote({0, 1, 0}, {&a, &b, &c});
+    a.Use();
+    a.At<physics::Body>(kSceneNote).SetKinematic(true);
+
+    // C's hand takes the scene's note, far from any surface; B takes over as master meanwhile, which controls the
+    // note from then on.
+    c.Use();
+    SnappableObject& note = c.At<SnappableObject>(kSceneNote);
+    scene::Node& hand = scene::Node::Create("Hand");
+    hand.SetPosition({0.3f, 1.2f, 0});
+    note.OnGrabbedCallback(hand);
+    relay::Client& ofB = b.Use();
+    ofB.CurrentRoom()->SetMaster(*ofB.CurrentRoom()->FindPlayer(ofB.Me().ActorNumber()));
+    Run(0.5s);
+    c.Use();
+    ASSERT_EQ(c.At<relay::View>(kSceneNote).ControllerActor(), actorOfB);
+    ASSERT_FALSE(note.IsSnapped);
+
+    // The hand lets go of it snapped where it stands, and the room hands the note to C a moment later, if at all.
+    if (handOver == HandOver::BeforeTheAnswer) b.device->delay = 0.5;
+    note.GetNode().SetWorldPose(snappedInPlace);
+    note.IsSnapped = true;
+    note.OnUngrabbedCallback(hand);
+    Run(0.3s);
+    b.Use();
+    if (handOver != HandOver::Never) b.At<relay::View>(kSceneNote).TransferOwnership(actorOfC);
+    Run(1s);
+    b.device->delay = 0.005;
+    Run(0.5s);
+    c.Use();
+    ASSERT_EQ(note.IsMine(), handOver != HandOver::Never);
+    const bool snapped = handOver == HandOver::BeforeTheAnswer;
+    EXPECT_EQ(note.IsSnapped, snapped) << "the snap goes out only from the one who controls the note";
+    for (Guest* guest : {&a, &b}) {
+        EXPECT_EQ(guest->At<SnappableObject>(kSceneNote).IsSnapped, snapped)
+            << "C's snap stood for C alone, for " << guest->Use().Me().ActorNumber();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SnapMessages, InPlaceAfterANewMaster,
+                         testing::Values(HandOver::Never, HandOver::BeforeTheAnswer, HandOver::AfterTheAnswer));
+
 TEST_F(SnapMessages, AQuestionWhileTheOwnersHandHoldsTheObjectOverASurfaceIsAnsweredAsTheRoomHasIt) {
     const auto [board, id] = SpawnBoardAndNote({0, 1, 1.95f});
 
