@@ -9,6 +9,9 @@ targets=("$@")
 build fuzz "${targets[@]/#/fuzz_}"
 
 export seconds
+# What a target draws is drawn on the CPU and never looked at: the software renderer draws on the calling thread
+# rather than waking a thread for every core at each frame.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 jobs=${ATRIUM_FUZZ_JOBS:-2}
 say "Fuzzing ${targets[*]} for $seconds s each, $jobs at a time; the logs go to build/fuzz/logs"
 mkdir -p build/fuzz/logs
