@@ -422,6 +422,11 @@ void DisplayFacade::_handleSeekRequested(int, float timestamp) {
     displaySyncManager->BroadcastSeek(timestamp);
     if (ShouldIgnoreNetworkBroadcasts()) {
         UpdateSnapshotTimestamp(timestamp);
+    } else if (_isVideo() && (_seekAfterLoad.IsRunning() || _hasPendingSeek || _isLoading())) {
+        // The master's own screen still loading the clip would refuse the seek, and stand at the start while it tells
+        // the room the sought place: the clip goes there once it is ready, as the followers' do.
+        _noteRoomsPosition(timestamp);
+        _keepPendingSeek(timestamp, _autoPlayOnLoad, _autoPlayOnLoad);
     } else {
         _noteRoomsPosition(timestamp);
         SeekLocal(timestamp);

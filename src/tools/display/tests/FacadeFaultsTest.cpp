@@ -456,6 +456,31 @@ TEST_F(Faults, AStateOfAPictureEndsTheClipThatAScreenWasStillPuttingInStep) {
     EXPECT_TRUE(sim.RunUntil([&] { return late.Shows() == "other.mp4" && late.Playing(); }, 10s)) << late.Shows();
 }
 
+// A follower puts the paused clip on the screen again and seeks it while the master's screen is still loading it: the
+// master's clip goes to the sought place once it is ready. It refused the seek, stood at the start, and told everyone
+// else the sought place.
+TEST_F(Faults, AClipSoughtWhileTheMastersScreenLoadsItGoesThereOnceLoaded) {
+    Screen& b = B();
+    A().Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), false); });
+    ASSERT_TRUE(
+        sim.RunUntil([&] { return A().State() == DisplayState::Ready && b.State() == DisplayState::Ready; }, 10s));
+    A().clip->openSeconds = 3;
+    b.Do([](DisplayFacade& screen) { screen.LoadMedia(Video(), false); });
+    ASSERT_TRUE(sim.RunUntil([&] { return A().State() == DisplayState::Loading; }, 5s));
+    ASSERT_TRUE(sim.RunUntil([&] { return b.State() == DisplayState::Ready; }, 5s));
+    b.Do([](DisplayFacade& screen) { screen.Seek(20); });
+    ASSERT_TRUE(sim.RunUntil(
+        [&] {
+            return A().State() == DisplayState::Ready &&
+                   !A().Do([](DisplayFacade& screen) { return screen.IsSyncBlocked(); });
+        },
+        10s));
+    sim.Run(2s);
+    EXPECT_FALSE(A().Playing());
+    EXPECT_NEAR(A().Time(), 20, 0.2f);
+    EXPECT_NEAR(b.Time(), 20, 0.2f);
+}
+
 TEST_F(Faults, AMediaChangeDuringASeekEndsTheSeekAndAnotherVideoStartsAtItsBeginning) {
     PlayTogether();
     B().Do([](DisplayFacade& screen) {
