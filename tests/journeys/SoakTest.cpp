@@ -56,13 +56,12 @@ TEST_P(SoakSeed, SettlesWhereItOnceDidNot) {
 // itself; 159 left a vase where a newcomer's hand had let go of it, as its copy, taken over a surface as the owner's
 // pose came, followed no stream after; 252 left a newcomer's screen that could not load the master's clip while the
 // back end did not answer putting itself in step for good, as the master's next state, of the poster, ran the clip's
-// seek on the poster. 37 is no longer kept: since a new master's take-over of what the one replaced owned makes
-// everyone ask it, the seed takes another course and leaves the wall screen paused at 52.65 s for the host and at 0
-// for a user whose link lost much as the owner put a clip on and sought it, a split not yet mended; 85 still holds the
-// fault that 37 once showed.
+// seek on the poster; 37 left the master's own screen paused at 0 where it had told the room 52.65 s, as the owner
+// put the paused clip on again and sought it while the master's screen was still loading it; 85 holds the fault that
+// 37 once showed.
 INSTANTIATE_TEST_SUITE_P(Soak, SoakSeed,
-                         testing::Values(14, 20, 23, 59, 77, 84, 85, 92, 112, 119, 141, 153, 159, 166, 170, 182, 217,
-                                         243, 252, 289));
+                         testing::Values(14, 20, 23, 37, 59, 77, 84, 85, 92, 112, 119, 141, 153, 159, 166, 170, 182,
+                                         217, 243, 252, 289));
 
 }  // namespace
 }  // namespace atrium::test
